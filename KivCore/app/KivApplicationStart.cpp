@@ -1,0 +1,12 @@
+#include "KivCore/app/KivApplication.h"
+
+#include "KivCore/core/Exceptions.h"
+
+namespace KivSystem {
+
+void KivApplication::receiveAppMsg(QString const&)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+} // namespace KivSystem

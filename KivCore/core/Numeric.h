@@ -1,0 +1,30 @@
+#pragma once
+
+// Rounding, fractions and exact sines and cosines.
+
+#include <QPoint>
+
+#include <utility>
+
+class QPointF;
+
+namespace KivSystem {
+
+class Point2D;
+
+// Nearest int, an exact half to the even neighbour (2.5 -> 2, -2.5 -> -2).
+// Throws boost::numeric::negative_overflow below -2147483648.5 and
+// boost::numeric::positive_overflow from 2147483647.5 on (NaN: bad_numeric_cast).
+int roundToNearest(double value);
+// Each coordinate rounded as above; y first, so when both overflow y's exception wins.
+QPoint roundToNearest(QPointF const& point);
+QPoint roundToNearest(Point2D const& point);
+
+// Best fraction with a denominator of at most maxDenominator: (numerator, denominator).
+std::pair<int, int> dec2frac(double value, int maxDenominator);
+
+// (sine, cosine) of an angle in degrees; exact at the quarter turns 90, 180, 270,
+// -90 and -270.
+std::pair<double, double> sincos(double degrees);
+
+} // namespace KivSystem

@@ -1,0 +1,48 @@
+# Settings every target of the project shares: warnings, and errors on warnings.
+function(kiv_target_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(KIV_WERROR)
+    # gcc 12 reports false maybe-uninitialized warnings inside Boost and Qt at -O1 and above
+    target_compile_options(${target} PRIVATE -Werror -Wno-error=maybe-uninitialized)
+  endif()
+endfunction()
+
+# Collects the sources of one area folder (or several) below the calling directory.
+# Areas are added by creating a folder, so parallel work never edits one list.
+function(kiv_collect_sources out)
+  set(files)
+  foreach(area ${ARGN})
+    file(GLOB area_files CONFIGURE_DEPENDS
+      ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.h
+      ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.ui
+      ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.qrc)
+    list(APPEND files ${area_files})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# kiv_add_test(<name> [MAIN kivapp|qtcore|gui|plain] SOURCES ... LIBS ...)
+# One GoogleTest executable per area. MAIN chooses the application object the
+# test process creates: kivapp (a KivSystem::KivApplication, default), gui (a
+# QApplication), qtcore (a QCoreApplication) or plain (none, GoogleTest's own main).
+function(kiv_add_test name)
+  cmake_parse_arguments(T "" "MAIN" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_MAIN)
+    set(T_MAIN kivapp)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  kiv_target_defaults(${name})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  if(T_MAIN STREQUAL "plain")
+    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main)
+  else()
+    target_link_libraries(${name} PRIVATE KivTestMain_${T_MAIN})
+  endif()
+  target_link_libraries(${name} PRIVATE ${T_LIBS})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_HASH_SEED=0;ASAN_OPTIONS=detect_leaks=0:halt_on_error=1:abort_on_error=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
+    TIMEOUT 300)
+endfunction()
