@@ -22,14 +22,18 @@ function(kiv_collect_sources out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# kiv_add_test(<name> [MAIN kivapp|qtcore|gui|plain] SOURCES ... LIBS ...)
-# One GoogleTest executable per area. MAIN chooses the application object the
+# kiv_add_test(<name> [MAIN kivapp|qtcore|gui|plain] [SOURCES ...] LIBS ...)
+# One GoogleTest executable per area; without SOURCES it takes every .cpp file of
+# the calling folder, so several people can add test files to one area. MAIN chooses the application object the
 # test process creates: kivapp (a KivSystem::KivApplication, default), gui (a
 # QApplication), qtcore (a QCoreApplication) or plain (none, GoogleTest's own main).
 function(kiv_add_test name)
   cmake_parse_arguments(T "" "MAIN" "SOURCES;LIBS" ${ARGN})
   if(NOT T_MAIN)
     set(T_MAIN kivapp)
+  endif()
+  if(NOT T_SOURCES)
+    file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   endif()
   add_executable(${name} ${T_SOURCES})
   kiv_target_defaults(${name})
