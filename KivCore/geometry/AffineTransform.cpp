@@ -50,6 +50,17 @@ void pullTowards(double origin, double& low, double& high)
     high = pulledHigh;
 }
 
+// Every point mapped, order kept.
+template <class Point>
+QVector<Point> mapEach(AffineTransform const& transform, QVector<Point> const& points)
+{
+    QVector<Point> result;
+    result.reserve(points.size());
+    for (Point const& p : points)
+        result.append(transform.map(p));
+    return result;
+}
+
 } // namespace
 
 bool AffineTransform::isInvertible() const
@@ -198,20 +209,12 @@ QRect AffineTransform::map(QRect const& rect) const
 
 QVector<Point2D> AffineTransform::map(QVector<Point2D> const& points) const
 {
-    QVector<Point2D> result;
-    result.reserve(points.size());
-    for (Point2D const& p : points)
-        result.append(map(p));
-    return result;
+    return mapEach(*this, points);
 }
 
 QVector<QPointF> AffineTransform::map(QVector<QPointF> const& points) const
 {
-    QVector<QPointF> result;
-    result.reserve(points.size());
-    for (QPointF const& p : points)
-        result.append(map(p));
-    return result;
+    return mapEach(*this, points);
 }
 
 QVector<QPoint> AffineTransform::map(QVector<QPoint> const& points) const

@@ -85,8 +85,13 @@ bool Rectangle::intersect(Rectangle const& o) const
 
 bool Rectangle::intersect(Line2D const& line) const
 {
-    Point2D a, b;
-    return intersect(line, a, b);
+    // Without crossing points an edge along the line counts too, so this is not
+    // intersect(line, a, b) with its points dropped: a box of no size on the line
+    // crosses it here.
+    return line.intersect(Segment2D(leftTop(), leftBottom()), nullptr, true)
+        || line.intersect(Segment2D(rightTop(), rightBottom()), nullptr, true)
+        || line.intersect(Segment2D(leftTop(), rightTop()), nullptr, true)
+        || line.intersect(Segment2D(leftBottom(), rightBottom()), nullptr, true);
 }
 
 bool Rectangle::intersect(Line2D const& line, Point2D& a, Point2D& b) const

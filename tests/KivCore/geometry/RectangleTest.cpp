@@ -278,6 +278,15 @@ TEST(RectangleTest, ClippingALine)
     Rectangle invalid = box;
     invalid.invalidate();
     EXPECT_TRUE(invalid.intersect(Line2D(0, 1, -2)));
+
+    // A box of no size on the line: its edges have no supporting line, so no
+    // crossing point exists, yet without points the line counts as crossing.
+    const Rectangle dot(2, 2, 2, 2);
+    const Line2D throughDot(Point2D(0, 0), Point2D(1, 1));
+    Point2D a, b;
+    EXPECT_FALSE(dot.intersect(throughDot, a, b));
+    EXPECT_TRUE(dot.intersect(throughDot));
+    EXPECT_FALSE(dot.intersect(Line2D(0, 1, -3)));
 }
 
 } // namespace
