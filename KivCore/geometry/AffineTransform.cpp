@@ -50,6 +50,39 @@ void pullTowards(double origin, double& low, double& high)
     high = pulledHigh;
 }
 
+// A negative extent is taken off the start and turned positive.
+template <class T>
+void makeExtentPositive(T& start, T& extent)
+{
+    if (extent < 0) {
+        start += extent;
+        extent = -extent;
+    }
+}
+
+// The images of the corners (left, top), (right, top), (right, bottom),
+// (left, bottom): the first of them, and their extremes.
+struct MappedBox
+{
+    double x0, y0, xMin, xMax, yMin, yMax;
+
+    MappedBox(AffineTransform const& t, double left, double top, double right, double bottom)
+    {
+        t.map(left, top, x0, y0);
+        xMin = xMax = x0;
+        yMin = yMax = y0;
+        const double others[3][2] = {{right, top}, {right, bottom}, {left, bottom}};
+        for (auto const& corner : others) {
+            double x, y;
+            t.map(corner[0], corner[1], x, y);
+            xMin = std::min(xMin, x);
+            xMax = std::max(xMax, x);
+            yMin = std::min(yMin, y);
+            yMax = std::max(yMax, y);
+        }
+    }
+};
+
 // Every point mapped, order kept.
 template <class Point>
 QVector<Point> mapEach(AffineTransform const& transform, QVector<Point> const& points)
@@ -148,27 +181,12 @@ QRectF AffineTransform::map(QRectF const& rect) const
         double y = mM22 * rect.y() + mDy;
         double w = mM11 * rect.width();
         double h = mM22 * rect.height();
-        if (w < 0) {
-            x += w;
-            w = -w;
-        }
-        if (h < 0) {
-            y += h;
-            h = -h;
-        }
+        makeExtentPositive(x, w);
+        makeExtentPositive(y, h);
         return QRectF(x, y, w, h);
     }
-    const QPointF corners[4] = {map(rect.topLeft()), map(QPointF(rect.x() + rect.width(), rect.y())),
-                                map(QPointF(rect.x() + rect.width(), rect.y() + rect.height())),
-                                map(QPointF(rect.x(), rect.y() + rect.height()))};
-    double xMin = corners[0].x(), xMax = xMin, yMin = corners[0].y(), yMax = yMin;
-    for (QPointF const& c : corners) {
-        xMin = std::min(xMin, c.x());
-        xMax = std::max(xMax, c.x());
-        yMin = std::min(yMin, c.y());
-        yMax = std::max(yMax, c.y());
-    }
-    return QRectF(xMin, yMin, xMax - xMin, yMax - yMin);
+    const MappedBox box(*this, rect.x(), rect.y(), rect.x() + rect.width(), rect.y() + rect.height());
+    return QRectF(box.xMin, box.yMin, box.xMax - box.xMin, box.yMax - box.yMin);
 }
 
 QRect AffineTransform::map(QRect const& rect) const
@@ -178,33 +196,16 @@ QRect AffineTransform::map(QRect const& rect) const
         int y = roundHalfUp(mM22 * rect.top() + mDy);
         int w = roundHalfUp(mM11 * rect.width());
         int h = roundHalfUp(mM22 * rect.height());
-        if (w < 0) {
-            x += w;
-            w = -w;
-        }
-        if (h < 0) {
-            y += h;
-            h = -h;
-        }
+        makeExtentPositive(x, w);
+        makeExtentPositive(y, h);
         return QRect(x, y, w, h);
     }
     // The corners of the covered pixels: one past the inclusive right and bottom.
-    const double left = rect.left();
-    const double top = rect.top();
-    const double right = double(rect.right()) + 1.0;
-    const double bottom = double(rect.bottom()) + 1.0;
-    const Point2D corners[4] = {map(Point2D(left, top)), map(Point2D(right, top)),
-                                map(Point2D(right, bottom)), map(Point2D(left, bottom))};
-    double xMin = corners[0].x(), xMax = xMin, yMin = corners[0].y(), yMax = yMin;
-    for (Point2D const& c : corners) {
-        xMin = std::min(xMin, c.x());
-        xMax = std::max(xMax, c.x());
-        yMin = std::min(yMin, c.y());
-        yMax = std::max(yMax, c.y());
-    }
-    pullTowards(corners[0].x(), xMin, xMax);
-    pullTowards(corners[0].y(), yMin, yMax);
-    return QRect(QPoint(roundHalfUp(xMin), roundHalfUp(yMin)), QPoint(roundHalfUp(xMax), roundHalfUp(yMax)));
+    MappedBox box(*this, rect.left(), rect.top(), double(rect.right()) + 1.0, double(rect.bottom()) + 1.0);
+    pullTowards(box.x0, box.xMin, box.xMax);
+    pullTowards(box.y0, box.yMin, box.yMax);
+    return QRect(QPoint(roundHalfUp(box.xMin), roundHalfUp(box.yMin)),
+                 QPoint(roundHalfUp(box.xMax), roundHalfUp(box.yMax)));
 }
 
 QVector<Point2D> AffineTransform::map(QVector<Point2D> const& points) const
