@@ -1,14 +1,13 @@
 #include "estimator/engine/Matrice4x4.h"
 
 #include <cmath>
-#include <cstring>
 #include <exception>
 
 namespace n_Placeur {
 
 namespace {
 
-using t_Elements = double[4][4];
+using t_Elements = std::array<std::array<double, 4>, 4>;
 
 constexpr double k_determinantMinimal = 1e-5;
 
@@ -120,7 +119,7 @@ t_Matrice4x4& t_Matrice4x4::inverser()
             const double cofacteur = (i + j) % 2 == 0 ? mineur(m, i, j) : -mineur(m, i, j);
             inverse[j][i] = cofacteur / determinant;
         }
-    std::memcpy(m, inverse, sizeof m);
+    m = inverse;
     return *this;
 }
 
@@ -139,7 +138,7 @@ t_Matrice4x4& t_Matrice4x4::inverserTransformationHomogene()
     for (int j = 0; j < 3; ++j)
         inverse[3][j] = t.x * inverse[0][j] + t.y * inverse[1][j] + t.z * inverse[2][j];
     inverse[3][3] = 1.0;
-    std::memcpy(m, inverse, sizeof m);
+    m = inverse;
     return *this;
 }
 
@@ -147,7 +146,7 @@ t_Matrice4x4& t_Matrice4x4::operator*=(const t_Matrice4x4& b)
 {
     t_Elements produit;
     multiplier(m, b.m, produit);
-    std::memcpy(m, produit, sizeof m);
+    m = produit;
     return *this;
 }
 

@@ -3,6 +3,8 @@
 
 #include "estimator/engine/Point.h"
 
+#include <array>
+
 namespace n_Placeur {
 
 // Homogeneous 4x4 matrix of the engine, m[row][column].
@@ -81,7 +83,9 @@ public:
 private:
     bool peutTranslaterDirectement(const t_Point& t) const;
 
-    double m[4][4];
+    using t_Elements = std::array<std::array<double, 4>, 4>;
+
+    t_Elements m;
 };
 
 t_Matrice4x4 operator*(const t_Matrice4x4& a, const t_Matrice4x4& b);

@@ -105,15 +105,16 @@ double travers(const t_Point& p)
     return A == k_AxeY ? p.x : p.y;
 }
 
-// Gap along the motion from vertex p to edge (q0, q1) at p's cross coordinate;
-// positive when the edge lies ahead of p.
+// Gap along the motion from vertex p to edge (q0, q1) at p's cross coordinate:
+// negative when the edge lies toward decreasing motion coordinate from p.
 template <e_Axe A>
 double ecartArete(const t_Point& q0, const t_Point& q1, const t_Point& p)
 {
     const double c0 = travers<A>(q0);
     const double c1 = travers<A>(q1);
     if (std::fabs(c1 - c0) < t_PolygonePlacement::s_epsilon_polygone) {
-        // An edge along the motion: measure to the nearer of its ends.
+        // An edge along the motion has no single coordinate at p: one of its ends
+        // stands for it.
         const double g0 = mouvement<A>(q0) - mouvement<A>(p);
         const double g1 = mouvement<A>(q1) - mouvement<A>(p);
         if (g0 < 0.0 || g1 < 0.0)
@@ -130,6 +131,30 @@ bool dansEtendue(const t_Point& q0, const t_Point& q1, double c)
     const double c0 = travers<A>(q0);
     const double c1 = travers<A>(q1);
     return (c0 <= c && c <= c1) || (c1 <= c && c <= c0);
+}
+
+// Calls ecart(g) with the gap from every vertex whose cross coordinate lies in the
+// window [bas, haut] to every edge of the other outline that spans it, edges taken
+// from (last, first) onward.
+template <e_Axe A, typename F>
+void pourChaqueEcart(const t_Point* sommets, std::size_t nbSommets, const t_Point* aretes, std::size_t nbAretes,
+    double bas, double haut, F&& ecart)
+{
+    if (nbAretes == 0)
+        return;
+    for (std::size_t i = 0; i < nbSommets; ++i) {
+        const t_Point& p = sommets[i];
+        const double c = travers<A>(p);
+        if (!(bas <= c && c <= haut))
+            continue;
+        const t_Point* q0 = &aretes[nbAretes - 1];
+        for (std::size_t j = 0; j < nbAretes; ++j) {
+            const t_Point* q1 = &aretes[j];
+            if (dansEtendue<A>(*q0, *q1, c))
+                ecart(ecartArete<A>(*q0, *q1, p));
+            q0 = q1;
+        }
+    }
 }
 
 // s moves toward decreasing motion coordinate; o is the obstacle.
@@ -153,47 +178,18 @@ double distanceCollision(const t_Point* s, std::size_t ns, const t_Rect2D& rs, c
         haut = std::min(rs.avoirHaut(), ro.avoirHaut());
     }
 
-    // Vertices of s falling onto edges of o.
+    // Vertices of s falling onto edges of o, then edges of s falling onto vertices
+    // of o: the two read the sign of the gap differently.
     double d = DBL_MAX;
-    if (no != 0) {
-        for (std::size_t i = 0; i < ns; ++i) {
-            const t_Point& p = s[i];
-            const double c = travers<A>(p);
-            if (!(bas <= c && c <= haut))
-                continue;
-            const t_Point* q0 = &o[no - 1];
-            for (std::size_t j = 0; j < no; ++j) {
-                const t_Point* q1 = &o[j];
-                if (dansEtendue<A>(*q0, *q1, c)) {
-                    const double g = ecartArete<A>(*q0, *q1, p);
-                    if (g <= 0.0)
-                        d = std::min(d, -g);
-                }
-                q0 = q1;
-            }
-        }
-    }
-
-    // Edges of s falling onto vertices of o.
+    pourChaqueEcart<A>(s, ns, o, no, bas, haut, [&d](double g) {
+        if (g <= 0.0)
+            d = std::min(d, -g);
+    });
     double f = DBL_MAX;
-    if (ns != 0) {
-        for (std::size_t j = 0; j < no; ++j) {
-            const t_Point& q = o[j];
-            const double c = travers<A>(q);
-            if (!(bas <= c && c <= haut))
-                continue;
-            const t_Point* s0 = &s[ns - 1];
-            for (std::size_t i = 0; i < ns; ++i) {
-                const t_Point* s1 = &s[i];
-                if (dansEtendue<A>(*s0, *s1, c)) {
-                    const double g = ecartArete<A>(*s0, *s1, q);
-                    if (g >= 0.0)
-                        f = std::min(f, g);
-                }
-                s0 = s1;
-            }
-        }
-    }
+    pourChaqueEcart<A>(o, no, s, ns, bas, haut, [&f](double g) {
+        if (g >= 0.0)
+            f = std::min(f, g);
+    });
 
     const double a = std::min(d, f);
     return std::min(0.0, t_PolygonePlacement::s_epsilon_polygone - a);

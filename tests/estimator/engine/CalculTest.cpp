@@ -15,6 +15,15 @@ namespace {
 const double k_pi = std::acos(-1.0);
 const double k_infini = std::numeric_limits<double>::infinity();
 
+// Two lines or segments, p1p2 and p3p4, with the expected answer and meeting point.
+struct CasDroites
+{
+    std::string nom;
+    t_Point p1, p2, p3, p4;
+    int attendu;
+    t_Point point;
+};
+
 } // namespace
 
 TEST(Calcul, SlopeAndInterceptOfNearVerticalLinesAreInfinite)
@@ -100,14 +109,7 @@ TEST(Calcul, Angles)
 
 TEST(Calcul, LineCrossing)
 {
-    struct Cas
-    {
-        std::string nom;
-        t_Point p1, p2, p3, p4;
-        int attendu;
-        t_Point point;
-    };
-    const std::vector<Cas> cas = {
+    const std::vector<CasDroites> cas = {
         {"crossing", {0, 0}, {2, 2}, {0, 2}, {2, 0}, 1, {1, 1}},
         {"crossing beyond the segments", {0, 0}, {1, 1}, {4, 0}, {5, -1}, 1, {2, 2}},
         {"first vertical", {3, -1}, {3, 1}, {0, 1}, {1, 2}, 1, {3, 4}},
@@ -118,7 +120,7 @@ TEST(Calcul, LineCrossing)
         {"parallel, intercepts 0.007 apart", {0, 0}, {1, 1}, {0, 0.007}, {1, 1.007}, 0, {}},
         {"slopes within 1e-5, one line", {0, 0}, {1, 0}, {0, 0.001}, {100, 0.0015}, 2, {}},
     };
-    for (const Cas& c : cas) {
+    for (const CasDroites& c : cas) {
         t_Point i(-99, -99, -99);
         EXPECT_EQ(t_Calcul::intersectionEntreDeuxDroitesPlanXY(c.p1, c.p2, c.p3, c.p4, i), c.attendu) << c.nom;
         if (c.attendu == 1) {
@@ -133,14 +135,7 @@ TEST(Calcul, LineCrossing)
 
 TEST(Calcul, SegmentMeetingPoint)
 {
-    struct Cas
-    {
-        std::string nom;
-        t_Point p1, p2, p3, p4;
-        int attendu;
-        t_Point point;
-    };
-    const std::vector<Cas> cas = {
+    const std::vector<CasDroites> cas = {
         {"crossing", {0, 0}, {2, 2}, {0, 2}, {2, 0}, 1, {1, 1}},
         {"lines cross outside", {0, 0}, {1, 1}, {4, 0}, {5, -1}, 0, {}},
         {"shared end", {0, 0}, {1, 1}, {0, 0}, {1, -1}, 1, {0, 0}},
@@ -155,7 +150,7 @@ TEST(Calcul, SegmentMeetingPoint)
         {"collinear, apart", {0, 0}, {1, 0}, {2, 0}, {3, 0}, 0, {}},
         {"parallel", {0, 0}, {1, 0}, {0, 1}, {1, 1}, 0, {}},
     };
-    for (const Cas& c : cas) {
+    for (const CasDroites& c : cas) {
         t_Point i;
         EXPECT_EQ(t_Calcul::avoirPointIntersection(c.p1, c.p2, c.p3, c.p4, i), c.attendu) << c.nom;
         if (c.attendu == 1) {

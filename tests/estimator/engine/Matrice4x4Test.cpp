@@ -38,12 +38,20 @@ std::uint64_t bits(double v)
     return b;
 }
 
+// Same bits, signed zeros included. Any NaN matches any NaN: the compiler may swap
+// the operands of an addition, and which NaN's sign and payload survive is not
+// something the language keeps.
 bool memesBits(const t_Matrice4x4& a, const t_Matrice4x4& b)
 {
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            if (bits(a.avoirElement(i, j)) != bits(b.avoirElement(i, j)))
+        for (int j = 0; j < 4; ++j) {
+            const double x = a.avoirElement(i, j);
+            const double y = b.avoirElement(i, j);
+            if (std::isnan(x) && std::isnan(y))
+                continue;
+            if (bits(x) != bits(y))
                 return false;
+        }
     return true;
 }
 
