@@ -311,14 +311,10 @@ bool t_PolygonePlacement::estInclus(const t_Point& p) const
 
 bool t_PolygonePlacement::estSuperpose(const t_PolygonePlacement& o) const
 {
-    switch (comparerAretes(points.data(), points.size(), rectangle, o.points.data(), o.points.size(), o.rectangle)) {
-    case e_Verdict::Separes:
-        return false;
-    case e_Verdict::Croises:
-        return true;
-    case e_Verdict::Indecis:
-        break;
-    }
+    const e_Verdict verdict
+        = comparerAretes(points.data(), points.size(), rectangle, o.points.data(), o.points.size(), o.rectangle);
+    if (verdict != e_Verdict::Indecis)
+        return verdict == e_Verdict::Croises;
     // No edges cross: one polygon holds the other or they are apart. A polygon
     // without points holds nothing and is held by nothing.
     return (!o.points.empty() && estInclus(o.points.front())) || (!points.empty() && o.estInclus(points.front()));
@@ -336,14 +332,9 @@ bool t_PolygonePlacement::estSuperpose(const t_Rectangle& r) const
     for (const t_Point& p : coins)
         cadre.englober(p);
 
-    switch (comparerAretes(points.data(), points.size(), rectangle, coins, 4, cadre)) {
-    case e_Verdict::Separes:
-        return false;
-    case e_Verdict::Croises:
-        return true;
-    case e_Verdict::Indecis:
-        break;
-    }
+    const e_Verdict verdict = comparerAretes(points.data(), points.size(), rectangle, coins, 4, cadre);
+    if (verdict != e_Verdict::Indecis)
+        return verdict == e_Verdict::Croises;
     return estInclus(coins[0]) || (!points.empty() && contientPoint(coins, 4, cadre, points.front()));
 }
 
