@@ -4,6 +4,7 @@
 #include "KivCore/ipc/SingleApplication_p.h"
 
 #include "tests/KivCore/ipc/IpcTestSupport.h"
+#include "tests/support/WarningCatcher.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -20,6 +21,7 @@ using namespace KivSystem;
 using IpcTest::Peer;
 using IpcTest::uniqueKey;
 using IpcTest::waitUntil;
+using KivTest::WarningCatcher;
 
 namespace {
 
@@ -38,30 +40,6 @@ struct Received
             threads << QThread::currentThread();
         });
     }
-};
-
-// Collects Qt warnings while it lives.
-class WarningCatcher
-{
-public:
-    WarningCatcher()
-    {
-        warnings().clear();
-        mPrevious = qInstallMessageHandler([](QtMsgType type, QMessageLogContext const&, QString const& text) {
-            if (type == QtWarningMsg)
-                warnings() << text;
-        });
-    }
-    ~WarningCatcher() { qInstallMessageHandler(mPrevious); }
-
-    static QStringList& warnings()
-    {
-        static QStringList list;
-        return list;
-    }
-
-private:
-    QtMessageHandler mPrevious;
 };
 
 // A frame written out from its definition: int32 N, uint32 L, UTF-16 big-endian.
@@ -207,9 +185,9 @@ TEST(LocalMode, ALiveListenerKeepsItsNameFromASecondProcess)
     SingleApplication late(key, true);
     EXPECT_TRUE(late.isRunning());
     const QString name = QStringLiteral("_sa_") + key + QStringLiteral("_89FEA874");
-    ASSERT_EQ(WarningCatcher::warnings().size(), 1);
-    EXPECT_TRUE(WarningCatcher::warnings().value(0).startsWith(QStringLiteral("QLocalServer::listen: ")));
-    EXPECT_TRUE(WarningCatcher::warnings().value(0).endsWith(QStringLiteral(" (Used key is '") + name
+    ASSERT_EQ(WarningCatcher::lines().size(), 1);
+    EXPECT_TRUE(WarningCatcher::lines().value(0).startsWith(QStringLiteral("QLocalServer::listen: ")));
+    EXPECT_TRUE(WarningCatcher::lines().value(0).endsWith(QStringLiteral(" (Used key is '") + name
                                                              + QStringLiteral("')")));
 
     EXPECT_TRUE(late.sendMessage(QStringLiteral("still yours")));
@@ -259,7 +237,7 @@ TEST(FirstInstanceSetUp, ASecondInstanceNeverTriesToListen)
     WarningCatcher catcher;
     SingleApplication second(key, true, nullptr, SingleApplication::FirstInstanceSetUp);
     EXPECT_TRUE(second.isRunning());
-    EXPECT_TRUE(WarningCatcher::warnings().isEmpty());
+    EXPECT_TRUE(WarningCatcher::lines().isEmpty());
     EXPECT_TRUE(second.sendMessage(QStringLiteral("a|b|checkupdates")));
     EXPECT_TRUE(listener.waitForLine(QStringLiteral("message:a|b|checkupdates")));
 }
