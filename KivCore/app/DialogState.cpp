@@ -42,8 +42,9 @@ Kind kindOf(QWidget const* widget)
 
 // Qt names the inner parts of its composite widgets "qt_..." (the line edit of
 // every spin box is "qt_spinbox_lineedit"). Such a part is not a field of the
-// dialog: all spin boxes would share its key, and restoring its text would give
-// each spin box the value of the last one saved.
+// dialog: all spin boxes would share its key, and restoring its text would show
+// in each spin box the number of the last one saved, which becomes its value as
+// soon as the user leaves the field.
 bool isStoredField(QWidget const* widget)
 {
     const QString name = widget->objectName();
