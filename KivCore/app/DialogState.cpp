@@ -43,8 +43,7 @@ Kind kindOf(QWidget const* widget)
 // Qt names the inner parts of its composite widgets "qt_..." (the line edit of
 // every spin box is "qt_spinbox_lineedit"). Such a part is not a field of the
 // dialog: all spin boxes would share its key, and restoring its text would show
-// in each spin box the number of the last one saved, which becomes its value as
-// soon as the user leaves the field.
+// in every spin box the number of the last one saved, whatever its value.
 bool isStoredField(QWidget const* widget)
 {
     const QString name = widget->objectName();
