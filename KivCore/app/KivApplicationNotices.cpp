@@ -59,6 +59,20 @@ void writeInlineHelp(KivApplication const& app, InfoLevel level, QString const& 
     help << text;
 }
 
+// A modal box with one OK button, or a line of inline help when the user turned
+// boxes of this kind off.
+void showNotice(KivApplication const& app, const char* aggressiveKey, InfoLevel level, QMessageBox::Icon icon,
+                QString const& defaultTitle, QString const& text, QString const& title, QWidget* parent)
+{
+    if (!aggressive(aggressiveKey)) {
+        writeInlineHelp(app, level, text);
+        return;
+    }
+    QMessageBox box(icon, title.isEmpty() ? defaultTitle : title, text, QMessageBox::Ok,
+                    parent ? parent : app.mainWindow());
+    execModal(box);
+}
+
 } // namespace
 
 InlineHelp* KivApplication::inlineHelp() const
@@ -76,24 +90,12 @@ InlineHelp& GetInlineHelp(InfoLevel level)
 
 void KivApplication::displayError(QString const& text, QString const& title, QWidget* parent) const
 {
-    if (!aggressive("notice/error/aggressive")) {
-        writeInlineHelp(*this, 0, text);
-        return;
-    }
-    QMessageBox box(QMessageBox::Critical, title.isEmpty() ? tr("Error") : title, text, QMessageBox::Ok,
-                    parent ? parent : mainWindow());
-    execModal(box);
+    showNotice(*this, "notice/error/aggressive", 0, QMessageBox::Critical, tr("Error"), text, title, parent);
 }
 
 void KivApplication::displayWarning(QString const& text, QString const& title, QWidget* parent) const
 {
-    if (!aggressive("notice/warning/aggressive")) {
-        writeInlineHelp(*this, 1, text);
-        return;
-    }
-    QMessageBox box(QMessageBox::Warning, title.isEmpty() ? tr("Warning") : title, text, QMessageBox::Ok,
-                    parent ? parent : mainWindow());
-    execModal(box);
+    showNotice(*this, "notice/warning/aggressive", 1, QMessageBox::Warning, tr("Warning"), text, title, parent);
 }
 
 int KivApplication::confirmContinue(QString const& text, QString const& title, QString const& button0,
