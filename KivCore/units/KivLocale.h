@@ -4,9 +4,9 @@
 // conventions. The object itself is a plain QLocale; the preferences live in one
 // record shared by the whole process and mirrored in the settings group "unit".
 //
-// Formatting and parsing of numbers and measures with these preferences are
-// members of this class too; their bodies live in source files of their own
-// beside this one.
+// Formatting and parsing of numbers and measures with these preferences belong to
+// this class as well, with their bodies in source files of their own beside this
+// one.
 
 #include "KivCore/units/LengthUnit.h"
 
