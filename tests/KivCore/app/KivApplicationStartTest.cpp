@@ -4,6 +4,7 @@
 #include "KivCore/app/MainWindow.h"
 #include "KivCore/ipc/SingleApplication_p.h"
 
+#include "tests/KivCore/app/ModalDriver.h"
 #include "tests/support/WarningCatcher.h"
 
 #include <gtest/gtest.h>
@@ -15,17 +16,16 @@
 #include <QMessageBox>
 #include <QNetworkDatagram>
 #include <QProcess>
-#include <QPushButton>
 #include <QSettings>
-#include <QTimer>
 #include <QUdpSocket>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
 using namespace KivSystem;
+using KivTest::ModalDriver;
+using KivTest::SeenBox;
 using KivTest::WarningCatcher;
 
 namespace {
@@ -62,29 +62,6 @@ TEST(StartTask, FollowsThePrefixOfTheFirstArgument)
 
 // --- finding and closing other instances over UDP
 
-// Answers the next modal widget from inside its own event loop.
-class ModalAnswer
-{
-public:
-    explicit ModalAnswer(std::function<void(QWidget*)> action) : mAction(std::move(action))
-    {
-        QObject::connect(&mTimer, &QTimer::timeout, [this] {
-            if (QWidget* widget = QApplication::activeModalWidget()) {
-                mTimer.stop();
-                ++answered;
-                mAction(widget);
-            }
-        });
-        mTimer.start(5);
-    }
-
-    int answered = 0;
-
-private:
-    std::function<void(QWidget*)> mAction;
-    QTimer mTimer;
-};
-
 // CTest runs every test in a process of its own, in parallel: each test that uses
 // UDP takes an application name of its own, whose port range lies apart from the
 // others' and from those of the messenger's own tests. The base port is computed
@@ -110,6 +87,7 @@ protected:
         QCoreApplication::setApplicationName(mName);
         g_default_port = 0;
         QLocale::setDefault(mLocale);
+        app->loadTranslator(QString()); // the system's again, as quietly as at start
     }
 
     static char const* currentTest() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
@@ -145,11 +123,11 @@ private:
 
 TEST_F(InstancesTest, NoOtherInstanceAsksAndSendsNothing)
 {
-    ModalAnswer answer([](QWidget* widget) { widget->close(); });
+    ModalDriver driver({[](QWidget* widget) { widget->close(); }});
     EXPECT_FALSE(app->isNeedCloseInstance());
     EXPECT_TRUE(app->sendMessageToOtherInstances(QStringLiteral("close_all:"), 500));
     QCoreApplication::processEvents();
-    EXPECT_EQ(answer.answered, 0);
+    EXPECT_EQ(driver.answered(), 0);
 }
 
 TEST_F(InstancesTest, AnotherInstanceIsAskedToCloseInTheUsersLanguage)
@@ -158,31 +136,18 @@ TEST_F(InstancesTest, AnotherInstanceIsAskedToCloseInTheUsersLanguage)
     ASSERT_TRUE(instance.bind(QHostAddress(QHostAddress::LocalHost), quint16(base + 3)));
     QSettings().setValue(QStringLiteral("language"), QStringLiteral("fr"));
 
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QString title, text;
-    QStringList buttons;
-    QWidget* parent = reinterpret_cast<QWidget*>(1);
-    ModalAnswer answer([&](QWidget* widget) {
-        auto* box = qobject_cast<QMessageBox*>(widget);
-        ASSERT_NE(box, nullptr);
-        icon = box->icon();
-        title = box->windowTitle();
-        text = box->text();
-        parent = box->parentWidget();
-        const auto all = box->buttons();
-        for (QAbstractButton* button : all)
-            buttons << button->text();
-        box->button(QMessageBox::Ok)->click();
-    });
+    SeenBox seen;
+    seen.parent = reinterpret_cast<QWidget*>(&seen);
+    ModalDriver driver({KivTest::clickButton(QStringLiteral("OK"), &seen)});
     EXPECT_TRUE(app->isNeedCloseInstance());
 
-    EXPECT_EQ(answer.answered, 1);
-    EXPECT_EQ(icon, QMessageBox::Information);
-    EXPECT_EQ(title, QStringLiteral("KivStartO"));
-    EXPECT_EQ(text, QStringLiteral("Setup has detected that KivStartO is currently running.\n"
-                                   "Please close all instances of it now."));
-    EXPECT_EQ(buttons.size(), 1);
-    EXPECT_EQ(parent, nullptr);
+    EXPECT_EQ(driver.answered(), 1);
+    EXPECT_EQ(seen.icon, QMessageBox::Information);
+    EXPECT_EQ(seen.title, QStringLiteral("KivStartO"));
+    EXPECT_EQ(seen.text, QStringLiteral("Setup has detected that KivStartO is currently running.\n"
+                                        "Please close all instances of it now."));
+    EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_EQ(seen.parent, nullptr);
     // The stored language was applied before asking.
     EXPECT_EQ(QLocale().language(), QLocale::French);
     EXPECT_TRUE(QSettings().contains(QStringLiteral("language")));
