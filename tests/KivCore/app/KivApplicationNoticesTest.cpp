@@ -2,6 +2,7 @@
 #include "KivCore/app/MainWindow.h"
 #include "KivCore/app/ModalHook.h"
 
+#include "tests/KivCore/app/BareMainWindow.h"
 #include "tests/KivCore/app/ModalDriver.h"
 
 #include <QAbstractButton>
@@ -28,14 +29,7 @@ using KivTest::clickButton;
 namespace {
 
 // A main window with nothing but its status bar, where inline help lands.
-class NoticeMainWindow : public MainWindow
-{
-public:
-    Console* console() override { return nullptr; }
-    ToolManager* toolManager() override { return nullptr; }
-    KeypadManager* keypadManager() override { return nullptr; }
-    QWidget* openDocumentWindow(DocumentPtr) override { return nullptr; }
-};
+using NoticeMainWindow = KivTest::BareMainWindow;
 
 // What a file dialog showed when it was answered.
 struct SeenFileDialog

@@ -1,9 +1,9 @@
 // Start tasks of a program and the messages its running instances act on.
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/app/KivApplicationStart_p.h"
-#include "KivCore/app/MainWindow.h"
 #include "KivCore/ipc/SingleApplication_p.h"
 
+#include "tests/KivCore/app/BareMainWindow.h"
 #include "tests/KivCore/app/ModalDriver.h"
 #include "tests/support/WarningCatcher.h"
 
@@ -214,13 +214,9 @@ protected:
     }
 };
 
-class FileWindow : public MainWindow
+class FileWindow : public KivTest::BareMainWindow
 {
 public:
-    Console* console() override { return nullptr; }
-    ToolManager* toolManager() override { return nullptr; }
-    KeypadManager* keypadManager() override { return nullptr; }
-    QWidget* openDocumentWindow(DocumentPtr) override { return nullptr; }
     void openFile(QString const& path) override { opened << path; }
 
     QStringList opened;

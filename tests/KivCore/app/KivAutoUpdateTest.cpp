@@ -4,12 +4,12 @@
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/app/KivAutoUpdate.h"
 #include "KivCore/app/KivAutoUpdate_p.h"
-#include "KivCore/app/MainWindow.h"
 #include "KivCore/app/ModalHook.h"
 #include "KivCore/ipc/LocalMessage.h"
 #include "KivCore/ipc/SingleApplication.h"
 #include "KivCore/ipc/SingleApplication_p.h"
 
+#include "tests/KivCore/app/BareMainWindow.h"
 #include "tests/KivCore/app/ModalDriver.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -87,15 +87,6 @@ TEST(UpdaterLaunch, ArgumentsInTheUpdatersOrder)
 }
 
 // --- launch and the interactive check
-
-class NoWindowServices : public MainWindow
-{
-public:
-    Console* console() override { return nullptr; }
-    ToolManager* toolManager() override { return nullptr; }
-    KeypadManager* keypadManager() override { return nullptr; }
-    QWidget* openDocumentWindow(DocumentPtr) override { return nullptr; }
-};
 
 // The updater's store as the updater itself names it.
 QString storePath()
@@ -248,7 +239,7 @@ TEST_F(UpdateCheckTest, CancellingTellsTheRunningUpdater)
     ASSERT_TRUE(updater.waitForReadyRead(10000));
     ASSERT_EQ(updater.readLine(), QByteArray("ready\n"));
 
-    NoWindowServices window;
+    KivTest::BareMainWindow window;
     QWidget* parent = nullptr;
     ModalDriver driver({[&](QWidget* widget) {
         ASSERT_NE(qobject_cast<CheckUpdateDlg*>(widget), nullptr);
@@ -287,7 +278,7 @@ TEST_F(UpdateCheckTest, CancellingWithoutARunningUpdaterSendsNothing)
 // never end, so the failure is reported instead of the dialog.
 TEST_F(UpdateCheckTest, AMissingUpdaterIsReportedInsteadOfWaitedFor)
 {
-    NoWindowServices window;
+    KivTest::BareMainWindow window;
     SeenBox seen;
     ModalDriver driver({KivTest::clickButton(QStringLiteral("OK"), &seen),
                         [](QWidget* widget) { static_cast<QDialog*>(widget)->reject(); }});
