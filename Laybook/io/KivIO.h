@@ -121,8 +121,9 @@ void writeColorFloat(QDataStream& stream, unsigned int argb);
 // neighbour as it always has.
 unsigned int readColorFloat(QDataStream& stream);
 
-// Seconds since 1 January 1904 00:00 local time, unsigned 32-bit; 0 means no date.
-// Dates before 1950 write 0.
+// The classic stamp, unsigned 32-bit: seconds since 1970 plus the seconds between
+// the local midnights of 1 January 1904 and 1 January 1970; 0 means no date. Dates
+// before 1950 write 0.
 unsigned int toCarbonTimeSpec(QDateTime const& dateTime);
 // 0 gives 14 September 1752 00:00 local time, the no-date value.
 QDateTime fromCarbonTimeSpec(unsigned int stamp);
