@@ -86,3 +86,33 @@ t_Point_KIV* t_Iter_Vecteur_Groupe::Get_Precedent(t_Point_KIV const*)
 {
     KIV_NOT_BUILT_YET();
 }
+
+t_Pince_Contour* t_Iter_Pince_Contour::Get_Suivant(t_Pince_Contour const*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+t_Pince_Contour* t_Iter_Pince_Contour::Get_Precedent(t_Pince_Contour const*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+t_Pli* t_Iter_Pli::Get_Suivant(t_Pli const*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+t_Pli* t_Iter_Pli::Get_Precedent(t_Pli const*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+t_Shirring* t_Iter_Shirring::Get_Suivant(t_Shirring const*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+t_Shirring* t_Iter_Shirring::Get_Precedent(t_Shirring const*)
+{
+    KIV_NOT_BUILT_YET();
+}

@@ -21,3 +21,13 @@ t_Point_KIV::~t_Point_KIV()
     delete Gradation_Irreguliere;
     delete Punch;
 }
+
+t_Point_KIV* Nouveau_Vecteur_Objet()
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void Detruire_Vecteur_Objet(t_Point_KIV**)
+{
+    KIV_NOT_BUILT_YET();
+}
