@@ -12,9 +12,13 @@
 
 #include "KivCore/core/Exceptions.h"
 
+#include <QtContainerFwd>
+
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
+class QDataStream;
 class t_Objet_KIV;
 
 template <class T>
@@ -274,6 +278,22 @@ void Extraire_Liste_Sous_Classe(t_NIntListe<Super_Classe*> const& source,
 // The sub-objects of class T beneath an object, in the order it lists them.
 template <class T>
 void Ajouter_Sous_Objets_De_Classe(t_Objet_KIV const& objet, t_NIntListe<T*>* cible);
+
+namespace KivSystem {
+
+// A signed 16-bit count, then each element through the writer, in list order.
+template <class T, class Writer>
+void writeList(QDataStream& stream, QList<T> const& liste, Writer ecrivain);
+
+// Reads the count, then calls the reader that many times; a count of 0 or less gives
+// an empty list.
+template <class Reader>
+QList<std::invoke_result_t<Reader&, QDataStream&>> readList(QDataStream& stream, Reader lecteur);
+// The same with the count given by the caller.
+template <class Reader>
+QList<std::invoke_result_t<Reader&, QDataStream&>> readList(QDataStream& stream, Reader lecteur, short nombre);
+
+} // namespace KivSystem
 
 // ---------------------------------------------------------------------------------
 // Operations whose code is not written yet.
