@@ -33,6 +33,8 @@ Groupe_Objet::Groupe_Objet(bool piece)
 
 Groupe_Objet::~Groupe_Objet()
 {
+    // The purge of the outline, point, link and dart chains runs here first once it
+    // is written; a group that never held any has nothing to purge.
     Liberer_Possessions();
 }
 
