@@ -29,3 +29,5 @@ t_Trait_Arbre* Obtenir_Trait_De_Groupe(Groupe_Objet* groupe, Lien_Objet* lien);
 void Diviser_Trait_Arbre(Groupe_Objet* groupe, Lien_Objet* divise, Lien_Objet* nouveau);
 t_Trait_Arbre* Retirer_Trait_De_Groupe(Groupe_Objet* groupe, Lien_Objet* lien);
 void Retire_Lien_Des_Arbres_De_Traits(Groupe_Objet* groupe, Lien_Objet* lien);
+// Passes the running pattern distances down every tree of the group.
+void Rafraichir_Arbres_De_Traits(Groupe_Objet* groupe);
