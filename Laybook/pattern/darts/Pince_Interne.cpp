@@ -8,10 +8,21 @@ t_Prefs_PII g_Prefs_PII;
 
 t_Pince_Interne::t_Pince_Interne()
 {
-    Initialiser_Pince();
+    try {
+        Initialiser_Pince();
+    } catch (...) {
+        // The destructor does not run for a half-built dart.
+        Detruire_Copies();
+        throw;
+    }
 }
 
 t_Pince_Interne::~t_Pince_Interne()
+{
+    Detruire_Copies();
+}
+
+void t_Pince_Interne::Detruire_Copies()
 {
     for (t_Point_KIV** copie : {&Cote_2.Copie_Point_Cote, &Copie_Extremite_1, &Copie_Extremite_2,
                                 &Cote_3.Copie_Point_Cote}) {

@@ -82,6 +82,9 @@ public:
     double Dist_Poincon_Cote = 0.0;
     // Next dart of the group's chain; not owning.
     t_Pince_Interne* Pince_Suivante = nullptr;
+
+private:
+    void Detruire_Copies();
 };
 
 // Defaults of new internal darts; nothing here reads them.

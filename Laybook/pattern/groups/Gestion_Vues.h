@@ -45,9 +45,9 @@ void Valider_Degre_Rotation(bool* actif, short* degres);
 
 // 0: no side (on the axis, or undecided).
 enum e_Cote_Miroir : std::int32_t {
-    e_Cote_Aucun = 0,
-    e_Cote_1 = 1,
-    e_Cote_2 = 2
+    e_Cote_Miroir_Aucun = 0,
+    e_Cote_Miroir_Un = 1,
+    e_Cote_Miroir_Deux = 2
 };
 
 class t_Miro_Base
