@@ -1,6 +1,8 @@
 #pragma once
 
-// The classic colour record: three unsigned 16-bit channels.
+// The classic colour record of the pattern layer: 16 bits per channel, 0 to 65535.
+// Kept a plain aggregate so that globals of this type are constant-initialised
+// and records can be copied as a whole.
 struct RGBColor
 {
     unsigned short red;
