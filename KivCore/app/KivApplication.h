@@ -118,6 +118,8 @@ public:
     QTextCodec* codecForCompat();
     RelayBaton beginCompatSession();
     void resetTempCodec();
+    // Sets the legacy language for a while, in memory only; setting the stored
+    // value again ends it.
     void setLocaleForCompat(int index);
     QPair<int, QString> langForCompat() const;
     QPair<int, QString> currentLangForCompat() const;
@@ -170,6 +172,9 @@ private:
     QTranslator* mAppTranslator = nullptr;
     QTextCodec* mTempCodec = nullptr;
     int mCurrentLangForCompat = 0;
+    // A legacy language set for a while by setLocaleForCompat; never stored.
+    bool mHasCompatOverride = false;
+    int mCompatOverride = 0;
     QObject* mTaskTracker = nullptr; // the TaskTracker, made by the first trackTask
     bool mClosingRequested = false;
 };
