@@ -1,12 +1,11 @@
 #include "KivCore/calc/AdvancedCalculator.h"
 
 #include "KivCore/calc/NestingGuard.h"
+#include "KivCore/calc/SpiritClassic.h"
 #include "KivCore/core/Utility.h"
 
 #include <QString>
 
-#include <boost/spirit/include/classic_core.hpp>
-#include <boost/spirit/include/classic_symbols.hpp>
 #include <boost/variant/apply_visitor.hpp>
 #include <boost/variant/static_visitor.hpp>
 

@@ -22,8 +22,7 @@
 // unlocked: parse from one thread at a time.
 
 #include "KivCore/calc/NestingGuard.h"
-
-#include <boost/spirit/include/classic_core.hpp>
+#include "KivCore/calc/SpiritClassic.h"
 
 namespace KivSystem {
 

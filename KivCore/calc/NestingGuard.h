@@ -5,8 +5,7 @@
 // not to be trusted: a text of a hundred thousand "(" must fail, not exhaust the
 // stack.
 
-#include <boost/spirit/include/classic_core.hpp>
-#include <boost/spirit/include/classic_as_parser.hpp>
+#include "KivCore/calc/SpiritClassic.h"
 
 namespace KivSystem {
 namespace Private {
