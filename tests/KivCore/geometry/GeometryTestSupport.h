@@ -1,0 +1,107 @@
+#pragma once
+
+// Shared pieces of the geometry tests: readable failure output for the value
+// types, a translator that marks every text translated through it, and a check
+// that a call throws exactly the expected class with its message and throw site.
+
+#include "KivCore/core/Exceptions.h"
+#include "KivCore/geometry/AffineTransform.h"
+#include "KivCore/geometry/Line2D.h"
+#include "KivCore/geometry/Point2D.h"
+#include "KivCore/geometry/Rectangle.h"
+
+#include <QCoreApplication>
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+#include <QTranslator>
+
+#include <boost/exception/get_error_info.hpp>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <typeinfo>
+
+// Qt's value types print as bytes otherwise.
+inline void PrintTo(QPoint const& p, std::ostream* out) { *out << "QPoint(" << p.x() << ", " << p.y() << ")"; }
+inline void PrintTo(QPointF const& p, std::ostream* out) { *out << "QPointF(" << p.x() << ", " << p.y() << ")"; }
+inline void PrintTo(QSize const& s, std::ostream* out) { *out << "QSize(" << s.width() << ", " << s.height() << ")"; }
+inline void PrintTo(QRect const& r, std::ostream* out)
+{
+    *out << "QRect(" << r.x() << ", " << r.y() << " " << r.width() << "x" << r.height() << ")";
+}
+inline void PrintTo(QRectF const& r, std::ostream* out)
+{
+    *out << "QRectF(" << r.x() << ", " << r.y() << " " << r.width() << "x" << r.height() << ")";
+}
+
+namespace KivSystem {
+
+inline void PrintTo(Point2D const& p, std::ostream* out) { *out << p.toString(); }
+inline void PrintTo(Size2D const& s, std::ostream* out) { *out << "Size2D(" << s.width() << ", " << s.height() << ")"; }
+inline void PrintTo(Line2D const& l, std::ostream* out) { *out << "Line2D" << l.toString(); }
+inline void PrintTo(Segment2D const& s, std::ostream* out) { *out << "Segment2D" << s.toString(); }
+inline void PrintTo(Rectangle const& r, std::ostream* out) { *out << "Rectangle" << r.toString(); }
+inline void PrintTo(AffineTransform const& t, std::ostream* out) { *out << "AffineTransform" << t.toString(); }
+
+} // namespace KivSystem
+
+namespace GeometryTest {
+
+// Installed for the life of the object: every text translated through Qt comes
+// back as "context|source", so a test sees which texts were translated and in
+// which context, and which were left alone.
+class MarkingTranslator : public QTranslator
+{
+public:
+    MarkingTranslator() { QCoreApplication::installTranslator(this); }
+    ~MarkingTranslator() override { QCoreApplication::removeTranslator(this); }
+
+    QString translate(char const* context, char const* sourceText, char const* = nullptr,
+                      int = -1) const override
+    {
+        return QString::fromLatin1(context) + QLatin1Char('|') + QString::fromLatin1(sourceText);
+    }
+    bool isEmpty() const override { return false; }
+};
+
+// Runs the call and checks that it throws exactly E (not a subclass) with the
+// given what() text and the throw site recorded.
+template <class E, class Call>
+void expectThrow(Call&& call, std::string const& message)
+{
+    try {
+        call();
+        ADD_FAILURE() << "no exception thrown, expected: " << message;
+    } catch (E const& e) {
+        EXPECT_EQ(typeid(e), typeid(E)) << "thrown: " << typeid(e).name();
+        EXPECT_EQ(std::string(e.what()), message);
+        char const* const* function = boost::get_error_info<boost::throw_function>(e);
+        char const* const* file = boost::get_error_info<boost::throw_file>(e);
+        int const* line = boost::get_error_info<boost::throw_line>(e);
+        ASSERT_TRUE(function && file && line) << "throw site not recorded";
+        EXPECT_NE(std::string(*function), "");
+        EXPECT_NE(std::string(*file).find("KivCore/geometry/"), std::string::npos) << *file;
+        EXPECT_GT(*line, 0);
+    }
+}
+
+// Exact comparison of both coordinates, signs of zeros aside.
+inline void expectExactly(KivSystem::Point2D const& actual, KivSystem::Point2D const& expected)
+{
+    EXPECT_EQ(actual.x(), expected.x());
+    EXPECT_EQ(actual.y(), expected.y());
+}
+
+inline void expectNear(KivSystem::Point2D const& actual, KivSystem::Point2D const& expected,
+                       double tolerance = 1e-9)
+{
+    EXPECT_NEAR(actual.x(), expected.x(), tolerance);
+    EXPECT_NEAR(actual.y(), expected.y(), tolerance);
+}
+
+} // namespace GeometryTest
