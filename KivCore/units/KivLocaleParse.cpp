@@ -255,11 +255,17 @@ QString trimUnit(QString const& input, Unit const& target, QString const& decima
     return text;
 }
 
-// Expresses a result read in a preferred unit in the base unit: the value is
-// converted, or the expression multiplied by the unit's factor.
-template <class ToBase>
-ParseResult toBaseUnit(ParseResult result, ToBase toBase)
+// Reads a measure typed in the units of one type: typed units are converted into
+// the preferred unit, a bare number counts in it, and the result is expressed in
+// the base unit: the value converted, or the expression multiplied by the unit's
+// factor.
+template <class Unit, class ToBase>
+ParseResult parseMeasure(KivLocale const& locale, QString const& input, Unit const& preferred, Unit const& base,
+    ToBase toBase)
 {
+    ParseResult result = locale.parseExpression(trimUnit(input, preferred, locale.decimalPoint()));
+    if (!result.ok || preferred == base)
+        return result;
     if (result.numeric) {
         result.value = toBase(result.value);
         result.text = numberText(result.value);
@@ -376,12 +382,10 @@ KivLocale::ParseResult KivLocale::parseLength(QString const& input, LengthUnit c
     // steps would misread such a text, so the feet-and-inches step alone reads it.
     static QRegularExpression const feetThenDigit(QStringLiteral("'\\s*\\d"));
     if (!feetThenDigit.match(input).hasMatch()) {
-        ParseResult const result = parseExpression(trimUnit(input, unit, decimalPoint()));
-        if (result.ok) {
-            if (unit == LengthUnit::centimeter)
-                return result;
-            return toBaseUnit(result, [&unit](double v) { return unit.toCentimeter(v); });
-        }
+        ParseResult const result = parseMeasure(*this, input, unit, LengthUnit::centimeter,
+            [&unit](double v) { return unit.toCentimeter(v); });
+        if (result.ok)
+            return result;
     }
     return parseFeetAndInches(*this, input);
 }
@@ -404,19 +408,14 @@ KivLocale::ParseResult KivLocale::parseLengthY(QString const& input) const
 KivLocale::ParseResult KivLocale::parseWeight(QString const& input) const
 {
     WeightUnit const unit = weightUnit();
-    ParseResult const result = parseExpression(trimUnit(input, unit, decimalPoint()));
-    if (!result.ok || unit == WeightUnit::kilogram)
-        return result;
-    return toBaseUnit(result, [&unit](double v) { return unit.toKilogram(v); });
+    return parseMeasure(*this, input, unit, WeightUnit::kilogram, [&unit](double v) { return unit.toKilogram(v); });
 }
 
 KivLocale::ParseResult KivLocale::parseDensity(QString const& input) const
 {
     DensityUnit const unit = densityUnit();
-    ParseResult const result = parseExpression(trimUnit(input, unit, decimalPoint()));
-    if (!result.ok || unit == DensityUnit::kilogramPerSqMeter)
-        return result;
-    return toBaseUnit(result, [&unit](double v) { return unit.toKgPerSqMeter(v); });
+    return parseMeasure(
+        *this, input, unit, DensityUnit::kilogramPerSqMeter, [&unit](double v) { return unit.toKgPerSqMeter(v); });
 }
 
 KivLocale::ParseResult KivLocale::parseAngle(QString const& input) const
