@@ -33,6 +33,9 @@ class ToolManager;
 
 // The build date of the framework.
 QDate compilationDate();
+// The date of a compiler build-date text ("Jun 17 2014", "Jun  7 2014"); today
+// when the month is not one of the twelve.
+QDate compilationDate(QString const& buildDateText);
 
 // The one application object of every program of the system and the locator of
 // the framework's services. Each service keeps its bodies in a source file of its
@@ -118,6 +121,8 @@ public:
     QTextCodec* codecForCompat();
     RelayBaton beginCompatSession();
     void resetTempCodec();
+    // Sets the legacy language for a while, in memory only; setting the stored
+    // value again ends it.
     void setLocaleForCompat(int index);
     QPair<int, QString> langForCompat() const;
     QPair<int, QString> currentLangForCompat() const;
@@ -170,6 +175,9 @@ private:
     QTranslator* mAppTranslator = nullptr;
     QTextCodec* mTempCodec = nullptr;
     int mCurrentLangForCompat = 0;
+    // A legacy language set for a while by setLocaleForCompat; never stored.
+    bool mHasCompatOverride = false;
+    int mCompatOverride = 0;
     QObject* mTaskTracker = nullptr; // the TaskTracker, made by the first trackTask
     bool mClosingRequested = false;
 };

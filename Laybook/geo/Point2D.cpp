@@ -18,11 +18,6 @@ constexpr double kFacteurAngle = 100000.0;
 constexpr double kToleranceProjectionImport = 1e-7;
 constexpr double kMargeRectEnglobant = 1.3;
 
-QString qcoreText(char const* text)
-{
-    return QCoreApplication::translate("QCoreApplication", text);
-}
-
 // A working copy scaled by 1e5 until its module reaches the threshold; returns
 // the module of the copy. The vector must not be null.
 double scaledForAngle(t_Point2D& v, double module)
@@ -64,7 +59,7 @@ t_Point2D& t_Point2D::operator*=(double const& k)
 t_Point2D& t_Point2D::operator/=(double const& k)
 {
     if (k == 0.0)
-        KIV_THROW(KivSystem::FatalError(qcoreText("Divide zero error.")));
+        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Divide zero error.")));
     x /= k;
     y /= k;
     return *this;
@@ -221,7 +216,7 @@ t_Point2D& t_Point2D::Rotation_Origine(double const& s, double const& co)
 void t_Point2D::Symetrie(t_Point2D const& a, t_Point2D const& b)
 {
     if (a == b)
-        KIV_THROW(KivSystem::FatalError(qcoreText("symmetry fail.")));
+        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "symmetry fail.")));
     *this = 2.0 * Projection(a, b) - *this;
 }
 
@@ -239,14 +234,14 @@ t_Point2D projectOnLine(t_Point2D const& p, t_Point2D const& a, t_Point2D const&
 t_Point2D t_Point2D::Projection(t_Point2D const& a, t_Point2D const& b) const
 {
     if (a == b)
-        KIV_THROW(KivSystem::FatalError(qcoreText("Projection error.")));
+        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Projection error.")));
     return projectOnLine(*this, a, b);
 }
 
 t_Point2D t_Point2D::Projection_Import_Courbes(t_Point2D const& a, t_Point2D const& b) const
 {
     if (a.Meme_Position(b.x, b.y, kToleranceProjectionImport))
-        KIV_THROW(KivSystem::FatalError(qcoreText("Import curve projection fail.")));
+        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Import curve projection fail.")));
     return projectOnLine(*this, a, b);
 }
 
@@ -279,7 +274,7 @@ t_Point2D operator*(double const& k, t_Point2D const& p)
 t_Vect2D operator/(t_Vect2D const& p, double const& k)
 {
     if (k == 0.0)
-        KIV_THROW(KivSystem::FatalError(qcoreText("Divide zero error.")));
+        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Divide zero error.")));
     return t_Vect2D(p.x / k, p.y / k);
 }
 

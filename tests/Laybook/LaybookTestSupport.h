@@ -26,6 +26,21 @@ QByteArray recordBytes(Writer write)
     return bytes;
 }
 
+// A record stream reading a copy of some bytes.
+struct Reading
+{
+    explicit Reading(QByteArray const& data, QDataStream::ByteOrder order = QDataStream::BigEndian)
+        : bytes(data), stream(bytes)
+    {
+        KivSystem::setupRecordStream(stream, order);
+    }
+
+    qint64 position() const { return stream.device()->pos(); }
+
+    QByteArray bytes;
+    QDataStream stream;
+};
+
 // "00 01 0A" style text, the form the golden bytes are written in.
 inline std::string hexText(QByteArray const& bytes)
 {

@@ -7,11 +7,6 @@ t_Objet_KIV::t_Objet_KIV(CDbID const&)
     KIV_NOT_BUILT_YET();
 }
 
-t_Objet_KIV::t_Objet_KIV(t_Objet_KIV const*, CDbCopie)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 void t_Objet_KIV::Tout_Changer_Identificateurs()
 {
     KIV_NOT_BUILT_YET();

@@ -13,21 +13,11 @@
 using namespace KivSystem;
 using LaybookTest::fromHexText;
 using LaybookTest::hexText;
+using LaybookTest::Reading;
 using LaybookTest::recordBytes;
 using LaybookTest::thrownText;
 
 namespace {
-
-// A record stream reading the given bytes.
-struct Reading
-{
-    explicit Reading(QByteArray const& data) : bytes(data), stream(bytes) { setupRecordStream(stream); }
-
-    qint64 position() const { return stream.device()->pos(); }
-
-    QByteArray bytes;
-    QDataStream stream;
-};
 
 QByteArray floats(std::initializer_list<float> values)
 {

@@ -12,6 +12,7 @@
 using namespace KivSystem;
 using LaybookTest::fromHexText;
 using LaybookTest::hexText;
+using LaybookTest::Reading;
 using LaybookTest::recordBytes;
 
 namespace {
@@ -32,22 +33,6 @@ QByteArray endRecord()
 {
     return fromHexText(kEndRecord);
 }
-
-// A record stream over some bytes, with a marker value after them so that tests can
-// see where a reader leaves the stream.
-struct Reading
-{
-    explicit Reading(QByteArray const& data, QDataStream::ByteOrder order = QDataStream::BigEndian)
-        : bytes(data), stream(bytes)
-    {
-        setupRecordStream(stream, order);
-    }
-
-    qint64 position() const { return stream.device()->pos(); }
-
-    QByteArray bytes;
-    QDataStream stream;
-};
 
 SectionHandler writesShort(qint16 value)
 {
