@@ -3,6 +3,7 @@
 
 #include "estimator/engine/Point.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -50,7 +51,10 @@ public:
     struct t_OrdreParPolygone
     {
         using is_transparent = void;
-        bool operator()(const t_PointDeMatch& a, const t_PointDeMatch& b) const { return (*this)(a.polygone, b.polygone); }
+        bool operator()(const t_PointDeMatch& a, const t_PointDeMatch& b) const
+        {
+            return (*this)(a.polygone, b.polygone);
+        }
         bool operator()(const t_PointDeMatch& a, const T* b) const { return (*this)(a.polygone, b); }
         bool operator()(const T* a, const t_PointDeMatch& b) const { return (*this)(a, b.polygone); }
         bool operator()(const T* a, const T* b) const
@@ -114,10 +118,16 @@ public:
     std::int32_t masque = 0;
 
 private:
-    using t_Chemin = std::vector<std::pair<t_PointDeMatch, t_PointDeMatch>>;
+    // The state of one walk and the graph of its steps (ContraintesDeMotif.cpp).
+    struct t_Parcours;
+    class t_GrapheDesPas;
 
-    t_PointDeMatch parcourir(const t_PointDeMatch& de, const t_PointDeMatch& vers, const t_Places& places,
-        const t_Point& decalage, t_Chemin& chemin) const;
+    // Whether the walk, arrived by de at vers, follows the link.
+    static bool estSuivi(
+        const t_PointDeMatch& de, const t_PointDeMatch& vers, const typename t_Liens::value_type& lien);
+    // pas: the step (de, vers) in the pruned walk's graph.
+    t_PointDeMatch parcourir(const t_PointDeMatch& de, const t_PointDeMatch& vers, const t_Point& decalage,
+        t_Parcours& parcours, std::size_t pas) const;
 
     t_PointsDeMatch pointsDeMatch;
     t_Liens contraintes;

@@ -256,8 +256,9 @@ double t_GeometriePlacement<T, F, P>::avoirSurfaceContactPropre(const t_Rectangl
             if (!t_PolygonePlacement::SontSepares(boite(e), r))
                 voisines.push_back(&e);
         }
-    const auto parAdresse
-        = [](const t_EntreeIndex* a, const t_EntreeIndex* b) { return std::less<const T*>()(a->polygone, b->polygone); };
+    const auto parAdresse = [](const t_EntreeIndex* a, const t_EntreeIndex* b) {
+        return std::less<const T*>()(a->polygone, b->polygone);
+    };
     std::sort(voisines.begin(), voisines.end(), parAdresse);
     // A polygon registered twice counts once, as in a set.
     voisines.erase(std::unique(voisines.begin(), voisines.end(),

@@ -20,7 +20,9 @@ class t_FrontiereBase
 {
 public:
     t_FrontiereBase(double largeur_, const t_Point& origine_)
-        : largeur(largeur_), origine(origine_), positions{t_PositionInsertion(origine_, t_PositionInsertion::k_BasGauche)}
+        : largeur(largeur_)
+        , origine(origine_)
+        , positions{t_PositionInsertion(origine_, t_PositionInsertion::k_BasGauche)}
     {
     }
 

@@ -129,7 +129,8 @@ public:
     // Appends one generator per group, in order.
     void initialize(const t_ConfigurationDePlacement& configuration, const std::vector<t_Groupe>& groupes);
     // Appends one generator for the polygons already placed.
-    void initialize(const t_ConfigurationDePlacement& configuration, const std::vector<t_PolygonePlacement*>& polygones);
+    void initialize(
+        const t_ConfigurationDePlacement& configuration, const std::vector<t_PolygonePlacement*>& polygones);
 
     // Per generator, its treatment polygons; they stay the generators'.
     std::vector<std::vector<t_PolygoneDeTraitement*>> avoirPolygonesDeTraitements() const;

@@ -6,8 +6,12 @@
 #include "tests/estimator/engine/Formes.h"
 #include "tests/estimator/engine/Pieces.h"
 
+#include "estimator/engine/Calcul.h"
+
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <random>
 #include <vector>
 
 using namespace n_Placeur;
@@ -20,6 +24,46 @@ using PM = Travail::t_PointDeMatch;
 
 static_assert(Entree::s_match_invalide.polygone == nullptr, "constant-initialised");
 static_assert(Travail::s_match_invalide.point.x == 0.0, "constant-initialised");
+
+// The plain recursive walk, cut by the pair rule and by nothing else: the oracle for
+// small link graphs.
+struct MarcheLitterale
+{
+    using P = Entree::t_PointDeMatch;
+
+    P marcher(const P& de, const P& vers, const t_Point& decalage)
+    {
+        if (places.count(vers.polygone) != 0)
+            return P(vers.polygone, decalage);
+        ++appels;
+        for (const auto& ouvert : chemin)
+            if (ouvert.first.polygone == de.polygone && ouvert.second.polygone == vers.polygone
+                && ouvert.first.point.x == de.point.x && ouvert.first.point.y == de.point.y
+                && ouvert.second.point.x == vers.point.x && ouvert.second.point.y == vers.point.y)
+                return Entree::s_match_invalide;
+        chemin.emplace_back(de, vers);
+        P trouve = Entree::s_match_invalide;
+        const auto suite = liens.equal_range(vers.polygone);
+        for (auto lien = suite.first; lien != suite.second; ++lien) {
+            const P& k = lien->first;
+            const P& v = lien->second;
+            if (Entree::SontMemes(v, de) || t_Calcul::estPointsEgaux(k.point, vers.point, 1e-7))
+                continue;
+            const P r = marcher(k, v, k.point + decalage - v.point);
+            if (Entree::EstValide(r)) {
+                trouve = r;
+                break;
+            }
+        }
+        chemin.pop_back();
+        return trouve;
+    }
+
+    const Entree::t_Liens& liens;
+    const Entree::t_Places& places;
+    std::vector<std::pair<P, P>> chemin;
+    std::size_t appels = 0;
+};
 
 void expectPoint(const t_Point& p, double x, double y, double z = 0.0)
 {
@@ -242,4 +286,117 @@ TEST(ContraintesDeMotif, AWalkThroughOnePieceTwiceKeepsItsOffset)
     EXPECT_EQ(r.polygone, &a);
     // Through c and d, not straight from b to a, which would give (3.75, -0.75).
     expectPoint(r.point, 5.25, -1.75);
+}
+
+// Walks that go round long enough are done again on the graph of their steps; on
+// small random link graphs both give what the plain walk gives, to the last bit.
+TEST(ContraintesDeMotif, PrunedWalksFindWhatThePlainWalkFinds)
+{
+    std::mt19937 alea(7);
+    const std::vector<t_Point> points = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0.5}};
+    using P = Entree::t_PointDeMatch;
+    int longues = 0;
+    int trouvees = 0;
+    for (int cas = 0; cas < 3000; ++cas) {
+        std::deque<t_PolygonePlacement> polygones;
+        const int n = 2 + static_cast<int>(alea() % 4);
+        for (int i = 0; i < n; ++i)
+            polygones.emplace_back(formes::carre(0, 0, 1));
+        // Links among the pieces first; every other case then one more link, the
+        // last in every order, to a placed piece, so that the walk meets the cycles
+        // before it.
+        Entree c;
+        Entree::t_Places places;
+        const bool versPlacee = cas % 2 == 0;
+        const int libres = versPlacee ? n - 1 : n;
+        const auto point = [&alea, &points] { return points[alea() % points.size()]; };
+        const int liens = 2 + static_cast<int>(alea() % 6);
+        for (int l = 0; l < liens; ++l) {
+            const auto i = alea() % static_cast<unsigned>(libres);
+            const auto j = alea() % static_cast<unsigned>(libres);
+            c.ajouterContrainte(P(&polygones[i], point()), P(&polygones[j], point()));
+        }
+        if (versPlacee) {
+            c.ajouterContrainte(P(&polygones[alea() % static_cast<unsigned>(libres)], point()),
+                P(&polygones[static_cast<std::size_t>(n - 1)], point()));
+            places.insert(&polygones[static_cast<std::size_t>(n - 1)]);
+        } else {
+            for (int i = 1; i < n; ++i)
+                if (alea() % 4 == 0)
+                    places.insert(&polygones[static_cast<std::size_t>(i)]);
+        }
+
+        const P depart(&polygones[0], t_Point());
+        MarcheLitterale oracle{c.avoirContraintes(), places, {}};
+        const P attendu = oracle.marcher(Entree::s_match_invalide, depart, t_Point());
+        const P obtenu = c.calculerPointDeMatchCumulatif(Entree::s_match_invalide, depart, places, t_Point());
+        ASSERT_EQ(obtenu.polygone, attendu.polygone) << cas;
+        ASSERT_EQ(obtenu.point.x, attendu.point.x) << cas;
+        ASSERT_EQ(obtenu.point.y, attendu.point.y) << cas;
+        ASSERT_EQ(obtenu.point.z, attendu.point.z) << cas;
+        longues += oracle.appels > 2 * c.avoirContraintes().size() + 16 ? 1 : 0;
+        trouvees += Entree::EstValide(attendu) ? 1 : 0;
+    }
+
+    // Enough of both kinds of walk, and of both answers, to tell them apart.
+    EXPECT_GT(longues, 50);
+    EXPECT_GT(trouvees, 300);
+    EXPECT_LT(trouvees, 2700);
+}
+
+TEST(ContraintesDeMotif, ALongWalkBeforeThePlacedPieceFindsWhatThePlainWalkFinds)
+{
+    // The start piece s is linked at one point to a knot of pieces joined twice in
+    // all their orientations, and at the same point to a placed piece. A walk back
+    // from the knot arrives at s on that point and may not leave by it: the knot
+    // leads nowhere, and the plain walk tries all of it before the placed piece.
+    std::deque<t_PolygonePlacement> polygones;
+    for (int i = 0; i < 8; ++i)
+        polygones.emplace_back(formes::carre(0, 0, 1));
+    const t_PolygonePlacement* s = &polygones[0];
+    const t_PolygonePlacement* placee = &polygones[7];
+    using P = Entree::t_PointDeMatch;
+    Entree c;
+    c.ajouterContrainte(P(s, t_Point(1, 1)), P(&polygones[1], t_Point(3, 3)));
+    for (std::size_t i = 1; i <= 3; ++i)
+        for (std::size_t j = 4; j <= 6; ++j)
+            for (double k : {1.0, 2.0}) {
+                c.ajouterContrainte(P(&polygones[i], t_Point(k, 0.5 * static_cast<double>(i))),
+                    P(&polygones[j], t_Point(k, 0.25 * static_cast<double>(j))));
+            }
+    c.ajouterContrainte(P(s, t_Point(1, 1)), P(placee, t_Point(0.5, 0.25)));
+
+    const Entree::t_Places places{placee};
+    MarcheLitterale oracle{c.avoirContraintes(), places, {}};
+    const P attendu = oracle.marcher(Entree::s_match_invalide, P(s, t_Point()), t_Point());
+    ASSERT_GT(oracle.appels, 2 * c.avoirContraintes().size() + 16);
+    EXPECT_EQ(attendu.polygone, placee);
+    expectPoint(attendu.point, 0.5, 0.75);
+
+    const P r = c.calculerPointDeMatchCumulatif(Entree::s_match_invalide, P(s, t_Point()), places, t_Point());
+    EXPECT_EQ(r.polygone, placee);
+    expectPoint(r.point, 0.5, 0.75);
+}
+
+TEST(ContraintesDeMotif, TwoPiecesJoinedTwiceInManyOrientationsAnswerAtOnce)
+{
+    // Every orientation of one piece linked to every orientation of the other at two
+    // points, as the working record of two pieces joined by two links holds them.
+    std::deque<t_PolygonePlacement> a;
+    std::deque<t_PolygonePlacement> b;
+    for (int i = 0; i < 8; ++i) {
+        a.emplace_back(formes::carre(0, 0, 1));
+        b.emplace_back(formes::carre(0, 0, 1));
+    }
+    using P = Entree::t_PointDeMatch;
+    Entree c;
+    for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 8; ++j) {
+            c.ajouterContrainte(P(&a[i], t_Point(1, i)), P(&b[j], t_Point(1, j)));
+            c.ajouterContrainte(P(&a[i], t_Point(2, i)), P(&b[j], t_Point(2, j)));
+        }
+    EXPECT_FALSE(Entree::EstValide(c.calculerPointDeMatchCumulatif(Entree::s_match_invalide, P(&a[0], t_Point()), {},
+        t_Point())));
+    const P r = c.calculerPointDeMatchCumulatif(Entree::s_match_invalide, P(&a[0], t_Point()), {&b[7]}, t_Point());
+    EXPECT_EQ(r.polygone, &b[7]);
 }

@@ -37,15 +37,15 @@ std::vector<const t_PolygoneTransforme*> polygonesColonne(const Geometrie& g, st
     return polygones;
 }
 
-// The geometry as first described, on ordered multimaps and without any shortcut:
+// The geometry written the plain way, on ordered multimaps and without any shortcut:
 // the oracle for the indexes and walks of the real one.
-class GeometrieLitterale
+class GeometrieSimple
 {
 public:
     using T = t_PolygoneTransforme;
     using Index = std::multimap<double, const T*, std::greater<double>>;
 
-    GeometrieLitterale(double largeur_, const t_Point& origine_) : largeur(largeur_), origine(origine_) {}
+    GeometrieSimple(double largeur_, const t_Point& origine_) : largeur(largeur_), origine(origine_) {}
 
     void inserer(const T& t)
     {
@@ -355,10 +355,10 @@ TEST(GeometriePlacement, InsertionRefusesColumnsThatNeverEnd)
     EXPECT_NO_THROW(g.inserer(stock.rectangle(-3, 0, 1, 1)));
 }
 
-// The walks of the geometry against the literal description, on crowds of pieces
+// The walks of the geometry against the plain ones, on crowds of pieces
 // with many equal edges (their order among equal keys decides the pruning): a dense
 // one, and a sparse one whose pieces span several narrow columns.
-TEST(GeometriePlacement, WalksAgreeWithTheLiteralIndexes)
+TEST(GeometriePlacement, WalksAgreeWithThePlainIndexes)
 {
     struct Scene
     {
@@ -372,7 +372,7 @@ TEST(GeometriePlacement, WalksAgreeWithTheLiteralIndexes)
         pieces::Stock stock;
         const t_Point origine(1, 0.5);
         Geometrie g(Frontiere(scene.largeur, origine));
-        GeometrieLitterale l(scene.largeur, origine);
+        GeometrieSimple l(scene.largeur, origine);
 
         const auto forme = [&](double x, double y) -> t_PolygoneTransforme& {
             if (alea() % 3 == 0)

@@ -3,6 +3,7 @@
 #include "estimator/engine/ConfigurationDePlacement.h"
 #include "estimator/engine/InfoPlacement.h"
 
+#include "tests/estimator/engine/Etats.h"
 #include "tests/estimator/engine/Formes.h"
 
 #include <boost/random/mersenne_twister.hpp>
@@ -18,6 +19,8 @@
 #include <vector>
 
 using namespace n_Placeur;
+using etats::contraintes;
+using etats::etat;
 
 namespace {
 
@@ -26,25 +29,6 @@ using Conteneur = t_ConteneurGenerateurPolygonesDeTraitements;
 using Generateur = Conteneur::t_GenerateurPolygonesDeTraitements;
 
 const double k_pi = std::acos(-1.0);
-
-t_ContraintesDePlacement contraintes(bool mx, bool my, float pas)
-{
-    t_ContraintesDePlacement c;
-    c.symetrieXPermise = mx;
-    c.symetrieYPermise = my;
-    c.pasRotation = pas;
-    return c;
-}
-
-t_EtatDePlacement etat(int modeBord = 1, double angle = 0, bool sx = false, bool sy = false)
-{
-    t_EtatDePlacement e;
-    e.modeBord = modeBord;
-    e.angle = angle;
-    e.estSymetriqueX = sx;
-    e.estSymetriqueY = sy;
-    return e;
-}
 
 // An orientation as degrees and mirrors.
 struct Orientation
@@ -130,20 +114,21 @@ TEST(PolygoneDeTraitement, CoarseStatesInCountAndOrder)
                 {180, true, false}, {270, false, false}, {270, true, false}}},
         {"(T, T, 180)", true, true, 180, {{0, false, false}, {0, false, true}, {0, true, false}, {0, true, true}}},
         {"(F, F, 120)", false, false, 120, {{0, false, false}, {120, false, false}, {240, false, false}}},
-        {"(F, T, 180)", false, true, 180, {{0, false, false}, {0, false, true}, {180, false, false}, {180, false, true}}},
+        {"(F, T, 180)", false, true, 180,
+            {{0, false, false}, {0, false, true}, {180, false, false}, {180, false, true}}},
         {"(T, T, 120)", true, true, 120,
             {{0, false, false}, {0, true, false}, {120, false, false}, {120, true, false}, {240, false, false},
                 {240, true, false}}},
     };
     for (const Cas& c : cas) {
-        const auto etats = t_PolygoneDeTraitement::GenererEtatsDePlacement({etat(), contraintes(c.mx, c.my, c.pas)});
-        ASSERT_EQ(etats.size(), c.attendues.size()) << c.nom;
-        for (std::size_t i = 0; i < etats.size(); ++i) {
+        const auto liste = t_PolygoneDeTraitement::GenererEtatsDePlacement({etat(0), contraintes(c.pas, c.mx, c.my)});
+        ASSERT_EQ(liste.size(), c.attendues.size()) << c.nom;
+        for (std::size_t i = 0; i < liste.size(); ++i) {
             SCOPED_TRACE(std::string(c.nom) + " #" + std::to_string(i));
-            EXPECT_EQ(etats[i].first.estSymetriqueX, c.attendues[i].sx);
-            EXPECT_EQ(etats[i].first.estSymetriqueY, c.attendues[i].sy);
-            EXPECT_EQ(etats[i].first.modeBord, 1);
-            expectOrientation(etats[i].first, etats[i].second, c.attendues[i]);
+            EXPECT_EQ(liste[i].first.estSymetriqueX, c.attendues[i].sx);
+            EXPECT_EQ(liste[i].first.estSymetriqueY, c.attendues[i].sy);
+            EXPECT_EQ(liste[i].first.modeBord, 1);
+            expectOrientation(liste[i].first, liste[i].second, c.attendues[i]);
         }
     }
 }
@@ -151,21 +136,21 @@ TEST(PolygoneDeTraitement, CoarseStatesInCountAndOrder)
 TEST(PolygoneDeTraitement, StatesStartFromTheFormsOwnState)
 {
     // The states hold the absolute orientation; the matrices only the move.
-    const auto etats
-        = t_PolygoneDeTraitement::GenererEtatsDePlacement({etat(1, 0.5, true, false), contraintes(false, true, 0)});
-    ASSERT_EQ(etats.size(), 2u);
-    EXPECT_TRUE(etats[0].first.estSymetriqueX);
-    EXPECT_FALSE(etats[0].first.estSymetriqueY);
-    expectOrientation(etats[0].first, etats[0].second, {0, false, false}, 0.5);
-    EXPECT_TRUE(etats[1].first.estSymetriqueX);
-    EXPECT_TRUE(etats[1].first.estSymetriqueY);
-    expectOrientation(etats[1].first, etats[1].second, {0, false, true}, 0.5);
+    const auto liste
+        = t_PolygoneDeTraitement::GenererEtatsDePlacement({etat(0.5, true, false), contraintes(0, false, true)});
+    ASSERT_EQ(liste.size(), 2u);
+    EXPECT_TRUE(liste[0].first.estSymetriqueX);
+    EXPECT_FALSE(liste[0].first.estSymetriqueY);
+    expectOrientation(liste[0].first, liste[0].second, {0, false, false}, 0.5);
+    EXPECT_TRUE(liste[1].first.estSymetriqueX);
+    EXPECT_TRUE(liste[1].first.estSymetriqueY);
+    expectOrientation(liste[1].first, liste[1].second, {0, false, true}, 0.5);
 }
 
 TEST(PolygoneDeTraitement, FreeFormsTakeEveryFineStep)
 {
     Entrees entrees;
-    const t_PolygoneDeTraitement p({{entrees.rectangle(4, 2), {etat(), contraintes(true, true, 45)}}}, 100);
+    const t_PolygoneDeTraitement p({{entrees.rectangle(4, 2), {etat(0), contraintes(45, true, true)}}}, 100);
     const auto& liste = p.avoirPolygonesTransformes();
     ASSERT_EQ(liste.size(), 16u);
     const std::vector<Orientation> grossiers = {{0, false, false}, {0, true, false}, {90, false, false},
@@ -177,13 +162,8 @@ TEST(PolygoneDeTraitement, FreeFormsTakeEveryFineStep)
         EXPECT_EQ(e.estSymetriqueX, o.sx);
         EXPECT_EQ(liste[i]->avoirSource(), liste[0]->avoirSource());
         // The fine step turns after the coarse move.
-        const double fin = i < 8 ? 0 : 45;
-        EXPECT_NEAR(e.angle, (o.degres + fin) * k_pi / 180, 1e-12);
-        o.degres += fin;
-        const t_Point attendu = sonde(o);
-        const t_Point obtenu = t_Point(1, 2) * m;
-        EXPECT_NEAR(obtenu.x, attendu.x, 1e-12);
-        EXPECT_NEAR(obtenu.y, attendu.y, 1e-12);
+        o.degres += i < 8 ? 0 : 45;
+        expectOrientation(e, m, o);
     }
     EXPECT_NEAR(liste[8]->avoirRectangleEnglobant().avoirLargeur(), 6 / std::sqrt(2.0), 1e-12);
     EXPECT_EQ(p.avoirIndiceCourant(), 0);
@@ -196,9 +176,10 @@ TEST(PolygoneDeTraitement, FreeFormsTakeEveryFineStep)
         std::size_t parEtat;
     };
     for (const Pas& pas : std::vector<Pas>{{30, 3}, {15, 7}, {6, 16}, {5, 19}, {90, 1}, {0, 1}, {100, 1}}) {
-        const t_PolygoneDeTraitement q({{entrees.rectangle(2, 2), {etat(), contraintes(false, false, pas.degres)}}}, 100);
+        const t_PolygoneDeTraitement q(
+            {{entrees.rectangle(2, 2), {etat(0), contraintes(pas.degres, false, false)}}}, 100);
         const std::size_t grossiers
-            = t_PolygoneDeTraitement::GenererEtatsDePlacement({etat(), contraintes(false, false, pas.degres)}).size();
+            = t_PolygoneDeTraitement::GenererEtatsDePlacement({etat(0), contraintes(pas.degres, false, false)}).size();
         EXPECT_EQ(q.avoirPolygonesTransformes().size(), grossiers * pas.parEtat) << pas.degres;
     }
 }
@@ -207,14 +188,15 @@ TEST(PolygoneDeTraitement, OnlyFreeFormsStrictlyLowerThanTheStripAreKept)
 {
     Entrees entrees;
     t_PolygoneCompositePlacement* r = entrees.rectangle(10, 4);
-    EXPECT_TRUE(t_PolygoneDeTraitement({{r, {etat(), contraintes(false, false, 0)}}}, 4).avoirPolygonesTransformes().empty());
-    EXPECT_EQ(t_PolygoneDeTraitement({{r, {etat(), contraintes(false, false, 0)}}}, 4 + 1e-9)
+    EXPECT_TRUE(
+        t_PolygoneDeTraitement({{r, {etat(0), contraintes(0, false, false)}}}, 4).avoirPolygonesTransformes().empty());
+    EXPECT_EQ(t_PolygoneDeTraitement({{r, {etat(0), contraintes(0, false, false)}}}, 4 + 1e-9)
                   .avoirPolygonesTransformes()
                   .size(),
         1u);
 
     // Lying flat fits, standing up does not.
-    const t_PolygoneDeTraitement p({{r, {etat(), contraintes(false, false, 90)}}}, 5);
+    const t_PolygoneDeTraitement p({{r, {etat(0), contraintes(90, false, false)}}}, 5);
     ASSERT_EQ(p.avoirPolygonesTransformes().size(), 2u);
     EXPECT_NEAR(p.avoirPolygonesTransformes()[0]->avoirEtat().angle, 0, 1e-12);
     EXPECT_NEAR(p.avoirPolygonesTransformes()[1]->avoirEtat().angle, k_pi, 1e-12);
@@ -225,20 +207,21 @@ TEST(PolygoneDeTraitement, EdgeFormsKeepTheirOrientation)
     Entrees entrees;
     t_PolygoneCompositePlacement* r = entrees.rectangle(10, 4);
     // Neither the rotation step, nor the mirror about x, nor the height counts.
-    const t_PolygoneDeTraitement p({{r, {etat(2, 0.25, false, true), contraintes(true, true, 45)}}}, 1);
+    const t_PolygoneDeTraitement p({{r, {etat(0.25, false, true, 2), contraintes(45, true, true)}}}, 1);
     const auto& liste = p.avoirPolygonesTransformes();
     ASSERT_EQ(liste.size(), 2u);
-    EXPECT_EQ(liste[0]->avoirEtat(), etat(2, 0.25, false, true));
+    EXPECT_EQ(liste[0]->avoirEtat(), etat(0.25, false, true, 2));
     expectOrientation(liste[0]->avoirEtat(), liste[0]->avoirEtatDeTransformation().second, {0, false, false}, 0.25);
-    EXPECT_EQ(liste[1]->avoirEtat(), etat(2, 0.25, false, false));
+    EXPECT_EQ(liste[1]->avoirEtat(), etat(0.25, false, false, 2));
     expectOrientation(liste[1]->avoirEtat(), liste[1]->avoirEtatDeTransformation().second, {0, false, true}, 0.25);
 
-    const t_PolygoneDeTraitement q({{r, {etat(3), contraintes(true, false, 90)}}}, 1);
+    const t_PolygoneDeTraitement q({{r, {etat(0, false, false, 3), contraintes(90, true, false)}}}, 1);
     EXPECT_EQ(q.avoirPolygonesTransformes().size(), 1u);
 
     // Forms follow one another: a flat form, then the same piece on the fold.
     const t_PolygoneDeTraitement deux(
-        {{r, {etat(), contraintes(false, false, 0)}}, {entrees.rectangle(5, 4), {etat(3), contraintes(false, true, 0)}}},
+        {{r, {etat(0), contraintes(0, false, false)}},
+            {entrees.rectangle(5, 4), {etat(0, false, false, 3), contraintes(0, false, true)}}},
         100);
     ASSERT_EQ(deux.avoirPolygonesTransformes().size(), 3u);
     EXPECT_EQ(deux.avoirPolygonesTransformes()[0]->avoirSource(), r);
@@ -252,9 +235,10 @@ TEST(PolygoneDeTraitement, RefusesFormsThatAreNotComposites)
     Entrees entrees;
     t_PolygonePlacement simple(formes::carre(0, 0, 1));
     EXPECT_THROW(t_PolygoneDeTraitement({}, 10), std::invalid_argument);
-    EXPECT_THROW(t_PolygoneDeTraitement({{&simple, {etat(), contraintes(false, false, 0)}}}, 10), std::invalid_argument);
-    EXPECT_THROW(t_PolygoneDeTraitement({{entrees.rectangle(1, 1), {etat(), contraintes(false, false, 0)}},
-                                            {nullptr, {etat(), contraintes(false, false, 0)}}},
+    EXPECT_THROW(
+        t_PolygoneDeTraitement({{&simple, {etat(0), contraintes(0, false, false)}}}, 10), std::invalid_argument);
+    EXPECT_THROW(t_PolygoneDeTraitement({{entrees.rectangle(1, 1), {etat(0), contraintes(0, false, false)}},
+                                            {nullptr, {etat(0), contraintes(0, false, false)}}},
                      10),
         std::invalid_argument);
 
@@ -262,9 +246,10 @@ TEST(PolygoneDeTraitement, RefusesFormsThatAreNotComposites)
     t_PolygoneCompositePlacement groupe;
     groupe.ajouterPolygone(new t_PolygonePlacement(formes::carre(0, 0, 1)));
     groupe.ajouterPolygone(new t_PolygonePlacement(formes::carre(2, 0, 1)));
-    t_PolygoneTransforme transforme(groupe, {etat(), t_Matrice4x4()});
+    t_PolygoneTransforme transforme(groupe, {etat(0), t_Matrice4x4()});
     const t_PolygoneDeTraitement p(
-        {{&groupe, {etat(), contraintes(false, false, 0)}}, {&transforme, {etat(), contraintes(false, false, 0)}}}, 10);
+        {{&groupe, {etat(0), contraintes(0, false, false)}}, {&transforme, {etat(0), contraintes(0, false, false)}}},
+        10);
     EXPECT_EQ(p.avoirPolygonesTransformes().size(), 2u);
     EXPECT_EQ(p.avoirPolygonesTransformes()[0]->avoirPolygones().size(), 2u);
 }
@@ -272,7 +257,7 @@ TEST(PolygoneDeTraitement, RefusesFormsThatAreNotComposites)
 TEST(PolygoneDeTraitement, CopiesOwnTheirOrientations)
 {
     Entrees entrees;
-    t_PolygoneDeTraitement p({{entrees.rectangle(4, 2), {etat(), contraintes(true, false, 90)}}}, 100);
+    t_PolygoneDeTraitement p({{entrees.rectangle(4, 2), {etat(0), contraintes(90, true, false)}}}, 100);
     p.fixerPolygoneTransformation(p.avoirPolygonesTransformes()[3].get());
     ASSERT_EQ(p.avoirIndiceCourant(), 3);
 
@@ -288,7 +273,7 @@ TEST(PolygoneDeTraitement, CopiesOwnTheirOrientations)
     }
 
     // An orientation of another treatment polygon is not one of these.
-    t_PolygoneDeTraitement autre({{entrees.rectangle(3, 3), {etat(), contraintes(false, false, 0)}}}, 100);
+    t_PolygoneDeTraitement autre({{entrees.rectangle(3, 3), {etat(0), contraintes(0, false, false)}}}, 100);
     autre = p;
     autre.fixerPolygoneTransformation(p.avoirPolygonesTransformes()[5].get());
     EXPECT_EQ(autre.avoirIndiceCourant(), 3);
@@ -311,7 +296,7 @@ TEST(PolygoneDeTraitement, CopiesOwnTheirOrientations)
 TEST(PolygoneDeTraitement, DrawsFromItsOwnRepeatableGenerator)
 {
     Entrees entrees;
-    t_PolygoneDeTraitement p({{entrees.rectangle(4, 2), {etat(), contraintes(false, false, 120)}}}, 100);
+    t_PolygoneDeTraitement p({{entrees.rectangle(4, 2), {etat(0), contraintes(120, false, false)}}}, 100);
     ASSERT_EQ(p.avoirPolygonesTransformes().size(), 3u);
 
     const auto tirages = [&p] {
@@ -352,11 +337,11 @@ TEST(PolygoneDeTraitement, DrawsFromItsOwnRepeatableGenerator)
 TEST(PolygoneDeTraitement, AnEmptyListHasNothingToGive)
 {
     Entrees entrees;
-    t_PolygoneDeTraitement seule({{entrees.rectangle(4, 2), {etat(), contraintes(false, false, 0)}}}, 100);
+    t_PolygoneDeTraitement seule({{entrees.rectangle(4, 2), {etat(0), contraintes(0, false, false)}}}, 100);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(seule.pigerTransformation(), seule.avoirPolygonesTransformes()[0].get());
 
-    t_PolygoneDeTraitement vide({{entrees.rectangle(4, 20), {etat(), contraintes(false, false, 0)}}}, 10);
+    t_PolygoneDeTraitement vide({{entrees.rectangle(4, 20), {etat(0), contraintes(0, false, false)}}}, 10);
     ASSERT_TRUE(vide.avoirPolygonesTransformes().empty());
     expectCode([&] { vide.pigerTransformation(); }, 1);
     expectCode([&] { vide.avoirRectangleEnglobant(); }, 1);
@@ -372,8 +357,8 @@ TEST(GenerateurPolygonesDeTraitements, PiecesToPlaceAndPiecesAlreadyPlaced)
     t_PolygoneCompositePlacement* flat = entrees.rectangle(4, 2);
     t_PolygoneCompositePlacement* haute = entrees.rectangle(3, 10);
     const Generateur aPlacer(config,
-        std::vector<Conteneur::t_Piece>{{{flat, {etat(), contraintes(false, false, 90)}}},
-            {{haute, {etat(), contraintes(false, false, 0)}}}});
+        std::vector<Conteneur::t_Piece>{{{flat, {etat(0), contraintes(90, false, false)}}},
+            {{haute, {etat(0), contraintes(0, false, false)}}}});
     const auto polygones = aPlacer.avoirPolygonesDeTraitements();
     ASSERT_EQ(polygones.size(), 2u);
     EXPECT_EQ(polygones[0]->avoirPolygonesTransformes().size(), 4u);
@@ -405,10 +390,11 @@ TEST(GenerateurPolygonesDeTraitements, PiecesToPlaceAndPiecesAlreadyPlaced)
 TEST(GenerateurPolygonesDeTraitements, TheContainerKeepsGroupOrder)
 {
     Entrees entrees;
-    const t_ConfigurationDePlacement config(
-        t_ConfigurationDePlacement::RechercheTemporisee, 50, 10, false, 0, t_ContraintesDeMotif<t_PolygonePlacement>(), {});
+    const t_ConfigurationDePlacement config(t_ConfigurationDePlacement::RechercheTemporisee, 50, 10, false, 0,
+        t_ContraintesDeMotif<t_PolygonePlacement>(), {});
     const auto piece = [&entrees](double w, int modeBord = 1) {
-        return Conteneur::t_Piece{{entrees.rectangle(w, 1), {etat(modeBord), contraintes(false, false, 0)}}};
+        return Conteneur::t_Piece {
+            {entrees.rectangle(w, 1), {etat(0, false, false, modeBord), contraintes(0, false, false)}}};
     };
 
     Conteneur c(config, std::vector<Conteneur::t_Groupe>{{piece(1), piece(2)}, {piece(3, 2)}});
