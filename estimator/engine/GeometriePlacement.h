@@ -6,6 +6,7 @@
 #include "estimator/engine/PolygoneTransforme.h"
 #include "estimator/engine/Rect2D.h"
 
+#include <cstddef>
 #include <set>
 #include <type_traits>
 #include <vector>
