@@ -1,5 +1,7 @@
 #include "estimator/engine/EtatDePlacement.h"
 
+#include "tests/estimator/engine/Etats.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,29 +11,12 @@
 #include <vector>
 
 using namespace n_Placeur;
+using etats::contraintes;
+using etats::etat;
 
 namespace {
 
 const double k_pi = std::acos(-1.0);
-
-t_EtatDePlacement etat(double angle, bool x = false, bool y = false, int modeBord = 1)
-{
-    t_EtatDePlacement e;
-    e.angle = angle;
-    e.estSymetriqueX = x;
-    e.estSymetriqueY = y;
-    e.modeBord = modeBord;
-    return e;
-}
-
-t_ContraintesDePlacement contraintes(float pas, bool x, bool y)
-{
-    t_ContraintesDePlacement c;
-    c.pasRotation = pas;
-    c.symetrieXPermise = x;
-    c.symetrieYPermise = y;
-    return c;
-}
 
 } // namespace
 

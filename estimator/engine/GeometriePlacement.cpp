@@ -1,0 +1,288 @@
+#include "estimator/engine/GeometriePlacement.h"
+
+#include "estimator/engine/Frontieres.h"
+#include "estimator/engine/InfoPlacement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace n_Placeur {
+
+namespace {
+
+// Bounding rectangles that overlap by this much or less are apart, as in the
+// polygon tests.
+constexpr double k_chevauchementMinimal = 1e-5;
+
+template <class E>
+t_Rect2D boite(const E& e)
+{
+    return t_Rect2D(e.gauche, e.haut, e.droite, e.bas);
+}
+
+// The first entry of a decreasing index whose key is strictly below cle.
+template <class I>
+typename I::const_iterator premiereSous(const I& index, double cle)
+{
+    return std::upper_bound(
+        index.begin(), index.end(), cle, [](double c, const typename I::value_type& e) { return c > e.cle; });
+}
+
+// True when no part of t can meet a part of the polygon of e moving along axe, so
+// that their collision distance is minus the largest double. These are the tests
+// that open the part-to-part distance, applied to the rectangles of the whole
+// polygons: those contain the parts' rectangles, and rounded subtraction keeps the
+// order of its operands, so what holds here holds for every pair of parts.
+template <class E>
+bool horsDePortee(const t_Rect2D& t, const E& e, e_Axe axe)
+{
+    if (axe == k_AxeY)
+        return !(t.avoirHaut() > e.bas) || e.droite - t.avoirGauche() <= k_chevauchementMinimal
+            || t.avoirDroite() - e.gauche <= k_chevauchementMinimal;
+    return !(t.avoirDroite() > e.gauche) || e.haut - t.avoirBas() <= k_chevauchementMinimal
+        || t.avoirHaut() - e.bas <= k_chevauchementMinimal;
+}
+
+} // namespace
+
+template <class T, class F, class P>
+void t_GeometriePlacement<T, F, P>::colonnesCouvertes(
+    double g, double d, std::size_t& premiere, std::size_t& derniere) const
+{
+    const auto apres = [this](double x) {
+        return static_cast<std::size_t>(
+            std::upper_bound(colonnes.begin(), colonnes.end(), x,
+                [](double v, const t_Colonne& c) { return v < c.cle; })
+            - colonnes.begin());
+    };
+    premiere = apres(g);
+    if (premiere == colonnes.size()) {
+        // No column reaches right of g: none is spanned.
+        premiere = 1;
+        derniere = 0;
+        return;
+    }
+    derniere = std::min(apres(d), colonnes.size() - 1);
+}
+
+template <class T, class F, class P>
+void t_GeometriePlacement<T, F, P>::inserer(const T& t)
+{
+    const t_Rect2D& r = t.avoirRectangleEnglobant();
+    const double largeur = frontiere.avoirLargeur();
+    double limite = static_cast<double>(colonnes.size()) * largeur;
+    if (r.avoirDroite() > limite && !(largeur > 0.0 && std::isfinite(r.avoirDroite())))
+        // Columns of no width, or up to an infinite edge, would be added for ever.
+        throw t_ExceptionPlacement(2);
+    while (r.avoirDroite() > limite) {
+        limite = limite + largeur;
+        colonnes.push_back(t_Colonne{limite, {}});
+    }
+
+    const auto ajouter = [&t, &r](t_Index& index, double cle) {
+        // After every entry of an equal key: insertion order among equals.
+        index.insert(premiereSous(index, cle),
+            t_EntreeIndex{cle, &t, r.avoirGauche(), r.avoirHaut(), r.avoirDroite(), r.avoirBas()});
+    };
+
+    std::size_t premiere;
+    std::size_t derniere;
+    colonnesCouvertes(r.avoirGauche(), r.avoirDroite(), premiere, derniere);
+    for (std::size_t k = premiere; k <= derniere; ++k)
+        ajouter(colonnes[k].polygones, r.avoirBas());
+    ajouter(parGauche, r.avoirGauche());
+}
+
+template <class T, class F, class P>
+void t_GeometriePlacement<T, F, P>::vider()
+{
+    parGauche.clear();
+    colonnes.clear();
+}
+
+template <class T, class F, class P>
+bool t_GeometriePlacement<T, F, P>::estInclusDansColonnes(const t_Point& p) const
+{
+    const auto colonne = std::lower_bound(
+        colonnes.begin(), colonnes.end(), p.x, [](const t_Colonne& c, double x) { return c.cle < x; });
+    if (colonne == colonnes.end())
+        return false;
+    for (const t_EntreeIndex& e : colonne->polygones)
+        // The whole polygon's rectangle holds every part's, and a part holds only
+        // points of its own rectangle.
+        if (boite(e).estInclus(p) && e.polygone->estInclus(p))
+            return true;
+    return false;
+}
+
+template <class T, class F, class P>
+bool t_GeometriePlacement<T, F, P>::estInclus(const t_Point& p) const
+{
+    if constexpr (t_EstFrontiereSection<F>::value) {
+        return frontiere.avoirPrecedentes().estInclus(p) || estInclusDansColonnes(p);
+    } else {
+        if (p.y > frontiere.avoirLargeur() || frontiere.avoirOrigine().x > p.x)
+            return true;
+        return estInclusDansColonnes(p);
+    }
+}
+
+template <class T, class F, class P>
+bool t_GeometriePlacement<T, F, P>::estPositionInsertionValide(const T& t) const
+{
+    const t_Rect2D& r = t.avoirRectangleEnglobant();
+    std::size_t premiere;
+    std::size_t derniere;
+    colonnesCouvertes(r.avoirGauche(), r.avoirDroite(), premiere, derniere);
+    for (std::size_t k = premiere; k <= derniere; ++k) {
+        const t_Index& index = colonnes[k].polygones;
+        // Polygons whose bas is above t's top lie wholly above t.
+        auto e = std::lower_bound(index.begin(), index.end(), r.avoirHaut(),
+            [](const t_EntreeIndex& entree, double haut) { return entree.cle > haut; });
+        for (; e != index.end(); ++e) {
+            // A polygon that also reaches into the previous spanned column was tested
+            // there already.
+            if (k > premiere && e->gauche < colonnes[k - 1].cle)
+                continue;
+            if (!t_PolygonePlacement::SontSepares(boite(*e), r) && e->polygone->estSuperpose(t))
+                return false;
+        }
+    }
+    return true;
+}
+
+template <class T, class F, class P>
+double t_GeometriePlacement<T, F, P>::avoirDistanceCollision(
+    const T& t, const t_Index& index, e_Axe axe, double depart) const
+{
+    const t_Rect2D& r = t.avoirRectangleEnglobant();
+    const bool selonY = axe == k_AxeY;
+    const double proche = selonY ? r.avoirBas() : r.avoirGauche();
+    const double loin = selonY ? r.avoirHaut() : r.avoirDroite();
+
+    double resultat = depart;
+    // Entries keyed at or beyond t's far side cannot be hit.
+    for (auto e = premiereSous(index, loin); e != index.end(); ++e) {
+        if (e->polygone == &t)
+            continue;
+        // The gap between the two rectangles along the motion: a polygon further
+        // away than what is already allowed cannot limit it more.
+        const double ecart = (selonY ? e->haut : e->droite) - proche;
+        if (ecart >= resultat && !horsDePortee(r, *e, axe))
+            resultat = std::max(resultat, t.avoirDistanceCollision(*e->polygone, axe));
+    }
+    return resultat;
+}
+
+template <class T, class F, class P>
+double t_GeometriePlacement<T, F, P>::avoirDistanceCollisionX(const T& t) const
+{
+    double depart;
+    if constexpr (t_EstFrontiereSection<F>::value)
+        depart = std::min(0.0, frontiere.avoirPrecedentes().avoirDistanceCollisionX(t));
+    else
+        depart = std::min(0.0, frontiere.avoirOrigine().x - t.avoirRectangleEnglobant().avoirGauche());
+    return avoirDistanceCollision(t, parGauche, k_AxeX, depart);
+}
+
+template <class T, class F, class P>
+double t_GeometriePlacement<T, F, P>::avoirDistanceCollisionYColonnes(const T& t, double r) const
+{
+    const t_Rect2D& rect = t.avoirRectangleEnglobant();
+    std::size_t premiere;
+    std::size_t derniere;
+    colonnesCouvertes(rect.avoirGauche(), rect.avoirDroite(), premiere, derniere);
+    // A polygon found in several columns gives the same distance in each, and the
+    // maximum already holds it: walking it again changes nothing.
+    for (std::size_t k = premiere; k <= derniere; ++k)
+        r = std::max(r, avoirDistanceCollision(t, colonnes[k].polygones, k_AxeY, r));
+    return r;
+}
+
+template <class T, class F, class P>
+double t_GeometriePlacement<T, F, P>::avoirDistanceCollisionY(const T& t) const
+{
+    double r;
+    if constexpr (t_EstFrontiereSection<F>::value)
+        r = std::min(0.0, frontiere.avoirPrecedentes().avoirDistanceCollisionY(t));
+    else
+        r = std::min(0.0, frontiere.avoirOrigine().y - t.avoirRectangleEnglobant().avoirBas());
+    return avoirDistanceCollisionYColonnes(t, r);
+}
+
+template <class T, class F, class P>
+void t_GeometriePlacement<T, F, P>::compacterPieceHorizontalement(T& t) const
+{
+    t.appliquerTranslation(t_Point(avoirDistanceCollisionX(t), 0.0, 0.0));
+}
+
+template <class T, class F, class P>
+void t_GeometriePlacement<T, F, P>::compacterPieceVerticalement(T& t) const
+{
+    t.appliquerTranslation(t_Point(0.0, avoirDistanceCollisionY(t), 0.0));
+}
+
+template <class T, class F, class P>
+std::set<const T*> t_GeometriePlacement<T, F, P>::avoirVoisinesSuperposees(const t_Rect2D& r) const
+{
+    std::set<const T*> voisines;
+    std::size_t premiere;
+    std::size_t derniere;
+    colonnesCouvertes(r.avoirGauche(), r.avoirDroite(), premiere, derniere);
+    for (std::size_t k = premiere; k <= derniere; ++k)
+        for (const t_EntreeIndex& e : colonnes[k].polygones)
+            if (!t_PolygonePlacement::SontSepares(boite(e), r))
+                voisines.insert(e.polygone);
+    return voisines;
+}
+
+template <class T, class F, class P>
+double t_GeometriePlacement<T, F, P>::avoirSurfaceContactPropre(const t_Rectangle& r) const
+{
+    // The neighbours as avoirVoisinesSuperposees finds them, without building a set:
+    // a polygon is taken once, in the first spanned column that holds it, and the
+    // areas are added in address order all the same, so that the sum comes out
+    // to the same last bit.
+    std::vector<const t_EntreeIndex*>& voisines = brouillon.entrees;
+    voisines.clear();
+    std::size_t premiere;
+    std::size_t derniere;
+    colonnesCouvertes(r.avoirGauche(), r.avoirDroite(), premiere, derniere);
+    for (std::size_t k = premiere; k <= derniere; ++k)
+        for (const t_EntreeIndex& e : colonnes[k].polygones) {
+            if (k > premiere && e.gauche < colonnes[k - 1].cle)
+                continue;
+            if (!t_PolygonePlacement::SontSepares(boite(e), r))
+                voisines.push_back(&e);
+        }
+    const auto parAdresse = [](const t_EntreeIndex* a, const t_EntreeIndex* b) {
+        return std::less<const T*>()(a->polygone, b->polygone);
+    };
+    std::sort(voisines.begin(), voisines.end(), parAdresse);
+    // A polygon registered twice counts once, as in a set.
+    voisines.erase(std::unique(voisines.begin(), voisines.end(),
+                       [](const t_EntreeIndex* a, const t_EntreeIndex* b) { return a->polygone == b->polygone; }),
+        voisines.end());
+
+    double surface = 0.0;
+    for (const t_EntreeIndex* e : voisines)
+        surface += r.avoirIntersection(boite(*e)).avoirSurface();
+    return surface;
+}
+
+template <class T, class F, class P>
+double t_GeometriePlacement<T, F, P>::avoirSurfaceContact(const t_Rectangle& r) const
+{
+    if constexpr (t_EstFrontiereSection<F>::value)
+        return avoirSurfaceContactPropre(r) + frontiere.avoirPrecedentes().avoirSurfaceContact(r);
+    else
+        return avoirSurfaceContactPropre(r);
+}
+
+template class t_GeometriePlacement<t_PolygoneTransforme, t_FrontiereBase<t_PolygoneTransforme>,
+    t_PolitiquePlacementNegative>;
+template class t_GeometriePlacement<t_PolygoneTransforme, t_FrontiereSection<t_PolygoneTransforme>,
+    t_PolitiquePlacementNegative>;
+
+} // namespace n_Placeur

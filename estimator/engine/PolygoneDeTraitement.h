@@ -1,0 +1,147 @@
+#ifndef TALLYRA_ENGINE_POLYGONEDETRAITEMENT_H
+#define TALLYRA_ENGINE_POLYGONEDETRAITEMENT_H
+
+#include "estimator/engine/EtatDePlacement.h"
+#include "estimator/engine/Matrice4x4.h"
+#include "estimator/engine/PolygoneTransforme.h"
+#include "estimator/engine/Rect2D.h"
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace n_Placeur {
+
+class t_ConfigurationDePlacement;
+class t_PolygonePlacement;
+
+// One piece waiting for a place, with every orientation it may be laid in computed
+// once and for all, and the current choice among them. The search only ever
+// switches between these orientations; it never computes one again.
+//
+// Owns its transformed polygons; the input polygons they were made from are the
+// caller's and must outlive them.
+class t_PolygoneDeTraitement
+{
+public:
+    // One alternative form of the piece: its outline, which must be a composite,
+    // with its starting state and what it permits.
+    using t_Forme = std::pair<t_PolygonePlacement*, std::pair<t_EtatDePlacement, t_ContraintesDePlacement>>;
+    using t_EtatEtMatrice = std::pair<t_EtatDePlacement, t_Matrice4x4>;
+
+    // Every orientation of every form, in order; free forms only when they are
+    // strictly lower than hauteurMax. Throws std::invalid_argument when elements is
+    // empty or one of its outlines is not a composite.
+    t_PolygoneDeTraitement(const std::vector<t_Forme>& elements, double hauteurMax);
+    // Deep copies: the copy owns copies of the transformed polygons.
+    t_PolygoneDeTraitement(const t_PolygoneDeTraitement& autre);
+    t_PolygoneDeTraitement& operator=(const t_PolygoneDeTraitement& autre);
+    ~t_PolygoneDeTraitement();
+
+    // The states a form may take with rotation steps of at least a quarter turn,
+    // ordered by rotation, then mirror about x, then mirror about y; each with the
+    // move from the input outline to that state.
+    static std::vector<t_EtatEtMatrice> GenererEtatsDePlacement(
+        const std::pair<t_EtatDePlacement, t_ContraintesDePlacement>& etatEtContraintes);
+
+    // Draws another orientation (up to twice as many draws as there are
+    // orientations; the first that differs from the current one wins) and returns
+    // the current one. t_ExceptionPlacement with code 1 when there is none.
+    t_PolygoneTransforme* pigerTransformation();
+    // Makes t current when it is one of these orientations; otherwise nothing.
+    void fixerPolygoneTransformation(const t_PolygoneTransforme* t);
+    // The bounding rectangle of the first orientation, whatever the current one.
+    // t_ExceptionPlacement with code 1 when there is none.
+    t_Rectangle avoirRectangleEnglobant() const;
+    // Destroys every orientation; the list is left empty.
+    void detruirePolygones();
+
+    std::int32_t avoirIndiceCourant() const { return indiceCourant; }
+    // t_ExceptionPlacement with code 1 when there is no orientation.
+    t_PolygoneTransforme* avoirPolygoneCourant() const;
+    const std::vector<std::unique_ptr<t_PolygoneTransforme>>& avoirPolygonesTransformes() const
+    {
+        return polygonesTransformes;
+    }
+    // Area and perimeter of the first form's outline.
+    double avoirAire() const { return aire; }
+    double avoirPerimetre() const { return perimetre; }
+
+    // Test hook: puts the generator the orientation draws come from back to its
+    // start (the default seed). The engine never calls it.
+    static void ReinitialiserGenerateurAleatoire();
+
+private:
+    std::int32_t indiceCourant = 0;
+    std::vector<std::unique_ptr<t_PolygoneTransforme>> polygonesTransformes;
+    double aire = 0.0;
+    double perimetre = 0.0;
+};
+
+// The treatment polygons of the engine's input, one generator per group of pieces.
+class t_ConteneurGenerateurPolygonesDeTraitements
+{
+public:
+    using t_Forme = t_PolygoneDeTraitement::t_Forme;
+    // The alternative forms of one piece.
+    using t_Piece = std::vector<t_Forme>;
+    using t_Groupe = std::vector<t_Piece>;
+    // A placed transformed polygon and the matrix of its placement.
+    using t_Placee = std::pair<t_PolygoneTransforme*, t_Matrice4x4>;
+    // The input polygon a placed one was made from, with its state and matrix.
+    using t_PolygonePlace = std::pair<const t_PolygonePlacement*, std::pair<t_EtatDePlacement, t_Matrice4x4>>;
+
+    // The treatment polygons of one group, in input order.
+    class t_GenerateurPolygonesDeTraitements
+    {
+    public:
+        // One treatment polygon per piece, no higher than the strip is wide.
+        t_GenerateurPolygonesDeTraitements(
+            const t_ConfigurationDePlacement& configuration, const std::vector<t_Piece>& pieces);
+        // One treatment polygon per polygon already placed: the polygon as it lies,
+        // whatever its height, since it is an obstacle and never a candidate.
+        t_GenerateurPolygonesDeTraitements(
+            const t_ConfigurationDePlacement& configuration, const std::vector<t_PolygonePlacement*>& polygones);
+        t_GenerateurPolygonesDeTraitements(const t_GenerateurPolygonesDeTraitements&) = delete;
+        t_GenerateurPolygonesDeTraitements& operator=(const t_GenerateurPolygonesDeTraitements&) = delete;
+        ~t_GenerateurPolygonesDeTraitements();
+
+        std::vector<t_PolygoneDeTraitement*> avoirPolygonesDeTraitements() const;
+        // For each placed polygon, in order: its input polygon, its state, the matrix.
+        std::vector<t_PolygonePlace> avoirPolygonesPlaces(const std::vector<t_Placee>& places) const;
+
+    private:
+        std::vector<std::unique_ptr<t_PolygoneDeTraitement>> polygones;
+    };
+
+    // Empty: no group yet.
+    t_ConteneurGenerateurPolygonesDeTraitements() = default;
+    t_ConteneurGenerateurPolygonesDeTraitements(
+        const t_ConfigurationDePlacement& configuration, const std::vector<t_Groupe>& groupes);
+    t_ConteneurGenerateurPolygonesDeTraitements(
+        const t_ConfigurationDePlacement& configuration, const std::vector<t_PolygonePlacement*>& polygones);
+    t_ConteneurGenerateurPolygonesDeTraitements(const t_ConteneurGenerateurPolygonesDeTraitements&) = delete;
+    t_ConteneurGenerateurPolygonesDeTraitements& operator=(const t_ConteneurGenerateurPolygonesDeTraitements&)
+        = delete;
+    ~t_ConteneurGenerateurPolygonesDeTraitements();
+
+    // Appends one generator per group, in order.
+    void initialize(const t_ConfigurationDePlacement& configuration, const std::vector<t_Groupe>& groupes);
+    // Appends one generator for the polygons already placed.
+    void initialize(
+        const t_ConfigurationDePlacement& configuration, const std::vector<t_PolygonePlacement*>& polygones);
+
+    // Per generator, its treatment polygons; they stay the generators'.
+    std::vector<std::vector<t_PolygoneDeTraitement*>> avoirPolygonesDeTraitements() const;
+    // Section i handed to generator i, the answers one after the other. Throws
+    // std::invalid_argument when there are more sections than generators.
+    std::vector<t_PolygonePlace> avoirPolygonesPlaces(const std::vector<std::vector<t_Placee>>& sections) const;
+
+private:
+    std::vector<std::unique_ptr<t_GenerateurPolygonesDeTraitements>> generateurs;
+};
+
+} // namespace n_Placeur
+
+#endif
