@@ -157,8 +157,11 @@ struct t_PiecePosee
     double perimetre;
 };
 
+// Placed pieces first, then the fixed ones.
 std::string nomPiece(const std::vector<t_PieceAVerifier>& pieces, std::size_t i)
 {
+    if (i >= pieces.size())
+        return "fixed piece " + std::to_string(i - pieces.size());
     return pieces[i].nom.empty() ? "piece " + std::to_string(i) : pieces[i].nom;
 }
 
@@ -184,7 +187,7 @@ std::vector<n_Placeur::t_Point> Transformer(
 }
 
 t_Verdict VerifierPlacement(const std::vector<t_PieceAVerifier>& pieces, double largeur, std::int32_t codeErreur,
-    const std::vector<t_PiecePlacee>& placement)
+    const std::vector<t_PiecePlacee>& placement, const std::vector<std::vector<n_Placeur::t_Point>>& fixes)
 {
     if (codeErreur != 0)
         return echec("outcome code " + std::to_string(codeErreur) + " (not 0)");
@@ -229,6 +232,9 @@ t_Verdict VerifierPlacement(const std::vector<t_PieceAVerifier>& pieces, double 
         const double p = perimetre(contour);
         posees.push_back(t_PiecePosee{i, contour, b, p});
     }
+    for (std::size_t f = 0; f < fixes.size(); ++f)
+        if (fixes[f].size() >= 3)
+            posees.push_back(t_PiecePosee{pieces.size() + f, fixes[f], boite(fixes[f]), perimetre(fixes[f])});
 
     // Pairs whose boxes meet, in order of left edge so that the sweep can stop early.
     std::sort(posees.begin(), posees.end(), [](const t_PiecePosee& a, const t_PiecePosee& b) {
@@ -240,6 +246,8 @@ t_Verdict VerifierPlacement(const std::vector<t_PieceAVerifier>& pieces, double 
             const t_PiecePosee& pb = posees[b];
             if (pb.boite.gauche >= pa.boite.droite)
                 break;
+            if (pa.indice >= pieces.size() && pb.indice >= pieces.size())
+                continue;
             if (pb.boite.bas >= pa.boite.haut || pa.boite.bas >= pb.boite.haut)
                 continue;
             const double commune = aireCommune(pa.contour, pa.boite, pb.contour, pb.boite);

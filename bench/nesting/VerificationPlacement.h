@@ -56,9 +56,10 @@ struct t_Verdict
 // Checks, in this order: the engine's outcome code is 0; every piece is placed
 // exactly once and nothing else is; every vertex lies in 0 <= y <= largeur and
 // x >= 0 (within k_toleranceBande); no two pieces overlap by more than
-// k_facteurChevauchement times the smaller perimeter.
+// k_facteurChevauchement times the smaller perimeter, nor overlap a piece that was
+// already on the strip (fixes, outlines where they lie).
 t_Verdict VerifierPlacement(const std::vector<t_PieceAVerifier>& pieces, double largeur, std::int32_t codeErreur,
-    const std::vector<t_PiecePlacee>& placement);
+    const std::vector<t_PiecePlacee>& placement, const std::vector<std::vector<n_Placeur::t_Point>>& fixes = {});
 
 // The outline moved by a matrix of the engine (row vectors, translation in row 3).
 std::vector<n_Placeur::t_Point> Transformer(
