@@ -119,6 +119,42 @@ TEST(BoutEnBout, RunsRepeat)
     }
 }
 
+// A digest of every placed piece's input polygon index and matrix bits.
+std::uint64_t empreinte(const Entree& entree, const Resultat& r)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    const auto melanger = [&h](std::uint64_t v) {
+        for (int octet = 0; octet < 8; ++octet) {
+            h = (h ^ ((v >> (8 * octet)) & 0xffu)) * 1099511628211ull;
+        }
+    };
+    for (const auto& p : r.placement) {
+        std::uint64_t indice = 0;
+        while (indice < entree.pieces.size() && entree.pieces[indice].polygone != p.first)
+            ++indice;
+        melanger(indice);
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                melanger(matrices::bits(p.second.second.avoirElement(i, j)));
+    }
+    return h;
+}
+
+TEST(BoutEnBout, PlacementsArePinned)
+{
+    // The exact placements of the fixture: a change of the engine that moves any
+    // piece by a single bit shows here. A change meant to alter placements updates
+    // these values, and says why.
+    Entree entree;
+    remplir(entree);
+    const Resultat passe
+        = executer(entree, configuration(t_ConfigurationDePlacement::MeilleurePasse, k_largeur, 0.0), 1000);
+    const Resultat recherche
+        = executer(entree, configuration(t_ConfigurationDePlacement::RechercheTemporisee, k_largeur, 2.0), 5000);
+    EXPECT_EQ(empreinte(entree, passe), 0x6e47698d74d0ad45ull) << std::hex << empreinte(entree, passe);
+    EXPECT_EQ(empreinte(entree, recherche), 0x4616d0ec191f0178ull) << std::hex << empreinte(entree, recherche);
+}
+
 TEST(BoutEnBout, LaterGroupStartsAfterTheLengthUsed)
 {
     Entree entree;
