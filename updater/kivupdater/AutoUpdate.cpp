@@ -25,6 +25,18 @@ bool isWebScheme(QString const& scheme)
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
+int defaultPort(QUrl const& url)
+{
+    return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+// Scheme, host and port.
+bool sameOrigin(QUrl const& a, QUrl const& b)
+{
+    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+        && defaultPort(a) == defaultPort(b);
+}
+
 } // namespace
 
 AutoUpdate::AutoUpdate(UpdaterPlatform platform, QObject* parent)
@@ -141,7 +153,7 @@ void AutoUpdate::DownloadFile()
     if (folder.isEmpty()) {
         failSaving(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/')
                        + appInfo.product + QLatin1Char('/') + fileName,
-                   tr("The folder cannot be created."));
+                   tr("the folder cannot be created"));
         return;
     }
 
@@ -225,6 +237,8 @@ void AutoUpdate::on_http_read()
         resumeOffset = 0;
     }
     file->write(reply->readAll());
+    // On disk as it arrives: a later start resumes from what is there.
+    file->flush();
 }
 
 void AutoUpdate::updateDataReadProgress(qint64 bytesRead, qint64 totalBytes)
@@ -336,11 +350,10 @@ void AutoUpdate::sslErrors(QNetworkReply*, QList<QSslError> const& errors)
 void AutoUpdate::slotAuthenticationRequired(QNetworkReply* asking, QAuthenticator* authenticator)
 {
     // One answer per transfer: a second request means the credentials were refused.
-    // Other hosts (a redirection elsewhere) never see them.
+    // Only the configured server sees them, not where it redirects to.
     if (authAnswered || !asking || asking != reply)
         return;
-    const QUrl server(serverBase(configuration.serverUrl), QUrl::TolerantMode);
-    if (asking->url().host().compare(server.host(), Qt::CaseInsensitive) != 0)
+    if (!sameOrigin(asking->url(), QUrl(serverBase(configuration.serverUrl), QUrl::TolerantMode)))
         return;
     authAnswered = true;
     authenticator->setUser(configuration.user);
@@ -354,6 +367,7 @@ bool AutoUpdate::ParsePatchInfo()
     if (!file)
         return false;
     file->close();
+    file->open(QIODevice::ReadOnly); // when it does not open, the parser reports it
 
     QDomDocument document;
     QString message;

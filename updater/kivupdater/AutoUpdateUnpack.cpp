@@ -48,10 +48,12 @@ qint64 AutoUpdate::unpackEntry(QuaZipFile& entry, QString const& target, qint64 
         const qint64 read = entry.read(chunk.data(), kUnpackChunk);
         if (read <= 0)
             break;
-        // The announced size bounds what an archive may put on disk.
+        // The announced size bounds what an archive may put on disk. The cut-off
+        // entry goes: a truncated package must not pass for a downloaded one.
         if (read > budget) {
             exceeded = true;
-            break;
+            out.remove();
+            return 0;
         }
         out.write(chunk.constData(), read);
         budget -= read;
