@@ -33,6 +33,9 @@ class ToolManager;
 
 // The build date of the framework.
 QDate compilationDate();
+// The date of a compiler build-date text ("Jun 17 2014", "Jun  7 2014"); today
+// when the month is not one of the twelve.
+QDate compilationDate(QString const& buildDateText);
 
 // The one application object of every program of the system and the locator of
 // the framework's services. Each service keeps its bodies in a source file of its

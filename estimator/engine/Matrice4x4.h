@@ -1,0 +1,96 @@
+#ifndef TALLYRA_ENGINE_MATRICE4X4_H
+#define TALLYRA_ENGINE_MATRICE4X4_H
+
+#include "estimator/engine/Point.h"
+
+#include <array>
+
+namespace n_Placeur {
+
+// Homogeneous 4x4 matrix of the engine, m[row][column].
+//
+// Points are row vectors multiplied on the left, p' = (x, y, z, 1) x M, so the
+// translation sits in row 3 and a rigid transform has column 3 = (0, 0, 0, 1).
+// Composition appends on the right: applying A and then B is A x B, and every
+// ajouter... operation multiplies this matrix on the right by the new transform.
+// (The pattern layer's matrices follow the opposite convention; nothing is shared.)
+//
+// Every operation that changes the matrix returns it, so that calls can be chained.
+class t_Matrice4x4
+{
+public:
+    // The identity.
+    t_Matrice4x4();
+    // The translation by t.
+    explicit t_Matrice4x4(const t_Point& t);
+    t_Matrice4x4(const t_Matrice4x4&) = default;
+    t_Matrice4x4& operator=(const t_Matrice4x4&) = default;
+    virtual ~t_Matrice4x4() = default;
+
+    double avoirElement(int ligne, int colonne) const { return m[ligne][colonne]; }
+    t_Matrice4x4& fixerElement(int ligne, int colonne, double valeur)
+    {
+        m[ligne][colonne] = valeur;
+        return *this;
+    }
+
+    t_Matrice4x4& fixerIdentite();
+    t_Matrice4x4& fixerNulle();
+    // The identity with row 3 = (t.x, t.y, t.z, 1).
+    t_Matrice4x4& fixerTranslation(const t_Point& t);
+    t_Matrice4x4& fixerScale(const t_Point& v);
+    t_Matrice4x4& fixerScale(double s);
+    t_Matrice4x4& transposer();
+
+    double avoirDeterminant() const;
+    // Replaces the matrix by its inverse; std::bad_exception, matrix unchanged, when
+    // the determinant is below 1e-5 in absolute value.
+    t_Matrice4x4& inverser();
+    // Replaces a rigid transform by its inverse, without checking orthogonality;
+    // throws the plain string "Ce n'est surement pas une matrice de transformation
+    // homogene", matrix unchanged, when column 3 is not exactly (0, 0, 0, 1).
+    t_Matrice4x4& inverserTransformationHomogene();
+
+    t_Matrice4x4& operator*=(const t_Matrice4x4& b);
+    t_Matrice4x4& ajouterTransformation(const t_Matrice4x4& b);
+    t_Matrice4x4& ajouterTranslation(const t_Point& t);
+    t_Matrice4x4& operator+=(const t_Matrice4x4& b);
+
+    // Rotation about an axis through the origin; a null axis stands for y. A positive
+    // angle about z turns the plane counter-clockwise.
+    t_Matrice4x4& fixerRotation(const t_Point& axe, double angle);
+    // Rotation about z to the bisector of u and v (identity for a null vector).
+    t_Matrice4x4& fixerBissectrice(const t_Point& u, const t_Point& v);
+    // this x translation(-centre) x rotation(axe, angle) x translation(centre).
+    t_Matrice4x4& ajouterRotation(const t_Point& axe, double angle, const t_Point& centre);
+    t_Matrice4x4& ajouterRotation(const t_Point& axe, double angle);
+
+    t_Point avoirTranslation() const { return t_Point(m[3][0], m[3][1], m[3][2]); }
+    // Angles of rotation about x, y and z, in radians.
+    t_Point avoirRotation() const;
+
+    friend t_Matrice4x4 operator*(const t_Matrice4x4& a, const t_Matrice4x4& b);
+    friend t_Matrice4x4 operator+(const t_Matrice4x4& a, const t_Matrice4x4& b);
+
+    friend t_Point operator*(const t_Point& p, const t_Matrice4x4& a)
+    {
+        const auto& m = a.m;
+        return t_Point(p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0] + m[3][0],
+            p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1] + m[3][1],
+            p.x * m[0][2] + p.y * m[1][2] + p.z * m[2][2] + m[3][2]);
+    }
+
+private:
+    bool peutTranslaterDirectement(const t_Point& t) const;
+
+    using t_Elements = std::array<std::array<double, 4>, 4>;
+
+    t_Elements m;
+};
+
+t_Matrice4x4 operator*(const t_Matrice4x4& a, const t_Matrice4x4& b);
+t_Matrice4x4 operator+(const t_Matrice4x4& a, const t_Matrice4x4& b);
+
+} // namespace n_Placeur
+
+#endif

@@ -1,0 +1,444 @@
+#include "estimator/engine/PolygonePlacement.h"
+
+#include "estimator/engine/Calcul.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cfloat>
+#include <cmath>
+
+namespace n_Placeur {
+
+namespace {
+
+// Bounding rectangles that overlap by this much or less are apart.
+constexpr double k_chevauchementMinimal = 1e-5;
+// Edges cross when both of their orientation products fall below this.
+constexpr double k_seuilCroisement = 1e-5;
+
+double aireContour(const t_Point* points, std::size_t n)
+{
+    if (n == 0)
+        return 0.0;
+    double somme = 0.0;
+    const t_Point* precedent = &points[n - 1];
+    for (std::size_t i = 0; i < n; ++i) {
+        const t_Point& courant = points[i];
+        somme += precedent->x * courant.y - precedent->y * courant.x;
+        precedent = &courant;
+    }
+    return somme / 2.0;
+}
+
+// Planar cross product.
+double vectoriel(const t_Point& e, const t_Point& f)
+{
+    return e.x * f.y - e.y * f.x;
+}
+
+// Point in polygon by the crossings of a horizontal ray toward increasing x, with
+// half-open edges: points on bottom and left edges are inside, on top and right
+// edges outside.
+bool contientPoint(const t_Point* points, std::size_t n, const t_Rect2D& rectangle, const t_Point& p)
+{
+    if (n == 0 || !rectangle.estInclus(p))
+        return false;
+    bool dedans = false;
+    const t_Point* q0 = &points[n - 1];
+    for (std::size_t i = 0; i < n; ++i) {
+        const t_Point* q1 = &points[i];
+        if ((q1->y <= p.y && p.y < q0->y) || (q0->y <= p.y && p.y < q1->y)) {
+            const double x = q1->x + (q0->x - q1->x) * (p.y - q1->y) / (q0->y - q1->y);
+            if (x > p.x)
+                dedans = !dedans;
+        }
+        q0 = q1;
+    }
+    return dedans;
+}
+
+enum class e_Verdict { Separes, Croises, Indecis };
+
+// The cheap parts of the overlap of two simple polygons: apart bounding rectangles,
+// then crossing edges, looking only at edges of a whose box meets the common window.
+// Touching edges, and collinear edges even when apart on their line, count as
+// crossing. Indecis leaves the containment test to the caller.
+e_Verdict comparerAretes(const t_Point* a, std::size_t na, const t_Rectangle& ra, const t_Point* b, std::size_t nb,
+    const t_Rect2D& rb)
+{
+    if (t_PolygonePlacement::SontSepares(ra, rb))
+        return e_Verdict::Separes;
+    if (na == 0 || nb == 0)
+        return e_Verdict::Indecis;
+    const t_Rectangle fenetre = ra.avoirIntersection(rb);
+
+    const t_Point* a0 = &a[na - 1];
+    for (std::size_t i = 0; i < na; ++i) {
+        const t_Point* a1 = &a[i];
+        if (t_Rect2D(*a0, *a1).intersecte(fenetre)) {
+            const t_Point u = *a1 - *a0;
+            const t_Point* c = &b[nb - 1];
+            for (std::size_t j = 0; j < nb; ++j) {
+                const t_Point* d = &b[j];
+                const t_Point v = *d - *c;
+                if (vectoriel(u, *c - *a0) * vectoriel(u, *d - *a0) < k_seuilCroisement
+                    && vectoriel(v, *a0 - *c) * vectoriel(v, *a1 - *c) < k_seuilCroisement)
+                    return e_Verdict::Croises;
+                c = d;
+            }
+        }
+        a0 = a1;
+    }
+    return e_Verdict::Indecis;
+}
+
+// Motion and cross coordinates of a collision distance along an axis.
+template <e_Axe A>
+double mouvement(const t_Point& p)
+{
+    return A == k_AxeY ? p.y : p.x;
+}
+
+template <e_Axe A>
+double travers(const t_Point& p)
+{
+    return A == k_AxeY ? p.x : p.y;
+}
+
+// Gap along the motion from vertex p to edge (q0, q1) at p's cross coordinate:
+// negative when the edge lies toward decreasing motion coordinate from p.
+template <e_Axe A>
+double ecartArete(const t_Point& q0, const t_Point& q1, const t_Point& p)
+{
+    const double c0 = travers<A>(q0);
+    const double c1 = travers<A>(q1);
+    if (std::fabs(c1 - c0) < t_PolygonePlacement::s_epsilon_polygone) {
+        // An edge along the motion has no single coordinate at p: one of its ends
+        // stands for it.
+        const double g0 = mouvement<A>(q0) - mouvement<A>(p);
+        const double g1 = mouvement<A>(q1) - mouvement<A>(p);
+        if (g0 < 0.0 || g1 < 0.0)
+            return std::max(g0, g1);
+        return std::min(g0, g1);
+    }
+    const double m0 = mouvement<A>(q0);
+    return m0 + (travers<A>(p) - c0) * (mouvement<A>(q1) - m0) / (c1 - c0) - mouvement<A>(p);
+}
+
+template <e_Axe A>
+bool dansEtendue(const t_Point& q0, const t_Point& q1, double c)
+{
+    const double c0 = travers<A>(q0);
+    const double c1 = travers<A>(q1);
+    return (c0 <= c && c <= c1) || (c1 <= c && c <= c0);
+}
+
+// Calls ecart(g) with the gap from every vertex whose cross coordinate lies in the
+// window [bas, haut] to every edge of the other outline that spans it, edges taken
+// from (last, first) onward.
+template <e_Axe A, typename F>
+void pourChaqueEcart(const t_Point* sommets, std::size_t nbSommets, const t_Point* aretes, std::size_t nbAretes,
+    double bas, double haut, F&& ecart)
+{
+    if (nbAretes == 0)
+        return;
+    for (std::size_t i = 0; i < nbSommets; ++i) {
+        const t_Point& p = sommets[i];
+        const double c = travers<A>(p);
+        if (!(bas <= c && c <= haut))
+            continue;
+        const t_Point* q0 = &aretes[nbAretes - 1];
+        for (std::size_t j = 0; j < nbAretes; ++j) {
+            const t_Point* q1 = &aretes[j];
+            if (dansEtendue<A>(*q0, *q1, c))
+                ecart(ecartArete<A>(*q0, *q1, p));
+            q0 = q1;
+        }
+    }
+}
+
+// s moves toward decreasing motion coordinate; o is the obstacle.
+template <e_Axe A>
+double distanceCollision(const t_Point* s, std::size_t ns, const t_Rect2D& rs, const t_Point* o, std::size_t no,
+    const t_Rect2D& ro)
+{
+    double bas;
+    double haut;
+    if (A == k_AxeY) {
+        if (!(rs.avoirHaut() > ro.avoirBas()) || ro.avoirDroite() - rs.avoirGauche() <= k_chevauchementMinimal
+            || rs.avoirDroite() - ro.avoirGauche() <= k_chevauchementMinimal)
+            return -DBL_MAX;
+        bas = std::max(rs.avoirGauche(), ro.avoirGauche());
+        haut = std::min(rs.avoirDroite(), ro.avoirDroite());
+    } else {
+        if (!(rs.avoirDroite() > ro.avoirGauche()) || ro.avoirHaut() - rs.avoirBas() <= k_chevauchementMinimal
+            || rs.avoirHaut() - ro.avoirBas() <= k_chevauchementMinimal)
+            return -DBL_MAX;
+        bas = std::max(rs.avoirBas(), ro.avoirBas());
+        haut = std::min(rs.avoirHaut(), ro.avoirHaut());
+    }
+
+    // Vertices of s falling onto edges of o, then edges of s falling onto vertices
+    // of o: the two read the sign of the gap differently.
+    double d = DBL_MAX;
+    pourChaqueEcart<A>(s, ns, o, no, bas, haut, [&d](double g) {
+        if (g <= 0.0)
+            d = std::min(d, -g);
+    });
+    double f = DBL_MAX;
+    pourChaqueEcart<A>(o, no, s, ns, bas, haut, [&f](double g) {
+        if (g >= 0.0)
+            f = std::min(f, g);
+    });
+
+    const double a = std::min(d, f);
+    return std::min(0.0, t_PolygonePlacement::s_epsilon_polygone - a);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// t_PolygonePlacement
+
+t_PolygonePlacement::t_PolygonePlacement(const std::vector<t_Point>& points_)
+    : aire(CalculerAire(points_))
+    , perimetre(CalculerPerimetre(points_))
+    , points(points_)
+{
+    if (aire < 0.0) {
+        std::reverse(points.begin(), points.end());
+        aire = -aire;
+    }
+    t_PolygonePlacement::calculerRectangleEnglobant();
+}
+
+double t_PolygonePlacement::CalculerAire(const std::vector<t_Point>& points)
+{
+    return aireContour(points.data(), points.size());
+}
+
+double t_PolygonePlacement::CalculerPerimetre(const std::vector<t_Point>& points)
+{
+    if (points.empty())
+        return 0.0;
+    double somme = 0.0;
+    const t_Point* precedent = &points.back();
+    for (const t_Point& courant : points) {
+        somme += t_Calcul::distance(*precedent, courant);
+        precedent = &courant;
+    }
+    return somme;
+}
+
+bool t_PolygonePlacement::SontSepares(const t_Rect2D& a, const t_Rect2D& b)
+{
+    return a.avoirHaut() - b.avoirBas() <= k_chevauchementMinimal
+        || b.avoirHaut() - a.avoirBas() <= k_chevauchementMinimal
+        || a.avoirDroite() - b.avoirGauche() <= k_chevauchementMinimal
+        || b.avoirDroite() - a.avoirGauche() <= k_chevauchementMinimal;
+}
+
+std::int32_t t_PolygonePlacement::avoirID() const
+{
+    return id;
+}
+
+const t_PieceInfo& t_PolygonePlacement::avoirPieceInfo() const
+{
+    return pieceInfo;
+}
+
+void t_PolygonePlacement::fixerPieceInfo(const t_PieceInfo& info)
+{
+    pieceInfo = info;
+    const std::uint32_t cote = info.signeCote == 0 ? 1u : (info.signeCote < 0 ? 9u : 5u);
+    // Sizes from 100 on run into the piece digits; ids only decide which exchanges
+    // of identical pieces are refused, so the collision is harmless. The sum wraps
+    // like the 32-bit arithmetic it has always been.
+    id = static_cast<std::int32_t>(static_cast<std::uint32_t>(info.numeroPiece) * 100000u
+        + static_cast<std::uint32_t>(info.numeroTaille) * 1000u + cote);
+}
+
+t_PolygonePlacement* t_PolygonePlacement::copier() const
+{
+    return new t_PolygonePlacement(*this);
+}
+
+void t_PolygonePlacement::calculerRectangleEnglobant()
+{
+    rectangle.mettreANeant();
+    for (const t_Point& p : points)
+        rectangle.englober(p);
+}
+
+void t_PolygonePlacement::appliquerTransformation(const t_Matrice4x4& m)
+{
+    for (t_Point& p : points)
+        p = p * m;
+    calculerRectangleEnglobant();
+    matrice *= m;
+}
+
+void t_PolygonePlacement::appliquerTranslation(const t_Point& t)
+{
+    // A plain addition per point, and the rectangle shifted rather than recomputed:
+    // placements replay these sums exactly.
+    for (t_Point& p : points)
+        p += t;
+    rectangle.translater(t.x, t.y);
+    matrice.ajouterTranslation(t);
+}
+
+void t_PolygonePlacement::appliquerRotation(double angle)
+{
+    t_Matrice4x4 rotation;
+    rotation.ajouterRotation(t_Point::k_Z_unitaire, angle, rectangle.avoirCentre());
+    appliquerTransformation(rotation);
+}
+
+void t_PolygonePlacement::initialiser(const t_Matrice4x4& m)
+{
+    t_Matrice4x4 passage(matrice);
+    passage.inverser();
+    passage *= m;
+    appliquerTransformation(passage);
+}
+
+bool t_PolygonePlacement::estInclus(const t_Point& p) const
+{
+    return contientPoint(points.data(), points.size(), rectangle, p);
+}
+
+bool t_PolygonePlacement::estSuperpose(const t_PolygonePlacement& o) const
+{
+    const e_Verdict verdict
+        = comparerAretes(points.data(), points.size(), rectangle, o.points.data(), o.points.size(), o.rectangle);
+    if (verdict != e_Verdict::Indecis)
+        return verdict == e_Verdict::Croises;
+    // No edges cross: one polygon holds the other or they are apart. A polygon
+    // without points holds nothing and is held by nothing.
+    return (!o.points.empty() && estInclus(o.points.front())) || (!points.empty() && o.estInclus(points.front()));
+}
+
+bool t_PolygonePlacement::estSuperpose(const t_Rectangle& r) const
+{
+    // The rectangle as a four-corner polygon, built in place: bottom-left,
+    // bottom-right, top-right, top-left, reversed if that comes out clockwise.
+    t_Point coins[4] = {r.avoirPointBasGauche(), r.avoirPointBasDroit(), r.avoirPointHautDroit(),
+        r.avoirPointHautGauche()};
+    if (aireContour(coins, 4) < 0.0)
+        std::reverse(coins, coins + 4);
+    t_Rect2D cadre;
+    for (const t_Point& p : coins)
+        cadre.englober(p);
+
+    const e_Verdict verdict = comparerAretes(points.data(), points.size(), rectangle, coins, 4, cadre);
+    if (verdict != e_Verdict::Indecis)
+        return verdict == e_Verdict::Croises;
+    return estInclus(coins[0]) || (!points.empty() && contientPoint(coins, 4, cadre, points.front()));
+}
+
+double t_PolygonePlacement::avoirDistanceCollision(const t_PolygonePlacement& o, e_Axe axe) const
+{
+    if (axe == k_AxeY)
+        return distanceCollision<k_AxeY>(
+            points.data(), points.size(), rectangle, o.points.data(), o.points.size(), o.rectangle);
+    return distanceCollision<k_AxeX>(
+        points.data(), points.size(), rectangle, o.points.data(), o.points.size(), o.rectangle);
+}
+
+// ---------------------------------------------------------------------------
+// t_PolygoneCompositePlacement
+
+t_PolygoneCompositePlacement::t_PolygoneCompositePlacement(const t_PolygonePlacement& p)
+{
+    ajouterPolygone(new t_PolygonePlacement(p));
+}
+
+t_PolygoneCompositePlacement::t_PolygoneCompositePlacement(const t_PolygoneCompositePlacement& c)
+    : t_PolygonePlacement(c)
+{
+    polygones.reserve(c.polygones.size());
+    for (const auto& partie : c.polygones)
+        polygones.push_back(std::make_unique<t_PolygonePlacement>(*partie));
+}
+
+t_PolygoneCompositePlacement::~t_PolygoneCompositePlacement() = default;
+
+void t_PolygoneCompositePlacement::ajouterPolygone(t_PolygonePlacement* p)
+{
+    std::unique_ptr<t_PolygonePlacement> partie(p);
+    perimetre += partie->avoirPerimetre();
+    aire += partie->avoirAire();
+    polygones.push_back(std::move(partie));
+    calculerRectangleEnglobant();
+}
+
+std::int32_t t_PolygoneCompositePlacement::avoirID() const
+{
+    return polygones.size() == 1 ? polygones.front()->avoirID() : s_id_invalide;
+}
+
+const t_PieceInfo& t_PolygoneCompositePlacement::avoirPieceInfo() const
+{
+    assert(!polygones.empty());
+    return polygones.front()->avoirPieceInfo();
+}
+
+void t_PolygoneCompositePlacement::appliquerTranslation(const t_Point& t)
+{
+    for (const auto& partie : polygones)
+        partie->appliquerTranslation(t);
+    rectangle.translater(t.x, t.y);
+    matrice.ajouterTranslation(t);
+}
+
+void t_PolygoneCompositePlacement::appliquerTransformation(const t_Matrice4x4& m)
+{
+    for (const auto& partie : polygones)
+        partie->appliquerTransformation(m);
+    calculerRectangleEnglobant();
+    matrice *= m;
+}
+
+bool t_PolygoneCompositePlacement::estInclus(const t_Point& p) const
+{
+    for (const auto& partie : polygones)
+        if (partie->estInclus(p))
+            return true;
+    return false;
+}
+
+t_PolygoneCompositePlacement* t_PolygoneCompositePlacement::copier() const
+{
+    return new t_PolygoneCompositePlacement(*this);
+}
+
+void t_PolygoneCompositePlacement::calculerRectangleEnglobant()
+{
+    rectangle.mettreANeant();
+    for (const auto& partie : polygones)
+        rectangle.englober(partie->avoirRectangleEnglobant());
+}
+
+bool t_PolygoneCompositePlacement::estSuperpose(const t_PolygoneCompositePlacement& o) const
+{
+    if (SontSepares(rectangle, o.rectangle))
+        return false;
+    for (const auto& partie : polygones)
+        for (const auto& autre : o.polygones)
+            if (partie->estSuperpose(*autre))
+                return true;
+    return false;
+}
+
+double t_PolygoneCompositePlacement::avoirDistanceCollision(const t_PolygoneCompositePlacement& o, e_Axe axe) const
+{
+    double distance = -DBL_MAX;
+    for (const auto& partie : polygones)
+        for (const auto& autre : o.polygones)
+            distance = std::max(distance, partie->avoirDistanceCollision(*autre, axe));
+    return distance;
+}
+
+} // namespace n_Placeur

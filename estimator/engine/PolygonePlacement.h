@@ -1,0 +1,140 @@
+#ifndef TALLYRA_ENGINE_POLYGONEPLACEMENT_H
+#define TALLYRA_ENGINE_POLYGONEPLACEMENT_H
+
+#include "estimator/engine/Matrice4x4.h"
+#include "estimator/engine/Point.h"
+#include "estimator/engine/Rect2D.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace n_Placeur {
+
+// Which piece of which size, and on which side, an outline stands for.
+struct t_PieceInfo
+{
+    std::int32_t numeroPiece = 0;
+    std::int32_t numeroTaille = 0;
+    // -1, 0 or +1; only its sign enters the polygon's identifier.
+    std::int16_t signeCote = 0;
+};
+
+// Axis of a collision distance: the motion runs toward decreasing x, or decreasing y.
+enum e_Axe : std::int32_t { k_AxeX = 0, k_AxeY = 1 };
+
+// One piece outline as the nesting engine sees it: a closed polygon, counter-clockwise
+// and not closed explicitly (the last point joins the first), with its area,
+// perimeter, bounding rectangle, the transform accumulated since it was built and
+// the identity of its piece.
+//
+// Every move updates points, rectangle and matrix together, so the matrix always
+// maps the outline as built onto the current one.
+class t_PolygonePlacement
+{
+public:
+    static constexpr std::int32_t s_id_invalide = -1;
+    // Clearance that the collision distance keeps, and its parallel-edge tolerance.
+    static constexpr double s_epsilon_polygone = 1e-4;
+
+    t_PolygonePlacement() = default;
+    // A clockwise outline is reversed, so that the area comes out positive.
+    explicit t_PolygonePlacement(const std::vector<t_Point>& points);
+    t_PolygonePlacement(const t_PolygonePlacement&) = default;
+    t_PolygonePlacement& operator=(const t_PolygonePlacement&) = default;
+    virtual ~t_PolygonePlacement() = default;
+
+    // Signed area (positive counter-clockwise) and length of a closed outline.
+    static double CalculerAire(const std::vector<t_Point>& points);
+    static double CalculerPerimetre(const std::vector<t_Point>& points);
+
+    // Bounding rectangles are apart when they overlap by 1e-5 or less along an axis.
+    static bool SontSepares(const t_Rect2D& a, const t_Rect2D& b);
+
+    virtual std::int32_t avoirID() const;
+    virtual const t_PieceInfo& avoirPieceInfo() const;
+    // Displacement (0 or negative) by which this polygon may move toward decreasing
+    // x or y before it comes within s_epsilon_polygone of o; minus the largest
+    // double when o is not in the way.
+    virtual double avoirDistanceCollision(const t_PolygonePlacement& o, e_Axe axe) const;
+    virtual void appliquerTranslation(const t_Point& t);
+    virtual void appliquerTransformation(const t_Matrice4x4& m);
+    // Points on the bottom and left edges are inside, on the top and right edges outside.
+    virtual bool estInclus(const t_Point& p) const;
+    // Overlap of two simple polygons; edges that touch count as crossing.
+    virtual bool estSuperpose(const t_PolygonePlacement& o) const;
+    // A heap copy that the caller owns.
+    virtual t_PolygonePlacement* copier() const;
+    virtual void calculerRectangleEnglobant();
+
+    bool estSuperpose(const t_Rectangle& r) const;
+
+    // Stores the piece identity and derives the identifier from it.
+    void fixerPieceInfo(const t_PieceInfo& info);
+    // Turns the polygon about the centre of its bounding rectangle.
+    void appliquerRotation(double angle);
+    // Puts the polygon in the absolute transform m (the outline as built, moved by m);
+    // std::bad_exception, polygon unchanged, when the accumulated matrix is singular.
+    void initialiser(const t_Matrice4x4& m);
+
+    double avoirAire() const { return aire; }
+    // The estimating program replaces the area by that of the piece's own contour.
+    void fixerAire(double valeur) { aire = valeur; }
+    double avoirPerimetre() const { return perimetre; }
+    const t_Rectangle& avoirRectangleEnglobant() const { return rectangle; }
+    const t_Matrice4x4& avoirMatrice() const { return matrice; }
+    const std::vector<t_Point>& avoirPoints() const { return points; }
+
+protected:
+    double aire = 0.0;
+    double perimetre = 0.0;
+    t_Rectangle rectangle;
+    t_Matrice4x4 matrice;
+    t_PieceInfo pieceInfo;
+    std::int32_t id = s_id_invalide;
+    std::vector<t_Point> points;
+};
+
+// Simple polygons that move together: a piece with its folded twin, or a group
+// already placed. Its own point list stays empty; area and perimeter are the sums of
+// its parts', its rectangle their union. The simple-polygon tests inherited for simple
+// arguments are not meant for composites.
+class t_PolygoneCompositePlacement : public t_PolygonePlacement
+{
+public:
+    t_PolygoneCompositePlacement() = default;
+    // Holds a copy of p; the copy keeps p's matrix, the composite's is the identity.
+    explicit t_PolygoneCompositePlacement(const t_PolygonePlacement& p);
+    t_PolygoneCompositePlacement(const t_PolygoneCompositePlacement& c);
+    t_PolygoneCompositePlacement& operator=(const t_PolygoneCompositePlacement&) = delete;
+    ~t_PolygoneCompositePlacement() override;
+
+    // Takes ownership of p.
+    void ajouterPolygone(t_PolygonePlacement* p);
+    const std::vector<std::unique_ptr<t_PolygonePlacement>>& avoirPolygones() const { return polygones; }
+
+    // The single part's identifier; s_id_invalide unless there is exactly one part.
+    std::int32_t avoirID() const override;
+    // The first part's; the composite must have a part.
+    const t_PieceInfo& avoirPieceInfo() const override;
+    void appliquerTranslation(const t_Point& t) override;
+    void appliquerTransformation(const t_Matrice4x4& m) override;
+    bool estInclus(const t_Point& p) const override;
+    t_PolygoneCompositePlacement* copier() const override;
+    void calculerRectangleEnglobant() override;
+
+    using t_PolygonePlacement::avoirDistanceCollision;
+    using t_PolygonePlacement::estSuperpose;
+    // The most constraining of the distances between every part of this composite and
+    // every part of o; minus the largest double when no part is in the way.
+    virtual double avoirDistanceCollision(const t_PolygoneCompositePlacement& o, e_Axe axe) const;
+    virtual bool estSuperpose(const t_PolygoneCompositePlacement& o) const;
+
+private:
+    std::vector<std::unique_ptr<t_PolygonePlacement>> polygones;
+};
+
+} // namespace n_Placeur
+
+#endif

@@ -1,0 +1,321 @@
+#include "estimator/engine/PolygonePlacement.h"
+
+#include "tests/estimator/engine/Formes.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace n_Placeur;
+using formes::carre;
+using formes::formeL;
+
+namespace {
+
+const double k_pi = std::acos(-1.0);
+
+void expectRectangle(const t_Rect2D& r, double g, double h, double d, double b, double tolerance = 0.0)
+{
+    EXPECT_NEAR(r.avoirGauche(), g, tolerance);
+    EXPECT_NEAR(r.avoirHaut(), h, tolerance);
+    EXPECT_NEAR(r.avoirDroite(), d, tolerance);
+    EXPECT_NEAR(r.avoirBas(), b, tolerance);
+}
+
+// Every point of p, compared with the outline as built moved by m.
+void expectPointsTransformes(
+    const t_PolygonePlacement& p, const std::vector<t_Point>& origine, const t_Matrice4x4& m, double tolerance)
+{
+    ASSERT_EQ(p.avoirPoints().size(), origine.size());
+    for (std::size_t i = 0; i < origine.size(); ++i) {
+        const t_Point attendu = origine[i] * m;
+        EXPECT_NEAR(p.avoirPoints()[i].x, attendu.x, tolerance) << i;
+        EXPECT_NEAR(p.avoirPoints()[i].y, attendu.y, tolerance) << i;
+    }
+}
+
+} // namespace
+
+TEST(PolygonePlacement, AClockwiseOutlineIsTurnedCounterClockwise)
+{
+    const std::vector<t_Point> horaire = {{0, 0}, {0, 2}, {2, 2}, {2, 0}};
+    EXPECT_EQ(t_PolygonePlacement::CalculerAire(horaire), -4.0);
+
+    const t_PolygonePlacement p(horaire);
+    EXPECT_EQ(p.avoirAire(), 4.0);
+    EXPECT_EQ(p.avoirPerimetre(), 8.0);
+    EXPECT_GT(t_PolygonePlacement::CalculerAire(p.avoirPoints()), 0.0);
+    EXPECT_EQ(p.avoirPoints().front().x, 2.0);
+    EXPECT_EQ(p.avoirPoints().front().y, 0.0);
+    expectRectangle(p.avoirRectangleEnglobant(), 0, 2, 2, 0);
+    EXPECT_FALSE(p.avoirRectangleEnglobant().estNeant());
+    EXPECT_EQ(p.avoirID(), t_PolygonePlacement::s_id_invalide);
+    EXPECT_EQ(p.avoirPieceInfo().numeroPiece, 0);
+
+    EXPECT_EQ(t_PolygonePlacement::CalculerAire({}), 0.0);
+    EXPECT_EQ(t_PolygonePlacement::CalculerPerimetre({}), 0.0);
+    EXPECT_EQ(t_PolygonePlacement::CalculerPerimetre(formeL()), 40.0);
+
+    const t_PolygonePlacement vide;
+    EXPECT_EQ(vide.avoirAire(), 0.0);
+    EXPECT_TRUE(vide.avoirRectangleEnglobant().estNeant());
+    EXPECT_TRUE(vide.avoirRectangleEnglobant().estVide());
+    EXPECT_EQ(vide.avoirID(), -1);
+    EXPECT_EQ(t_PolygonePlacement::s_epsilon_polygone, 1e-4);
+
+    // The estimating program may put the piece's own area in its place.
+    t_PolygonePlacement corrige(horaire);
+    corrige.fixerAire(3.5);
+    EXPECT_EQ(corrige.avoirAire(), 3.5);
+}
+
+TEST(PolygonePlacement, IdentifierFromPieceInfo)
+{
+    struct Cas
+    {
+        t_PieceInfo info;
+        std::int32_t id;
+    };
+    const std::vector<Cas> cas = {
+        {{3, 12, -1}, 312009},
+        {{3, 12, 0}, 312001},
+        {{3, 12, 1}, 312005},
+        {{0, 0, 0}, 1},
+        // Sizes from 100 on run into the piece digits.
+        {{0, 100, 0}, 100001},
+        {{1, 0, 0}, 100001},
+    };
+    for (const Cas& c : cas) {
+        t_PolygonePlacement p(carre(0, 0, 1));
+        p.fixerPieceInfo(c.info);
+        EXPECT_EQ(p.avoirID(), c.id) << c.info.numeroPiece << "/" << c.info.numeroTaille << "/" << c.info.signeCote;
+        EXPECT_EQ(p.avoirPieceInfo().numeroTaille, c.info.numeroTaille);
+        EXPECT_EQ(p.avoirPieceInfo().signeCote, c.info.signeCote);
+    }
+}
+
+TEST(PolygonePlacement, PointsOnTheBottomAndLeftEdgesAreInside)
+{
+    const t_PolygonePlacement p(carre(0, 0, 1));
+    struct Cas
+    {
+        std::string nom;
+        t_Point point;
+        bool dedans;
+    };
+    const std::vector<Cas> cas = {
+        {"centre", {0.5, 0.5}, true},
+        {"bottom edge", {0.5, 0}, true},
+        {"left edge", {0, 0.5}, true},
+        {"bottom-left corner", {0, 0}, true},
+        {"top edge", {0.5, 1}, false},
+        {"right edge", {1, 0.5}, false},
+        {"outside", {1.5, 0.5}, false},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(p.estInclus(c.point), c.dedans) << c.nom;
+
+    const t_PolygonePlacement l(formeL());
+    EXPECT_TRUE(l.estInclus(t_Point(2, 8)));
+    EXPECT_FALSE(l.estInclus(t_Point(7, 7))); // in the bounding rectangle, in the cut-away corner
+    EXPECT_FALSE(t_PolygonePlacement().estInclus(t_Point(0, 0)));
+}
+
+TEST(PolygonePlacement, Overlap)
+{
+    struct Cas
+    {
+        std::string nom;
+        std::vector<t_Point> a;
+        std::vector<t_Point> b;
+        bool superposes;
+    };
+    // Two L shapes: the second is the first turned half a turn and moved so that it
+    // fills the first one's cut-away corner and touches it along two edges.
+    const std::vector<t_Point> lRetourne = {{15, 15}, {5, 15}, {5, 10}, {10, 10}, {10, 5}, {15, 5}};
+    const std::vector<Cas> cas = {
+        {"squares sharing an edge", carre(0, 0, 1), carre(1, 0, 1), false},
+        {"squares overlapping by 1e-5 or less", carre(0, 0, 1), carre(1 - 5e-6, 0, 1), false},
+        {"squares overlapping", carre(0, 0, 1), carre(0.5, 0.5, 1), true},
+        {"square inside square", carre(0, 0, 4), carre(1, 1, 1), true},
+        {"L shapes touching along edges", formeL(), lRetourne, true},
+        {"square in the hollow of an L, clear of it", formeL(), carre(6, 6, 3), false},
+        {"square in the hollow of an L, touching it", formeL(), carre(5, 5, 3), true},
+        {"apart", carre(0, 0, 1), carre(3, 3, 1), false},
+    };
+    for (const Cas& c : cas) {
+        const t_PolygonePlacement a(c.a);
+        const t_PolygonePlacement b(c.b);
+        EXPECT_EQ(a.estSuperpose(b), c.superposes) << c.nom;
+        EXPECT_EQ(b.estSuperpose(a), c.superposes) << c.nom;
+    }
+}
+
+TEST(PolygonePlacement, OverlapWithARectangle)
+{
+    const t_PolygonePlacement l(formeL());
+    EXPECT_FALSE(l.estSuperpose(t_Rectangle(6, 9, 9, 6)));
+    EXPECT_TRUE(l.estSuperpose(t_Rectangle(4, 9, 9, 6)));
+    EXPECT_TRUE(l.estSuperpose(t_Rectangle(1, 2, 2, 1)));    // inside the L
+    EXPECT_TRUE(l.estSuperpose(t_Rectangle(-1, 11, 11, -1))); // around the L
+    EXPECT_FALSE(l.estSuperpose(t_Rectangle(10, 5, 12, 0)));  // touching the right edge only
+}
+
+TEST(PolygonePlacement, CollisionDistance)
+{
+    struct Cas
+    {
+        std::string nom;
+        std::vector<t_Point> mobile;
+        std::vector<t_Point> obstacle;
+        e_Axe axe;
+        double distance;
+    };
+    // A triangle whose apex at (1, 5) is the first thing a square falling onto it meets.
+    const std::vector<t_Point> triangle = {{0, 0}, {2, 0}, {1, 5}};
+    const std::vector<Cas> cas = {
+        {"falling square", carre(0, 10, 1), carre(0, 0, 1), k_AxeY, -(9 - 1e-4)},
+        {"sliding square", carre(10, 0, 1), carre(0, 0, 1), k_AxeX, -(9 - 1e-4)},
+        {"falling square, partly across", carre(0.5, 10, 1), carre(0, 0, 1), k_AxeY, -(9 - 1e-4)},
+        {"square 5e-5 above", carre(0, 1 + 5e-5, 1), carre(0, 0, 1), k_AxeY, 0.0},
+        {"square touching", carre(0, 1, 1), carre(0, 0, 1), k_AxeY, 0.0},
+        {"square below", carre(0, 0, 1), carre(0, 10, 1), k_AxeY, -DBL_MAX},
+        {"x ranges overlapping by 1e-5 or less", carre(0, 10, 1), carre(1 - 5e-6, 0, 1), k_AxeY, -DBL_MAX},
+        {"y ranges apart", carre(10, 0, 1), carre(0, 5, 1), k_AxeX, -DBL_MAX},
+        {"square onto an apex", carre(0, 10, 2), triangle, k_AxeY, -(5 - 1e-4)},
+        {"apex onto a square", {{0, 20}, {1, 12}, {2, 20}}, carre(0, 0, 2), k_AxeY, -(10 - 1e-4)},
+    };
+    for (const Cas& c : cas) {
+        const t_PolygonePlacement mobile(c.mobile);
+        const t_PolygonePlacement obstacle(c.obstacle);
+        EXPECT_DOUBLE_EQ(mobile.avoirDistanceCollision(obstacle, c.axe), c.distance) << c.nom;
+    }
+}
+
+TEST(PolygonePlacement, Moves)
+{
+    const std::vector<t_Point> l = formeL();
+    t_PolygonePlacement p(l);
+
+    p.appliquerTranslation(t_Point(3, -2));
+    expectPointsTransformes(p, l, t_Matrice4x4(t_Point(3, -2)), 0.0);
+    expectRectangle(p.avoirRectangleEnglobant(), 3, 8, 13, -2);
+    EXPECT_EQ(p.avoirMatrice().avoirTranslation().x, 3.0);
+
+    // A quarter turn about the rectangle's centre (8, 3).
+    p.appliquerRotation(k_pi / 2);
+    expectRectangle(p.avoirRectangleEnglobant(), 3, 8, 13, -2, 1e-12);
+    EXPECT_NEAR(p.avoirPoints()[0].x, 13, 1e-12); // (3, -2) turned to the bottom-right corner
+    EXPECT_NEAR(p.avoirPoints()[0].y, -2, 1e-12);
+    expectPointsTransformes(p, l, p.avoirMatrice(), 1e-12);
+
+    // Back to an absolute placement, whatever happened before.
+    t_Matrice4x4 cible(t_Point(100, 50));
+    cible.ajouterRotation(t_Point::k_Z_unitaire, 0.3);
+    p.initialiser(cible);
+    expectPointsTransformes(p, l, cible, 1e-9);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            EXPECT_NEAR(p.avoirMatrice().avoirElement(i, j), cible.avoirElement(i, j), 1e-10);
+    EXPECT_EQ(p.avoirAire(), 75.0);
+}
+
+TEST(PolygonePlacement, InitialiserFailsOnASingularMatrixAndLeavesThePolygon)
+{
+    t_PolygonePlacement p(carre(0, 0, 2));
+    p.appliquerTransformation(t_Matrice4x4().fixerScale(t_Point(1, 0, 1)));
+    expectRectangle(p.avoirRectangleEnglobant(), 0, 0, 2, 0);
+    const std::vector<t_Point> avant = p.avoirPoints();
+    EXPECT_THROW(p.initialiser(t_Matrice4x4()), std::bad_exception);
+    ASSERT_EQ(p.avoirPoints().size(), avant.size());
+    for (std::size_t i = 0; i < avant.size(); ++i)
+        EXPECT_EQ(p.avoirPoints()[i].y, avant[i].y);
+    EXPECT_EQ(p.avoirMatrice().avoirElement(1, 1), 0.0);
+}
+
+TEST(PolygoneCompositePlacement, PartsAddUp)
+{
+    t_PolygoneCompositePlacement vide;
+    EXPECT_EQ(vide.avoirID(), -1);
+    EXPECT_TRUE(vide.avoirRectangleEnglobant().estNeant());
+
+    t_PolygonePlacement simple(carre(0, 0, 2));
+    simple.fixerPieceInfo({4, 2, 1});
+    simple.appliquerTranslation(t_Point(1, 1));
+    const t_PolygoneCompositePlacement un(simple);
+    EXPECT_EQ(un.avoirID(), 402005);
+    EXPECT_EQ(un.avoirPieceInfo().numeroPiece, 4);
+    EXPECT_TRUE(un.avoirPoints().empty());
+    EXPECT_EQ(un.avoirAire(), 4.0);
+    // The copy keeps its own matrix; the composite's starts as the identity.
+    EXPECT_EQ(un.avoirPolygones().front()->avoirMatrice().avoirTranslation().x, 1.0);
+    EXPECT_EQ(un.avoirMatrice().avoirTranslation().x, 0.0);
+    expectRectangle(un.avoirRectangleEnglobant(), 1, 3, 3, 1);
+
+    t_PolygoneCompositePlacement deux(simple);
+    auto seconde = std::make_unique<t_PolygonePlacement>(formeL(10, -5));
+    seconde->fixerPieceInfo({5, 2, -1});
+    deux.ajouterPolygone(seconde.release());
+    EXPECT_EQ(deux.avoirID(), t_PolygonePlacement::s_id_invalide);
+    EXPECT_EQ(deux.avoirPieceInfo().numeroPiece, 4);
+    EXPECT_EQ(deux.avoirAire(), 79.0);
+    EXPECT_EQ(deux.avoirPerimetre(), 48.0);
+    expectRectangle(deux.avoirRectangleEnglobant(), 1, 5, 20, -5);
+    EXPECT_TRUE(deux.estInclus(t_Point(2, 2)));
+    EXPECT_TRUE(deux.estInclus(t_Point(12, 0)));
+    EXPECT_FALSE(deux.estInclus(t_Point(5, 0)));
+}
+
+TEST(PolygoneCompositePlacement, MovesReachEveryPartAndCopiesAreDeep)
+{
+    t_PolygoneCompositePlacement c(t_PolygonePlacement(carre(0, 0, 1)));
+    c.ajouterPolygone(new t_PolygonePlacement(carre(3, 0, 1)));
+
+    c.appliquerTranslation(t_Point(1, 2));
+    expectRectangle(c.avoirRectangleEnglobant(), 1, 3, 5, 2);
+    expectRectangle(c.avoirPolygones()[1]->avoirRectangleEnglobant(), 4, 3, 5, 2);
+
+    t_Matrice4x4 miroir;
+    miroir.fixerScale(t_Point(-1, 1, 1));
+    c.appliquerTransformation(miroir);
+    expectRectangle(c.avoirRectangleEnglobant(), -5, 3, -1, 2);
+    EXPECT_EQ(c.avoirMatrice().avoirElement(3, 0), -1.0);
+    EXPECT_EQ(c.avoirPolygones()[0]->avoirMatrice().avoirElement(3, 0), -1.0);
+
+    const std::unique_ptr<t_PolygoneCompositePlacement> copie(c.copier());
+    copie->appliquerTranslation(t_Point(100, 0));
+    expectRectangle(c.avoirRectangleEnglobant(), -5, 3, -1, 2);
+    expectRectangle(c.avoirPolygones()[1]->avoirRectangleEnglobant(), -5, 3, -4, 2);
+    expectRectangle(copie->avoirPolygones()[1]->avoirRectangleEnglobant(), 95, 3, 96, 2);
+    EXPECT_EQ(copie->avoirAire(), 2.0);
+}
+
+TEST(PolygoneCompositePlacement, OverlapAndCollisionDistance)
+{
+    t_PolygoneCompositePlacement a(t_PolygonePlacement(carre(0, 0, 1)));
+    a.ajouterPolygone(new t_PolygonePlacement(carre(4, 0, 1)));
+
+    // Over the second part of a only.
+    t_PolygoneCompositePlacement b(t_PolygonePlacement(carre(4, 3, 1)));
+    b.ajouterPolygone(new t_PolygonePlacement(carre(2, 10, 1)));
+    EXPECT_FALSE(a.estSuperpose(b));
+    // The two parts of b: the nearer one limits the fall.
+    EXPECT_DOUBLE_EQ(b.avoirDistanceCollision(a, k_AxeY), -(2 - 1e-4));
+
+    b.appliquerTranslation(t_Point(0, -2.5));
+    EXPECT_TRUE(a.estSuperpose(b));
+    EXPECT_TRUE(b.estSuperpose(a));
+
+    // Rectangles apart: no overlap even though parts are tested only after.
+    t_PolygoneCompositePlacement loin(t_PolygonePlacement(carre(50, 50, 1)));
+    EXPECT_FALSE(a.estSuperpose(loin));
+
+    const t_PolygoneCompositePlacement vide;
+    EXPECT_EQ(a.avoirDistanceCollision(vide, k_AxeX), -DBL_MAX);
+    EXPECT_EQ(vide.avoirDistanceCollision(a, k_AxeY), -DBL_MAX);
+}
