@@ -64,7 +64,7 @@ bool AutoUpdate::addTask(QStringList& args)
         return false;
 
     const std::unique_ptr<QSettings> settings = openUpdaterSettings();
-    const bool switchedOff = settings->value(switchKeyFor(info.product), false).toBool();
+    const bool switchedOff = !info.product.isEmpty() && settings->value(switchKeyFor(info.product), false).toBool();
     if (switchedOff && !reportCheck && !legacyStart)
         return false;
 
