@@ -233,10 +233,9 @@ TEST_F(AutoUpdateTaskTest, CancelMessageDuringAStalledDownloadDeletesThePartialA
     server.setStall(kArchivePath, 5000);
     startUntilOffered();
     press("button_download");
-    qint64 received = 0;
-    QObject::connect(update.get(), &AutoUpdate::downloadProcess, [&](qint64 bytes, qint64) { received = bytes; });
-    ASSERT_TRUE(waitUntil([&] { return received >= 5000; }));
+    // Written to disk as it arrives (progress signals are throttled, the data is not).
     const QString partial = folder() + QStringLiteral("kivfoo.deb.zip");
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(partial).size() >= 5000; }));
     EXPECT_EQ(QFileInfo(partial).size(), 5000);
 
     update->on_msgReceived(QStringLiteral("cancel"));

@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QLabel>
+#include <QNetworkProxy>
 #include <QPushButton>
 
 #include <memory>
@@ -52,6 +53,8 @@ protected:
 
     void SetUp() override
     {
+        // Loopback only, whatever proxy the environment names.
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
         useUpdaterIdentity();
         clearUpdaterState();
         setSetting(QStringLiteral("server/url"), server.baseUrl());
