@@ -251,6 +251,39 @@ TEST_F(AutoUpdateTransferTest, PackageNameThatIsNoPlainFileNameIsNoUpdate)
     }
 }
 
+TEST_F(AutoUpdateTransferTest, ProductWordThatIsAPathNeverReachesTheDisk)
+{
+    // Handed over directly, past the command line's refusal: the download folder
+    // still refuses it, with no fallback to the caller's folder.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QStringList userFiles = {QDir::cleanPath(data + QStringLiteral("/../../keep.txt")),
+                                   QDir::cleanPath(data + QStringLiteral("/../keep.txt")),
+                                   data + QStringLiteral("/keep.txt")};
+    QTemporaryDir callerFolder;
+    writeFile(callerFolder.filePath(QStringLiteral("Caller")), "program");
+    for (QString const& word : {QStringLiteral("../.."), QStringLiteral(".."), QStringLiteral("a/b")}) {
+        SCOPED_TRACE(word.toStdString());
+        for (QString const& path : userFiles)
+            writeFile(path, "user file");
+        server.setPatchInfo("<patch buildno=\"230102\" name=\"kivfoo.deb\" size=\"5\"/>");
+        const int before = server.requests().size();
+
+        update = std::make_unique<AutoUpdate>(desktop.platform());
+        ended = 0;
+        QObject::connect(update.get(), &AutoUpdate::taskEnded, [this] { ++ended; });
+        KivSystem::TAppInfo info{word, QString(), callerFolder.filePath(QStringLiteral("Caller")),
+                                 QStringLiteral("50"), QStringLiteral("1"), QString()};
+        update->addTask(info);
+        ASSERT_TRUE(waitForEnd());
+        EXPECT_EQ(server.requests().size(), before);
+        for (QString const& path : userFiles)
+            EXPECT_EQ(readFile(path), QByteArray("user file")) << path.toStdString();
+        EXPECT_EQ(QDir(callerFolder.path()).entryList(QDir::Files), QStringList{QStringLiteral("Caller")});
+    }
+    for (QString const& path : userFiles)
+        QFile::remove(path);
+}
+
 TEST_F(AutoUpdateTransferTest, ArchiveEntriesStayInTheDownloadFolder)
 {
     QTemporaryDir outside;
