@@ -22,13 +22,14 @@ function(kiv_collect_sources out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# kiv_add_test(<name> [MAIN kivapp|qtcore|gui|plain] [SOURCES ...] LIBS ...)
+# kiv_add_test(<name> [MAIN kivapp|qtcore|gui|plain] [SOURCES ...] LIBS ... [ENVIRONMENT VAR=value ...])
 # One GoogleTest executable per area; without SOURCES it takes every .cpp file of
 # the calling folder, so several people can add test files to one area. MAIN chooses the application object the
 # test process creates: kivapp (a KivSystem::KivApplication, default), gui (a
 # QApplication), qtcore (a QCoreApplication) or plain (none, GoogleTest's own main).
+# ENVIRONMENT adds variables to every test of the executable (TZ=... for local times).
 function(kiv_add_test name)
-  cmake_parse_arguments(T "" "MAIN" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "MAIN" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   if(NOT T_MAIN)
     set(T_MAIN kivapp)
   endif()
@@ -46,7 +47,16 @@ function(kiv_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_HASH_SEED=0;ASAN_OPTIONS=detect_leaks=0:halt_on_error=1:abort_on_error=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
-    TIMEOUT 300)
+    DISCOVERY_TIMEOUT 60)
+  # gtest_discover_tests passes PROPERTIES through several list expansions that split
+  # a list value: ENVIRONMENT kept its first variable only and the rest (TIMEOUT too)
+  # became bogus property names. The properties come from a file of our own instead,
+  # which ctest reads after the discovered tests.
+  set(environment QT_QPA_PLATFORM=offscreen QT_HASH_SEED=0
+    ASAN_OPTIONS=detect_leaks=0:halt_on_error=1:abort_on_error=1
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ${T_ENVIRONMENT})
+  set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  file(GENERATE OUTPUT ${properties_file} CONTENT
+    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${environment}\" TIMEOUT 300)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
 endfunction()

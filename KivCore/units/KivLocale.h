@@ -12,6 +12,9 @@
 
 #include <QFlags>
 #include <QLocale>
+#include <QString>
+
+#include <string>
 
 namespace KivSystem {
 
@@ -66,6 +69,67 @@ public:
     // the moment the metric or imperial defaults are chosen anew, from the
     // default QLocale.
     static void reloadPreferences();
+
+    // Formatting (KivLocaleFormat.cpp). A value held in its base unit (cm, cm²,
+    // kg, kg/m²) is converted into the preferred unit and written with the
+    // preferred decimals and this locale's digits, decimal point and group
+    // separators, or as a whole number and a fraction with ASCII digits when
+    // fractions are preferred. The unit is written when the flags say so.
+    QString formatNumber(double value, Options flags) const;
+    // A ratio: 1 is one hundred per cent. The unit is always written.
+    QString formatPercentage(double value, Options flags) const;
+    // Degrees; the degree sign is always written.
+    QString formatAngle(double value, Options flags) const;
+    // The value is already in the given unit.
+    QString formatValue(double value, LengthUnit const& unit, Options flags) const;
+    // Centimetres in the given unit; with fractions preferred and the foot as unit,
+    // feet and inches (3' 3 3/8").
+    QString formatLength(double value, LengthUnit const& unit, Options flags) const;
+    QString formatLength(double value, Options flags) const;
+    QString formatLengthX(double value, Options flags) const;
+    QString formatLengthY(double value, Options flags) const;
+    QString formatArea(double value, Options flags) const;
+    QString formatWeight(double value, Options flags) const;
+    QString formatDensity(double value, Options flags) const;
+    // True when formatNumber writes both numbers the same, trailing zeros kept.
+    bool visualyEqual(double a, double b) const;
+
+    // What a parse operation read.
+    struct ParseResult
+    {
+        // The text was read completely.
+        bool ok = false;
+        // No name occurred in the expression.
+        bool numeric = false;
+        // In the base unit of the operation; 0 when not numeric.
+        double value = 0.0;
+        // UTF-8: the value with 16 significant digits when numeric, otherwise the
+        // expression in prefix notation, right operand first: a-2 is (.- 2 a).
+        std::string text;
+    };
+
+    // Parsing (KivLocaleParse.cpp) of what a user types: numbers in this locale's
+    // conventions, mixed numbers (2 1/4), arithmetic with "+", "-", "*", "/" and
+    // parentheses, units, and names that the caller resolves. Nothing throws; a
+    // text that cannot be read gives a result that is not ok.
+    ParseResult parseExpression(QString const& input) const;
+    // Millimetres when a length unit was typed, else the number as typed.
+    ParseResult parseValue(QString const& input) const;
+    // Centimetres; a number without unit counts in the given unit. Feet and inches
+    // are read too (5' 6").
+    ParseResult parseLength(QString const& input, LengthUnit const& unit) const;
+    ParseResult parseLength(QString const& input) const;
+    ParseResult parseLengthX(QString const& input) const;
+    ParseResult parseLengthY(QString const& input) const;
+    // Kilograms; a number without unit counts in the preferred weight unit.
+    ParseResult parseWeight(QString const& input) const;
+    // Kilograms per square metre; a number without unit counts in the preferred
+    // density unit.
+    ParseResult parseDensity(QString const& input) const;
+    // The number as typed, with or without the degree sign.
+    ParseResult parseAngle(QString const& input) const;
+    // A ratio (50 % is 0.5); a text that cannot be read gives the value 1.
+    ParseResult parsePercentage(QString const& input) const;
 };
 
 } // namespace KivSystem

@@ -1,0 +1,68 @@
+#include "Laybook/base/CDbID.h"
+
+#include "KivCore/core/Exceptions.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QString>
+
+#include <limits>
+#include <ostream>
+
+// Both are constant-initialised: no file's static initialiser can see them unset.
+std::int32_t CDbID::s_prochain_disponible = 1;
+const CDbID CDbID::ID_Inconnu(0);
+
+CDbID::CDbID() : mValue(s_prochain_disponible)
+{
+    // Handing out the last int32 would leave the counter nowhere to go; wrapping
+    // would make fresh identifiers collide with mirror inverses.
+    if (mValue == std::numeric_limits<std::int32_t>::max())
+        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+    s_prochain_disponible = mValue + 1;
+}
+
+CDbID CDbID::read(QDataStream& stream)
+{
+    qint32 value = 0;
+    stream >> value;
+    if (stream.status() != QDataStream::Ok)
+        return CDbID(0);
+    if (std::int64_t(value) >= std::int64_t(s_prochain_disponible)) {
+        const std::int64_t next = std::int64_t(value) + 1;
+        if (next > std::numeric_limits<std::int32_t>::max()) {
+            stream.setStatus(QDataStream::ReadCorruptData);
+            return ID_Inconnu;
+        }
+        s_prochain_disponible = std::int32_t(next);
+    }
+    return CDbID(value);
+}
+
+void CDbID::write(QDataStream& stream) const
+{
+    stream << qint32(mValue);
+}
+
+void CDbID::skip(QDataStream& stream)
+{
+    stream.skipRawData(int(sizeof(qint32)));
+}
+
+CDbID CDbID::Inverse() const
+{
+    if (*this == ID_Inconnu)
+        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Unknown id.")));
+    // Negated in unsigned arithmetic, so the most negative value has a defined result.
+    return CDbID(std::int32_t(0u - std::uint32_t(mValue)));
+}
+
+void CDbID::En_Caracteres(QString& text) const
+{
+    text = QString::number(double(mValue), 'g', 6);
+}
+
+std::ostream& operator<<(std::ostream& out, CDbID const& id)
+{
+    return out << long(id.mValue);
+}
