@@ -5,8 +5,6 @@
 #include "KivCore/ipc/ThreadedLocalServer.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
-#include <QFile>
 #include <QHostAddress>
 #include <QLocalSocket>
 #include <QNetworkDatagram>
@@ -14,8 +12,6 @@
 #include <QUdpSocket>
 #include <QWriteLocker>
 #include <QtDebug>
-
-#include <sys/un.h>
 
 namespace KivSystem {
 
@@ -51,13 +47,7 @@ QString SingleApplicationPrivate::sanitizedKey(QString const& key)
 
 QString SingleApplicationPrivate::localName(QString const& sanitizedKey)
 {
-    const QString name = QStringLiteral("_sa_") + sanitizedKey + QStringLiteral("_89FEA874");
-    if (QFile::encodeName(localServerPath(name)).size() < qsizetype(sizeof(sockaddr_un::sun_path)))
-        return name;
-    // A key built from a deep install path would not fit a socket path: listening
-    // would fail and a second instance would run. Every process hashes it alike.
-    const QByteArray digest = QCryptographicHash::hash(sanitizedKey.toUtf8(), QCryptographicHash::Sha256).toHex();
-    return QStringLiteral("_sa_") + QString::fromLatin1(digest.left(40)) + QStringLiteral("_89FEA874");
+    return QStringLiteral("_sa_") + sanitizedKey + QStringLiteral("_89FEA874");
 }
 
 quint16 SingleApplicationPrivate::basePortFor(QString const& applicationName)

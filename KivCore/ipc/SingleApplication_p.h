@@ -27,8 +27,7 @@ public:
 
     // Keeps A-Z, a-z and 0-9; nothing left gives "SADEFAULTKEY".
     static QString sanitizedKey(QString const& key);
-    // The shared-memory key and the local-server name of a sanitised key; when the
-    // server's path would be too long for a socket, the key part is a hash of it.
+    // The shared-memory key and the local-server name of a sanitised key.
     static QString localName(QString const& sanitizedKey);
     // 10000 plus the Latin-1 bytes of the name taken as signed values, in 16 bits.
     static quint16 basePortFor(QString const& applicationName);
