@@ -18,7 +18,7 @@ struct NetworkInterfaceEntry
     bool loopback = false;
 };
 
-// What the updater takes from its surroundings. Each part can be replaced, so
+// What the updater takes from its surroundings. Each of them can be replaced, so
 // tests run without a tray, without waiting and with any network interfaces.
 struct UpdaterPlatform
 {
