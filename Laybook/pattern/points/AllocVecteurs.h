@@ -22,9 +22,9 @@ public:
     // default-constructed points has always taken, so identifiers keep their values.
     static t_Point_KIV* Alloue_Bloc_Vecteurs();
 
+private:
     static constexpr int k_Vecteurs_Par_Bloc = 1000;
 
-private:
     struct t_Case_Libre;
     struct t_Bloc;
 
