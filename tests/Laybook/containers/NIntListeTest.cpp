@@ -118,6 +118,14 @@ TYPED_TEST(ListeEdges, OperationsTable)
     using T = typename TypeParam::Elem;
     using Base = t_NIntListe<T>;
     const auto L = [](T const& x) { return std::string(1, Lettres<T>::lettre(x)); };
+    // Pop or Pop_Dernier into an output that starts as 'q': the result, then the output.
+    const auto depile = [](bool (Base::*retrait)(T&)) {
+        return [retrait](Base& l) {
+            T sortie = v<T>('q');
+            const std::string r = dit((l.*retrait)(sortie));
+            return r + Lettres<T>::lettre(sortie);
+        };
+    };
 
     struct Cas
     {
@@ -154,34 +162,10 @@ TYPED_TEST(ListeEdges, OperationsTable)
          false},
         {"remove the last by value", "abc", [](Base& l) { return dit(l.Retirer(v<T>('c'))); }, "true", "ab", false},
         {"remove a missing value", "abc", [](Base& l) { return dit(l.Retirer(v<T>('q'))); }, "false", "abc", false},
-        {"pop", "abc",
-         [](Base& l) {
-             T sortie = v<T>('q');
-             const std::string r = dit(l.Pop(sortie));
-             return r + Lettres<T>::lettre(sortie);
-         },
-         "truea", "bc", false},
-        {"pop the last", "abc",
-         [](Base& l) {
-             T sortie = v<T>('q');
-             const std::string r = dit(l.Pop_Dernier(sortie));
-             return r + Lettres<T>::lettre(sortie);
-         },
-         "truec", "ab", false},
-        {"pop on empty leaves the output", "",
-         [](Base& l) {
-             T sortie = v<T>('q');
-             const std::string r = dit(l.Pop(sortie));
-             return r + Lettres<T>::lettre(sortie);
-         },
-         "falseq", "", false},
-        {"pop the last on empty leaves the output", "",
-         [](Base& l) {
-             T sortie = v<T>('q');
-             const std::string r = dit(l.Pop_Dernier(sortie));
-             return r + Lettres<T>::lettre(sortie);
-         },
-         "falseq", "", false},
+        {"pop", "abc", depile(&Base::Pop), "truea", "bc", false},
+        {"pop the last", "abc", depile(&Base::Pop_Dernier), "truec", "ab", false},
+        {"pop on empty leaves the output", "", depile(&Base::Pop), "falseq", "", false},
+        {"pop the last on empty leaves the output", "", depile(&Base::Pop_Dernier), "falseq", "", false},
         {"empty", "abc", [](Base& l) { l.Vider(); return ""; }, "", "", false},
         {"reverse three", "abc", [](Base& l) { l.Inverser(); return ""; }, "", "cba", false},
         {"reverse one", "a", [](Base& l) { l.Inverser(); return ""; }, "", "a", false},
