@@ -90,6 +90,19 @@ struct Side<ExporterFactory>
     }
 };
 
+// A copy whose texts live in this library's memory. A library may describe its
+// formats with string literals (QStringLiteral), whose text stays in the library
+// and vanishes when it is unloaded right after reading.
+QString ownCopy(QString const& text)
+{
+    return text.isNull() ? QString() : QString(text.constData(), text.size());
+}
+
+FileFormat ownCopy(FileFormat const& format)
+{
+    return FileFormat(ownCopy(format.name), ownCopy(format.filter), ownCopy(format.identifier), format.order);
+}
+
 template <class Factory>
 void registerCreator(IOModuleLoader::Registry<Factory>& registry, FileFormat const& format,
                typename IOModuleLoader::StaticFactory<Factory>::Creator const& creator)
@@ -114,9 +127,10 @@ void load(IOModuleLoader::Registry<Factory>& registry, RuntimeConfig const& conf
             continue;
         Plugin::Loader loader(path);
         Factory const* factory = qobject_cast<Factory*>(loader.load());
-        FileFormat format;
-        if (!factory || !factory->describeFormat(name, format))
+        FileFormat described;
+        if (!factory || !factory->describeFormat(name, described))
             continue;
+        FileFormat format = ownCopy(described);
         if (it->hasAttribute(QStringLiteral("filter")))
             format.filter = it->attribute(QStringLiteral("filter"));
         registry.set(format, qMakePair(path, static_cast<Factory*>(nullptr)));
@@ -136,9 +150,10 @@ void load(IOModuleLoader::Registry<Factory>& registry, RuntimeConfig const& conf
             continue;
         const std::vector<QString> names = factory->supportedFormats();
         for (QString const& name : names) {
-            FileFormat format;
-            if (!factory->describeFormat(name, format))
+            FileFormat described;
+            if (!factory->describeFormat(name, described))
                 continue;
+            FileFormat format = ownCopy(described);
             // Formats of the folder come after those that the program lists itself.
             format.order += 100;
             registry.set(format, qMakePair(path, static_cast<Factory*>(nullptr)));
