@@ -68,7 +68,14 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
     mUndoGroup = new QUndoGroup(this);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The MDI area outlives this part of the window (QWidget deletes the children
+    // later) and announces the end of its sub-windows: no slot of a window that is
+    // being destroyed may run, nor touch actions its owner has already deleted.
+    if (mMdiArea)
+        disconnect(mMdiArea, nullptr, this, nullptr);
+}
 
 InfoBox* MainWindow::infobox() const
 {
