@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QDomElement>
-#include <QLibrary>
 
 namespace KivSystem {
 
@@ -105,7 +104,7 @@ FileFormat ownCopy(FileFormat const& format)
 
 template <class Factory>
 void registerCreator(IOModuleLoader::Registry<Factory>& registry, FileFormat const& format,
-               typename IOModuleLoader::StaticFactory<Factory>::Creator const& creator)
+                     typename IOModuleLoader::StaticFactory<Factory>::Creator const& creator)
 {
     auto& factory = IOModuleLoader::StaticFactory<Factory>::instance();
     factory.setCreator(format, creator);
@@ -136,14 +135,8 @@ void load(IOModuleLoader::Registry<Factory>& registry, RuntimeConfig const& conf
         registry.set(format, qMakePair(path, static_cast<Factory*>(nullptr)));
     }
 
-    QDir folder(pluginsDir);
-    if (!folder.cd(QStringLiteral("io")))
-        return;
-    const QStringList files = folder.entryList(QDir::Files, QDir::NoSort);
-    for (QString const& file : files) {
-        const QString path = folder.absoluteFilePath(file);
-        if (!QLibrary::isLibrary(path))
-            continue;
+    const QStringList libraries = pluginLibraries(pluginsDir, QStringLiteral("io"));
+    for (QString const& path : libraries) {
         Plugin::Loader loader(path);
         Factory const* factory = qobject_cast<Factory*>(loader.load());
         if (!factory)

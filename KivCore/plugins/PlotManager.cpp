@@ -3,7 +3,6 @@
 #include "KivCore/app/KivApplication.h"
 
 #include <QDir>
-#include <QLibrary>
 
 namespace KivSystem {
 
@@ -14,14 +13,8 @@ namespace {
 template <class Factory, class Manager>
 Manager* searchPlotFolder(QDir const& pluginsDir)
 {
-    QDir folder(pluginsDir);
-    if (!folder.cd(QStringLiteral("plot")))
-        return nullptr;
-    const QStringList files = folder.entryList(QDir::Files, QDir::NoSort);
-    for (QString const& file : files) {
-        const QString path = folder.absoluteFilePath(file);
-        if (!QLibrary::isLibrary(path))
-            continue;
+    const QStringList libraries = pluginLibraries(pluginsDir, QStringLiteral("plot"));
+    for (QString const& path : libraries) {
         Plugin::Loader loader(path);
         auto* factory = qobject_cast<Factory*>(loader.load());
         if (!factory)

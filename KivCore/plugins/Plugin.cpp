@@ -3,6 +3,8 @@
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Logger.h"
 
+#include <QDir>
+
 namespace KivSystem {
 
 Plugin::Plugin(QObject* parent) : QObject(parent) {}
@@ -40,6 +42,21 @@ QObject* Plugin::Loader::load()
 void Plugin::Loader::release()
 {
     mUnload = false;
+}
+
+QStringList pluginLibraries(QDir const& pluginsDir, QString const& subfolder)
+{
+    QStringList libraries;
+    QDir folder(pluginsDir);
+    if (!folder.cd(subfolder))
+        return libraries;
+    const QStringList files = folder.entryList(QDir::Files, QDir::NoSort);
+    for (QString const& file : files) {
+        const QString path = folder.absoluteFilePath(file);
+        if (QLibrary::isLibrary(path))
+            libraries << path;
+    }
+    return libraries;
 }
 
 } // namespace KivSystem

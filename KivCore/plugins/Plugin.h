@@ -7,7 +7,9 @@
 
 #include <QLibrary>
 #include <QObject>
+#include <QStringList>
 
+class QDir;
 class QString;
 
 namespace KivSystem {
@@ -52,5 +54,10 @@ private:
     QLibrary mLibrary;
     bool mUnload = true;
 };
+
+// The absolute paths of the libraries in a subfolder ("io", "plot") of the
+// plug-in folder, in the order the folder lists them (unsorted); none when the
+// subfolder does not exist.
+QStringList pluginLibraries(QDir const& pluginsDir, QString const& subfolder);
 
 } // namespace KivSystem

@@ -81,16 +81,6 @@ protected:
         mRegistry.loadExporters(config, QDir(mPlugins.path()));
     }
 
-    // The io folder's files in the order in which the registry meets them.
-    QStringList ioListing() const
-    {
-        QStringList paths;
-        const QDir folder(io());
-        for (QString const& name : folder.entryList(QDir::Files, QDir::NoSort))
-            paths << folder.absoluteFilePath(name);
-        return paths;
-    }
-
     QTemporaryDir mPlugins;
     QTemporaryDir mLibraries;
     LogCapture mLog;
@@ -224,7 +214,7 @@ TEST_F(IOModuleLoaderTest, TwoLibrariesOfOneFormatEndAsOneEntry)
 {
     toIo(KIVTEST_IMPORTER_A);
     toIo(KIVTEST_IMPORTER_B);
-    const QStringList listing = ioListing();
+    const QStringList listing = folderListing(io());
     ASSERT_EQ(listing.size(), 2);
     loadBoth();
 

@@ -21,16 +21,6 @@ protected:
     QString toPlot(char const* built) { return copyPlugin(pluginFile(built), plot()); }
     QDir plugins() const { return QDir(mPlugins.path()); }
 
-    // The plot folder's files in the order in which the search meets them.
-    QStringList listing() const
-    {
-        QStringList paths;
-        const QDir folder(plot());
-        for (QString const& name : folder.entryList(QDir::Files, QDir::NoSort))
-            paths << folder.absoluteFilePath(name);
-        return paths;
-    }
-
     QTemporaryDir mPlugins;
     LogCapture mLog;
 };
@@ -69,7 +59,7 @@ TEST_F(PlotSearchTest, FirstManagerInTheFolderWins)
 {
     const QString none = toPlot(KIVTEST_PLOT_NULL);
     const QString plotter = toPlot(KIVTEST_PLOT);
-    const QStringList order = listing();
+    const QStringList order = folderListing(plot());
 
     PlotManager* manager = PlotManager::search(plugins());
     ASSERT_NE(manager, nullptr);
@@ -83,7 +73,7 @@ TEST_F(PlotSearchTest, LaterLibrariesAreNotLoaded)
 {
     const QString first = toPlot(KIVTEST_PLOT);
     ASSERT_TRUE(QFile::copy(first, QDir(plot()).absoluteFilePath(QStringLiteral("libkivtest_plot_copy.so"))));
-    const QStringList order = listing();
+    const QStringList order = folderListing(plot());
     ASSERT_EQ(order.size(), 2);
 
     ASSERT_NE(PlotManager::search(plugins()), nullptr);

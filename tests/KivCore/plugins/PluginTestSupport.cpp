@@ -48,6 +48,15 @@ QString copyPlugin(QString const& builtPath, QString const& folder)
     return copy;
 }
 
+QStringList folderListing(QString const& folder)
+{
+    QStringList paths;
+    const QDir dir(folder);
+    for (QString const& name : dir.entryList(QDir::Files, QDir::NoSort))
+        paths << dir.absoluteFilePath(name);
+    return paths;
+}
+
 bool isMapped(QString const& path)
 {
     void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_NOLOAD);

@@ -21,6 +21,9 @@ QString pluginFile(char const* builtPath);
 // or releasing it never touches the built file or another copy.
 QString copyPlugin(QString const& builtPath, QString const& folder);
 
+// The folder's files in the order in which the plug-in searches meet them.
+QStringList folderListing(QString const& folder);
+
 // Whether the dynamic linker has the library mapped (asked without loading it).
 bool isMapped(QString const& path);
 
