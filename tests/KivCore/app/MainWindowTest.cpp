@@ -160,7 +160,7 @@ TEST_F(MainWindowTest, ActionStateTable)
         actions.append({new QAction(&window), nullptr, nullptr, c.flags});
     window.initWidgets(actions);
 
-    DocumentWindow* plain = window.addDocument();
+    window.addDocument();
     DocumentWindow* busy = window.addDocument();
     busy->flag1 = busy->flag2 = busy->flag3 = true;
     busy->setDocumentModified(true);
@@ -185,7 +185,6 @@ TEST_F(MainWindowTest, ActionStateTable)
             EXPECT_EQ(actions.at(i).action->isEnabled(), cases[i].*column.expected)
                 << std::hex << "flags 0x" << cases[i].flags << " state 0x" << column.state;
     }
-    Q_UNUSED(plain);
 }
 
 TEST_F(MainWindowTest, ActionsFollowActivationAndStateChanges)
@@ -451,6 +450,7 @@ TEST_F(MainWindowTest, CommandsReachTheActiveDocumentWindow)
         }
         ModalHook previous;
     } registration(&window);
+    // The actions go before the window: its end must not touch them.
     QAction plain;
     QAction checked;
     checked.setCheckable(true);

@@ -148,7 +148,8 @@ TEST_F(IOModuleLoaderTest, FolderFormatsComeAfterThoseOfTheProgram)
     toIo(KIVTEST_EXPORTER);
     loadBoth();
     // The folder adds 100 to the order its libraries describe; "Ghost" is listed
-    // by the library but never described.
+    // by the library but never described. The descriptions are read after the
+    // library was unloaded again, although it wrote them with string literals.
     EXPECT_EQ(describe(mRegistry.availableImportFormats()),
               QStringList({QStringLiteral("Alpha||kivtest_importer_a|100"),
                            QStringLiteral("Beta|Beta File (*.b)|kivtest_importer_a|120"),
