@@ -112,7 +112,9 @@ public:
     // --- start tasks and messages between instances
     static int getAppTask(int argc, char** argv);
     bool isNeedCloseInstance();
-    void sendMessageToOtherInstances(QString const& message, int timeout);
+    // Repeats the message every half second while an instance runs, for a bounded
+    // time; true when none runs any more.
+    bool sendMessageToOtherInstances(QString const& message, int timeout);
 
     // --- languages and legacy text codecs
     void setLanguage(QString const& name, bool save);

@@ -1,7 +1,9 @@
 #include "KivCore/app/KivApplication.h"
 
 #include "KivCore/app/LegacyCodecs.h"
-#include "KivCore/core/Exceptions.h"
+#include "KivCore/app/MainWindow.h"
+#include "KivCore/app/ModalHook.h"
+#include "KivCore/app/TextConversionDialog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +11,8 @@
 #include <QSettings>
 #include <QTextCodec>
 #include <QTranslator>
+
+#include <exception>
 
 namespace KivSystem {
 
@@ -204,7 +208,23 @@ QList<QPair<int, QString>> KivApplication::availableLangsForCompat() const
 
 void KivApplication::onSelectLanguage()
 {
-    KIV_NOT_BUILT_YET();
+    // Runs in the middle of a file read; nothing may leave the slot.
+    try {
+        TextConversionDialog dialog(mMainWindow);
+        QList<QPair<int, QString>> languages = availableLangsForCompat();
+        languages.removeFirst(); // "<Ask every time>" is no answer
+        dialog.setLanguages(languages);
+        if (execModal(dialog) != QDialog::Accepted)
+            return;
+        mCurrentLangForCompat = dialog.selectedLanguage();
+        if (dialog.isPermanent()) {
+            // The user's answer for good replaces a language set for a while too.
+            QSettings().setValue(kCompatLocaleKey, mCurrentLangForCompat);
+            mHasCompatOverride = false;
+        }
+    } catch (std::exception const& e) {
+        DefaultLogger(2) << "Choosing the language of legacy texts failed:" << e.what();
+    }
 }
 
 } // namespace KivSystem

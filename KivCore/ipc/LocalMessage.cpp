@@ -1,15 +1,20 @@
 #include "KivCore/ipc/LocalMessage.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QIODevice>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QtEndian>
 
+#include <algorithm>
+
 #include <sys/socket.h>
 #include <sys/types.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace KivSystem {
@@ -19,6 +24,10 @@ namespace {
 // Each wait for more bytes gives up after this long without data.
 constexpr int kByteWaitMs = 250;
 constexpr quint32 kNullTextLength = 0xFFFFFFFFu;
+// The room of a Unix socket address, less its terminating NUL and the byte Qt
+// keeps besides (it refuses a path of 107 bytes).
+constexpr qsizetype kMaxSocketPathBytes = sizeof(sockaddr_un::sun_path) - 2;
+constexpr qsizetype kNameDigestChars = 16;
 
 // Waits until `count` bytes are available, each wait bounded by kByteWaitMs and
 // all of them by the frame's deadline.
@@ -126,7 +135,17 @@ bool peerIsSameUser(qintptr descriptor)
 QString localServerPath(QString const& name)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
+    const QString prefix = folder.isEmpty() ? QString() : folder + QLatin1Char('/');
+    if (QFile::encodeName(prefix + name).size() <= kMaxSocketPathBytes)
+        return prefix + name;
+
+    // A socket path holds 106 bytes at most, and a key may hold a whole program
+    // path (the updater's does): the end of a long name gives way to a digest of
+    // all of it, so every end still derives the same path.
+    const QString digest = QString::fromLatin1(
+        QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(kNameDigestChars));
+    const qsizetype room = kMaxSocketPathBytes - QFile::encodeName(prefix).size() - 1 - digest.size();
+    return prefix + name.left(std::max<qsizetype>(room, 0)) + QLatin1Char('_') + digest;
 }
 
 } // namespace KivSystem

@@ -39,6 +39,7 @@ bool writeMessage(QLocalSocket* socket, QString const& text, int timeout);
 bool peerIsSameUser(qintptr descriptor);
 
 // Where a local server of the given name listens: the user's private runtime folder.
+// A name too long for a socket address ends in a digest of the whole name there.
 QString localServerPath(QString const& name);
 
 } // namespace KivSystem

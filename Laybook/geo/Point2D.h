@@ -95,6 +95,9 @@ public:
     // project; FatalError "Import curve projection fail." inside it.
     t_Point2D Projection_Import_Courbes(t_Point2D const& a, t_Point2D const& b) const;
 
+    // Point a lies within delta of the segment from this point to b.
+    bool Entre_Delta(t_Point2D const* a, t_Point2D const* b, double delta) const;
+
     // The point grown by 1.3 on every side.
     Rect_Reel Get_Rect_Englobant() const;
 

@@ -1,13 +1,21 @@
 // User-interface languages and the legacy text codecs of the application object.
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/app/LegacyCodecs.h"
+#include "KivCore/app/TextConversionDialog.h"
 
+#include "tests/KivCore/app/ModalDriver.h"
 #include "tests/support/WarningCatcher.h"
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLocale>
+#include <QPushButton>
 #include <QSettings>
 #include <QStringList>
 #include <QTextCodec>
@@ -16,6 +24,7 @@
 #include <optional>
 
 using namespace KivSystem;
+using KivTest::ModalDriver;
 using KivTest::WarningCatcher;
 
 namespace {
@@ -214,6 +223,151 @@ TEST_F(LanguagesTest, ANegativeSwitchAsksLikeAStoredAskEveryTime)
     app->setLocaleForCompat(5);
     EXPECT_EQ(app->codecForCompat(), named("Shift_JIS"));
     EXPECT_EQ(storedCompat(), QVariant(5));
+}
+
+// --- the question of the text conversion dialog
+
+// Chooses a language in the text conversion dialog and accepts it, or rejects it.
+ModalDriver::Action answerLanguage(QString const& name, bool permanent, QStringList* offered = nullptr)
+{
+    return [=](QWidget* widget) {
+        auto* dialog = qobject_cast<TextConversionDialog*>(widget);
+        ASSERT_NE(dialog, nullptr);
+        auto* languages = dialog->findChild<QComboBox*>(QStringLiteral("selectLanguage"));
+        ASSERT_NE(languages, nullptr);
+        if (offered) {
+            for (int i = 0; i < languages->count(); ++i)
+                *offered << QStringLiteral("%1 %2").arg(languages->itemData(i).toInt()).arg(languages->itemText(i));
+            *offered << QStringLiteral("selected %1").arg(languages->currentIndex());
+        }
+        languages->setCurrentIndex(languages->findText(name));
+        dialog->findChild<QCheckBox*>(QStringLiteral("checkPermanent"))->setChecked(permanent);
+        dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+    };
+}
+
+ModalDriver::Action dismiss()
+{
+    return [](QWidget* widget) {
+        ASSERT_NE(qobject_cast<TextConversionDialog*>(widget), nullptr);
+        static_cast<QDialog*>(widget)->reject();
+    };
+}
+
+TEST(TextConversionDialog, FormAsDrawn)
+{
+    TextConversionDialog dialog;
+    EXPECT_EQ(dialog.objectName(), QStringLiteral("TextConversion"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Text Conversion"));
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->objectName(), QStringLiteral("gridLayout"));
+
+    const struct
+    {
+        char const* name;
+        int row, column, rows, columns;
+    } cells[] = {
+        {"label", 0, 0, 1, 2},         {"buttonBox", 0, 3, 4, 1},      {"label_2", 1, 0, 1, 1},
+        {"selectLanguage", 1, 1, 1, 1}, {"checkPermanent", 3, 0, 1, 2},
+    };
+    for (auto const& cell : cells) {
+        SCOPED_TRACE(cell.name);
+        auto* widget = dialog.findChild<QWidget*>(QLatin1String(cell.name));
+        ASSERT_NE(widget, nullptr);
+        int row = -1, column = -1, rows = -1, columns = -1;
+        grid->getItemPosition(grid->indexOf(widget), &row, &column, &rows, &columns);
+        EXPECT_EQ(QList<int>({row, column, rows, columns}),
+                  QList<int>({cell.row, cell.column, cell.rows, cell.columns}));
+    }
+    // The two spacers fill the cells no widget takes.
+    int spacers = 0;
+    for (int i = 0; i < grid->count(); ++i) {
+        if (!grid->itemAt(i)->spacerItem())
+            continue;
+        int row = -1, column = -1, rows = -1, columns = -1;
+        grid->getItemPosition(i, &row, &column, &rows, &columns);
+        const QList<int> cell{row, column, rows, columns};
+        EXPECT_TRUE(cell == QList<int>({0, 2, 2, 1}) || cell == QList<int>({2, 0, 1, 2}));
+        ++spacers;
+    }
+    EXPECT_EQ(spacers, 2);
+
+    auto* label = dialog.findChild<QLabel*>(QStringLiteral("label"));
+    EXPECT_EQ(label->text(), QStringLiteral("From version 5, texts in KIV System are Unicode. In order to convert "
+                                            "texts saved with previous versions, KIV needs to know which language "
+                                            "of Pattern has been used to write this file."));
+    EXPECT_TRUE(label->wordWrap());
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("label_2"))->text(), QStringLiteral("KIV Language:"));
+    EXPECT_EQ(dialog.findChild<QCheckBox*>(QStringLiteral("checkPermanent"))->text(),
+              QStringLiteral("Don't ask this anymore."));
+    EXPECT_EQ(dialog.findChild<QComboBox*>(QStringLiteral("selectLanguage"))->sizePolicy().horizontalPolicy(),
+              QSizePolicy::Expanding);
+    auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    EXPECT_EQ(buttons->orientation(), Qt::Vertical);
+    EXPECT_EQ(buttons->standardButtons(), QDialogButtonBox::Ok);
+}
+
+TEST_F(LanguagesTest, TheAnswerServesTheCompatSessionOnly)
+{
+    storeCompat(-1);
+    QStringList offered;
+    ModalDriver driver({answerLanguage(QStringLiteral("Japanese"), false, &offered), dismiss()});
+    {
+        RelayBaton session = app->beginCompatSession();
+        EXPECT_EQ(app->codecForCompat(), named("Shift_JIS"));
+        EXPECT_EQ(app->codecForCompat(), named("Shift_JIS"));
+        EXPECT_EQ(driver.answered(), 1);
+        EXPECT_EQ(app->currentLangForCompat(), qMakePair(5, QStringLiteral("Japanese")));
+    }
+    EXPECT_EQ(storedCompat(), QVariant(-1));
+    // Every language but "ask", the first one selected.
+    const QStringList expected = {
+        QStringLiteral("0 <Auto>"),    QStringLiteral("1 English"),
+        QStringLiteral("2 French"),    QStringLiteral("3 German"),
+        QStringLiteral("4 Italian"),   QStringLiteral("5 Japanese"),
+        QStringLiteral("6 Korean"),    QStringLiteral("7 Polish"),
+        QStringLiteral("8 Russian"),   QStringLiteral("9 Simplified Chinese"),
+        QStringLiteral("10 Traditional Chinese"), QStringLiteral("11 Spanish"),
+        QStringLiteral("selected 0"),
+    };
+    EXPECT_EQ(offered, expected);
+
+    // The next session asks again; a dismissed question leaves the locale's codec.
+    RelayBaton session = app->beginCompatSession();
+    EXPECT_EQ(app->codecForCompat(), QTextCodec::codecForLocale());
+    EXPECT_EQ(app->codecForCompat(), QTextCodec::codecForLocale());
+    EXPECT_EQ(driver.answered(), 2);
+    EXPECT_EQ(app->currentLangForCompat().first, -1);
+    EXPECT_EQ(storedCompat(), QVariant(-1));
+}
+
+TEST_F(LanguagesTest, APermanentAnswerIsStoredAndEndsTheQuestions)
+{
+    storeCompat(-1);
+    ModalDriver driver({answerLanguage(QStringLiteral("Russian"), true)});
+    {
+        RelayBaton session = app->beginCompatSession();
+        EXPECT_EQ(app->codecForCompat(), named("KOI8-R"));
+    }
+    EXPECT_EQ(storedCompat(), QVariant(8));
+    RelayBaton session = app->beginCompatSession();
+    EXPECT_EQ(app->codecForCompat(), named("KOI8-R"));
+    EXPECT_EQ(driver.answered(), 1);
+}
+
+// A permanent answer given while a language was switched for a while (asking)
+// is the user's choice for good: the switch ends with it.
+TEST_F(LanguagesTest, APermanentAnswerEndsASwitchedLanguage)
+{
+    storeCompat(5);
+    ModalDriver driver({answerLanguage(QStringLiteral("Polish"), true)});
+    RelayBaton session = app->beginCompatSession();
+    app->setLocaleForCompat(-1);
+    EXPECT_EQ(app->codecForCompat(), named("ISO-8859-2"));
+    EXPECT_EQ(storedCompat(), QVariant(7));
+    EXPECT_EQ(app->langForCompat(), qMakePair(7, QStringLiteral("Polish")));
+    EXPECT_EQ(driver.answered(), 1);
 }
 
 // --- user-interface languages

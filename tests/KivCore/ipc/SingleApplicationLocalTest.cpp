@@ -1,5 +1,6 @@
 // The messenger's local mode: marker, names, greeting, acknowledgement, shared
 // servers, leftovers of a killed holder, and the first-instance set-up.
+#include "KivCore/ipc/LocalMessage.h"
 #include "KivCore/ipc/SingleApplication.h"
 #include "KivCore/ipc/SingleApplication_p.h"
 
@@ -8,6 +9,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QLocalSocket>
@@ -211,6 +213,25 @@ TEST(LocalMode, LeftoversOfAKilledHolderAreCleared)
     EXPECT_TRUE(sendFromPeer(key, QStringLiteral("after the crash")));
     ASSERT_TRUE(waitUntil([&] { return received.texts.size() == 1; }));
     EXPECT_EQ(received.texts.value(0), QStringLiteral("after the crash"));
+}
+
+// The updater's key holds a whole program path: more than a socket address holds.
+TEST(LocalMode, AKeyTooLongForASocketAddressStillMeets)
+{
+    const QString key = uniqueKey("long") + QString(150, QLatin1Char('k'));
+    SingleApplication listener(key, true);
+    Received received;
+    received.listen(listener);
+    EXPECT_TRUE(sendFromPeer(key, QStringLiteral("the long way")));
+    ASSERT_TRUE(waitUntil([&] { return received.texts.size() == 1; }));
+    EXPECT_EQ(received.texts.value(0), QStringLiteral("the long way"));
+
+    // Names alike but for their ends still get places of their own.
+    const QString first = localServerPath(SingleApplicationPrivate::localName(key + QLatin1Char('a')));
+    const QString second = localServerPath(SingleApplicationPrivate::localName(key + QLatin1Char('b')));
+    EXPECT_NE(first, second);
+    EXPECT_LE(QFile::encodeName(first).size(), 106);
+    EXPECT_EQ(localServerPath(QStringLiteral("short")), qEnvironmentVariable("XDG_RUNTIME_DIR") + "/short");
 }
 
 TEST(FirstInstanceSetUp, ASecondMessengerJoinsTheProcessServerWithoutMarker)

@@ -1,0 +1,31 @@
+#pragma once
+
+// Waits, with a busy bar, until the updater reports that an interactive check has
+// its answer, or until the user cancels.
+
+#include "KivCore/app/KivDialog.h"
+
+#include <memory>
+
+class Ui_CheckUpdate;
+
+namespace KivSystem {
+
+class CheckUpdateDlg : public KivDialog
+{
+    Q_OBJECT
+
+public:
+    // Starts polling the updater's store at once.
+    explicit CheckUpdateDlg(QWidget* parent = nullptr);
+    ~CheckUpdateDlg() override;
+
+protected:
+    // One look at the stamp, whatever the timer.
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    std::unique_ptr<Ui_CheckUpdate> mUi;
+};
+
+} // namespace KivSystem

@@ -1,0 +1,7 @@
+#include "Laybook/geo/Polyg_Section.h"
+
+namespace KivSystem {
+
+char const* const errPolygSectionString = "Coordinate error!";
+
+} // namespace KivSystem

@@ -1,0 +1,14 @@
+#include "Laybook/pattern/darts/Capucin.h"
+
+#include "Laybook/containers/NIntListe.h"
+
+t_Capucin::t_Capucin()
+    : Liste_Vecteurs(new t_NIntListe_Indicee<t_Point_KIV*>())
+{
+}
+
+t_Capucin::~t_Capucin()
+{
+    // The list's destructor frees its cells, never the vectors.
+    delete Liste_Vecteurs;
+}

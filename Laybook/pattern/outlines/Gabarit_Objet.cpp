@@ -1,0 +1,37 @@
+#include "Laybook/pattern/outlines/Gabarit_Objet.h"
+
+#include "KivCore/core/Exceptions.h"
+#include "Laybook/pattern/points/Gest_Pts_Internes.h"
+
+Gabarit_Objet::Gabarit_Objet()
+{
+    Initialiser_Gabarit();
+}
+
+Gabarit_Objet::~Gabarit_Objet()
+{
+    delete Points_Internes;
+}
+
+void Gabarit_Objet::Ajouter_Sous_Objets(t_NIntListe<t_Objet_KIV*>*) const
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void Gabarit_Objet::Initialiser_Gabarit()
+{
+    Rect_Min_Max.Vide = true;
+    Vecteur_Courant = nullptr;
+    Premiere_Pince = nullptr;
+    Premiere_Courbe = nullptr;
+    Premier_Pli = nullptr;
+    Premier_Coin = nullptr;
+    Premiere_Couture = nullptr;
+    Premier_Shirring = nullptr;
+    Premier_Vecteur = nullptr;
+    Gabarit_Suivant = nullptr;
+    Sens_Contour = 0;
+    Affichage_Ligne_COU_Grad = false;
+    // Run only on an outline that holds nothing yet: no holder is replaced here.
+    Points_Internes = new t_Gest_Pts_Internes();
+}

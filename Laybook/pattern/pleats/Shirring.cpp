@@ -1,0 +1,35 @@
+#include "Laybook/pattern/pleats/Shirring.h"
+
+#include "KivCore/core/Exceptions.h"
+
+t_Shirring::t_Shirring()
+{
+    Initialiser_Shirring();
+}
+
+void t_Shirring::Ajouter_Sous_Objets(t_NIntListe<t_Objet_KIV*>*) const
+{
+    KIV_NOT_BUILT_YET();
+}
+
+bool t_Shirring::Refere_A_Pt_Interne(t_Point_KIV const*) const
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void t_Shirring::Remplace_Pt_Interne_Par_Pt_Contour(t_Point_KIV const*, t_Point_KIV*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void t_Shirring::Initialiser_Shirring()
+{
+    Segment_1_Premier = nullptr;
+    Segment_1_Dernier = nullptr;
+    Segment_1_Long_Ajout = 0.0;
+    Segment_1_Algo_Smoothing = 0;
+    Segment_2_Premier = nullptr;
+    Segment_2_Dernier = nullptr;
+    Segment_2_Long_Ajout = 0.0;
+    Segment_2_Algo_Smoothing = 0;
+}

@@ -1,0 +1,22 @@
+#include "Laybook/pattern/seams/Coin_Couture.h"
+
+t_Coin_Couture::t_Coin_Couture()
+{
+    Initialiser_Coin();
+}
+
+void t_Coin_Couture::Ajouter_Sous_Objets(t_NIntListe<t_Objet_KIV*>*) const
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void t_Coin_Couture::Initialiser_Coin()
+{
+    Type = 1;
+    Distance_De_Coupe = 0.0;
+    Selectionne = false;
+    Coin_User = false;
+    Couture_Entrante = nullptr;
+    Couture_Sortante = nullptr;
+    Coin_Suivant = nullptr;
+}
