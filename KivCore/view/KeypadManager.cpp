@@ -55,6 +55,12 @@ void AbstractKey::setKeyVisible(bool visible)
     Q_EMIT setVisible(visible);
 }
 
+// ------------------------------------------------------------------ KeyFactory
+
+KeyFactory::KeyFactory(QObject* parent) : Plugin(parent) {}
+
+KeyFactory::~KeyFactory() = default;
+
 // ------------------------------------------------------------- KeyButtonFinder
 
 KeyButtonFinder::~KeyButtonFinder() = default;

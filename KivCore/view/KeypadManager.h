@@ -4,6 +4,7 @@
 // manager keeps the keys of a keypad, enables them by the document's selection
 // and turns their keyboard shortcuts into presses of their buttons.
 
+#include "KivCore/plugins/Plugin.h"
 #include "KivCore/view/DocumentScene.h"
 
 #include <QObject>
@@ -62,6 +63,20 @@ Q_SIGNALS:
     void click();
     void setEnabled(bool enabled);
     void setVisible(bool visible);
+};
+
+// The factory object of a plug-in library of keys. The keypad and the keypad
+// bars ask it for the keys that the configuration names and they do not know.
+class KeyFactory : public Plugin
+{
+    Q_OBJECT
+
+public:
+    explicit KeyFactory(QObject* parent = nullptr);
+    ~KeyFactory() override;
+
+    // Empty when the factory does not know the id.
+    virtual boost::shared_ptr<AbstractKey> create(std::string const& id, std::string const& group) = 0;
 };
 
 // What the keypad manager's parent offers so that a held shortcut can press

@@ -15,6 +15,12 @@ bool AbstractTool::mousePressEvent(short, short, QMouseEvent*)
     return false;
 }
 
+// ----------------------------------------------------------------- ToolFactory
+
+ToolFactory::ToolFactory(QObject* parent) : Plugin(parent) {}
+
+ToolFactory::~ToolFactory() = default;
+
 // ----------------------------------------------------------------- ToolManager
 
 ToolManager::ToolManager(QObject* parent) : QObject(parent)

@@ -3,6 +3,8 @@
 // Tools edit a document through its views; the tool manager keeps the tools of
 // a window, the selected one and the one held by its keys.
 
+#include "KivCore/plugins/Plugin.h"
+
 #include <QObject>
 #include <QString>
 
@@ -55,6 +57,20 @@ public:
     virtual bool isBusy() const = 0;
     // False for one-shot tools, which are never selected.
     virtual bool isCheckable() const = 0;
+};
+
+// The factory object of a plug-in library of tools. The tool box and the tool
+// bars ask it for the tools that the configuration names and they do not know.
+class ToolFactory : public Plugin
+{
+    Q_OBJECT
+
+public:
+    explicit ToolFactory(QObject* parent = nullptr);
+    ~ToolFactory() override;
+
+    // Empty when the factory does not know the id.
+    virtual boost::shared_ptr<AbstractTool> create(std::string const& id) = 0;
 };
 
 // Owns the tools of a window. The front of `tools` is the selected tool; a tool

@@ -350,3 +350,35 @@ TEST_F(KeypadManagerTest, KeypadShortcutPressesAndReleasesTheButtonWhichClicksOn
         EXPECT_FALSE(seen.spontaneous);
     }
 }
+
+namespace {
+
+class FakeKeyFactory : public KeyFactory
+{
+public:
+    explicit FakeKeyFactory(Journal& journal) : journal(journal) {}
+    boost::shared_ptr<AbstractKey> create(std::string const& id, std::string const&) override
+    {
+        if (id != "Rotate")
+            return {};
+        return boost::make_shared<FakeKey>(journal, id);
+    }
+    Journal& journal;
+};
+
+} // namespace
+
+TEST(KeyFactory, IsFoundByCastAndMakesTheKeysItKnows)
+{
+    Journal journal;
+    FakeKeyFactory factory(journal);
+    QObject* loaded = &factory;
+    KeyFactory* keys = qobject_cast<KeyFactory*>(loaded);
+    ASSERT_EQ(keys, &factory);
+    EXPECT_EQ(qobject_cast<ToolFactory*>(loaded), nullptr);
+
+    boost::shared_ptr<AbstractKey> key = keys->create("Rotate", "rotations");
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->id(), "Rotate");
+    EXPECT_FALSE(keys->create("Mirror", std::string()));
+}

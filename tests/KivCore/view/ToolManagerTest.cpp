@@ -307,3 +307,37 @@ TEST_F(ToolManagerTest, HeldOverflowKeyDoesNotPassForEscape)
     EXPECT_EQ(take(), (Journal{pressed("S", kShift), "changed:S"}));
     EXPECT_EQ(manager.activeTool(false)->id(), "S");
 }
+
+namespace {
+
+// A plug-in library's factory as the loader hands it out: a bare QObject.
+class FakeToolFactory : public ToolFactory
+{
+public:
+    explicit FakeToolFactory(Journal& journal) : journal(journal) {}
+    boost::shared_ptr<AbstractTool> create(std::string const& id) override
+    {
+        if (id != "draw")
+            return {};
+        return boost::make_shared<FakeTool>(journal, id);
+    }
+    Journal& journal;
+};
+
+} // namespace
+
+TEST(ToolFactory, IsFoundByCastAndMakesTheToolsItKnows)
+{
+    Journal journal;
+    FakeToolFactory factory(journal);
+    QObject* loaded = &factory;
+    EXPECT_EQ(qobject_cast<Plugin*>(loaded), &factory);
+    ToolFactory* tools = qobject_cast<ToolFactory*>(loaded);
+    ASSERT_EQ(tools, &factory);
+    EXPECT_EQ(qobject_cast<KeyFactory*>(loaded), nullptr);
+
+    boost::shared_ptr<AbstractTool> tool = tools->create("draw");
+    ASSERT_TRUE(tool);
+    EXPECT_EQ(tool->id(), "draw");
+    EXPECT_FALSE(tools->create("select"));
+}
