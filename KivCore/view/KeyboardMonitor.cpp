@@ -82,6 +82,29 @@ void logFailure(char const* where, char const* what)
     }
 }
 
+template <class Work>
+void guarded(char const* where, Work work)
+{
+    try {
+        work();
+    } catch (std::exception const& e) {
+        logFailure(where, e.what());
+    } catch (...) {
+        logFailure(where, "unknown exception");
+    }
+}
+
+// The key codes of the flagged slots below the end slot.
+std::set<unsigned int> keysOf(std::bitset<KeyMonitorBase::kSlotCount> const& flags, unsigned int endSlot)
+{
+    std::set<unsigned int> keys;
+    for (unsigned int slot = 0; slot < endSlot; ++slot) {
+        if (flags.test(slot))
+            keys.insert(KeyMonitorBase::keyOfIndex(slot));
+    }
+    return keys;
+}
+
 // The holder of a monitor singleton. The reset is queued before the monitor is
 // made: once stage 3 has passed the registry runs it at once, and it must not
 // take away the monitor it was queued for.
@@ -162,22 +185,12 @@ bool KeyMonitorBase::keyPressed(unsigned int key) const
 
 std::set<unsigned int> KeyMonitorBase::pressedKeys() const
 {
-    std::set<unsigned int> keys;
-    for (unsigned int slot = 0; slot < kOverflowSlot; ++slot) {
-        if (mTables.pressed.test(slot))
-            keys.insert(keyOfIndex(slot));
-    }
-    return keys;
+    return keysOf(mTables.pressed, kOverflowSlot);
 }
 
 std::set<unsigned int> KeyMonitorBase::mask() const
 {
-    std::set<unsigned int> keys;
-    for (unsigned int slot = 0; slot < kSlotCount; ++slot) {
-        if (mTables.mask.test(slot))
-            keys.insert(keyOfIndex(slot));
-    }
-    return keys;
+    return keysOf(mTables.mask, kSlotCount);
 }
 
 void KeyMonitorBase::setMask(std::set<unsigned int> const& keys)
@@ -217,15 +230,10 @@ void KeyMonitorBase::synchronizeModifiers(Qt::KeyboardModifiers modifiers)
 
 void KeyMonitorBase::synchronizeModifiers()
 {
-    try {
-        if (!qobject_cast<KivApplication*>(QCoreApplication::instance()))
-            return; // no window system state to follow
-        synchronizeModifiers(QApplication::keyboardModifiers());
-    } catch (std::exception const& e) {
-        logFailure("Keyboard modifier synchronisation", e.what());
-    } catch (...) {
-        logFailure("Keyboard modifier synchronisation", "unknown exception");
-    }
+    guarded("Keyboard modifier synchronisation", [this] {
+        if (qobject_cast<KivApplication*>(QCoreApplication::instance()))
+            synchronizeModifiers(QApplication::keyboardModifiers());
+    });
 }
 
 void KeyMonitorBase::emitKeyChange()
@@ -259,20 +267,12 @@ void KeyboardMonitor::reportQueued()
 {
     // One timer per change; the first to fire drains the queue. A receiver's
     // failure must not leave through the event loop.
-    QTimer::singleShot(0, this, [this] {
-        try {
-            emitKeyChange();
-        } catch (std::exception const& e) {
-            logFailure("Key change report", e.what());
-        } catch (...) {
-            logFailure("Key change report", "unknown exception");
-        }
-    });
+    QTimer::singleShot(0, this, [this] { guarded("Key change report", [this] { emitKeyChange(); }); });
 }
 
 bool KeyboardMonitor::eventFilter(QObject*, QEvent* event)
 {
-    try {
+    guarded("Keyboard monitor", [this, event] {
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
@@ -291,11 +291,7 @@ bool KeyboardMonitor::eventFilter(QObject*, QEvent* event)
         default:
             break;
         }
-    } catch (std::exception const& e) {
-        logFailure("Keyboard monitor", e.what());
-    } catch (...) {
-        logFailure("Keyboard monitor", "unknown exception");
-    }
+    });
     return false;
 }
 
@@ -317,7 +313,7 @@ void KeyBoardFill::reportQueued()
 
 bool KeyBoardFill::eventFilter(QObject* watched, QEvent* event)
 {
-    try {
+    guarded("Keypad monitor", [this, event] {
         if (event->type() == QEvent::KeyPress) {
             // Only keypad presses count, and none while a tool is busy or no
             // tool is active. An auto-repeated press finds the state already set.
@@ -330,11 +326,7 @@ bool KeyBoardFill::eventFilter(QObject* watched, QEvent* event)
             if (!keyEvent->isAutoRepeat())
                 setKeyState(static_cast<unsigned int>(keyEvent->key()), false);
         }
-    } catch (std::exception const& e) {
-        logFailure("Keypad monitor", e.what());
-    } catch (...) {
-        logFailure("Keypad monitor", "unknown exception");
-    }
+    });
     return QObject::eventFilter(watched, event);
 }
 

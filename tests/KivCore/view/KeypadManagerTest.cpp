@@ -12,6 +12,8 @@ using KivTest::FakeKey;
 using KivTest::FakeMainWindow;
 using KivTest::FakeTool;
 using KivTest::Journal;
+using KivTest::pressed;
+using KivTest::released;
 
 namespace {
 
@@ -68,16 +70,6 @@ public:
     std::vector<Seen> seen;
 };
 
-std::string pressed(std::string const& id, unsigned int key)
-{
-    return id + ".key+" + std::to_string(key);
-}
-
-std::string released(std::string const& id, unsigned int key)
-{
-    return id + ".key-" + std::to_string(key);
-}
-
 class KeypadManagerTest : public ::testing::Test
 {
 protected:
@@ -102,12 +94,7 @@ protected:
     // What KeyBoardFill reports to every keypad manager.
     static void change(bool isPressed, unsigned int key) { Q_EMIT KeyBoardFill::instance()->keyChanged(isPressed, key); }
 
-    Journal take()
-    {
-        Journal taken;
-        taken.swap(journal);
-        return taken;
-    }
+    Journal take() { return KivTest::take(journal); }
 
     KivTest::KeyTablesGuard guard;
     Journal journal;

@@ -9,6 +9,8 @@
 using namespace KivSystem;
 using KivTest::FakeTool;
 using KivTest::Journal;
+using KivTest::pressed;
+using KivTest::released;
 
 namespace {
 
@@ -29,16 +31,6 @@ public:
 const unsigned int kControl = Qt::Key_Control;
 const unsigned int kShift = Qt::Key_Shift;
 const unsigned int kEscape = Qt::Key_Escape;
-
-std::string pressed(std::string const& id, unsigned int key)
-{
-    return id + ".key+" + std::to_string(key);
-}
-
-std::string released(std::string const& id, unsigned int key)
-{
-    return id + ".key-" + std::to_string(key);
-}
 
 class ToolManagerTest : public ::testing::Test
 {
@@ -70,13 +62,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // Gives the journal so far and starts a new one.
-    Journal take()
-    {
-        Journal taken;
-        taken.swap(journal);
-        return taken;
-    }
+    Journal take() { return KivTest::take(journal); }
 
     KivTest::KeyTablesGuard guard;
     Journal journal;

@@ -30,6 +30,25 @@ namespace KivTest {
 
 using Journal = std::vector<std::string>;
 
+// The journal entries of a key change told to a tool or key.
+inline std::string pressed(std::string const& id, unsigned int key)
+{
+    return id + ".key+" + std::to_string(key);
+}
+
+inline std::string released(std::string const& id, unsigned int key)
+{
+    return id + ".key-" + std::to_string(key);
+}
+
+// Gives the journal so far and starts a new one.
+inline Journal take(Journal& journal)
+{
+    Journal taken;
+    taken.swap(journal);
+    return taken;
+}
+
 // Records "<id>.activate", "<id>.deactivate", "<id>.key+<code>" / "<id>.key-<code>".
 class FakeTool : public KivSystem::AbstractTool
 {
