@@ -405,6 +405,7 @@ TEST_F(DocumentViewTest, GradingStatusInThePatternMakingProgram)
 {
     InfoStatus status;
     window.box = &status;
+    scene()->reportsGrading = true;
     scene()->gradedSizes = 6;
     scene()->mediumSize = 3;
     scene()->lockedGrading = true;

@@ -147,6 +147,10 @@ public:
     void unselectAll() override { selected = false; }
     void getGradingStatus(bool* graded, int* sizes, int* medium, bool* locked) const override
     {
+        if (!reportsGrading) {
+            DocumentScene::getGradingStatus(graded, sizes, medium, locked);
+            return;
+        }
         if (graded)
             *graded = true;
         if (sizes)
@@ -160,6 +164,8 @@ public:
     bool selected = false;
     KivSystem::Rectangle content;
     KivSystem::Rectangle selectionArea;
+    // Off: the base behaviour.
+    bool reportsGrading = false;
     int gradedSizes = 0;
     int mediumSize = 0;
     bool lockedGrading = false;
