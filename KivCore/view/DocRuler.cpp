@@ -74,6 +74,19 @@ int minorTickLength(int code, int k)
     return k == 5 ? 7 : 3;
 }
 
+// Moves the shown part of the image along the ruler's axis when the spare
+// pixels allow it; otherwise recentres the offset and returns false, and the
+// caller redraws the image around the new position.
+bool shiftOffset(int& offset, int distance, int imageLength, int rulerLength)
+{
+    if ((distance < 0 && imageLength >= rulerLength + offset - distance) || (distance > 0 && offset - distance >= 0)) {
+        offset -= distance;
+        return true;
+    }
+    offset = kSpare;
+    return false;
+}
+
 QFont labelFont()
 {
     QFont font;
@@ -185,14 +198,8 @@ void DocHorzRuler::scrollBy(int distance)
 {
     if (distance == 0)
         return;
-    if (distance < 0 && mImage->width() >= width() + mOffset - distance) {
-        mOffset -= distance;
-    } else if (distance > 0 && mOffset - distance >= 0) {
-        mOffset -= distance;
-    } else {
-        mOffset = kSpare;
+    if (!shiftOffset(mOffset, distance, mImage->width(), width()))
         update(false);
-    }
     QWidget::scroll(distance, 0);
 }
 
@@ -320,14 +327,8 @@ void DocVertRuler::scrollBy(int distance)
 {
     if (distance == 0)
         return;
-    if (distance < 0 && mImage->height() >= height() + mOffset - distance) {
-        mOffset -= distance;
-    } else if (distance > 0 && mOffset - distance >= 0) {
-        mOffset -= distance;
-    } else {
-        mOffset = kSpare;
+    if (!shiftOffset(mOffset, distance, mImage->height(), height()))
         update(false);
-    }
     QWidget::scroll(0, distance);
 }
 
