@@ -428,3 +428,48 @@ TEST_F(DocumentViewTest, GradingStatusInThePatternMakingProgram)
     EXPECT_FALSE(status.activeItems().testFlag(InfoBox::ItemY));
     window.box = nullptr;
 }
+
+namespace {
+
+class CrossTool : public FakeTool
+{
+public:
+    using FakeTool::FakeTool;
+    void cursor(QCursor& cursor) override { cursor.setShape(Qt::CrossCursor); }
+};
+
+} // namespace
+
+TEST_F(DocumentViewTest, CursorFollowsTheToolManagerUntilItGoes)
+{
+    auto tool = boost::make_shared<CrossTool>(journal, "cross");
+    tools.addTool(tool);
+    tools.selectTool(tool);
+    EXPECT_EQ(view->cursor().shape(), Qt::CrossCursor);
+
+    auto* other = new ToolManager;
+    window.tools = other;
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), view->mapToGlobal(QPointF(5, 5)));
+    QCoreApplication::sendEvent(view, &enter);
+    delete other;
+    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor) << "the followed manager went";
+    window.tools = &tools;
+}
+
+TEST_F(DocumentViewTest, SelectionChangesReachTheKeypadManagerOnce)
+{
+    KeypadManager keys;
+    view->keypadManagerChanged(nullptr);
+    view->keypadManagerChanged(&keys);
+    view->keypadManagerChanged(&keys);
+    EXPECT_TRUE(QObject::disconnect(view, SIGNAL(stateChanged(KivSystem::DocumentStateChange)), &keys,
+                                    SLOT(handleSelectionChanged(KivSystem::DocumentStateChange))));
+    EXPECT_FALSE(QObject::disconnect(view, SIGNAL(stateChanged(KivSystem::DocumentStateChange)), &keys,
+                                     SLOT(handleSelectionChanged(KivSystem::DocumentStateChange))));
+
+    QSignalSpy decoration(view, &DocumentView::decorationStateChanged);
+    view->setDecorationEnabled(true);
+    view->setDecorationEnabled(false);
+    ASSERT_EQ(decoration.count(), 1);
+    EXPECT_FALSE(decoration.at(0).at(0).toBool());
+}
