@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
+#include <QTranslator>
 
 using namespace KivSystem;
 
@@ -183,4 +184,47 @@ TEST(InfoTextBoxItem, GeometryOfMultiLineText)
 
     item.setText(QStringLiteral("one line"));
     EXPECT_EQ(item.rect().height(), metrics.lineSpacing());
+}
+
+namespace {
+
+// Marks every text of one context, to show which texts are translated where.
+class MarkingTranslator : public QTranslator
+{
+public:
+    explicit MarkingTranslator(char const* context) : mContext(context) {}
+    bool isEmpty() const override { return false; }
+    QString translate(char const* context, char const* sourceText, char const*, int) const override
+    {
+        return mContext == context ? QStringLiteral("<%1>").arg(QLatin1String(sourceText)) : QString();
+    }
+
+private:
+    QByteArray mContext;
+};
+
+void changeLanguage(QWidget& widget)
+{
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&widget, &change);
+}
+
+} // namespace
+
+TEST(InfoStatus, LanguageChangeRebuildsTheLabelTexts)
+{
+    InfoStatus status;
+    status.showItem(InfoBox::ItemX, QStringLiteral("1"));
+    MarkingTranslator translator("KivSystem::InfoStatus");
+    QCoreApplication::installTranslator(&translator);
+    changeLanguage(status);
+    EXPECT_EQ(labelText(status, 5), "X: 1") << "filled labels keep their text";
+    status.showItem(InfoBox::ItemX, QStringLiteral("2"));
+    EXPECT_EQ(labelText(status, 5), "<X: 2>");
+    status.showItem(InfoBox::ItemLock, QStringLiteral("3"));
+    EXPECT_EQ(labelText(status, 2), "") << "the lock item has no text to translate";
+    QCoreApplication::removeTranslator(&translator);
+    changeLanguage(status);
+    status.showItem(InfoBox::ItemX, QStringLiteral("4"));
+    EXPECT_EQ(labelText(status, 5), "X: 4");
 }
