@@ -212,6 +212,7 @@ TEST_F(KeypadManagerTest, SelectionChangeEnablesKeysByTheActiveViewsSelection)
     ASSERT_TRUE(select(SelectionChanged));
     EXPECT_EQ(key->enabled, -1) << "no main window";
 
+    ToolManager tools;
     FakeMainWindow window;
     ASSERT_TRUE(select(SelectionChanged));
     EXPECT_EQ(key->enabled, -1) << "no document window";
@@ -221,6 +222,8 @@ TEST_F(KeypadManagerTest, SelectionChangeEnablesKeysByTheActiveViewsSelection)
     ASSERT_TRUE(select(SelectionChanged));
     EXPECT_EQ(key->enabled, -1) << "a document window without a view";
 
+    KivTest::FakeSceneFactory factory;
+    window.tools = &tools;
     auto scene = boost::make_shared<KivTest::FakeScene>();
     auto* view = new DocumentView;
     view->setScene(scene);

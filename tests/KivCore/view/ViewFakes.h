@@ -138,15 +138,69 @@ public:
     boost::shared_ptr<KivSystem::Document> document() const override { return {}; }
     KivSystem::ViewFilter* filter() const override { return nullptr; }
     bool hasSelection() const override { return selected; }
-    KivSystem::Rectangle contentRect() const override { return KivSystem::Rectangle(); }
-    KivSystem::Rectangle selectionRect() const override { return KivSystem::Rectangle(); }
+    KivSystem::Rectangle contentRect() const override { return content; }
+    KivSystem::Rectangle selectionRect() const override { return selectionArea; }
     boost::shared_ptr<KivSystem::Selection> pick(KivSystem::Point2D const&, double) const override { return {}; }
     boost::shared_ptr<KivSystem::Selection> pick(QPolygonF const&) const override { return {}; }
     using DocumentScene::pick;
     void selectAll() override { selected = true; }
     void unselectAll() override { selected = false; }
+    void getGradingStatus(bool* graded, int* sizes, int* medium, bool* locked) const override
+    {
+        if (!reportsGrading) {
+            DocumentScene::getGradingStatus(graded, sizes, medium, locked);
+            return;
+        }
+        if (graded)
+            *graded = true;
+        if (sizes)
+            *sizes = gradedSizes;
+        if (medium)
+            *medium = mediumSize;
+        if (locked)
+            *locked = lockedGrading;
+    }
 
     bool selected = false;
+    KivSystem::Rectangle content;
+    KivSystem::Rectangle selectionArea;
+    // Off: the base behaviour.
+    bool reportsGrading = false;
+    int gradedSizes = 0;
+    int mediumSize = 0;
+    bool lockedGrading = false;
+    // Mouse events that reached the scene, by type.
+    std::vector<QEvent::Type> received;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override
+    {
+        received.push_back(QEvent::GraphicsSceneMousePress);
+        DocumentScene::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override
+    {
+        received.push_back(QEvent::GraphicsSceneMouseMove);
+        DocumentScene::mouseMoveEvent(event);
+    }
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override
+    {
+        received.push_back(QEvent::GraphicsSceneMouseRelease);
+        DocumentScene::mouseReleaseEvent(event);
+    }
+};
+
+// Registers FakeScene as the host's scene for its lifetime.
+class FakeSceneFactory
+{
+public:
+    FakeSceneFactory()
+    {
+        KivSystem::DocumentScene::registerImplementation([](QRectF const& rect, QObject* parent) {
+            return boost::shared_ptr<KivSystem::DocumentScene>(boost::make_shared<FakeScene>(rect, parent));
+        });
+    }
+    ~FakeSceneFactory() { KivSystem::DocumentScene::registerImplementation(KivSystem::DocumentScene::Implementation()); }
 };
 
 class FakeDocumentWindow : public KivSystem::MdiChild
@@ -182,6 +236,7 @@ public:
     KivSystem::Console* console() override { return nullptr; }
     KivSystem::ToolManager* toolManager() override { return tools; }
     KivSystem::KeypadManager* keypadManager() override { return nullptr; }
+    KivSystem::InfoBox* infobox() const override { return box; }
     QWidget* openDocumentWindow(KivSystem::DocumentPtr) override { return nullptr; }
 
     // Opens a document window showing the view and makes it the active one.
@@ -193,6 +248,7 @@ public:
     }
 
     KivSystem::ToolManager* tools;
+    KivSystem::InfoBox* box = nullptr;
 };
 
 // Gives both monitors' tables back as the test found them: the keys it left
