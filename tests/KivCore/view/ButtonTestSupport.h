@@ -58,12 +58,12 @@ public:
     ~IconFolder() { qApp->setProperty("kivtest.icons", QVariant()); }
 
     // A filled image of the size, at the relative path.
-    QString image(QString const& name, int size)
+    QString image(QString const& name, int size, QColor const& colour = Qt::darkBlue)
     {
         const QString path = dir.filePath(name);
         QDir().mkpath(QFileInfo(path).path());
         QImage picture(size, size, QImage::Format_ARGB32);
-        picture.fill(Qt::darkBlue);
+        picture.fill(colour);
         picture.save(path);
         return path;
     }
