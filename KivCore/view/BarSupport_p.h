@@ -14,6 +14,9 @@
 #include <QToolBar>
 #include <QVariant>
 
+#include "KivCore/plugins/RuntimeConfig.h"
+#include "KivCore/view/ButtonConfig_p.h"
+
 #include <string>
 
 namespace KivSystem {
@@ -45,6 +48,41 @@ inline void placeBar(QDomElement const& element, QToolBar* bar, QMainWindow* win
     if (element.attribute(QStringLiteral("break")) == QLatin1String("true"))
         window->addToolBarBreak(Qt::TopToolBarArea);
     window->addToolBar(Qt::TopToolBarArea, bar);
+}
+
+// One bar per `barTag` child of the root, in document order, titled `title`
+// or, when that is null, by its "title" attribute. `addItem(bar, element)` is
+// told each `itemTag` child of a bar; "separator" children become separators.
+template <class AddItem>
+QList<BarInfo> buildBars(QDomElement const& root, QString const& barTag, QString const& itemTag, QString const& title,
+                         unsigned int defaultMode, QMainWindow* window, AddItem addItem)
+{
+    QList<BarInfo> infos;
+    int ordinal = 1;
+    for (DomElementIteratorT<QDomElement> it(root, barTag); !it.atEnd(); ++it, ++ordinal) {
+        const QDomElement& element = *it;
+        BarInfo info;
+        const QString barTitle = title.isNull() ? element.attribute(QStringLiteral("title")) : title;
+        info.toolBar = makeBar(element, barTitle, ordinal, window);
+        info.mode = readMode(element, defaultMode);
+        for (DomElementIteratorT<QDomElement> child(element, QString()); !child.atEnd(); ++child) {
+            if (child->tagName() == itemTag)
+                addItem(info.toolBar, *child);
+            else if (child->tagName() == QLatin1String("separator"))
+                info.toolBar->addSeparator();
+        }
+        placeBar(element, info.toolBar, window);
+        infos.append(info);
+    }
+    return infos;
+}
+
+inline QList<QToolBar*> barsOf(QList<BarInfo> const& infos)
+{
+    QList<QToolBar*> bars;
+    for (BarInfo const& info : infos)
+        bars.append(info.toolBar);
+    return bars;
 }
 
 inline bool hasId(QAction const* action, std::string const& id)

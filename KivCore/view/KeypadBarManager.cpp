@@ -90,55 +90,41 @@ QIcon KeypadBarManager::PrivateData::getKeyIcon(AbstractKey const& key) const
 
 void KeypadBarManager::PrivateData::load(RuntimeConfig& config, QMainWindow* window)
 {
-    const QDomElement root = config.content()->documentElement();
+    // Every bar is titled "Keypad", unless that translates to exactly "keypad".
     QMap<QString, QString> titles;
     titles.insert(QStringLiteral("keypad"), QCoreApplication::translate("KivSystem::KeypadManager", "keypad"));
     const QString keypadTitle = QCoreApplication::translate("KivSystem::KeypadManager", "Keypad");
     const QString title = titles.value(keypadTitle, keypadTitle);
-    int ordinal = 1;
-    for (DomElementIteratorT<QDomElement> it(root, QStringLiteral("keypad")); !it.atEnd(); ++it, ++ordinal) {
-        const QDomElement& element = *it;
-        KeypadBarInfo info;
-        info.mode = 0;
-        info.toolBar = Private::makeBar(element, title, ordinal, window);
-        // Read as the tool bars read it, and never consulted.
-        info.mode = Private::readMode(element, info.mode);
-        QToolBar* bar = info.toolBar;
-        for (DomElementIteratorT<QDomElement> child(element, QString()); !child.atEnd(); ++child) {
-            const QDomElement& item = *child;
-            if (item.tagName() == QLatin1String("key")) {
-                const std::string id = item.attribute(QStringLiteral("id")).toLatin1().toStdString();
-                if (id.empty())
-                    continue;
-                boost::shared_ptr<AbstractKey> key = getKey(id);
-                if (!key) {
-                    if (KeyFactory* factory = Private::moduleFactory<KeyFactory>(config, item))
-                        key = factory->create(id, std::string());
-                    if (key)
-                        KeypadManager::addKey(key);
-                }
-                if (!key)
-                    continue;
-                if (QAction* shared = findAction(id)) {
-                    bar->addAction(shared);
-                    continue;
-                }
-                const QIcon icon = getKeyIcon(*key);
-                if (icon.isNull())
-                    continue;
-                auto* action = new QAction(icon, key->text(), actionGroup);
-                action->setData(QByteArray::fromStdString(id));
-                action->setToolTip(key->text());
-                QObject::connect(key.get(), &AbstractKey::setEnabled, action, &QAction::setEnabled);
-                QObject::connect(key.get(), &AbstractKey::setVisible, action, &QAction::setVisible);
-                bar->addAction(action);
-            } else if (item.tagName() == QLatin1String("separator")) {
-                bar->addSeparator();
-            }
+    const auto addItem = [this, &config](QToolBar* bar, QDomElement const& item) {
+        const std::string id = item.attribute(QStringLiteral("id")).toLatin1().toStdString();
+        if (id.empty())
+            return;
+        boost::shared_ptr<AbstractKey> key = getKey(id);
+        if (!key) {
+            if (KeyFactory* factory = Private::moduleFactory<KeyFactory>(config, item))
+                key = factory->create(id, std::string());
+            if (key)
+                KeypadManager::addKey(key);
         }
-        Private::placeBar(element, bar, window);
-        keypadBarInfos.append(info);
-    }
+        if (!key)
+            return;
+        if (QAction* shared = findAction(id)) {
+            bar->addAction(shared);
+            return;
+        }
+        const QIcon icon = getKeyIcon(*key);
+        if (icon.isNull())
+            return;
+        auto* action = new QAction(icon, key->text(), actionGroup);
+        action->setData(QByteArray::fromStdString(id));
+        action->setToolTip(key->text());
+        QObject::connect(key.get(), &AbstractKey::setEnabled, action, &QAction::setEnabled);
+        QObject::connect(key.get(), &AbstractKey::setVisible, action, &QAction::setVisible);
+        bar->addAction(action);
+    };
+    // "mode" is read as the tool bars read it, and never consulted.
+    keypadBarInfos = Private::buildBars(config.content()->documentElement(), QStringLiteral("keypad"),
+                                        QStringLiteral("key"), title, 0, window, addItem);
 }
 
 // ---------------------------------------------------------------------- manager
@@ -186,10 +172,7 @@ KeypadManager* KeypadBarManager::keypadManager()
 
 QList<QToolBar*> KeypadBarManager::toolBars() const
 {
-    QList<QToolBar*> bars;
-    for (auto const& info : d->keypadBarInfos)
-        bars.append(info.toolBar);
-    return bars;
+    return Private::barsOf(d->keypadBarInfos);
 }
 
 QList<QAction*> KeypadBarManager::toggleViewActions() const

@@ -65,49 +65,35 @@ public:
 
 void ToolBarManager::PrivateData::load(RuntimeConfig& config, QMainWindow* window)
 {
-    const QDomElement root = config.content()->documentElement();
-    int ordinal = 1;
-    for (DomElementIteratorT<QDomElement> it(root, QStringLiteral("toolbar")); !it.atEnd(); ++it, ++ordinal) {
-        const QDomElement& element = *it;
-        ToolBarInfo info;
-        info.toolBar = Private::makeBar(element, element.attribute(QStringLiteral("title")), ordinal, window);
-        info.mode = Private::readMode(element, info.mode);
-        QToolBar* bar = info.toolBar;
-        for (DomElementIteratorT<QDomElement> child(element, QString()); !child.atEnd(); ++child) {
-            const QDomElement& item = *child;
-            if (item.tagName() == QLatin1String("tool")) {
-                const std::string id = item.attribute(QStringLiteral("id")).toLatin1().toStdString();
-                if (id.empty())
-                    continue;
-                boost::shared_ptr<AbstractTool> tool = getTool(id);
-                if (!tool) {
-                    if (ToolFactory* factory = Private::moduleFactory<ToolFactory>(config, item))
-                        tool = factory->create(id);
-                    if (tool)
-                        ToolManager::addTool(tool);
-                }
-                if (!tool)
-                    continue;
-                // A tool listed in several bars is one action.
-                if (QAction* shared = findAction(id)) {
-                    bar->addAction(shared);
-                    continue;
-                }
-                const QIcon icon = Private::buttonIcon(tool->iconPath());
-                if (icon.isNull())
-                    continue;
-                auto* action = new QAction(icon, tool->text(), actionGroup);
-                action->setToolTip(tool->text());
-                action->setData(QByteArray::fromStdString(id));
-                action->setCheckable(true);
-                bar->addAction(action);
-            } else if (item.tagName() == QLatin1String("separator")) {
-                bar->addSeparator();
-            }
+    const auto addItem = [this, &config](QToolBar* bar, QDomElement const& item) {
+        const std::string id = item.attribute(QStringLiteral("id")).toLatin1().toStdString();
+        if (id.empty())
+            return;
+        boost::shared_ptr<AbstractTool> tool = getTool(id);
+        if (!tool) {
+            if (ToolFactory* factory = Private::moduleFactory<ToolFactory>(config, item))
+                tool = factory->create(id);
+            if (tool)
+                ToolManager::addTool(tool);
         }
-        Private::placeBar(element, bar, window);
-        toolBarInfos.append(info);
-    }
+        if (!tool)
+            return;
+        // A tool listed in several bars is one action.
+        if (QAction* shared = findAction(id)) {
+            bar->addAction(shared);
+            return;
+        }
+        const QIcon icon = Private::buttonIcon(tool->iconPath());
+        if (icon.isNull())
+            return;
+        auto* action = new QAction(icon, tool->text(), actionGroup);
+        action->setToolTip(tool->text());
+        action->setData(QByteArray::fromStdString(id));
+        action->setCheckable(true);
+        bar->addAction(action);
+    };
+    toolBarInfos = Private::buildBars(config.content()->documentElement(), QStringLiteral("toolbar"),
+                                      QStringLiteral("tool"), QString(), 0xFFFFFFFF, window, addItem);
 }
 
 // ---------------------------------------------------------------------- manager
@@ -151,10 +137,7 @@ ToolManager* ToolBarManager::toolManager()
 
 QList<QToolBar*> ToolBarManager::toolBars() const
 {
-    QList<QToolBar*> bars;
-    for (auto const& info : d->toolBarInfos)
-        bars.append(info.toolBar);
-    return bars;
+    return Private::barsOf(d->toolBarInfos);
 }
 
 QList<QAction*> ToolBarManager::toggleViewActions() const
