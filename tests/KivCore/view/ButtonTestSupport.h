@@ -50,6 +50,15 @@ inline QStringList takePluginJournal()
     return journal;
 }
 
+// What the plug-ins' tools and keys were asked to do since the last look,
+// without the factories' "create:" entries.
+inline QStringList pluginCalls()
+{
+    QStringList calls = takePluginJournal();
+    calls.removeIf([](QString const& entry) { return entry.startsWith(QLatin1String("create:")); });
+    return calls;
+}
+
 // Images in a temporary folder, and the icon each plug-in tool or key shows.
 class IconFolder
 {

@@ -24,13 +24,6 @@ QAction* actionOf(KeypadBarManager& manager, std::string const& id)
     return button ? button->defaultAction() : nullptr;
 }
 
-QStringList keyEvents()
-{
-    QStringList events = takePluginJournal();
-    events.removeIf([](QString const& entry) { return entry.startsWith(QLatin1String("create:")); });
-    return events;
-}
-
 QColor colourAt(QIcon const& icon, QIcon::Mode mode, QIcon::State state)
 {
     return icon.pixmap(QSize(32, 32), mode, state).toImage().pixelColor(2, 2);
@@ -163,7 +156,7 @@ TEST_F(KeypadBarManagerTest, KeyStateReachesItsButtonInEveryBar)
 
     manager.keypadManager()->setAllKeyEnable(true);
     manager.getButton("rot")->click();
-    EXPECT_EQ(keyEvents(), QStringList({"rot.trigger"}));
+    EXPECT_EQ(pluginCalls(), QStringList({"rot.trigger"}));
 }
 
 TEST_F(KeypadBarManagerTest, ToggleActionsKeepOnlyTheKeypadTitle)
@@ -193,16 +186,16 @@ TEST_F(KeypadBarManagerTest, HeldShortcutClicksTheBarButtonOnce)
     qApp->setProperty("kivtest.shortcuts", QVariantMap{{"k", static_cast<unsigned int>(Qt::Key_F8)}});
     KeypadBarManager manager(viewConfig("<keypad>" + key("select") + key("k") + "</keypad>"), &window);
     // The constructor's "select" changes nothing.
-    EXPECT_TRUE(keyEvents().isEmpty());
+    EXPECT_TRUE(pluginCalls().isEmpty());
     QAbstractButton* button = manager.getButton("k");
     ASSERT_NE(button, nullptr);
 
     Q_EMIT KeyBoardFill::instance()->keyChanged(true, Qt::Key_F8);
     EXPECT_TRUE(button->isDown());
-    EXPECT_TRUE(keyEvents().isEmpty());
+    EXPECT_TRUE(pluginCalls().isEmpty());
     Q_EMIT KeyBoardFill::instance()->keyChanged(false, Qt::Key_F8);
     EXPECT_FALSE(button->isDown());
-    EXPECT_EQ(keyEvents(), QStringList({"k.trigger"}));
+    EXPECT_EQ(pluginCalls(), QStringList({"k.trigger"}));
     qApp->setProperty("kivtest.shortcuts", QVariant());
 }
 

@@ -39,13 +39,6 @@ Cell cellOf(Keypad& keypad, QWidget* button)
     return cell;
 }
 
-QStringList keyEvents()
-{
-    QStringList events = takePluginJournal();
-    events.removeIf([](QString const& entry) { return entry.startsWith(QLatin1String("create:")); });
-    return events;
-}
-
 class KeypadTest : public ::testing::Test
 {
 protected:
@@ -103,7 +96,7 @@ TEST_F(KeypadTest, GroupSharesTheFirstKeysButton)
     EXPECT_EQ(keypad.findChildren<KeypadButton*>().size(), 2);
     keypad.keypadManager()->setAllKeyEnable(true);
     shared->click();
-    EXPECT_EQ(keyEvents(), QStringList({"r1.trigger"}));
+    EXPECT_EQ(pluginCalls(), QStringList({"r1.trigger"}));
 }
 
 TEST_F(KeypadTest, ButtonsStartDisabledAndFollowTheirKeys)
@@ -116,7 +109,7 @@ TEST_F(KeypadTest, ButtonsStartDisabledAndFollowTheirKeys)
     EXPECT_FALSE(a->isEnabled());
     EXPECT_FALSE(a->isCheckable());
     // Nothing is clicked at construction.
-    EXPECT_TRUE(keyEvents().isEmpty());
+    EXPECT_TRUE(pluginCalls().isEmpty());
 
     KeypadManager* manager = keypad.keypadManager();
     manager->setAllKeyEnable(true);
@@ -182,14 +175,14 @@ TEST_F(KeypadTest, HeldShortcutPressesThenClicksTheButton)
     keypad.keypadManager()->setAllKeyEnable(true);
     QAbstractButton* button = keypad.getButton("k");
     ASSERT_NE(button, nullptr);
-    keyEvents();
+    pluginCalls();
 
     Q_EMIT KeyBoardFill::instance()->keyChanged(true, Qt::Key_F7);
     EXPECT_TRUE(button->isDown());
-    EXPECT_TRUE(keyEvents().isEmpty());
+    EXPECT_TRUE(pluginCalls().isEmpty());
     Q_EMIT KeyBoardFill::instance()->keyChanged(false, Qt::Key_F7);
     EXPECT_FALSE(button->isDown());
-    EXPECT_EQ(keyEvents(), QStringList({"k.trigger"}));
+    EXPECT_EQ(pluginCalls(), QStringList({"k.trigger"}));
     qApp->setProperty("kivtest.shortcuts", QVariant());
 }
 
