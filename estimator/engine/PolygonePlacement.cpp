@@ -180,15 +180,22 @@ double distanceCollision(const t_Point* s, std::size_t ns, const t_Rect2D& rs, c
 
     // Vertices of s falling onto edges of o, then edges of s falling onto vertices
     // of o: the two read the sign of the gap differently.
+    //
+    // Pieces whose boxes overlap by up to k_chevauchementMinimal count as apart, so
+    // a piece may stand a rounding error inside another one (put exactly against
+    // it by a corner position). A vertex that lies that little way past an edge of
+    // the other outline is touching it: taken as a gap of 0, it stops the motion.
+    // Read by the sign alone, that edge would be passed over, and the piece would
+    // slide right through the other one.
     double d = DBL_MAX;
     pourChaqueEcart<A>(s, ns, o, no, bas, haut, [&d](double g) {
-        if (g <= 0.0)
-            d = std::min(d, -g);
+        if (g <= k_chevauchementMinimal)
+            d = std::min(d, g <= 0.0 ? -g : 0.0);
     });
     double f = DBL_MAX;
     pourChaqueEcart<A>(o, no, s, ns, bas, haut, [&f](double g) {
-        if (g >= 0.0)
-            f = std::min(f, g);
+        if (g >= -k_chevauchementMinimal)
+            f = std::min(f, g >= 0.0 ? g : 0.0);
     });
 
     const double a = std::min(d, f);

@@ -189,6 +189,12 @@ TEST(PolygonePlacement, CollisionDistance)
         {"y ranges apart", carre(10, 0, 1), carre(0, 5, 1), k_AxeX, -DBL_MAX},
         {"square onto an apex", carre(0, 10, 2), triangle, k_AxeY, -(5 - 1e-4)},
         {"apex onto a square", {{0, 20}, {1, 12}, {2, 20}}, carre(0, 0, 2), k_AxeY, -(10 - 1e-4)},
+        // Boxes overlapping by a rounding error count as apart, so a piece may be put
+        // there; it must then be stopped, not fall through the other one.
+        {"square a rounding error into the one below", carre(0, 1 - 1e-12, 1), carre(0, 0, 1), k_AxeY, 0.0},
+        {"square a rounding error into the one left of it", carre(1 - 1e-12, 0, 1), carre(0, 0, 1), k_AxeX, 0.0},
+        {"triangle a rounding error into the flat top of a triangle below",
+            {{2, 10 - 1e-14}, {8, 10 - 1e-14}, {5, 14}}, {{10, 0}, {10, 10}, {0, 10}}, k_AxeY, 0.0},
     };
     for (const Cas& c : cas) {
         const t_PolygonePlacement mobile(c.mobile);

@@ -1,0 +1,265 @@
+#include "bench/nesting/VerificationPlacement.h"
+
+#include "estimator/engine/EtatDePlacement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
+
+namespace n_Banc {
+
+namespace {
+
+using n_Placeur::t_Point;
+using t_Contour = std::vector<t_Point>;
+
+// The overlap area is measured by slabs rather than by clipping one outline with
+// the other. The engine leaves its pieces touching, 1e-4 apart or a rounding error
+// into one another along edges a thousand units long; a general overlay (as
+// Boost.Geometry's) has to decide the topology of such near-touching outlines, and
+// either closes the gap on its integer grid or, without the grid, may take a
+// touching piece as lying wholly inside the other. Here nothing is decided: the
+// strip between two consecutive x values at which an edge starts, ends or crosses
+// another holds outlines that are straight lines across it, so the length that the
+// two cross-sections share varies linearly within it and its value at the middle
+// gives the area exactly (up to rounding of the same order as the coordinates').
+
+struct t_Boite
+{
+    double gauche;
+    double bas;
+    double droite;
+    double haut;
+};
+
+t_Boite boite(const t_Contour& c)
+{
+    t_Boite b{c.front().x, c.front().y, c.front().x, c.front().y};
+    for (const t_Point& p : c) {
+        b.gauche = std::min(b.gauche, p.x);
+        b.droite = std::max(b.droite, p.x);
+        b.bas = std::min(b.bas, p.y);
+        b.haut = std::max(b.haut, p.y);
+    }
+    return b;
+}
+
+double aire(const t_Contour& c)
+{
+    double somme = 0.0;
+    const t_Point* precedent = &c.back();
+    for (const t_Point& p : c) {
+        somme += precedent->x * p.y - precedent->y * p.x;
+        precedent = &p;
+    }
+    return std::fabs(somme) / 2.0;
+}
+
+double perimetre(const t_Contour& c)
+{
+    double somme = 0.0;
+    const t_Point* precedent = &c.back();
+    for (const t_Point& p : c) {
+        somme += std::hypot(p.x - precedent->x, p.y - precedent->y);
+        precedent = &p;
+    }
+    return somme;
+}
+
+// The intervals of y that the outline covers at abscissa x (even-odd rule), as
+// consecutive pairs of bounds. Only edges that strictly span x take part.
+void coupe(const t_Contour& c, double x, std::vector<double>& bornes)
+{
+    bornes.clear();
+    const t_Point* q0 = &c.back();
+    for (const t_Point& q1 : c) {
+        if ((q0->x < x && x < q1.x) || (q1.x < x && x < q0->x))
+            bornes.push_back(q0->y + (q1.y - q0->y) * (x - q0->x) / (q1.x - q0->x));
+        q0 = &q1;
+    }
+    std::sort(bornes.begin(), bornes.end());
+}
+
+double longueurCommune(const std::vector<double>& a, const std::vector<double>& b)
+{
+    double longueur = 0.0;
+    for (std::size_t i = 0; i + 1 < a.size(); i += 2)
+        for (std::size_t j = 0; j + 1 < b.size(); j += 2) {
+            const double bas = std::max(a[i], b[j]);
+            const double haut = std::min(a[i + 1], b[j + 1]);
+            if (haut > bas)
+                longueur += haut - bas;
+        }
+    return longueur;
+}
+
+double aireCommune(const t_Contour& a, const t_Boite& ba, const t_Contour& b, const t_Boite& bb)
+{
+    const double gauche = std::max(ba.gauche, bb.gauche);
+    const double droite = std::min(ba.droite, bb.droite);
+    if (!(droite > gauche))
+        return 0.0;
+    std::vector<double> xs;
+    for (const t_Point& p : a)
+        xs.push_back(p.x);
+    for (const t_Point& p : b)
+        xs.push_back(p.x);
+    // Where an edge of one outline crosses an edge of the other.
+    const t_Point* a0 = &a.back();
+    for (const t_Point& a1 : a) {
+        const t_Point* b0 = &b.back();
+        for (const t_Point& b1 : b) {
+            const double ux = a1.x - a0->x;
+            const double uy = a1.y - a0->y;
+            const double vx = b1.x - b0->x;
+            const double vy = b1.y - b0->y;
+            const double det = ux * vy - uy * vx;
+            if (det != 0.0) {
+                const double wx = b0->x - a0->x;
+                const double wy = b0->y - a0->y;
+                const double s = (wx * vy - wy * vx) / det;
+                const double t = (wx * uy - wy * ux) / det;
+                if (0.0 <= s && s <= 1.0 && 0.0 <= t && t <= 1.0)
+                    xs.push_back(a0->x + s * ux);
+            }
+            b0 = &b1;
+        }
+        a0 = &a1;
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+
+    double total = 0.0;
+    std::vector<double> coupeA;
+    std::vector<double> coupeB;
+    double x0 = gauche;
+    for (std::size_t k = 0; k <= xs.size(); ++k) {
+        const double x1 = k < xs.size() ? std::min(xs[k], droite) : droite;
+        if (x1 > x0) {
+            const double milieu = (x0 + x1) / 2.0;
+            coupe(a, milieu, coupeA);
+            coupe(b, milieu, coupeB);
+            total += longueurCommune(coupeA, coupeB) * (x1 - x0);
+            x0 = x1;
+        }
+        if (x0 >= droite)
+            break;
+    }
+    return total;
+}
+
+struct t_PiecePosee
+{
+    std::size_t indice;
+    t_Contour contour;
+    t_Boite boite;
+    double perimetre;
+};
+
+// Placed pieces first, then the fixed ones.
+std::string nomPiece(const std::vector<t_PieceAVerifier>& pieces, std::size_t i)
+{
+    if (i >= pieces.size())
+        return "fixed piece " + std::to_string(i - pieces.size());
+    return pieces[i].nom.empty() ? "piece " + std::to_string(i) : pieces[i].nom;
+}
+
+t_Verdict echec(const std::string& probleme)
+{
+    t_Verdict v;
+    v.valide = false;
+    v.probleme = probleme;
+    return v;
+}
+
+} // namespace
+
+std::vector<n_Placeur::t_Point> Transformer(
+    const std::vector<n_Placeur::t_Point>& contour, const n_Placeur::t_Matrice4x4& m)
+{
+    std::vector<n_Placeur::t_Point> resultat;
+    resultat.reserve(contour.size());
+    for (const n_Placeur::t_Point& p : contour)
+        resultat.emplace_back(p.x * m.avoirElement(0, 0) + p.y * m.avoirElement(1, 0) + m.avoirElement(3, 0),
+            p.x * m.avoirElement(0, 1) + p.y * m.avoirElement(1, 1) + m.avoirElement(3, 1), 0.0);
+    return resultat;
+}
+
+t_Verdict VerifierPlacement(const std::vector<t_PieceAVerifier>& pieces, double largeur, std::int32_t codeErreur,
+    const std::vector<t_PiecePlacee>& placement, const std::vector<std::vector<n_Placeur::t_Point>>& fixes)
+{
+    if (codeErreur != 0)
+        return echec("outcome code " + std::to_string(codeErreur) + " (not 0)");
+
+    std::map<const n_Placeur::t_PolygonePlacement*, std::size_t> indices;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        indices.emplace(pieces[i].polygone, i);
+
+    // Every piece once, and nothing the caller did not give.
+    std::vector<std::size_t> fois(pieces.size(), 0);
+    std::vector<const t_PiecePlacee*> placees(pieces.size(), nullptr);
+    for (const t_PiecePlacee& p : placement) {
+        const auto i = indices.find(p.first);
+        if (i == indices.end())
+            return echec("placement: a placed polygon is none of the pieces given");
+        ++fois[i->second];
+        placees[i->second] = &p;
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        if (fois[i] != 1)
+            return echec("placement: " + nomPiece(pieces, i) + " placed " + std::to_string(fois[i]) + " times");
+
+    t_Verdict verdict;
+    std::vector<t_PiecePosee> posees;
+    posees.reserve(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const std::vector<n_Placeur::t_Point> contour = Transformer(pieces[i].contour, placees[i]->second.second);
+        for (const n_Placeur::t_Point& q : contour) {
+            if (q.y < -k_toleranceBande || q.y > largeur + k_toleranceBande || q.x < -k_toleranceBande) {
+                std::ostringstream texte;
+                texte.precision(17);
+                texte << "strip: " << nomPiece(pieces, i) << " has a vertex at (" << q.x << ", " << q.y
+                      << "), outside 0 <= y <= " << largeur << ", x >= 0";
+                return echec(texte.str());
+            }
+            verdict.longueur = std::max(verdict.longueur, q.x);
+        }
+        if (contour.size() < 3)
+            return echec("outline: " + nomPiece(pieces, i) + " has fewer than three points");
+        verdict.aire += aire(contour);
+        const t_Boite b = boite(contour);
+        const double p = perimetre(contour);
+        posees.push_back(t_PiecePosee{i, contour, b, p});
+    }
+    for (std::size_t f = 0; f < fixes.size(); ++f)
+        if (fixes[f].size() >= 3)
+            posees.push_back(t_PiecePosee{pieces.size() + f, fixes[f], boite(fixes[f]), perimetre(fixes[f])});
+
+    // Pairs whose boxes meet, in order of left edge so that the sweep can stop early.
+    std::sort(posees.begin(), posees.end(), [](const t_PiecePosee& a, const t_PiecePosee& b) {
+        return a.boite.gauche < b.boite.gauche;
+    });
+    for (std::size_t a = 0; a < posees.size(); ++a)
+        for (std::size_t b = a + 1; b < posees.size(); ++b) {
+            const t_PiecePosee& pa = posees[a];
+            const t_PiecePosee& pb = posees[b];
+            if (pb.boite.gauche >= pa.boite.droite)
+                break;
+            if (pa.indice >= pieces.size() && pb.indice >= pieces.size())
+                continue;
+            if (pb.boite.bas >= pa.boite.haut || pa.boite.bas >= pb.boite.haut)
+                continue;
+            const double commune = aireCommune(pa.contour, pa.boite, pb.contour, pb.boite);
+            const double permise = k_facteurChevauchement * std::min(pa.perimetre, pb.perimetre);
+            if (commune > permise) {
+                std::ostringstream texte;
+                texte << "overlap: " << nomPiece(pieces, pa.indice) << " and " << nomPiece(pieces, pb.indice)
+                      << " share an area of " << commune << " (at most " << permise << " allowed)";
+                return echec(texte.str());
+            }
+        }
+    return verdict;
+}
+
+} // namespace n_Banc

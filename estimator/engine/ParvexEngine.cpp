@@ -1,0 +1,203 @@
+#include "estimator/engine/ParvexEngine.h"
+
+#include "estimator/engine/Perturbation.h"
+#include "estimator/engine/PolygonePlacement.h"
+#include "estimator/engine/PolygoneTransforme.h"
+
+#include <cmath>
+
+// The engine's interface and time limits. The placing orders are in
+// ParvexEngineSequences.cpp, the work and the search in ParvexEngineRecherche.cpp.
+
+namespace n_Placeur {
+
+namespace {
+
+// A width, a time or an area at or below this is nothing.
+constexpr double k_presqueRien = 1e-5;
+// The clock's ticks per second, as the estimates and the search count them.
+constexpr double k_ticksParSeconde = 1000000.0;
+
+// Clears the stop request when start returns, however it returns.
+class t_EffaceurArret
+{
+public:
+    explicit t_EffaceurArret(std::atomic<bool>& arret_) : arret(arret_) {}
+    t_EffaceurArret(const t_EffaceurArret&) = delete;
+    t_EffaceurArret& operator=(const t_EffaceurArret&) = delete;
+    ~t_EffaceurArret() { arret.store(false); }
+
+private:
+    std::atomic<bool>& arret;
+};
+
+} // namespace
+
+ParvexEngine::ParvexEngine(const QString& cheminTache_)
+    : QObject(nullptr)
+    , configuration(t_ConfigurationDePlacement::MeilleurePasse, 0.0, 0.0, false, 0.0,
+          t_ContraintesDeMotif<t_PolygonePlacement>(), t_Point(0.0, 0.0, 0.0))
+    , cheminTache(cheminTache_)
+    , horloge(&std::clock)
+{
+}
+
+ParvexEngine::~ParvexEngine() = default;
+
+bool ParvexEngine::initialize(const t_ConfigurationDePlacement& configuration_, const std::vector<t_Groupe>& groupes,
+    const std::vector<t_PolygonePlacement*>& fixes)
+{
+    configuration = configuration_;
+    generateurs.initialize(configuration, groupes);
+    generateursFixes.initialize(configuration, fixes);
+
+    const std::vector<double> limites
+        = AvoirTempsLimites(generateurs.avoirPolygonesDeTraitements(), configuration.tempsLimite);
+    std::vector<std::atomic<double>> nouvelles(limites.size());
+    for (std::size_t i = 0; i < limites.size(); ++i)
+        nouvelles[i].store(limites[i]);
+    tempsLimites.swap(nouvelles);
+
+    for (const std::vector<t_PolygoneDeTraitement*>& fixesDuGenerateur : generateursFixes.avoirPolygonesDeTraitements())
+        for (t_PolygoneDeTraitement* p : fixesDuGenerateur)
+            placementInitial.ajouterPolygonePlace(
+                t_InfoPlacement::t_Placee(p->avoirPolygonesTransformes().front().get(), t_Matrice4x4()));
+    return true;
+}
+
+bool ParvexEngine::start()
+{
+    const t_EffaceurArret effaceur(arretDemande);
+    if (!(configuration.largeur > k_presqueRien)) {
+        codeErreur = 3;
+        return false;
+    }
+    if (configuration.type == t_ConfigurationDePlacement::RechercheTemporisee
+        && !(configuration.tempsLimite > k_presqueRien)) {
+        codeErreur = 3;
+        return false;
+    }
+    enCours.store(false);
+    codeErreur = 0;
+
+    // The running flag is raised only when no stop was asked for; a stop that comes
+    // between the test and the raise clears it again through the second test.
+    const auto demarrer = [this]() {
+        if (!arretDemande.load()) {
+            enCours.store(true);
+            if (arretDemande.load())
+                enCours.store(false);
+        }
+    };
+    if (configuration.type == t_ConfigurationDePlacement::PasseEtRecherche) {
+        creerPlacementSelonType(t_ConfigurationDePlacement::MeilleurePasse);
+        demarrer();
+        creerPlacementSelonType(t_ConfigurationDePlacement::RechercheTemporisee);
+    } else {
+        demarrer();
+        creerPlacementSelonType(configuration.type);
+    }
+    return true;
+}
+
+void ParvexEngine::stop()
+{
+    arretDemande.store(true);
+    enCours.store(false);
+}
+
+std::vector<ParvexEngine::t_PolygonePlace> ParvexEngine::avoirPlacement() const
+{
+    return generateurs.avoirPolygonesPlaces(meilleurPlacement.avoirSections());
+}
+
+double ParvexEngine::avoirEfficacite(const t_InfoPlacement& info) const
+{
+    return avoirEfficacite(info.avoirLongueur(), info.avoirSurface());
+}
+
+double ParvexEngine::avoirEfficacite(double longueurInfo, double surfaceInfo) const
+{
+    const double longueurInitiale = placementInitial.avoirLongueur();
+    const double longueur = longueurInitiale > longueurInfo ? longueurInitiale : longueurInfo;
+    const double aire = longueur * configuration.largeur;
+    if (aire > k_presqueRien)
+        return (surfaceInfo + placementInitial.avoirSurface()) / aire;
+    return 0.0;
+}
+
+double ParvexEngine::EstimerTempsLimite(double secondesParPlacement, unsigned int n)
+{
+    // 15 n wraps as the unsigned 32-bit product it always was.
+    const std::uint32_t quinzeN = 15u * static_cast<std::uint32_t>(n);
+    double b = static_cast<double>(quinzeN) * secondesParPlacement;
+    // Also where the time came out as no number: a limit must always be one.
+    if (!(b >= 1.0))
+        b = 1.0;
+    return b + 60.0 - std::fmod(b, 60.0);
+}
+
+std::vector<double> ParvexEngine::AvoirTempsLimites(
+    const std::vector<std::vector<t_PolygoneDeTraitement*>>& groupes, double tempsLimite)
+{
+    std::vector<double> poids;
+    poids.reserve(groupes.size());
+    double somme = 0.0;
+    for (const std::vector<t_PolygoneDeTraitement*>& groupe : groupes) {
+        const double n = static_cast<double>(groupe.size());
+        poids.push_back(n * n);
+        somme += poids.back();
+    }
+    std::vector<double> limites(groupes.size(), 0.0);
+    // Every group empty: no share to make (the quotient would be no number), every
+    // limit 0. An empty group gets 0 even from a limit without end.
+    if (!(somme > 0.0))
+        return limites;
+    const double q = tempsLimite / somme;
+    for (std::size_t i = 0; i < poids.size(); ++i)
+        limites[i] = poids[i] == 0.0 ? 0.0 : q * poids[i];
+    return limites;
+}
+
+std::vector<t_InfoPlacement::t_Placee> ParvexEngine::avoirPolygoneTransformesPlacesInitialement() const
+{
+    std::vector<t_InfoPlacement::t_Placee> places;
+    for (const std::vector<t_PolygoneDeTraitement*>& fixesDuGenerateur : generateursFixes.avoirPolygonesDeTraitements())
+        for (t_PolygoneDeTraitement* p : fixesDuGenerateur)
+            places.emplace_back(p->avoirPolygoneCourant(), t_Matrice4x4());
+    return places;
+}
+
+std::vector<double> ParvexEngine::avoirTempsLimites() const
+{
+    std::vector<double> limites;
+    limites.reserve(tempsLimites.size());
+    for (const std::atomic<double>& limite : tempsLimites)
+        limites.push_back(limite.load());
+    return limites;
+}
+
+void ParvexEngine::fixerTempsLimite(std::size_t groupe, double valeur)
+{
+    if (groupe < tempsLimites.size())
+        tempsLimites[groupe].store(valeur);
+}
+
+double ParvexEngine::secondesDepuis(std::clock_t debut) const
+{
+    return static_cast<double>(horloge() - debut) / k_ticksParSeconde;
+}
+
+void ParvexEngine::fixerHorloge(t_Horloge horloge_)
+{
+    horloge = horloge_ ? std::move(horloge_) : t_Horloge(&std::clock);
+}
+
+void ParvexEngine::ReinitialiserGenerateursAleatoires()
+{
+    g_generateur_nombres_aleatoires.seed();
+    t_PerturbationPermutation::ReinitialiserGenerateurAleatoire();
+    t_PolygoneDeTraitement::ReinitialiserGenerateurAleatoire();
+}
+
+} // namespace n_Placeur

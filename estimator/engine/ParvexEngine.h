@@ -1,0 +1,211 @@
+#ifndef TALLYRA_ENGINE_PARVEXENGINE_H
+#define TALLYRA_ENGINE_PARVEXENGINE_H
+
+#include "estimator/engine/ConfigurationDePlacement.h"
+#include "estimator/engine/ContraintesDeMotif.h"
+#include "estimator/engine/EtatDePlacement.h"
+#include "estimator/engine/InfoPlacement.h"
+#include "estimator/engine/Point.h"
+#include "estimator/engine/PolygoneDeTraitement.h"
+
+#include <QObject>
+#include <QString>
+
+#include <boost/random/mersenne_twister.hpp>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace n_Placeur {
+
+class t_PolygonePlacement;
+class t_PolygoneTransforme;
+template <class T>
+class t_FrontiereSection;
+template <class F>
+class t_Placement;
+
+// The search's own generator (the acceptance draws of its second phase): default
+// seed, never reseeded by the engine, shared with nothing else.
+extern boost::random::mt19937 g_generateur_nombres_aleatoires;
+// Draws of the search are uniform in [0, k_entier_maximal].
+constexpr std::int32_t k_entier_maximal = 2147483646;
+
+// The nesting engine as the estimating program sees it. Given the groups of pieces
+// still to place (each piece with its alternative forms, their starting states and
+// constraints) and the pieces already on the fabric, it places the groups one after
+// the other along a strip of the configured width: for each group it builds four
+// placing orders and their candidate placements, and either keeps the best at once
+// (types 0 and 1) or improves them by a local search within the group's time limit
+// (type 2; type 3 is a type-0 pass that estimates the limits, then a search).
+//
+// Threads: start() and all the work run on one worker thread; construction,
+// initialize, stop, avoirPlacement and destruction on the GUI thread, which also
+// reads the running flag, the displayed efficiency and the time limits once a
+// second while the work runs. Those three are atomic. The result, the outcome code
+// and the containers are read only after the worker has finished.
+//
+// Times are processor seconds of the whole process from the clock (std::clock by
+// default, replaceable for tests), never wall-clock time.
+//
+// The input polygons stay the caller's and must outlive the engine's use of them.
+class ParvexEngine : public QObject
+{
+    Q_OBJECT
+
+public:
+    using t_Sequence = std::vector<t_PolygoneDeTraitement*>;
+    using t_Groupe = t_ConteneurGenerateurPolygonesDeTraitements::t_Groupe;
+    using t_PolygonePlace = t_ConteneurGenerateurPolygonesDeTraitements::t_PolygonePlace;
+    using t_PlacementSection = t_Placement<t_FrontiereSection<t_PolygoneTransforme>>;
+    // Processor ticks of the process, CLOCKS_PER_SEC = 1,000,000.
+    using t_Horloge = std::function<std::clock_t()>;
+
+    // Placing order by decreasing measure: 0 area, 1 width, 2 height, 3 perimeter
+    // (any other value: area). Width and height are those of the first orientation.
+    class f_OrdonnerPieceSelonMetrique
+    {
+    public:
+        explicit f_OrdonnerPieceSelonMetrique(int metrique_) : metrique(metrique_) {}
+        bool operator()(const t_PolygoneDeTraitement* a, const t_PolygoneDeTraitement* b) const;
+        static double Mesure(const t_PolygoneDeTraitement& g, int metrique);
+
+    private:
+        int metrique;
+    };
+
+    // Placing order of the copies of one paired piece, by size number (unsigned)
+    // then side sign (signed), or side first when coteDAbord; both decreasing.
+    class f_OrdonnerPieceSelonParite
+    {
+    public:
+        explicit f_OrdonnerPieceSelonParite(bool coteDAbord_) : coteDAbord(coteDAbord_) {}
+        bool operator()(const t_PolygoneDeTraitement* a, const t_PolygoneDeTraitement* b) const;
+
+    private:
+        bool coteDAbord;
+    };
+
+    explicit ParvexEngine(const QString& cheminTache);
+    ~ParvexEngine() override;
+
+    // The best placement found: every placed piece as the input polygon it was made
+    // from, with the state it was given and the matrix to apply. Read once the run
+    // has ended.
+    virtual std::vector<t_PolygonePlace> avoirPlacement() const;
+    // Copies the configuration and builds the engine's input: per group, per piece,
+    // the alternative forms; and the pieces already on the fabric. Meant to be
+    // called once: a second call adds to the groups and the fixed pieces.
+    virtual bool initialize(const t_ConfigurationDePlacement& configuration, const std::vector<t_Groupe>& groupes,
+        const std::vector<t_PolygonePlacement*>& fixes);
+
+public Q_SLOTS:
+    // Runs the whole work on the calling thread. Refuses (outcome code 3, false) a
+    // strip of no width, and a type-2 run without a time limit. Otherwise true,
+    // also when the work recorded a failure in the outcome code.
+    virtual bool start();
+    // Asks the work to end at its next poll; safe from any thread, before a run as
+    // well as during one. Does not wait.
+    virtual void stop();
+
+public:
+    // The efficiency of the whole job when info holds every section placed so far:
+    // with the fixed pieces, over the configured width.
+    double avoirEfficacite(const t_InfoPlacement& info) const;
+    // The time limit of a group of n pieces when building one candidate took x
+    // processor seconds: the smallest multiple of 60 s above 15 n x (at least 1 s).
+    static double EstimerTempsLimite(double secondesParPlacement, unsigned int n);
+    // The job's limit shared over the groups in proportion to their squared sizes;
+    // 0 for an empty group, and for every group when all are empty.
+    static std::vector<double> AvoirTempsLimites(
+        const std::vector<std::vector<t_PolygoneDeTraitement*>>& groupes, double tempsLimite);
+    // The fixed pieces in their current orientation, each with the identity: the
+    // first section of every group's frontier.
+    std::vector<t_InfoPlacement::t_Placee> avoirPolygoneTransformesPlacesInitialement() const;
+
+    // The work for one placement type (0, 1 or 2); every exception ends it and goes
+    // into the outcome code.
+    void creerPlacementSelonType(t_ConfigurationDePlacement::e_TypePlacement type);
+    // Four placing orders of a group, for the measures 0 to 3, with the copies of a
+    // paired piece kept together where that lays them better.
+    std::vector<t_Sequence> avoirSequences(const t_Sequence& groupe);
+    // Whether the copies of one paired piece are better placed side first; leaves
+    // them in side-first order. Inverted for placement type 1.
+    bool estMetriqueAvecPariteOptimale(t_Sequence& paire);
+    // The timed search of one group over its candidates (the caller's); the best
+    // result found.
+    t_InfoPlacement rechercherPlacementOptimal(double tempsLimite, const std::vector<t_PlacementSection*>& candidats);
+    // An input match point as it lies on t: turned and mirrored with it; for an edge
+    // piece measured from the middle of its height toward its edge.
+    static t_Point AvoirPointDeMatchTransforme(const t_Point& point, const t_PolygoneTransforme& t);
+    // The working pattern record of a group: the input's links and match points
+    // carried into every orientation of every piece.
+    static t_ContraintesDeMotif<t_PolygoneTransforme> CreerContraintesDeMotif(
+        const t_Sequence& groupe, const t_ContraintesDeMotif<t_PolygonePlacement>& entree);
+
+    // Placed area over used length; 0 for a length of (almost) nothing.
+    static double AvoirRatio(const t_InfoPlacement& info);
+    // The index of the result with the greatest ratio, or the smallest when
+    // leMoindre; ties keep the earlier. The results must not be empty.
+    static std::size_t ChoisirParRatio(const std::vector<const t_InfoPlacement*>& resultats, bool leMoindre);
+    // How many rounds of the search's first phase go by between two drops of the
+    // poorest candidate.
+    static std::uint32_t AvoirCadenceAbandon(double tempsLimite, std::size_t nombreCandidats);
+    // How many worse moves in a row the second phase refuses before it may accept
+    // one: a quarter of m (m - 1), m the pieces of the last section.
+    static std::uint32_t AvoirPatience(const t_InfoPlacement& info);
+
+    bool estEnCours() const { return enCours.load(); }
+    double avoirEfficaciteCourante() const { return efficaciteCourante.load(); }
+    std::vector<double> avoirTempsLimites() const;
+    std::int32_t avoirCodeErreur() const { return codeErreur; }
+    const QString& avoirCheminTache() const { return cheminTache; }
+    const t_ConfigurationDePlacement& avoirConfiguration() const { return configuration; }
+    const t_InfoPlacement& avoirMeilleurPlacement() const { return meilleurPlacement; }
+    const t_InfoPlacement& avoirPlacementInitial() const { return placementInitial; }
+    const t_ConteneurGenerateurPolygonesDeTraitements& avoirGenerateurs() const { return generateurs; }
+
+    // Test hooks; production keeps std::clock and the generators' default seeds.
+    // An injected clock must advance on every call: the timed loops end on it.
+    void fixerHorloge(t_Horloge horloge);
+    // Puts all three generators of the engine back to their start: the search's,
+    // the moves' and the orientation draws'.
+    static void ReinitialiserGenerateursAleatoires();
+
+private:
+    // The work goes on: running, and no stop asked for.
+    bool continuer() const { return enCours.load() && !arretDemande.load(); }
+    // Processor seconds since debut.
+    double secondesDepuis(std::clock_t debut) const;
+    void fixerTempsLimite(std::size_t groupe, double valeur);
+    // avoirEfficacite of a result of that length and area.
+    double avoirEfficacite(double longueur, double surface) const;
+    // Raises the displayed efficiency to that of the job with this group's result
+    // appended, when it is higher.
+    void releverEfficacite(const t_InfoPlacement& resultatGroupe);
+
+    t_ConfigurationDePlacement configuration;
+    t_ConteneurGenerateurPolygonesDeTraitements generateurs;
+    t_ConteneurGenerateurPolygonesDeTraitements generateursFixes;
+    t_InfoPlacement meilleurPlacement;
+    t_InfoPlacement placementInitial;
+    std::atomic<double> efficaciteCourante{0.0};
+    // Sized by initialize only, never while a run goes on.
+    std::vector<std::atomic<double>> tempsLimites;
+    std::atomic<bool> enCours{false};
+    // Set by stop and cleared when start returns: a stop that comes before the work
+    // sets the running flag, or between the two passes of type 3, is not lost.
+    std::atomic<bool> arretDemande{false};
+    std::int32_t codeErreur = 0;
+    QString cheminTache;
+    t_Horloge horloge;
+};
+
+} // namespace n_Placeur
+
+#endif

@@ -1,0 +1,138 @@
+#include "estimator/engine/ParvexEngine.h"
+
+#include "estimator/engine/Placement.h"
+#include "estimator/engine/PolygoneTransforme.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+
+// The engine's placing orders of a group.
+
+namespace n_Placeur {
+
+namespace {
+
+// The strip of the trial placements that compare the orders of paired copies: wide
+// enough never to be in the way.
+constexpr double k_largeurEssai = 1000000.0;
+
+const t_PieceInfo& infoPiece(const t_PolygoneDeTraitement& g)
+{
+    return g.avoirPolygoneCourant()->avoirPieceInfo();
+}
+
+// Area of the union of the bounding rectangles of the polygons a placement holds,
+// as they were when it placed them.
+double aireEnglobante(const t_PlacementBase& placement)
+{
+    t_Rect2D englobant;
+    for (const auto& entree : placement.avoirGeometrie().avoirParGauche())
+        englobant.englober(t_Rect2D(entree.gauche, entree.haut, entree.droite, entree.bas));
+    return englobant.avoirSurface();
+}
+
+} // namespace
+
+double ParvexEngine::f_OrdonnerPieceSelonMetrique::Mesure(const t_PolygoneDeTraitement& g, int metrique)
+{
+    switch (metrique) {
+    case 1:
+        return g.avoirRectangleEnglobant().avoirLargeur();
+    case 2:
+        return g.avoirRectangleEnglobant().avoirHauteur();
+    case 3:
+        return g.avoirPerimetre();
+    default:
+        return g.avoirAire();
+    }
+}
+
+bool ParvexEngine::f_OrdonnerPieceSelonMetrique::operator()(
+    const t_PolygoneDeTraitement* a, const t_PolygoneDeTraitement* b) const
+{
+    return Mesure(*a, metrique) > Mesure(*b, metrique);
+}
+
+bool ParvexEngine::f_OrdonnerPieceSelonParite::operator()(
+    const t_PolygoneDeTraitement* a, const t_PolygoneDeTraitement* b) const
+{
+    const t_PieceInfo& ia = infoPiece(*a);
+    const t_PieceInfo& ib = infoPiece(*b);
+    const auto taille = [](const t_PieceInfo& i) { return static_cast<std::uint32_t>(i.numeroTaille); };
+    if (coteDAbord) {
+        if (ia.signeCote != ib.signeCote)
+            return ia.signeCote > ib.signeCote;
+        return taille(ia) > taille(ib);
+    }
+    if (taille(ia) != taille(ib))
+        return taille(ia) > taille(ib);
+    return ia.signeCote > ib.signeCote;
+}
+
+bool ParvexEngine::estMetriqueAvecPariteOptimale(t_Sequence& paire)
+{
+    const t_FrontiereBase<t_PolygoneTransforme> frontiere(k_largeurEssai, t_Point(0.0, 0.0, 0.0));
+    const t_ContraintesDeMotif<t_PolygoneTransforme> sansMotif;
+
+    // Each trial's area is taken before the next trial moves the shared polygons.
+    std::sort(paire.begin(), paire.end(), f_OrdonnerPieceSelonParite(false));
+    double aireTailleDAbord;
+    {
+        const t_PlacementBase essai(frontiere, sansMotif, paire);
+        aireTailleDAbord = aireEnglobante(essai);
+    }
+    std::sort(paire.begin(), paire.end(), f_OrdonnerPieceSelonParite(true));
+    double aireCoteDAbord;
+    {
+        const t_PlacementBase essai(frontiere, sansMotif, paire);
+        aireCoteDAbord = aireEnglobante(essai);
+    }
+
+    const bool coteDAbord = aireCoteDAbord < aireTailleDAbord;
+    return configuration.type == t_ConfigurationDePlacement::PirePasse ? !coteDAbord : coteDAbord;
+}
+
+std::vector<ParvexEngine::t_Sequence> ParvexEngine::avoirSequences(const t_Sequence& groupe)
+{
+    t_Sequence seuls;
+    std::map<std::uint32_t, t_Sequence> paires;
+    for (t_PolygoneDeTraitement* g : groupe) {
+        const t_PieceInfo& info = infoPiece(*g);
+        if (info.signeCote == 0)
+            seuls.push_back(g);
+        else
+            paires[static_cast<std::uint32_t>(info.numeroPiece)].push_back(g);
+    }
+
+    // Copies better laid apart join the single pieces; the others stay together.
+    for (auto entree = paires.begin(); entree != paires.end();) {
+        if (!estMetriqueAvecPariteOptimale(entree->second)) {
+            seuls.insert(seuls.end(), entree->second.begin(), entree->second.end());
+            entree = paires.erase(entree);
+        } else {
+            ++entree;
+        }
+    }
+
+    std::vector<t_Sequence> ordres;
+    ordres.reserve(4);
+    for (int metrique = 0; metrique < 4; ++metrique) {
+        t_Sequence sequence = seuls;
+        for (const auto& entree : paires) {
+            // Sorted again before each insertion: only the copies inserted last are
+            // sure to stay together.
+            std::sort(sequence.begin(), sequence.end(), f_OrdonnerPieceSelonMetrique(metrique));
+            const double v = f_OrdonnerPieceSelonMetrique::Mesure(*entree.second.front(), metrique);
+            const auto position = std::partition_point(sequence.begin(), sequence.end(),
+                [v, metrique](const t_PolygoneDeTraitement* g) {
+                    return f_OrdonnerPieceSelonMetrique::Mesure(*g, metrique) >= v;
+                });
+            sequence.insert(position, entree.second.begin(), entree.second.end());
+        }
+        ordres.push_back(std::move(sequence));
+    }
+    return ordres;
+}
+
+} // namespace n_Placeur

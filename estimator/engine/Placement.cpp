@@ -1,0 +1,173 @@
+#include "estimator/engine/Placement.h"
+
+#include "estimator/engine/Perturbation.h"
+#include "estimator/engine/PlaceurMotif.h"
+#include "estimator/engine/PolygoneDeTraitement.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cstdint>
+
+namespace n_Placeur {
+
+namespace {
+// Candidates one placing of one orientation may gather.
+constexpr std::uint32_t k_nombreCandidatsMax = 5;
+// Below this, a strip or a length is nothing.
+constexpr double k_longueurMinimale = 1e-5;
+
+} // namespace
+
+template <class F>
+t_Placement<F>::t_Placement(const F& frontiere, const t_ContraintesDeMotif<T>& contraintes, const t_Sequence& sequence)
+    : geometrie(frontiere)
+    , contraintesMotif(contraintes)
+    , perturbation(std::make_unique<t_PerturbationBlocage>(sequence))
+{
+    // Half the smallest extent of any orientation of any piece: how close two
+    // places may be and still be told apart.
+    double largeurMin = DBL_MAX;
+    double hauteurMin = DBL_MAX;
+    for (const t_PolygoneDeTraitement* p : sequence)
+        for (const auto& t : p->avoirPolygonesTransformes()) {
+            const t_Rect2D& r = t->avoirRectangleEnglobant();
+            largeurMin = std::min(largeurMin, r.avoirLargeur());
+            hauteurMin = std::min(hauteurMin, r.avoirHauteur());
+        }
+    const t_Point tolerance(0.5 * largeurMin, 0.5 * hauteurMin, 0.0);
+
+    const bool motif = contraintesMotif.masque != 0
+        && (!contraintesMotif.avoirContraintes().empty() || !contraintesMotif.avoirPointsDeMatch().empty());
+    if (motif)
+        placeur = std::make_unique<t_PlaceurMotif<G>>(geometrie, contraintesMotif, tolerance, k_nombreCandidatsMax);
+    else
+        placeur = std::make_unique<t_PlaceurStandard<G>>(geometrie, tolerance, k_nombreCandidatsMax);
+
+    if (!genererPlacement())
+        throw t_ExceptionPlacement(1);
+    placementReference = placementEssai;
+    placesReference = placesEssai;
+}
+
+template <class F>
+t_Placement<F>::~t_Placement() = default;
+
+template <class F>
+std::size_t t_Placement<F>::avoirPremierePositionChangee() const
+{
+    return std::min(static_cast<std::uint32_t>(perturbation->avoirI()),
+        static_cast<std::uint32_t>(perturbation->avoirJ()));
+}
+
+template <class F>
+bool t_Placement<F>::estPerturbationAleatoire() const
+{
+    return dynamic_cast<const t_PerturbationPermutation*>(perturbation.get()) != nullptr;
+}
+
+template <class F>
+void t_Placement<F>::initialiser()
+{
+    placeur->initialiser();
+    geometrie.vider();
+    placementEssai.initialiser();
+    placesEssai.clear();
+
+    const std::size_t k = avoirPremierePositionChangee();
+    if (k == 0)
+        return;
+    const std::vector<t_InfoPlacement::t_Section>& sections = placementReference.avoirSections();
+    // The reference is always a whole placement of the order, and a move changes
+    // a position inside it.
+    if (sections.empty() || sections.back().size() < k || placesReference.size() < k)
+        throw t_ExceptionPlacement(2);
+    const t_InfoPlacement::t_Section& reference = sections.back();
+    for (std::size_t n = 0; n < k; ++n) {
+        const t_InfoPlacement::t_Placee& placee = reference[n];
+        T& t = *placee.first;
+        t.initialiser(placee.second);
+        placesEssai.push_back(placesReference[n]);
+        placementEssai.ajouterPolygonePlace(placee);
+        geometrie.inserer(t);
+        placeur->ajouterPiece(t);
+    }
+}
+
+template <class F>
+bool t_Placement<F>::genererPlacement()
+{
+    initialiser();
+    const t_Evaluateur<G> evaluateur(geometrie);
+    const t_Sequence& sequence = perturbation->avoirSequence();
+    for (std::size_t n = avoirPremierePositionChangee(); n < sequence.size(); ++n) {
+        t_PolygoneDeTraitement* p = sequence[n];
+        orientations.clear();
+        perturbation->avoirPolygonesTransformes(*p, orientations);
+        candidats.clear();
+        for (T* t : orientations)
+            placeur->placerPiece(*t, candidats);
+        if (candidats.empty())
+            return false;
+
+        const t_Candidat& meilleur = evaluateur(candidats);
+        T& t = *meilleur.second.first;
+        // t was left at the last place tried for it: back to the chosen one.
+        t.appliquerTranslation(
+            meilleur.first.avoirPointBasGauche() - t.avoirRectangleEnglobant().avoirPointBasGauche());
+        placementEssai.ajouterPolygonePlace(t_InfoPlacement::t_Placee(&t, meilleur.second.second));
+        geometrie.inserer(t);
+        placeur->ajouterPiece(t);
+        placesEssai.emplace_back(p, &t);
+    }
+    return true;
+}
+
+template <class F>
+bool t_Placement<F>::perturber()
+{
+    // After an acceptance both sides hold the accepted placement; after an undo the
+    // reference side holds the failed trial: either way the accepted placement
+    // becomes the reference the rebuild starts from.
+    std::swap(placementEssai, placementReference);
+    placesEssai.swap(placesReference);
+    if (perturbation->estBloque()) {
+        for (const t_Place& place : placesEssai)
+            place.first->fixerPolygoneTransformation(place.second);
+        perturbation = std::make_unique<t_PerturbationPermutation>(perturbation->avoirSequence());
+    }
+    perturbation->perturber();
+    return genererPlacement();
+}
+
+template <class F>
+void t_Placement<F>::accepterPerturbation()
+{
+    perturbation->accepter();
+    placementReference = placementEssai;
+    placesReference = placesEssai;
+}
+
+template <class F>
+void t_Placement<F>::undoPerturbation()
+{
+    std::swap(placementEssai, placementReference);
+    placesEssai.swap(placesReference);
+    perturbation->undo();
+}
+
+template <class F>
+double t_Placement<F>::avoirEfficacite() const
+{
+    const double largeur = geometrie.avoirFrontiere().avoirLargeur();
+    if (largeur < k_longueurMinimale)
+        return 0.0;
+    const double longueur = placementEssai.avoirLongueur();
+    if (longueur > k_longueurMinimale)
+        return placementEssai.avoirSurface() / longueur / largeur;
+    return 0.0;
+}
+
+template class t_Placement<t_FrontiereBase<t_PolygoneTransforme>>;
+template class t_Placement<t_FrontiereSection<t_PolygoneTransforme>>;
+
+} // namespace n_Placeur

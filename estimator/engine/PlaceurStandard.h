@@ -1,0 +1,162 @@
+#ifndef TALLYRA_ENGINE_PLACEURSTANDARD_H
+#define TALLYRA_ENGINE_PLACEURSTANDARD_H
+
+#include "estimator/engine/Frontieres.h"
+#include "estimator/engine/Matrice4x4.h"
+#include "estimator/engine/Point.h"
+#include "estimator/engine/PolygoneTransforme.h"
+#include "estimator/engine/Rect2D.h"
+
+#include <cstdint>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace n_Placeur {
+
+// A candidate place of one polygon in one orientation: its bounding rectangle and
+// the accumulated matrix it had there. The polygon goes on moving while candidates
+// are gathered; only these two record where each candidate was.
+using t_Candidat = std::pair<t_Rectangle, std::pair<t_PolygoneTransforme*, t_Matrice4x4>>;
+using t_Candidats = std::vector<t_Candidat>;
+
+// The standard placer: proposes candidate places for a piece in one orientation by
+// putting it at each open insertion position, left to right and bottom to top, and
+// sliding it left and down from there.
+//
+// G is the placement geometry, t_GeometrieBase or t_GeometrieSection; both are
+// built in PlaceurStandard.cpp. The frontier test and the frontier positions are
+// those of Frontieres.h (estHorsFrontiere, avoirPositionsFrontiere). The geometry is
+// the candidate placement's and must outlive the placer.
+template <class G>
+class t_PlaceurStandard
+{
+public:
+    using T = t_PolygoneTransforme;
+    using t_Region = t_FrontiereRegion<G, t_FrontiereMarges<T>>;
+    // Ordered left to right, then bottom to top (t_PositionInsertion's order).
+    using t_Positions = std::set<t_PositionInsertion>;
+
+    // How far a position is moved away from its corner, into the piece that will
+    // stand there, so that it is not on the outline of the piece that offered it.
+    static constexpr t_Point s_point_epsilon{0.05, 0.05, 0.0};
+    // Along the strip, far beyond any marker.
+    static constexpr double s_position_infinie = 10000000.0;
+
+    // Two candidates of the same polygon whose rectangles are equal within
+    // t_Rect2D::kEpsilon are one place.
+    class f_EstMemePositionTransforme
+    {
+    public:
+        explicit f_EstMemePositionTransforme(const t_Candidat& c) : candidat(c) {}
+        bool operator()(const t_Candidat& autre) const
+        {
+            return autre.second.first == candidat.second.first && autre.first == candidat.first;
+        }
+
+    private:
+        t_Candidat candidat;
+    };
+
+    // tolerance: half the smallest width and height of every orientation of every
+    // piece of the placement.
+    t_PlaceurStandard(G& geometrie, const t_Point& tolerance, std::uint32_t nombreCandidatsMax);
+    t_PlaceurStandard(const t_PlaceurStandard&) = delete;
+    t_PlaceurStandard& operator=(const t_PlaceurStandard&) = delete;
+    virtual ~t_PlaceurStandard();
+
+    // Appends the candidates of t in its current orientation to candidats; t is left
+    // at the last position tried. Candidates already in the vector are kept and count
+    // toward nothing but the duplicate test. The candidate placement gathers every
+    // orientation of a piece into one vector that it reuses from piece to piece.
+    virtual void placerPiece(T& t, t_Candidats& candidats);
+    // The same, as a new vector.
+    t_Candidats placerPiece(T& t);
+    // t has its final place: its positions join the open ones and those it covers
+    // leave.
+    virtual void ajouterPiece(const T& t);
+    // Back to the frontier's positions only, for a rebuild.
+    virtual void initialiser();
+
+    void ajouterPositionsInsertionsRegion();
+    // A copy of p moved away from its corner by s_point_epsilon, unless an equivalent
+    // position is already open.
+    void ajouterPositionInsertion(const t_PositionInsertion& p);
+    // A place against the upper edge and one against the lower edge, just right of x,
+    // exactly on the edges (no shift): the only positions edge pieces take.
+    void ajouterValeursInsertions(double x);
+    void ajouterPositionsInsertions(const T& t);
+    void retirerPointsInsertionsInaccessibles(const T& t);
+
+    // The next open position t may take, from curseur on: any for a free piece, one
+    // exactly on its edge for an edge piece.
+    bool avoirPointSuivantStandard(const T& t, t_PositionInsertion& p);
+    // The walk over the open positions, slides and candidate test done through x,
+    // the placer's geometry or a band of it (t_Region). Appends to candidats, at most
+    // nombreCandidatsMax (plus one) of its own.
+    template <class X>
+    void placerPieceStandard(const X& x, T& t, t_Candidats& candidats);
+    // Appends t's present place unless it is already there or fails x's frontier
+    // test.
+    template <class X>
+    void AjouterPositionCandidateSiValide(const X& x, T& t, t_Candidats& candidats) const;
+
+    // The tolerance turned with t: swapped for a quarter turn, the smaller component
+    // twice for an eighth of a turn.
+    t_Point AvoirTolerance(const T& t) const;
+
+    const t_Positions& avoirPositionsInsertion() const { return positionsInsertion; }
+    const t_Point& avoirTolerance() const { return tolerance; }
+    std::uint32_t avoirNombreCandidatsMax() const { return nombreCandidatsMax; }
+    const G& avoirGeometrie() const { return *geometrie; }
+
+protected:
+    double avoirLargeur() const { return geometrie->avoirFrontiere().avoirLargeur(); }
+    const t_Point& avoirOrigine() const { return geometrie->avoirFrontiere().avoirOrigine(); }
+
+    // Whether a position is passed over before any slide: for the geometry, its
+    // frontier test; for a band, leaving the band or the strip (earlier sections'
+    // pieces are left to the validity and candidate tests).
+    bool estHorsEssai(const G& g, const T& t) const;
+    bool estHorsEssai(const t_Region& r, const T& t) const;
+    // The frontier test that a candidate must pass.
+    bool estHorsCandidat(const G& g, const T& t) const;
+    bool estHorsCandidat(const t_Region& r, const T& t) const;
+
+    G* geometrie;
+    std::uint32_t nombreCandidatsMax;
+    t_Positions positionsInsertion;
+    typename t_Positions::iterator curseur;
+    t_Point tolerance;
+};
+
+// Chooses the best of the candidates gathered for a piece: the one whose
+// surroundings are most occupied, relative to how far right it lies.
+template <class G>
+class t_Evaluateur
+{
+public:
+    explicit t_Evaluateur(const G& geometrie);
+
+    // Throws t_ExceptionPlacement (code 1) when there is no candidate. Pieces that
+    // must touch an edge score double; ties go to the bottom-left corner.
+    const t_Candidat& operator()(const t_Candidats& candidats) const;
+    // The placed pieces' area within r widened by 15 % on every side, plus half of
+    // its area outside the strip (the fabric's edges and the marker's start).
+    double calculerRatioContact(const t_Rectangle& r) const;
+
+    const t_Rectangle& avoirBande() const { return bande; }
+
+private:
+    const G* geometrie;
+    t_Rectangle bande;
+};
+
+extern template class t_PlaceurStandard<t_GeometrieBase>;
+extern template class t_PlaceurStandard<t_GeometrieSection>;
+extern template class t_Evaluateur<t_GeometrieBase>;
+extern template class t_Evaluateur<t_GeometrieSection>;
+
+} // namespace n_Placeur
+
+#endif

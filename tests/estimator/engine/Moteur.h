@@ -1,0 +1,120 @@
+#ifndef TALLYRA_ENGINE_TESTS_MOTEUR_H
+#define TALLYRA_ENGINE_TESTS_MOTEUR_H
+
+// What the engine tests share: a clock that the test drives, configurations in one
+// call, and groups of pieces with the outlines they were read from, so that the
+// independent checker of the nesting benchmark can judge a result.
+
+#include "estimator/engine/ConfigurationDePlacement.h"
+#include "estimator/engine/ContraintesDeMotif.h"
+#include "estimator/engine/ParvexEngine.h"
+#include "estimator/engine/PolygonePlacement.h"
+
+#include "bench/nesting/VerificationPlacement.h"
+#include "tests/estimator/engine/Traitements.h"
+
+#include <atomic>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace moteur {
+
+using n_Placeur::ParvexEngine;
+using n_Placeur::t_ConfigurationDePlacement;
+using n_Placeur::t_ContraintesDeMotif;
+using n_Placeur::t_ContraintesDePlacement;
+using n_Placeur::t_EtatDePlacement;
+using n_Placeur::t_Point;
+using n_Placeur::t_PolygoneCompositePlacement;
+using n_Placeur::t_PolygonePlacement;
+
+// A processor clock that moves on by a fixed number of ticks (microseconds) at
+// every call, whoever calls it. A hook may run at every call (to stop the engine
+// after so many calls, say).
+class Horloge
+{
+public:
+    explicit Horloge(std::clock_t pas) : etat(std::make_shared<Etat>()) { etat->pas = pas; }
+
+    std::clock_t operator()() const
+    {
+        const long appel = ++etat->appels;
+        if (etat->crochet)
+            etat->crochet(appel);
+        return static_cast<std::clock_t>(etat->ticks.fetch_add(etat->pas) + etat->pas);
+    }
+
+    long appels() const { return etat->appels.load(); }
+    void fixerCrochet(std::function<void(long)> crochet) { etat->crochet = std::move(crochet); }
+
+private:
+    struct Etat
+    {
+        std::atomic<long> ticks{0};
+        std::atomic<long> appels{0};
+        std::clock_t pas = 1;
+        std::function<void(long)> crochet;
+    };
+    std::shared_ptr<Etat> etat;
+};
+
+inline t_ConfigurationDePlacement configuration(t_ConfigurationDePlacement::e_TypePlacement type, double largeur,
+    double tempsLimite, double decalage = 0.0,
+    const t_ContraintesDeMotif<t_PolygonePlacement>& motif = t_ContraintesDeMotif<t_PolygonePlacement>(),
+    const t_Point& ecart = t_Point(0.0, 0.0, 0.0))
+{
+    return t_ConfigurationDePlacement(type, largeur, tempsLimite, false, decalage, motif, ecart);
+}
+
+// The engine's input and what the checker needs to judge the result.
+class Entree
+{
+public:
+    // One piece of one form in the last group (a new group with nouveauGroupe).
+    t_PolygoneCompositePlacement& piece(const std::vector<t_Point>& contour, std::int32_t numero,
+        const t_ContraintesDePlacement& contraintes = {}, const t_EtatDePlacement& etat = {})
+    {
+        if (groupes.empty())
+            groupes.emplace_back();
+        t_PolygoneCompositePlacement& c = atelier.composite(contour, traitements::info(numero));
+        groupes.back().push_back({{&c, {etat, contraintes}}});
+        pieces.push_back({&c, contour, "piece " + std::to_string(pieces.size())});
+        return c;
+    }
+
+    void nouveauGroupe() { groupes.emplace_back(); }
+
+    t_PolygonePlacement& fixe(const std::vector<t_Point>& contour)
+    {
+        t_PolygoneCompositePlacement& c = atelier.composite(contour, traitements::info(999));
+        fixes.push_back(&c);
+        contoursFixes.push_back(contour);
+        return c;
+    }
+
+    void initialiser(ParvexEngine& moteur, const t_ConfigurationDePlacement& configuration) const
+    {
+        moteur.initialize(configuration, groupes, fixes);
+    }
+
+    n_Banc::t_Verdict verifier(const ParvexEngine& moteur, double largeur) const
+    {
+        return n_Banc::VerifierPlacement(
+            pieces, largeur, moteur.avoirCodeErreur(), moteur.avoirPlacement(), contoursFixes);
+    }
+
+    std::vector<ParvexEngine::t_Groupe> groupes;
+    std::vector<t_PolygonePlacement*> fixes;
+    std::vector<std::vector<t_Point>> contoursFixes;
+    std::vector<n_Banc::t_PieceAVerifier> pieces;
+
+private:
+    traitements::Atelier atelier;
+};
+
+} // namespace moteur
+
+#endif

@@ -1,0 +1,202 @@
+#include "estimator/engine/ParvexEngine.h"
+
+#include "estimator/engine/Placement.h"
+
+#include "tests/estimator/engine/Etats.h"
+#include "tests/estimator/engine/Moteur.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+using namespace n_Placeur;
+using moteur::configuration;
+using moteur::Entree;
+using moteur::Horloge;
+
+// Whole runs of the engine on small fixtures, judged by the benchmark's checker:
+// every piece placed once, inside the strip, no overlap. The clock is the test's
+// and the generators start from their seed, so every run is repeatable.
+
+namespace {
+
+using Type = t_ConfigurationDePlacement::e_TypePlacement;
+constexpr double k_largeur = 20.0;
+
+// Two groups of mixed outlines that may turn or be mirrored, and a piece already
+// on the fabric.
+void remplir(Entree& entree)
+{
+    entree.fixe(formes::rectangle(0, 0, 3, 6));
+    entree.piece(formes::rectangle(0, 0, 8, 3), 1, etats::contraintes(90.0f, false, false));
+    entree.piece(formes::rectangle(0, 0, 8, 3), 1, etats::contraintes(90.0f, false, false));
+    entree.piece(formes::formeL(), 2, etats::contraintes(90.0f, true, false));
+    entree.piece({{0, 0}, {6, 0}, {0, 5}}, 3, etats::contraintes(180.0f, false, true));
+    entree.piece({{0, 0}, {6, 0}, {0, 5}}, 3, etats::contraintes(180.0f, false, true));
+    entree.piece({{0, 0}, {7, 0}, {5, 3}, {2, 3}}, 4, etats::contraintes(0.0f, false, false));
+    entree.piece(formes::carreEntaille(4), 5, etats::contraintes(45.0f, false, false));
+    entree.nouveauGroupe();
+    entree.piece(formes::rectangle(0, 0, 5, 5), 6, etats::contraintes(90.0f, false, false));
+    entree.piece({{0, 0}, {4, 0}, {4, 4}, {2, 6}, {0, 4}}, 7, etats::contraintes(90.0f, false, false));
+    entree.piece(formes::rectangle(0, 0, 2, 9), 8, etats::contraintes(90.0f, false, false));
+}
+
+bool memesBits(const t_Matrice4x4& a, const t_Matrice4x4& b)
+{
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            const double x = a.avoirElement(i, j);
+            const double y = b.avoirElement(i, j);
+            if (std::memcmp(&x, &y, sizeof x) != 0)
+                return false;
+        }
+    return true;
+}
+
+struct Resultat
+{
+    std::int32_t code = -1;
+    std::vector<ParvexEngine::t_PolygonePlace> placement;
+    std::vector<double> limites;
+    n_Banc::t_Verdict verdict;
+};
+
+Resultat executer(const Entree& entree, const t_ConfigurationDePlacement& c, std::clock_t pas)
+{
+    ParvexEngine::ReinitialiserGenerateursAleatoires();
+    ParvexEngine moteur(QStringLiteral("job"));
+    entree.initialiser(moteur, c);
+    moteur.fixerHorloge(Horloge(pas));
+    EXPECT_TRUE(moteur.start());
+    Resultat r;
+    r.code = moteur.avoirCodeErreur();
+    r.placement = moteur.avoirPlacement();
+    r.limites = moteur.avoirTempsLimites();
+    r.verdict = entree.verifier(moteur, c.largeur);
+    return r;
+}
+
+void attendreMemesPlacements(const Resultat& a, const Resultat& b)
+{
+    ASSERT_EQ(a.placement.size(), b.placement.size());
+    for (std::size_t k = 0; k < a.placement.size(); ++k) {
+        EXPECT_EQ(a.placement[k].first, b.placement[k].first) << k;
+        EXPECT_TRUE(a.placement[k].second.first == b.placement[k].second.first) << k;
+        EXPECT_TRUE(memesBits(a.placement[k].second.second, b.placement[k].second.second)) << k;
+    }
+}
+
+TEST(BoutEnBout, EveryTypePlacesEveryPieceInsideWithoutOverlap)
+{
+    Entree entree;
+    remplir(entree);
+    const struct
+    {
+        Type type;
+        double temps;
+        std::clock_t pas;
+    } cas[] = {
+        {t_ConfigurationDePlacement::MeilleurePasse, 0.0, 1000},
+        {t_ConfigurationDePlacement::PirePasse, 0.0, 1000},
+        // A search of 2 s in steps of 5 ms of the test's clock.
+        {t_ConfigurationDePlacement::RechercheTemporisee, 2.0, 5000},
+        // The first pass estimates a minute per group: steps of half a second.
+        {t_ConfigurationDePlacement::PasseEtRecherche, 0.0, 500000},
+    };
+    for (const auto& c : cas) {
+        const Resultat r = executer(entree, configuration(c.type, k_largeur, c.temps), c.pas);
+        EXPECT_EQ(r.code, 0) << c.type;
+        EXPECT_TRUE(r.verdict.valide) << c.type << ": " << r.verdict.probleme;
+        EXPECT_EQ(r.placement.size(), entree.pieces.size()) << c.type;
+        ASSERT_EQ(r.limites.size(), 2u);
+        if (c.type != t_ConfigurationDePlacement::RechercheTemporisee) {
+            // Estimated: whole minutes.
+            for (double limite : r.limites)
+                EXPECT_EQ(std::fmod(limite, 60.0), 0.0) << c.type << " " << limite;
+        }
+    }
+}
+
+TEST(BoutEnBout, RunsRepeat)
+{
+    Entree entree;
+    remplir(entree);
+    for (const Type type : {t_ConfigurationDePlacement::MeilleurePasse, t_ConfigurationDePlacement::RechercheTemporisee}) {
+        const t_ConfigurationDePlacement c = configuration(type, k_largeur, 1.0);
+        const Resultat a = executer(entree, c, 5000);
+        const Resultat b = executer(entree, c, 5000);
+        attendreMemesPlacements(a, b);
+    }
+}
+
+TEST(BoutEnBout, LaterGroupStartsAfterTheLengthUsed)
+{
+    Entree entree;
+    remplir(entree);
+    const struct
+    {
+        double decalage;
+    } cas[] = {{0.0}, {2.5}};
+    for (const auto& c : cas) {
+        ParvexEngine::ReinitialiserGenerateursAleatoires();
+        ParvexEngine moteur(QString{});
+        entree.initialiser(moteur, configuration(t_ConfigurationDePlacement::MeilleurePasse, k_largeur, 0.0, c.decalage));
+        ASSERT_TRUE(moteur.start());
+        ASSERT_EQ(moteur.avoirMeilleurPlacement().avoirSections().size(), 2u);
+        // The first group's length, read from its own pieces.
+        t_InfoPlacement premier;
+        for (const auto& p : moteur.avoirMeilleurPlacement().avoirSections()[0]) {
+            p.first->initialiser(p.second);
+            premier.ajouterPolygonePlace(p);
+        }
+        double gauche = 1e300;
+        for (const auto& p : moteur.avoirMeilleurPlacement().avoirSections()[1]) {
+            p.first->initialiser(p.second);
+            gauche = std::min(gauche, p.first->avoirRectangleEnglobant().avoirGauche());
+        }
+        // The second group's strip starts at L - decalage + 0.0001; with no spacing
+        // its first piece is pushed against that start, with some it may stop on
+        // the first group's pieces before.
+        const double debut = premier.avoirLongueur() - c.decalage + 0.0001;
+        EXPECT_GE(gauche, debut - 1e-9) << c.decalage;
+        if (c.decalage == 0.0) {
+            EXPECT_NEAR(gauche, debut, 1e-9);
+        }
+        const n_Banc::t_Verdict verdict = entree.verifier(moteur, k_largeur);
+        EXPECT_TRUE(verdict.valide) << verdict.probleme;
+    }
+}
+
+TEST(BoutEnBout, LinkedPiecesShowThePatternInPhase)
+{
+    // Stripes every 5 along the strip; the link asks the point 1 right of A's
+    // centre and the point 1 left of B's centre to fall on the same stripe phase.
+    Entree entree;
+    t_PolygoneCompositePlacement& a = entree.piece(formes::rectangle(0, 0, 4, 3), 1);
+    t_PolygoneCompositePlacement& b = entree.piece(formes::rectangle(0, 0, 3, 6), 2);
+    entree.piece(formes::rectangle(0, 0, 6, 2), 3);
+    t_ContraintesDeMotif<t_PolygonePlacement> motif;
+    motif.repetition = t_Point(5.0, 0.0, 0.0);
+    motif.ajouterContrainte(t_ContraintesDeMotif<t_PolygonePlacement>::t_PointDeMatch(&a, t_Point(1.0, 0.0, 0.0)),
+        t_ContraintesDeMotif<t_PolygonePlacement>::t_PointDeMatch(&b, t_Point(-1.0, 0.0, 0.0)));
+    for (const Type type : {t_ConfigurationDePlacement::MeilleurePasse, t_ConfigurationDePlacement::RechercheTemporisee}) {
+        const Resultat r = executer(entree, configuration(type, 10.0, 1.0, 0.0, motif), 5000);
+        ASSERT_TRUE(r.verdict.valide) << r.verdict.probleme;
+        double xa = 0.0;
+        double xb = 0.0;
+        for (const auto& p : r.placement) {
+            // No turning: the centre moves by the matrix's translation.
+            const t_Point t = p.second.second.avoirTranslation();
+            if (p.first == &a)
+                xa = 2.0 + t.x + 1.0;
+            if (p.first == &b)
+                xb = 1.5 + t.x - 1.0;
+        }
+        const double phase = std::fmod(std::fabs(xa - xb), 5.0);
+        EXPECT_TRUE(phase < 1e-6 || phase > 5.0 - 1e-6) << type << ": " << xa << " " << xb;
+    }
+}
+
+} // namespace
