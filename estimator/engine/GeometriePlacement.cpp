@@ -241,9 +241,7 @@ template <class T, class F, class P>
 double t_GeometriePlacement<T, F, P>::avoirSurfaceContactPropre(const t_Rectangle& r) const
 {
     // The neighbours as avoirVoisinesSuperposees finds them, without building a set:
-    // a polygon is taken once, in the first spanned column that holds it, and the
-    // areas are added in address order all the same, so that the sum comes out
-    // to the same last bit.
+    // a polygon is taken once, in the first spanned column that holds it.
     std::vector<const t_EntreeIndex*>& voisines = brouillon.entrees;
     voisines.clear();
     std::size_t premiere;
@@ -256,14 +254,27 @@ double t_GeometriePlacement<T, F, P>::avoirSurfaceContactPropre(const t_Rectangl
             if (!t_PolygonePlacement::SontSepares(boite(e), r))
                 voisines.push_back(&e);
         }
+    // A polygon registered twice counts once, as in a set.
     const auto parAdresse = [](const t_EntreeIndex* a, const t_EntreeIndex* b) {
         return std::less<const T*>()(a->polygone, b->polygone);
     };
     std::sort(voisines.begin(), voisines.end(), parAdresse);
-    // A polygon registered twice counts once, as in a set.
     voisines.erase(std::unique(voisines.begin(), voisines.end(),
                        [](const t_EntreeIndex* a, const t_EntreeIndex* b) { return a->polygone == b->polygone; }),
         voisines.end());
+    // The areas are added in the order of the neighbours' places, not of their
+    // addresses: rounded sums depend on their order, and where the polygons happen to
+    // lie in memory must not decide a placement. Neighbours with the same rectangle
+    // add the same area, so their own order does not matter.
+    std::sort(voisines.begin(), voisines.end(), [](const t_EntreeIndex* a, const t_EntreeIndex* b) {
+        if (a->gauche != b->gauche)
+            return a->gauche < b->gauche;
+        if (a->bas != b->bas)
+            return a->bas < b->bas;
+        if (a->droite != b->droite)
+            return a->droite < b->droite;
+        return a->haut < b->haut;
+    });
 
     double surface = 0.0;
     for (const t_EntreeIndex* e : voisines)

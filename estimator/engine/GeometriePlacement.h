@@ -146,7 +146,8 @@ public:
     // are not apart from r.
     std::set<const T*> avoirVoisinesSuperposees(const t_Rect2D& r) const;
     // The area by which r overlaps the bounding rectangles of those neighbours,
-    // summed in their address order.
+    // summed in the order of their rectangles (left edge, then bottom, right, top),
+    // never of their addresses.
     double avoirSurfaceContact(const t_Rectangle& r) const;
 
     // Only over a section frontier: t leaves the strip or overlaps a piece of an

@@ -1,6 +1,8 @@
 #include "estimator/engine/Matrice4x4.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 
 namespace n_Placeur {
@@ -32,11 +34,6 @@ double mineur(const t_Elements& m, int i, int j)
     const auto e = [&](int r, int s) { return m[l[r]][c[s]]; };
     return e(0, 0) * (e(1, 1) * e(2, 2) - e(1, 2) * e(2, 1)) - e(0, 1) * (e(1, 0) * e(2, 2) - e(1, 2) * e(2, 0))
         + e(0, 2) * (e(1, 0) * e(2, 1) - e(1, 1) * e(2, 0));
-}
-
-bool estZeroNegatif(double v)
-{
-    return v == 0.0 && std::signbit(v);
 }
 
 } // namespace
@@ -169,10 +166,17 @@ bool t_Matrice4x4::peutTranslaterDirectement(const t_Point& t) const
         return false;
     if (!std::isfinite(t.x) || !std::isfinite(t.y) || !std::isfinite(t.z))
         return false;
-    for (const auto& ligne : m)
-        for (double v : ligne)
-            if (!std::isfinite(v) || estZeroNegatif(v))
-                return false;
+    // Every translation of every piece comes here: the sixteen tests are made on
+    // the bits (an exponent of all ones is an infinity or a NaN; -0 is the sign
+    // bit alone).
+    constexpr std::uint64_t k_exposant = 0x7ff0000000000000ull;
+    constexpr std::uint64_t k_zeroNegatif = 0x8000000000000000ull;
+    std::uint64_t bits[16];
+    static_assert(sizeof(m) == sizeof(bits), "sixteen doubles in a row");
+    std::memcpy(bits, m.data(), sizeof(bits));
+    for (const std::uint64_t b : bits)
+        if ((b & k_exposant) == k_exposant || b == k_zeroNegatif)
+            return false;
     return true;
 }
 

@@ -77,14 +77,20 @@ e_Verdict comparerAretes(const t_Point* a, std::size_t na, const t_Rectangle& ra
         const t_Point* a1 = &a[i];
         if (t_Rect2D(*a0, *a1).intersecte(fenetre)) {
             const t_Point u = *a1 - *a0;
+            // The side of a's line each vertex of b lies on, computed once per vertex:
+            // an edge's end is the next edge's start.
             const t_Point* c = &b[nb - 1];
+            double cotec = vectoriel(u, *c - *a0);
             for (std::size_t j = 0; j < nb; ++j) {
                 const t_Point* d = &b[j];
-                const t_Point v = *d - *c;
-                if (vectoriel(u, *c - *a0) * vectoriel(u, *d - *a0) < k_seuilCroisement
-                    && vectoriel(v, *a0 - *c) * vectoriel(v, *a1 - *c) < k_seuilCroisement)
-                    return e_Verdict::Croises;
+                const double coted = vectoriel(u, *d - *a0);
+                if (cotec * coted < k_seuilCroisement) {
+                    const t_Point v = *d - *c;
+                    if (vectoriel(v, *a0 - *c) * vectoriel(v, *a1 - *c) < k_seuilCroisement)
+                        return e_Verdict::Croises;
+                }
                 c = d;
+                cotec = coted;
             }
         }
         a0 = a1;
@@ -142,17 +148,51 @@ void pourChaqueEcart(const t_Point* sommets, std::size_t nbSommets, const t_Poin
 {
     if (nbAretes == 0)
         return;
+    // Only an edge whose cross extent meets the window can span a vertex of the
+    // window: the others are left out once, not for every vertex. The callers take
+    // the least of the gaps, which does not depend on the order they come in. The
+    // edges kept are listed on the stack; an outline with more of them than that
+    // list holds is walked whole for every vertex.
+    constexpr std::size_t k_aretesListees = 128;
+    const t_Point* debuts[k_aretesListees];
+    const t_Point* fins[k_aretesListees];
+    std::size_t utiles = 0;
+    bool listees = true;
+    const t_Point* q0 = &aretes[nbAretes - 1];
+    for (std::size_t j = 0; j < nbAretes; ++j) {
+        const t_Point* q1 = &aretes[j];
+        const double c0 = travers<A>(*q0);
+        const double c1 = travers<A>(*q1);
+        if (std::min(c0, c1) <= haut && std::max(c0, c1) >= bas) {
+            if (utiles == k_aretesListees) {
+                listees = false;
+                break;
+            }
+            debuts[utiles] = q0;
+            fins[utiles] = q1;
+            ++utiles;
+        }
+        q0 = q1;
+    }
+    if (listees && utiles == 0)
+        return;
     for (std::size_t i = 0; i < nbSommets; ++i) {
         const t_Point& p = sommets[i];
         const double c = travers<A>(p);
         if (!(bas <= c && c <= haut))
             continue;
-        const t_Point* q0 = &aretes[nbAretes - 1];
-        for (std::size_t j = 0; j < nbAretes; ++j) {
-            const t_Point* q1 = &aretes[j];
-            if (dansEtendue<A>(*q0, *q1, c))
-                ecart(ecartArete<A>(*q0, *q1, p));
-            q0 = q1;
+        if (listees) {
+            for (std::size_t k = 0; k < utiles; ++k)
+                if (dansEtendue<A>(*debuts[k], *fins[k], c))
+                    ecart(ecartArete<A>(*debuts[k], *fins[k], p));
+        } else {
+            const t_Point* r0 = &aretes[nbAretes - 1];
+            for (std::size_t j = 0; j < nbAretes; ++j) {
+                const t_Point* r1 = &aretes[j];
+                if (dansEtendue<A>(*r0, *r1, c))
+                    ecart(ecartArete<A>(*r0, *r1, p));
+                r0 = r1;
+            }
         }
     }
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <functional>
 #include <map>
@@ -122,9 +123,22 @@ public:
             for (const auto& e : *c)
                 if (!t_PolygonePlacement::SontSepares(e.second->avoirRectangleEnglobant(), r))
                     voisines.insert(e.second);
-        double somme = 0.0;
+        // Summed in the order of the rectangles: left edge, bottom, right, top.
+        std::vector<t_Rect2D> boites;
         for (const T* q : voisines)
-            somme += r.avoirIntersection(q->avoirRectangleEnglobant()).avoirSurface();
+            boites.push_back(q->avoirRectangleEnglobant());
+        std::sort(boites.begin(), boites.end(), [](const t_Rect2D& a, const t_Rect2D& b) {
+            if (a.avoirGauche() != b.avoirGauche())
+                return a.avoirGauche() < b.avoirGauche();
+            if (a.avoirBas() != b.avoirBas())
+                return a.avoirBas() < b.avoirBas();
+            if (a.avoirDroite() != b.avoirDroite())
+                return a.avoirDroite() < b.avoirDroite();
+            return a.avoirHaut() < b.avoirHaut();
+        });
+        double somme = 0.0;
+        for (const t_Rect2D& b : boites)
+            somme += r.avoirIntersection(b).avoirSurface();
         return somme;
     }
 
@@ -334,6 +348,36 @@ TEST(GeometriePlacement, ContactCountsANeighbourInTwoColumnsOnce)
     // Boxes that only touch are apart.
     EXPECT_TRUE(g.avoirVoisinesSuperposees(t_Rectangle(0, 10, 5, 4)).empty());
     EXPECT_EQ(g.avoirSurfaceContact(t_Rectangle(15, 10, 30, 0)), 0.0);
+}
+
+TEST(GeometriePlacement, ContactDoesNotDependOnWhereThePiecesLieInMemory)
+{
+    // A large overlap and two slivers of about 1.2e-10: added first, the slivers
+    // vanish in the large area one by one; added together first, they move its
+    // last bit. The same pieces at other addresses must give the same sum.
+    const auto contact = [](bool ordreInverse) {
+        const std::vector<std::vector<t_Point>> contours{formes::rectangle(0, 0, 2048, 1024),
+            formes::rectangle(2048 - 1.1e-5, 1024 - 1.1e-5, 60, 60), formes::rectangle(-5, -5, 5 + 1.1e-5, 5 + 1.1e-5)};
+        std::vector<t_PolygoneCompositePlacement> sources;
+        std::vector<t_PolygoneTransforme> pieces;
+        sources.reserve(3);
+        pieces.reserve(3);
+        std::vector<const t_PolygoneTransforme*> parContour(3);
+        for (int k = 0; k < 3; ++k) {
+            const int i = ordreInverse ? 2 - k : k;
+            sources.emplace_back(t_PolygonePlacement(contours[static_cast<std::size_t>(i)]));
+            pieces.emplace_back(sources.back(), std::make_pair(t_EtatDePlacement(), t_Matrice4x4()));
+            parContour[static_cast<std::size_t>(i)] = &pieces.back();
+        }
+        Geometrie g(Frontiere(5000, t_Point(0, 0)));
+        for (const t_PolygoneTransforme* p : parContour)
+            g.inserer(*p);
+        return g.avoirSurfaceContact(t_Rectangle(0, 1024, 2048, 0));
+    };
+    const double a = contact(false);
+    const double b = contact(true);
+    EXPECT_EQ(a, b);
+    EXPECT_NEAR(a, 2048.0 * 1024.0, 1e-6);
 }
 
 TEST(GeometriePlacement, InsertionRefusesColumnsThatNeverEnd)

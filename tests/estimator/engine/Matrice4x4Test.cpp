@@ -1,5 +1,7 @@
 #include "estimator/engine/Matrice4x4.h"
 
+#include "tests/estimator/engine/Matrices.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,29 +33,7 @@ void expectMatricesProches(const t_Matrice4x4& a, const t_Matrice4x4& b, double 
             EXPECT_NEAR(a.avoirElement(i, j), b.avoirElement(i, j), tolerance) << "element " << i << "," << j;
 }
 
-std::uint64_t bits(double v)
-{
-    std::uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
-
-// Same bits, signed zeros included. Any NaN matches any NaN: the compiler may swap
-// the operands of an addition, and which NaN's sign and payload survive is not
-// something the language keeps.
-bool memesBits(const t_Matrice4x4& a, const t_Matrice4x4& b)
-{
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) {
-            const double x = a.avoirElement(i, j);
-            const double y = b.avoirElement(i, j);
-            if (std::isnan(x) && std::isnan(y))
-                continue;
-            if (bits(x) != bits(y))
-                return false;
-        }
-    return true;
-}
+using matrices::memesBits;
 
 t_Matrice4x4 rotation(const t_Point& axe, double angle)
 {

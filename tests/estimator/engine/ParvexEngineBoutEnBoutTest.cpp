@@ -3,12 +3,12 @@
 #include "estimator/engine/Placement.h"
 
 #include "tests/estimator/engine/Etats.h"
+#include "tests/estimator/engine/Matrices.h"
 #include "tests/estimator/engine/Moteur.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 using namespace n_Placeur;
@@ -43,18 +43,6 @@ void remplir(Entree& entree)
     entree.piece(formes::rectangle(0, 0, 2, 9), 8, etats::contraintes(90.0f, false, false));
 }
 
-bool memesBits(const t_Matrice4x4& a, const t_Matrice4x4& b)
-{
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) {
-            const double x = a.avoirElement(i, j);
-            const double y = b.avoirElement(i, j);
-            if (std::memcmp(&x, &y, sizeof x) != 0)
-                return false;
-        }
-    return true;
-}
-
 struct Resultat
 {
     std::int32_t code = -1;
@@ -84,7 +72,7 @@ void attendreMemesPlacements(const Resultat& a, const Resultat& b)
     for (std::size_t k = 0; k < a.placement.size(); ++k) {
         EXPECT_EQ(a.placement[k].first, b.placement[k].first) << k;
         EXPECT_TRUE(a.placement[k].second.first == b.placement[k].second.first) << k;
-        EXPECT_TRUE(memesBits(a.placement[k].second.second, b.placement[k].second.second)) << k;
+        EXPECT_TRUE(matrices::memesBits(a.placement[k].second.second, b.placement[k].second.second)) << k;
     }
 }
 

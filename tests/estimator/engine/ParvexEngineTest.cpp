@@ -5,6 +5,7 @@
 
 #include "tests/estimator/engine/Etats.h"
 #include "tests/estimator/engine/Moteur.h"
+#include "tests/estimator/engine/Pieces.h"
 #include "tests/estimator/engine/Traitements.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <QMetaObject>
 
 #include <cmath>
-#include <deque>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -44,25 +44,9 @@ protected:
     ParvexEngine moteur{QStringLiteral("/jobs/job.kvx")};
 };
 
-// Transformed polygons in a given state and matrix, at stable addresses.
-class Transformes
-{
-public:
-    t_PolygoneTransforme& piece(
-        const std::vector<t_Point>& contour, const t_EtatDePlacement& etat, const t_Matrice4x4& matrice)
-    {
-        sources.emplace_back(t_PolygonePlacement(contour));
-        transformes.emplace_back(sources.back(), std::make_pair(etat, matrice));
-        return transformes.back();
-    }
-
-private:
-    std::deque<t_PolygoneCompositePlacement> sources;
-    std::deque<t_PolygoneTransforme> transformes;
-};
 
 // A result of the given length and area: one rectangle from the origin.
-t_InfoPlacement resultat(Transformes& t, double longueur, double surface)
+t_InfoPlacement resultat(pieces::Stock& t, double longueur, double surface)
 {
     t_InfoPlacement r;
     r.ajouterPolygonePlace({&t.piece(formes::rectangle(0, 0, longueur, surface / longueur), {}, {}), {}});
@@ -174,7 +158,7 @@ TEST(MoteurTemps, JobLimitIsSharedByTheSquaredGroupSizes)
 
 TEST_F(Moteur, EfficiencyCountsTheFixedPiecesOverTheConfiguredWidth)
 {
-    Transformes t;
+    pieces::Stock t;
     const struct
     {
         double largeur;
@@ -294,7 +278,7 @@ TEST_F(Moteur, PieceHigherThanTheStripEndsTheWorkWithCodeOne)
 
 TEST(MoteurRecherche, ChoiceByRatioKeepsTheEarlierOfEquals)
 {
-    Transformes t;
+    pieces::Stock t;
     // Ratios 0.5, 0.7, 0.7, 0.6.
     const t_InfoPlacement a = resultat(t, 10.0, 5.0);
     const t_InfoPlacement b = resultat(t, 10.0, 7.0);
@@ -331,7 +315,7 @@ TEST(MoteurRecherche, DropCadenceAndPatience)
     for (const auto& c : cadences)
         EXPECT_EQ(ParvexEngine::AvoirCadenceAbandon(c.temps, c.candidats), c.k) << c.temps;
 
-    Transformes t;
+    pieces::Stock t;
     EXPECT_EQ(ParvexEngine::AvoirPatience(t_InfoPlacement()), 0u);
     const struct
     {
@@ -348,7 +332,7 @@ TEST(MoteurRecherche, DropCadenceAndPatience)
 
 TEST(MoteurMotif, MatchPointTurnsWithThePieceAndIgnoresItsPlace)
 {
-    Transformes t;
+    pieces::Stock t;
     t_Matrice4x4 deplace;
     deplace.ajouterTranslation(t_Point(5.0, 7.0, 0.0));
 

@@ -23,11 +23,13 @@ using n_Placeur::t_PolygoneTransforme;
 class Stock
 {
 public:
-    // A one-part piece with the given outline, as built (identity matrix).
-    t_PolygoneTransforme& piece(const std::vector<t_Point>& contour)
+    // A one-part piece with the given outline, in the given state, moved by the
+    // given matrix (by default as built).
+    t_PolygoneTransforme& piece(const std::vector<t_Point>& contour, const t_EtatDePlacement& etat = {},
+        const t_Matrice4x4& matrice = t_Matrice4x4())
     {
         sources.emplace_back(t_PolygonePlacement(contour));
-        transformes.emplace_back(sources.back(), std::make_pair(t_EtatDePlacement(), t_Matrice4x4()));
+        transformes.emplace_back(sources.back(), std::make_pair(etat, matrice));
         return transformes.back();
     }
 

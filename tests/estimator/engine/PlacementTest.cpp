@@ -5,11 +5,11 @@
 #include "estimator/engine/PlaceurMotif.h"
 
 #include "tests/estimator/engine/Etats.h"
+#include "tests/estimator/engine/Matrices.h"
 #include "tests/estimator/engine/Traitements.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <set>
 #include <vector>
 
@@ -23,18 +23,6 @@ using Frontiere = t_FrontiereBase<t_PolygoneTransforme>;
 using Sequence = std::vector<t_PolygoneDeTraitement*>;
 using Motif = t_ContraintesDeMotif<t_PolygoneTransforme>;
 
-bool memesBits(const t_Matrice4x4& a, const t_Matrice4x4& b)
-{
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) {
-            const double x = a.avoirElement(i, j);
-            const double y = b.avoirElement(i, j);
-            if (std::memcmp(&x, &y, sizeof x) != 0)
-                return false;
-        }
-    return true;
-}
-
 // Same sections, polygons and matrices to the bit, same totals.
 void attendreMemePlacement(const t_InfoPlacement& a, const t_InfoPlacement& b)
 {
@@ -43,7 +31,7 @@ void attendreMemePlacement(const t_InfoPlacement& a, const t_InfoPlacement& b)
         ASSERT_EQ(a.avoirSections()[s].size(), b.avoirSections()[s].size());
         for (std::size_t k = 0; k < a.avoirSections()[s].size(); ++k) {
             EXPECT_EQ(a.avoirSections()[s][k].first, b.avoirSections()[s][k].first) << k;
-            EXPECT_TRUE(memesBits(a.avoirSections()[s][k].second, b.avoirSections()[s][k].second)) << k;
+            EXPECT_TRUE(matrices::memesBits(a.avoirSections()[s][k].second, b.avoirSections()[s][k].second)) << k;
         }
     }
     EXPECT_EQ(a.avoirLongueur(), b.avoirLongueur());
@@ -149,7 +137,7 @@ TEST_F(Placement, MoveFromPositionThreeReplaysTheFirstThreePieces)
     const auto& essai = p.avoirPlacementEssai().avoirSections()[0];
     for (std::size_t k = 0; k < 3; ++k) {
         EXPECT_EQ(essai[k].first, reference.avoirSections()[0][k].first) << k;
-        EXPECT_TRUE(memesBits(essai[k].second, reference.avoirSections()[0][k].second)) << k;
+        EXPECT_TRUE(matrices::memesBits(essai[k].second, reference.avoirSections()[0][k].second)) << k;
     }
 }
 

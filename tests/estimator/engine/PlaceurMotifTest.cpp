@@ -4,10 +4,10 @@
 
 #include "tests/estimator/engine/Etats.h"
 #include "tests/estimator/engine/Formes.h"
+#include "tests/estimator/engine/Pieces.h"
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <vector>
 
 using namespace n_Placeur;
@@ -18,20 +18,6 @@ using Frontiere = t_FrontiereBase<t_PolygoneTransforme>;
 using Placeur = t_PlaceurMotif<t_GeometrieBase>;
 using Motif = t_ContraintesDeMotif<t_PolygoneTransforme>;
 
-class Pieces
-{
-public:
-    t_PolygoneTransforme& piece(const std::vector<t_Point>& contour, const t_EtatDePlacement& etat = {})
-    {
-        sources.emplace_back(t_PolygonePlacement(contour));
-        transformes.emplace_back(sources.back(), std::make_pair(etat, t_Matrice4x4()));
-        return transformes.back();
-    }
-
-private:
-    std::deque<t_PolygoneCompositePlacement> sources;
-    std::deque<t_PolygoneTransforme> transformes;
-};
 
 std::vector<double> valeurs(const Placeur::t_Valeurs& v)
 {
@@ -63,7 +49,7 @@ class PlaceurMotif : public ::testing::Test
 protected:
     Frontiere frontiere{100.0, t_Point(0.0, 0.0, 0.0)};
     t_GeometrieBase geometrie{frontiere};
-    Pieces pieces;
+    pieces::Stock pieces;
     const t_Point tolerance{1.0, 1.0, 0.0};
 };
 

@@ -4,11 +4,11 @@
 
 #include "tests/estimator/engine/Etats.h"
 #include "tests/estimator/engine/Formes.h"
+#include "tests/estimator/engine/Pieces.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <deque>
 #include <vector>
 
 using namespace n_Placeur;
@@ -21,21 +21,6 @@ using Frontiere = t_FrontiereBase<t_PolygoneTransforme>;
 using Placeur = t_PlaceurStandard<t_GeometrieBase>;
 using Evaluateur = t_Evaluateur<t_GeometrieBase>;
 
-// Transformed pieces in a given state, at stable addresses.
-class Pieces
-{
-public:
-    t_PolygoneTransforme& piece(const std::vector<t_Point>& contour, const t_EtatDePlacement& etat = {})
-    {
-        sources.emplace_back(t_PolygonePlacement(contour));
-        transformes.emplace_back(sources.back(), std::make_pair(etat, t_Matrice4x4()));
-        return transformes.back();
-    }
-
-private:
-    std::deque<t_PolygoneCompositePlacement> sources;
-    std::deque<t_PolygoneTransforme> transformes;
-};
 
 t_PositionInsertion position(double x, double y, int coin)
 {
@@ -69,7 +54,7 @@ class PlaceurStandard : public ::testing::Test
 protected:
     Frontiere frontiere{100.0, t_Point(0.0, 0.0, 0.0)};
     t_GeometrieBase geometrie{frontiere};
-    Pieces pieces;
+    pieces::Stock pieces;
 };
 
 TEST_F(PlaceurStandard, StartsWithTheFourPositionsOfTheStrip)
