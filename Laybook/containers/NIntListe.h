@@ -11,15 +11,18 @@
 // entry point is used.
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/io/KivIO.h"
+#include "Laybook/pattern/objects/Objet_KIV.h"
 
-#include <QtContainerFwd>
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QList>
 
 #include <cstdint>
+#include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
-
-class QDataStream;
-class t_Objet_KIV;
 
 template <class T>
 struct t_Elem
@@ -36,8 +39,11 @@ public:
     t_NIntListe() = default;
     // Every cell of the copy holds its own copy of the value, in the source's order.
     t_NIntListe(t_NIntListe const& source);
-    t_NIntListe& operator=(t_NIntListe const&) = delete;
-    virtual ~t_NIntListe() { Liberer_Cellules(); }
+    // The same deep copy; the target is left as it was when a copy fails. Lists held
+    // as values (lists of lists) are handed out and taken back through it.
+    t_NIntListe& operator=(t_NIntListe const& source);
+    // The base's own Vider: by now the derived parts are gone.
+    virtual ~t_NIntListe() { t_NIntListe::Vider(); }
 
     virtual void Ajouter_Debut(T const& valeur);
     virtual void Ajouter_Fin(T const& valeur);
@@ -51,6 +57,7 @@ public:
     // False on an empty list, leaving the output untouched.
     virtual bool Pop(T& sortie);
     virtual bool Pop_Dernier(T& sortie);
+    // Frees every cell, never what a pointer value points to.
     virtual void Vider();
     // Exchanges the links of every cell; no value moves.
     virtual void Inverser();
@@ -66,27 +73,28 @@ public:
     t_Elem<T>* Get_Dernier_Elem() const { return Dernier; }
 
 protected:
-    // Frees every cell from first to last, never what a pointer value points to.
-    void Liberer_Cellules() noexcept
-    {
-        t_Elem<T>* cellule = Premier;
-        while (cellule) {
-            t_Elem<T>* suivante = cellule->Suivant;
-            delete cellule;
-            cellule = suivante;
-        }
-        Nb_Elements = 0;
-        Premier = nullptr;
-        Dernier = nullptr;
-    }
+    // The first cell holding the value, or null.
+    t_Elem<T>* Chercher(T const& valeur) const;
+    // Link a new cell next to one that is neither the last (after) nor the first
+    // (before); the ends go through the virtual insertions.
+    void Inserer_Apres(t_Elem<T>* cellule, T const& valeur);
+    void Inserer_Avant(t_Elem<T>* cellule, T const& valeur);
+    // Unlinks and frees one cell of this list.
+    void Detacher(t_Elem<T>* cellule) noexcept;
 
     std::int32_t Nb_Elements = 0;
     t_Elem<T>* Premier = nullptr;
     t_Elem<T>* Dernier = nullptr;
 };
 
+// Lists held as values are equal when they have the same count and equal values
+// position by position.
+template <class T>
+bool operator==(t_NIntListe<T> const& a, t_NIntListe<T> const& b);
+
 // The plain list with an index by position, built on the first position access and
-// dropped by every change. Positions are 0-based and kept in range by the callers.
+// dropped by every change. Positions are 0-based; one outside 0 to count - 1 is
+// refused with AssertionError.
 template <class T>
 class t_NIntListe_Indicee : public t_NIntListe<T>
 {
@@ -142,12 +150,8 @@ public:
     t_Liste_Possedante() = default;
     t_Liste_Possedante(t_Liste_Possedante const&) = delete;
     t_Liste_Possedante& operator=(t_Liste_Possedante const&) = delete;
-    ~t_Liste_Possedante() override
-    {
-        for (t_Elem<T*>* cellule = this->Premier; cellule; cellule = cellule->Suivant)
-            delete cellule->Valeur;
-        this->Liberer_Cellules();
-    }
+    // Deletes every owned object, then frees the cells.
+    ~t_Liste_Possedante() override;
 
     // AssertionError for a null object; an object already held is not added twice.
     void Inserer_Fin(T* objet);
@@ -165,7 +169,8 @@ private:
 };
 
 // Walks one element at a time. No stop cell: a walk ends at the null past the end or
-// back at the cell it started from. Every user walks forward (Direction 0).
+// back at the cell it started from. Every user walks forward (Direction 0). A null
+// list walks like an empty one.
 template <class T>
 class t_IterNIntListe
 {
@@ -177,6 +182,8 @@ public:
     // Virtual so that a walker held on the heap can be deleted through its base.
     virtual ~t_IterNIntListe() = default;
 
+    // Starts on the first cell holding the value, searched from the first cell
+    // whatever the direction; at end when none does.
     virtual void Debut(T const& valeur);
     virtual void Debut();
 
@@ -208,7 +215,9 @@ private:
 
 namespace KivSystem {
 
-// Every unordered pair (e_i, e_j), i < j in list order, first element outer.
+// Every unordered pair (e_i, e_j), i < j in list order, first element outer. The
+// second walker is put back by value: with a value held twice, the second element
+// restarts after the first cell holding it.
 template <class T>
 class t_Iter_Paires
 {
@@ -281,12 +290,15 @@ void Ajouter_Sous_Objets_De_Classe(t_Objet_KIV const& objet, t_NIntListe<T*>* ci
 
 namespace KivSystem {
 
-// A signed 16-bit count, then each element through the writer, in list order.
+// A signed 16-bit count, then each element through the writer, called as
+// writer(stream, element), in list order. A list the count cannot hold (more than
+// 32767 elements) is FatalError "Unexpected error." before anything is written.
 template <class T, class Writer>
 void writeList(QDataStream& stream, QList<T> const& liste, Writer ecrivain);
 
 // Reads the count, then calls the reader that many times; a count of 0 or less gives
-// an empty list.
+// an empty list. The reader is not called again once the stream has failed: the
+// caller finds the failure in the stream's status.
 template <class Reader>
 QList<std::invoke_result_t<Reader&, QDataStream&>> readList(QDataStream& stream, Reader lecteur);
 // The same with the count given by the caller.
@@ -296,160 +308,555 @@ QList<std::invoke_result_t<Reader&, QDataStream&>> readList(QDataStream& stream,
 } // namespace KivSystem
 
 // ---------------------------------------------------------------------------------
-// Operations whose code is not written yet.
+// Walks shared by the copy and the free functions.
+
+namespace Detail_Listes {
+
+// Visits the values from the first cell on. The next cell is fetched through the
+// list's virtual Get_Suivant before the value is visited, so the visit may delete
+// what the value points to; the walk ends at null or back at the first cell.
+template <class T, class Visite>
+void Parcourir(t_NIntListe<T> const& liste, Visite visite)
+{
+    t_Elem<T>* const debut = liste.Get_Premier_Elem();
+    t_Elem<T>* cellule = debut;
+    while (cellule) {
+        t_Elem<T>* const suivante = liste.Get_Suivant(cellule);
+        visite(cellule->Valeur);
+        cellule = suivante == debut ? nullptr : suivante;
+    }
+}
+
+} // namespace Detail_Listes
+
+// ---------------------------------------------------------------------------------
+// t_NIntListe
 
 template <class T>
-void t_NIntListe<T>::Ajouter_Debut(T const&)
+t_NIntListe<T>::t_NIntListe(t_NIntListe const& source) : t_NIntListe()
 {
-    KIV_NOT_BUILT_YET();
+    // Cells made so far are freed by the destructor if a copy throws.
+    Detail_Listes::Parcourir(source, [this](T const& valeur) { t_NIntListe::Ajouter_Fin(valeur); });
 }
 
 template <class T>
-void t_NIntListe<T>::Ajouter_Fin(T const&)
+t_NIntListe<T>& t_NIntListe<T>::operator=(t_NIntListe const& source)
 {
-    KIV_NOT_BUILT_YET();
+    if (this != &source) {
+        t_NIntListe copie(source);
+        // Virtual: an indexed list drops its index with its cells.
+        Vider();
+        std::swap(Nb_Elements, copie.Nb_Elements);
+        std::swap(Premier, copie.Premier);
+        std::swap(Dernier, copie.Dernier);
+    }
+    return *this;
 }
 
 template <class T>
-void t_NIntListe<T>::Ajouter_Apres(T const&, T const&)
+t_Elem<T>* t_NIntListe<T>::Chercher(T const& valeur) const
 {
-    KIV_NOT_BUILT_YET();
+    for (t_Elem<T>* cellule = Premier; cellule; cellule = cellule->Suivant) {
+        if (cellule->Valeur == valeur)
+            return cellule;
+    }
+    return nullptr;
 }
 
 template <class T>
-void t_NIntListe<T>::Ajouter_Avant(T const&, T const&)
+void t_NIntListe<T>::Inserer_Apres(t_Elem<T>* cellule, T const& valeur)
 {
-    KIV_NOT_BUILT_YET();
+    t_Elem<T>* const nouvelle = new t_Elem<T>{cellule->Suivant, cellule, valeur};
+    cellule->Suivant->Precedent = nouvelle;
+    cellule->Suivant = nouvelle;
+    ++Nb_Elements;
+}
+
+template <class T>
+void t_NIntListe<T>::Inserer_Avant(t_Elem<T>* cellule, T const& valeur)
+{
+    t_Elem<T>* const nouvelle = new t_Elem<T>{cellule, cellule->Precedent, valeur};
+    cellule->Precedent->Suivant = nouvelle;
+    cellule->Precedent = nouvelle;
+    ++Nb_Elements;
+}
+
+template <class T>
+void t_NIntListe<T>::Detacher(t_Elem<T>* cellule) noexcept
+{
+    if (cellule->Precedent)
+        cellule->Precedent->Suivant = cellule->Suivant;
+    else
+        Premier = cellule->Suivant;
+    if (cellule->Suivant)
+        cellule->Suivant->Precedent = cellule->Precedent;
+    else
+        Dernier = cellule->Precedent;
+    delete cellule;
+    --Nb_Elements;
+}
+
+template <class T>
+void t_NIntListe<T>::Ajouter_Debut(T const& valeur)
+{
+    t_Elem<T>* const nouvelle = new t_Elem<T>{Premier, nullptr, valeur};
+    if (Premier)
+        Premier->Precedent = nouvelle;
+    else
+        Dernier = nouvelle;
+    Premier = nouvelle;
+    ++Nb_Elements;
+}
+
+template <class T>
+void t_NIntListe<T>::Ajouter_Fin(T const& valeur)
+{
+    if (!Dernier) {
+        Ajouter_Debut(valeur);
+        return;
+    }
+    t_Elem<T>* const nouvelle = new t_Elem<T>{nullptr, Dernier, valeur};
+    Dernier->Suivant = nouvelle;
+    Dernier = nouvelle;
+    ++Nb_Elements;
+}
+
+template <class T>
+void t_NIntListe<T>::Ajouter_Apres(T const& valeur, T const& reference)
+{
+    t_Elem<T>* const cellule = Chercher(reference);
+    KIV_ASSERT(cellule);
+    if (cellule == Dernier)
+        Ajouter_Fin(valeur);
+    else
+        Inserer_Apres(cellule, valeur);
+}
+
+template <class T>
+void t_NIntListe<T>::Ajouter_Avant(T const& valeur, T const& reference)
+{
+    t_Elem<T>* const cellule = Chercher(reference);
+    KIV_ASSERT(cellule);
+    if (cellule == Premier)
+        Ajouter_Debut(valeur);
+    else
+        Inserer_Avant(cellule, valeur);
 }
 
 template <class T>
 T t_NIntListe<T>::Retirer()
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(Premier);
+    T valeur(std::move(Premier->Valeur));
+    Detacher(Premier);
+    return valeur;
 }
 
 template <class T>
-bool t_NIntListe<T>::Retirer(T const&)
+bool t_NIntListe<T>::Retirer(T const& valeur)
 {
-    KIV_NOT_BUILT_YET();
+    t_Elem<T>* const cellule = Chercher(valeur);
+    if (!cellule)
+        return false;
+    Detacher(cellule);
+    return true;
 }
 
 template <class T>
-bool t_NIntListe<T>::Pop(T&)
+bool t_NIntListe<T>::Pop(T& sortie)
 {
-    KIV_NOT_BUILT_YET();
+    if (!Premier)
+        return false;
+    sortie = std::move(Premier->Valeur);
+    Detacher(Premier);
+    return true;
 }
 
 template <class T>
-bool t_NIntListe<T>::Pop_Dernier(T&)
+bool t_NIntListe<T>::Pop_Dernier(T& sortie)
 {
-    KIV_NOT_BUILT_YET();
+    if (!Dernier)
+        return false;
+    sortie = std::move(Dernier->Valeur);
+    Detacher(Dernier);
+    return true;
 }
 
 template <class T>
 void t_NIntListe<T>::Vider()
 {
-    KIV_NOT_BUILT_YET();
+    t_Elem<T>* cellule = Premier;
+    while (cellule) {
+        t_Elem<T>* const suivante = cellule->Suivant;
+        delete cellule;
+        cellule = suivante;
+    }
+    Nb_Elements = 0;
+    Premier = nullptr;
+    Dernier = nullptr;
 }
 
 template <class T>
 void t_NIntListe<T>::Inverser()
 {
-    KIV_NOT_BUILT_YET();
+    if (Nb_Elements < 2)
+        return;
+    for (t_Elem<T>* cellule = Premier; cellule; cellule = cellule->Precedent)
+        std::swap(cellule->Suivant, cellule->Precedent);
+    std::swap(Premier, Dernier);
 }
 
 template <class T>
-t_Elem<T>* t_NIntListe<T>::Get_Suivant(t_Elem<T>*) const
+t_Elem<T>* t_NIntListe<T>::Get_Suivant(t_Elem<T>* cellule) const
 {
-    KIV_NOT_BUILT_YET();
+    return cellule ? cellule->Suivant : nullptr;
 }
 
 template <class T>
-t_Elem<T>* t_NIntListe<T>::Get_Precedent(t_Elem<T>*) const
+t_Elem<T>* t_NIntListe<T>::Get_Precedent(t_Elem<T>* cellule) const
 {
-    KIV_NOT_BUILT_YET();
+    return cellule ? cellule->Precedent : nullptr;
 }
 
 template <class T>
-void t_NIntListe_Indicee<T>::Ajouter_Debut(T const&)
+T const& t_NIntListe<T>::Get_Premier() const
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(Premier);
+    return Premier->Valeur;
 }
 
 template <class T>
-void t_NIntListe_Indicee<T>::Ajouter_Fin(T const&)
+T const& t_NIntListe<T>::Get_Dernier() const
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(Dernier);
+    return Dernier->Valeur;
 }
 
 template <class T>
-void t_NIntListe_Indicee<T>::Ajouter_Apres(T const&, T const&)
+bool operator==(t_NIntListe<T> const& a, t_NIntListe<T> const& b)
 {
-    KIV_NOT_BUILT_YET();
+    if (a.Get_Nb_Elements() != b.Get_Nb_Elements())
+        return false;
+    t_Elem<T>* cellule_b = b.Get_Premier_Elem();
+    for (t_Elem<T>* cellule_a = a.Get_Premier_Elem(); cellule_a && cellule_b; cellule_a = cellule_a->Suivant) {
+        if (!(cellule_a->Valeur == cellule_b->Valeur))
+            return false;
+        cellule_b = cellule_b->Suivant;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------
+// t_NIntListe_Indicee
+
+template <class T>
+void t_NIntListe_Indicee<T>::Ajouter_Debut(T const& valeur)
+{
+    t_NIntListe<T>::Ajouter_Debut(valeur);
+    Liberer_Index();
 }
 
 template <class T>
-void t_NIntListe_Indicee<T>::Ajouter_Avant(T const&, T const&)
+void t_NIntListe_Indicee<T>::Ajouter_Fin(T const& valeur)
 {
-    KIV_NOT_BUILT_YET();
+    t_NIntListe<T>::Ajouter_Fin(valeur);
+    Liberer_Index();
+}
+
+template <class T>
+void t_NIntListe_Indicee<T>::Ajouter_Apres(T const& valeur, T const& reference)
+{
+    // A missing reference raises before anything changed: the index stays good.
+    t_NIntListe<T>::Ajouter_Apres(valeur, reference);
+    Liberer_Index();
+}
+
+template <class T>
+void t_NIntListe_Indicee<T>::Ajouter_Avant(T const& valeur, T const& reference)
+{
+    t_NIntListe<T>::Ajouter_Avant(valeur, reference);
+    Liberer_Index();
 }
 
 template <class T>
 T t_NIntListe_Indicee<T>::Retirer()
 {
-    KIV_NOT_BUILT_YET();
+    Liberer_Index();
+    return t_NIntListe<T>::Retirer();
 }
 
 template <class T>
-bool t_NIntListe_Indicee<T>::Retirer(T const&)
+bool t_NIntListe_Indicee<T>::Retirer(T const& valeur)
 {
-    KIV_NOT_BUILT_YET();
+    Liberer_Index();
+    return t_NIntListe<T>::Retirer(valeur);
 }
 
 template <class T>
-bool t_NIntListe_Indicee<T>::Pop(T&)
+bool t_NIntListe_Indicee<T>::Pop(T& sortie)
 {
-    KIV_NOT_BUILT_YET();
+    Liberer_Index();
+    return t_NIntListe<T>::Pop(sortie);
 }
 
 template <class T>
-bool t_NIntListe_Indicee<T>::Pop_Dernier(T&)
+bool t_NIntListe_Indicee<T>::Pop_Dernier(T& sortie)
 {
-    KIV_NOT_BUILT_YET();
+    Liberer_Index();
+    return t_NIntListe<T>::Pop_Dernier(sortie);
 }
 
 template <class T>
 void t_NIntListe_Indicee<T>::Vider()
 {
-    KIV_NOT_BUILT_YET();
+    Liberer_Index();
+    t_NIntListe<T>::Vider();
 }
 
 template <class T>
 void t_NIntListe_Indicee<T>::Inverser()
 {
-    KIV_NOT_BUILT_YET();
+    Liberer_Index();
+    t_NIntListe<T>::Inverser();
 }
 
 template <class T>
-void t_IterNIntListe<T>::Debut(T const&)
+t_Elem<T>* t_NIntListe_Indicee<T>::SeekIth(long i) const
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(i >= 0 && i < this->Nb_Elements);
+    if (!Index) {
+        // Built aside: a failed allocation leaves no index behind.
+        auto index = std::make_unique<std::vector<t_Elem<T>*>>(std::size_t(this->Nb_Elements), nullptr);
+        std::size_t position = 0;
+        for (t_Elem<T>* cellule = this->Premier; cellule; cellule = cellule->Suivant)
+            (*index)[position++] = cellule;
+        Index = index.release();
+    }
+    return (*Index)[std::size_t(i)];
 }
+
+template <class T>
+T& t_NIntListe_Indicee<T>::operator[](long i)
+{
+    return SeekIth(i)->Valeur;
+}
+
+template <class T>
+void t_NIntListe_Indicee<T>::Ajouter_Apres_Position(long i, T const& valeur)
+{
+    t_Elem<T>* const cellule = SeekIth(i);
+    if (cellule == this->Dernier)
+        Ajouter_Fin(valeur);
+    else
+        this->Inserer_Apres(cellule, valeur);
+    Liberer_Index();
+}
+
+// ---------------------------------------------------------------------------------
+// t_Liste_Possedante and its iterator
+
+template <class T>
+t_Liste_Possedante<T>::~t_Liste_Possedante()
+{
+    Purger_Liste_Pointeurs<T>(static_cast<t_NIntListe<T*>*>(this));
+}
+
+template <class T>
+void t_Liste_Possedante<T>::Inserer_Fin(T* objet)
+{
+    KIV_ASSERT(objet);
+    if (!this->Chercher(objet))
+        this->Ajouter_Fin(objet);
+}
+
+template <class T>
+void t_Liste_Possedante<T>::Liberer(T* objet)
+{
+    KIV_ASSERT(objet);
+    this->Retirer(objet);
+}
+
+template <class T>
+bool t_Iter_Liste_Possedante<T>::Suivant(T** sortie)
+{
+    KIV_ASSERT(sortie);
+    return Iter.Suivant(sortie);
+}
+
+// ---------------------------------------------------------------------------------
+// t_IterNIntListe
 
 template <class T>
 void t_IterNIntListe<T>::Debut()
 {
-    KIV_NOT_BUILT_YET();
+    if (!Liste || !Liste->Get_Premier_Elem()) {
+        Fini = true;
+        return;
+    }
+    Courant = Direction ? Liste->Get_Dernier_Elem() : Liste->Get_Premier_Elem();
+    Premier = Courant;
+    Fini = false;
 }
+
+template <class T>
+void t_IterNIntListe<T>::Debut(T const& valeur)
+{
+    if (!Liste || !Liste->Get_Premier_Elem()) {
+        Fini = true;
+        return;
+    }
+    t_Elem<T>* trouvee = nullptr;
+    t_Elem<T>* const debut = Liste->Get_Premier_Elem();
+    for (t_Elem<T>* cellule = debut; cellule && !trouvee;) {
+        if (cellule->Valeur == valeur)
+            trouvee = cellule;
+        cellule = Liste->Get_Suivant(cellule);
+        if (cellule == debut)
+            break;
+    }
+    Courant = trouvee;
+    Premier = trouvee;
+    Fini = trouvee == nullptr;
+}
+
+template <class T>
+bool t_IterNIntListe<T>::Suivant(T* sortie)
+{
+    if (!Courant || Fini)
+        return false;
+    *sortie = Courant->Valeur;
+    Courant = Direction ? Liste->Get_Precedent(Courant) : Liste->Get_Suivant(Courant);
+    if (Courant == Premier)
+        Fini = true;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------
+// Pairs and neighbours
 
 template <class T>
 bool KivSystem::t_Iter_Paires<T>::Prochain_Premier_Elem()
 {
-    KIV_NOT_BUILT_YET();
+    if (!Iter_A.Courant || Iter_A.Fini)
+        return false;
+    Iter_A.Suivant(&Premier_Courant);
+    Iter_B.Debut(Premier_Courant);
+    if (Iter_B.Courant && !Iter_B.Fini) {
+        T ignore{};
+        Iter_B.Suivant(&ignore);
+    }
+    return true;
+}
+
+template <class T>
+bool KivSystem::t_Iter_Paires<T>::Prochain_Second_Elem(T* premier, T* second)
+{
+    KIV_ASSERT(premier && second);
+    if (!Iter_B.Suivant(second))
+        return false;
+    *premier = Premier_Courant;
+    return true;
+}
+
+template <class T>
+bool KivSystem::t_Iter_Paires<T>::Suivants(T* premier, T* second)
+{
+    KIV_ASSERT(premier && second);
+    if (!Liste || Liste->Get_Nb_Elements() <= 1)
+        return false;
+    if (Prochain_Second_Elem(premier, second))
+        return true;
+    return Prochain_Premier_Elem() && Prochain_Second_Elem(premier, second);
 }
 
 template <class T>
 void KivSystem::t_Iter_Couples_Consecutifs<T>::Debut()
 {
-    KIV_NOT_BUILT_YET();
+    if (!Liste || Liste->Get_Nb_Elements() < 2) {
+        Fini = true;
+        return;
+    }
+    Iter.Debut();
+    Iter.Suivant(&Precedent);
+    Fini = false;
+}
+
+template <class T>
+bool KivSystem::t_Iter_Couples_Consecutifs<T>::Suivants(T* a, T* b)
+{
+    KIV_ASSERT(a && b);
+    if (Fini || !Liste || Liste->Get_Nb_Elements() <= 1)
+        return false;
+    T valeur{};
+    if (!Iter.Suivant(&valeur)) {
+        Fini = true;
+        if (Mode != e_Iter_Circulaire)
+            return false;
+        *a = Precedent;
+        *b = Liste->Get_Premier();
+        return true;
+    }
+    *a = Precedent;
+    *b = valeur;
+    Precedent = valeur;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------
+// Free functions
+
+template <class T>
+void Purger_Liste_Pointeurs(t_NIntListe<T*>* liste)
+{
+    KIV_ASSERT(liste);
+    Detail_Listes::Parcourir(*liste, [](T* objet) { delete objet; });
+    liste->Vider();
+}
+
+template <class Super_Classe, class Sous_Classe>
+void Extraire_Liste_Sous_Classe(t_NIntListe<Super_Classe*> const& source, t_NIntListe<Sous_Classe*>* cible)
+{
+    KIV_ASSERT(cible);
+    Detail_Listes::Parcourir(source, [cible](Super_Classe* objet) {
+        if (Sous_Classe* const trouve = dynamic_cast<Sous_Classe*>(objet))
+            cible->Ajouter_Fin(trouve);
+    });
+}
+
+template <class T>
+void Ajouter_Sous_Objets_De_Classe(t_Objet_KIV const& objet, t_NIntListe<T*>* cible)
+{
+    KIV_ASSERT(cible);
+    t_NIntListe<t_Objet_KIV*> sous_objets;
+    objet.Ajouter_Sous_Objets(&sous_objets);
+    Extraire_Liste_Sous_Classe<t_Objet_KIV, T>(sous_objets, cible);
+}
+
+template <class T, class Writer>
+void KivSystem::writeList(QDataStream& stream, QList<T> const& liste, Writer ecrivain)
+{
+    // The count is int16 on file: a longer list would leave a record that reads back
+    // as something else.
+    if (liste.size() > 32767)
+        KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+    writeValue<short>(stream, short(liste.size()));
+    for (T const& element : liste)
+        ecrivain(stream, element);
+}
+
+template <class Reader>
+QList<std::invoke_result_t<Reader&, QDataStream&>> KivSystem::readList(QDataStream& stream, Reader lecteur,
+                                                                       short nombre)
+{
+    QList<std::invoke_result_t<Reader&, QDataStream&>> liste;
+    for (short i = 0; i < nombre && stream.status() == QDataStream::Ok; ++i)
+        liste.append(lecteur(stream));
+    return liste;
+}
+
+template <class Reader>
+QList<std::invoke_result_t<Reader&, QDataStream&>> KivSystem::readList(QDataStream& stream, Reader lecteur)
+{
+    const short nombre = readValue<short>(stream);
+    return readList(stream, std::move(lecteur), nombre);
 }

@@ -6,14 +6,18 @@
 
 #include "Laybook/containers/NIntListe.h"
 
+#include <QCoreApplication>
 #include <QVector>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
 
 // Sorts the elements of an indexed list by a key computed per element. The sort
 // rewrites the values held by the cells in place: no cell is created, freed or
-// relinked, so the list's count and index stay valid. Equal keys come in no fixed
-// order. The list is not owned.
+// relinked, so the list's count and index stay valid. The sort is stable: equal
+// keys keep their list order. The list is not owned.
 template <class T, class K>
 class t_Trieur_Liste
 {
@@ -31,21 +35,24 @@ public:
     {
     }
 
+    // The key of the element at each position. AssertionError for a null key.
     void Calcule_Valeurs_Tri(K (*cle)(T));
     // False, with nothing changed, while a key is missing.
     bool Trie_Liste_Ascendant();
-    // The same sort written back in reverse order; counts are 16-bit there, so at
-    // most 32767 elements.
+    // The same sort written back in reverse order.
     bool Trie_Liste_Descendant();
 
 private:
+    // Sorts the couples by increasing key; false while a key is missing.
+    bool Trier_Couples();
+
     t_NIntListe_Indicee<T>* Liste;
     QVector<Couple_Tri> Couples;
     QVector<bool> Calcules;
 };
 
 // A table of rows x columns value-initialised entries, one indexed list per row. The
-// table owns its rows. Positions are 0-based and kept in range by the callers.
+// table owns its rows. Positions are 0-based; one outside the table is AssertionError.
 template <class T>
 class t_NIntListe_Indicee_2D
 {
@@ -53,11 +60,7 @@ public:
     t_NIntListe_Indicee_2D(std::int32_t lignes, std::int32_t colonnes);
     t_NIntListe_Indicee_2D(t_NIntListe_Indicee_2D const&) = delete;
     t_NIntListe_Indicee_2D& operator=(t_NIntListe_Indicee_2D const&) = delete;
-    ~t_NIntListe_Indicee_2D()
-    {
-        for (t_Elem<t_NIntListe_Indicee<T>*>* ligne = Lignes.Get_Premier_Elem(); ligne; ligne = ligne->Suivant)
-            delete ligne->Valeur;
-    }
+    ~t_NIntListe_Indicee_2D() { Purger_Liste_Pointeurs(&Lignes); }
 
     T& Contenu(long ligne, long colonne);
 
@@ -82,3 +85,106 @@ private:
     T Courant;
     bool Fini;
 };
+
+// ---------------------------------------------------------------------------------
+// t_Trieur_Liste
+
+template <class T, class K>
+void t_Trieur_Liste<T, K>::Calcule_Valeurs_Tri(K (*cle)(T))
+{
+    KIV_ASSERT(cle);
+    // Positions follow the count taken at construction; a list that has shrunk since
+    // is refused by its own position check.
+    for (qsizetype i = 0; i < Couples.size(); ++i) {
+        T const& element = (*Liste)[long(i)];
+        Couples[i].Element = element;
+        Couples[i].Cle = cle(element);
+        Calcules[i] = true;
+    }
+}
+
+template <class T, class K>
+bool t_Trieur_Liste<T, K>::Trier_Couples()
+{
+    if (Calcules.contains(false))
+        return false;
+    std::stable_sort(Couples.begin(), Couples.end(),
+                     [](Couple_Tri const& a, Couple_Tri const& b) { return a.Cle < b.Cle; });
+    return true;
+}
+
+template <class T, class K>
+bool t_Trieur_Liste<T, K>::Trie_Liste_Ascendant()
+{
+    if (!Trier_Couples())
+        return false;
+    // Values are written into the cells in place, so the list's index stays valid.
+    for (qsizetype i = 0; i < Couples.size(); ++i)
+        (*Liste)[long(i)] = Couples[i].Element;
+    return true;
+}
+
+template <class T, class K>
+bool t_Trieur_Liste<T, K>::Trie_Liste_Descendant()
+{
+    if (!Trier_Couples())
+        return false;
+    const qsizetype n = Couples.size();
+    for (qsizetype i = 0; i < n; ++i)
+        (*Liste)[long(i)] = Couples[n - 1 - i].Element;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------
+// t_NIntListe_Indicee_2D
+
+template <class T>
+t_NIntListe_Indicee_2D<T>::t_NIntListe_Indicee_2D(std::int32_t lignes, std::int32_t colonnes)
+    : Colonnes(colonnes)
+{
+    try {
+        for (std::int32_t i = 0; i < lignes; ++i) {
+            auto ligne = std::make_unique<t_NIntListe_Indicee<T>>(colonnes);
+            Lignes.Ajouter_Fin(ligne.get());
+            ligne.release();
+        }
+    } catch (...) {
+        // The destructor does not run for a table that failed to build.
+        Purger_Liste_Pointeurs(&Lignes);
+        throw;
+    }
+}
+
+template <class T>
+T& t_NIntListe_Indicee_2D<T>::Contenu(long ligne, long colonne)
+{
+    return (*Lignes[ligne])[colonne];
+}
+
+// ---------------------------------------------------------------------------------
+// t_Iter_Enum
+
+template <class T>
+t_Iter_Enum<T>::t_Iter_Enum(T premier, T dernier)
+    : Premier(premier), Dernier(dernier), Courant(premier), Fini(false)
+{
+    if (dernier < premier)
+        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error!")));
+}
+
+template <class T>
+bool t_Iter_Enum<T>::Suivant(T* sortie)
+{
+    KIV_ASSERT(sortie);
+    if (Fini)
+        return false;
+    *sortie = Courant;
+    if (Courant == Dernier) {
+        Fini = true;
+    } else if constexpr (std::is_enum_v<T>) {
+        Courant = static_cast<T>(static_cast<std::underlying_type_t<T>>(Courant) + 1);
+    } else {
+        ++Courant;
+    }
+    return true;
+}

@@ -1,6 +1,7 @@
 #include "Laybook/pattern/points/Point_KIV.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/pattern/points/AllocVecteurs.h"
 
 t_Point_KIV* g_V1 = nullptr;
 t_Point_KIV* g_V2 = nullptr;
@@ -8,12 +9,15 @@ t_Point_KIV* Vecteur_Accumulation_1 = nullptr;
 
 void* t_Point_KIV::operator new(std::size_t)
 {
-    KIV_NOT_BUILT_YET();
+    t_Point_KIV* const slot = t_AllocVecteurs::Alloue_Vecteur_Objet();
+    KIV_ASSERT(slot);
+    return slot;
 }
 
-void t_Point_KIV::operator delete(void*)
+void t_Point_KIV::operator delete(void* slot)
 {
-    KIV_NOT_BUILT_YET();
+    if (slot)
+        t_AllocVecteurs::Libere_Vecteur_Objet(static_cast<t_Point_KIV*>(slot));
 }
 
 t_Point_KIV::~t_Point_KIV()

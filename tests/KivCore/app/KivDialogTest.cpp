@@ -2,6 +2,8 @@
 #include "KivCore/app/KivDialog.h"
 #include "KivCore/core/Exceptions.h"
 
+#include "tests/KivCore/app/NumberFieldSupport.h"
+
 #include <QLineEdit>
 #include <QSettings>
 #include <QSignalSpy>
@@ -14,35 +16,9 @@
 #include <limits>
 
 using namespace KivSystem;
+using namespace KivTest;
 
 namespace {
-
-// Accepts numbers written with "." and optional "," grouping, within [lower, upper].
-class RangeValidator : public KivValidatorBase
-{
-public:
-    RangeValidator(double lower, double upper, QString lowerText = QString(), QString upperText = QString())
-        : mLower(lower), mUpper(upper), mLowerText(std::move(lowerText)), mUpperText(std::move(upperText))
-    {
-    }
-
-    State validate(QString&, int&) const override { return Acceptable; }
-
-    QPair<bool, bool> checkNumber(QString const& text) const override
-    {
-        bool ok = false;
-        const double value = QString(text).remove(QLatin1Char(',')).toDouble(&ok);
-        return qMakePair(ok, ok && value >= mLower && value <= mUpper);
-    }
-    QPair<QString, QString> rangeTexts() const override { return qMakePair(mLowerText, mUpperText); }
-    QPair<double, double> rangeValues() const override { return qMakePair(mLower, mUpper); }
-
-private:
-    double mLower;
-    double mUpper;
-    QString mLowerText;
-    QString mUpperText;
-};
 
 // Shows how many connections the line edit's edit signal has, so that a test can
 // see the mark being set and cleared.
@@ -52,18 +28,6 @@ public:
     using QLineEdit::QLineEdit;
     int editReceivers() const { return receivers(SIGNAL(textEdited(QString))); }
 };
-
-class DefaultLocaleGuard
-{
-public:
-    explicit DefaultLocaleGuard(QLocale const& locale) { QLocale::setDefault(locale); }
-    ~DefaultLocaleGuard() { QLocale::setDefault(mSaved); }
-
-private:
-    QLocale mSaved;
-};
-
-constexpr double kNoUpper = 2147483647.0;
 
 } // namespace
 

@@ -1,0 +1,195 @@
+#include "KivCore/app/KivApplication.h"
+#include "KivCore/plugins/RuntimeConfig.h"
+
+#include "tests/KivCore/plugins/PluginTestSupport.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace KivSystem;
+using namespace KivTest;
+
+namespace {
+
+QString writeFile(QTemporaryDir const& dir, QString const& name, QByteArray const& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+}
+
+QString rootName(RuntimeConfig const& config)
+{
+    return config.content()->documentElement().tagName();
+}
+
+// The first element in document order below the parent whose attribute "name" is the name.
+QDomElement named(QDomElement const& parent, QString const& name)
+{
+    for (QDomElement child = parent.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.attribute(QStringLiteral("name")) == name)
+            return child;
+        const QDomElement below = named(child, name);
+        if (!below.isNull())
+            return below;
+    }
+    return QDomElement();
+}
+
+} // namespace
+
+TEST(RuntimeConfig, BytesAreTakenWhateverTheirDoctype)
+{
+    LogCapture log;
+    EXPECT_EQ(rootName(RuntimeConfig(QByteArray("<!DOCTYPE kivconfig><a/>"))), QStringLiteral("a"));
+    EXPECT_EQ(rootName(RuntimeConfig(QByteArray("<!DOCTYPE other><b/>"))), QStringLiteral("b"));
+    EXPECT_EQ(rootName(RuntimeConfig(QByteArray("<c/>"))), QStringLiteral("c"));
+    EXPECT_TRUE(log.lines().isEmpty());
+}
+
+TEST(RuntimeConfig, BytesThatDoNotParseLeaveTheDocumentEmpty)
+{
+    LogCapture log;
+    // The log line shows the text up to its first NUL, and is not translated.
+    const RuntimeConfig broken(QByteArray("<a><b></a>\0hidden", 17));
+    EXPECT_TRUE(broken.content()->documentElement().isNull());
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines().at(0).startsWith(QStringLiteral("Parseing <a><b></a> failed at line 1 column ")))
+        << log.lines().at(0).toStdString();
+    EXPECT_TRUE(log.lines().at(0).contains(QStringLiteral(" : "))) << log.lines().at(0).toStdString();
+
+    log.clear();
+    const RuntimeConfig empty{QByteArray()};
+    EXPECT_TRUE(empty.content()->documentElement().isNull());
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines().at(0).startsWith(QStringLiteral("Parseing  failed at line "))) << log.lines().at(0).toStdString();
+}
+
+TEST(RuntimeConfig, FileMustBeAKivconfigDocument)
+{
+    QTemporaryDir dir;
+    const QString good = writeFile(dir, QStringLiteral("good.xml"), "<!DOCTYPE kivconfig><config/>");
+    const QString other = writeFile(dir, QStringLiteral("other.xml"), "<!DOCTYPE other><config/>");
+    const QString none = writeFile(dir, QStringLiteral("none.xml"), "<config/>");
+    const QString broken = writeFile(dir, QStringLiteral("broken.xml"), "<!DOCTYPE kivconfig>\n<config>");
+    const QString missing = dir.filePath(QStringLiteral("missing.xml"));
+
+    struct Case
+    {
+        QString path;
+        bool taken;
+        QString logStart;
+    } const cases[] = {
+        {good, true, QString()},
+        {other, false, other + QStringLiteral(" format not expected")},
+        {none, false, none + QStringLiteral(" format not expected")},
+        {broken, false, QStringLiteral("Parsing ") + broken + QStringLiteral(" failed at line ")},
+        {missing, false, QStringLiteral("Failed to read ") + missing},
+    };
+    for (Case const& c : cases) {
+        LogCapture log;
+        const RuntimeConfig config(c.path);
+        EXPECT_EQ(!config.content()->documentElement().isNull(), c.taken) << c.path.toStdString();
+        if (c.logStart.isEmpty()) {
+            EXPECT_TRUE(log.lines().isEmpty()) << c.path.toStdString();
+        } else {
+            ASSERT_EQ(log.lines().size(), 1) << c.path.toStdString();
+            EXPECT_TRUE(log.lines().at(0).startsWith(c.logStart)) << log.lines().at(0).toStdString();
+        }
+    }
+}
+
+TEST(RuntimeConfig, CopiesShareTheDocument)
+{
+    const RuntimeConfig original(QByteArray("<config><module id='m'/></config>"));
+    RuntimeConfig copy(original);
+    RuntimeConfig assigned(QByteArray("<other/>"));
+    assigned = original;
+    EXPECT_NE(copy.content(), original.content());
+    EXPECT_TRUE(copy.content()->documentElement() == original.content()->documentElement());
+    EXPECT_TRUE(assigned.content()->documentElement() == original.content()->documentElement());
+}
+
+// The nearest declaration wins, modules with an empty path are passed over, the
+// referring element's own children are not searched, and the placeholders are
+// replaced wherever they occur.
+TEST(RuntimeConfig, LocateModule)
+{
+    const RuntimeConfig config(QByteArray(R"(<root>
+      <module id="both" path="/root/both.so"/>
+      <module id="skipped" path="/root/skipped.so"/>
+      <module id="top" path="/root/top.so"/>
+      <module id="lib" path="%LIBRARY%/x/%LIBRARY%.so"/>
+      <module id="plug" path="%PLUGIN%/io/%PLUGIN%.so"/>
+      <group>
+        <module id="both" path="/group/both.so"/>
+        <module id="skipped" path=""/>
+        <inner>
+          <item name="both" xlink:href="#both"/>
+          <item name="skipped" xlink:href="#skipped"/>
+          <item name="top" xlink:href="#top"/>
+        </inner>
+        <item name="own" xlink:href="#own"><module id="own" path="/own.so"/></item>
+      </group>
+      <item name="lib" xlink:href="#lib"/>
+      <item name="plug" xlink:href="#plug"/>
+      <item name="without hash" xlink:href="top"/>
+      <item name="unknown" xlink:href="#unknown"/>
+      <item name="no reference"/>
+    </root>)"));
+    const QString lib = KivApplication::instance()->libDir().absolutePath();
+    const QString plugins = KivApplication::instance()->pluginsDir().absolutePath();
+
+    struct Case
+    {
+        char const* name;
+        QString path;
+        QString missing; // the reference in the log line when nothing is found
+    } const cases[] = {
+        {"both", QStringLiteral("/group/both.so"), QString()},
+        {"skipped", QStringLiteral("/root/skipped.so"), QString()},
+        {"top", QStringLiteral("/root/top.so"), QString()},
+        {"lib", lib + QStringLiteral("/x/") + lib + QStringLiteral(".so"), QString()},
+        {"plug", plugins + QStringLiteral("/io/") + plugins + QStringLiteral(".so"), QString()},
+        {"own", QString(), QStringLiteral("own")},
+        {"without hash", QString(), QStringLiteral("top")},
+        {"unknown", QString(), QStringLiteral("unknown")},
+        {"no reference", QString(), QString()},
+    };
+    for (Case const& c : cases) {
+        LogCapture log;
+        const QDomElement element = named(config.content()->documentElement(), QString::fromLatin1(c.name));
+        ASSERT_FALSE(element.isNull()) << c.name;
+        const QString path = config.locateModule(element);
+        EXPECT_EQ(path, c.path) << c.name;
+        EXPECT_EQ(path.isNull(), c.path.isEmpty()) << c.name;
+        if (c.path.isEmpty())
+            EXPECT_EQ(log.lines(), QStringList(QStringLiteral("No such module: ") + c.missing)) << c.name;
+        else
+            EXPECT_TRUE(log.lines().isEmpty()) << c.name;
+    }
+}
+
+TEST(RuntimeConfig, ElementIteratorVisitsOneTagInDocumentOrder)
+{
+    const RuntimeConfig config(QByteArray("<r><a n='1'/><b n='2'/><a n='3'><a n='4'/></a>text<a n='5'/></r>"));
+    const QDomElement root = config.content()->documentElement();
+
+    QStringList seen;
+    for (DomElementIteratorT<QDomElement> it(root, QStringLiteral("a")); !it.atEnd(); ++it)
+        seen << it->attribute(QStringLiteral("n"));
+    EXPECT_EQ(seen, QStringList({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5")}));
+
+    seen.clear();
+    for (DomElementIteratorT<QDomElement> it(root, QString()); !it.atEnd(); ++it)
+        seen << (*it).attribute(QStringLiteral("n"));
+    EXPECT_EQ(seen, QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("5")}));
+
+    EXPECT_TRUE(DomElementIteratorT<QDomElement>(root, QStringLiteral("none")).atEnd());
+    EXPECT_TRUE(DomElementIteratorT<QDomElement>(QDomElement(), QStringLiteral("a")).atEnd());
+}

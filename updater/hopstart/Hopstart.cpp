@@ -1,0 +1,92 @@
+#include "updater/hopstart/Hopstart.h"
+
+#include "updater/platform/EventWait.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+
+namespace KivSystem {
+
+namespace {
+
+constexpr int kTries = 10;
+constexpr int kMomentMs = 1000;
+constexpr char kUpdaterProgram[] = "KivUpdater";
+
+// Writes the whole content beside the target and renames it over the target only
+// when everything was written: a failed try leaves the old updater in place.
+bool replaceFile(QString const& target, QByteArray const& content)
+{
+    const QFile::Permissions permissions = QFileInfo(target).permissions();
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    if (out.write(content) != content.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    // The new file must stay as executable as the one it replaces.
+    out.setPermissions(permissions);
+    return out.commit();
+}
+
+} // namespace
+
+void WaiforMoment()
+{
+    waitProcessingEvents(kMomentMs);
+}
+
+HopstartEnvironment HopstartEnvironment::system()
+{
+    HopstartEnvironment environment;
+    environment.ownFolder = QCoreApplication::applicationDirPath();
+    environment.waitMoment = &WaiforMoment;
+    environment.startDetached = [](QString const& program, QStringList const& arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+    return environment;
+}
+
+int runHopstart(QStringList const& arguments, HopstartEnvironment const& environment)
+{
+    if (arguments.size() < 2)
+        return 0;
+    const QString source = arguments.at(0);
+    const QString target = arguments.at(1);
+    const QStringList updaterArguments = arguments.mid(2);
+    const QString updater = environment.ownFolder + QLatin1Char('/') + QLatin1String(kUpdaterProgram);
+
+    // Only the updater that is restarted afterwards may be replaced, and never by
+    // itself (the source is deleted once copied).
+    const QString canonicalTarget = QFileInfo(target).canonicalFilePath();
+    if (canonicalTarget.isEmpty() || canonicalTarget != QFileInfo(updater).canonicalFilePath())
+        return 0;
+    if (QFileInfo(source).canonicalFilePath() == canonicalTarget)
+        return 0;
+
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray content = in.readAll();
+    in.close();
+
+    bool replaced = false;
+    for (int attempt = 0; attempt < kTries && !replaced; ++attempt) {
+        if (environment.waitMoment)
+            environment.waitMoment();
+        replaced = replaceFile(target, content);
+    }
+    if (!replaced)
+        return 0;
+
+    QFile::remove(source);
+    if (environment.startDetached)
+        environment.startDetached(updater, updaterArguments);
+    return 0;
+}
+
+} // namespace KivSystem

@@ -1,0 +1,173 @@
+#pragma once
+
+// One update task for one calling program: ask the update server for the update
+// information of the caller's product and version, offer a different build,
+// download the package archive (resuming a partial one), unpack it, check it and
+// hand the package to the desktop's package installer. The task lives in the
+// system tray; its end is signalled by taskEnded().
+
+#include "updater/kivupdater/UpdaterSettings.h"
+#include "updater/platform/UpdaterPlatform.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QSslError>
+#include <QString>
+#include <QSystemTrayIcon>
+
+class QAuthenticator;
+class QDialog;
+class QFile;
+class QuaZipFile;
+
+namespace KivSystem {
+
+class UpdaterTrayIcon;
+
+// The caller of the updater, as its command line describes it.
+struct TAppInfo
+{
+    QString product;   // product word, as the caller passed it
+    QString appFolder; // folder of appPath with a trailing "/"; never from the command line
+    QString appPath;   // the caller's executable
+    QString version;   // the caller's version times ten; "old version" in the legacy form
+    QString build;
+    QString extra;     // passed to the update server unchanged
+};
+
+class AutoUpdate : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Steps of a task. The order matters: messages compare the state with 2.
+    enum State {
+        Idle = 0,         // constructed, no task started
+        Checking = 1,     // the update-information request is composed
+        FetchingInfo = 2, // the update information is being fetched
+        Available = 3,    // a different build exists; the check dialog is offered
+        Downloading = 4,  // the package archive is being downloaded
+        Verifying = 5,    // the unpacked package is being checked
+        Installing = 6    // the package installer has been started
+    };
+
+    // Redirections followed within one transfer.
+    static constexpr int kMaxRedirects = 5;
+
+    explicit AutoUpdate(UpdaterPlatform platform = UpdaterPlatform::system(), QObject* parent = nullptr);
+    ~AutoUpdate() override;
+
+    // Reads the command line (all items, program path first; consumed) and decides
+    // whether the task runs; true when the program is to run its event loop.
+    bool addTask(QStringList& args);
+    // Stores the task and starts it shortly.
+    void addTask(TAppInfo& info);
+
+    void RunTask(bool quitIfEmpty);
+    void StartRequest();
+    bool ParsePatchInfo();
+    // Unpacks the archive beside itself; the number of bytes written.
+    int ExtractFile();
+    void verifyDownloadedFile(int size);
+    void SetupUpdate();
+    void availableDownload();
+    void beginDownload(bool again);
+    // Writes the stamp through which the caller learns that its check has ended.
+    void checkUpdate();
+    void errorOccurred(unsigned int code, QString const& text);
+    // The download folder with a trailing "/", emptied of files when `clear`; an
+    // empty text when it cannot be made or entered.
+    QString getAutoSavePath(bool clear);
+    void releaseFile(bool remove);
+    void releaseDialog();
+    void Release(bool remove);
+    // Ends the task; `remove` deletes the file being written.
+    void QuitApp(bool remove);
+
+    void createTrayIcon();
+    void updateTooltip();
+    void showMessage(QString const& text);
+    void showMessage();
+    // Shows the text and waits `ms` milliseconds, processing events; without a
+    // tray icon nothing is shown and it returns at once.
+    void showBlockMessage(QString const& text, int ms);
+    // kind 0: check dialog, 1: progress dialog, 2: tip.
+    void showDialog(QString const& text, int kind);
+
+    int currentState() const { return state; }
+    TAppInfo const& taskInfo() const { return appInfo; }
+    bool isReportCheck() const { return reportCheck; }
+    bool isLegacyStart() const { return legacyStart; }
+    unsigned int lastErrorCode() const { return errorCode; }
+    QString packageFileName() const { return packageName; }
+    qint64 announcedPackageSize() const { return packageSize; }
+    QString announcedBuild() const { return buildNo; }
+    QDialog* currentDialog() const { return dialog; }
+    UpdaterTrayIcon* currentTrayIcon() const { return trayIcon; }
+
+Q_SIGNALS:
+    void downloadProcess(qint64 bytes_read, qint64 total_bytes);
+    // The task has ended (it may be signalled more than once); the program ends
+    // its event loop here.
+    void taskEnded();
+
+public Q_SLOTS:
+    // Messages of later starts for the same caller.
+    void on_msgReceived(QString const& arguments);
+    void BeginTask();
+    void DownloadFile();
+    void on_http_read();
+    void updateDataReadProgress(qint64 bytesRead, qint64 totalBytes);
+    void on_http_finished();
+    void on_checkUpdate(bool is_update);
+    void on_cancelUpdate();
+    void on_iconActivated(QSystemTrayIcon::ActivationReason reason);
+
+    // Slots that no connection of the updater drives.
+    void on_http_error(QNetworkReply::NetworkError code);
+    void on_sslErrors(QList<QSslError> const& errors);
+    void sslErrors(QNetworkReply* reply, QList<QSslError> const& errors);
+    void cancelDownload();
+    void on_timerOut();
+    // Connected only when a password is configured.
+    void slotAuthenticationRequired(QNetworkReply* reply, QAuthenticator* authenticator);
+
+private:
+    void dropReply();
+    void endTransferWithError(int code, QString const& text);
+    void failSaving(QString const& path, QString const& reason);
+    // The announced checksum, when there is one, matches the unpacked package.
+    bool packageChecksumMatches();
+    qint64 unpackEntry(QuaZipFile& entry, QString const& target, qint64 budget, bool& exceeded);
+
+    TAppInfo appInfo;
+    UpdaterTrayIcon* trayIcon = nullptr; // child object, made on demand
+    QDialog* dialog = nullptr;           // owned; the one dialog shown
+    QNetworkRequest request;
+    QNetworkAccessManager manager;
+    QNetworkReply* reply = nullptr;
+    bool canceled = false;
+    QFile* file = nullptr; // owned
+    QString url;
+    int state = Idle;
+    QString osName;
+    QString packageName;
+    qint64 packageSize = 0;
+    unsigned int errorCode = 0;
+    QString buildNo;
+    bool reportCheck = false;
+    bool legacyStart = false;
+
+    UpdaterPlatform platform;
+    UpdaterConfiguration configuration;
+    QByteArray packageSha256; // lower-case hex; empty when the server announces none
+    int redirectCount = 0;    // of the transfer in flight
+    bool authAnswered = false; // of the transfer in flight
+    qint64 resumeOffset = 0;  // bytes kept from an earlier try, until the answer shows whether they stay
+};
+
+} // namespace KivSystem
