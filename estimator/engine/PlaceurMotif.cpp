@@ -63,9 +63,12 @@ void t_PlaceurMotif<G>::ajouterPositionsInsertionsRegionMotif()
 
     valeursY.insert(marges.avoirBas());
     if ((m & 1) != 0) {
-        // The pattern's lines across the band.
+        // The pattern's lines across the band. A repeat of nothing would ask for
+        // lines without end.
         const double lambdaY = contraintesMotif->repetition.y;
         const double n = std::floor((marges.avoirHaut() - marges.avoirBas()) / lambdaY);
+        if (!(lambdaY > 0.0) || std::isinf(n))
+            throw t_ExceptionPlacement(2);
         for (double k = 1.0; k <= n; k = k + 1.0)
             valeursY.insert(p.y + k * lambdaY);
     }

@@ -54,6 +54,8 @@ public:
         k_Bande = 3
     };
 
+    // Throws t_ExceptionPlacement (code 2) for stripes across the strip whose repeat
+    // is not positive.
     t_PlaceurMotif(G& geometrie, const t_Contraintes& contraintes, const t_Point& tolerance,
         std::uint32_t nombreCandidatsMax);
     ~t_PlaceurMotif() override;

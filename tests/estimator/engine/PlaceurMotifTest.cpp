@@ -242,6 +242,29 @@ TEST_F(PlaceurMotif, UnconstrainedPieceIsPlacedAsByTheStandardPlacer)
     EXPECT_EQ(c[0].first.avoirPointBasGauche().y, 0.0);
 }
 
+TEST_F(PlaceurMotif, RepeatsThatWouldNeverEndAreRefused)
+{
+    // Stripes across without a repeat: lines without end.
+    Motif travers = motif(0.0, 0.0);
+    travers.masque = 1;
+    try {
+        const Placeur placeur(geometrie, travers, tolerance, 5);
+        FAIL() << "no exception";
+    } catch (const t_ExceptionPlacement& e) {
+        EXPECT_EQ(e.code, 2);
+    }
+    // Along the strip without a repeat: refused when the x lines must grow.
+    Motif long_ = motif(0.0, 0.0);
+    long_.masque = 2;
+    Placeur placeur(geometrie, long_, tolerance, 5);
+    try {
+        placeur.ajouterMultipleLambdaX(50.0);
+        FAIL() << "no exception";
+    } catch (const t_ExceptionPlacement& e) {
+        EXPECT_EQ(e.code, 2);
+    }
+}
+
 TEST_F(PlaceurMotif, MaskOutsideTheKnownValuesIsRefused)
 {
     Motif m = motif(25.0, 0.0);
