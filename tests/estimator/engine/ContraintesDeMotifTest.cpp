@@ -4,7 +4,7 @@
 #include "estimator/engine/PolygoneTransforme.h"
 
 #include "tests/estimator/engine/Formes.h"
-#include "tests/estimator/engine/Pieces.h"
+#include "tests/estimator/engine/Morceaux.h"
 
 #include "estimator/engine/Calcul.h"
 

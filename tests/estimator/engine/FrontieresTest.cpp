@@ -1,6 +1,6 @@
 #include "estimator/engine/Frontieres.h"
 
-#include "tests/estimator/engine/Pieces.h"
+#include "tests/estimator/engine/Morceaux.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "estimator/engine/InfoPlacement.h"
 
 #include "tests/estimator/engine/Formes.h"
-#include "tests/estimator/engine/Pieces.h"
+#include "tests/estimator/engine/Morceaux.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "tests/estimator/engine/Etats.h"
 #include "tests/estimator/engine/Moteur.h"
-#include "tests/estimator/engine/Pieces.h"
+#include "tests/estimator/engine/Morceaux.h"
 #include "tests/estimator/engine/Traitements.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "tests/estimator/engine/Etats.h"
 #include "tests/estimator/engine/Formes.h"
-#include "tests/estimator/engine/Pieces.h"
+#include "tests/estimator/engine/Morceaux.h"
 
 #include <gtest/gtest.h>
 
