@@ -423,24 +423,30 @@ double t_Epurateur_Index_2::Extraire_Index(t_Pt_Intersection_Polyg const& point)
     return point.Index_2;
 }
 
+namespace {
+
+// The same point with its axes exchanged: a distance along X is the distance along Y
+// of the transposed points.
+t_Point2D transpose(t_Point2D const& p)
+{
+    return t_Point2D(p.y, p.x);
+}
+
+} // namespace
+
 double Distance_Point_Segment_X_Negatif(t_Point2D const& p, t_Point2D const& a, t_Point2D const& b)
 {
-    if (Sont_Egaux(a.y, b.y))
-        return p.x - std::max(a.x, b.x);
-    const double x = b.x - (b.x - a.x) * (b.y - p.y) / (b.y - a.y);
-    return p.x - x;
+    return Distance_Point_Segment_Y_Negatif(transpose(p), transpose(a), transpose(b));
 }
 
 double Distance_Point_Segment_X_Positif(t_Point2D const& p, t_Point2D const& a, t_Point2D const& b)
 {
-    if (Sont_Egaux(a.y, b.y))
-        return std::min(a.x, b.x) - p.x;
-    const double x = a.x + (b.x - a.x) * (p.y - a.y) / (b.y - a.y);
-    return x - p.x;
+    return Distance_Point_Segment_Y_Positif(transpose(p), transpose(a), transpose(b));
 }
 
 double Distance_Point_Segment_Y_Negatif(t_Point2D const& p, t_Point2D const& a, t_Point2D const& b)
 {
+    // An upright segment is met at its higher end.
     if (Sont_Egaux(a.x, b.x))
         return p.y - std::max(a.y, b.y);
     const double y = b.y - (b.y - a.y) * (b.x - p.x) / (b.x - a.x);

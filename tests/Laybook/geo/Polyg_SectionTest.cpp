@@ -247,92 +247,70 @@ TEST(Polyg_Section, DirectionalDistanceOfAPointToASegment)
     }
 }
 
-TEST(Polyg_Section, CrossingsOfTwoSquaresAreLinkedInTheOrderOfEach)
+struct Croisement
 {
-    // A 2 x 2 square and the same square moved by (1, 1).
+    double x, y;
+    double index1, index2;
+};
+
+struct CrossingRow
+{
+    char const* name;
+    Polygone premier;
+    Polygone second;
+    // In the order of the first polygon.
+    std::vector<Croisement> attendus;
+    // The same crossings, by position above, in the order of the second polygon.
+    std::vector<int> ordre2;
+};
+
+TEST(Polyg_Section, CrossingsArePurgedAndLinkedInTheOrderOfEach)
+{
+    const CrossingRow rows[] = {
+        // Top edge of the first (points 2 to 3) across the left edge of the second (3
+        // to 4), right edge (1 to 2) across bottom edge (0 to 1).
+        {"a square and the same moved by (1, 1)", carre(0, 0, 2), carre(1, 1, 2),
+         {{2, 1, 1.5, 0.5}, {1, 2, 2.5, 3.5}}, {0, 1}},
+        // The vertex (2, 4) of the line lies on the top edge: the two segments meeting
+        // there both report it with the same indexes, and one of the two stays.
+        {"a shared vertex among other crossings", carre(0, 0, 4), Polygone{{1, 3}, {2, 4}, {3, 5}, {5, 1}},
+         {{4, 3, 1.75, 2.5}, {3.5, 4, 2.125, 2.25}, {2, 4, 2.5, 1}}, {2, 1, 0}},
+        {"the only two crossings share one index: both go", carre(0, 0, 4), Polygone{{1, 3}, {2, 4}, {3, 5}}, {},
+         {}},
+        {"a single crossing is linked to itself", carre(0, 0, 4), Polygone{{1, 3}, {2, 5}}, {{1.5, 4, 2.625, 0.5}},
+         {0}},
+    };
+    for (CrossingRow const& row : rows) {
+        SCOPED_TRACE(row.name);
+        const t_Polyg_Section premier(row.premier.Pointeurs, e_Priorite_X);
+        const t_Polyg_Section second(row.second.Pointeurs, e_Priorite_X);
+        Croisements croisements;
+        premier.Intersections(second, &croisements.Liste);
+
+        const auto tous = croisements.enTableau();
+        ASSERT_EQ(tous.size(), row.attendus.size());
+        std::vector<t_Pt_Intersection_Polyg*> trouves;
+        for (Croisement const& c : row.attendus) {
+            t_Pt_Intersection_Polyg* p = en(tous, c.x, c.y);
+            ASSERT_NE(p, nullptr) << "(" << c.x << ", " << c.y << ")";
+            EXPECT_DOUBLE_EQ(p->Index_1, c.index1);
+            EXPECT_DOUBLE_EQ(p->Index_2, c.index2);
+            trouves.push_back(p);
+        }
+        const size_t n = trouves.size();
+        for (size_t k = 0; k < n; ++k) {
+            EXPECT_EQ(trouves[k]->Suivant_1, trouves[(k + 1) % n]) << "along the first, " << k;
+            EXPECT_EQ(trouves[row.ordre2[k]]->Suivant_2, trouves[row.ordre2[(k + 1) % n]]) << "along the second, " << k;
+        }
+        // The list keeps the order of the last purge, by the second index.
+        if (n > 0) {
+            EXPECT_EQ(tous.front(), trouves[row.ordre2.front()]);
+        }
+    }
+
     Polygone a = carre(0, 0, 2);
-    Polygone b = carre(1, 1, 2);
     const t_Polyg_Section pa(a.Pointeurs, e_Priorite_X);
-    const t_Polyg_Section pb(b.Pointeurs, e_Priorite_X);
-    Croisements croisements;
-    pa.Intersections(pb, &croisements.Liste);
-
-    const auto tous = croisements.enTableau();
-    ASSERT_EQ(tous.size(), 2u);
-    t_Pt_Intersection_Polyg* haut = en(tous, 1, 2);
-    t_Pt_Intersection_Polyg* droite = en(tous, 2, 1);
-    ASSERT_NE(haut, nullptr);
-    ASSERT_NE(droite, nullptr);
-    // Top edge of the first (points 2 to 3) across the left edge of the second (3 to 4).
-    EXPECT_DOUBLE_EQ(haut->Index_1, 2.5);
-    EXPECT_DOUBLE_EQ(haut->Index_2, 3.5);
-    EXPECT_DOUBLE_EQ(droite->Index_1, 1.5);
-    EXPECT_DOUBLE_EQ(droite->Index_2, 0.5);
-    EXPECT_EQ(droite->Suivant_1, haut);
-    EXPECT_EQ(haut->Suivant_1, droite);
-    EXPECT_EQ(droite->Suivant_2, haut);
-    EXPECT_EQ(haut->Suivant_2, droite);
-    // The list keeps the order of the last purge, by the second index.
-    EXPECT_EQ(tous.front(), droite);
-
-    EXPECT_THROW(pa.Intersections(pb, nullptr), AssertionError);
-}
-
-TEST(Polyg_Section, CrossingsAtASharedVertexArePurged)
-{
-    // A square of side 4 and an open line whose vertex (2, 4) lies on the square's top
-    // edge: the two segments meeting there both report it, with the same indexes.
-    Polygone carre4 = carre(0, 0, 4);
-    const t_Polyg_Section pa(carre4.Pointeurs, e_Priorite_X);
-
-    {
-        SCOPED_TRACE("with other crossings, one of the two stays");
-        Polygone ligne{{1, 3}, {2, 4}, {3, 5}, {5, 1}};
-        const t_Polyg_Section pb(ligne.Pointeurs, e_Priorite_X);
-        Croisements croisements;
-        pa.Intersections(pb, &croisements.Liste);
-        const auto tous = croisements.enTableau();
-        ASSERT_EQ(tous.size(), 3u);
-        t_Pt_Intersection_Polyg* sommet = en(tous, 2, 4);
-        t_Pt_Intersection_Polyg* dessus = en(tous, 3.5, 4);
-        t_Pt_Intersection_Polyg* cote = en(tous, 4, 3);
-        ASSERT_TRUE(sommet && dessus && cote);
-        EXPECT_DOUBLE_EQ(sommet->Index_1, 2.5);
-        EXPECT_DOUBLE_EQ(sommet->Index_2, 1);
-        EXPECT_DOUBLE_EQ(dessus->Index_1, 2.125);
-        EXPECT_DOUBLE_EQ(dessus->Index_2, 2.25);
-        EXPECT_DOUBLE_EQ(cote->Index_1, 1.75);
-        EXPECT_DOUBLE_EQ(cote->Index_2, 2.5);
-        // Along the square: side, top, vertex; along the line: vertex, top, side.
-        EXPECT_EQ(cote->Suivant_1, dessus);
-        EXPECT_EQ(dessus->Suivant_1, sommet);
-        EXPECT_EQ(sommet->Suivant_1, cote);
-        EXPECT_EQ(sommet->Suivant_2, dessus);
-        EXPECT_EQ(dessus->Suivant_2, cote);
-        EXPECT_EQ(cote->Suivant_2, sommet);
-    }
-    {
-        SCOPED_TRACE("the only two crossings share one index: both go");
-        Polygone ligne{{1, 3}, {2, 4}, {3, 5}};
-        const t_Polyg_Section pb(ligne.Pointeurs, e_Priorite_X);
-        Croisements croisements;
-        pa.Intersections(pb, &croisements.Liste);
-        EXPECT_EQ(croisements.Liste.Get_Nb_Elements(), 0);
-    }
-    {
-        SCOPED_TRACE("a single crossing is linked to itself");
-        Polygone ligne{{1, 3}, {2, 5}};
-        const t_Polyg_Section pb(ligne.Pointeurs, e_Priorite_X);
-        Croisements croisements;
-        pa.Intersections(pb, &croisements.Liste);
-        const auto tous = croisements.enTableau();
-        ASSERT_EQ(tous.size(), 1u);
-        EXPECT_TRUE(std::fabs(tous[0]->x - 1.5) < 1e-12 && std::fabs(tous[0]->y - 4) < 1e-12);
-        EXPECT_DOUBLE_EQ(tous[0]->Index_1, 2.625);
-        EXPECT_DOUBLE_EQ(tous[0]->Index_2, 0.5);
-        EXPECT_EQ(tous[0]->Suivant_1, tous[0]);
-        EXPECT_EQ(tous[0]->Suivant_2, tous[0]);
-    }
+    EXPECT_THROW(pa.Intersections(pa, nullptr), AssertionError);
 }
 
 TEST(Polyg_Section, ACrossingAtTheClosingPointHasIndexZero)
