@@ -63,6 +63,9 @@ public:
     short Pas = 0;
 };
 
+// Every field equal; the list of sections looks values up with it.
+bool operator==(t_Section_Polyg const& a, t_Section_Polyg const& b);
+
 // Neither the vector nor the points are copied: the vector must outlive the object.
 class t_Polyg_Section
 {

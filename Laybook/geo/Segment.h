@@ -58,8 +58,8 @@ class t_Segment
 public:
     t_Segment() = default;
     t_Segment(t_Point2D const& premier, t_Point2D const& second) : P1(premier), P2(second) {}
-    // Elements 0 and 1; the vector must hold at least two points.
-    explicit t_Segment(QVector<t_Point2D>& points) : P1(points[0]), P2(points[1]) {}
+    // Elements 0 and 1. AssertionError for a vector of fewer than two points.
+    explicit t_Segment(QVector<t_Point2D>& points);
 
     double Longueur() const;
     t_Point2D Vect() const;

@@ -58,7 +58,10 @@ public:
     double Avoir_Distance_Sommet_Adjacent(double a, double b);
 
     // Draws one straight segment in the style, the pattern standing at `distance`
-    // at `from`. FatalError "Invalid segment type." for a type outside 0 to 5.
+    // at `from`. FatalError "Invalid segment type." for a type outside 0 to 5. A
+    // style with a real it uses that is not finite, or whose smallest dash, gap or
+    // vertex step would take more than 1,000,000 steps on the segment, is drawn as
+    // one plain stroke; the stored values stay as they are.
     void Dessine_Segment_Selon_Type(t_Trait_Params* sink, t_Point2D const& from, t_Point2D const& to,
                                     double distance, t_Point2D const& previous, bool last);
     void Dessine_Segment_Discontinu_Simple(t_Trait_Params* sink, t_Point2D const& from, t_Point2D const& to,
