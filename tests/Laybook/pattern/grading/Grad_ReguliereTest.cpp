@@ -9,10 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
+using KivSystem::AssertionError;
+using KivSystem::FatalError;
 using LaybookTest::fromHexText;
 using LaybookTest::hexText;
 using LaybookTest::recordBytes;
@@ -20,16 +21,6 @@ using LaybookTest::Reading;
 using LaybookTest::thrownText;
 
 namespace {
-
-std::string fatalText(std::function<void()> f)
-{
-    return thrownText<KivSystem::FatalError>(f);
-}
-
-std::string assertionText(std::function<void()> f)
-{
-    return thrownText<KivSystem::AssertionError>(f);
-}
 
 Irregul_Gradation_Data irregular(std::initializer_list<t_Point2D> offsets, short base = 1)
 {
@@ -68,7 +59,7 @@ TEST(RegularGrading, RoundingToZeroIsStrictAndTouchesOneBreak)
         EXPECT_EQ(grading.Evolutions[2].x, 0.000001);
     }
     t_Grad_Reguliere grading;
-    EXPECT_EQ(fatalText([&] { grading.Arrondir_Grad_A_Zero(t_1_Based(6)); }), "Invalid index.");
+    EXPECT_EQ(thrownText<FatalError>([&] { grading.Arrondir_Grad_A_Zero(t_1_Based(6)); }), "Invalid index.");
 }
 
 TEST(RegularGrading, EqualityUsesThePointToleranceAndSumsGoBreakByBreak)
@@ -167,7 +158,7 @@ TEST(IrregularGrading, HostileAndTruncatedRecordsLeaveTheObjectAsItWas)
         if (error == "io") {
             EXPECT_THROW(data.read(r.stream), t_Exception_IO_Semantique);
         } else if (!error.empty()) {
-            EXPECT_EQ(fatalText([&] { data.read(r.stream); }), error);
+            EXPECT_EQ(thrownText<FatalError>([&] { data.read(r.stream); }), error);
         } else {
             data.read(r.stream);
             EXPECT_NE(r.stream.status(), QDataStream::Ok);
@@ -195,7 +186,7 @@ TEST(IrregularGrading, ArithmeticAndCopies)
 {
     Irregul_Gradation_Data four = irregular({t_Point2D(1, 1), t_Point2D(2, 2), t_Point2D(3, 3), t_Point2D(4, 4)});
     const Irregul_Gradation_Data five(5);
-    EXPECT_EQ(fatalText([&] { four += five; }), "Invalid data.");
+    EXPECT_EQ(thrownText<FatalError>([&] { four += five; }), "Invalid data.");
     EXPECT_EQ(four.Get_Gradation(t_0_Based(3)), t_Point2D(4, 4));
     four += four;
     EXPECT_EQ(four.Get_Gradation(t_0_Based(3)), t_Point2D(8, 8));
@@ -225,9 +216,9 @@ TEST(IrregularGrading, ArithmeticAndCopies)
 
     // Five into three would write past the target.
     Irregul_Gradation_Data small = irregular({t_Point2D(1, 1)});
-    EXPECT_EQ(assertionText([&] { Copie_Gradation_Irregul(target, &small); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([&] { Copie_Gradation_Irregul(target, &small); }), "Invalid Operation");
     EXPECT_EQ(small.Get_Gradation(t_0_Based(0)), t_Point2D(1, 1));
-    EXPECT_EQ(assertionText([&] { Copie_Gradation_Irregul(three, nullptr); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([&] { Copie_Gradation_Irregul(three, nullptr); }), "Invalid Operation");
     Copie_Gradation_Irregul(small, &small);
 
     std::unique_ptr<Irregul_Gradation_Data> copy(Duplique_Gradation_Irregul(three));
@@ -242,6 +233,6 @@ TEST(IrregularGrading, ArithmeticAndCopies)
     EXPECT_EQ(owned, nullptr);
     Detruire_Gradation_Irregul(&owned);
     EXPECT_EQ(owned, nullptr);
-    EXPECT_EQ(assertionText([] { Detruire_Gradation_Irregul(nullptr); }), "Invalid Operation");
-    EXPECT_EQ(assertionText([] { t_Param_Taille(nullptr, 1); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([] { Detruire_Gradation_Irregul(nullptr); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([] { t_Param_Taille(nullptr, 1); }), "Invalid Operation");
 }

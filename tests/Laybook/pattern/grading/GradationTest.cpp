@@ -23,24 +23,16 @@
 #include <string>
 #include <vector>
 
+using KivSystem::AssertionError;
+using KivSystem::FatalError;
 using LaybookTest::fromHexText;
 using LaybookTest::hexText;
 using LaybookTest::recordBytes;
 using LaybookTest::Reading;
+using LaybookTest::nestOfBreaks;
 using LaybookTest::thrownText;
 
 namespace {
-
-// Sizes numbered from first_number, one per break, all shown, no names.
-t_Gradation nest(std::initializer_list<short> breaks, short base, short first_number = 1)
-{
-    t_Gradation n;
-    short number = first_number;
-    for (short b : breaks)
-        n.Ajoute_Grandeur_Info(t_Grandeur_Info(number++, b, QString(), true));
-    n.Index_Grandeur_Base = base;
-    return n;
-}
 
 std::vector<short> numbers(t_Gradation const& n)
 {
@@ -56,16 +48,6 @@ std::vector<short> breaks(t_Gradation const& n)
     for (t_Grandeur_Info const& g : n.Grandeurs)
         out.push_back(g.Cassure);
     return out;
-}
-
-std::string fatalText(std::function<void()> f)
-{
-    return thrownText<KivSystem::FatalError>(f);
-}
-
-std::string assertionText(std::function<void()> f)
-{
-    return thrownText<KivSystem::AssertionError>(f);
 }
 
 // Big-endian int16 words, the way the old records are laid out.
@@ -145,14 +127,14 @@ struct CountRow
 TEST(GradingNest, SizeStepCountsWalkFromTheBaseToTheSize)
 {
     CountRow const rows[] = {
-        {"largest of seven", nest({1, 2, 2, 3, 4, 4, 5}, 4), 7, 0, 0, 2, 1},
-        {"smallest of seven", nest({1, 2, 2, 3, 4, 4, 5}, 4), 1, 1, 2, 0, 0},
-        {"the base itself", nest({1, 2, 2, 3, 4, 4, 5}, 4), 4, 0, 0, 0, 0},
-        {"one step into break 4", nest({1, 2, 2, 3, 4, 4, 5}, 4), 5, 0, 0, 1, 0},
-        {"break 2 above the base counts back", nest({3, 2}, 1), 2, 0, -1, 0, 0},
-        {"break 5 below the base counts back", nest({5, 4, 3}, 3), 1, 0, 0, -1, -1},
-        {"no base: not defined", nest({1, 3, 5}, 0), 3, 0, 0, 0, 0},
-        {"no sizes: not defined", nest({}, 1), 9, 0, 0, 0, 0},
+        {"largest of seven", nestOfBreaks({1, 2, 2, 3, 4, 4, 5}, 4), 7, 0, 0, 2, 1},
+        {"smallest of seven", nestOfBreaks({1, 2, 2, 3, 4, 4, 5}, 4), 1, 1, 2, 0, 0},
+        {"the base itself", nestOfBreaks({1, 2, 2, 3, 4, 4, 5}, 4), 4, 0, 0, 0, 0},
+        {"one step into break 4", nestOfBreaks({1, 2, 2, 3, 4, 4, 5}, 4), 5, 0, 0, 1, 0},
+        {"break 2 above the base counts back", nestOfBreaks({3, 2}, 1), 2, 0, -1, 0, 0},
+        {"break 5 below the base counts back", nestOfBreaks({5, 4, 3}, 3), 1, 0, 0, -1, -1},
+        {"no base: not defined", nestOfBreaks({1, 3, 5}, 0), 3, 0, 0, 0, 0},
+        {"no sizes: not defined", nestOfBreaks({}, 1), 9, 0, 0, 0, 0},
     };
     for (CountRow const& row : rows) {
         SCOPED_TRACE(row.name);
@@ -164,12 +146,12 @@ TEST(GradingNest, SizeStepCountsWalkFromTheBaseToTheSize)
         EXPECT_EQ(nb.Nb_Break_5, row.c5);
     }
 
-    const t_Gradation five = nest({1, 2, 3, 4, 5}, 3);
+    const t_Gradation five = nestOfBreaks({1, 2, 3, 4, 5}, 3);
     for (short outside : {short(0), short(-2), short(6)}) {
         SCOPED_TRACE(outside);
-        EXPECT_EQ(fatalText([&] { Avoir_Nb_Par_Break_Fonction_Index(&five, outside); }), "Invalid index.");
+        EXPECT_EQ(thrownText<FatalError>([&] { Avoir_Nb_Par_Break_Fonction_Index(&five, outside); }), "Invalid index.");
     }
-    EXPECT_EQ(assertionText([] { Avoir_Nb_Par_Break_Fonction_Index(nullptr, 1); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([] { Avoir_Nb_Par_Break_Fonction_Index(nullptr, 1); }), "Invalid Operation");
 }
 
 TEST(GradingNest, BreaksAreSpreadHalfAndHalfOnEachSide)
@@ -208,8 +190,8 @@ TEST(GradingNest, BreaksAreSpreadHalfAndHalfOnEachSide)
     }
 
     // A base past the sizes fails part way; the nest is left as it was.
-    t_Gradation broken = nest({3, 3, 3}, 5);
-    EXPECT_EQ(fatalText([&] { Repartir_Les_Cassures(&broken); }), "Invalid index.");
+    t_Gradation broken = nestOfBreaks({3, 3, 3}, 5);
+    EXPECT_EQ(thrownText<FatalError>([&] { Repartir_Les_Cassures(&broken); }), "Invalid index.");
     EXPECT_EQ(breaks(broken), (std::vector<short>{3, 3, 3}));
 }
 
@@ -224,20 +206,20 @@ TEST(GradingNest, GrowingAndShrinkingKeepTheBaseInTheMiddle)
         EXPECT_TRUE(g.Affichee);
 
     // Five sizes 1..5, base 3: the last goes first, then the first.
-    t_Gradation shrunk = nest({1, 2, 3, 4, 5}, 3);
+    t_Gradation shrunk = nestOfBreaks({1, 2, 3, 4, 5}, 3);
     Ajuster_Nid_De_Gradation(&shrunk, 3);
     EXPECT_EQ(numbers(shrunk), (std::vector<short>{2, 3, 4}));
     EXPECT_EQ(shrunk.Index_Grandeur_Base, 2);
 
     // New sizes take the break of the outermost size on their side.
-    t_Gradation outer = nest({1, 3, 5}, 2, 10);
+    t_Gradation outer = nestOfBreaks({1, 3, 5}, 2, 10);
     Ajuster_Nid_De_Gradation(&outer, 5);
     EXPECT_EQ(numbers(outer), (std::vector<short>{9, 10, 11, 12, 13}));
     EXPECT_EQ(breaks(outer), (std::vector<short>{1, 1, 3, 5, 5}));
     EXPECT_EQ(outer.Index_Grandeur_Base, 3);
 
     // The base alone shrunk away leaves an empty nest without a base.
-    t_Gradation single = nest({3}, 1);
+    t_Gradation single = nestOfBreaks({3}, 1);
     Ajuster_Nid_De_Gradation(&single, 0);
     EXPECT_TRUE(single.Grandeurs.isEmpty());
     EXPECT_EQ(single.Index_Grandeur_Base, 0);
@@ -269,13 +251,13 @@ TEST(GradingNest, GrowingAtTheNumberLimitsLooksInwardsForAFreeNumber)
 TEST(GradingNest, AFailedGrowthLeavesTheNestAsItWas)
 {
     // The new small size would take the first size's break, which has no colour.
-    t_Gradation n = nest({1, 3, 4, 4}, 2);
+    t_Gradation n = nestOfBreaks({1, 3, 4, 4}, 2);
     n.Set_Cassure(t_0_Based(0), 9);
     const t_Gradation before(&n);
     EXPECT_THROW(Ajuster_Nid_De_Gradation(&n, 5), t_Exception_Oper_Invalide);
     EXPECT_TRUE(n == before);
 
-    EXPECT_EQ(assertionText([&] { Ajuster_Nid_De_Gradation(&n, -1); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([&] { Ajuster_Nid_De_Gradation(&n, -1); }), "Invalid Operation");
     EXPECT_TRUE(n == before);
 }
 
@@ -299,7 +281,7 @@ TEST_F(NestState, PreferenceColoursByBreakAndBySlot)
         EXPECT_THROW(t_Gradation::Fixer_Couleur_Pref_Selon_Index(slot, t_Couleur::s_blanc), std::out_of_range);
     }
     // Break 3 has no slot to set.
-    EXPECT_EQ(fatalText([] { t_Gradation::Fixer_Couleur_Pref_Selon_Cassure(3, t_Couleur::s_blanc); }),
+    EXPECT_EQ(thrownText<FatalError>([] { t_Gradation::Fixer_Couleur_Pref_Selon_Cassure(3, t_Couleur::s_blanc); }),
               "Assignment fail.");
 
     // An emptied table fills itself on the first read.
@@ -309,7 +291,7 @@ TEST_F(NestState, PreferenceColoursByBreakAndBySlot)
 
     // A size is shown in its break's preference colour or, with the switch off, its own.
     t_Gradation::Fixer_Couleur_Pref_Selon_Cassure(5, t_Couleur::s_blanc);
-    t_Gradation n = nest({3, 5}, 1);
+    t_Gradation n = nestOfBreaks({3, 5}, 1);
     const t_Couleur own(0.25f, 0.5f, 0.75f, 1.0f, true);
     n.Fixer_Couleur(t_0_Based(1), own);
     EXPECT_EQ(n.Avoir_Couleur_Selon_Preferences(t_0_Based(1)), t_Couleur::s_blanc);
@@ -322,7 +304,7 @@ TEST_F(NestState, PreferenceColoursByBreakAndBySlot)
 TEST_F(NestState, SameColourTestAndItsWhiteAnswers)
 {
     t_Gradation::Initialise_Couleur_Pref();
-    const t_Gradation base = nest({1, 3, 4, 4}, 2);
+    const t_Gradation base = nestOfBreaks({1, 3, 4, 4}, 2);
     const t_Couleur marker(0.1f, 0.2f, 0.3f, 1.0f, true);
     struct Row
     {
@@ -350,7 +332,7 @@ TEST_F(NestState, SameColourTestAndItsWhiteAnswers)
     t_Gradation n(&base);
     QList<int> past_the_end{0, 4};
     t_Couleur colour = marker;
-    EXPECT_EQ(fatalText([&] { n.Est_Grandeurs_Meme_Couleur(past_the_end, &colour); }), "Invalid index.");
+    EXPECT_EQ(thrownText<FatalError>([&] { n.Est_Grandeurs_Meme_Couleur(past_the_end, &colour); }), "Invalid index.");
     EXPECT_EQ(colour, marker);
 }
 
@@ -369,7 +351,7 @@ TEST_F(NestState, LabelsOfBreaks)
 
     // The triplet hands out the built-in labels and puts them into the user labels.
     Pref_New_Label[3] = "Big";
-    t_Gradation n = nest({3, 4}, 1, 40);
+    t_Gradation n = nestOfBreaks({3, 4}, 1, 40);
     n.Set_Appellation(t_0_Based(1), "L");
     QString number;
     QString break_label;
@@ -381,10 +363,11 @@ TEST_F(NestState, LabelsOfBreaks)
     EXPECT_EQ(Pref_New_Label[3], "Large");
     EXPECT_EQ(Pref_New_Label[0], "X-Small");
 
-    EXPECT_EQ(fatalText([&] { n.Avoir_Triplet_Gr_Break_Appellation_Selon_Index(t_1_Based(3), number, break_label,
-                                                                                 name); }),
+    EXPECT_EQ(thrownText<FatalError>([&] {
+                  n.Avoir_Triplet_Gr_Break_Appellation_Selon_Index(t_1_Based(3), number, break_label, name);
+              }),
               "Invalid index.");
-    EXPECT_EQ(fatalText([&] { n.Avoir_Grandeur_Et_Appellation_Selon_Index(t_1_Based(3), number, name); }),
+    EXPECT_EQ(thrownText<FatalError>([&] { n.Avoir_Grandeur_Et_Appellation_Selon_Index(t_1_Based(3), number, name); }),
               "Invalid index.");
 }
 
@@ -425,9 +408,9 @@ TEST(GradingNestFreshProcess, BuiltInLabelsKeepTheTranslationOfTheirFirstUse)
 
 TEST(GradingNest, PositionsAndIndexesOutsideTheSizesAreRefused)
 {
-    t_Gradation n = nest({2, 3, 4}, 2);
+    t_Gradation n = nestOfBreaks({2, 3, 4}, 2);
     auto const invalid = [&](char const* what, std::function<void()> f) {
-        EXPECT_EQ(fatalText(f), "Invalid index.") << what;
+        EXPECT_EQ(thrownText<FatalError>(f), "Invalid index.") << what;
     };
     invalid("number past the end", [&] { n.Get_Numero_Grandeur(t_0_Based(3)); });
     invalid("number below 0", [&] { n.Get_Numero_Grandeur(t_0_Based(-1)); });
@@ -441,7 +424,7 @@ TEST(GradingNest, PositionsAndIndexesOutsideTheSizesAreRefused)
     invalid("insert past the end", [&] { n.Insere_Grandeur_Info(4, t_Grandeur_Info(9, 3, QString(), true)); });
     invalid("break by index past the end", [&] { Mettre_Break_Selon_Index(&n, 4, 2); });
     invalid("name by index 0", [&] { Mettre_Appellation_Selon_Index(&n, 0, "X"); });
-    EXPECT_EQ(fatalText([&] { Mettre_Appellation_Selon_Index(&n, 4, "X"); }), "Unexpected error.");
+    EXPECT_EQ(thrownText<FatalError>([&] { Mettre_Appellation_Selon_Index(&n, 4, "X"); }), "Unexpected error.");
     EXPECT_EQ(numbers(n), (std::vector<short>{1, 2, 3}));
 
     // Removing outside the list does nothing; inserting after the last size is allowed.
@@ -455,9 +438,10 @@ TEST(GradingNest, PositionsAndIndexesOutsideTheSizesAreRefused)
 
     t_Gradation empty;
     short number = 123;
-    EXPECT_EQ(fatalText([&] { Avoir_Plus_Petite_Grandeur(&empty, &number); }), "There must be at least a magnitude.");
+    EXPECT_EQ(thrownText<FatalError>([&] { Avoir_Plus_Petite_Grandeur(&empty, &number); }),
+              "There must be at least a magnitude.");
     EXPECT_EQ(number, 123);
-    t_Gradation mixed = nest({3, 3, 3}, 1);
+    t_Gradation mixed = nestOfBreaks({3, 3, 3}, 1);
     mixed.Set_Numero_Grandeur(t_0_Based(0), 7);
     Avoir_Plus_Petite_Grandeur(&mixed, &number);
     EXPECT_EQ(number, 2);
@@ -465,13 +449,13 @@ TEST(GradingNest, PositionsAndIndexesOutsideTheSizesAreRefused)
     EXPECT_EQ(number, 7);
     EXPECT_EQ(Avoir_Nb_Petites_Grandeurs(&n), 1);
     EXPECT_EQ(Avoir_Nb_Grandes_Grandeurs(&n), 2);
-    EXPECT_EQ(assertionText([] { Avoir_Nb_Grandeurs_Selon_Grandeur(nullptr, 1); }), "Invalid Operation");
-    EXPECT_EQ(assertionText([] { Mettre_Break_Selon_Index(nullptr, 1, 1); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([] { Avoir_Nb_Grandeurs_Selon_Grandeur(nullptr, 1); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([] { Mettre_Break_Selon_Index(nullptr, 1, 1); }), "Invalid Operation");
 }
 
 TEST(GradingNest, ShownFlagListsWalkOnlyThePositionsBothHold)
 {
-    t_Gradation n = nest({2, 3, 4}, 2);
+    t_Gradation n = nestOfBreaks({2, 3, 4}, 2);
     QList<int> longer{0, 1, 0, 1, 1};
     n.Copie_Sur_Liste_Grandeurs_Affichees(longer);
     EXPECT_FALSE(n.Grandeur_Est_Affichee(t_0_Based(0)));
@@ -498,12 +482,12 @@ TEST(GradingNest, ShownFlagListsWalkOnlyThePositionsBothHold)
     n.Copie_Grandeurs_Nid(&cells);
     EXPECT_EQ(cells.Get_Nb_Elements(), 3);
     EXPECT_EQ(cells.Get_Premier(), 1);
-    EXPECT_EQ(assertionText([&] { Copie_Grandeurs_Nid(nullptr, &list); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([&] { Copie_Grandeurs_Nid(nullptr, &list); }), "Invalid Operation");
 }
 
 TEST(GradingNest, EqualityAndEquivalence)
 {
-    const t_Gradation a = nest({2, 3, 4}, 2);
+    const t_Gradation a = nestOfBreaks({2, 3, 4}, 2);
     t_Gradation b(&a);
     EXPECT_TRUE(a == b);
     // The copy is deep.
@@ -520,20 +504,20 @@ TEST(GradingNest, EqualityAndEquivalence)
     recoloured.Fixer_Couleur(t_0_Based(2), t_Couleur::s_blanc);
     EXPECT_FALSE(a == recoloured);
 
-    const t_Gradation undefined_1 = nest({3}, 0);
+    const t_Gradation undefined_1 = nestOfBreaks({3}, 0);
     const t_Gradation undefined_2;
     EXPECT_TRUE(Nids_De_Gradations_Equivalents(&undefined_1, &undefined_2));
     EXPECT_FALSE(Nids_De_Gradations_Equivalents(&a, &undefined_2));
 
     EXPECT_TRUE(Nids_Avec_Memes_Cassures(&a, &b));
-    const t_Gradation other_breaks = nest({1, 3, 4}, 2);
+    const t_Gradation other_breaks = nestOfBreaks({1, 3, 4}, 2);
     EXPECT_FALSE(Nids_Avec_Memes_Cassures(&a, &other_breaks));
-    EXPECT_EQ(fatalText([&] { Nids_Avec_Memes_Cassures(&a, &undefined_1); }), "Unexpected error.");
+    EXPECT_EQ(thrownText<FatalError>([&] { Nids_Avec_Memes_Cassures(&a, &undefined_1); }), "Unexpected error.");
 
     t_Gradation* owned = Nouvelle_Gradation();
     Detruire_Gradation(&owned);
     EXPECT_EQ(owned, nullptr);
-    EXPECT_EQ(assertionText([&] { Detruire_Gradation(&owned); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([&] { Detruire_Gradation(&owned); }), "Invalid Operation");
 }
 
 namespace {
@@ -712,7 +696,7 @@ TEST(GradingNestRecord, AnOldBaseNumberOfZeroLeavesNoBase)
     // Up to 180 a base number of 0 means none: no base index, and placing the base
     // size fails as it always has.
     const QByteArray v170 = words({3, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 9, 0, 11, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0});
-    EXPECT_EQ(fatalText([&] { readNest(v170, 170); }), "Invalid index.");
+    EXPECT_EQ(thrownText<FatalError>([&] { readNest(v170, 170); }), "Invalid index.");
     // With no sizes it is simply an empty nest.
     const QByteArray empty = words({0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     const std::unique_ptr<t_Gradation> n = readNest(empty, 170);

@@ -11,33 +11,13 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <initializer_list>
-#include <string>
 
+using KivSystem::AssertionError;
+using KivSystem::FatalError;
+using LaybookTest::nestOfBreaks;
 using LaybookTest::thrownText;
 
 namespace {
-
-std::string fatalText(std::function<void()> f)
-{
-    return thrownText<KivSystem::FatalError>(f);
-}
-
-std::string assertionText(std::function<void()> f)
-{
-    return thrownText<KivSystem::AssertionError>(f);
-}
-
-t_Gradation nest(std::initializer_list<short> breaks, short base)
-{
-    t_Gradation n;
-    short number = 1;
-    for (short b : breaks)
-        n.Ajoute_Grandeur_Info(t_Grandeur_Info(number++, b, QString(), true));
-    n.Index_Grandeur_Base = base;
-    return n;
-}
 
 // Base position (10, 20); evolutions 1 to 5 are (1, 0), (0, 1), (100, 100),
 // (0.5, 0), (0, 0.25): every term of a position can be told apart.
@@ -80,13 +60,13 @@ TEST(PointGrading, PositionsPerSizeOfAFiveSizeNest)
         t_Point2D expected;
     };
     Row const rows[] = {
-        {"smallest: E3 + E1 + E2", nest({1, 2, 3, 4, 5}, 3), 1, t_Point2D(111, 121)},
-        {"one below: E3 + E2", nest({1, 2, 3, 4, 5}, 3), 2, t_Point2D(110, 121)},
-        {"the base: E3", nest({1, 2, 3, 4, 5}, 3), 3, t_Point2D(110, 120)},
-        {"largest: E3 + E4 + E5", nest({1, 2, 3, 4, 5}, 3), 5, t_Point2D(110.5, 120.25)},
-        {"break 2 above the base steps back", nest({3, 2, 2}, 1), 3, t_Point2D(110, 118)},
-        {"no base: E3 in every size", nest({1, 2, 3, 4, 5}, 0), 5, t_Point2D(110, 120)},
-        {"no sizes: E3", nest({}, 1), 9, t_Point2D(110, 120)},
+        {"smallest: E3 + E1 + E2", nestOfBreaks({1, 2, 3, 4, 5}, 3), 1, t_Point2D(111, 121)},
+        {"one below: E3 + E2", nestOfBreaks({1, 2, 3, 4, 5}, 3), 2, t_Point2D(110, 121)},
+        {"the base: E3", nestOfBreaks({1, 2, 3, 4, 5}, 3), 3, t_Point2D(110, 120)},
+        {"largest: E3 + E4 + E5", nestOfBreaks({1, 2, 3, 4, 5}, 3), 5, t_Point2D(110.5, 120.25)},
+        {"break 2 above the base steps back", nestOfBreaks({3, 2, 2}, 1), 3, t_Point2D(110, 118)},
+        {"no base: E3 in every size", nestOfBreaks({1, 2, 3, 4, 5}, 0), 5, t_Point2D(110, 120)},
+        {"no sizes: E3", nestOfBreaks({}, 1), 9, t_Point2D(110, 120)},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
@@ -99,16 +79,20 @@ TEST(PointGrading, PositionsPerSizeOfAFiveSizeNest)
         }
     }
 
-    const t_Gradation five = nest({1, 2, 3, 4, 5}, 3);
+    const t_Gradation five = nestOfBreaks({1, 2, 3, 4, 5}, 3);
     t_Point2D out(7, 7);
     for (short outside : {short(0), short(6), short(-1)}) {
         SCOPED_TRACE(outside);
-        EXPECT_EQ(fatalText([&] { Transfert_Gradation_Dans_Absolue(&p, outside, &five, &out); }), "Transform error.");
+        EXPECT_EQ(thrownText<FatalError>([&] { Transfert_Gradation_Dans_Absolue(&p, outside, &five, &out); }),
+                  "Transform error.");
         EXPECT_EQ(out, t_Point2D(7, 7));
     }
-    EXPECT_EQ(assertionText([&] { Transfert_Gradation_Dans_Absolue(nullptr, 1, &five, &out); }), "Invalid Operation");
-    EXPECT_EQ(assertionText([&] { Transfert_Gradation_Dans_Absolue(&p, 1, &five, nullptr); }), "Invalid Operation");
-    EXPECT_EQ(assertionText([&] { Get_Offset_Grade(p, t_Nb_Break_Pour_Index(), nullptr); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([&] { Transfert_Gradation_Dans_Absolue(nullptr, 1, &five, &out); }),
+              "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([&] { Transfert_Gradation_Dans_Absolue(&p, 1, &five, nullptr); }),
+              "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([&] { Get_Offset_Grade(p, t_Nb_Break_Pour_Index(), nullptr); }),
+              "Invalid Operation");
 }
 
 TEST(PointGrading, IrregularPointsTakeTheirOwnOffsetAndNeverReadPastIt)
@@ -116,7 +100,7 @@ TEST(PointGrading, IrregularPointsTakeTheirOwnOffsetAndNeverReadPastIt)
     t_Point_KIV p;
     gradeRegularly(p);
     gradeIrregularly(p, 5, 3);
-    const t_Gradation five = nest({1, 2, 3, 4, 5}, 3);
+    const t_Gradation five = nestOfBreaks({1, 2, 3, 4, 5}, 3);
     EXPECT_EQ(inSize(p, five, 4), t_Point2D(14, 16));
     t_Point2D fast;
     Transfert_Gradation_Dans_Absolue_Vitesse(&p, Avoir_Nb_Par_Break_Fonction_Index(&five, 2), &fast);
@@ -124,26 +108,27 @@ TEST(PointGrading, IrregularPointsTakeTheirOwnOffsetAndNeverReadPastIt)
     EXPECT_EQ(Get_Vecteur_Grade_Medium(p), t_Point2D(13, 17));
     EXPECT_EQ(Get_Vecteur_Grade_Medium_Regulier(p), t_Point2D(110, 120));
     // An undefined nest reads the regular medium even of an irregular point.
-    EXPECT_EQ(inSize(p, nest({1, 2, 3}, 0), 2), t_Point2D(110, 120));
+    EXPECT_EQ(inSize(p, nestOfBreaks({1, 2, 3}, 0), 2), t_Point2D(110, 120));
 
     // Graded in a nest of three sizes, asked for a size of a nest of five.
     t_Point_KIV short_point;
     gradeIrregularly(short_point, 3, 1);
     t_Point2D out(7, 7);
-    EXPECT_EQ(fatalText([&] { Transfert_Gradation_Dans_Absolue(&short_point, 4, &five, &out); }), "Transform error.");
+    EXPECT_EQ(thrownText<FatalError>([&] { Transfert_Gradation_Dans_Absolue(&short_point, 4, &five, &out); }),
+              "Transform error.");
     t_Nb_Break_Pour_Index counts;
     counts.Index_Grandeur = 4;
-    EXPECT_EQ(fatalText([&] { Transfert_Gradation_Dans_Absolue_Vitesse(&short_point, counts, &out); }),
+    EXPECT_EQ(thrownText<FatalError>([&] { Transfert_Gradation_Dans_Absolue_Vitesse(&short_point, counts, &out); }),
               "Invalid index.");
     counts.Index_Grandeur = 0;
-    EXPECT_EQ(fatalText([&] { Transfert_Gradation_Dans_Absolue_Vitesse(&short_point, counts, &out); }),
+    EXPECT_EQ(thrownText<FatalError>([&] { Transfert_Gradation_Dans_Absolue_Vitesse(&short_point, counts, &out); }),
               "Invalid index.");
     EXPECT_EQ(out, t_Point2D(7, 7));
 
     short_point.Gradation_Irreguliere->Index_Grandeur_Base = t_1_Based(4);
-    EXPECT_EQ(fatalText([&] { Get_Vecteur_Grade_Medium(short_point); }), "Invalid index.");
+    EXPECT_EQ(thrownText<FatalError>([&] { Get_Vecteur_Grade_Medium(short_point); }), "Invalid index.");
     t_Point_KIV regular;
-    EXPECT_EQ(assertionText([&] { Get_Vecteur_Grade_Medium_Irregulier(regular); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([&] { Get_Vecteur_Grade_Medium_Irregulier(regular); }), "Invalid Operation");
 }
 
 TEST(PointGrading, GradedAlikeWithinThreeHundredthsAndOnlyInOneForm)
@@ -189,13 +174,13 @@ TEST(PointGrading, GradedAlikeWithinThreeHundredthsAndOnlyInOneForm)
     t_Point_KIV six;
     gradeIrregularly(five, 5);
     gradeIrregularly(six, 6);
-    EXPECT_EQ(fatalText([&] { Egal_Vecteur_Gradation(&five, &six); }), "Unexpected error.");
+    EXPECT_EQ(thrownText<FatalError>([&] { Egal_Vecteur_Gradation(&five, &six); }), "Unexpected error.");
     t_Point_KIV empty_a;
     t_Point_KIV empty_b;
     empty_a.Gradation_Irreguliere = Nouvelle_Gradation_Irregul(0);
     empty_b.Gradation_Irreguliere = Nouvelle_Gradation_Irregul(0);
     EXPECT_TRUE(Egal_Vecteur_Gradation(&empty_a, &empty_b));
-    EXPECT_EQ(assertionText([&] { Egal_Vecteur_Gradation(&five, nullptr); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([&] { Egal_Vecteur_Gradation(&five, nullptr); }), "Invalid Operation");
 }
 
 TEST(PointGrading, NullGradingAndTheGradingHandedOut)
@@ -211,7 +196,7 @@ TEST(PointGrading, NullGradingAndTheGradingHandedOut)
     EXPECT_TRUE(Gradation_Vecteur_Nulle(&p));
     p.Gradation_Irreguliere->Set_Gradation(t_0_Based(2), t_Point2D(0.5, 0));
     EXPECT_FALSE(Gradation_Vecteur_Nulle(&p));
-    EXPECT_EQ(assertionText([] { Gradation_Vecteur_Nulle(nullptr); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([] { Gradation_Vecteur_Nulle(nullptr); }), "Invalid Operation");
 
     gradeRegularly(p);
     t_Grad_Reguliere grading;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+using KivSystem::AssertionError;
 using LaybookTest::fromHexText;
 using LaybookTest::hexText;
 using LaybookTest::recordBytes;
@@ -130,7 +131,7 @@ TEST(Views, RotationStepsKeptOnlyWhenSetToAKnownStep)
         EXPECT_EQ(step, row.step_after);
     }
     short step = 90;
-    EXPECT_EQ(thrownText<KivSystem::AssertionError>([&] { Valider_Degre_Rotation(nullptr, &step); }),
+    EXPECT_EQ(thrownText<AssertionError>([&] { Valider_Degre_Rotation(nullptr, &step); }),
               "Invalid Operation");
     EXPECT_EQ(step, 90);
 }
@@ -146,9 +147,9 @@ TEST(Views, OppositeSidesOfAMirrorAxis)
     EXPECT_FALSE(t_Miro_Base::Sont_Cotes_Opposes(e_Cote_Miroir_Un, e_Cote_Miroir_Aucun));
 
     auto const invalid = [](e_Cote_Miroir a, e_Cote_Miroir b) {
-        return thrownText<KivSystem::AssertionError>([&] { t_Miro_Base::Sont_Cotes_Opposes(a, b); });
+        return thrownText<AssertionError>([&] { t_Miro_Base::Sont_Cotes_Opposes(a, b); });
     };
     EXPECT_EQ(invalid(e_Cote_Miroir_Un, e_Cote_Miroir(3)), "Invalid Operation");
-    EXPECT_EQ(thrownText<KivSystem::AssertionError>([] { t_Miro_Base::Cote_Oppose_A(e_Cote_Miroir_Aucun); }),
+    EXPECT_EQ(thrownText<AssertionError>([] { t_Miro_Base::Cote_Oppose_A(e_Cote_Miroir_Aucun); }),
               "Invalid Operation");
 }

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
-#include <string>
 
+using KivSystem::AssertionError;
+using KivSystem::FatalError;
 using LaybookTest::fromHexText;
 using LaybookTest::hexText;
 using LaybookTest::recordBytes;
@@ -19,11 +19,6 @@ using LaybookTest::Reading;
 using LaybookTest::thrownText;
 
 namespace {
-
-std::string assertionText(std::function<void()> f)
-{
-    return thrownText<KivSystem::AssertionError>(f);
-}
 
 t_Punch_Carac punch(float e1, float e2, float e3, float e4)
 {
@@ -87,9 +82,9 @@ TEST(PointCharacteristics, CodesAndTypesAreReadAsUnsigned16Bit)
         Set_Type_Vecteur_ON_OFF(&p, false);
         EXPECT_EQ(Get_Type_Vecteur(&p), row.off_form);
     }
-    EXPECT_EQ(assertionText([] { Get_Type_Vecteur(nullptr); }), "Invalid Operation");
-    EXPECT_EQ(assertionText([] { Set_Type_Vecteur_ON_OFF(nullptr, true); }), "Invalid Operation");
-    EXPECT_EQ(assertionText([] { Vecteur_Est_Type_OFF(nullptr); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([] { Get_Type_Vecteur(nullptr); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([] { Set_Type_Vecteur_ON_OFF(nullptr, true); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([] { Vecteur_Est_Type_OFF(nullptr); }), "Invalid Operation");
 }
 
 TEST(PointCharacteristics, MatchStatesPerSide)
@@ -156,7 +151,7 @@ TEST(PointCharacteristics, NotchCopyAndCancelAndMirror)
     EXPECT_EQ(target.Valeur_Notch, 0.25f);
     EXPECT_EQ(target.Bout_Symetrique, e_Bout_Sym_2);
     EXPECT_TRUE(target.Inside_Notch.Actif);
-    EXPECT_EQ(assertionText([&] { slit.Copie_Carac_Notch(nullptr); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([&] { slit.Copie_Carac_Notch(nullptr); }), "Invalid Operation");
 
     Symetrie_X(&slit);
     EXPECT_EQ(slit.Direction_Notch_Y, -2.0f);
@@ -176,13 +171,13 @@ TEST(PointCharacteristics, NotchCopyAndCancelAndMirror)
 TEST(PointCharacteristics, PunchRecordsOfAPoint)
 {
     t_Point_Caract p;
-    EXPECT_EQ(thrownText<KivSystem::FatalError>([&] { Set_Carac_Punch(4, &p); }), "Unexpected error.");
+    EXPECT_EQ(thrownText<FatalError>([&] { Set_Carac_Punch(4, &p); }), "Unexpected error.");
     EXPECT_EQ(p.Caracteristique, 1);
     EXPECT_EQ(p.Punch, nullptr);
 
     // Without a record there is nothing to shape: refused rather than written through null.
-    EXPECT_EQ(assertionText([&] { Ajuste_Carac_Punch_KIV_Vecteur(&p); }), "Invalid Operation");
-    EXPECT_EQ(assertionText([&] { Initialise_Carac_Punch_User_Vecteur(&p); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([&] { Ajuste_Carac_Punch_KIV_Vecteur(&p); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([&] { Initialise_Carac_Punch_User_Vecteur(&p); }), "Invalid Operation");
 
     Set_Carac_Punch(5, &p);
     ASSERT_NE(p.Punch, nullptr);
@@ -211,7 +206,7 @@ TEST(PointCharacteristics, PunchRecordsOfAPoint)
     EXPECT_EQ(other.Caracteristique, 5);
     EXPECT_TRUE(*other.Punch == *p.Punch);
     t_Point_Caract without;
-    EXPECT_EQ(assertionText([&] { Copie_Carac_Et_Punch(&without, &other); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([&] { Copie_Carac_Et_Punch(&without, &other); }), "Invalid Operation");
     EXPECT_NE(other.Punch, nullptr);
 
     t_Point_Caract deep;
@@ -226,7 +221,7 @@ TEST(PointCharacteristics, PunchRecordsOfAPoint)
     for (t_Point_Caract* owner : {&p, &other})
         LIB_Detruire_Punch_Carac(&owner->Punch);
     delete copy.Punch;
-    EXPECT_EQ(assertionText([] { t_Point_Caract(nullptr, 0); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([] { t_Point_Caract(nullptr, 0); }), "Invalid Operation");
 }
 
 TEST(PunchRecord, WidestObjectByKindAndMatrix)
@@ -255,7 +250,8 @@ TEST(PunchRecord, WidestObjectByKindAndMatrix)
         t_Punch_Carac p = row.punch;
         EXPECT_EQ(LIB_Plus_Grande_Largeur_Objets_Punch(&p, row.kind), row.widest);
     }
-    EXPECT_EQ(assertionText([] { LIB_Plus_Grande_Largeur_Objets_Punch(nullptr, 1); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([] { LIB_Plus_Grande_Largeur_Objets_Punch(nullptr, 1); }),
+              "Invalid Operation");
 }
 
 TEST(PunchRecord, MatrixProductAndRotation)
@@ -277,9 +273,9 @@ TEST(PunchRecord, MatrixProductAndRotation)
     LIB_Rotation_Poincon(&p, &x, &y);
     EXPECT_EQ(x, 1.0 * 2 + 10.0 * 4);
     EXPECT_EQ(y, 1.0 * 1 + 10.0 * 3);
-    EXPECT_EQ(assertionText([&] { LIB_Rotation_Poincon(nullptr, &x, &y); }), "Invalid Operation");
-    EXPECT_EQ(assertionText([&] { LIB_Rotation_Poincon(&p, nullptr, &y); }), "Invalid Operation");
-    EXPECT_EQ(assertionText([&] { LIB_Rotation_Poincon(&p, &x, nullptr); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([&] { LIB_Rotation_Poincon(nullptr, &x, &y); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([&] { LIB_Rotation_Poincon(&p, nullptr, &y); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([&] { LIB_Rotation_Poincon(&p, &x, nullptr); }), "Invalid Operation");
 
     t_Punch_Carac q = p;
     q.m22 = 3.000009;
@@ -290,7 +286,7 @@ TEST(PunchRecord, MatrixProductAndRotation)
     t_Punch_Carac* owned = LIB_Nouveau_Punch_Carac();
     LIB_Detruire_Punch_Carac(&owned);
     EXPECT_EQ(owned, nullptr);
-    EXPECT_EQ(assertionText([] { LIB_Detruire_Punch_Carac(nullptr); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([] { LIB_Detruire_Punch_Carac(nullptr); }), "Invalid Operation");
 }
 
 TEST(PunchRecord, RecordIsFourteenFloats)

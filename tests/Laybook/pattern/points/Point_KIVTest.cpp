@@ -13,35 +13,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <initializer_list>
 #include <memory>
-#include <string>
 
+using KivSystem::AssertionError;
+using KivSystem::FatalError;
+using LaybookTest::nestOfBreaks;
 using LaybookTest::thrownText;
 
 namespace {
 
-std::string fatalText(std::function<void()> f)
-{
-    return thrownText<KivSystem::FatalError>(f);
-}
-
-std::string assertionText(std::function<void()> f)
-{
-    return thrownText<KivSystem::AssertionError>(f);
-}
-
 using PointPtr = std::unique_ptr<t_Point_KIV>;
-
-t_Gradation nest(std::initializer_list<short> breaks, short base)
-{
-    t_Gradation n;
-    short number = 1;
-    for (short b : breaks)
-        n.Ajoute_Grandeur_Info(t_Grandeur_Info(number++, b, QString(), true));
-    n.Index_Grandeur_Base = base;
-    return n;
-}
 
 void gradeIrregularly(t_Point_KIV& p, int sizes)
 {
@@ -126,9 +107,9 @@ TEST(GradedPoint, NewPointsComeFromThePoolWithTheirDefaults)
     gradeIrregularly(*p, 2);
     Detruire_Vecteur_Objet(&p);
     EXPECT_EQ(p, nullptr);
-    EXPECT_EQ(assertionText([&] { Detruire_Vecteur_Objet(&p); }), "Invalid Operation");
-    EXPECT_EQ(assertionText([] { Detruire_Vecteur_Objet(nullptr); }), "Invalid Operation");
-    EXPECT_EQ(assertionText([] { Copie_Le_Vecteur(nullptr); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([&] { Detruire_Vecteur_Objet(&p); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([] { Detruire_Vecteur_Objet(nullptr); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([] { Copie_Le_Vecteur(nullptr); }), "Invalid Operation");
 
     // The defaults can be put back on a point's fields.
     PointPtr loaded = loadedPoint();
@@ -174,7 +155,7 @@ TEST(GradedPoint, CopiesDuplicateWhatThePointOwnsButNotItsPlaceInAList)
     PointPtr fresh(Copie_Le_Vecteur(source.get()));
     EXPECT_NE(fresh->Get_Num_ID(), source->Get_Num_ID());
     expectSameData(*fresh, *source);
-    EXPECT_EQ(assertionText([] { t_Point_KIV copy(nullptr, 0); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([] { t_Point_KIV copy(nullptr, 0); }), "Invalid Operation");
 }
 
 TEST(GradedPoint, DataCopyKeepsTheTargetsIdentityAndPlace)
@@ -215,8 +196,8 @@ TEST(GradedPoint, DataCopyKeepsTheTargetsIdentityAndPlace)
     EXPECT_EQ(target->Punch, nullptr);
 
     Copie_Vecteur(target.get(), target.get());
-    EXPECT_EQ(fatalText([&] { Copie_Vecteur(nullptr, target.get()); }), "Copy vector fail.");
-    EXPECT_EQ(fatalText([&] { Copie_Vecteur(source.get(), nullptr); }), "Copy vector fail.");
+    EXPECT_EQ(thrownText<FatalError>([&] { Copie_Vecteur(nullptr, target.get()); }), "Copy vector fail.");
+    EXPECT_EQ(thrownText<FatalError>([&] { Copie_Vecteur(source.get(), nullptr); }), "Copy vector fail.");
 }
 
 TEST(GradedPoint, ADataCopyThatCannotGiveThePunchChangesNothing)
@@ -226,7 +207,7 @@ TEST(GradedPoint, ADataCopyThatCannotGiveThePunchChangesNothing)
     source->Caracteristique = 2;
     PointPtr target(Nouveau_Vecteur_Objet());
     *target = t_Point2D(-5, -5);
-    EXPECT_EQ(fatalText([&] { Copie_Vecteur(source.get(), target.get()); }), "Unexpected error.");
+    EXPECT_EQ(thrownText<FatalError>([&] { Copie_Vecteur(source.get(), target.get()); }), "Unexpected error.");
     EXPECT_EQ(static_cast<t_Point2D const&>(*target), t_Point2D(-5, -5));
     EXPECT_EQ(target->Caracteristique, 1);
     EXPECT_EQ(target->Punch, nullptr);
@@ -261,8 +242,8 @@ TEST(GradedPoint, SelectionOfOffPoints)
         row.change(p);
         EXPECT_EQ(Get_Selection_Vecteur(&p), row.selected);
     }
-    EXPECT_EQ(assertionText([] { Set_Selection_Vecteur(nullptr, true); }), "Invalid Operation");
-    EXPECT_EQ(assertionText([] { Get_Selection_Vecteur(nullptr); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([] { Set_Selection_Vecteur(nullptr, true); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([] { Get_Selection_Vecteur(nullptr); }), "Invalid Operation");
 
     t_Point_KIV temporary;
     temporary.Type_Vecteur = 5;
@@ -280,8 +261,8 @@ TEST(GradedPoint, PositionInASizeByEitherFunction)
     p = t_Point2D(1, 1);
     p.Gradation.Evolutions[2] = t_Point2D(1, 0);
     p.Gradation.Evolutions[3] = t_Point2D(0.5, 0);
-    const t_Gradation five = nest({2, 3, 4, 4, 5}, 2);
-    const t_Gradation undefined = nest({2, 3, 4}, 0);
+    const t_Gradation five = nestOfBreaks({2, 3, 4, 4, 5}, 2);
+    const t_Gradation undefined = nestOfBreaks({2, 3, 4}, 0);
 
     struct Row
     {
@@ -313,14 +294,17 @@ TEST(GradedPoint, PositionInASizeByEitherFunction)
     EXPECT_EQ(Get_Vecteur_x_y_Index(&p, &undefined, 0), t_Point2D(2, 1));
     EXPECT_EQ(Get_Vecteur_x_y_Index(&p, &undefined, 7), t_Point2D(1, 1));
 
-    EXPECT_EQ(fatalText([&] { V_Avoir_Pos_X_Y_Selon_Grandeur(&p, &five, 6, &x, &y); }), "Get coordinate fail.");
-    EXPECT_EQ(fatalText([&] { V_Avoir_Pos_X_Y_Selon_Grandeur(&p, &five, -1, &x, &y); }), "Get coordinate fail.");
-    EXPECT_EQ(fatalText([&] { V_Avoir_Pos_X_Y_Selon_Grandeur(nullptr, &five, 1, &x, &y); }),
+    EXPECT_EQ(thrownText<FatalError>([&] { V_Avoir_Pos_X_Y_Selon_Grandeur(&p, &five, 6, &x, &y); }),
               "Get coordinate fail.");
-    EXPECT_EQ(fatalText([&] { V_Avoir_Pos_X_Y_Selon_Grandeur(&p, nullptr, 1, &x, &y); }), "Get coordinate fail.");
-    EXPECT_EQ(fatalText([&] { Get_Vecteur_x_y_Index(&p, &five, 6); }), "Get coordinate fail.");
-    EXPECT_EQ(assertionText([&] { Get_Vecteur_x_y_Index(nullptr, &five, 1); }), "Invalid Operation");
-    EXPECT_EQ(assertionText([&] { Get_Vecteur_x_y_Index(&p, nullptr, 1); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<FatalError>([&] { V_Avoir_Pos_X_Y_Selon_Grandeur(&p, &five, -1, &x, &y); }),
+              "Get coordinate fail.");
+    EXPECT_EQ(thrownText<FatalError>([&] { V_Avoir_Pos_X_Y_Selon_Grandeur(nullptr, &five, 1, &x, &y); }),
+              "Get coordinate fail.");
+    EXPECT_EQ(thrownText<FatalError>([&] { V_Avoir_Pos_X_Y_Selon_Grandeur(&p, nullptr, 1, &x, &y); }),
+              "Get coordinate fail.");
+    EXPECT_EQ(thrownText<FatalError>([&] { Get_Vecteur_x_y_Index(&p, &five, 6); }), "Get coordinate fail.");
+    EXPECT_EQ(thrownText<AssertionError>([&] { Get_Vecteur_x_y_Index(nullptr, &five, 1); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([&] { Get_Vecteur_x_y_Index(&p, nullptr, 1); }), "Invalid Operation");
 }
 
 TEST(GradedPoint, IrregularPositionsStayWithinThePointsOwnOffsets)
@@ -328,16 +312,17 @@ TEST(GradedPoint, IrregularPositionsStayWithinThePointsOwnOffsets)
     t_Point_KIV p;
     p = t_Point2D(1, 1);
     gradeIrregularly(p, 3);
-    const t_Gradation five = nest({2, 3, 4, 4, 5}, 2);
+    const t_Gradation five = nestOfBreaks({2, 3, 4, 4, 5}, 2);
     double x = 0;
     double y = 0;
     EXPECT_EQ(V_Avoir_Pos_X_Y_Selon_Grandeur(&p, &five, 3, &x, &y), t_Point2D(31, 1));
     EXPECT_EQ(Get_Vecteur_x_y_Index(&p, &five, 3), t_Point2D(31, 1));
     // Graded over three sizes, asked for the fourth of five.
-    EXPECT_EQ(fatalText([&] { V_Avoir_Pos_X_Y_Selon_Grandeur(&p, &five, 4, &x, &y); }), "Get coordinate fail.");
-    EXPECT_EQ(fatalText([&] { Get_Vecteur_x_y_Index(&p, &five, 4); }), "Get coordinate fail.");
+    EXPECT_EQ(thrownText<FatalError>([&] { V_Avoir_Pos_X_Y_Selon_Grandeur(&p, &five, 4, &x, &y); }),
+              "Get coordinate fail.");
+    EXPECT_EQ(thrownText<FatalError>([&] { Get_Vecteur_x_y_Index(&p, &five, 4); }), "Get coordinate fail.");
     // Size 0 is no size of an irregular grading.
-    EXPECT_EQ(fatalText([&] { Get_Vecteur_x_y_Index(&p, &five, 0); }), "Invalid index.");
+    EXPECT_EQ(thrownText<FatalError>([&] { Get_Vecteur_x_y_Index(&p, &five, 0); }), "Invalid index.");
 }
 
 TEST(GradedPoint, RectangleMarginsAndPunchWidths)
@@ -381,8 +366,8 @@ TEST(GradedPoint, RectangleMarginsAndPunchWidths)
     EXPECT_DOUBLE_EQ(both.Droite, 6.3);
     EXPECT_DOUBLE_EQ(both.Haut, 1.3);
     EXPECT_DOUBLE_EQ(both.Bas, -6.3);
-    EXPECT_EQ(assertionText([] { Get_Vecteurs_Rect_Englobant(nullptr, nullptr); }), "Invalid Operation");
-    EXPECT_EQ(fatalText([&] { Get_Vecteurs_Rect_Englobant(&a, nullptr); }), "Get coordinate fail.");
+    EXPECT_EQ(thrownText<AssertionError>([] { Get_Vecteurs_Rect_Englobant(nullptr, nullptr); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<FatalError>([&] { Get_Vecteurs_Rect_Englobant(&a, nullptr); }), "Get coordinate fail.");
 }
 
 TEST(GradedPoint, RectanglesOverSizes)
@@ -390,14 +375,15 @@ TEST(GradedPoint, RectanglesOverSizes)
     // Offsets (10, 0), (20, 0), (30, 0) for sizes 1 to 3 of a nest of five.
     t_Point_KIV p;
     gradeIrregularly(p, 3);
-    const t_Gradation five = nest({2, 3, 4, 4, 5}, 2);
+    const t_Gradation five = nestOfBreaks({2, 3, 4, 4, 5}, 2);
     const Rect_Reel every = Get_Rect_Englobant_Vecteur_En_Gradation(&p, &five);
     EXPECT_DOUBLE_EQ(every.Gauche, 10 - 1.3);
     EXPECT_DOUBLE_EQ(every.Droite, 30 + 1.3);
 
     // Largest size and size 1 only: the largest lies past the offsets.
-    EXPECT_EQ(fatalText([&] { Get_Vecteur_Rect_Englobant_En_Gradation(&five, &p); }), "Get coordinate fail.");
-    const t_Gradation three = nest({3, 4, 5}, 1);
+    EXPECT_EQ(thrownText<FatalError>([&] { Get_Vecteur_Rect_Englobant_En_Gradation(&five, &p); }),
+              "Get coordinate fail.");
+    const t_Gradation three = nestOfBreaks({3, 4, 5}, 1);
     const Rect_Reel ends = Get_Vecteur_Rect_Englobant_En_Gradation(&three, &p);
     EXPECT_DOUBLE_EQ(ends.Gauche, 10 - 1.3);
     EXPECT_DOUBLE_EQ(ends.Droite, 30 + 1.3);
@@ -416,8 +402,10 @@ TEST(GradedPoint, RectanglesOverSizes)
     bare.Gradation_Irreguliere = Nouvelle_Gradation_Irregul(0);
     const Rect_Reel empty = Get_Rect_Englobant_Vecteur_En_Gradation(&bare, &five);
     EXPECT_TRUE(empty.Vide);
-    EXPECT_EQ(assertionText([&] { Get_Rect_Englobant_Vecteur_En_Gradation(nullptr, &five); }), "Invalid Operation");
-    EXPECT_EQ(assertionText([&] { Get_Vecteur_Rect_Englobant_En_Gradation(nullptr, &p); }), "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([&] { Get_Rect_Englobant_Vecteur_En_Gradation(nullptr, &five); }),
+              "Invalid Operation");
+    EXPECT_EQ(thrownText<AssertionError>([&] { Get_Vecteur_Rect_Englobant_En_Gradation(nullptr, &p); }),
+              "Invalid Operation");
 }
 
 TEST(GradedPoint, SamePositionInAnOwningList)
@@ -439,6 +427,11 @@ TEST(GradedPoint, SamePositionInAnOwningList)
 
 TEST(GradedPoint, GlobalWorkPointsAreMadeOnce)
 {
+    t_Point_KIV** const globals[] = {&g_V1, &g_V2, &Vecteur_Accumulation_1};
+    bool made_here[3];
+    for (int i = 0; i < 3; ++i)
+        made_here[i] = *globals[i] == nullptr;
+
     Initialiser_Globales_Vecteurs();
     t_Point_KIV* const first = g_V1;
     ASSERT_NE(first, nullptr);
@@ -446,4 +439,10 @@ TEST(GradedPoint, GlobalWorkPointsAreMadeOnce)
     EXPECT_NE(Vecteur_Accumulation_1, nullptr);
     Initialiser_Globales_Vecteurs();
     EXPECT_EQ(g_V1, first);
+
+    // Put back as found.
+    for (int i = 0; i < 3; ++i) {
+        if (made_here[i])
+            Detruire_Vecteur_Objet(globals[i]);
+    }
 }
