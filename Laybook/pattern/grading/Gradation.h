@@ -6,8 +6,8 @@
 // point steps across it, a name, a shown flag and a colour.
 //
 // Per-size accessors take a 0-based position; operations taking a 1-based index say
-// so. Either one outside the size list is FatalError "Invalid index.": a nest read
-// from a file is checked against its own size list, so nothing may step past it.
+// so. Either one outside the size list is FatalError "Invalid index.", never a read
+// or write past the list.
 
 #include "Laybook/base/IndexTypes.h"
 #include "Laybook/support/Couleur.h"
