@@ -1,14 +1,16 @@
 #pragma once
 
 // Small helpers shared by the Laybook test areas: record bytes written as hex
-// text, and the text of an expected exception.
+// text, the text of an expected exception, and a grading nest built from its breaks.
 
 #include "Laybook/io/KivIO.h"
+#include "Laybook/pattern/grading/Gradation.h"
 
 #include <QByteArray>
 #include <QDataStream>
 #include <QIODevice>
 
+#include <initializer_list>
 #include <string>
 
 namespace LaybookTest {
@@ -64,6 +66,18 @@ std::string thrownText(F f)
         return e.what();
     }
     return "<nothing thrown>";
+}
+
+// One shown, unnamed size per break, numbered up from first_number; base is the
+// 1-based base index (0 for none).
+inline t_Gradation nestOfBreaks(std::initializer_list<short> breaks, short base, short first_number = 1)
+{
+    t_Gradation nest;
+    short number = first_number;
+    for (short cassure : breaks)
+        nest.Ajoute_Grandeur_Info(t_Grandeur_Info(number++, cassure, QString(), true));
+    nest.Index_Grandeur_Base = base;
+    return nest;
 }
 
 } // namespace LaybookTest

@@ -19,7 +19,8 @@ class t_Grad_Reguliere
 public:
     t_Grad_Reguliere() = default;
 
-    // Forty bytes: x and y of evolutions 1 to 5 as float32.
+    // Forty bytes: x and y of evolutions 1 to 5 as float32. A record cut short leaves
+    // the grading as it was; the stream's status tells.
     void write(QDataStream& stream) const;
     void read(QDataStream& stream);
     static void skip(QDataStream& stream);
@@ -28,6 +29,7 @@ public:
     bool operator==(t_Grad_Reguliere const& other) const;
     t_Grad_Reguliere& operator+=(t_Grad_Reguliere const& other);
     // The evolution of that break: each coordinate below 0.00001 becomes exactly 0.
+    // FatalError "Invalid index." for a break above 5.
     void Arrondir_Grad_A_Zero(t_1_Based const& cassure);
 
     // Evolution of break b at [b - 1]. 1 and 2: one size step towards the small
@@ -56,7 +58,10 @@ public:
     // FatalError "Invalid data." when the counts differ.
     Irregul_Gradation_Data& operator+=(Irregul_Gradation_Data const& other);
 
-    // int16 count, int16 base index, then every x and every y as float32.
+    // int16 count, int16 base index, then every x and every y as float32. Reading
+    // leaves the object as it was when the record is cut short (the stream's status
+    // tells), when the count is negative (t_Exception_IO_Semantique, code 0) and when
+    // the base index is below 1 (FatalError "Invalid index.").
     void write(QDataStream& stream) const;
     void read(QDataStream& stream);
 
@@ -75,12 +80,13 @@ public:
 Irregul_Gradation_Data* Nouvelle_Gradation_Irregul(short nb_grandeurs);
 // Nothing for a null *p; *p is cleared. AssertionError for a null p.
 void Detruire_Gradation_Irregul(Irregul_Gradation_Data** p);
-// The base index and the source's offsets; the target holds at least as many.
+// The base index and the source's offsets; a target holding fewer offsets than the
+// source is AssertionError.
 void Copie_Gradation_Irregul(Irregul_Gradation_Data const& source, Irregul_Gradation_Data* cible);
 Irregul_Gradation_Data* Duplique_Gradation_Irregul(Irregul_Gradation_Data const& source);
 // 40 bytes.
 void Skip_Table_Gradation(QDataStream& stream);
-// An int16, then 42 bytes.
+// An int16, then 2 and 40 bytes: 44 in all.
 void Skip_Gradation_Irreg(QDataStream& stream);
 
 // At which size of which nest a geometric computation takes point positions.

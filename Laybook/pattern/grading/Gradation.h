@@ -5,8 +5,9 @@
 // (1 to 5) that says which per-break evolution of a regular grading applies when a
 // point steps across it, a name, a shown flag and a colour.
 //
-// Per-size accessors take a 0-based position and do not check it against the number
-// of sizes: callers stay within range. Operations taking a 1-based index say so.
+// Per-size accessors take a 0-based position; operations taking a 1-based index say
+// so. Either one outside the size list is FatalError "Invalid index.", never a read
+// or write past the list.
 
 #include "Laybook/base/IndexTypes.h"
 #include "Laybook/support/Couleur.h"
@@ -70,23 +71,18 @@ public:
     void Mettre_Nid_Nom(QString nom) { Nom = nom; }
     void Avoir_Nid_Nom(QString& nom) const { nom = Nom; }
 
-    short Get_Numero_Grandeur(t_0_Based const& position) const { return Grandeurs[position].Numero; }
-    void Set_Numero_Grandeur(t_0_Based const& position, short numero) { Grandeurs[position].Numero = numero; }
-    short Get_Cassure(t_0_Based const& position) const { return Grandeurs[position].Cassure; }
+    // Positions past the last size are FatalError "Invalid index.".
+    short Get_Numero_Grandeur(t_0_Based const& position) const;
+    void Set_Numero_Grandeur(t_0_Based const& position, short numero);
+    short Get_Cassure(t_0_Based const& position) const;
     // The colour stays as it was.
-    void Set_Cassure(t_0_Based const& position, short cassure) { Grandeurs[position].Cassure = cassure; }
-    void Get_Appellation(t_0_Based const& position, QString& appellation) const
-    {
-        appellation = Grandeurs[position].Appellation;
-    }
-    void Set_Appellation(t_0_Based const& position, QString const& appellation)
-    {
-        Grandeurs[position].Appellation = appellation;
-    }
-    bool Grandeur_Est_Affichee(t_0_Based const& position) const { return Grandeurs[position].Affichee; }
-    void Set_Grandeur_Affichee(short position, bool affichee) { Grandeurs[position].Affichee = affichee; }
-    t_Couleur Avoir_Couleur(t_0_Based const& position) const { return Grandeurs[position].Couleur; }
-    void Fixer_Couleur(t_0_Based const& position, t_Couleur const& couleur) { Grandeurs[position].Couleur = couleur; }
+    void Set_Cassure(t_0_Based const& position, short cassure);
+    void Get_Appellation(t_0_Based const& position, QString& appellation) const;
+    void Set_Appellation(t_0_Based const& position, QString const& appellation);
+    bool Grandeur_Est_Affichee(t_0_Based const& position) const;
+    void Set_Grandeur_Affichee(short position, bool affichee);
+    t_Couleur Avoir_Couleur(t_0_Based const& position) const;
+    void Fixer_Couleur(t_0_Based const& position, t_Couleur const& couleur);
 
     // A copy of the size at a 1-based index.
     t_Grandeur_Info Get_Grandeur_Info(short index) const;
@@ -107,7 +103,9 @@ public:
     void Copie_Grandeurs_Nid(QList<int>& numeros) const;
     // Empties the list first. AssertionError for a null list.
     void Copie_Grandeurs_Nid(t_NIntListe<short>* numeros) const;
+    // Entry i non-zero shows size i; positions only one of the two holds are passed over.
     void Copie_Sur_Liste_Grandeurs_Affichees(QList<int>& affichees);
+    // Entry i becomes 1 or 0 as size i is shown; what the list lacks is appended.
     void Get_Copie_Liste_Grandeurs_Affichees(QList<int>& affichees);
 
     // Names, indexes and every size; the medium lock is not compared.
@@ -142,7 +140,9 @@ public:
 
     // The record for a file version; the medium lock is not stored.
     void write(QDataStream& stream, int version) const;
-    // A new nest that the caller owns; a failed read destroys it and rethrows.
+    // A new nest that the caller owns. A stream that fails, or sizes and indexes that
+    // do not fit the size list, are t_Exception_IO_Semantique (code 0); a failed read
+    // destroys the partly read nest.
     static t_Gradation* read(QDataStream& stream, int version);
 
     QString Nom;
@@ -179,7 +179,10 @@ short Avoir_Nb_Grandeurs_Selon_Grandeur(t_Gradation const* nid, short numero);
 // FatalError "There must be at least a magnitude." for a nest without sizes.
 void Avoir_Plus_Petite_Grandeur(t_Gradation const* nid, short* numero);
 void Avoir_Plus_Grande_Grandeur(t_Gradation const* nid, short* numero);
-// All counts 0 for a nest that is not defined.
+// All counts 0 for a nest that is not defined; else the 1-based index must lie in
+// the size list (FatalError "Invalid index.").
 t_Nb_Break_Pour_Index Avoir_Nb_Par_Break_Fonction_Index(t_Gradation const* nid, short index);
+// Breaks 1 and 2 on the small side, 4 and 5 on the large side, the base size's kept.
 void Repartir_Les_Cassures(t_Gradation* nid);
+// Grows or shrinks the nest to that many sizes (AssertionError below 0).
 void Ajuster_Nid_De_Gradation(t_Gradation* nid, short nombre);

@@ -121,11 +121,22 @@ bool Get_Selection_Vecteur(t_Point_KIV const* point);
 void Change_Type_Vecteur_Temporaire_Pour_Point(t_Point_KIV* point);
 bool V_Existe_Meme_Position(t_Point_KIV const& point, t_Liste_Possedante<t_Point_KIV> const& liste);
 
-// The position in a size of the nest (1 to N; 0 the base position).
+// The position in a size of the nest (1 to N; 0 the base position without the medium
+// evolution), also stored through x and y. FatalError "Get coordinate fail." for a
+// null point or nest, a size outside 0 to N, or one past the point's own irregular
+// offsets.
 t_Point2D V_Avoir_Pos_X_Y_Selon_Grandeur(t_Point_KIV* point, t_Gradation const* nid, short grandeur,
                                          double* x, double* y);
+// The same formula with other edges: AssertionError for a null point or nest; an
+// undefined nest gives the base position plus the medium evolution for size 0 and
+// the bare base position for any other size; a defined nest refuses size 0 of an
+// irregular point ("Invalid index.").
 t_Point2D Get_Vecteur_x_y_Index(t_Point_KIV const* point, t_Gradation const* nid, short grandeur);
+// Margin 1.3 around the base position, or a user punch's widest object + 0.3 when
+// that is clearly wider.
 Rect_Reel Get_Vecteur_Rect_Englobant(t_Point_KIV* point);
 Rect_Reel Get_Vecteurs_Rect_Englobant(t_Point_KIV* a, t_Point_KIV* b);
+// Around the largest size and size 1, margin 1.3.
 Rect_Reel Get_Vecteur_Rect_Englobant_En_Gradation(t_Gradation const* nid, t_Point_KIV const* point);
+// Around every size the point has an offset for, margin 1.3.
 Rect_Reel Get_Rect_Englobant_Vecteur_En_Gradation(t_Point_KIV* point, t_Gradation const* nid);

@@ -29,27 +29,8 @@
 
 #include <memory>
 
-namespace {
-
-// Whether graded points can be taken from the pool yet.
-bool poolReady()
-{
-    try {
-        t_Point_KIV* point = Nouveau_Vecteur_Objet();
-        Detruire_Vecteur_Objet(&point);
-        return true;
-    } catch (KivSystem::FatalError const&) {
-        return false;
-    }
-}
-
-} // namespace
-
 TEST(PatternModelDefaults, GroupStartsUnlockedShownAtUnitScaleWithPieceInformation)
 {
-    if (!poolReady())
-        GTEST_SKIP() << "the piece information takes its grain-line centre from the point pool";
-
     struct Row
     {
         char const* name;
@@ -248,9 +229,6 @@ TEST(PatternModelDefaults, GlobalsAreReadyAtLoad)
 
 TEST(PatternModelDefaults, PooledConstructionsHoldTheirOwnPoints)
 {
-    if (!poolReady())
-        GTEST_SKIP() << "curves and internal darts take points from the point pool";
-
     Courbe_Objet courbe;
     EXPECT_NE(courbe.Vecteur_Ctl, nullptr);
     for (t_Point_KIV* vecteur : courbe.Vecteurs)
