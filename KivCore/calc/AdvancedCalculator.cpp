@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <vector>
 
 namespace KivSystem {
@@ -24,6 +26,12 @@ using Value = AdvancedCalculator::Value;
 class BadOperation
 {
 };
+
+// The longest variable name, white space inside it included. The table keeps a
+// name as one node per character, and freeing the table descends once per node:
+// a name of a million letters overflowed the stack when the calculator was
+// destroyed.
+constexpr std::ptrdiff_t kMaxNameLength = 255;
 
 // Relative tolerance of "=" and "!=" between numbers.
 constexpr double kEqualityTolerance = 1e-12;
@@ -188,8 +196,11 @@ public:
             };
             auto const addVariable = [&variables](auto first, auto last) {
                 // The table cannot hold a character whose low 8 bits are zero (it
-                // would cut the name short, or stop a debug build); such a name is
-                // not added, and the assignment then finds no variable and fails.
+                // would cut the name short, or stop a debug build), nor a name
+                // longer than kMaxNameLength; such a name is not added, and the
+                // assignment then finds no variable and fails.
+                if (std::distance(first, last) > kMaxNameLength)
+                    return;
                 for (auto it = first; it != last; ++it)
                     if (static_cast<char>(*it) == '\0')
                         return;

@@ -3,7 +3,8 @@
 // Evaluates statements of a small language over truth values and real numbers:
 // arithmetic, comparisons, "and", "or", "not", and variables set with
 // "set name = expression" that keep their values from one call to the next. The
-// 8-bit and the wide forms share the variables.
+// 8-bit and the wide forms share the variables. A name holds at most 255
+// characters; an assignment to a longer one fails.
 
 #include <boost/scoped_ptr.hpp>
 #include <boost/variant/variant.hpp>

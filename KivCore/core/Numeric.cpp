@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace KivSystem {
 
@@ -36,11 +37,21 @@ QPoint roundToNearest(QPointF const& point)
 
 std::pair<int, int> dec2frac(double value, int maxDenominator)
 {
+    // Numerators stay within +-INT_MAX, so the sign can always be put on them.
+    constexpr std::int64_t Largest = std::numeric_limits<int>::max();
+    if (std::isnan(value))
+        return {0, 1};
     double a = std::fabs(value);
+    // A whole part beyond the int range (infinity included) cannot be converted,
+    // let alone written as a fraction: it saturates.
+    if (a >= 2147483648.0)
+        return {value < 0 ? -int(Largest) : int(Largest), 1};
     double whole = std::floor(a);
     std::int64_t num = std::int64_t(whole), den = 1;
     std::int64_t prevNum = 1, prevDen = 0;
     a -= whole;
+    // The remainder is at least 1e-9, so m stays below about 1e9 and, with the
+    // numerator and denominator within the int range, the products fit 64 bits.
     while (den <= maxDenominator && std::fabs(a) >= 1e-9) {
         a = 1.0 / a;
         const double m = std::floor(a);
@@ -51,8 +62,11 @@ std::pair<int, int> dec2frac(double value, int maxDenominator)
         prevDen = den;
         num = nextNum;
         den = nextDen;
+        if (num > Largest)
+            break;
     }
-    if (den > maxDenominator) {
+    // The last convergent whose denominator is allowed and whose numerator fits.
+    if (den > maxDenominator || num > Largest) {
         num = prevNum;
         den = prevDen;
     }

@@ -21,6 +21,9 @@ QPoint roundToNearest(QPointF const& point);
 QPoint roundToNearest(Point2D const& point);
 
 // Best fraction with a denominator of at most maxDenominator: (numerator, denominator).
+// The numerator stays within +-INT_MAX: a whole part beyond it saturates to
+// (+-INT_MAX, 1), and a closer fraction whose numerator would not fit gives way to
+// the one before it. NaN gives (0, 1).
 std::pair<int, int> dec2frac(double value, int maxDenominator);
 
 // (sine, cosine) of an angle in degrees; exact at the quarter turns 90, 180, 270,

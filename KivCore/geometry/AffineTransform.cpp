@@ -13,6 +13,7 @@
 #include <QRectF>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -58,6 +59,35 @@ void makeExtentPositive(T& start, T& extent)
         start += extent;
         extent = -extent;
     }
+}
+
+// Rectangle edges are rounded like points, but in 64 bits and saturated far
+// outside the int range, so that an edge plus an extent cannot overflow and an
+// image beyond the int range comes out clamped to it on the side it lies. NaN
+// gives INT_MIN, as for points.
+std::int64_t roundEdge(double v)
+{
+    constexpr double Limit = 2305843009213693952.0; // 2^61
+    if (v >= -2147483648.5 && v < 2147483647.5)
+        return roundHalfUp(v);
+    if (std::isnan(v))
+        return std::numeric_limits<int>::min();
+    if (v <= -Limit)
+        return -std::int64_t(Limit);
+    if (v >= Limit)
+        return std::int64_t(Limit);
+    return std::int64_t(std::floor(v + 0.5));
+}
+
+int clampToInt(std::int64_t v)
+{
+    return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// Inclusive edges, each clamped to the int range.
+QRect edgeRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom)
+{
+    return QRect(QPoint(clampToInt(left), clampToInt(top)), QPoint(clampToInt(right), clampToInt(bottom)));
 }
 
 // The images of the corners (left, top), (right, top), (right, bottom),
@@ -192,20 +222,19 @@ QRectF AffineTransform::map(QRectF const& rect) const
 QRect AffineTransform::map(QRect const& rect) const
 {
     if (mM12 == 0.0 && mM21 == 0.0) {
-        int x = roundHalfUp(mM11 * rect.left() + mDx);
-        int y = roundHalfUp(mM22 * rect.top() + mDy);
-        int w = roundHalfUp(mM11 * rect.width());
-        int h = roundHalfUp(mM22 * rect.height());
+        std::int64_t x = roundEdge(mM11 * rect.left() + mDx);
+        std::int64_t y = roundEdge(mM22 * rect.top() + mDy);
+        std::int64_t w = roundEdge(mM11 * rect.width());
+        std::int64_t h = roundEdge(mM22 * rect.height());
         makeExtentPositive(x, w);
         makeExtentPositive(y, h);
-        return QRect(x, y, w, h);
+        return edgeRect(x, y, x + w - 1, y + h - 1);
     }
     // The corners of the covered pixels: one past the inclusive right and bottom.
     MappedBox box(*this, rect.left(), rect.top(), double(rect.right()) + 1.0, double(rect.bottom()) + 1.0);
     pullTowards(box.x0, box.xMin, box.xMax);
     pullTowards(box.y0, box.yMin, box.yMax);
-    return QRect(QPoint(roundHalfUp(box.xMin), roundHalfUp(box.yMin)),
-                 QPoint(roundHalfUp(box.xMax), roundHalfUp(box.yMax)));
+    return edgeRect(roundEdge(box.xMin), roundEdge(box.yMin), roundEdge(box.xMax), roundEdge(box.yMax));
 }
 
 QVector<Point2D> AffineTransform::map(QVector<Point2D> const& points) const

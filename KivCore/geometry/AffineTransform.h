@@ -66,6 +66,7 @@ public:
     // Bounding rectangle of the image.
     QRectF map(QRectF const& rect) const;
     // Bounding rectangle of the image, pulled so that pixels map onto pixels.
+    // Edges beyond the int range are clamped to it (a NaN edge gives INT_MIN).
     QRect map(QRect const& rect) const;
     QVector<Point2D> map(QVector<Point2D> const& points) const;
     QVector<QPointF> map(QVector<QPointF> const& points) const;

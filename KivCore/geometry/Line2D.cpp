@@ -26,12 +26,16 @@ bool strictlyOneSide(Line2D const& line, Point2D const& q1, Point2D const& q2)
     return s1 != 0.0 && s2 != 0.0 && s1 * s2 > 0.0;
 }
 
-// Brings an angle into (-180, 180]. Reducing with fmod gives the same value as
-// stepping by 360 (both are exact), but also ends for huge or infinite angles,
-// where stepping would never get there.
+// Brings an angle into (-180, 180] as stepping by 360 does, and ends for huge or
+// infinite angles, where stepping would never get there. fmod gives the same value
+// (both are exact wherever stepping is), but keeps the sign of a zero remainder:
+// stepping ends on +0 from any non-zero multiple of 360 (-360 + 360 is +0), and
+// the sign of that zero decides the line's orientation. Only -0 itself stays -0.
 double principalAngle(double degrees)
 {
     double t = std::fmod(degrees, 360.0);
+    if (t == 0.0)
+        return degrees == 0.0 ? degrees : 0.0;
     if (t <= -180.0)
         t += 360.0;
     else if (t > 180.0)

@@ -3,6 +3,9 @@
 #include <QSettings>
 #include <QVariant>
 
+#include <algorithm>
+#include <vector>
+
 namespace KivSystem {
 
 namespace {
@@ -34,13 +37,36 @@ struct UnitSetting
     int maxDenominator = 64;
 };
 
+// More decimals than any display needs. QLocale::toString spends seconds and
+// hundreds of megabytes on a precision of 1e8, and aborts at INT_MAX.
+constexpr int kLargestPrecision = 15;
+
+// What enters the record in memory is bounded so that every format and parse
+// operation can use it; the settings keep the value as it was written, so a file
+// written by hand or by another program is never rewritten behind the user's back.
+
+// A unit number outside its table (from a damaged or hand-edited settings file)
+// would make every format and parse operation throw: the type's own default
+// takes its place, as for a value that holds no unit at all.
+template <typename Unit>
+Unit knownUnit(Unit unit)
+{
+    std::vector<Unit> const& units = Unit::all();
+    return std::find(units.begin(), units.end(), unit) != units.end() ? unit : Unit();
+}
+
+int usablePrecision(int precision)
+{
+    return std::clamp(precision, 0, kLargestPrecision);
+}
+
 // A key that exists but holds no readable unit gives the type's own default, not
 // the metric or imperial one: stored files rely on that answer.
 template <typename Unit>
 Unit unitValue(QSettings const& settings, char const* key, Unit fallback)
 {
     const QVariant value = settings.value(key, QVariant::fromValue(fallback));
-    return value.metaType() == QMetaType::fromType<Unit>() ? value.value<Unit>() : Unit();
+    return value.metaType() == QMetaType::fromType<Unit>() ? knownUnit(value.value<Unit>()) : Unit();
 }
 
 UnitSetting readPreferences()
@@ -57,7 +83,7 @@ UnitSetting readPreferences()
     record.weight = unitValue(settings, kWeightKey, metric ? WeightUnit::kilogram : WeightUnit::pound);
     record.density =
         unitValue(settings, kDensityKey, metric ? DensityUnit::kilogramPerSqMeter : DensityUnit::poundPerSqFeet);
-    record.precision = settings.value(kPrecisionKey, 3).toInt();
+    record.precision = usablePrecision(settings.value(kPrecisionKey, 3).toInt());
     record.stripTrailingZeros = settings.value(kStripZerosKey, true).toBool();
     record.unitInlined = settings.value(kInlinedKey, true).toBool();
     record.fractional = settings.value(kFractionalKey, false).toBool();
@@ -73,11 +99,18 @@ UnitSetting& shared()
     return record;
 }
 
+// The record takes the usable form of the value, the settings the value itself.
+template <typename T>
+void store(T UnitSetting::*field, T usable, T value, char const* key)
+{
+    shared().*field = usable;
+    QSettings().setValue(key, QVariant::fromValue(value));
+}
+
 template <typename T>
 void store(T UnitSetting::*field, T value, char const* key)
 {
-    shared().*field = value;
-    QSettings().setValue(key, QVariant::fromValue(value));
+    store(field, value, value, key);
 }
 
 } // namespace
@@ -143,32 +176,32 @@ int KivLocale::maxDenominator() const
 
 void KivLocale::setLengthUnit(LengthUnit unit)
 {
-    store(&UnitSetting::length, unit, kLengthKey);
+    store(&UnitSetting::length, knownUnit(unit), unit, kLengthKey);
 }
 
 void KivLocale::setLengthUnitX(LengthUnit unit)
 {
-    store(&UnitSetting::lengthX, unit, kLengthXKey);
+    store(&UnitSetting::lengthX, knownUnit(unit), unit, kLengthXKey);
 }
 
 void KivLocale::setLengthUnitY(LengthUnit unit)
 {
-    store(&UnitSetting::lengthY, unit, kLengthYKey);
+    store(&UnitSetting::lengthY, knownUnit(unit), unit, kLengthYKey);
 }
 
 void KivLocale::setWeightUnit(WeightUnit unit)
 {
-    store(&UnitSetting::weight, unit, kWeightKey);
+    store(&UnitSetting::weight, knownUnit(unit), unit, kWeightKey);
 }
 
 void KivLocale::setDensityUnit(DensityUnit unit)
 {
-    store(&UnitSetting::density, unit, kDensityKey);
+    store(&UnitSetting::density, knownUnit(unit), unit, kDensityKey);
 }
 
 void KivLocale::setPrecision(int precision)
 {
-    store(&UnitSetting::precision, precision, kPrecisionKey);
+    store(&UnitSetting::precision, usablePrecision(precision), precision, kPrecisionKey);
 }
 
 void KivLocale::setStripTrailingZeros(bool strip)

@@ -53,7 +53,9 @@ public:
     int maxDenominator() const;
 
     // Each changes the shared record, which every KivLocale sees at once, then
-    // writes its key to the settings. Values are taken as they are.
+    // writes its key to the settings. The settings take values as they are; the
+    // record, here and when it is read from the settings, takes a unit outside its
+    // table as the type's default unit and a precision clamped to 0..15.
     void setLengthUnit(LengthUnit unit);
     void setLengthUnitX(LengthUnit unit);
     void setLengthUnitY(LengthUnit unit);

@@ -42,14 +42,18 @@ bool truncateToInt(double value, int& result)
     return true;
 }
 
-// The actions of the infix grammar for one parse: texts in prefix notation for
-// every operand and, as long as no name has been read, their values.
+// The actions of the infix grammar for one parse: the prefix text of every operand
+// and, as long as no name has been read, their values.
+//
+// The prefix text is kept as a tree and written out once, at the end: joining the
+// operands' texts at every operator copied everything read so far again, so a
+// long sum took time in the square of its length.
 class ExpressionParser : public InfixGrammar<ExpressionParser>
 {
 public:
     void pushReal(double value) const
     {
-        m_texts.push(numberText(value));
+        pushLeaf(numberText(value));
         if (!m_named)
             m_values.push(value);
     }
@@ -57,7 +61,7 @@ public:
     template <class It>
     void pushSymbol(It first, It last) const
     {
-        m_texts.push(std::string(first, last));
+        pushLeaf(std::string(first, last));
         m_named = true;
     }
 
@@ -88,7 +92,7 @@ public:
     template <class It>
     void doNegate(It, It) const
     {
-        pushOperator(".-", 1, m_texts);
+        pushOperator(".-", 1);
         if (!m_named && !m_broken) {
             if (m_values.empty())
                 m_broken = true;
@@ -101,16 +105,26 @@ public:
     // than it takes (which the grammar does not let happen in a text it accepts).
     bool named() const { return m_named; }
     bool broken() const { return m_broken; }
-    std::string const& topText() const { return m_texts.top(); }
+    std::string topText() const { return prefixText(m_operands.back()); }
     double topValue() const { return m_values.top(); }
-    bool hasText() const { return !m_texts.empty(); }
+    bool hasText() const { return !m_operands.empty(); }
     bool hasValue() const { return !m_values.empty(); }
 
 private:
+    // A number or a name as read (no operator), or an operator with its operands,
+    // the right one first: children[first] to children[first + count - 1].
+    struct Node
+    {
+        std::string leaf;
+        char const* op = nullptr;
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+
     template <class Operation>
     void applyBinary(char const* op, Operation operation) const
     {
-        pushOperator(op, 2, m_texts);
+        pushOperator(op, 2);
         if (m_named || m_broken)
             return;
         if (m_values.size() < 2) {
@@ -122,25 +136,70 @@ private:
         m_values.top() = operation(m_values.top(), right);
     }
 
-    // Replaces the n top texts by "(op t1 t2)", the top text (the right operand)
-    // first.
-    void pushOperator(char const* op, std::size_t n, std::stack<std::string>& stack) const
+    void pushLeaf(std::string text) const
     {
-        if (stack.size() < n) {
+        Node node;
+        node.leaf = std::move(text);
+        m_operands.push_back(m_nodes.size());
+        m_nodes.push_back(std::move(node));
+    }
+
+    // Replaces the n top operands by "(op t1 t2)", the top one (the right
+    // operand) first.
+    void pushOperator(char const* op, std::size_t n) const
+    {
+        if (m_operands.size() < n) {
             m_broken = true;
             return;
         }
-        std::string text = std::string("(") + op;
+        Node node;
+        node.op = op;
+        node.first = m_children.size();
+        node.count = n;
         for (std::size_t i = 0; i < n; ++i) {
-            text += ' ';
-            text += stack.top();
-            stack.pop();
+            m_children.push_back(m_operands.back());
+            m_operands.pop_back();
         }
-        text += ')';
-        stack.push(text);
+        m_operands.push_back(m_nodes.size());
+        m_nodes.push_back(std::move(node));
     }
 
-    mutable std::stack<std::string> m_texts;
+    // Writes the tree out without recursion: a sum of many terms is as deep as it
+    // is long.
+    std::string prefixText(std::size_t root) const
+    {
+        std::string text;
+        // Each entry: a node, and how many of its operands are written already.
+        std::vector<std::pair<std::size_t, std::size_t>> pending{{root, 0}};
+        while (!pending.empty()) {
+            std::size_t const index = pending.back().first;
+            std::size_t const written = pending.back().second;
+            Node const& node = m_nodes[index];
+            if (!node.op) {
+                text += node.leaf;
+                pending.pop_back();
+                continue;
+            }
+            if (written == 0) {
+                text += '(';
+                text += node.op;
+            }
+            if (written == node.count) {
+                text += ')';
+                pending.pop_back();
+                continue;
+            }
+            text += ' ';
+            pending.back().second = written + 1;
+            pending.emplace_back(m_children[node.first + written], 0);
+        }
+        return text;
+    }
+
+    mutable std::vector<Node> m_nodes;
+    mutable std::vector<std::size_t> m_children;
+    // The operands read and not yet taken by an operator, as nodes.
+    mutable std::vector<std::size_t> m_operands;
     mutable std::stack<double> m_values;
     mutable bool m_named = false;
     mutable bool m_broken = false;
@@ -148,31 +207,34 @@ private:
 
 // Rewrites every mixed number (2 1/4) into a fraction (9/4). The denominator may
 // hold "(", "+" and ")" left there by the unit step, and takes in a "+" and digits
-// that follow it: 3 1/2+1 becomes 10/2+1.
-QString rewriteMixedNumbers(KivLocale const& locale, QString text)
+// that follow it: 3 1/2+1 becomes 10/2+1. One pass over the text: a search that
+// goes on after a replacement sees the text that followed the match, so the
+// matches are those of the text as typed.
+QString rewriteMixedNumbers(KivLocale const& locale, QString const& text)
 {
     static QRegularExpression const mixed(QStringLiteral("([+-])? *(\\d+)\\s{1,3}(\\d+) */ *([(+0-9)]+)"));
-    qsizetype offset = 0;
-    for (;;) {
-        QRegularExpressionMatch const match = mixed.match(text, offset);
-        if (!match.hasMatch())
-            break;
+    QString result;
+    qsizetype copied = 0;
+    QRegularExpressionMatchIterator matches = mixed.globalMatch(text);
+    while (matches.hasNext()) {
+        QRegularExpressionMatch const match = matches.next();
         QString const denominatorText = match.captured(4);
         int denominator = 0;
-        qsizetype next = match.capturedEnd(0);
         // A denominator that does not fit an int is left as typed; the text then
         // holds two numbers side by side and is refused.
-        if (truncateToInt(locale.parseExpression(denominatorText).value, denominator)) {
-            qint64 const whole = match.captured(2).toInt();
-            qint64 const numerator = match.captured(3).toInt();
-            QString const replacement = match.captured(1) + QString::number(whole * denominator + numerator)
-                + QLatin1Char('/') + denominatorText;
-            text.replace(match.capturedStart(0), match.capturedLength(0), replacement);
-            next = match.capturedStart(0) + replacement.size();
-        }
-        offset = next;
+        if (!truncateToInt(locale.parseExpression(denominatorText).value, denominator))
+            continue;
+        qint64 const whole = match.captured(2).toInt();
+        qint64 const numerator = match.captured(3).toInt();
+        result += QStringView(text).mid(copied, match.capturedStart(0) - copied);
+        result += match.captured(1) + QString::number(whole * denominator + numerator) + QLatin1Char('/')
+            + denominatorText;
+        copied = match.capturedEnd(0);
     }
-    return text;
+    if (copied == 0)
+        return text;
+    result += QStringView(text).mid(copied);
+    return result;
 }
 
 // The display formats of one unit type with the factors into the target unit,

@@ -228,3 +228,33 @@ TEST(AdvancedCalculator, DeepNestingFailsCleanly)
     ASSERT_TRUE(calculator.evaluate("set v = " + nested(255, "not false"), result));
     EXPECT_EQ(boost::get<bool>(result), true);
 }
+
+// "set " and a million letters once made a variable; destroying the calculator
+// then descended once per letter and overflowed the stack. Names of up to 255
+// characters, white space inside them included, are kept; longer ones are refused
+// like any other bad statement, in both forms.
+TEST(AdvancedCalculator, VariableNamesLongerThan255CharactersAreRefused)
+{
+    Value result;
+    {
+        AdvancedCalculator calculator;
+        std::string const longest = std::string(254, 'n') + "m";
+        ASSERT_TRUE(calculator.evaluate("set " + longest + " = 3", result));
+        ASSERT_TRUE(calculator.evaluate(longest + " * 2", result));
+        EXPECT_EQ(boost::get<double>(result), 6);
+        // The blank inside the name counts: 256 characters.
+        EXPECT_FALSE(calculator.evaluate("set " + std::string(254, 'w') + " w = 1", result));
+        EXPECT_FALSE(calculator.evaluate(std::string(254, 'w') + " w", result));
+
+        Value const before(-1.0);
+        result = before;
+        EXPECT_FALSE(calculator.evaluate("set " + std::string(256, 'p') + " = 1", result));
+        EXPECT_TRUE(result == before);
+        EXPECT_FALSE(calculator.evaluate("set " + std::string(1000000, 'x') + " = 1", result));
+        EXPECT_FALSE(calculator.evaluate(QStringLiteral("set ") + QString(1000000, QLatin1Char('y'))
+                + QStringLiteral(" = 1"), result));
+        // The calculator still works, and is destroyed at the end of this block.
+        ASSERT_TRUE(calculator.evaluate(std::string("set ok = 1"), result));
+        EXPECT_EQ(boost::get<double>(result), 1);
+    }
+}

@@ -15,6 +15,7 @@
 #include <boost/numeric/conversion/converter_policies.hpp>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 using namespace KivSystem;
@@ -113,6 +114,29 @@ TEST(Fractions, ContinuedFractionConvergents)
         SCOPED_TRACE(r.value);
         EXPECT_EQ(dec2frac(r.value, r.maxDen), std::make_pair(r.num, r.den));
     }
+}
+
+// Whole parts beyond the int range once wrapped (3e9 gave -1294967296/1) or were
+// undefined to convert (2^63 and more, NaN); numerators that outgrow an int made
+// wrapped fractions of values that fit.
+TEST(Fractions, NumeratorsStayWithinTheIntRange)
+{
+    constexpr int Max = std::numeric_limits<int>::max();
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    struct Row { double value; int maxDen; int num; int den; };
+    const Row rows[] = {
+        {3e9, 64, Max, 1}, {-3e9, 64, -Max, 1}, {9.3e18, 64, Max, 1}, {1e300, 8, Max, 1}, {Inf, 64, Max, 1},
+        {-Inf, 64, -Max, 1}, {2147483648.0, 64, Max, 1},
+        // The whole part fits; its halves do not, so the whole number is the best fraction.
+        {2147483647.5, 64, Max, 1}, {-2000000000.5, 64, -2000000000, 1},
+        // Fractions that still fit are as before.
+        {1000000.5, 64, 2000001, 2}, {1073741823.5, 64, 2147483647, 2},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.value);
+        EXPECT_EQ(dec2frac(r.value, r.maxDen), std::make_pair(r.num, r.den));
+    }
+    EXPECT_EQ(dec2frac(std::nan(""), 64), std::make_pair(0, 1));
 }
 
 TEST(SinCos, ExactQuarterTurns)

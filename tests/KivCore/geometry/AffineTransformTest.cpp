@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QRectF>
 
+#include <array>
 #include <limits>
 #include <type_traits>
 
@@ -305,6 +306,37 @@ TEST(AffineTransformTest, IntegerRectangles)
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(row.t.map(QRect(0, 0, 10, 5)), row.expected);
+    }
+}
+
+// Images beyond the int range once overflowed while a negative extent was made
+// positive; each edge now saturates on the side where the image lies. Edges are
+// compared one by one: QRect's width of such a rectangle does not fit an int.
+TEST(AffineTransformTest, IntegerRectanglesBeyondTheIntRangeSaturate)
+{
+    constexpr int Min = std::numeric_limits<int>::min();
+    constexpr int Max = std::numeric_limits<int>::max();
+    struct Row
+    {
+        char const* name;
+        AffineTransform t;
+        QRect rect;
+        std::array<int, 4> edges; // left, top, right, bottom
+    } const rows[] = {
+        {"extent beyond the range", {1e10, 0, 0, 1, 0, 0}, QRect(0, 0, 10, 5), {0, 0, Max, 4}},
+        {"start and mirrored extent below the range", {-2e8, 0, 0, 1, 0, 0}, QRect(10, 0, 10, 5),
+         {Min, 0, -2000000001, 4}},
+        {"start beyond the range", {1, 0, 0, 1, 3e9, 0}, QRect(0, 0, 10, 5), {Max, 0, Max, 4}},
+        {"start and extent each in range, their sum not", {1, 0, 0, 1, 2e9, 0}, QRect(0, 0, 2000000000, 5),
+         {2000000000, 0, Max, 4}},
+        {"not a number", {NaN, 0, 0, 1, 0, 0}, QRect(0, 0, 10, 5), {Min, 0, Min, 4}},
+        {"turned and beyond the range", AffineTransform().rotate(90).scale(1e10, 1), QRect(0, 0, 10, 5),
+         {Min, 0, 0, 9}},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        QRect const r = row.t.map(row.rect);
+        EXPECT_EQ((std::array<int, 4>{r.left(), r.top(), r.right(), r.bottom()}), row.edges);
     }
 }
 

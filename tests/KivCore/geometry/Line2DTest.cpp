@@ -3,6 +3,7 @@
 #include <QLineF>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <type_traits>
 
@@ -90,6 +91,28 @@ TEST(Line2DTest, LineFromAnAngleReducesWholeTurns)
         SCOPED_TRACE(turns);
         const Line2D line(30.25 + 360 * turns, Point2D(1, 2));
         expectCoefficients(line, thirty.a(), thirty.b(), thirty.c());
+    }
+
+    // Whole turns end on +0 as steps of 360 do, whatever their sign; only -0 keeps
+    // its sign. The sign of a's zero turns the line's direction, so it is compared
+    // by itself (0 == -0 would hide it), and with it the direction's angle.
+    struct ZeroRow
+    {
+        double degrees;
+        bool negativeA;
+        double angle;
+    } const zeroRows[] = {
+        {0.0, true, -180}, {-0.0, false, 180}, {360, true, -180}, {-360, true, -180}, {-720, true, -180},
+        {720, true, -180},
+    };
+    for (ZeroRow const& row : zeroRows) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%g", row.degrees); // -0 for -0.0
+        SCOPED_TRACE(name);
+        const Line2D line(row.degrees, Point2D(1, 2));
+        EXPECT_EQ(line.a(), 0);
+        EXPECT_EQ(std::signbit(line.a()), row.negativeA);
+        EXPECT_EQ(line.angle(), row.angle);
     }
 
     // Angles too large to reduce by steps of 360, or not finite, still give a line.

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QSettings>
+#include <QStringList>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -227,4 +228,44 @@ TEST_F(KivLocaleParseTest, DeepNestingFailsCleanly)
     KivLocale::ParseResult const result = locale.parseExpression(nested);
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.text, "a");
+}
+
+// Parsing once took time in the square of the text's length (an 8,000-term sum
+// took seconds, 40,000 mixed numbers minutes): the prefix text was joined anew at
+// every operator and every mixed number was a search and a replacement over the
+// whole text. Timings belong to the benchmark; this only checks that long sums
+// are read, and read right.
+TEST_F(KivLocaleParseTest, LongSumsAreRead)
+{
+    KivLocale const locale(QLocale(QLocale::English, QLocale::UnitedStates));
+    constexpr int terms = 100000;
+    auto const repeated = [](QString const& term, QString const& separator, int count) {
+        QStringList parts;
+        for (int i = 0; i < count; ++i)
+            parts << term;
+        return parts.join(separator);
+    };
+
+    KivLocale::ParseResult const sum = locale.parseExpression(repeated(QStringLiteral("1"), QStringLiteral("+"), terms));
+    EXPECT_TRUE(sum.ok);
+    EXPECT_TRUE(sum.numeric);
+    EXPECT_EQ(sum.value, terms);
+
+    KivLocale::ParseResult const mixed =
+        locale.parseExpression(repeated(QStringLiteral("1 1/2"), QStringLiteral(" + "), terms));
+    EXPECT_TRUE(mixed.ok);
+    EXPECT_EQ(mixed.value, 1.5 * terms);
+
+    // A name at the end: the whole sum comes back as one prefix text, nested as
+    // deep as the sum is long.
+    KivLocale::ParseResult const named =
+        locale.parseExpression(repeated(QStringLiteral("1"), QStringLiteral("+"), terms) + QStringLiteral("+x"));
+    EXPECT_TRUE(named.ok);
+    EXPECT_FALSE(named.numeric);
+    std::string expected = "(.+ x ";
+    for (int i = 1; i < terms; ++i)
+        expected += "(.+ 1 ";
+    expected += '1';
+    expected += std::string(terms, ')');
+    EXPECT_TRUE(named.text == expected) << named.text.substr(0, 40) << " ... " << named.text.size() << " characters";
 }

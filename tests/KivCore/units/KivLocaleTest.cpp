@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace KivSystem;
 
 namespace {
@@ -147,7 +149,9 @@ TEST_F(KivLocaleTest, EverySetterWritesItsKey)
     EXPECT_EQ(reread.lengthUnitY(), LengthUnit::meter);
     EXPECT_EQ(reread.weightUnit(), WeightUnit::ounce);
     EXPECT_EQ(reread.densityUnit(), DensityUnit::gramPerSqCentimeter);
-    EXPECT_EQ(reread.precision(), -2);
+    // The record holds a usable precision; the settings keep -2 as written.
+    EXPECT_EQ(reread.precision(), 0);
+    EXPECT_EQ(QSettings().value("unit/precision").toInt(), -2);
     EXPECT_FALSE(reread.stripTrailingZeros());
     EXPECT_FALSE(reread.unitInlined());
     EXPECT_TRUE(reread.fractional());
@@ -186,6 +190,81 @@ TEST_F(KivLocaleTest, UnreadableValuesFallBack)
     EXPECT_EQ(locale.densityUnit(), DensityUnit::gramPerSqMeter);
     // Absent keys still take the imperial defaults.
     EXPECT_EQ(locale.lengthUnitX(), LengthUnit::inch);
+}
+
+// A hand-edited or imported precision once went straight into QLocale::toString:
+// INT_MAX aborted inside Qt, 1e8 took seconds and hundreds of megabytes per call.
+TEST_F(KivLocaleTest, PrecisionIsClampedWhereItEntersTheRecord)
+{
+    struct Row
+    {
+        int stored;
+        int usable;
+    } const rows[] = {
+        {std::numeric_limits<int>::max(), 15}, {100000000, 15}, {16, 15}, {15, 15}, {0, 0}, {-1, 0},
+        {std::numeric_limits<int>::min(), 0},
+    };
+    KivLocale locale;
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.stored);
+        QSettings().setValue("unit/precision", row.stored);
+        KivLocale::reloadPreferences();
+        EXPECT_EQ(locale.precision(), row.usable);
+        EXPECT_EQ(QSettings().value("unit/precision").toInt(), row.stored);
+
+        locale.setPrecision(3);
+        locale.setPrecision(row.stored);
+        EXPECT_EQ(locale.precision(), row.usable);
+        EXPECT_EQ(QSettings().value("unit/precision").toInt(), row.stored);
+    }
+
+    QSettings().setValue("unit/precision", std::numeric_limits<int>::max());
+    KivLocale::reloadPreferences();
+    const KivLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(english.formatNumber(1.0 / 3.0, KivLocale::KeepTrailingZeros), QStringLiteral("0.333333333333333"));
+}
+
+// A unit number outside its table, read from the settings, once made every
+// format and parse operation throw std::out_of_range.
+TEST_F(KivLocaleTest, StoredUnitOutsideItsTableFallsBackToTheTypesDefault)
+{
+    {
+        QSettings settings;
+        settings.setValue("unit/length", QVariant::fromValue(LengthUnit(9)));
+        settings.setValue("unit/lengthX", QVariant::fromValue(LengthUnit(-1)));
+        settings.setValue("unit/lengthY", QVariant::fromValue(LengthUnit(127)));
+        settings.setValue("unit/weight", QVariant::fromValue(WeightUnit(6)));
+        settings.setValue("unit/density", QVariant::fromValue(DensityUnit(8)));
+    }
+    KivLocale::reloadPreferences();
+    const KivLocale locale(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(locale.lengthUnit(), LengthUnit::centimeter);
+    EXPECT_EQ(locale.lengthUnitX(), LengthUnit::centimeter);
+    EXPECT_EQ(locale.lengthUnitY(), LengthUnit::centimeter);
+    EXPECT_EQ(locale.areaUnit(), AreaUnit::squaredCentimeter);
+    EXPECT_EQ(locale.weightUnit(), WeightUnit::kilogram);
+    EXPECT_EQ(locale.densityUnit(), DensityUnit::gramPerSqMeter);
+
+    EXPECT_EQ(locale.formatLength(2.5, KivLocale::ShowUnit), QStringLiteral("2.5 cm"));
+    EXPECT_EQ(locale.formatLengthX(2.5, KivLocale::ShowUnit), QStringLiteral("2.5 cm"));
+    EXPECT_EQ(locale.formatArea(2.5, KivLocale::ShowUnit), QStringLiteral("2.5 cm\u00B2"));
+    EXPECT_EQ(locale.formatWeight(2.5, KivLocale::ShowUnit), QStringLiteral("2.5 kg"));
+    const KivLocale::ParseResult length = locale.parseLength(QStringLiteral("2 mm"));
+    EXPECT_TRUE(length.ok);
+    EXPECT_DOUBLE_EQ(length.value, 0.2);
+    EXPECT_DOUBLE_EQ(locale.parseLengthY(QStringLiteral("2")).value, 2.0);
+    EXPECT_DOUBLE_EQ(locale.parseDensity(QStringLiteral("200")).value, 0.2);
+
+    // The settings keep what was written.
+    EXPECT_EQ(QSettings().value("unit/length").value<LengthUnit>(), LengthUnit(9));
+    EXPECT_EQ(QSettings().value("unit/weight").value<WeightUnit>(), WeightUnit(6));
+
+    // A setter given such a unit, from an imported record, does the same.
+    KivLocale().setLengthUnit(LengthUnit(9));
+    EXPECT_EQ(locale.lengthUnit(), LengthUnit::centimeter);
+    EXPECT_EQ(QSettings().value("unit/length").value<LengthUnit>(), LengthUnit(9));
+    KivLocale().setWeightUnit(WeightUnit(-3));
+    EXPECT_EQ(locale.weightUnit(), WeightUnit::kilogram);
 }
 
 TEST_F(KivLocaleTest, LanguagePartIsIndependentOfThePreferences)
