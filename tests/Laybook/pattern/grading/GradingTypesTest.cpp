@@ -15,7 +15,6 @@
 #include <QMessageBox>
 #include <QMetaType>
 #include <QSettings>
-#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -80,19 +79,6 @@ protected:
     QStringList boxes;
 };
 
-// Answers the break names of the "SizeBreak" context.
-class BreakTranslator : public QTranslator
-{
-public:
-    QString translate(char const* context, char const* sourceText, char const*, int) const override
-    {
-        if (QByteArray(context) == "SizeBreak")
-            return QStringLiteral("t:") + QString::fromLatin1(sourceText);
-        return QString();
-    }
-    bool isEmpty() const override { return false; }
-};
-
 } // namespace
 
 TEST_F(GradingTypes, BreakNamesAndColoursByDefault)
@@ -115,7 +101,7 @@ TEST_F(GradingTypes, BreakNamesAndColoursByDefault)
     }
     EXPECT_FALSE(SizeBreak::medium.color().isValid());
 
-    BreakTranslator translator;
+    LaybookTest::OneTextTranslator translator("SizeBreak", "Small", QStringLiteral("t:Small"));
     QCoreApplication::installTranslator(&translator);
     EXPECT_EQ(SizeBreak::Small.toString(), QStringLiteral("t:Small"));
     QCoreApplication::removeTranslator(&translator);

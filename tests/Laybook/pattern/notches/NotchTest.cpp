@@ -4,13 +4,10 @@
 
 #include "Laybook/pattern/notches/Notch.h"
 
-#include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Exceptions.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 
 #include <QCoreApplication>
-#include <QSettings>
-#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -82,29 +79,11 @@ constexpr char kSlot2At4999[] = "00 05 00 00 00 00 00 01 00 03 00 02 01 56"
                                 " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
                                 " 00 00 00 01 00 00 00 00";
 
-// Answers "None" in the "QCoreApplication" context with another word.
-class NoneTranslator : public QTranslator
-{
-public:
-    QString translate(char const* context, char const* sourceText, char const*, int) const override
-    {
-        if (QByteArray(context) == "QCoreApplication" && QByteArray(sourceText) == "None")
-            return QStringLiteral("Aucune");
-        return QString();
-    }
-    bool isEmpty() const override { return false; }
-};
-
 class NotchTable : public ::testing::Test
 {
 protected:
-    // Names below version 5000 are byte strings in the compatibility codec.
-    void SetUp() override
-    {
-        QSettings().setValue(QStringLiteral("compat/locale"), 1);
-        KivSystem::KivApplication::instance()->beginCompatSession();
-    }
-    void TearDown() override { QSettings().remove(QStringLiteral("compat/locale")); }
+    void SetUp() override { LaybookTest::useLatin1CompatCodec(); }
+    void TearDown() override { LaybookTest::forgetCompatCodec(); }
 };
 
 } // namespace
@@ -264,7 +243,7 @@ TEST(NotchConversionTable, ConversionExistsWhenANameIsNotTheUntranslatedNone)
 
     // The defaults carry the translated word, the check the untranslated one: under
     // a translation a table of defaults counts as holding a conversion.
-    NoneTranslator translator;
+    LaybookTest::OneTextTranslator translator("QCoreApplication", "None", QStringLiteral("Aucune"));
     ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
     t_Notch_Table_Conversion translated;
     translated.Remplis_Avec_5_Notches_Par_Defaut();

@@ -4,15 +4,12 @@
 
 #include "Laybook/pattern/outlines/Skip_Frames.h"
 
-#include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/io/KivIO.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 
 #include <QCoreApplication>
-#include <QSettings>
-#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -135,29 +132,11 @@ Bytes frameSet(int version)
     return b;
 }
 
-// Answers "%" in the "QCoreApplication" context with another text.
-class EndTranslator : public QTranslator
-{
-public:
-    QString translate(char const* context, char const* sourceText, char const*, int) const override
-    {
-        if (QByteArray(context) == "QCoreApplication" && QByteArray(sourceText) == "%")
-            return QStringLiteral("fin");
-        return QString();
-    }
-    bool isEmpty() const override { return false; }
-};
-
 class SkipFrames : public ::testing::Test
 {
 protected:
-    // Texts below version 5000 are byte strings in the compatibility codec.
-    void SetUp() override
-    {
-        QSettings().setValue(QStringLiteral("compat/locale"), 1);
-        KivSystem::KivApplication::instance()->beginCompatSession();
-    }
-    void TearDown() override { QSettings().remove(QStringLiteral("compat/locale")); }
+    void SetUp() override { LaybookTest::useLatin1CompatCodec(); }
+    void TearDown() override { LaybookTest::forgetCompatCodec(); }
 };
 
 } // namespace
@@ -375,7 +354,7 @@ TEST_F(SkipFrames, NoSetsWrittenAndSkipped)
 
 TEST_F(SkipFrames, ListsEndAtTheTranslatedEndMark)
 {
-    EndTranslator translator;
+    LaybookTest::OneTextTranslator translator("QCoreApplication", "%", QStringLiteral("fin"));
     QCoreApplication::installTranslator(&translator);
     Bytes set;
     set.text(QStringLiteral("t"), 5000);
