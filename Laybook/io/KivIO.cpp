@@ -128,6 +128,23 @@ void ValueWriter<RGBColor>::write(QDataStream& stream, RGBColor const& colour)
     stream << qint32(colour.red) << qint32(colour.green) << qint32(colour.blue);
 }
 
+void skipBytes(QDataStream& stream, int n)
+{
+    if (n <= 0)
+        return;
+    // Status set by hand as well: a short skip must never pass for a complete one.
+    if (stream.skipRawData(n) != n)
+        stream.setStatus(QDataStream::ReadPastEnd);
+}
+
+template <>
+void skipValue<QByteArray>(QDataStream& stream)
+{
+    qint16 n = 0;
+    stream >> n;
+    skipBytes(stream, n);
+}
+
 template <>
 RGBColor classicConvert<RGBColor, QColor>(QColor const& colour)
 {

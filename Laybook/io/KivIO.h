@@ -101,6 +101,37 @@ void writeValue(QDataStream& stream, T const& value)
     ValueWriter<T>::write(stream, value);
 }
 
+// Skipping what older records hold and the model no longer keeps. A short stream
+// sets the stream's status (ReadPastEnd); nothing is thrown.
+
+// n raw bytes; n of 0 or less skips nothing.
+void skipBytes(QDataStream& stream, int n);
+
+template <class T>
+void skipValue(QDataStream& stream);
+
+// A counted byte string as Detail::readPascalString reads it: an int16 n, then n
+// bytes (the count byte and the text); n of 0 or less skips nothing more.
+template <>
+void skipValue<QByteArray>(QDataStream& stream);
+
+template <class T>
+struct ValueSkipper
+{
+    void operator()(QDataStream& stream) const { skipValue<T>(stream); }
+};
+
+// An int16 flag, then what the skipper passes over when the flag is not 0. Says
+// whether it was there.
+template <class Skipper>
+bool skipIfExist(QDataStream& stream, Skipper skipper)
+{
+    if (!readValue<bool>(stream))
+        return false;
+    skipper(stream);
+    return true;
+}
+
 // Conversions between the classic records and Qt's types.
 template <class To, class From>
 To classicConvert(From const& from);

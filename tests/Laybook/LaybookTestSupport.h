@@ -1,14 +1,19 @@
 #pragma once
 
 // Small helpers shared by the Laybook test areas: record bytes written as hex
-// text, the text of an expected exception, and a grading nest built from its breaks.
+// text, the text of an expected exception, a grading nest built from its breaks,
+// the compatibility codec of old strings and a translator of one text.
 
 #include "Laybook/io/KivIO.h"
 #include "Laybook/pattern/grading/Gradation.h"
 
+#include "KivCore/app/KivApplication.h"
+
 #include <QByteArray>
 #include <QDataStream>
 #include <QIODevice>
+#include <QSettings>
+#include <QTranslator>
 
 #include <initializer_list>
 #include <string>
@@ -79,5 +84,42 @@ inline t_Gradation nestOfBreaks(std::initializer_list<short> breaks, short base,
     nest.Index_Grandeur_Base = base;
     return nest;
 }
+
+// Strings of records below version 5000 in ISO 8859-1, the compatibility codec of
+// setting 1; the next codecForCompat() reads the setting again.
+inline void useLatin1CompatCodec()
+{
+    QSettings().setValue(QStringLiteral("compat/locale"), 1);
+    KivSystem::KivApplication::instance()->beginCompatSession(); // released at once
+}
+
+inline void forgetCompatCodec()
+{
+    QSettings().remove(QStringLiteral("compat/locale"));
+    KivSystem::KivApplication::instance()->beginCompatSession();
+}
+
+// Answers one text of one translation context with another while installed.
+class OneTextTranslator : public QTranslator
+{
+public:
+    OneTextTranslator(char const* context, char const* source, QString const& translation)
+        : mContext(context), mSource(source), mTranslation(translation)
+    {
+    }
+
+    QString translate(char const* context, char const* sourceText, char const*, int) const override
+    {
+        if (mContext == context && mSource == sourceText)
+            return mTranslation;
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+
+private:
+    QByteArray mContext;
+    QByteArray mSource;
+    QString mTranslation;
+};
 
 } // namespace LaybookTest

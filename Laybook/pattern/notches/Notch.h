@@ -22,7 +22,7 @@ public:
     void Set_Notch_Nom(QString nom) { Nom = nom; }
     bool isSystemNotch() const { return Numero == 0; }
     // The four measures within 0.00001; number, name and flags are not compared.
-    bool equal(t_Notch const& autre);
+    bool equal(t_Notch const& autre) const;
     // 1 an empty slot, 2 to 4 the system notches, 5 a user notch.
     short type() const;
     // The number, " - " and the name.
@@ -68,6 +68,9 @@ public:
     // FatalError "Writing error." when there is something to write but not five slots.
     void write(QDataStream& stream, short version) const;
     // FatalError "Initialize conversion table fail." for a count other than 0 or 5.
+    // The table changes only when the whole record was read: on a short stream, or
+    // a measure no single-precision real can hold (ReadCorruptData), it stays as it
+    // was and the stream's status says why.
     void read(QDataStream& stream, short version);
     static void skip(QDataStream& stream, short version);
 

@@ -48,13 +48,26 @@ public:
 
 namespace KivSystem {
 
-// FatalError "Skip element fail." for a kind outside 1 to 8.
+// FatalError "Skip element fail." for a kind outside 1 to 8, or for a tree nested
+// deeper than 256 levels.
 void Skip_Element(QDataStream& stream, short version);
 void Skip_Arbre(QDataStream& stream, short version);
 
+// Past a truncated or crafted stream the lists, which end only at a "%" text, would
+// never end: every text, entry and counted item is read only from a stream whose
+// status is still Ok, else t_Exception_IO_Semantique (code 0).
 class t_Skip_Frames
 {
 public:
+    // The entries of the lists of a frame set, by format set. FatalError "Skip
+    // framework error." (segment), "Skip frame fail." (specification, link) or "Skip
+    // rack error." (frame) for a set they do not know.
+    static void Sauter_Segment(QDataStream& stream, Formats_Sets format);
+    static void Sauter_Specification(QDataStream& stream, Formats_Sets format);
+    static void Sauter_Centre(QDataStream& stream, Formats_Sets format);
+    static void Sauter_Lien(QDataStream& stream, Formats_Sets format);
+    static void Sauter_Frame(QDataStream& stream, Formats_Sets format);
+
     static void Sauter_Formule(QDataStream& stream, short version);
     static void Skip_Frame_Set(QDataStream& stream, short version);
     // The format set argument is not used.
