@@ -47,10 +47,21 @@ t_Point_KIV* pasSuivant(t_Point_KIV const* point, t_Point_KIV const* premier)
     return suivant == premier ? nullptr : suivant;
 }
 
-// The free point of the group that is this point, or null.
-t_Point_KIV* trouverDansGroupe(Groupe_Objet const* groupe, t_Point_KIV const* point)
+// The 1-based place of a point along a list from its first point, 0 when the walk
+// does not meet it.
+short indexDepuis(t_Point_KIV* premier, t_Point_KIV const* point)
 {
-    t_Point_KIV* const premier = groupe->Premier_Vecteur;
+    short index = 1;
+    for (t_Point_KIV* p = premier; p != nullptr; p = pasSuivant(p, premier), ++index) {
+        if (p == point)
+            return index;
+    }
+    return 0;
+}
+
+// The list's own pointer to a point, or null when the point is not on it.
+t_Point_KIV* trouverDepuis(t_Point_KIV* premier, t_Point_KIV const* point)
+{
     for (t_Point_KIV* p = premier; p != nullptr; p = pasSuivant(p, premier)) {
         if (p == point)
             return p;
@@ -58,14 +69,12 @@ t_Point_KIV* trouverDansGroupe(Groupe_Objet const* groupe, t_Point_KIV const* po
     return nullptr;
 }
 
-t_Point_KIV* trouverDansContour(Gabarit_Objet const* gabarit, t_Point_KIV const* point)
+short compterDepuis(t_Point_KIV* premier)
 {
-    t_Point_KIV* const premier = gabarit->Premier_Vecteur;
-    for (t_Point_KIV* p = premier; p != nullptr; p = pasSuivant(p, premier)) {
-        if (p == point)
-            return p;
-    }
-    return nullptr;
+    short nombre = 0;
+    for (t_Point_KIV* p = premier; p != nullptr; p = pasSuivant(p, premier))
+        ++nombre;
+    return nombre;
 }
 
 // Links p between two neighbours of a ring, a before b.
@@ -155,29 +164,19 @@ t_Point_KIV* G_Dernier_Vecteur_Groupe(Groupe_Objet* groupe)
 short G_Nb_De_Vecteur_Groupe(Groupe_Objet const* groupe)
 {
     KIV_ASSERT(groupe != nullptr);
-    short nombre = 0;
-    t_Point_KIV* const premier = groupe->Premier_Vecteur;
-    for (t_Point_KIV* p = premier; p != nullptr; p = pasSuivant(p, premier))
-        ++nombre;
-    return nombre;
+    return compterDepuis(groupe->Premier_Vecteur);
 }
 
 short G_Avoir_Index_Groupe(Groupe_Objet const* groupe, t_Point_KIV const* point)
 {
     KIV_ASSERT(groupe != nullptr && point != nullptr);
-    short index = 1;
-    t_Point_KIV* const premier = groupe->Premier_Vecteur;
-    for (t_Point_KIV* p = premier; p != nullptr; p = pasSuivant(p, premier), ++index) {
-        if (p == point)
-            return index;
-    }
-    return 0;
+    return indexDepuis(groupe->Premier_Vecteur, point);
 }
 
 bool G_Est_Vecteur_Groupe(Groupe_Objet const* groupe, t_Point_KIV const* point)
 {
     KIV_ASSERT(groupe != nullptr && point != nullptr);
-    return trouverDansGroupe(groupe, point) != nullptr;
+    return trouverDepuis(groupe->Premier_Vecteur, point) != nullptr;
 }
 
 t_Point_KIV* G_Avoir_Vecteur_Groupe(Groupe_Objet const* groupe, short n)
@@ -201,7 +200,7 @@ void G_Ajuster_Vecteur_Courant_Groupe(Groupe_Objet* groupe, t_Point_KIV const* p
     }
     // The cursor is cleared before a foreign point is refused: callers that catch
     // the error find no cursor rather than a stale one.
-    groupe->Vecteur_Courant = trouverDansGroupe(groupe, point);
+    groupe->Vecteur_Courant = trouverDepuis(groupe->Premier_Vecteur, point);
     KIV_ASSERT(groupe->Vecteur_Courant != nullptr);
 }
 
@@ -254,11 +253,7 @@ t_Point_KIV* G_Dernier_Vecteur_Contour(Gabarit_Objet* gabarit)
 short G_Nb_De_Vecteurs_Contour(Gabarit_Objet const* gabarit)
 {
     KIV_ASSERT(gabarit != nullptr);
-    short nombre = 0;
-    t_Point_KIV* const premier = gabarit->Premier_Vecteur;
-    for (t_Point_KIV* p = premier; p != nullptr; p = pasSuivant(p, premier))
-        ++nombre;
-    return nombre;
+    return compterDepuis(gabarit->Premier_Vecteur);
 }
 
 short G_Nb_De_Vecteurs_Contour_Hors_Courbe(Gabarit_Objet* gabarit)
@@ -279,13 +274,7 @@ short G_Nb_De_Vecteurs_Contour_Hors_Courbe(Gabarit_Objet* gabarit)
 short G_Avoir_Index_Contour(Gabarit_Objet const* gabarit, t_Point_KIV const* point)
 {
     KIV_ASSERT(gabarit != nullptr && point != nullptr);
-    short index = 1;
-    t_Point_KIV* const premier = gabarit->Premier_Vecteur;
-    for (t_Point_KIV* p = premier; p != nullptr; p = pasSuivant(p, premier), ++index) {
-        if (p == point)
-            return index;
-    }
-    return 0;
+    return indexDepuis(gabarit->Premier_Vecteur, point);
 }
 
 t_Point_KIV* G_Avoir_Vecteur_Contour(Gabarit_Objet const* gabarit, short n)
@@ -320,7 +309,7 @@ void G_Ajuster_Vecteur_Courant_Contour(Gabarit_Objet* gabarit, t_Point_KIV const
         gabarit->Vecteur_Courant = nullptr;
         return;
     }
-    t_Point_KIV* const trouve = trouverDansContour(gabarit, point);
+    t_Point_KIV* const trouve = trouverDepuis(gabarit->Premier_Vecteur, point);
     gabarit->Vecteur_Courant = trouve != nullptr ? trouve : gabarit->Premier_Vecteur;
 }
 
