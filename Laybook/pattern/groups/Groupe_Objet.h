@@ -286,7 +286,8 @@ public:
     RGBColor Couleur = {0, 0, 0};
     Gabarit_Objet* Gabarit_Courant = nullptr;
     Gabarit_Objet* Premier_Gabarit = nullptr;
-    t_Point_KIV* Vecteur_Courant = nullptr;
+    // The cursor of the free-point walks, which move it on a const group too.
+    mutable t_Point_KIV* Vecteur_Courant = nullptr;
     t_Point_KIV* Premier_Vecteur = nullptr;
     Lien_Objet* Lien_Courant = nullptr;
     Lien_Objet* Premier_Lien = nullptr;

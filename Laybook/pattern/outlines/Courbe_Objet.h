@@ -34,9 +34,10 @@ public:
     Courbe_Objet(Courbe_Objet const& source, CDbCopie mode, QVector<t_Point_KIV*> const& vecteurs);
     Courbe_Objet(Courbe_Objet const&) = delete;
     Courbe_Objet& operator=(Courbe_Objet const&) = delete;
-    // Destroys the control vector and the inner points that are present, each taken
-    // off the contour first; the ends are left alone. A curve that still links to a
-    // following one is refused by Detruire_Courbe before it gets here.
+    // Destroys the control vector and the inner points that are present, each with
+    // its contour links cleared; the ends are left alone. A curve that still links to
+    // a following one is refused by Detruire_Courbe before it gets here; the
+    // destructor itself never throws.
     ~Courbe_Objet() override;
 
     // The control vector, then the inner points present, in increasing order.
@@ -53,12 +54,13 @@ public:
     void Inverser();
     void Set_Selection_Pts_Interns_Courbe(bool selection);
 
-    // Bezier weights of vector 1, the control vector and vector 10 at t = (j + 1) / 9.
-    // Zero until filled.
+    // Bezier weights of vector 1, the control vector and vector 10 at t = i x
+    // 0.1111111111111111, i = j + 1. Constant data, ready before any static
+    // initialiser runs, so no curve is ever computed with empty tables.
     static void Initialise_Table_Bezier();
-    static double Bez_Facteur_Vecteur_1[8];
-    static double Bez_Facteur_Vecteur_2[8];
-    static double Bez_Facteur_Vecteur_3[8];
+    static const double Bez_Facteur_Vecteur_1[8];
+    static const double Bez_Facteur_Vecteur_2[8];
+    static const double Bez_Facteur_Vecteur_3[8];
 
     // Next curve of the outline's curve list; not owning.
     Courbe_Objet* Courbe_Suivante = nullptr;
@@ -69,11 +71,12 @@ public:
 };
 
 // Scratch curve of the per-size curve computations; empty until
-// Initialiser_Globales_Courbes.
+// Initialiser_Globales_Courbes. Its ten slots hold vectors of its own.
 extern std::unique_ptr<Courbe_Objet> g_Courbe;
 
 Courbe_Objet* Nouvelle_Courbe();
-// The slots must all be empty. AssertionError otherwise.
+// The slots must all be empty and the curve must link to no following curve;
+// AssertionError otherwise, and nothing is destroyed.
 void Detruire_Courbe(Courbe_Objet** courbe);
 // Destroys the inner points, then the curve.
 void Vider_Et_Detruire_Courbe(Courbe_Objet* courbe);
@@ -124,7 +127,8 @@ class t_Iter_Courbe_Points
 {
 public:
     // FatalError "Maintain the curve fail." for a value outside either enumeration.
-    // A start vector, matched by position, overrides the first index.
+    // A start vector, matched by position, overrides the first index even outside
+    // the chosen points; one that matches no vector gives an empty walk.
     t_Iter_Courbe_Points(Courbe_Objet const& courbe, e_Quels_Points_De_Courbe quels, e_Sens_Parcours_De_Courbe sens,
                          t_Point_KIV* depart);
     // From an end: vector 1 walks 1 to 10, vector 10 walks 10 to 1.

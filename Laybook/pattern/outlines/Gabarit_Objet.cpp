@@ -35,3 +35,8 @@ void Gabarit_Objet::Initialiser_Gabarit()
     // Run only on an outline that holds nothing yet: no holder is replaced here.
     Points_Internes = new t_Gest_Pts_Internes();
 }
+
+t_Point_KIV* G_Avoir_Vecteur_Selon_Index(Gabarit_Objet const*, e_Lieu_Point, short, bool)
+{
+    KIV_NOT_BUILT_YET();
+}

@@ -102,8 +102,9 @@ public:
     void Point_Interne_Devient_Groupe(t_Point_KIV* point, Groupe_Objet* groupe);
 
     Rect_Reel Rect_Min_Max;
-    // Contour cursor of the first/next walk; not owning.
-    t_Point_KIV* Vecteur_Courant = nullptr;
+    // Contour cursor of the first/next walk, which moves it on a const outline
+    // too; not owning.
+    mutable t_Point_KIV* Vecteur_Courant = nullptr;
     t_Pince_Contour* Premiere_Pince = nullptr;
     Courbe_Objet* Premiere_Courbe = nullptr;
     t_Pli* Premier_Pli = nullptr;

@@ -35,12 +35,13 @@ bool Inter_Segments(t_Point2D const* a, t_Point2D const* b, t_Point2D const* c, 
 // 0 no common point, 1 a crossing (p1), 2 a collinear overlap from p1 to p2.
 short Inter_Segments_Meme_Colineaires(t_Point2D const* a, t_Point2D const* b, t_Point2D const* c,
                                       t_Point2D const* d, t_Point2D* p1, t_Point2D* p2);
+// The sides in the order left, top, right, bottom; a segment wholly inside gives false.
 bool Est_Inter_Segment_Rect(t_Point2D* a, t_Point2D* b, Rect_Reel const* r);
 
 void Projection(t_Point2D const* p, t_Point2D const* a, t_Point2D const* b, t_Point2D* sortie);
 double Distance_Vecteur_A_Projection_Sur_Segment(t_Point2D const* p, t_Point2D const* a, t_Point2D const* b);
 double Distance_Vecteur_Segment(t_Point2D const* p, t_Point2D const* a, t_Point2D const* b);
-// Works in the process-wide scratch point Vecteur_Accumulation_1.
+// b moves onto the horizontal, vertical or diagonal axis through a nearest to it.
 void Projection_Sur_Axe_Le_Plus_Proche(t_Point2D const* a, t_Point2D* b);
 void Symetrie_Selon_Axe(t_Point2D const& p, t_Point2D const& a, t_Point2D const& b, t_Point2D* sortie);
 
@@ -55,5 +56,6 @@ double Angle_Vect(t_Point2D const* a, t_Point2D const* b, t_Point2D const* c, t_
 // +infinity for an x difference below 0.00001.
 double Pente(double x1, double y1, double x2, double y2);
 
-// Along the next links from first up to and including last.
+// Along the next links from first up to and including last; last = first on a
+// ring gives the ring's area. AssertionError when the walk cannot reach last.
 double Calculer_Aire(t_Point_KIV const* premier, t_Point_KIV const* dernier);

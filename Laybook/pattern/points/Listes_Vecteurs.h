@@ -17,7 +17,7 @@ class t_Point_KIV;
 
 // Free points of a group.
 t_Point_KIV* G_Vecteurs_Groupe(Groupe_Objet const* groupe);
-// No check of the argument.
+// Raises nothing: a null group gives null.
 t_Point_KIV* G_Avoir_Premier_Vecteur_Groupe(Groupe_Objet const* groupe);
 t_Point_KIV* G_Premier_Vecteur_Groupe(Groupe_Objet const* groupe);
 t_Point_KIV* G_Suivant_Vecteur_Groupe(Groupe_Objet const* groupe);
@@ -83,7 +83,7 @@ t_Point_KIV* G_V_Contour_Plus_Pres(Gabarit_Objet* gabarit, t_Point2D const& posi
 bool G_Vecteur_Meme_Position(Gabarit_Objet const* gabarit, t_Point2D* position, double tolerance,
                              t_Point_KIV** sortie);
 bool Gr_Vecteur_Meme_Position(Groupe_Objet* groupe, t_Point_KIV* point, double tolerance, t_Point_KIV** sortie);
-// The point at the same place in another outline.
+// The point at the same place (contour or internal index) in another outline.
 t_Point_KIV* V_Equivalent_De(Gabarit_Objet const* a, Gabarit_Objet const* b, t_Point_KIV const* point);
 // By place when the flag is true, else by identifier.
 t_Point_KIV* Vecteur_Equivalent(Gabarit_Objet const* a, Gabarit_Objet const* b, t_Point_KIV const* point,

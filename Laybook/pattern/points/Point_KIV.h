@@ -98,7 +98,7 @@ public:
     QMap<unsigned int, QByteArray> Sections;
 };
 
-// Work points for callers outside the library and for the nearest-axis projection.
+// Work points for callers outside the library.
 // Null until Initialiser_Globales_Vecteurs makes them; never freed.
 extern t_Point_KIV* g_V1;
 extern t_Point_KIV* g_V2;

@@ -90,3 +90,8 @@ void t_Couture::Remplace_Pt_Interne_Par_Pt_Contour(t_Point_KIV const*, t_Point_K
 {
     KIV_NOT_BUILT_YET();
 }
+
+e_Etat_Coutures COU_Gab_Avoir_Etat_Coutures(Gabarit_Objet const*)
+{
+    KIV_NOT_BUILT_YET();
+}

@@ -214,10 +214,6 @@ TEST(PatternModelDefaults, GlobalsAreReadyAtLoad)
     EXPECT_TRUE(t_Couture::s_correction_template);
     EXPECT_EQ(t_Couture::s_createur, nullptr);
     EXPECT_EQ(g_Courbe, nullptr);
-    for (int j = 0; j < 8; ++j) {
-        EXPECT_EQ(Courbe_Objet::Bez_Facteur_Vecteur_1[j], 0.0);
-        EXPECT_EQ(Courbe_Objet::Bez_Facteur_Vecteur_3[j], 0.0);
-    }
     EXPECT_EQ(g_Prefs_PIC.Reel_2, 0.2);
     EXPECT_EQ(g_Prefs_PII.Reel_3, 0.2);
     EXPECT_EQ(g_Prefs_PLI.Reel_4, 0.2);
