@@ -43,8 +43,8 @@ t_Point2D t_Courbe2D_Image::X(double t) const
 
 t_Point2D t_Courbe2D_Image::L(double l) const
 {
-    // The start bound is a parameter, yet it is added to a length: callers have
-    // always relied on this offset, so it stays.
+    // The start bound is a parameter, yet it is added to the length as it is, not
+    // scaled: the offset the image has always answered with.
     return Courbe->L(l + Param_Debut);
 }
 
@@ -69,7 +69,7 @@ t_Courbe2D_Colle::t_Courbe2D_Colle(t_Courbe2D* premiere, t_Courbe2D* seconde)
     const double l1 = Premiere->Longueur();
     const double total = l1 + Seconde->Longueur();
     // Two curves of length 0 would make the ratio 0/0; the whole parameter range
-    // then goes to the second curve, as it did before.
+    // then goes to the second curve.
     if (total != 0.0)
         Rapport = l1 / total;
 }

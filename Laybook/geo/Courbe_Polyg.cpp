@@ -62,7 +62,7 @@ struct Plage
 
 // Counts the distinct points met, writing the first two. A point met after the
 // second is compared with the first two only, so a third point met twice counts
-// twice; stored cut lines were built on that count.
+// twice.
 class Compte_Rencontres
 {
 public:
@@ -262,6 +262,8 @@ Rect_Reel t_Courbe_Polyg::Get_Rect_Englobant() const
 
 void t_Courbe_Polyg::Calc_Rect_Englobant() const
 {
+    // Emptied field by field: assigning an empty Rect_Reel would leave bounds of -1,
+    // unlike the zero bounds of a new polyline's box.
     Rect_Memo.Gauche = Rect_Memo.Haut = Rect_Memo.Droite = Rect_Memo.Bas = 0.0;
     Rect_Memo.Vide = true;
     for (t_Point2D const& p : Points)

@@ -90,7 +90,7 @@ bool Descr_SousCourbe::Est_Element(short i) const
     const short n = sommetsDe(Polyligne);
     const short f = Premier_Indice;
     const short l = Dernier_Indice;
-    // Index n passes this test; callers have always asked with it.
+    // Index n itself passes the range test.
     if (f < 0 || l < 0 || i < 0 || f > n || l > n || i > n)
         return false;
     if (f == l)

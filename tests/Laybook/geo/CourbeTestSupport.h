@@ -1,7 +1,8 @@
 #pragma once
 
 // Helpers shared by the curve and polyline tests: the figures the cases are drawn
-// on, points compared within a stated error, and the values of a list in order.
+// on, points compared within a stated error, the values of a list in order, and the
+// texts of the errors.
 
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/geo/Courbe_Polyg.h"
@@ -10,9 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace CourbeTest {
+
+// The texts of the errors the curves raise.
+inline const std::string kInvalide = "Invalid Operation";
+inline const std::string kInattendue = "Unexpected error.";
 
 inline ::testing::AssertionResult isAt(t_Point2D const& p, t_Point2D const& expected, double tol = 1e-12)
 {

@@ -22,14 +22,14 @@ using CourbeTest::sameVertices;
 using CourbeTest::triangle345;
 using CourbeTest::values;
 using CourbeTest::vertices;
+using CourbeTest::kInvalide;
+using CourbeTest::kInattendue;
 using KivSystem::AssertionError;
 using KivSystem::FatalError;
 using LaybookTest::thrownText;
 
 namespace {
 
-const std::string kInvalide = "Invalid Operation";
-const std::string kInattendue = "Unexpected error.";
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInfini = std::numeric_limits<double>::infinity();
 const double kPi = std::acos(-1.0);
