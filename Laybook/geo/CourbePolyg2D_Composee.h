@@ -14,6 +14,7 @@ public:
     t_CourbePolyg2D_Composee(t_CourbePolyg2D_Composee const&) = default;
     t_CourbePolyg2D_Composee& operator=(t_CourbePolyg2D_Composee const&) = default;
 
+    // Stores the sum of the members' lengths and answers it.
     double Calc_Longueur() const;
     // The first member containing the point, -1 when none.
     short Cherche_Ind_Sous_Courbe(t_Point2D const& p, double const& distance) const;
@@ -26,6 +27,7 @@ public:
     bool Contient_Point(t_Point2D const& p, double const& distance) const override;
     double Param_Unif_Point(t_Point2D const& p, double const& distance) const override;
 
-    double Longueur_Totale = 0.0;
+    // Written by Calc_Longueur, which a constant curve may call.
+    mutable double Longueur_Totale = 0.0;
     QVector<t_Courbe_Polyg> Courbes;
 };

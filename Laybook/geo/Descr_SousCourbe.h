@@ -26,6 +26,9 @@ public:
     bool Est_Element(short i) const;
     // Vertex i comes strictly before vertex j along the stretch; -1 is the end.
     bool Precede(short i, short j) const;
+    // A new polyline of the stretch's vertices in walking order, closed for the whole
+    // polyline; the caller owns it. AssertionError without a polyline or for an end
+    // that is not one of its vertices.
     t_Courbe_Polyg* Courbe_Physique() const;
 
     t_Courbe_Polyg const* Polyligne = nullptr;
@@ -38,7 +41,9 @@ public:
 // Same orientation, whole flag and indexes, and the same polyline object.
 bool operator==(Descr_SousCourbe const& a, Descr_SousCourbe const& b);
 
-// Yields nothing until a Debut.
+// Yields nothing until a Debut. Steps wrap over the vertex count; k steps land where
+// k single steps would. Debut on a stretch whose ends are not vertices of the
+// polyline walked is AssertionError.
 class t_IterPoints_CourbePolyg
 {
 public:
@@ -59,7 +64,7 @@ public:
 };
 
 // Segments always run in the polyline's own direction, also on a stretch walked
-// backwards.
+// backwards. Steps wrap over the segment count.
 class t_IterSegments_CourbePolyg
 {
 public:
