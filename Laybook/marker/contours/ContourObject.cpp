@@ -27,6 +27,24 @@ CDbContourTravail::~CDbContourTravail()
         Proprietaire->Contours_Travail.erase(this);
 }
 
+void Detruire_Contour(CDbContourObject** p)
+{
+    KIV_ASSERT(p != nullptr);
+    delete *p;
+    *p = nullptr;
+}
+
+void Detruire_Suite_De_Contours(CDbContourObject** head)
+{
+    KIV_ASSERT(head != nullptr);
+    while (*head != nullptr) {
+        CDbContourObject* contour = *head;
+        *head = contour->Contour_Suivant;
+        contour->Contour_Suivant = nullptr;
+        Detruire_Contour(&contour);
+    }
+}
+
 short CDbContourObject::Get_Nb_Points_Premier_Contour() const
 {
     KIV_NOT_BUILT_YET();
@@ -158,16 +176,6 @@ void Sym_X_Contour(CDbContourObject*, double)
 }
 
 CDbContourObject* Copie_Liste_Contours(CDbContourObject*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void Detruire_Contour(CDbContourObject**)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void Detruire_Suite_De_Contours(CDbContourObject**)
 {
     KIV_NOT_BUILT_YET();
 }

@@ -96,6 +96,17 @@ void CDbPolygone::Init_Polygone_Vide()
     Blocking.Garder_Crans = true;
 }
 
+void CDbPolygone::Detruire_Suite_De_Polygones(CDbPolygone** head)
+{
+    KIV_ASSERT(head != nullptr);
+    while (*head != nullptr) {
+        CDbPolygone* polygone = *head;
+        *head = polygone->Poly_Suivant;
+        polygone->Poly_Suivant = nullptr;
+        delete polygone;
+    }
+}
+
 Rect_Reel CDbPolygone::boundingRealRect() const
 {
     KIV_NOT_BUILT_YET();
@@ -192,11 +203,6 @@ CDbPolygone* CDbPolygone::Copie_Liste_Poly(CDbPolygone*, bool)
 }
 
 void CDbPolygone::Echanger_Polys_Infos(CDbPolygone*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbPolygone::Detruire_Suite_De_Polygones(CDbPolygone**)
 {
     KIV_NOT_BUILT_YET();
 }

@@ -35,3 +35,13 @@ void Gabarit_Objet::Initialiser_Gabarit()
     // Run only on an outline that holds nothing yet: no holder is replaced here.
     Points_Internes = new t_Gest_Pts_Internes();
 }
+
+Gabarit_Objet* Nouveau_Gabarit()
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void Ajouter_Un_Gabarit_Au_Groupe(Groupe_Objet*, Gabarit_Objet*)
+{
+    KIV_NOT_BUILT_YET();
+}
