@@ -2,6 +2,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/IndexTypes.h"
+#include "Laybook/marker/contours/MarkPointObject.h"
 
 #include <QDataStream>
 #include <QVector>
@@ -29,6 +30,19 @@ void CDbLienDeuxPiecesObject::read(QDataStream&, short)
 }
 
 CDbLienDeuxPiecesObject CDbLiensPiecesTableObject::Get_Lien_Deux_Pieces(t_0_Based) const
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void CDbLiensPiecesTableObject::Get_Les_Vecteurs_Lien_Deux_Polys(CDbTissusObject*, short, CDbPolygone*, CDbPolygone*,
+                                                                 short*, CDbMarkPointObject*, CDbMarkPointObject*,
+                                                                 bool*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void CDbLiensPiecesTableObject::Get_Les_Vecteurs_Lien_Deux_Pieces(CDbPolygoneTable*, short, CDbMarkPointObject*,
+                                                                  CDbMarkPointObject*, CDbPolygone**, CDbPolygone**)
 {
     KIV_NOT_BUILT_YET();
 }

@@ -21,6 +21,9 @@ namespace KivSystem {
 
 class CDbChemin2IndicesObjectTable;
 class CDbMarkerDrawing;
+class CDbMarkPointObject;
+class CDbPolygone;
+class CDbPolygoneTable;
 class CDbTissusObject;
 
 class CDbLienDeuxPiecesObject
@@ -62,6 +65,15 @@ public:
     // The new count.
     short Ajouter_Lien_Deux_Pieces(CDbLienDeuxPiecesObject const& link);
     void Retirer_Lien_Deux_Pieces(t_0_Based position);
+
+    // The two points of a link between two placed polygons.
+    void Get_Les_Vecteurs_Lien_Deux_Polys(CDbTissusObject* fabric, short link, CDbPolygone* first,
+                                          CDbPolygone* second, short* err, CDbMarkPointObject* pointA,
+                                          CDbMarkPointObject* pointB, bool* found);
+    // The two points of a link inside the link document.
+    void Get_Les_Vecteurs_Lien_Deux_Pieces(CDbPolygoneTable* list, short link, CDbMarkPointObject* pointA,
+                                           CDbMarkPointObject* pointB, CDbPolygone** polygonA,
+                                           CDbPolygone** polygonB);
 
     // Owned.
     QVector<CDbLienDeuxPiecesObject>* Liens;

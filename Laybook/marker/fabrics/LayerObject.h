@@ -29,6 +29,9 @@ class CDbLayerObjectTable : public QVector<CDbLayerObject*>
 public:
     explicit CDbLayerObjectTable(int n = 0) : QVector<CDbLayerObject*>(n, nullptr) {}
 
+    // 0-based, unchecked.
+    CDbLayerObject*& operator[](short position) { return QVector<CDbLayerObject*>::operator[](position); }
+
     void clearContents();
     // 0-based; 3048 past the count.
     void remove(short position, short* error);

@@ -422,6 +422,11 @@ void Retirer_Et_Detruire_T_Courant(CDbMarkerDrawing*, short*)
     KIV_NOT_BUILT_YET();
 }
 
+t_Gradation* Generer_Nid_Gradation_KIV(CDbStyleObject*, short, short*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
 bool Largeur_Tissu_Est_Unique(CDbTissusObject*)
 {
     KIV_NOT_BUILT_YET();

@@ -10,6 +10,11 @@ class QDataStream;
 
 namespace KivSystem {
 
+class CDbGrPolysObject;
+class CDbMarkerDrawing;
+class CDbPieceObject;
+class CDbTissusObject;
+
 class CDbLinkedBlockObject
 {
 public:
@@ -27,6 +32,19 @@ public:
 
     void write(QDataStream& stream, short version) const;
     void read(QDataStream& stream, short version);
+
+    // The record of an existing slave for the index, or a new record.
+    static void Retourne_Linked_Block_Existant_Ou_Nouveau(CDbMarkerDrawing* drawing, CDbTissusObject* fabric,
+                                                          short layer, CDbPieceObject* piece, CDbGrPolysObject* group,
+                                                          short index, short* code, short* code2,
+                                                          CDbPieceObject** slave, CDbLinkedBlockObject** record);
+    // Applies an edited record.
+    static void Traitement_Apres_Modifier_Linked_Block(CDbMarkerDrawing* drawing, CDbLinkedBlockObject* previous,
+                                                       CDbLinkedBlockObject* edited, bool linked, bool regenerate,
+                                                       short index, CDbPieceObject* slave, short slaveFabric,
+                                                       CDbTissusObject* masterFabric, short masterLayer,
+                                                       CDbPieceObject* masterPiece, CDbGrPolysObject* masterGroup,
+                                                       short* code);
 
     // 1 from a group of several polygons, 2 from a group of one polygon, 3 from a piece.
     short Sorte_Block = 0;

@@ -10,6 +10,8 @@
 #include <QDataStream>
 #include <QString>
 
+#include <stdexcept>
+
 namespace KivSystem {
 
 CDbStyleObject::CDbStyleObject(short fabricCount, short sizeCount, short layerCount, t_Gradation* nest)
@@ -56,6 +58,13 @@ void CDbStyleObject::Nouveau_Style(t_Gradation* nest)
 CDbStyleObjectTable::~CDbStyleObjectTable()
 {
     qDeleteAll(*this);
+}
+
+CDbStyleObject* CDbStyleObjectTable::Get_Style(short position) const
+{
+    if (position < 0 || position >= size())
+        throw std::out_of_range("style index out of range");
+    return at(position);
 }
 
 CDbStylesAttributsObjectTable::CDbStylesAttributsObjectTable(short styleCount)

@@ -113,6 +113,8 @@ public:
     CDbStyleObjectTable& operator=(CDbStyleObjectTable const&) = delete;
     ~CDbStyleObjectTable();
 
+    // 0-based; std::out_of_range outside the table.
+    CDbStyleObject* Get_Style(short position) const;
     // AssertionError for a null style.
     void Ajoute_Un_Style(CDbStyleObject* style);
     // 1-based; std::out_of_range outside the table.
