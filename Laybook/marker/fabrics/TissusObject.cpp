@@ -144,16 +144,6 @@ void CDbTissusObject::Retirer_Poly_De_Liste_De_Polys_Piece_Grandeur(CDbPolygone*
     KIV_NOT_BUILT_YET();
 }
 
-void CDbTissusObject::Allocation_Listes_De_Polys_Pieces_Grandeurs()
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbTissusObject::Desallocation_Listes_De_Polys_Pieces_Grandeurs()
-{
-    KIV_NOT_BUILT_YET();
-}
-
 void CDbTissusObject::Set_Liste_Groupes_A_Placer(t_1_Based, CDbGrPolysObject*)
 {
     KIV_NOT_BUILT_YET();

@@ -294,11 +294,6 @@ void CDbPieceObject::Construct_User_Notch_Sur_Groupe(t_Gradation const*)
     KIV_NOT_BUILT_YET();
 }
 
-void CDbPieceObject::Inverser_KIV_Piece()
-{
-    KIV_NOT_BUILT_YET();
-}
-
 CDbPieceObject* Nouvelle_Piece_Pour_Lecture(short, short, bool, short*)
 {
     KIV_NOT_BUILT_YET();
