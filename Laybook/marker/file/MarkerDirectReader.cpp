@@ -56,6 +56,11 @@ void CMarkerDirectReader::readTissuStylesLink(CDbTissusObject*)
     KIV_NOT_BUILT_YET();
 }
 
+void CMarkerDirectReader::readLayersForTissu(CDbStyleObjectTable*, CDbTissusObject*, short, CDbLayerTissuObjectsTable*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
 void CMarkerDirectReader::readPieceObject(CDbPieceObject*, short, short, short)
 {
     KIV_NOT_BUILT_YET();

@@ -13,6 +13,7 @@
 
 namespace KivSystem {
 
+class CDbLayerTissuObjectsTable;
 class CDbLienDeuxPiecesObject;
 class CDbLineTableObject;
 class CDbMarkerDrawing;
@@ -43,6 +44,10 @@ public:
     void readSensTissuCorrigee(short layerCount, CDbStyleObjectTable* styles, short fabricNumber,
                                CDbTissusObject* fabric, CDbSensStylesDuTissuObject** table, bool* kept);
     void readTissuStylesLink(CDbTissusObject* fabric);
+
+    // Fabric layers.
+    void readLayersForTissu(CDbStyleObjectTable* styles, CDbTissusObject* fabric, short fabricNumber,
+                            CDbLayerTissuObjectsTable* layers);
 
     // Pieces.
     void readPieceObject(CDbPieceObject* piece, short sizeCount, short realSizeCount, short layerCount);

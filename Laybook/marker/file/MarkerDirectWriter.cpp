@@ -56,6 +56,11 @@ void CMarkerDirectWriter::writePieceComplement(t_Gradation*, CDbPieceObject*, sh
     KIV_NOT_BUILT_YET();
 }
 
+void CMarkerDirectWriter::writeTissuLayers(CDbTissusObject*, short, t_Table_Index*, CDbLayerTissuObjectsTable*, short)
+{
+    KIV_NOT_BUILT_YET();
+}
+
 void CMarkerDirectWriter::writeVectTable(QDataStream&, bool, CDbVecteursObjectTable*, short)
 {
     KIV_NOT_BUILT_YET();

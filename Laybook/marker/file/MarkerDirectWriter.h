@@ -17,6 +17,7 @@ class t_Table_Index;
 
 namespace KivSystem {
 
+class CDbLayerTissuObjectsTable;
 class CDbLiensObjectTable;
 class CDbLineTableObject;
 class CDbMarkerDrawing;
@@ -48,6 +49,10 @@ public:
                      t_Table_Index* index, short fabricNumber, short version);
     void writePieceComplement(t_Gradation* grading, CDbPieceObject* piece, short sizeCount, short realSizeCount,
                               short layerCount, t_Table_Index* index, short fabricNumber, short version);
+
+    // Fabric layers.
+    void writeTissuLayers(CDbTissusObject* fabric, short fabricNumber, t_Table_Index* index,
+                          CDbLayerTissuObjectsTable* layers, short version);
 
     // Lists shared by several records.
     static void writeVectTable(QDataStream& stream, bool flag, CDbVecteursObjectTable* list, short version);
