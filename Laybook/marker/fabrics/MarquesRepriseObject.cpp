@@ -19,7 +19,7 @@ CDbMarquesRepriseObject::CDbMarquesRepriseObject(double step, double length)
     short const count = static_cast<short>(quotient);
     double debut = 0.0;
     double fin = length;
-    for (short i = 1; i <= count; ++i) {
+    for (int i = 1; i <= count; ++i) {
         debut += step;
         fin -= step;
         // Left and bottom: the zone counted from the start; top and right: from the end.

@@ -45,7 +45,7 @@ bool Grandeur_1_Plus_Petit_Grandeur_2(short size1, short cutDown1, short size2, 
 class CDbGrandeurStyleBlockObject
 {
 public:
-    void Recense_Index(class CDbCombinedObjectTable const& combinations, short style);
+    void Recense_Index(CDbCombinedObjectTable const& combinations, short style);
 
     std::set<short> Bundles;
     short Index_Grandeur = 0;
