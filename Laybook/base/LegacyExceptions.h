@@ -46,3 +46,17 @@ class t_Exception_Numerique : public t_Exception_KIV
 class t_Exception_Oper_Invalide : public t_Exception_KIV
 {
 };
+
+// Printing a marker failed; the code says where.
+class t_Exception_Impression : public t_Exception_KIV
+{
+public:
+    explicit t_Exception_Impression(short code = 0) : Code(code) {}
+
+    short Code;
+};
+
+// A line sink was given parameters it cannot draw with.
+class t_Exception_Trait_Param : public t_Exception_KIV
+{
+};

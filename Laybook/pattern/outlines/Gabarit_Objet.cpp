@@ -40,3 +40,13 @@ t_Point_KIV* G_Avoir_Vecteur_Selon_Index(Gabarit_Objet const*, e_Lieu_Point, sho
 {
     KIV_NOT_BUILT_YET();
 }
+
+Gabarit_Objet* Nouveau_Gabarit()
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void Ajouter_Un_Gabarit_Au_Groupe(Groupe_Objet*, Gabarit_Objet*)
+{
+    KIV_NOT_BUILT_YET();
+}

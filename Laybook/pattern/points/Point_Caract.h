@@ -89,8 +89,6 @@ public:
     explicit t_Point_Caract(CDbID const& id) : t_Objet_KIV(id) {}
     // Identifier by the mode; the punch record is copied into a new one.
     t_Point_Caract(t_Point_Caract const* source, CDbCopie mode);
-    t_Point_Caract(t_Point_Caract const&) = delete;
-    t_Point_Caract& operator=(t_Point_Caract const&) = delete;
     // Does not release the punch record: the derived class does.
     ~t_Point_Caract() override = default;
 
@@ -139,6 +137,12 @@ public:
     short Internal_Start_Point = 0;
     bool Monte_Descend = false;
     t_Inside_Notch Inside_Notch;
+
+protected:
+    // Member by member, the identifier and the punch pointer included: for the marker's
+    // contour point, whose copies share their punch record.
+    t_Point_Caract(t_Point_Caract const&) = default;
+    t_Point_Caract& operator=(t_Point_Caract const&) = default;
 };
 
 // Codes compared as unsigned 16-bit, so negative codes are in no set.

@@ -1,0 +1,45 @@
+#pragma once
+
+// Pairing, linked blocks and block fabrics. A master (a placed group or a piece) and its
+// slave block piece share a document-wide linked-block index from 1 to 32766. Codes
+// through a trailing short*, set to 0 first; the first non-zero code stops.
+
+#include <boost/shared_ptr.hpp>
+
+namespace KivSystem {
+
+class CDbChemin2IndicesObjectTable;
+class CDbGrPolysObject;
+class CDbLinkedBlockObject;
+class CDbMarkerDrawing;
+class CDbPieceObject;
+class CDbTissusObject;
+class Document;
+
+namespace DbCommun {
+
+void Traite_Pairer(boost::shared_ptr<Document> document, CDbTissusObject* fabric, short layer, bool redraw,
+                   short* code);
+void Traite_Depairer(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer, bool redraw, short* code);
+void Traitemnt_Pour_Modifier_Relation_Piece_Charte(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short index,
+                                                   short kind, short newIndex, short newKind, short* code);
+// The third flag is not read.
+void Eliminer_Piece_Esclave_Si_Le_GrPolys_Est_Maitre(CDbMarkerDrawing* drawing, CDbTissusObject* fabric,
+                                                     CDbGrPolysObject* group, bool regenerate, bool cleanUp,
+                                                     bool unused, short* code);
+
+} // namespace DbCommun
+
+void Retourne_Rererence_Index_Block(CDbMarkerDrawing* drawing, short index, short* code, short* fabric, short* layer,
+                                    CDbGrPolysObject** group, CDbPieceObject** piece);
+void Modifier_Index_Block_Fabric_Groupe(CDbMarkerDrawing* drawing, CDbGrPolysObject* first, short index, short kind,
+                                        short newIndex, short newKind, short* code);
+void Traitemnt_Pour_Detruire_Piece_Esclave(CDbMarkerDrawing* drawing, CDbLinkedBlockObject* record, short* code);
+void Ajuster_Layers_Dans_Les_Pieces_Esclaves(CDbMarkerDrawing* drawing, short oldLayerCount,
+                                             CDbChemin2IndicesObjectTable const& layers, short* code);
+void Traitement_Du_Tissu_Block(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, CDbGrPolysObject* group,
+                               CDbPieceObject* piece, CDbLinkedBlockObject* record, short* code);
+void Desactiver_Qtes_Grandeurs_Layers_Tissu_Block(CDbMarkerDrawing* drawing, short fabricNumber, short layer,
+                                                  CDbPieceObject* blockPiece, short* code);
+
+} // namespace KivSystem

@@ -1,0 +1,50 @@
+#pragma once
+
+// Overlap checks between the placed groups of a layer section and with the fabric's
+// edges, incremental or full, and the invalid state of groups.
+
+#include <QVector>
+
+class Rect_Reel;
+
+namespace KivSystem {
+
+class CDbContourObject;
+class CDbContourObjectsTable;
+class CDbGrPolysObject;
+class CDbMarkerDrawing;
+class CDbPolygone;
+class CDbTissusObject;
+class CDbVecteursObjectTable;
+
+void Test_Set_Intersec_Polys_Avec_Poly(CDbPolygone* first, CDbPolygone* polygon);
+void Check_GrPolys_Inter(CDbGrPolysObject* group);
+void Test_Set_Intersec_Contours_Avec_Poly(CDbGrPolysObject* group, CDbContourObject* first, CDbPolygone* polygon);
+void Test_Set_Intersec_Polys_Avec_Contour(CDbGrPolysObject* group, CDbPolygone* first, CDbContourObject* contour);
+void Test_Set_Intersec_Contours_Avec_Contour(CDbGrPolysObject* a, CDbGrPolysObject* b, CDbContourObject* first,
+                                             CDbContourObject* contour);
+void Tester_Intersection_Avec_Bord_Du_Tissu(CDbGrPolysObject* group, CDbTissusObject* fabric, short layer);
+bool Full_Check_Overlap_Entre_Polys_Layer(CDbMarkerDrawing* drawing, short section, CDbTissusObject* fabric,
+                                          short layer, CDbGrPolysObject* first, bool edges);
+void Check_Poly_Inter_2(short section, CDbGrPolysObject* first, CDbPolygone* polygon, QVector<Rect_Reel>* changed);
+void Check_Fusion_Inter_2(CDbGrPolysObject* first, CDbGrPolysObject* group, CDbContourObject* contour,
+                          QVector<Rect_Reel>* changed);
+void Check_Overlap_Polys_Deplaces(CDbMarkerDrawing* drawing, short section, CDbTissusObject* fabric, short layer,
+                                  CDbGrPolysObject* first, Rect_Reel const& oldRect, Rect_Reel const& newRect,
+                                  bool edges, QVector<Rect_Reel>* changed);
+void Full_Check_Overlap_Entre_Polys_Layer_Si(CDbMarkerDrawing* drawing, short section, CDbTissusObject* fabric,
+                                             short layer, CDbGrPolysObject* first, bool edges,
+                                             QVector<Rect_Reel>* changed);
+void Verifier_Intersection_Apres_Placement(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
+                                           CDbGrPolysObject* group, CDbContourObject* chain, bool useContours,
+                                           CDbContourObjectsTable* contours);
+void Retourner_Poly_Ou_GrPolys_Fusing_Correspondant(CDbTissusObject* fabric, short layer,
+                                                    CDbVecteursObjectTable* list, CDbPolygone** polygon,
+                                                    CDbGrPolysObject** group);
+void Invalider_GrPolys(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, CDbGrPolysObject* group, short* error,
+                       bool value);
+void Invalide_GrPolys(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, CDbGrPolysObject* group, short* error);
+bool Invalider_GrPolys_Inter(CDbMarkerDrawing* drawing, short section, CDbTissusObject* fabric, short layer,
+                             short* error);
+
+} // namespace KivSystem

@@ -1,0 +1,5 @@
+#include "Laybook/editing/Fusion_Groupes.h"
+
+namespace KivSystem {
+
+} // namespace KivSystem

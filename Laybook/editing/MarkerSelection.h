@@ -1,0 +1,87 @@
+#pragma once
+
+// The selection of a marker document: what the last pick or rubber band took (placed
+// groups, guide lines, texts, text icons) on the current fabric layer, in the section
+// the view shows; one per document, never copied.
+//
+// Object codes: 0 nothing, 1 one placed group, 2 a vertical guide line, 3 a horizontal
+// one, 4 a text, 5 a text's icon, 100 several objects, 101 objects inserted one by one.
+
+#include "KivCore/view/ViewFilter.h"
+
+#include <QList>
+#include <QPolygonF>
+
+#include <boost/noncopyable.hpp>
+
+namespace KivSystem {
+
+class CDbMarkerDrawing;
+class CDbMarkerObject;
+class CDbMarkPointObject;
+class CDbTissusObject;
+class Document;
+class MarkerFilter;
+class Point2D;
+
+class CMarkerSelection : public Selection, private boost::noncopyable
+{
+public:
+    struct PrivateData
+    {
+        void purge();
+
+        short Code = 0;
+        short Erreur = 0;
+        CDbMarkerDrawing* Drawing = nullptr;
+        short Layer = 1;
+        CDbTissusObject* Tissu = nullptr;
+        // The polygon of the last rubber band; never purged.
+        QPolygonF Polygone;
+        QList<CDbMarkerObject*> Liste;
+        CDbMarkerObject* Dernier_Objet = nullptr;
+    };
+
+    CMarkerSelection();
+    ~CMarkerSelection() override;
+
+    bool isEmpty() const override;
+    int objectCode() const override;
+    bool select(bool on) override;
+    QList<boost::shared_ptr<Piece>> pieces() const override;
+    bool invertSelection() override;
+    Rectangle boundingRect() const override;
+    virtual void pickedPiece(QList<CDbMarkerObject*>& list);
+    virtual void insertSelectedObject(CDbMarkerObject* object);
+    virtual void insertSelectedObjects(QList<CDbMarkerObject*>& list);
+    virtual CDbMarkerObject* lastSelectedObject();
+    // The reference point with a snap kind of 0.
+    virtual Point2D snap(unsigned int kind, Point2D const& point);
+
+    void removeLine();
+    void changeObjectIndex(CDbMarkerObject* object);
+    short pick(Document const& document, MarkerFilter const& filter, Point2D const& point, double tolerance);
+    short pick(Document const& document, MarkerFilter const& filter, CDbMarkPointObject point, double tolerance);
+    short pickToolView(Document const& document, MarkerFilter const& filter, CDbMarkPointObject point,
+                       double tolerance);
+    short pickLinkView(Document const& document, MarkerFilter const& filter, CDbMarkPointObject point,
+                       double tolerance);
+    short pick(Document const& document, MarkerFilter const& filter, QPolygonF const& polygon);
+    short pickToolView(Document const& document, MarkerFilter const& filter, QPolygonF const& polygon);
+    short pickLinkView(Document const& document, MarkerFilter const& filter, QPolygonF const& polygon);
+    bool purgeSelection(Document const& document, bool a, bool b);
+
+    // Owned.
+    PrivateData* d;
+    double Reference_X = 0.0;
+    double Reference_Y = 0.0;
+    double Rayon = 0.0;
+};
+
+bool Annuler_Selection_Layer(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer, bool keepGroups);
+bool Annuler_Selection_Layer_Cut_View(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer);
+bool Annuler_Selection_CD(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer, short* code);
+CDbTissusObject* getCurrentTissusAndLayer(CDbMarkerDrawing const* drawing, CDbTissusObject*& fabric, short& layer,
+                                          short* code);
+
+} // namespace KivSystem

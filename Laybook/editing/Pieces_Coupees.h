@@ -1,0 +1,39 @@
+#pragma once
+
+// Split pieces, cut-downs and pairing checks: the other parts of a split piece among
+// groups, bundles shared by the parts, and the checks the hosting program runs before a
+// split, a cut-down or a pairing.
+
+namespace KivSystem {
+
+class CDbGrPolysObject;
+class CDbMarkerDrawing;
+class CDbPolygone;
+class CDbTissusObject;
+class Document;
+
+void Chercher_Autre_Poly_Coupe(CDbGrPolysObject* first, CDbPolygone* polygon, CDbPolygone** other);
+bool Chercher_Autre_Poly_Coupe_CD(CDbGrPolysObject* first, CDbPolygone* polygon, CDbPolygone** other);
+bool Poly_Est_Dans_GrPolys_CD(CDbPolygone* polygon, CDbGrPolysObject* first);
+void Chercher_Autre_Poly_Coupe_Liste_Gr_Locale(CDbGrPolysObject* first, CDbPolygone* polygon, bool amongSecondParts,
+                                               CDbPolygone** otherOfPolygon, CDbPolygone** otherOfSecondPart);
+void Imposer_Bundle_Autre_Partie_Coupee(short oldBundle, short oldBundleTable, CDbPolygone* polygon,
+                                        CDbGrPolysObject* first);
+void Ajuste_Bundle_Une_Grandeur(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
+                                CDbGrPolysObject* first, short sizeIndex, short bundle, short* error);
+void Refaire_Bundles_Liste_Groupes_Par_Grandeurs(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
+                                                 CDbGrPolysObject* first, short* error);
+// A split piece is only partly selected.
+bool Invalide_Split(CDbTissusObject* fabric, short layer, short* error);
+void Selection_Split(CDbGrPolysObject** list, CDbGrPolysObject* group);
+bool Extraire_Poly_de_liste_Gr_Locale(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
+                                      CDbPolygone* polygon, bool asSecondPart, bool updateDisplay,
+                                      CDbGrPolysObject** list, short* error);
+bool Chercher_Et_Extraire_Poly_De_Liste(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, CDbPolygone* polygon,
+                                        CDbGrPolysObject* current, CDbGrPolysObject** list, short layer,
+                                        bool asSecondPart, bool updateDisplay, short* error);
+bool Extraire_Gr_poly_Coupe(Document* document, CDbTissusObject* fabric, short layer, bool selectedOnly,
+                            bool updateDisplay, CDbGrPolysObject** list, short* error);
+bool Est_Invalide_Pair_Unpair(CDbTissusObject* fabric, CDbGrPolysObject* group, short layer, short* error);
+
+} // namespace KivSystem

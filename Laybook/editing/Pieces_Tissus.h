@@ -1,0 +1,30 @@
+#pragma once
+
+// Quantities still to place by size, taking pieces out of their fabric, and removing
+// styles and fabrics that nothing uses any more. Codes: 3002 no piece index, 3007 no
+// such piece or size, 3047 no breakdown list of the style for the fabric, 3054 a layer
+// count that differs from the document's.
+
+namespace KivSystem {
+
+class CDbChemin2IndicesObjectTable;
+class CDbGrandeurCutDownDisplayObject;
+class CDbMarkerDrawing;
+class CDbTissusObject;
+
+// Adds count times the quantity per garment to the entry's size in every piece of its style.
+void Compteur_Des_Qte_Pieces_De_La_Grandeur_CD(CDbTissusObject* fabric, short layer,
+                                               CDbGrandeurCutDownDisplayObject const& entry, short count);
+void Compteur_Des_Qte_Pieces_Des_Deux_Grandeurs_Originales(CDbTissusObject* fabric, short layer, short style,
+                                                           short sizeA, short sizeB, short count, short* code);
+// Takes the piece off every layer and out of its fabric, and destroys it.
+void Traiter_Sortir_Piece_Tissus(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short fabricNumber, short piece,
+                                 bool cleanUp, short* code);
+// Unlinks the piece from the fabric's chain and renumbers what refers to later pieces.
+void Sortir_Piece_Tissus(CDbMarkerDrawing* drawing, short layerCount, CDbTissusObject* fabric, short piece,
+                         bool cleanUp, short* code);
+void Eliminer_Styles_Inutiles(CDbMarkerDrawing* drawing, CDbChemin2IndicesObjectTable* styles);
+// Destroys every fabric without pieces, then cleans up.
+void Traitemnt_Pour_Detruire_Tissu_Vide(CDbMarkerDrawing* drawing, short* code);
+
+} // namespace KivSystem

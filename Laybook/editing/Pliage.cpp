@@ -1,0 +1,27 @@
+#include "Laybook/editing/Pliage.h"
+
+#include "KivCore/core/Exceptions.h"
+
+namespace KivSystem {
+
+void Plier_poly(CDbMarkerDrawing*, CDbTissusObject*, short, CDbGrPolysObject*, CDbPolygone*, bool, short*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void Deplier_poly(CDbMarkerDrawing*, CDbTissusObject*, short, CDbGrPolysObject*, CDbPolygone*, short*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void Traite_remonter_plis(CDbGrPolysObject**, short, short*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+bool Message_Negatif_Justifie(CDbMarkerDrawing*, CDbTissusObject*, short, short, short)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+} // namespace KivSystem

@@ -1,0 +1,5 @@
+#include "Laybook/marker/contours/Aires_Recuperables.h"
+
+namespace KivSystem {
+
+} // namespace KivSystem

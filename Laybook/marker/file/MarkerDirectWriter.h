@@ -1,0 +1,72 @@
+#pragma once
+
+// Writes a marker content to a marker file: the body in memory, then the file with its
+// index table and, with a password, enciphered. The record writers of styles, fabrics,
+// pieces and fabric layers are members; the list writers shared by other records are
+// static members.
+//
+// The password given to writeDiskFile never reaches a log or an exception text.
+
+#include "Laybook/containers/NIntListe.h"
+
+#include <QDataStream>
+#include <QString>
+
+class t_Gradation;
+class t_Table_Index;
+
+namespace KivSystem {
+
+class CDbLayerTissuObjectsTable;
+class CDbLiensObjectTable;
+class CDbLineTableObject;
+class CDbMarkerDrawing;
+class CDbPieceObject;
+class CDbTissusObject;
+class CDbVecteursObjectTable;
+
+class CMarkerDirectWriter
+{
+public:
+    // The content is not owned.
+    explicit CMarkerDirectWriter(CDbMarkerDrawing* drawing);
+    CMarkerDirectWriter(CMarkerDirectWriter const&) = delete;
+    CMarkerDirectWriter& operator=(CMarkerDirectWriter const&) = delete;
+    ~CMarkerDirectWriter();
+
+    // Version 0 writes the current version.
+    bool writeDiskFile(QString const& path, short version, QString const& password);
+
+    // Styles and fabrics.
+    bool writeStyles(t_Table_Index* index, short version);
+    bool writeTissus(t_Table_Index* index, short version);
+    void writeTissusObjectSwatchInfo(CDbTissusObject* fabric, short version);
+    void writeLignesSwatchTable(CDbLineTableObject* lines);
+    void writeStylesTissuLink(CDbTissusObject* fabric, short version);
+
+    // Pieces.
+    bool writePieces(CDbPieceObject* piece, short sizeCount, short realSizeCount, short layerCount,
+                     t_Table_Index* index, short fabricNumber, short version);
+    void writePieceComplement(t_Gradation* grading, CDbPieceObject* piece, short sizeCount, short realSizeCount,
+                              short layerCount, t_Table_Index* index, short fabricNumber, short version);
+
+    // Fabric layers.
+    void writeTissuLayers(CDbTissusObject* fabric, short fabricNumber, t_Table_Index* index,
+                          CDbLayerTissuObjectsTable* layers, short version);
+
+    // Lists shared by several records.
+    static void writeVectTable(QDataStream& stream, bool flag, CDbVecteursObjectTable* list, short version);
+    // AssertionError for a null table.
+    static void writeLiensTable(QDataStream& stream, CDbMarkerDrawing const* drawing, CDbLiensObjectTable* links,
+                                short version);
+    static void writeTextesTable(QDataStream& stream, t_NIntListe_Indicee<void*>* texts, short version);
+    static void writePosCutDownflag(QDataStream& stream, bool flag);
+    static void writeLinkedBlockflag(QDataStream& stream, bool flag);
+
+    QString Chemin;
+    QDataStream Flux;
+    // Not owned.
+    CDbMarkerDrawing* Drawing;
+};
+
+} // namespace KivSystem

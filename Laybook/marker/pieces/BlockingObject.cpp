@@ -1,0 +1,45 @@
+#include "Laybook/marker/pieces/BlockingObject.h"
+
+#include <cmath>
+
+namespace KivSystem {
+
+namespace {
+
+// Margins below this count as none.
+constexpr double kMargeNulle = 0.00006;
+
+bool Marge_Nulle(double marge)
+{
+    return std::fabs(marge) < kMargeNulle;
+}
+
+} // namespace
+
+void CDbBlockingObject::Initialiser_Un_Blocking()
+{
+    *this = CDbBlockingObject();
+}
+
+void CDbBlockingObject::Set_Aucun_Blocking()
+{
+    Index_Block = 0;
+    Relation = 0;
+    Code_Placement = 0;
+}
+
+bool CDbBlockingObject::Un_Blocking_Existe() const
+{
+    if (!Marge_Nulle(Marge_1))
+        return true;
+    return !Uniforme && (!Marge_Nulle(Marge_2) || !Marge_Nulle(Marge_3) || !Marge_Nulle(Marge_4));
+}
+
+bool CDbBlockingObject::operator==(CDbBlockingObject const& other) const
+{
+    return Marge_Nulle(Marge_1 - other.Marge_1) && Marge_Nulle(Marge_2 - other.Marge_2) &&
+           Marge_Nulle(Marge_3 - other.Marge_3) && Marge_Nulle(Marge_4 - other.Marge_4) &&
+           Uniforme == other.Uniforme;
+}
+
+} // namespace KivSystem

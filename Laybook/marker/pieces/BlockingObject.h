@@ -1,0 +1,50 @@
+#pragma once
+
+// The margins by which a piece's contour, or the rectangle around it, is grown into
+// its blocking contour, and the piece's membership in a block.
+//
+// Kind: below 0 no blocking contour; 0 the contour itself is grown; above 0 its
+// bounding rectangle is, with one corner cut for kinds 2 to 5. Relation: 0 no block,
+// 1 a blocked piece, 2 a block piece of the block fabric (its index lives in its
+// linked-block record), 3 a blocked piece with a block index of its own. Placement
+// code, on placed groups and polygons: 1 the blocking lies on the group, 2 or 3 on
+// the group's first polygon.
+
+class QDataStream;
+
+namespace KivSystem {
+
+class CDbBlockingObject
+{
+public:
+    CDbBlockingObject() = default;
+
+    // Every field back to its default, membership included.
+    void Initialiser_Un_Blocking();
+    // Clears block index, relation and placement code; kind, flags and margins stay.
+    void Set_Aucun_Blocking();
+    // Margin 1 not zero, or, not uniform, one of margins 2 to 4 not zero (0.00006).
+    bool Un_Blocking_Existe() const;
+    // The four margins within 0.00006 and the same uniform flag; nothing else.
+    bool operator==(CDbBlockingObject const& other) const;
+
+    short Sorte = 0;
+    bool Uniforme = true;
+    // Towards larger x, or all around when uniform.
+    double Marge_1 = 0.0;
+    // Towards larger y.
+    double Marge_2 = 0.0;
+    // Towards smaller x.
+    double Marge_3 = 0.0;
+    // Towards smaller y.
+    double Marge_4 = 0.0;
+    // Kept, copied and stored; nothing reads it.
+    bool Flag_Reserve = false;
+    // False: the grown contour loses its notches.
+    bool Garder_Crans = false;
+    short Index_Block = 0;
+    short Relation = 0;
+    short Code_Placement = 0;
+};
+
+} // namespace KivSystem
