@@ -1,10 +1,12 @@
 // The root of pattern objects: identifiers of copies, the identifier record and the
-// renumbering of an object with what it lists beneath it.
+// renumbering of an object with what it lists beneath it, and the class filter
+// over what it lists.
 
 #include "Laybook/pattern/objects/Objet_KIV.h"
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/containers/NIntListe.h"
+#include "Laybook/pattern/objects/Sous_Objets.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -160,4 +162,29 @@ TEST(Objet_KIV, RenumberingGivesTheObjectTheLowestNumberThenItsListedObjects)
     EXPECT_THROW(objet.Tout_Changer_Identificateurs(), KivSystem::AssertionError);
     EXPECT_EQ(objet.Get_Num_ID(), objet_avant);
     EXPECT_EQ(a.Get_Num_ID(), a_avant);
+}
+
+namespace {
+
+struct Point_Test : Objet_Test
+{
+};
+struct Courbe_Test : Objet_Test
+{
+};
+
+} // namespace
+
+TEST(Ajouter_Sous_Objets_De_Classe, TakesTheListedSubObjectsOfOneClass)
+{
+    Point_Test p1, p2;
+    Courbe_Test c;
+    Objet_Test objet;
+    objet.enfants = {&p1, &c, &p2};
+    t_NIntListe<Point_Test*> points;
+    Ajouter_Sous_Objets_De_Classe(objet, &points);
+    ASSERT_EQ(points.Get_Nb_Elements(), 2);
+    EXPECT_EQ(points.Get_Premier(), &p1);
+    EXPECT_EQ(points.Get_Dernier(), &p2);
+    EXPECT_THROW(Ajouter_Sous_Objets_De_Classe<Point_Test>(objet, nullptr), KivSystem::AssertionError);
 }
