@@ -1,4 +1,4 @@
-#include "Laybook/pattern/outlines/Point_Interne_User.h"
+#include "Laybook/pattern/outlines/Iter_Obj_Referant_A_Pts_Internes.h"
 
 #include "Laybook/pattern/iterators/Iter_KIVSt.h"
 
