@@ -6,7 +6,7 @@
 #include "KivCore/core/KivColor.h"
 #include "KivCore/core/Logger.h"
 #include "KivCore/view/DocumentView.h"
-#include "KivCore/view/InfoBox.h"
+#include "KivCore/view/InfoStatus.h"
 #include "KivCore/view/KivCursor.h"
 
 #include <QAction>

@@ -2,10 +2,10 @@
 
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/app/MainWindow.h"
+#include "KivCore/core/InfoBox.h"
 #include "KivCore/core/Numeric.h"
 #include "KivCore/geometry/Point2D.h"
 #include "KivCore/view/DocRuler.h"
-#include "KivCore/view/InfoBox.h"
 #include "KivCore/view/KeypadManager.h"
 #include "KivCore/view/ToolManager.h"
 

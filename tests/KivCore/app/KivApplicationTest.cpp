@@ -3,7 +3,7 @@
 #include "KivCore/app/MainWindow.h"
 #include "KivCore/app/MdiChild.h"
 #include "KivCore/core/Exceptions.h"
-#include "KivCore/view/InfoBox.h"
+#include "KivCore/view/InfoStatus.h"
 #include "KivCore/view/KeypadManager.h"
 #include "KivCore/view/ToolManager.h"
 

@@ -5,7 +5,7 @@
 #include "KivCore/app/ModalHook.h"
 #include "KivCore/core/Exceptions.h"
 #include "KivCore/core/Logger.h"
-#include "KivCore/view/InfoBox.h"
+#include "KivCore/view/InfoStatus.h"
 #include "KivCore/view/KivCursor.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/app/MainWindow.h"
-#include "KivCore/view/InfoBox.h"
+#include "KivCore/core/InfoBox.h"
 
 #include <gtest/gtest.h>
 

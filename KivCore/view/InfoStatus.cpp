@@ -1,6 +1,5 @@
-#include "KivCore/view/InfoBox.h"
+#include "KivCore/view/InfoStatus.h"
 
-#include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Utility.h"
 #include "KivCore/geometry/Point2D.h"
 #include "KivCore/units/KivLocale.h"
@@ -224,11 +223,6 @@ void InfoTextBoxItem::paint(QPainter* painter, QStyleOptionGraphicsItem const*, 
     const QRectF text = rect();
     painter->translate(mOffset.x() - text.width() / 2, mOffset.y() - text.height() - 10);
     painter->drawText(QRectF(0, 0, text.width(), text.height()), static_cast<int>(mAlignment), mText);
-}
-
-InfoBox* GetInfoBox()
-{
-    return KivApplication::instance()->infobox();
 }
 
 } // namespace KivSystem
