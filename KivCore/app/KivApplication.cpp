@@ -1,10 +1,10 @@
 #include "KivCore/app/KivApplication.h"
 
-#include "KivCore/app/MainWindow.h"
-#include "KivCore/app/MdiChild.h"
 #include "KivCore/app/ModalHook.h"
 #include "KivCore/core/Exceptions.h"
 #include "KivCore/core/InfoBox.h"
+#include "KivCore/windows/MainWindow.h"
+#include "KivCore/windows/MdiChild.h"
 
 #include <QDebug>
 #include <QFileInfo>

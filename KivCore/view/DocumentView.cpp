@@ -1,13 +1,13 @@
 #include "KivCore/view/DocumentView.h"
 
 #include "KivCore/app/KivApplication.h"
-#include "KivCore/app/MainWindow.h"
 #include "KivCore/core/InfoBox.h"
 #include "KivCore/core/Numeric.h"
 #include "KivCore/geometry/Point2D.h"
 #include "KivCore/view/DocRuler.h"
 #include "KivCore/view/KeypadManager.h"
 #include "KivCore/view/ToolManager.h"
+#include "KivCore/windows/MainWindow.h"
 
 #include <QCoreApplication>
 #include <QCursor>

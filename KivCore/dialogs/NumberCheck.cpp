@@ -1,6 +1,6 @@
-#include "KivCore/app/NumberCheck_p.h"
+#include "KivCore/dialogs/NumberCheck_p.h"
 
-#include "KivCore/app/KivDialog.h"
+#include "KivCore/dialogs/KivDialog.h"
 #include "KivCore/units/KivLocale.h"
 
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "KivCore/app/MdiChild.h"
+#include "KivCore/windows/MdiChild.h"
 
 #include <QCoreApplication>
 

@@ -1,8 +1,8 @@
-#include "KivCore/app/DialogState.h"
-#include "KivCore/app/KivDialog.h"
 #include "KivCore/core/Exceptions.h"
+#include "KivCore/dialogs/DialogState.h"
+#include "KivCore/dialogs/KivDialog.h"
 
-#include "tests/KivCore/app/NumberFieldSupport.h"
+#include "tests/KivCore/dialogs/NumberFieldSupport.h"
 
 #include <QLineEdit>
 #include <QSettings>

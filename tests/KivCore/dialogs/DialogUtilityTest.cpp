@@ -1,4 +1,4 @@
-#include "KivCore/app/DialogUtility.h"
+#include "KivCore/dialogs/DialogUtility.h"
 
 #include <QCheckBox>
 #include <QColor>

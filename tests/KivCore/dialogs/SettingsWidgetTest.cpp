@@ -1,8 +1,8 @@
-#include "KivCore/app/SettingsWidget.h"
+#include "KivCore/dialogs/SettingsWidget.h"
 
-#include "KivCore/app/KivDialog.h"
+#include "KivCore/dialogs/KivDialog.h"
 
-#include "tests/KivCore/app/NumberFieldSupport.h"
+#include "tests/KivCore/dialogs/NumberFieldSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "KivCore/app/ConsoleWindow.h"
+#include "KivCore/windows/ConsoleWindow.h"
 
 #include <QKeyEvent>
 #include <QTextBlock>

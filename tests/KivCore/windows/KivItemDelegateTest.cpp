@@ -1,4 +1,4 @@
-#include "KivCore/app/KivItemDelegate.h"
+#include "KivCore/windows/KivItemDelegate.h"
 
 #include <QPointer>
 

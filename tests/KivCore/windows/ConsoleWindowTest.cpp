@@ -1,7 +1,7 @@
-#include "KivCore/app/ConsoleWindow.h"
+#include "KivCore/windows/ConsoleWindow.h"
 
 #include "KivCore/app/KivApplication.h"
-#include "KivCore/app/MainWindow.h"
+#include "KivCore/windows/MainWindow.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "KivCore/app/SettingsWidget.h"
+#include "KivCore/dialogs/SettingsWidget.h"
 
-#include "KivCore/app/NumberCheck_p.h"
+#include "KivCore/dialogs/NumberCheck_p.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

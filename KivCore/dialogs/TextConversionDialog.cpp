@@ -1,4 +1,4 @@
-#include "KivCore/app/TextConversionDialog.h"
+#include "KivCore/dialogs/TextConversionDialog.h"
 
 #include "ui_TextConversionDialog.h"
 

@@ -1,4 +1,4 @@
-#include "KivCore/app/KivSplashScreen.h"
+#include "KivCore/windows/KivSplashScreen.h"
 
 #include "KivCore/app/KivApplication.h"
 

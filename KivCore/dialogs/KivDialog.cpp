@@ -1,8 +1,8 @@
-#include "KivCore/app/KivDialog.h"
+#include "KivCore/dialogs/KivDialog.h"
 
-#include "KivCore/app/DialogState.h"
-#include "KivCore/app/NumberCheck_p.h"
 #include "KivCore/core/Exceptions.h"
+#include "KivCore/dialogs/DialogState.h"
+#include "KivCore/dialogs/NumberCheck_p.h"
 
 #include <QLineEdit>
 #include <QToolTip>

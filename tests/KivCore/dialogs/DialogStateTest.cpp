@@ -1,4 +1,4 @@
-#include "KivCore/app/DialogState.h"
+#include "KivCore/dialogs/DialogState.h"
 
 #include <QCheckBox>
 #include <QComboBox>

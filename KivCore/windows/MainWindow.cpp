@@ -1,13 +1,13 @@
-#include "KivCore/app/MainWindow.h"
+#include "KivCore/windows/MainWindow.h"
 
 #include "KivCore/app/KivApplication.h"
-#include "KivCore/app/MdiChild.h"
 #include "KivCore/core/Exceptions.h"
 #include "KivCore/core/KivColor.h"
 #include "KivCore/core/Logger.h"
 #include "KivCore/view/DocumentView.h"
 #include "KivCore/view/InfoStatus.h"
 #include "KivCore/view/KivCursor.h"
+#include "KivCore/windows/MdiChild.h"
 
 #include <QAction>
 #include <QCloseEvent>

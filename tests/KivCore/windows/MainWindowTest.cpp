@@ -1,12 +1,12 @@
-#include "KivCore/app/MainWindow.h"
+#include "KivCore/windows/MainWindow.h"
 
 #include "KivCore/app/KivApplication.h"
-#include "KivCore/app/MdiChild.h"
 #include "KivCore/app/ModalHook.h"
 #include "KivCore/core/Exceptions.h"
 #include "KivCore/core/Logger.h"
 #include "KivCore/view/InfoStatus.h"
 #include "KivCore/view/KivCursor.h"
+#include "KivCore/windows/MdiChild.h"
 
 #include <QAction>
 #include <QCloseEvent>

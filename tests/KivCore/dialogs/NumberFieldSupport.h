@@ -2,7 +2,7 @@
 
 // Numeric-field helpers shared by the dialog and settings-page tests.
 
-#include "KivCore/app/KivDialog.h"
+#include "KivCore/dialogs/KivDialog.h"
 
 #include <QLocale>
 #include <QString>

@@ -3,7 +3,7 @@
 // Asks which language the texts of a file written before format version 5000
 // were written in, so they can be decoded with that language's code page.
 
-#include "KivCore/app/KivDialog.h"
+#include "KivCore/dialogs/KivDialog.h"
 
 #include <QList>
 #include <QPair>

@@ -1,4 +1,4 @@
-#include "KivCore/app/FileDialogRules.h"
+#include "KivCore/dialogs/FileDialogRules.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

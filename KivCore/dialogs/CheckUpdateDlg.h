@@ -3,7 +3,9 @@
 // Waits, with a busy bar, until the updater reports that an interactive check has
 // its answer, or until the user cancels.
 
-#include "KivCore/app/KivDialog.h"
+#include "KivCore/dialogs/KivDialog.h"
+
+#include <QString>
 
 #include <memory>
 
@@ -27,5 +29,10 @@ protected:
 private:
     std::unique_ptr<Ui_CheckUpdate> mUi;
 };
+
+// An interactive check run with the given updater program: starts it, waits in the
+// dialog, and tells the updater to stop when the user gives up. The main window's
+// check uses the updater beside the program.
+void runUpdateCheck(QWidget* parent, QString const& program);
 
 } // namespace KivSystem
