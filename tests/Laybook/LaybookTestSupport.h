@@ -1,9 +1,12 @@
 #pragma once
 
 // Small helpers shared by the Laybook test areas: record bytes written as hex
-// text, and the text of an expected exception.
+// text, the text of an expected exception, and whether the point pool hands out
+// points yet.
 
+#include "KivCore/core/Exceptions.h"
 #include "Laybook/io/KivIO.h"
+#include "Laybook/pattern/points/Point_KIV.h"
 
 #include <QByteArray>
 #include <QDataStream>
@@ -64,6 +67,18 @@ std::string thrownText(F f)
         return e.what();
     }
     return "<nothing thrown>";
+}
+
+// Whether graded points can be taken from the pool yet.
+inline bool poolReady()
+{
+    try {
+        t_Point_KIV* point = Nouveau_Vecteur_Objet();
+        Detruire_Vecteur_Objet(&point);
+        return true;
+    } catch (KivSystem::FatalError const&) {
+        return false;
+    }
 }
 
 } // namespace LaybookTest
