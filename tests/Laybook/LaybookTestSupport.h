@@ -7,6 +7,7 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/io/KivIO.h"
 #include "Laybook/pattern/points/Point_KIV.h"
+#include "tests/support/Throws.h"
 
 #include <QByteArray>
 #include <QDataStream>
@@ -56,18 +57,8 @@ inline QByteArray fromHexText(char const* text)
     return QByteArray::fromHex(QByteArray(text));
 }
 
-// The what() of the exception of type E that f throws; a marker text when it throws
-// nothing.
-template <class E, class F>
-std::string thrownText(F f)
-{
-    try {
-        f();
-    } catch (E const& e) {
-        return e.what();
-    }
-    return "<nothing thrown>";
-}
+// The what() of the exception that a call throws (tests/support/Throws.h).
+using KivTest::thrownText;
 
 // Whether graded points can be taken from the pool yet.
 inline bool poolReady()
