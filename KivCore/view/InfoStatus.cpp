@@ -88,6 +88,7 @@ void InfoStatus::showItem(ItemFlag item, double value, bool isLength)
 {
     const KivLocale locale;
     const int precision = locale.precision();
+    // Significant digits: the user's decimals plus room for the integer part, six at most.
     const int digits = precision > 2 ? 6 : precision + 3;
     if (isLength)
         value = locale.lengthUnit().fromCentimeter(value);
@@ -206,6 +207,8 @@ QRectF InfoTextBoxItem::rect() const
 QRectF InfoTextBoxItem::boundingRect() const
 {
     const QRectF text = rect();
+    // The text centred above the offset with a few pixels of frame around it, and one
+    // more on the right and the bottom for the shadow lines that paint draws.
     return QRectF(mOffset.x() - text.width() / 2 - 4, mOffset.y() - text.height() - 11, text.width() + 7,
                   text.height() + 3);
 }
