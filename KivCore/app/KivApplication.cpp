@@ -1,10 +1,10 @@
 #include "KivCore/app/KivApplication.h"
 
-#include "KivCore/app/MainWindow.h"
-#include "KivCore/app/MdiChild.h"
 #include "KivCore/app/ModalHook.h"
 #include "KivCore/core/Exceptions.h"
-#include "KivCore/view/InfoBox.h"
+#include "KivCore/core/InfoBox.h"
+#include "KivCore/windows/MainWindow.h"
+#include "KivCore/windows/MdiChild.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -109,6 +109,25 @@ Console* KivApplication::console() const
 Logger* KivApplication::logger() const
 {
     return console();
+}
+
+// The process-wide accessors declared with the logger and the information box:
+// every floor of the framework calls them, and only the application object knows
+// the running program's main window.
+
+Logger& DefaultLogger(LogLevel level)
+{
+    return KivApplication::instance()->logger()->setLevel(level);
+}
+
+Console* GetConsole()
+{
+    return KivApplication::instance()->console();
+}
+
+InfoBox* GetInfoBox()
+{
+    return KivApplication::instance()->infobox();
 }
 
 ToolManager& KivApplication::toolManager() const

@@ -1,9 +1,9 @@
 #include "KivCore/app/KivApplication.h"
 
 #include "KivCore/app/LegacyCodecs.h"
-#include "KivCore/app/MainWindow.h"
 #include "KivCore/app/ModalHook.h"
-#include "KivCore/app/TextConversionDialog.h"
+#include "KivCore/dialogs/TextConversionDialog.h"
+#include "KivCore/windows/MainWindow.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "KivCore/app/KivApplication.h"
 
-#include "KivCore/app/FileDialogRules.h"
-#include "KivCore/app/MainWindow.h"
 #include "KivCore/app/ModalHook.h"
 #include "KivCore/core/Exceptions.h"
+#include "KivCore/dialogs/FileDialogRules.h"
+#include "KivCore/windows/MainWindow.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -1,11 +1,10 @@
 #pragma once
 
-// Internals of the updater launch and the interactive check, visible to their tests.
+// Internals of the updater launch, visible to their tests and to the interactive
+// check (KivCore/dialogs/CheckUpdateDlg.h).
 
 #include <QString>
 #include <QStringList>
-
-class QWidget;
 
 namespace KivSystem {
 
@@ -31,9 +30,5 @@ QString updaterMessengerKey();
 
 // The key of the stamp in the updater's store.
 QString updaterStampKey();
-
-// An interactive check run with the given updater program; the main window's
-// check uses the updater beside the program.
-void runUpdateCheck(QWidget* parent, QString const& program);
 
 } // namespace KivSystem

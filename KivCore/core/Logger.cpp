@@ -1,6 +1,5 @@
 #include "KivCore/core/Logger.h"
 
-#include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Utility.h"
 
 #include <fstream>
@@ -81,16 +80,6 @@ DebugState& DebugState::instance()
 {
     static DebugState state;
     return state;
-}
-
-Logger& DefaultLogger(LogLevel level)
-{
-    return KivApplication::instance()->logger()->setLevel(level);
-}
-
-Console* GetConsole()
-{
-    return KivApplication::instance()->console();
 }
 
 } // namespace KivSystem

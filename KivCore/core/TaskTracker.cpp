@@ -1,7 +1,7 @@
 #include "KivCore/core/TaskTracker.h"
 
+#include "KivCore/core/InfoBox.h"
 #include "KivCore/core/Logger.h"
-#include "KivCore/view/InfoBox.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

@@ -7,6 +7,7 @@
 #include "KivCore/plugins/Plugin.h"
 #include "KivCore/plugins/RuntimeConfig.h"
 
+#include <QDir>
 #include <QDomElement>
 #include <QFileInfo>
 #include <QIcon>

@@ -124,43 +124,52 @@ bool DocRuler::event(QEvent* event)
     return QWidget::event(event);
 }
 
-// --- horizontal
+// --- one axis
 
-DocHorzRuler::DocHorzRuler(QWidget* parent, QGraphicsView* view) : DocRuler(parent), mView(view)
+DocAxisRuler::DocAxisRuler(Qt::Orientation axis, QWidget* parent, QGraphicsView* view)
+    : DocRuler(parent), mAxis(axis), mView(view)
 {
     createCache();
 }
 
-DocHorzRuler::~DocHorzRuler() = default;
+DocAxisRuler::~DocAxisRuler() = default;
 
-void DocHorzRuler::setView(QGraphicsView* view)
+void DocAxisRuler::setView(QGraphicsView* view)
 {
     mView = view;
 }
 
-void DocHorzRuler::createCache()
+void DocAxisRuler::createCache()
 {
-    mImage = std::make_unique<QPixmap>(width() + 2 * kSpare, height());
+    mImage = horizontal() ? std::make_unique<QPixmap>(width() + 2 * kSpare, height())
+                          : std::make_unique<QPixmap>(width(), height() + 2 * kSpare);
     mOffset = kSpare;
 }
 
-void DocHorzRuler::update(bool invalidate)
+void DocAxisRuler::update(bool invalidate)
 {
     if (!mView)
         return;
+    const bool alongX = horizontal();
+    // A distance along the ruler's axis as a point, and a point's coordinate on it.
+    auto onAxis = [alongX](double d) { return alongX ? QPointF(d, 0) : QPointF(0, d); };
+    auto coordinate = [alongX](QPointF const& p) { return alongX ? p.x() : p.y(); };
+
     const KivLocale locale;
-    const LengthUnit unit = markerMaking() ? locale.lengthUnitX() : locale.lengthUnit();
+    const LengthUnit unit = markerMaking() ? (alongX ? locale.lengthUnitX() : locale.lengthUnitY()) : locale.lengthUnit();
     const QTransform toView = mView->viewportTransform();
     const QTransform toScene = toView.inverted();
     const double smallest = unit.fromCentimeter(
-        std::abs(toScene.map(QPointF(kMinPixelDist, 0)).x() - toScene.map(QPointF(0, 0)).x()));
-    const int shift = mView->x() - x() + mOffset;
-    const double start = unit.fromCentimeter(toScene.map(QPointF(-shift, 0)).x());
+        std::abs(coordinate(toScene.map(onAxis(kMinPixelDist))) - coordinate(toScene.map(QPointF(0, 0)))));
+    const int shift = (alongX ? mView->x() - x() : mView->y() - y()) + mOffset;
+    const double start = unit.fromCentimeter(coordinate(toScene.map(onAxis(-shift))));
     double value = 0;
     int code = 2;
-    const double step = RulerDetail::calculStep(start, smallest, value, code, false);
-    auto column = [&](double v) { return toView.map(QPointF(unit.toCentimeter(v), 0)).x() + shift; };
-    const double stepPx = std::abs(column(step) - column(0));
+    // The vertical ruler counts down from its first tick, which lies above the start.
+    const double step = RulerDetail::calculStep(start, smallest, value, code, !alongX);
+    auto position = [&](double v) { return coordinate(toView.map(onAxis(unit.toCentimeter(v)))) + shift; };
+    const double stepPx = std::abs(position(step) - position(0));
+    const int imageLength = alongX ? mImage->width() : mImage->height();
 
     QPainter painter(mImage.get());
     mImage->fill(palette().color(QPalette::Base));
@@ -168,70 +177,110 @@ void DocHorzRuler::update(bool invalidate)
     painter.setFont(labelFont());
     const QFontMetrics metrics(painter.font());
     const int decimals = RulerDetail::labelDecimals(step);
+    // Ticks hang from the top edge of the horizontal ruler and reach out from the
+    // right edge of the vertical one.
     const int bottom = height() - 1;
+    const int right = width() - 1;
+    auto tick = [&](double at, int length) {
+        if (alongX)
+            painter.drawLine(QPointF(at, 0), QPointF(at, length));
+        else
+            painter.drawLine(QPointF(right - length, at), QPointF(right, at));
+    };
     // A step under a pixel (a degenerate transform) would never reach the end.
     if (std::isfinite(stepPx) && stepPx >= 1) {
-        double pos = column(value);
-        while (pos < mImage->width() + stepPx) {
-            painter.drawLine(QPointF(pos, 0), QPointF(pos, kTickLength));
-            for (int k = 1; k <= 9; ++k) {
-                const double minor = column(value + k * step / 10);
-                painter.drawLine(QPointF(minor, 0), QPointF(minor, minorTickLength(code, k)));
-            }
+        double pos = position(value);
+        while (pos < imageLength + stepPx) {
+            tick(pos, kTickLength);
+            for (int k = 1; k <= 9; ++k)
+                tick(position(value + k * step / 10), minorTickLength(code, k));
             const QString text = QStringLiteral("%L1").arg(value, 0, 'f', decimals);
-            painter.drawText(QPointF(pos - metrics.boundingRect(text).width() - 1, bottom), text);
-            value += step;
-            pos = column(value);
+            if (alongX)
+                painter.drawText(QPointF(pos - metrics.boundingRect(text).width() - 1, bottom), text);
+            else
+                painter.drawText(QPointF(right - metrics.horizontalAdvance(text) - 5, pos - 1), text);
+            value += alongX ? step : -step;
+            pos = position(value);
         }
     }
-    painter.drawLine(0, 0, mImage->width(), 0);
+    if (alongX)
+        painter.drawLine(0, 0, mImage->width(), 0);
+    else
+        painter.drawLine(right, 0, right, mImage->height());
     if (invalidate)
         QWidget::update();
 }
 
-void DocHorzRuler::scroll(int dx, int)
+void DocAxisRuler::scroll(int dx, int dy)
 {
-    scrollBy(dx);
+    scrollBy(horizontal() ? dx : dy);
 }
 
-void DocHorzRuler::scrollBy(int distance)
+void DocAxisRuler::scrollBy(int distance)
 {
     if (distance == 0)
         return;
-    if (!shiftOffset(mOffset, distance, mImage->width(), width()))
-        update(false);
-    QWidget::scroll(distance, 0);
+    if (horizontal()) {
+        if (!shiftOffset(mOffset, distance, mImage->width(), width()))
+            update(false);
+        QWidget::scroll(distance, 0);
+    } else {
+        if (!shiftOffset(mOffset, distance, mImage->height(), height()))
+            update(false);
+        QWidget::scroll(0, distance);
+    }
 }
+
+void DocAxisRuler::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    if (horizontal()) {
+        painter.drawPixmap(event->rect(), *mImage, event->rect().translated(mOffset, 0));
+        // Sized per ruler, so rulers of different thickness each get a full line.
+        painter.fillRect(QRect(mMark, 1, 1, height() - 1), Qt::red);
+    } else {
+        painter.drawPixmap(event->rect(), *mImage, event->rect().translated(0, mOffset));
+        painter.fillRect(QRect(0, mMark, width() - 1, 1), Qt::red);
+    }
+}
+
+void DocAxisRuler::mouseMoveEvent(QMouseEvent* event)
+{
+    if (horizontal()) {
+        QWidget::update(QRect(mMark, 0, 1, height()));
+        mMark = static_cast<int>(event->position().x());
+        QWidget::update(QRect(mMark, 0, 1, height()));
+    } else {
+        QWidget::update(QRect(0, mMark, width(), 1));
+        mMark = static_cast<int>(event->position().y());
+        QWidget::update(QRect(0, mMark, width(), 1));
+    }
+}
+
+void DocAxisRuler::leaveEvent(QEvent*)
+{
+    QWidget::update(horizontal() ? QRect(mMark, 0, 1, height()) : QRect(0, mMark, width(), 1));
+    mMark = -1;
+}
+
+void DocAxisRuler::moveEvent(QMoveEvent* event)
+{
+    const QPoint moved = event->oldPos() - event->pos();
+    scrollBy(horizontal() ? moved.x() : moved.y());
+}
+
+// --- horizontal
+
+DocHorzRuler::DocHorzRuler(QWidget* parent, QGraphicsView* view) : DocAxisRuler(Qt::Horizontal, parent, view) {}
 
 QPoint DocHorzRuler::sceneOrigin() const
 {
-    return mView ? mView->mapFromScene(QPointF(0, 0)) : QPoint();
-}
-
-void DocHorzRuler::paintEvent(QPaintEvent* event)
-{
-    QPainter painter(this);
-    painter.drawPixmap(event->rect(), *mImage, event->rect().translated(mOffset, 0));
-    // Sized per ruler, so rulers of different thickness each get a full line.
-    painter.fillRect(QRect(mMark, 1, 1, height() - 1), Qt::red);
-}
-
-void DocHorzRuler::mouseMoveEvent(QMouseEvent* event)
-{
-    QWidget::update(QRect(mMark, 0, 1, height()));
-    mMark = static_cast<int>(event->position().x());
-    QWidget::update(QRect(mMark, 0, 1, height()));
-}
-
-void DocHorzRuler::leaveEvent(QEvent*)
-{
-    QWidget::update(QRect(mMark, 0, 1, height()));
-    mMark = -1;
+    return view() ? view()->mapFromScene(QPointF(0, 0)) : QPoint();
 }
 
 void DocHorzRuler::moveEvent(QMoveEvent* event)
 {
-    scrollBy(event->oldPos().x() - event->pos().x());
+    DocAxisRuler::moveEvent(event);
     mOrigin = sceneOrigin();
 }
 
@@ -244,7 +293,7 @@ void DocHorzRuler::resizeEvent(QResizeEvent* event)
         update(heightChanged);
     } else {
         const int d = origin.x() - mOrigin.x();
-        if (mOffset < d || d - mOffset + mImage->height() < event->size().height()) {
+        if (imageOffset() < d || d - imageOffset() + image()->height() < event->size().height()) {
             createCache();
             update(heightChanged);
         } else {
@@ -256,110 +305,12 @@ void DocHorzRuler::resizeEvent(QResizeEvent* event)
 
 // --- vertical
 
-DocVertRuler::DocVertRuler(QWidget* parent, QGraphicsView* view) : DocRuler(parent), mView(view)
-{
-    createCache();
-}
-
-DocVertRuler::~DocVertRuler() = default;
-
-void DocVertRuler::setView(QGraphicsView* view)
-{
-    mView = view;
-}
-
-void DocVertRuler::createCache()
-{
-    mImage = std::make_unique<QPixmap>(width(), height() + 2 * kSpare);
-    mOffset = kSpare;
-}
-
-void DocVertRuler::update(bool invalidate)
-{
-    if (!mView)
-        return;
-    const KivLocale locale;
-    const LengthUnit unit = markerMaking() ? locale.lengthUnitY() : locale.lengthUnit();
-    const QTransform toView = mView->viewportTransform();
-    const QTransform toScene = toView.inverted();
-    const double smallest = unit.fromCentimeter(
-        std::abs(toScene.map(QPointF(0, kMinPixelDist)).y() - toScene.map(QPointF(0, 0)).y()));
-    const int shift = mView->y() - y() + mOffset;
-    const double start = unit.fromCentimeter(toScene.map(QPointF(0, -shift)).y());
-    double value = 0;
-    int code = 2;
-    const double step = RulerDetail::calculStep(start, smallest, value, code, true);
-    auto row = [&](double v) { return toView.map(QPointF(0, unit.toCentimeter(v))).y() + shift; };
-    const double stepPx = std::abs(row(step) - row(0));
-
-    QPainter painter(mImage.get());
-    mImage->fill(palette().color(QPalette::Base));
-    painter.setPen(palette().color(QPalette::Text));
-    painter.setFont(labelFont());
-    const QFontMetrics metrics(painter.font());
-    const int decimals = RulerDetail::labelDecimals(step);
-    const int right = width() - 1;
-    if (std::isfinite(stepPx) && stepPx >= 1) {
-        double pos = row(value);
-        while (pos < mImage->height() + stepPx) {
-            painter.drawLine(QPointF(right - kTickLength, pos), QPointF(right, pos));
-            for (int k = 1; k <= 9; ++k) {
-                const double minor = row(value + k * step / 10);
-                painter.drawLine(QPointF(right - minorTickLength(code, k), minor), QPointF(right, minor));
-            }
-            const QString text = QStringLiteral("%L1").arg(value, 0, 'f', decimals);
-            painter.drawText(QPointF(right - metrics.horizontalAdvance(text) - 5, pos - 1), text);
-            value -= step;
-            pos = row(value);
-        }
-    }
-    painter.drawLine(right, 0, right, mImage->height());
-    if (invalidate)
-        QWidget::update();
-}
-
-void DocVertRuler::scroll(int, int dy)
-{
-    scrollBy(dy);
-}
-
-void DocVertRuler::scrollBy(int distance)
-{
-    if (distance == 0)
-        return;
-    if (!shiftOffset(mOffset, distance, mImage->height(), height()))
-        update(false);
-    QWidget::scroll(0, distance);
-}
-
-void DocVertRuler::paintEvent(QPaintEvent* event)
-{
-    QPainter painter(this);
-    painter.drawPixmap(event->rect(), *mImage, event->rect().translated(0, mOffset));
-    painter.fillRect(QRect(0, mMark, width() - 1, 1), Qt::red);
-}
-
-void DocVertRuler::mouseMoveEvent(QMouseEvent* event)
-{
-    QWidget::update(QRect(0, mMark, width(), 1));
-    mMark = static_cast<int>(event->position().y());
-    QWidget::update(QRect(0, mMark, width(), 1));
-}
-
-void DocVertRuler::leaveEvent(QEvent*)
-{
-    QWidget::update(QRect(0, mMark, width(), 1));
-    mMark = -1;
-}
-
-void DocVertRuler::moveEvent(QMoveEvent* event)
-{
-    scrollBy(event->oldPos().y() - event->pos().y());
-}
+DocVertRuler::DocVertRuler(QWidget* parent, QGraphicsView* view) : DocAxisRuler(Qt::Vertical, parent, view) {}
 
 void DocVertRuler::resizeEvent(QResizeEvent* event)
 {
-    if (event->oldSize().width() == event->size().width() && mImage->height() >= event->size().height() + mOffset)
+    if (event->oldSize().width() == event->size().width()
+        && image()->height() >= event->size().height() + imageOffset())
         return;
     createCache();
     update(event->oldSize().width() != event->size().width());

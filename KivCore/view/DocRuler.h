@@ -36,80 +36,82 @@ protected:
     bool event(QEvent* event) override;
 };
 
-class DocHorzRuler : public DocRuler
+// A ruler along one axis of the view: the image, the scroll by spare pixels, the
+// mouse mark and the drawing are the same for both axes, with the axes swapped.
+// The image is 1000 pixels longer than the ruler along its axis, shown from pixel
+// 500.
+class DocAxisRuler : public DocRuler
 {
     Q_OBJECT
 
 public:
     static constexpr int kMinPixelDist = 40;
 
-    DocHorzRuler(QWidget* parent, QGraphicsView* view);
-    ~DocHorzRuler() override;
+    ~DocAxisRuler() override;
+
+    Qt::Orientation orientation() const { return mAxis; }
 
     void scroll(int dx, int dy) override;
     void update(bool invalidate) override;
     void setView(QGraphicsView* view) override;
     using DocRuler::update;
 
-    // A blank image 1000 pixels wider than the ruler, shown from column 500.
+    // A blank image of the ruler's size plus the spare pixels along its axis.
     void createCache();
     QPixmap const* image() const { return mImage.get(); }
     int imageOffset() const { return mOffset; }
     int mouseMark() const { return mMark; }
 
 protected:
+    DocAxisRuler(Qt::Orientation axis, QWidget* parent, QGraphicsView* view);
+
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+
+    // Shifts the shown part of the image along the axis, or redraws it when the
+    // spare pixels run out.
+    void scrollBy(int distance);
+    QGraphicsView* view() const { return mView; }
 
 private:
-    void scrollBy(int distance);
-    QPoint sceneOrigin() const;
+    bool horizontal() const { return mAxis == Qt::Horizontal; }
 
+    Qt::Orientation mAxis;
     QGraphicsView* mView;
     std::unique_ptr<QPixmap> mImage;
     int mOffset = 500;
     int mMark = -1;
+};
+
+class DocHorzRuler : public DocAxisRuler
+{
+    Q_OBJECT
+
+public:
+    DocHorzRuler(QWidget* parent, QGraphicsView* view);
+
+protected:
+    // Also follows the scene origin, which the next resize compares against.
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QPoint sceneOrigin() const;
+
     QPoint mOrigin;
 };
 
-class DocVertRuler : public DocRuler
+class DocVertRuler : public DocAxisRuler
 {
     Q_OBJECT
 
 public:
-    static constexpr int kMinPixelDist = 40;
-
     DocVertRuler(QWidget* parent, QGraphicsView* view);
-    ~DocVertRuler() override;
-
-    void scroll(int dx, int dy) override;
-    void update(bool invalidate) override;
-    void setView(QGraphicsView* view) override;
-    using DocRuler::update;
-
-    // A blank image 1000 pixels higher than the ruler, shown from row 500.
-    void createCache();
-    QPixmap const* image() const { return mImage.get(); }
-    int imageOffset() const { return mOffset; }
-    int mouseMark() const { return mMark; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void scrollBy(int distance);
-
-    QGraphicsView* mView;
-    std::unique_ptr<QPixmap> mImage;
-    int mOffset = 500;
-    int mMark = -1;
 };
 
 // Where the two rulers meet.

@@ -1,13 +1,14 @@
 #include "KivCore/view/DocumentView.h"
 
 #include "KivCore/app/KivApplication.h"
-#include "KivCore/app/MainWindow.h"
+#include "KivCore/core/InfoBox.h"
 #include "KivCore/core/Numeric.h"
 #include "KivCore/geometry/Point2D.h"
+#include "KivCore/geometry/Tolerance.h"
 #include "KivCore/view/DocRuler.h"
-#include "KivCore/view/InfoBox.h"
 #include "KivCore/view/KeypadManager.h"
 #include "KivCore/view/ToolManager.h"
+#include "KivCore/windows/MainWindow.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -48,6 +49,8 @@ public:
 
 namespace {
 
+// Zoom levels are screen centimetres per scene centimetre: from 1/200 of real size
+// (a whole marker on screen) to 20 times real size.
 constexpr double kMaxZoomLevel = 20.0;
 constexpr double kMinZoomLevel = 0.005;
 
@@ -135,9 +138,11 @@ DocumentView::DocumentView(QWidget* parent) : QGraphicsView(parent)
         setRenderHint(QPainter::Antialiasing);
     // drawItems is only called in this mode; it keeps the standard selection outline away.
     setOptimizationFlag(QGraphicsView::IndirectPainting);
+    // Scene x to the right and y upwards, one scene centimetre per pixel before any zoom.
     setTransform(QTransform(1, 0, 0, -1, 0, 0));
     mTimer = new QTimer(this);
     mTimer->setSingleShot(true);
+    // The instant information stays up for a second after it was last shown.
     mTimer->setInterval(1000);
     connect(mTimer, &QTimer::timeout, this, &DocumentView::onTimeout);
 
@@ -190,6 +195,7 @@ void DocumentView::setScene(boost::shared_ptr<DocumentScene> scene)
     mInfoText = new TextInfoItem;
     mInfoText->setBrush(QBrush(color, Qt::SolidPattern));
     QFont font;
+    // In pixels: the text ignores the view's transformations and keeps its size at any zoom.
     font.setPixelSize(9);
     mInfoText->setFont(font);
     mInfoText->hide();
@@ -256,6 +262,7 @@ QGraphicsSimpleTextItem* DocumentView::infoText() const
 double DocumentView::zoomLevel() const
 {
     const double unitWidth = transform().mapRect(QRectF(0, 0, 1, 1)).width();
+    // Dots per inch over 2.54 are dots per centimetre: level 1 is real size on screen.
     return unitWidth / (logicalDpiX() / 2.54);
 }
 
@@ -303,6 +310,7 @@ void DocumentView::scale(double sx, double sy, QPoint const& anchor)
     emit zoomChanged(zoomLevel());
 }
 
+// One step in and one step out cancel: 0.8 is 1 / 1.25.
 void DocumentView::zoomIn()
 {
     scale(1.25, 1.25);
@@ -331,7 +339,8 @@ void DocumentView::zoomContent(Rectangle const& rect)
     if (!rect.isValid())
         return;
     const QRectF area = rect;
-    if (std::abs(area.width()) <= 1e-12 || std::abs(area.height()) <= 1e-12)
+    // A rectangle flat in either direction has no scale that fits it.
+    if (std::abs(area.width()) <= GeometryEpsilon || std::abs(area.height()) <= GeometryEpsilon)
         return;
     const QRectF mapped = transform().mapRect(area);
     const double factor = std::min(std::abs(viewport()->width() / mapped.width()),
@@ -344,6 +353,7 @@ void DocumentView::zoomContent(Rectangle const& rect)
 void DocumentView::zoomWithMargin(Rectangle const& rect)
 {
     const QRectF area = rect;
+    // 2 % of the larger side on every side, so the content never touches the view's edges.
     const double margin = std::max(0.02 * std::abs(area.width()), 0.02 * std::abs(area.height()));
     zoomContent(rect.expanded(margin, margin));
 }
@@ -447,6 +457,7 @@ void DocumentView::showInstantInfo(Point2D const& point, QString const& text, bo
         return;
     const auto [sx, sy] = getScale();
     if (!text.isEmpty() && showAttribute()) {
+        // 10 pixels right of and below the point on screen, whatever the zoom.
         mInfoText->setPos(point.x() + 10 / sx, point.y() - 10 / sy);
         mInfoText->setText(text);
         mInfoText->show();

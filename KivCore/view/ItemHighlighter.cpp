@@ -54,6 +54,7 @@ void ItemHighlighter::numberPoints(DocumentView* view, QList<std::pair<Point2D, 
         if (onLeft) {
             item->setPos(point.x() - box.width() / sx, point.y() + box.height() / sy);
         } else {
+            // 5 pixels right of the point on screen, whatever the zoom.
             item->setPos(point.x() + 5 / sx, point.y() + box.height() / sy);
             item->setData(kKeyPosition, QPointF(point.x(), point.y()));
         }

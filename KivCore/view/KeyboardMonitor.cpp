@@ -1,10 +1,10 @@
 #include "KivCore/view/KeyboardMonitor.h"
 
 #include "KivCore/app/KivApplication.h"
-#include "KivCore/app/MainWindow.h"
 #include "KivCore/core/KivInit.h"
 #include "KivCore/core/Logger.h"
 #include "KivCore/view/ToolManager.h"
+#include "KivCore/windows/MainWindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>

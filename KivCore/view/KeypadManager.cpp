@@ -1,12 +1,12 @@
 #include "KivCore/view/KeypadManager.h"
 
 #include "KivCore/app/KivApplication.h"
-#include "KivCore/app/MainWindow.h"
-#include "KivCore/app/MdiChild.h"
 #include "KivCore/core/Logger.h"
 #include "KivCore/view/DocumentView.h"
 #include "KivCore/view/KeyboardMonitor.h"
 #include "KivCore/view/ManagedOrder_p.h"
+#include "KivCore/windows/MainWindow.h"
+#include "KivCore/windows/MdiChild.h"
 
 #include <QAbstractButton>
 #include <QMouseEvent>

@@ -554,6 +554,7 @@ void AlternateToolButton::mousePressEvent(QMouseEvent* event)
     setChecked(true);
     Q_EMIT clicked(true);
     QToolButton::mousePressEvent(event);
+    // A press held for a tenth of a second opens the popup of the other tools.
     mHoldTimer->start(100);
 }
 

@@ -3,7 +3,6 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/geo/Rect_Reel.h"
-#include "Laybook/pattern/points/Geom_Vecteurs.h"
 
 #include <QCoreApplication>
 
@@ -244,29 +243,6 @@ t_Point2D t_Point2D::Projection_Import_Courbes(t_Point2D const& a, t_Point2D con
     if (a.Meme_Position(b.x, b.y, kToleranceProjectionImport))
         KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Import curve projection fail.")));
     return projectOnLine(*this, a, b);
-}
-
-bool t_Point2D::Entre_Delta(t_Point2D const* a, t_Point2D const* b, double delta) const
-{
-    KIV_ASSERT(a != nullptr && b != nullptr);
-    t_Point2D const& s = *this;
-    // The segment's box grown by delta, ends included, rejects first.
-    if (a->x < std::min(s.x, b->x) - delta || a->x > std::max(s.x, b->x) + delta ||
-        a->y < std::min(s.y, b->y) - delta || a->y > std::max(s.y, b->y) + delta)
-        return false;
-    if (Egal_Vecteur(s, *b))
-        return Egal_Vecteur_Delta(a, &s, delta);
-
-    // The foot of a on the line; the segment has a direction here.
-    t_Point2D pied = *a;
-    if (a->x != s.x || a->y != s.y) {
-        t_Point2D vers_a;
-        t_Point2D vers_b;
-        Unitaire(*a - s, &vers_a);
-        Unitaire(*b - s, &vers_b);
-        pied = s + (ProdScal(vers_a, vers_b) * Distance(*a, s)) * vers_b;
-    }
-    return Inclusivement_Entre(&s, &pied, b) && Egal_Vecteur_Delta(a, &pied, delta);
 }
 
 Rect_Reel t_Point2D::Get_Rect_Englobant() const

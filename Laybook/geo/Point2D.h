@@ -95,7 +95,8 @@ public:
     // project; FatalError "Import curve projection fail." inside it.
     t_Point2D Projection_Import_Courbes(t_Point2D const& a, t_Point2D const& b) const;
 
-    // Point a lies within delta of the segment from this point to b.
+    // Point a lies within delta of the segment from this point to b. Written with
+    // the point-pair tests it is made of (Laybook/pattern/points/Geom_Vecteurs.cpp).
     bool Entre_Delta(t_Point2D const* a, t_Point2D const* b, double delta) const;
 
     // The point grown by 1.3 on every side.

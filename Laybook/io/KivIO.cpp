@@ -1,6 +1,6 @@
 #include "Laybook/io/KivIO.h"
 
-#include "KivCore/app/KivApplication.h"
+#include "KivCore/app/CompatCodec.h"
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/geo/Rect_Reel.h"
@@ -21,7 +21,7 @@ constexpr int kPascalStringLimit = 32767;
 
 QTextCodec* compatCodec()
 {
-    QTextCodec* codec = KivApplication::instance()->codecForCompat();
+    QTextCodec* codec = codecForCompat();
     KIV_ASSERT(codec);
     return codec;
 }

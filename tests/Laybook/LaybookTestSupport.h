@@ -4,8 +4,10 @@
 // text, the text of an expected exception, a grading nest built from its breaks,
 // the compatibility codec of old strings and a translator of one text.
 
+#include "KivCore/core/Exceptions.h"
 #include "Laybook/io/KivIO.h"
 #include "Laybook/pattern/grading/Gradation.h"
+#include "tests/support/Throws.h"
 
 #include "KivCore/app/KivApplication.h"
 
@@ -60,18 +62,8 @@ inline QByteArray fromHexText(char const* text)
     return QByteArray::fromHex(QByteArray(text));
 }
 
-// The what() of the exception of type E that f throws; a marker text when it throws
-// nothing.
-template <class E, class F>
-std::string thrownText(F f)
-{
-    try {
-        f();
-    } catch (E const& e) {
-        return e.what();
-    }
-    return "<nothing thrown>";
-}
+// The what() of the exception that a call throws (tests/support/Throws.h).
+using KivTest::thrownText;
 
 // One shown, unnamed size per break, numbered up from first_number; base is the
 // 1-based base index (0 for none).

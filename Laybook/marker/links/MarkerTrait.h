@@ -7,7 +7,7 @@
 
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
-#include "Laybook/marker/Type_Preference.h"
+#include "Laybook/pattern/links/Type_Preference.h"
 #include "Laybook/pattern/links/Trait_Info.h"
 
 #include <list>

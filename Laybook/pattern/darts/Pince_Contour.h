@@ -15,7 +15,7 @@
 
 #include "Laybook/pattern/darts/Capucin.h"
 #include "Laybook/pattern/objects/Objet_KIV.h"
-#include "Laybook/pattern/outlines/Point_Interne_User.h"
+#include "Laybook/pattern/points/Point_Interne_User.h"
 
 #include <cstdint>
 

@@ -1,10 +1,11 @@
 #include "Laybook/pattern/grading/Gradation.h"
 
-#include "KivCore/app/KivApplication.h"
+#include "KivCore/app/CompatCodec.h"
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/io/KivIO.h"
+#include "Laybook/io/ListIO.h"
 #include "Laybook/support/RGBColor.h"
 
 #include <QCoreApplication>
@@ -281,7 +282,7 @@ void completerFormeAncienne(int version, t_Forme_Ancienne& forme, t_Gradation* n
     if (forme.N < 0 || n1 < 0 || n2 < 0 || n4 < 0 || n5 < 0)
         rejeterLecture();
 
-    QTextCodec const* codec = version >= 200 ? KivSystem::KivApplication::instance()->codecForCompat() : nullptr;
+    QTextCodec const* codec = version >= 200 ? KivSystem::codecForCompat() : nullptr;
     if (codec)
         nid->Nom = codec->toUnicode(forme.Nom);
 

@@ -1,14 +1,13 @@
 #pragma once
 
-// The displacement of a group in each of its two views, and two small rules the group
-// and the mirror rely on: the check of a rotation setting and the sides of a mirror
-// axis.
+// The displacement of a group in each of its two views, and the check of a rotation
+// setting. The sides of a mirror axis, which the group also uses, are in
+// Laybook/pattern/mirrors/Miro_Base.h.
 
 #include "Laybook/geo/Point2D.h"
+#include "Laybook/pattern/mirrors/Miro_Base.h"
 
 #include <QVector>
-
-#include <cstdint>
 
 class QDataStream;
 
@@ -42,19 +41,3 @@ private:
 // Clears the flag and the step unless the flag is set with a step of 45, 90 or 180.
 // AssertionError for a null pointer.
 void Valider_Degre_Rotation(bool* actif, short* degres);
-
-// 0: no side (on the axis, or undecided).
-enum e_Cote_Miroir : std::int32_t {
-    e_Cote_Miroir_Aucun = 0,
-    e_Cote_Miroir_Un = 1,
-    e_Cote_Miroir_Deux = 2
-};
-
-class t_Miro_Base
-{
-public:
-    // AssertionError for a side other than 1 or 2.
-    static e_Cote_Miroir Cote_Oppose_A(e_Cote_Miroir cote);
-    // False when either is 0.
-    static bool Sont_Cotes_Opposes(e_Cote_Miroir a, e_Cote_Miroir b);
-};

@@ -6,7 +6,7 @@
 // reference that leads nowhere, so a reader can report a damaged record; outside
 // reading mode the same case raises KivSystem::FatalError.
 
-#include <cstdint>
+#include "Laybook/pattern/outlines/Lieu_Point_Type.h"
 
 class Gabarit_Objet;
 class Groupe_Objet;
@@ -14,16 +14,6 @@ class t_Objet_KIV;
 class t_Point_KIV;
 template <class T>
 class t_NIntListe;
-
-enum e_Lieu_Point : std::int32_t {
-    e_Lieu_Aucun = 0,
-    // A free point of the group.
-    e_Lieu_Groupe = 1,
-    // A contour vector of an outline.
-    e_Lieu_Contour = 2,
-    // An internal point of an outline.
-    e_Lieu_Interne = 3
-};
 
 // The location through four outputs: outline number (0 for a free point), place,
 // index on the contour or among the internal points, index among the free points.

@@ -7,7 +7,7 @@
 // reads them and never changes them.
 
 #include "Laybook/geo/Point2D.h"
-#include "Laybook/marker/Type_Preference.h"
+#include "Laybook/pattern/links/Type_Preference.h"
 
 #include <cstdint>
 

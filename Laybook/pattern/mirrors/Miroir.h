@@ -8,7 +8,7 @@
 
 #include "Laybook/base/CDbID.h"
 #include "Laybook/containers/NIntListe.h"
-#include "Laybook/pattern/groups/Gestion_Vues.h"
+#include "Laybook/pattern/mirrors/Miro_Base.h"
 #include "Laybook/pattern/objects/Objet_KIV.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // containment tests, contour membership and walks, and whole-contour checks and
 // measures.
 
-#include "Laybook/pattern/groups/Lieu_Point.h"
+#include "Laybook/pattern/outlines/Lieu_Point_Type.h"
 
 #include <vector>
 

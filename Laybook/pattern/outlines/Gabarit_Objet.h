@@ -11,7 +11,7 @@
 // them off first; the outline must be empty when it is deleted.
 
 #include "Laybook/geo/Rect_Reel.h"
-#include "Laybook/pattern/groups/Lieu_Point.h"
+#include "Laybook/pattern/outlines/Lieu_Point_Type.h"
 #include "Laybook/pattern/objects/Objet_KIV.h"
 
 #include <QByteArray>

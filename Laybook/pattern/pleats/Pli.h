@@ -11,7 +11,7 @@
 // the base vectors, nothing else.
 
 #include "Laybook/pattern/objects/Objet_KIV.h"
-#include "Laybook/pattern/outlines/Point_Interne_User.h"
+#include "Laybook/pattern/points/Point_Interne_User.h"
 
 class Courbe_Objet;
 class Gabarit_Objet;

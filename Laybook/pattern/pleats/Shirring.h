@@ -8,7 +8,7 @@
 // Shirring_Suivant. Slots: (segment 1 or 2, position 1 first or 2 last).
 
 #include "Laybook/pattern/objects/Objet_KIV.h"
-#include "Laybook/pattern/outlines/Point_Interne_User.h"
+#include "Laybook/pattern/points/Point_Interne_User.h"
 
 class Gabarit_Objet;
 class QDataStream;

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -354,4 +355,29 @@ double Calculer_Aire(t_Point_KIV const* premier, t_Point_KIV const* dernier)
         point = suivant;
     }
     return std::abs(somme / 2.0);
+}
+
+// A member of the plane point, written here because it is made of this family's
+// tests; the geometry floor stays free of the pattern layer.
+bool t_Point2D::Entre_Delta(t_Point2D const* a, t_Point2D const* b, double delta) const
+{
+    KIV_ASSERT(a != nullptr && b != nullptr);
+    t_Point2D const& s = *this;
+    // The segment's box grown by delta, ends included, rejects first.
+    if (a->x < std::min(s.x, b->x) - delta || a->x > std::max(s.x, b->x) + delta ||
+        a->y < std::min(s.y, b->y) - delta || a->y > std::max(s.y, b->y) + delta)
+        return false;
+    if (Egal_Vecteur(s, *b))
+        return Egal_Vecteur_Delta(a, &s, delta);
+
+    // The foot of a on the line; the segment has a direction here.
+    t_Point2D pied = *a;
+    if (a->x != s.x || a->y != s.y) {
+        t_Point2D vers_a;
+        t_Point2D vers_b;
+        Unitaire(*a - s, &vers_a);
+        Unitaire(*b - s, &vers_b);
+        pied = s + (ProdScal(vers_a, vers_b) * Distance(*a, s)) * vers_b;
+    }
+    return Inclusivement_Entre(&s, &pied, b) && Egal_Vecteur_Delta(a, &pied, delta);
 }

@@ -13,7 +13,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/pattern/objects/Objet_KIV.h"
-#include "Laybook/pattern/outlines/Point_Interne_User.h"
+#include "Laybook/pattern/points/Point_Interne_User.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KivCore/app/MainWindow.h"
+#include "KivCore/windows/MainWindow.h"
 
 namespace KivTest {
 

@@ -1,7 +1,7 @@
 // User-interface languages and the legacy text codecs of the application object.
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/app/LegacyCodecs.h"
-#include "KivCore/app/TextConversionDialog.h"
+#include "KivCore/dialogs/TextConversionDialog.h"
 
 #include "tests/KivCore/app/ModalDriver.h"
 #include "tests/support/WarningCatcher.h"

@@ -1,6 +1,6 @@
 #include "KivCore/app/KivApplication.h"
-#include "KivCore/app/MainWindow.h"
 #include "KivCore/app/ModalHook.h"
+#include "KivCore/windows/MainWindow.h"
 
 #include "tests/KivCore/app/BareMainWindow.h"
 #include "tests/KivCore/app/ModalDriver.h"

@@ -1,11 +1,11 @@
 #include "KivCore/app/KivApplication.h"
 
-#include "KivCore/app/MainWindow.h"
-#include "KivCore/app/MdiChild.h"
 #include "KivCore/core/Exceptions.h"
-#include "KivCore/view/InfoBox.h"
+#include "KivCore/view/InfoStatus.h"
 #include "KivCore/view/KeypadManager.h"
 #include "KivCore/view/ToolManager.h"
+#include "KivCore/windows/MainWindow.h"
+#include "KivCore/windows/MdiChild.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The updater's command line, its launch, and the interactive check that waits for
 // the updater's stamp or cancels it.
-#include "KivCore/app/CheckUpdateDlg.h"
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/app/KivAutoUpdate.h"
 #include "KivCore/app/KivAutoUpdate_p.h"
 #include "KivCore/app/ModalHook.h"
+#include "KivCore/dialogs/CheckUpdateDlg.h"
 #include "KivCore/ipc/LocalMessage.h"
 #include "KivCore/ipc/SingleApplication.h"
 #include "KivCore/ipc/SingleApplication_p.h"

@@ -1,8 +1,8 @@
 #include "KivCore/core/TaskTracker.h"
 
 #include "KivCore/app/KivApplication.h"
-#include "KivCore/app/MainWindow.h"
-#include "KivCore/view/InfoBox.h"
+#include "KivCore/core/InfoBox.h"
+#include "KivCore/windows/MainWindow.h"
 
 #include <gtest/gtest.h>
 

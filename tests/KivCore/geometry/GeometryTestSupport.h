@@ -1,14 +1,16 @@
 #pragma once
 
 // Shared pieces of the geometry tests: readable failure output for the value
-// types, a translator that marks every text translated through it, and a check
-// that a call throws exactly the expected class with its message and throw site.
+// types, a translator that marks every text translated through it, and the check
+// of a thrown class, message and throw site (tests/support/Throws.h) with the
+// site in the geometry folder.
 
 #include "KivCore/core/Exceptions.h"
 #include "KivCore/geometry/AffineTransform.h"
 #include "KivCore/geometry/Line2D.h"
 #include "KivCore/geometry/Point2D.h"
 #include "KivCore/geometry/Rectangle.h"
+#include "tests/support/Throws.h"
 
 #include <QCoreApplication>
 #include <QPoint>
@@ -18,13 +20,11 @@
 #include <QSize>
 #include <QTranslator>
 
-#include <boost/exception/get_error_info.hpp>
-
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
-#include <typeinfo>
+#include <utility>
 
 // Qt's value types print as bytes otherwise.
 inline void PrintTo(QPoint const& p, std::ostream* out) { *out << "QPoint(" << p.x() << ", " << p.y() << ")"; }
@@ -69,25 +69,12 @@ public:
     bool isEmpty() const override { return false; }
 };
 
-// Runs the call and checks that it throws exactly E (not a subclass) with the
-// given what() text and the throw site recorded.
+// The shared check of a thrown class, text and site, with the site in this
+// library's geometry.
 template <class E, class Call>
 void expectThrow(Call&& call, std::string const& message)
 {
-    try {
-        call();
-        ADD_FAILURE() << "no exception thrown, expected: " << message;
-    } catch (E const& e) {
-        EXPECT_EQ(typeid(e), typeid(E)) << "thrown: " << typeid(e).name();
-        EXPECT_EQ(std::string(e.what()), message);
-        char const* const* function = boost::get_error_info<boost::throw_function>(e);
-        char const* const* file = boost::get_error_info<boost::throw_file>(e);
-        int const* line = boost::get_error_info<boost::throw_line>(e);
-        ASSERT_TRUE(function && file && line) << "throw site not recorded";
-        EXPECT_NE(std::string(*function), "");
-        EXPECT_NE(std::string(*file).find("KivCore/geometry/"), std::string::npos) << *file;
-        EXPECT_GT(*line, 0);
-    }
+    KivTest::expectThrow<E>(std::forward<Call>(call), message, "KivCore/geometry/");
 }
 
 // Exact comparison of both coordinates, signs of zeros aside.

@@ -1,8 +1,8 @@
 #include "tests/KivCore/plugins/PluginTestSupport.h"
 
 #include "KivCore/app/KivApplication.h"
-#include "KivCore/app/MainWindow.h"
 #include "KivCore/core/Logger.h"
+#include "KivCore/windows/MainWindow.h"
 
 #include <QFile>
 #include <QFileInfo>

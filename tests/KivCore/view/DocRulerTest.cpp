@@ -143,6 +143,37 @@ TEST(DocHorzRuler, DrawsMajorTicksAtRoundValues)
     EXPECT_EQ(image.pixelColor(zero + 5, 2), text);
 }
 
+TEST(DocVertRuler, DrawsMajorTicksAtRoundValuesFromTheRightEdge)
+{
+    // The same scale as above, along y: majors every 5 cm (50 pixels), values
+    // growing upward, ticks reaching out from the right edge.
+    QGraphicsScene scene(-100, -100, 200, 200);
+    QGraphicsView view(&scene);
+    view.resize(400, 300);
+    view.setTransform(QTransform(10, 0, 0, -10, 0, 0));
+    view.centerOn(0, 0);
+    DocVertRuler ruler(nullptr, &view);
+    ruler.setGeometry(0, view.y(), 20, 300);
+    ruler.createCache();
+    ruler.update(false);
+    const QImage image = ruler.image()->toImage();
+    const QColor text = ruler.palette().color(QPalette::Text);
+    const int right = ruler.width() - 1;
+    const int zero = qRound(view.viewportTransform().map(QPointF(0, 0)).y()) + view.y() - ruler.y() + 500;
+    for (int row : {zero, zero + 50, zero - 50, zero - 100}) {
+        ASSERT_GE(row, 0);
+        ASSERT_LT(row, image.height());
+        EXPECT_EQ(image.pixelColor(right - 14, row), text) << "major tick at " << row;
+        EXPECT_NE(image.pixelColor(right - 14, row + 1), text);
+    }
+    // Fifth subdivisions above the zero tick: two tenths up is 5 long, one tenth 3.
+    EXPECT_EQ(image.pixelColor(right - 4, zero - 10), text);
+    EXPECT_NE(image.pixelColor(right - 4, zero - 5), text);
+    EXPECT_EQ(image.pixelColor(right - 2, zero - 5), text);
+    // The edge line along the view.
+    EXPECT_EQ(image.pixelColor(right, 3), text);
+}
+
 TEST(DocRuler, NoViewNoDrawing)
 {
     CountingHorzRuler ruler(nullptr, nullptr);

@@ -3,7 +3,7 @@
 #include "KivCore/core/Exceptions.h"
 #include "KivCore/geometry/Point2D.h"
 #include "KivCore/view/DocRuler.h"
-#include "KivCore/view/InfoBox.h"
+#include "KivCore/view/InfoStatus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "KivCore/geometry/Point2D.h"
 #include "KivCore/units/KivLocale.h"
 #include "KivCore/units/LengthUnit.h"
-#include "KivCore/view/InfoBox.h"
+#include "KivCore/view/InfoStatus.h"
 
 #include <gtest/gtest.h>
 

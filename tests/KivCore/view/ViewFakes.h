@@ -6,14 +6,14 @@
 // process-wide key tables back as a test found them.
 
 #include "KivCore/app/KivApplication.h"
-#include "KivCore/app/MainWindow.h"
-#include "KivCore/app/MdiChild.h"
 #include "KivCore/geometry/Rectangle.h"
 #include "KivCore/view/DocumentScene.h"
 #include "KivCore/view/DocumentView.h"
 #include "KivCore/view/KeyboardMonitor.h"
 #include "KivCore/view/KeypadManager.h"
 #include "KivCore/view/ToolManager.h"
+#include "KivCore/windows/MainWindow.h"
+#include "KivCore/windows/MdiChild.h"
 
 #include <QCoreApplication>
 #include <QMdiArea>
