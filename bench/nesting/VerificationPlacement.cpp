@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <sstream>
 
@@ -175,6 +176,30 @@ t_Verdict echec(const std::string& probleme)
 
 } // namespace
 
+std::uint64_t EmpreintePlacement(const std::vector<t_PieceAVerifier>& pieces, const std::vector<t_PiecePlacee>& placement)
+{
+    // FNV-1a, byte by byte.
+    std::uint64_t h = 1469598103934665603ull;
+    const auto melanger = [&h](std::uint64_t v) {
+        for (int octet = 0; octet < 8; ++octet)
+            h = (h ^ ((v >> (8 * octet)) & 0xffu)) * 1099511628211ull;
+    };
+    for (const t_PiecePlacee& p : placement) {
+        std::uint64_t indice = 0;
+        while (indice < pieces.size() && pieces[indice].polygone != p.first)
+            ++indice;
+        melanger(indice);
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) {
+                const double v = p.second.second.avoirElement(i, j);
+                std::uint64_t bits;
+                std::memcpy(&bits, &v, sizeof bits);
+                melanger(bits);
+            }
+    }
+    return h;
+}
+
 std::vector<n_Placeur::t_Point> Transformer(
     const std::vector<n_Placeur::t_Point>& contour, const n_Placeur::t_Matrice4x4& m)
 {
@@ -214,7 +239,12 @@ t_Verdict VerifierPlacement(const std::vector<t_PieceAVerifier>& pieces, double 
     std::vector<t_PiecePosee> posees;
     posees.reserve(pieces.size());
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const std::vector<n_Placeur::t_Point> contour = Transformer(pieces[i].contour, placees[i]->second.second);
+        const n_Placeur::t_Matrice4x4& m = placees[i]->second.second;
+        // A mirror turns the plane over: the linear part's determinant goes negative.
+        if (!pieces[i].miroirPermis
+            && m.avoirElement(0, 0) * m.avoirElement(1, 1) - m.avoirElement(0, 1) * m.avoirElement(1, 0) < 0.0)
+            return echec("mirror: " + nomPiece(pieces, i) + " is mirrored, which it does not permit");
+        const std::vector<n_Placeur::t_Point> contour = Transformer(pieces[i].contour, m);
         for (const n_Placeur::t_Point& q : contour) {
             if (q.y < -k_toleranceBande || q.y > largeur + k_toleranceBande || q.x < -k_toleranceBande) {
                 std::ostringstream texte;

@@ -30,12 +30,14 @@ constexpr double k_toleranceBande = 1e-5;
 constexpr double k_facteurChevauchement = 1e-5;
 
 // One piece handed to the engine: the polygon given to it, and the outline as read
-// (open, counter-clockwise or not), with a name for the messages.
+// (open, counter-clockwise or not), with a name for the messages, and whether its
+// constraints let it be mirrored (about either axis).
 struct t_PieceAVerifier
 {
     const n_Placeur::t_PolygonePlacement* polygone;
     std::vector<n_Placeur::t_Point> contour;
     std::string nom;
+    bool miroirPermis = false;
 };
 
 // A placed piece as the engine gives it back: the polygon given to it, its final
@@ -54,12 +56,20 @@ struct t_Verdict
 };
 
 // Checks, in this order: the engine's outcome code is 0; every piece is placed
-// exactly once and nothing else is; every vertex lies in 0 <= y <= largeur and
-// x >= 0 (within k_toleranceBande); no two pieces overlap by more than
-// k_facteurChevauchement times the smaller perimeter, nor overlap a piece that was
-// already on the strip (fixes, outlines where they lie).
+// exactly once and nothing else is; no piece that may not be mirrored has a
+// mirroring matrix; every vertex lies in 0 <= y <= largeur and x >= 0 (within
+// k_toleranceBande); no two pieces overlap by more than k_facteurChevauchement
+// times the smaller perimeter, nor overlap a piece that was already on the strip
+// (fixes, outlines where they lie). The message of a failed check starts with the
+// check's name: "outcome code", "placement", "mirror", "strip", "outline" or
+// "overlap".
 t_Verdict VerifierPlacement(const std::vector<t_PieceAVerifier>& pieces, double largeur, std::int32_t codeErreur,
     const std::vector<t_PiecePlacee>& placement, const std::vector<std::vector<n_Placeur::t_Point>>& fixes = {});
+
+// A digest of a result: for every placed piece in the engine's order, its index
+// among pieces and the bits of its matrix. Equal digests mean the same placements
+// bit for bit; the nesting benchmark prints it so that two builds can be compared.
+std::uint64_t EmpreintePlacement(const std::vector<t_PieceAVerifier>& pieces, const std::vector<t_PiecePlacee>& placement);
 
 // The outline moved by a matrix of the engine (row vectors, translation in row 3).
 std::vector<n_Placeur::t_Point> Transformer(

@@ -81,7 +81,8 @@ public:
             groupes.emplace_back();
         t_PolygoneCompositePlacement& c = atelier.composite(contour, traitements::info(numero));
         groupes.back().push_back({{&c, {etat, contraintes}}});
-        pieces.push_back({&c, contour, "piece " + std::to_string(pieces.size())});
+        pieces.push_back({&c, contour, "piece " + std::to_string(pieces.size()),
+            contraintes.symetrieXPermise || contraintes.symetrieYPermise});
         return c;
     }
 
