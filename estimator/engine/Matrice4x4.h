@@ -4,6 +4,8 @@
 #include "estimator/engine/Point.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace n_Placeur {
 
@@ -28,11 +30,7 @@ public:
     virtual ~t_Matrice4x4() = default;
 
     double avoirElement(int ligne, int colonne) const { return m[ligne][colonne]; }
-    t_Matrice4x4& fixerElement(int ligne, int colonne, double valeur)
-    {
-        m[ligne][colonne] = valeur;
-        return *this;
-    }
+    t_Matrice4x4& fixerElement(int ligne, int colonne, double valeur);
 
     t_Matrice4x4& fixerIdentite();
     t_Matrice4x4& fixerNulle();
@@ -53,7 +51,17 @@ public:
 
     t_Matrice4x4& operator*=(const t_Matrice4x4& b);
     t_Matrice4x4& ajouterTransformation(const t_Matrice4x4& b);
-    t_Matrice4x4& ajouterTranslation(const t_Point& t);
+    // Every move of every piece comes here: the common case is inline.
+    t_Matrice4x4& ajouterTranslation(const t_Point& t)
+    {
+        if (peutTranslaterDirectement(t)) {
+            m[3][0] = m[3][0] + t.x;
+            m[3][1] = m[3][1] + t.y;
+            m[3][2] = m[3][2] + t.z;
+            return *this;
+        }
+        return ajouterTranslationComplete(t);
+    }
     t_Matrice4x4& operator+=(const t_Matrice4x4& b);
 
     // Rotation about an axis through the origin; a null axis stands for y. A positive
@@ -81,11 +89,42 @@ public:
     }
 
 private:
-    bool peutTranslaterDirectement(const t_Point& t) const;
-
     using t_Elements = std::array<std::array<double, 4>, 4>;
 
+    // Whether appending the translation by t may add t to row 3 alone and still give
+    // the bits of the full product (see Matrice4x4.cpp). Rows 0 to 2 and column 3
+    // are judged once, whenever the matrix changes otherwise than by that addition,
+    // which leaves them as they are; only row 3 and t are judged at every move.
+    bool peutTranslaterDirectement(const t_Point& t) const
+    {
+        return horsLigne3Simple && estSimple(m[3][0]) && estSimple(m[3][1]) && estSimple(m[3][2])
+            && estFini(t.x) && estFini(t.y) && estFini(t.z);
+    }
+    t_Matrice4x4& ajouterTranslationComplete(const t_Point& t);
+    // Judges rows 0 to 2 and column 3 again: every change of the matrix other than
+    // the shortcut ends here.
+    void reevaluer();
+
+    // Finite and not -0. Tested on the bits: an exponent of all ones is an infinity
+    // or a NaN; -0 is the sign bit alone.
+    static bool estSimple(double v)
+    {
+        const std::uint64_t b = bits(v);
+        return (b & k_exposant) != k_exposant && b != k_zeroNegatif;
+    }
+    static bool estFini(double v) { return (bits(v) & k_exposant) != k_exposant; }
+    static std::uint64_t bits(double v)
+    {
+        std::uint64_t b;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    }
+    static constexpr std::uint64_t k_exposant = 0x7ff0000000000000ull;
+    static constexpr std::uint64_t k_zeroNegatif = 0x8000000000000000ull;
+
     t_Elements m;
+    // Rows 0 to 2 hold only finite values and no -0, column 3 is (+0, +0, +0, 1).
+    bool horsLigne3Simple = true;
 };
 
 t_Matrice4x4 operator*(const t_Matrice4x4& a, const t_Matrice4x4& b);

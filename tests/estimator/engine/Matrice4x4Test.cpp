@@ -311,4 +311,25 @@ TEST(Matrice4x4, AjouterTranslationMatchesTheFullProductBitForBit)
             const t_Matrice4x4 complete = m * translation(t);
             ASSERT_TRUE(memesBits(rapide, complete)) << "translation " << t.x << ", " << t.y << ", " << t.z;
         }
+
+    // Translations one after the other, as a piece moves: what the shortcut judged
+    // of the matrix must still hold after its own additions, up to row 3 running
+    // over to an infinity, and again after a full product.
+    std::vector<t_Point> suite = {t_Point(1e308, 1, 0), t_Point(zeroNegatif, 2, zeroNegatif), t_Point(1e308, -1, 0),
+        t_Point(-3, 0.5, 0)};
+    for (int n = 0; n < 8; ++n)
+        suite.emplace_back(composante(), composante(), composante());
+    for (const t_Matrice4x4& m : matrices) {
+        t_Matrice4x4 rapide(m);
+        t_Matrice4x4 complete(m);
+        for (std::size_t k = 0; k < suite.size(); ++k) {
+            rapide.ajouterTranslation(suite[k]);
+            complete = complete * translation(suite[k]);
+            ASSERT_TRUE(memesBits(rapide, complete)) << "step " << k;
+            if (k == 4) {
+                rapide.ajouterRotation(t_Point::k_Z_unitaire, k_pi / 2);
+                complete.ajouterRotation(t_Point::k_Z_unitaire, k_pi / 2);
+            }
+        }
+    }
 }
