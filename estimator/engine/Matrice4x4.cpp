@@ -175,15 +175,15 @@ t_Matrice4x4& t_Matrice4x4::ajouterTransformation(const t_Matrice4x4& b)
 // that a product by 0 turns into NaN) takes the full product.
 //
 // The addition leaves rows 0 to 2 and column 3 as they were, and never makes a -0
-// in row 3 (a rounded sum is -0 only when both terms are); it may overflow to an
-// infinity there, which the next translation sees in row 3.
+// in row 3 (a rounded sum is -0 only when both terms are): after it, only the
+// finiteness of row 3 is in doubt, and that is all the shortcut judges again.
 void t_Matrice4x4::reevaluer()
 {
     bool simple = m[0][3] == 0.0 && m[1][3] == 0.0 && m[2][3] == 0.0 && m[3][3] == 1.0;
-    for (int i = 0; i < 3 && simple; ++i)
+    for (int i = 0; i < 4 && simple; ++i)
         for (int j = 0; j < 4 && simple; ++j)
             simple = estSimple(m[i][j]);
-    horsLigne3Simple = simple;
+    translationDirecte = simple;
 }
 
 t_Matrice4x4& t_Matrice4x4::ajouterTranslationComplete(const t_Point& t)

@@ -54,10 +54,13 @@ public:
     // Every move of every piece comes here: the common case is inline.
     t_Matrice4x4& ajouterTranslation(const t_Point& t)
     {
-        if (peutTranslaterDirectement(t)) {
+        // The sum is finite only when all three terms are. Where it runs over with
+        // finite terms, the full product takes over, as exact if slower.
+        if (translationDirecte && estFini(t.x + t.y + t.z)) {
             m[3][0] = m[3][0] + t.x;
             m[3][1] = m[3][1] + t.y;
             m[3][2] = m[3][2] + t.z;
+            translationDirecte = estFini(m[3][0] + m[3][1] + m[3][2]);
             return *this;
         }
         return ajouterTranslationComplete(t);
@@ -91,18 +94,9 @@ public:
 private:
     using t_Elements = std::array<std::array<double, 4>, 4>;
 
-    // Whether appending the translation by t may add t to row 3 alone and still give
-    // the bits of the full product (see Matrice4x4.cpp). Rows 0 to 2 and column 3
-    // are judged once, whenever the matrix changes otherwise than by that addition,
-    // which leaves them as they are; only row 3 and t are judged at every move.
-    bool peutTranslaterDirectement(const t_Point& t) const
-    {
-        return horsLigne3Simple && estSimple(m[3][0]) && estSimple(m[3][1]) && estSimple(m[3][2])
-            && estFini(t.x) && estFini(t.y) && estFini(t.z);
-    }
     t_Matrice4x4& ajouterTranslationComplete(const t_Point& t);
-    // Judges rows 0 to 2 and column 3 again: every change of the matrix other than
-    // the shortcut ends here.
+    // Judges the matrix again for the shortcut of ajouterTranslation (see
+    // Matrice4x4.cpp): every change of the matrix other than that shortcut ends here.
     void reevaluer();
 
     // Finite and not -0. Tested on the bits: an exponent of all ones is an infinity
@@ -123,8 +117,10 @@ private:
     static constexpr std::uint64_t k_zeroNegatif = 0x8000000000000000ull;
 
     t_Elements m;
-    // Rows 0 to 2 hold only finite values and no -0, column 3 is (+0, +0, +0, 1).
-    bool horsLigne3Simple = true;
+    // Every entry is finite and no -0, and column 3 is (+0, +0, +0, 1): a finite
+    // translation may be added to row 3 alone. Decided whenever the matrix changes,
+    // never at every move.
+    bool translationDirecte = true;
 };
 
 t_Matrice4x4 operator*(const t_Matrice4x4& a, const t_Matrice4x4& b);
