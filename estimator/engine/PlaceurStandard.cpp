@@ -46,11 +46,19 @@ t_PlaceurStandard<G>::t_PlaceurStandard(G& geometrie_, const t_Point& tolerance_
     , tolerance(tolerance_)
 {
     ajouterPositionsInsertionsRegion();
-    curseur = positionsInsertion.begin();
+    curseur = 0;
 }
 
 template <class G>
 t_PlaceurStandard<G>::~t_PlaceurStandard() = default;
+
+template <class G>
+void t_PlaceurStandard<G>::insererPosition(const t_PositionInsertion& p)
+{
+    const auto place = std::lower_bound(positionsInsertion.begin(), positionsInsertion.end(), p);
+    if (place == positionsInsertion.end() || p < *place)
+        positionsInsertion.insert(place, p);
+}
 
 template <class G>
 void t_PlaceurStandard<G>::ajouterPositionsInsertionsRegion()
@@ -70,16 +78,15 @@ void t_PlaceurStandard<G>::ajouterPositionInsertion(const t_PositionInsertion& p
 {
     t_PositionInsertion q(p);
     q.translaterSelonDirection(s_point_epsilon);
-    positionsInsertion.insert(q);
+    insererPosition(q);
 }
 
 template <class G>
 void t_PlaceurStandard<G>::ajouterValeursInsertions(double x)
 {
     const double decale = x + s_point_epsilon.x;
-    positionsInsertion.insert(
-        t_PositionInsertion(t_Point(decale, avoirLargeur(), 0.0), t_PositionInsertion::k_HautGauche));
-    positionsInsertion.insert(t_PositionInsertion(t_Point(decale, 0.0, 0.0), t_PositionInsertion::k_BasGauche));
+    insererPosition(t_PositionInsertion(t_Point(decale, avoirLargeur(), 0.0), t_PositionInsertion::k_HautGauche));
+    insererPosition(t_PositionInsertion(t_Point(decale, 0.0, 0.0), t_PositionInsertion::k_BasGauche));
 }
 
 template <class G>
@@ -87,7 +94,7 @@ void t_PlaceurStandard<G>::initialiser()
 {
     positionsInsertion.clear();
     ajouterPositionsInsertionsRegion();
-    curseur = positionsInsertion.begin();
+    curseur = 0;
 }
 
 template <class G>
@@ -114,38 +121,38 @@ void t_PlaceurStandard<G>::retirerPointsInsertionsInaccessibles(const T& t)
     const t_PositionInsertion haut(r.avoirPointHautDroit(), t_PositionInsertion::k_BasGauche);
     const t_Point d = AvoirTolerance(t);
 
-    auto q = positionsInsertion.upper_bound(bas);
-    const auto fin = positionsInsertion.upper_bound(haut);
-    while (q != fin) {
-        bool couvert = false;
-        if (r.avoirBas() < q->point.y && q->point.y < r.avoirHaut()) {
-            // A position inside the new piece, or whose piece would reach into it
-            // within the tolerance, can no longer be used.
-            t_PositionInsertion decale(*q);
-            decale.translaterSelonDirection(d);
-            couvert = geometrie->estInclus(q->point) || geometrie->estInclus(decale.point);
-        }
-        q = couvert ? positionsInsertion.erase(q) : std::next(q);
-    }
+    const auto debut = std::upper_bound(positionsInsertion.begin(), positionsInsertion.end(), bas);
+    const auto fin = std::upper_bound(debut, positionsInsertion.end(), haut);
+    // The positions kept close up in place, in their order.
+    const auto reste = std::remove_if(debut, fin, [&](const t_PositionInsertion& q) {
+        if (!(r.avoirBas() < q.point.y && q.point.y < r.avoirHaut()))
+            return false;
+        // A position inside the new piece, or whose piece would reach into it within
+        // the tolerance, can no longer be used.
+        t_PositionInsertion decale(q);
+        decale.translaterSelonDirection(d);
+        return geometrie->estInclus(q.point) || geometrie->estInclus(decale.point);
+    });
+    positionsInsertion.erase(reste, fin);
 }
 
 template <class G>
 bool t_PlaceurStandard<G>::avoirPointSuivantStandard(const T& t, t_PositionInsertion& p)
 {
-    const auto fin = positionsInsertion.end();
-    if (curseur == fin)
+    const std::size_t fin = positionsInsertion.size();
+    if (curseur >= fin)
         return false;
     const std::int32_t mode = t.avoirEtat().modeBord;
     if (mode != 1) {
         // Edge pieces take only the places that ajouterValeursInsertions puts exactly
         // on the lines y = 0 and y = largeur, whatever the strip's origin.
         const double cible = mode == 3 ? 0.0 : avoirLargeur();
-        while (curseur != fin && curseur->point.y != cible)
+        while (curseur < fin && positionsInsertion[curseur].point.y != cible)
             ++curseur;
         if (curseur == fin)
             return false;
     }
-    p = *curseur;
+    p = positionsInsertion[curseur];
     ++curseur;
     return true;
 }
@@ -197,7 +204,7 @@ void t_PlaceurStandard<G>::placerPieceStandard(const X& x, T& t, t_Candidats& ca
     // must stay on its edge).
     const int mode = t.avoirEtat().modeBord == 1 ? 3 : 1;
     const double largeur = avoirLargeur();
-    curseur = positionsInsertion.begin();
+    curseur = 0;
     t_PositionInsertion p(t_Point(0.0, 0.0, 0.0), t_PositionInsertion::k_BasGauche);
     for (;;) {
         if (!avoirPointSuivantStandard(t, p))

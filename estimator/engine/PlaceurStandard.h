@@ -8,7 +8,6 @@
 #include "estimator/engine/Rect2D.h"
 
 #include <cstdint>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -34,8 +33,10 @@ class t_PlaceurStandard
 public:
     using T = t_PolygoneTransforme;
     using t_Region = t_FrontiereRegion<G, t_FrontiereMarges<T>>;
-    // Ordered left to right, then bottom to top (t_PositionInsertion's order).
-    using t_Positions = std::set<t_PositionInsertion>;
+    // Ordered left to right, then bottom to top (t_PositionInsertion's order), each
+    // position once: an ordered set kept in one block, which the placers walk far
+    // more often than they add to it.
+    using t_Positions = std::vector<t_PositionInsertion>;
 
     // How far a position is moved away from its corner, into the piece that will
     // stand there, so that it is not on the outline of the piece that offered it.
@@ -123,10 +124,14 @@ protected:
     bool estHorsCandidat(const G& g, const T& t) const;
     bool estHorsCandidat(const t_Region& r, const T& t) const;
 
+    // Adds p in its place unless an equivalent position is already there.
+    void insererPosition(const t_PositionInsertion& p);
+
     G* geometrie;
     std::uint32_t nombreCandidatsMax;
     t_Positions positionsInsertion;
-    typename t_Positions::iterator curseur;
+    // The next position of the walk, an index into positionsInsertion.
+    std::size_t curseur = 0;
     t_Point tolerance;
 };
 

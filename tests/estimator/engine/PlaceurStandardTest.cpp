@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -34,7 +35,7 @@ std::vector<t_PositionInsertion> positions(const Placeur& placeur)
 
 bool contient(const Placeur& placeur, const t_PositionInsertion& p)
 {
-    return placeur.avoirPositionsInsertion().count(p) != 0;
+    return std::binary_search(placeur.avoirPositionsInsertion().begin(), placeur.avoirPositionsInsertion().end(), p);
 }
 
 void attendrePosition(const t_PositionInsertion& obtenue, const t_PositionInsertion& attendue)
