@@ -50,6 +50,25 @@ template <class T, class F, class P>
 void t_GeometriePlacement<T, F, P>::colonnesCouvertes(
     double g, double d, std::size_t& premiere, std::size_t& derniere) const
 {
+    t_Couverture* const couvertures = brouillon.couvertures;
+    for (std::size_t k = 0; k < brouillon.nombreCouvertures; ++k)
+        if (couvertures[k].gauche == g && couvertures[k].droite == d) {
+            premiere = couvertures[k].premiere;
+            derniere = couvertures[k].derniere;
+            if (k != 0)
+                std::swap(couvertures[0], couvertures[k]);
+            return;
+        }
+    trouverColonnes(g, d, premiere, derniere);
+    couvertures[1] = couvertures[0];
+    couvertures[0] = t_Couverture{g, d, premiere, derniere};
+    brouillon.nombreCouvertures = std::min<std::size_t>(brouillon.nombreCouvertures + 1, 2);
+}
+
+template <class T, class F, class P>
+void t_GeometriePlacement<T, F, P>::trouverColonnes(
+    double g, double d, std::size_t& premiere, std::size_t& derniere) const
+{
     const auto apres = [this](double x) {
         return static_cast<std::size_t>(
             std::upper_bound(colonnes.begin(), colonnes.end(), x,
@@ -78,20 +97,28 @@ void t_GeometriePlacement<T, F, P>::inserer(const T& t)
     while (r.avoirDroite() > limite) {
         limite = limite + largeur;
         colonnes.push_back(t_Colonne{limite, {}});
+        brouillon.nombreCouvertures = 0;
     }
 
-    const auto ajouter = [&t, &r](t_Index& index, double cle) {
+    const auto ajouter = [&t, &r](t_Index& index, double cle, e_Axe axe) {
         // After every entry of an equal key: insertion order among equals.
-        index.insert(premiereSous(index, cle),
-            t_EntreeIndex{cle, &t, r.avoirGauche(), r.avoirHaut(), r.avoirDroite(), r.avoirBas()});
+        const auto place = index.insert(premiereSous(index, cle),
+            t_EntreeIndex{cle, &t, r.avoirGauche(), r.avoirHaut(), r.avoirDroite(), r.avoirBas(), 0.0});
+        // The largest far edges from the new entry back to the first. A NaN edge
+        // never counts as the largest, and a NaN largest value stops no walk.
+        double loin = place + 1 == index.end() ? -HUGE_VAL : (place + 1)->loinSuite;
+        for (auto e = std::make_reverse_iterator(place + 1); e != index.rend(); ++e) {
+            loin = std::max(loin, axe == k_AxeY ? e->haut : e->droite);
+            e->loinSuite = loin;
+        }
     };
 
     std::size_t premiere;
     std::size_t derniere;
     colonnesCouvertes(r.avoirGauche(), r.avoirDroite(), premiere, derniere);
     for (std::size_t k = premiere; k <= derniere; ++k)
-        ajouter(colonnes[k].polygones, r.avoirBas());
-    ajouter(parGauche, r.avoirGauche());
+        ajouter(colonnes[k].polygones, r.avoirBas(), k_AxeY);
+    ajouter(parGauche, r.avoirGauche(), k_AxeX);
 }
 
 template <class T, class F, class P>
@@ -99,6 +126,7 @@ void t_GeometriePlacement<T, F, P>::vider()
 {
     parGauche.clear();
     colonnes.clear();
+    brouillon.nombreCouvertures = 0;
 }
 
 template <class T, class F, class P>
@@ -145,7 +173,9 @@ bool t_GeometriePlacement<T, F, P>::estPositionInsertionValide(const T& t) const
             // there already.
             if (k > premiere && e->gauche < colonnes[k - 1].cle)
                 continue;
-            if (!t_PolygonePlacement::SontSepares(boite(*e), r) && e->polygone->estSuperpose(t))
+            // The rectangles tested here are the polygons' own: the polygon's test
+            // need not see them again.
+            if (!t_PolygonePlacement::SontSepares(boite(*e), r) && e->polygone->estSuperposeRectanglesVus(t))
                 return false;
         }
     }
@@ -164,6 +194,10 @@ double t_GeometriePlacement<T, F, P>::avoirDistanceCollision(
     double resultat = depart;
     // Entries keyed at or beyond t's far side cannot be hit.
     for (auto e = premiereSous(index, loin); e != index.end(); ++e) {
+        // Rounding keeps the order of what it rounds: when the largest far edge from
+        // here on gives a gap below the result, so does every one of them.
+        if (e->loinSuite - proche < resultat)
+            break;
         if (e->polygone == &t)
             continue;
         // The gap between the two rectangles along the motion: a polygon further

@@ -103,6 +103,10 @@ public:
         double haut;
         double droite;
         double bas;
+        // The largest far edge along the index's motion (droite in parGauche, haut
+        // in a column) of this entry and of every entry after it: where even that
+        // one is too far away to limit a motion, the rest of the walk is.
+        double loinSuite;
     };
     // Sorted by decreasing cle, equal keys in insertion order.
     using t_Index = std::vector<t_EntreeIndex>;
@@ -166,11 +170,21 @@ private:
     // Columns [premiere, derniere] spanned by the x range [g, d]; none when premiere
     // comes out greater than derniere.
     void colonnesCouvertes(double g, double d, std::size_t& premiere, std::size_t& derniere) const;
+    void trouverColonnes(double g, double d, std::size_t& premiere, std::size_t& derniere) const;
     // The own columns' part of estInclus, without the strip tests.
     bool estInclusDansColonnes(const t_Point& p) const;
     // The own columns' part of the vertical distance, from r on.
     double avoirDistanceCollisionYColonnes(const T& t, double r) const;
     double avoirSurfaceContactPropre(const t_Rectangle& r) const;
+
+    // The columns spanned by one x range, as last found.
+    struct t_Couverture
+    {
+        double gauche;
+        double droite;
+        std::size_t premiere;
+        std::size_t derniere;
+    };
 
     // Scratch storage that a copy does not take along.
     struct t_Brouillon
@@ -179,6 +193,11 @@ private:
         t_Brouillon(const t_Brouillon&) {}
         t_Brouillon& operator=(const t_Brouillon&) { return *this; }
         std::vector<const t_EntreeIndex*> entrees;
+        // The last two x ranges asked for, the latest first, while the columns stay
+        // as they are: a placer asks the validity test and the vertical slide about
+        // the same range, with another slide's range in between.
+        t_Couverture couvertures[2];
+        std::size_t nombreCouvertures = 0;
     };
 
     t_Index parGauche;

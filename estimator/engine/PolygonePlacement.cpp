@@ -59,18 +59,14 @@ bool contientPoint(const t_Point* points, std::size_t n, const t_Rect2D& rectang
 
 enum class e_Verdict { Separes, Croises, Indecis };
 
-// The cheap parts of the overlap of two simple polygons: apart bounding rectangles,
-// then crossing edges, looking only at edges of a whose box meets the common window.
+// Edges of a and b that cross, looking only at edges of a whose box meets the
+// common window of the two bounding rectangles (rectangles that are not apart).
 // Touching edges, and collinear edges even when apart on their line, count as
-// crossing. Indecis leaves the containment test to the caller.
-e_Verdict comparerAretes(const t_Point* a, std::size_t na, const t_Rectangle& ra, const t_Point* b, std::size_t nb,
-    const t_Rect2D& rb)
+// crossing.
+bool aretesSeCroisent(const t_Point* a, std::size_t na, const t_Point* b, std::size_t nb, const t_Rectangle& fenetre)
 {
-    if (t_PolygonePlacement::SontSepares(ra, rb))
-        return e_Verdict::Separes;
     if (na == 0 || nb == 0)
-        return e_Verdict::Indecis;
-    const t_Rectangle fenetre = ra.avoirIntersection(rb);
+        return false;
 
     const t_Point* a0 = &a[na - 1];
     for (std::size_t i = 0; i < na; ++i) {
@@ -87,7 +83,7 @@ e_Verdict comparerAretes(const t_Point* a, std::size_t na, const t_Rectangle& ra
                 if (cotec * coted < k_seuilCroisement) {
                     const t_Point v = *d - *c;
                     if (vectoriel(v, *a0 - *c) * vectoriel(v, *a1 - *c) < k_seuilCroisement)
-                        return e_Verdict::Croises;
+                        return true;
                 }
                 c = d;
                 cotec = coted;
@@ -95,7 +91,17 @@ e_Verdict comparerAretes(const t_Point* a, std::size_t na, const t_Rectangle& ra
         }
         a0 = a1;
     }
-    return e_Verdict::Indecis;
+    return false;
+}
+
+// The cheap parts of the overlap of two simple polygons: apart bounding rectangles,
+// then crossing edges. Indecis leaves the containment test to the caller.
+e_Verdict comparerAretes(const t_Point* a, std::size_t na, const t_Rectangle& ra, const t_Point* b, std::size_t nb,
+    const t_Rect2D& rb)
+{
+    if (t_PolygonePlacement::SontSepares(ra, rb))
+        return e_Verdict::Separes;
+    return aretesSeCroisent(a, na, b, nb, ra.avoirChevauchement(rb)) ? e_Verdict::Croises : e_Verdict::Indecis;
 }
 
 // Motion and cross coordinates of a collision distance along an axis.
@@ -111,32 +117,58 @@ double travers(const t_Point& p)
     return A == k_AxeY ? p.x : p.y;
 }
 
-// Gap along the motion from vertex p to edge (q0, q1) at p's cross coordinate:
-// negative when the edge lies toward decreasing motion coordinate from p.
+// One edge (q0, q1) of an outline as the collision distance reads it: its span
+// along the cross axis and what the gap from a vertex to it needs, worked out once
+// for every vertex it is measured from.
+struct t_AreteCollision
+{
+    // The closed range between the ends' cross coordinates (a NaN end gives a
+    // range that holds nothing).
+    double bas;
+    double haut;
+    // q0's cross and motion coordinates, q1's motion coordinate, and the
+    // differences q1 - q0 along both axes.
+    double c0;
+    double m0;
+    double m1;
+    double dm;
+    double dc;
+    // The edge runs along the motion: its cross extent is below s_epsilon_polygone.
+    bool longeante;
+};
+
 template <e_Axe A>
-double ecartArete(const t_Point& q0, const t_Point& q1, const t_Point& p)
+t_AreteCollision areteCollision(const t_Point& q0, const t_Point& q1)
 {
     const double c0 = travers<A>(q0);
     const double c1 = travers<A>(q1);
-    if (std::fabs(c1 - c0) < t_PolygonePlacement::s_epsilon_polygone) {
+    t_AreteCollision a;
+    a.bas = c0 <= c1 ? c0 : c1;
+    a.haut = c0 <= c1 ? c1 : c0;
+    a.c0 = c0;
+    a.m0 = mouvement<A>(q0);
+    a.m1 = mouvement<A>(q1);
+    a.dm = a.m1 - a.m0;
+    a.dc = c1 - c0;
+    a.longeante = std::fabs(a.dc) < t_PolygonePlacement::s_epsilon_polygone;
+    return a;
+}
+
+// Gap along the motion from vertex p (cross coordinate c, motion coordinate m) to
+// the edge at p's cross coordinate: negative when the edge lies toward decreasing
+// motion coordinate from p.
+inline double ecartArete(const t_AreteCollision& a, double c, double m)
+{
+    if (a.longeante) {
         // An edge along the motion has no single coordinate at p: one of its ends
         // stands for it.
-        const double g0 = mouvement<A>(q0) - mouvement<A>(p);
-        const double g1 = mouvement<A>(q1) - mouvement<A>(p);
+        const double g0 = a.m0 - m;
+        const double g1 = a.m1 - m;
         if (g0 < 0.0 || g1 < 0.0)
             return std::max(g0, g1);
         return std::min(g0, g1);
     }
-    const double m0 = mouvement<A>(q0);
-    return m0 + (travers<A>(p) - c0) * (mouvement<A>(q1) - m0) / (c1 - c0) - mouvement<A>(p);
-}
-
-template <e_Axe A>
-bool dansEtendue(const t_Point& q0, const t_Point& q1, double c)
-{
-    const double c0 = travers<A>(q0);
-    const double c1 = travers<A>(q1);
-    return (c0 <= c && c <= c1) || (c1 <= c && c <= c0);
+    return a.m0 + (c - a.c0) * a.dm / a.dc - m;
 }
 
 // Calls ecart(g) with the gap from every vertex whose cross coordinate lies in the
@@ -149,15 +181,15 @@ void pourChaqueEcart(const t_Point* sommets, std::size_t nbSommets, const t_Poin
     if (nbAretes == 0)
         return;
     // Only an edge whose cross extent meets the window can span a vertex of the
-    // window: the others are left out once, not for every vertex. The callers take
-    // the least of the gaps, which does not depend on the order they come in. The
-    // edges kept are listed on the stack; an outline with more of them than that
-    // list holds is walked whole for every vertex.
-    constexpr std::size_t k_aretesListees = 128;
-    const t_Point* debuts[k_aretesListees];
-    const t_Point* fins[k_aretesListees];
+    // window: the others are left out once, not for every vertex, and what the gaps
+    // to an edge need is worked out once. The callers take the least of the gaps,
+    // which does not depend on the order they come in. The edges kept are listed on
+    // the stack; an outline with more of them than that list holds is walked whole
+    // for every vertex.
+    constexpr std::size_t k_aretesListees = 64;
+    t_AreteCollision listees[k_aretesListees];
     std::size_t utiles = 0;
-    bool listees = true;
+    bool debordement = false;
     const t_Point* q0 = &aretes[nbAretes - 1];
     for (std::size_t j = 0; j < nbAretes; ++j) {
         const t_Point* q1 = &aretes[j];
@@ -165,32 +197,32 @@ void pourChaqueEcart(const t_Point* sommets, std::size_t nbSommets, const t_Poin
         const double c1 = travers<A>(*q1);
         if (std::min(c0, c1) <= haut && std::max(c0, c1) >= bas) {
             if (utiles == k_aretesListees) {
-                listees = false;
+                debordement = true;
                 break;
             }
-            debuts[utiles] = q0;
-            fins[utiles] = q1;
-            ++utiles;
+            listees[utiles++] = areteCollision<A>(*q0, *q1);
         }
         q0 = q1;
     }
-    if (listees && utiles == 0)
+    if (!debordement && utiles == 0)
         return;
     for (std::size_t i = 0; i < nbSommets; ++i) {
         const t_Point& p = sommets[i];
         const double c = travers<A>(p);
         if (!(bas <= c && c <= haut))
             continue;
-        if (listees) {
+        const double m = mouvement<A>(p);
+        if (!debordement) {
             for (std::size_t k = 0; k < utiles; ++k)
-                if (dansEtendue<A>(*debuts[k], *fins[k], c))
-                    ecart(ecartArete<A>(*debuts[k], *fins[k], p));
+                if (listees[k].bas <= c && c <= listees[k].haut)
+                    ecart(ecartArete(listees[k], c, m));
         } else {
             const t_Point* r0 = &aretes[nbAretes - 1];
             for (std::size_t j = 0; j < nbAretes; ++j) {
                 const t_Point* r1 = &aretes[j];
-                if (dansEtendue<A>(*r0, *r1, c))
-                    ecart(ecartArete<A>(*r0, *r1, p));
+                const t_AreteCollision a = areteCollision<A>(*r0, *r1);
+                if (a.bas <= c && c <= a.haut)
+                    ecart(ecartArete(a, c, m));
                 r0 = r1;
             }
         }
@@ -358,10 +390,14 @@ bool t_PolygonePlacement::estInclus(const t_Point& p) const
 
 bool t_PolygonePlacement::estSuperpose(const t_PolygonePlacement& o) const
 {
-    const e_Verdict verdict
-        = comparerAretes(points.data(), points.size(), rectangle, o.points.data(), o.points.size(), o.rectangle);
-    if (verdict != e_Verdict::Indecis)
-        return verdict == e_Verdict::Croises;
+    return !SontSepares(rectangle, o.rectangle) && estSuperposeRectanglesVus(o);
+}
+
+bool t_PolygonePlacement::estSuperposeRectanglesVus(const t_PolygonePlacement& o) const
+{
+    if (aretesSeCroisent(
+            points.data(), points.size(), o.points.data(), o.points.size(), rectangle.avoirChevauchement(o.rectangle)))
+        return true;
     // No edges cross: one polygon holds the other or they are apart. A polygon
     // without points holds nothing and is held by nothing.
     return (!o.points.empty() && estInclus(o.points.front())) || (!points.empty() && o.estInclus(points.front()));
@@ -470,8 +506,15 @@ void t_PolygoneCompositePlacement::calculerRectangleEnglobant()
 
 bool t_PolygoneCompositePlacement::estSuperpose(const t_PolygoneCompositePlacement& o) const
 {
-    if (SontSepares(rectangle, o.rectangle))
-        return false;
+    return !SontSepares(rectangle, o.rectangle) && estSuperposeRectanglesVus(o);
+}
+
+bool t_PolygoneCompositePlacement::estSuperposeRectanglesVus(const t_PolygoneCompositePlacement& o) const
+{
+    // A single part's rectangle is the composite's (every move updates both the same
+    // way): for two single parts the rectangles are those already seen.
+    if (polygones.size() == 1 && o.polygones.size() == 1)
+        return polygones.front()->estSuperposeRectanglesVus(*o.polygones.front());
     for (const auto& partie : polygones)
         for (const auto& autre : o.polygones)
             if (partie->estSuperpose(*autre))

@@ -69,6 +69,9 @@ public:
     virtual void calculerRectangleEnglobant();
 
     bool estSuperpose(const t_Rectangle& r) const;
+    // estSuperpose(o) of two simple polygons for a caller that has already found
+    // their bounding rectangles not apart: the same answer without that test.
+    bool estSuperposeRectanglesVus(const t_PolygonePlacement& o) const;
 
     // Stores the piece identity and derives the identifier from it.
     void fixerPieceInfo(const t_PieceInfo& info);
@@ -130,6 +133,10 @@ public:
     // every part of o; minus the largest double when no part is in the way.
     virtual double avoirDistanceCollision(const t_PolygoneCompositePlacement& o, e_Axe axe) const;
     virtual bool estSuperpose(const t_PolygoneCompositePlacement& o) const;
+    // estSuperpose(o) for a caller that has already found the two bounding
+    // rectangles not apart (the placement geometry, from the rectangles it keeps of
+    // the polygons it holds): the same answer, the rectangles tested once.
+    bool estSuperposeRectanglesVus(const t_PolygoneCompositePlacement& o) const;
 
 private:
     std::vector<std::unique_ptr<t_PolygonePlacement>> polygones;

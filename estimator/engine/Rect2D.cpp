@@ -94,6 +94,11 @@ t_Rectangle t_Rectangle::avoirIntersection(const t_Rect2D& r) const
         aucune.mettreANeant();
         return aucune;
     }
+    return avoirChevauchement(r);
+}
+
+t_Rectangle t_Rectangle::avoirChevauchement(const t_Rect2D& r) const
+{
     const double g = avoirGauche() > r.avoirGauche() ? avoirGauche() : r.avoirGauche();
     const double b = avoirBas() > r.avoirBas() ? avoirBas() : r.avoirBas();
     const double d = avoirDroite() < r.avoirDroite() ? avoirDroite() : r.avoirDroite();

@@ -139,6 +139,9 @@ public:
     // Overlap of the two rectangles, or a rectangle of zero coordinates when they
     // overlap by 1e-5 or less on either axis. Flags are not consulted.
     t_Rectangle avoirIntersection(const t_Rect2D& r) const;
+    // The same overlap for a caller that has already found the two rectangles
+    // overlapping by more than 1e-5 on both axes, without testing that again.
+    t_Rectangle avoirChevauchement(const t_Rect2D& r) const;
 };
 
 } // namespace n_Placeur
