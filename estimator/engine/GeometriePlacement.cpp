@@ -50,19 +50,28 @@ template <class T, class F, class P>
 void t_GeometriePlacement<T, F, P>::colonnesCouvertes(
     double g, double d, std::size_t& premiere, std::size_t& derniere) const
 {
+    if (colonnes.empty()) {
+        premiere = 1;
+        derniere = 0;
+        return;
+    }
     t_Couverture* const couvertures = brouillon.couvertures;
-    for (std::size_t k = 0; k < brouillon.nombreCouvertures; ++k)
-        if (couvertures[k].gauche == g && couvertures[k].droite == d) {
-            premiere = couvertures[k].premiere;
-            derniere = couvertures[k].derniere;
-            if (k != 0)
-                std::swap(couvertures[0], couvertures[k]);
-            return;
-        }
+    const std::size_t n = brouillon.nombreCouvertures;
+    if (n > 0 && couvertures[0].gauche == g && couvertures[0].droite == d) {
+        premiere = couvertures[0].premiere;
+        derniere = couvertures[0].derniere;
+        return;
+    }
+    if (n > 1 && couvertures[1].gauche == g && couvertures[1].droite == d) {
+        premiere = couvertures[1].premiere;
+        derniere = couvertures[1].derniere;
+        std::swap(couvertures[0], couvertures[1]);
+        return;
+    }
     trouverColonnes(g, d, premiere, derniere);
     couvertures[1] = couvertures[0];
     couvertures[0] = t_Couverture{g, d, premiere, derniere};
-    brouillon.nombreCouvertures = std::min<std::size_t>(brouillon.nombreCouvertures + 1, 2);
+    brouillon.nombreCouvertures = n < 2 ? n + 1 : 2;
 }
 
 template <class T, class F, class P>
@@ -136,10 +145,15 @@ bool t_GeometriePlacement<T, F, P>::estInclusDansColonnes(const t_Point& p) cons
         colonnes.begin(), colonnes.end(), p.x, [](const t_Colonne& c, double x) { return c.cle < x; });
     if (colonne == colonnes.end())
         return false;
-    for (const t_EntreeIndex& e : colonne->polygones)
+    // Polygons whose bas is above p, and from where the highest haut left is below
+    // p on, polygons whose rectangles cannot hold p.
+    const t_Index& index = colonne->polygones;
+    for (auto e = std::lower_bound(index.begin(), index.end(), p.y,
+             [](const t_EntreeIndex& entree, double y) { return entree.cle > y; });
+         e != index.end() && !(e->loinSuite < p.y); ++e)
         // The whole polygon's rectangle holds every part's, and a part holds only
         // points of its own rectangle.
-        if (boite(e).estInclus(p) && e.polygone->estInclus(p))
+        if (boite(*e).estInclus(p) && e->polygone->estInclus(p))
             return true;
     return false;
 }
@@ -169,6 +183,11 @@ bool t_GeometriePlacement<T, F, P>::estPositionInsertionValide(const T& t) const
         auto e = std::lower_bound(index.begin(), index.end(), r.avoirHaut(),
             [](const t_EntreeIndex& entree, double haut) { return entree.cle > haut; });
         for (; e != index.end(); ++e) {
+            // From where the highest haut left is within 1e-5 above t's bas on, every
+            // rectangle is apart from t's (rounding keeps the order of what it
+            // rounds).
+            if (e->loinSuite - r.avoirBas() <= k_chevauchementMinimal)
+                break;
             // A polygon that also reaches into the previous spanned column was tested
             // there already.
             if (k > premiere && e->gauche < colonnes[k - 1].cle)
@@ -281,13 +300,19 @@ double t_GeometriePlacement<T, F, P>::avoirSurfaceContactPropre(const t_Rectangl
     std::size_t premiere;
     std::size_t derniere;
     colonnesCouvertes(r.avoirGauche(), r.avoirDroite(), premiere, derniere);
-    for (std::size_t k = premiere; k <= derniere; ++k)
-        for (const t_EntreeIndex& e : colonnes[k].polygones) {
-            if (k > premiere && e.gauche < colonnes[k - 1].cle)
+    for (std::size_t k = premiere; k <= derniere; ++k) {
+        // Only rectangles that are not apart count: the walk skips those wholly
+        // above r and stops where all the rest lie within 1e-5 above its bas.
+        const t_Index& index = colonnes[k].polygones;
+        for (auto e = std::lower_bound(index.begin(), index.end(), r.avoirHaut(),
+                 [](const t_EntreeIndex& entree, double haut) { return entree.cle > haut; });
+             e != index.end() && !(e->loinSuite - r.avoirBas() <= k_chevauchementMinimal); ++e) {
+            if (k > premiere && e->gauche < colonnes[k - 1].cle)
                 continue;
-            if (!t_PolygonePlacement::SontSepares(boite(e), r))
-                voisines.push_back(&e);
+            if (!t_PolygonePlacement::SontSepares(boite(*e), r))
+                voisines.push_back(&*e);
         }
+    }
     // A polygon registered twice counts once, as in a set.
     const auto parAdresse = [](const t_EntreeIndex* a, const t_EntreeIndex* b) {
         return std::less<const T*>()(a->polygone, b->polygone);

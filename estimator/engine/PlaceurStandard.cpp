@@ -187,12 +187,12 @@ template <class G>
 template <class X>
 void t_PlaceurStandard<G>::AjouterPositionCandidateSiValide(const X& x, T& t, t_Candidats& candidats) const
 {
-    const t_Candidat c(t_Rectangle(t.avoirRectangleEnglobant()), std::make_pair(&t, t.avoirMatrice()));
-    if (std::any_of(candidats.begin(), candidats.end(), f_EstMemePositionTransforme(c)))
+    const t_Rect2D& r = t.avoirRectangleEnglobant();
+    if (std::any_of(candidats.begin(), candidats.end(), f_EstMemePositionTransforme(&t, r)))
         return;
     if (estHorsCandidat(x, t))
         return;
-    candidats.push_back(c);
+    candidats.emplace_back(t_Rectangle(r), std::make_pair(&t, t.avoirMatrice()));
 }
 
 template <class G>

@@ -49,14 +49,20 @@ public:
     class f_EstMemePositionTransforme
     {
     public:
-        explicit f_EstMemePositionTransforme(const t_Candidat& c) : candidat(c) {}
+        explicit f_EstMemePositionTransforme(const t_Candidat& c) : polygone(c.second.first), rectangle(c.first) {}
+        f_EstMemePositionTransforme(const t_PolygoneTransforme* polygone_, const t_Rect2D& rectangle_)
+            : polygone(polygone_), rectangle(rectangle_)
+        {
+        }
         bool operator()(const t_Candidat& autre) const
         {
-            return autre.second.first == candidat.second.first && autre.first == candidat.first;
+            return autre.second.first == polygone && autre.first == rectangle;
         }
 
     private:
-        t_Candidat candidat;
+        // Of the candidate, only what the comparison reads: its matrix is left behind.
+        const t_PolygoneTransforme* polygone;
+        t_Rect2D rectangle;
     };
 
     // tolerance: half the smallest width and height of every orientation of every
