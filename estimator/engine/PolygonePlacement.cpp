@@ -264,6 +264,10 @@ double distanceCollision(const t_Point* s, std::size_t ns, const t_Rect2D& rs, c
         if (g <= k_chevauchementMinimal)
             d = std::min(d, g <= 0.0 ? -g : 0.0);
     });
+    // The result is min(0, s_epsilon_polygone - min(d, f)): with d within the
+    // clearance it is 0 whatever f.
+    if (d <= t_PolygonePlacement::s_epsilon_polygone)
+        return 0.0;
     double f = DBL_MAX;
     pourChaqueEcart<A>(o, no, s, ns, bas, haut, [&f](double g) {
         if (g >= -k_chevauchementMinimal)
