@@ -171,9 +171,9 @@ inline double ecartArete(const t_AreteCollision& a, double c, double m)
     return a.m0 + (c - a.c0) * a.dm / a.dc - m;
 }
 
-// Calls ecart(g) with the gap from every vertex whose cross coordinate lies in the
-// window [bas, haut] to every edge of the other outline that spans it, edges taken
-// from (last, first) onward.
+// Calls ecart(g, a) with the gap g from every vertex whose cross coordinate lies in
+// the window [bas, haut] to every edge a of the other outline that spans it, edges
+// taken from (last, first) onward.
 template <e_Axe A, typename F>
 void pourChaqueEcart(const t_Point* sommets, std::size_t nbSommets, const t_Point* aretes, std::size_t nbAretes,
     double bas, double haut, F&& ecart)
@@ -215,24 +215,50 @@ void pourChaqueEcart(const t_Point* sommets, std::size_t nbSommets, const t_Poin
         if (!debordement) {
             for (std::size_t k = 0; k < utiles; ++k)
                 if (listees[k].bas <= c && c <= listees[k].haut)
-                    ecart(ecartArete(listees[k], c, m));
+                    ecart(ecartArete(listees[k], c, m), listees[k]);
         } else {
             const t_Point* r0 = &aretes[nbAretes - 1];
             for (std::size_t j = 0; j < nbAretes; ++j) {
                 const t_Point* r1 = &aretes[j];
                 const t_AreteCollision a = areteCollision<A>(*r0, *r1);
                 if (a.bas <= c && c <= a.haut)
-                    ecart(ecartArete(a, c, m));
+                    ecart(ecartArete(a, c, m), a);
                 r0 = r1;
             }
         }
     }
 }
 
-// s moves toward decreasing motion coordinate; o is the obstacle.
+// Whether an edge faces toward increasing motion coordinate (the outline lies on
+// its decreasing side), for an outline turned counter-clockwise when direct, else
+// clockwise. With the cross and motion axes as (x, y) the turn is the plane's; as
+// (y, x) it is reversed.
 template <e_Axe A>
-double distanceCollision(const t_Point* s, std::size_t ns, const t_Rect2D& rs, const t_Point* o, std::size_t no,
-    const t_Rect2D& ro)
+bool faceVersLAvant(const t_AreteCollision& a, bool direct)
+{
+    const bool antihoraireCM = (A == k_AxeY) == direct;
+    return antihoraireCM ? a.dc < 0.0 : a.dc > 0.0;
+}
+
+template <e_Axe A>
+bool faceVersLArriere(const t_AreteCollision& a, bool direct)
+{
+    const bool antihoraireCM = (A == k_AxeY) == direct;
+    return antihoraireCM ? a.dc > 0.0 : a.dc < 0.0;
+}
+
+// An outline as built is counter-clockwise; a mirror among the moves since turns it
+// over, which the determinant of its matrix's linear part tells.
+bool estDirect(const t_Matrice4x4& m)
+{
+    return !(m.avoirElement(0, 0) * m.avoirElement(1, 1) - m.avoirElement(0, 1) * m.avoirElement(1, 0) < 0.0);
+}
+
+// s moves toward decreasing motion coordinate; o is the obstacle. ms and mo: the
+// outlines' matrices, which tell which way round they turn.
+template <e_Axe A>
+double distanceCollision(const t_Point* s, std::size_t ns, const t_Rect2D& rs, const t_Matrice4x4& ms,
+    const t_Point* o, std::size_t no, const t_Rect2D& ro, const t_Matrice4x4& mo)
 {
     double bas;
     double haut;
@@ -255,23 +281,29 @@ double distanceCollision(const t_Point* s, std::size_t ns, const t_Rect2D& rs, c
     //
     // Pieces whose boxes overlap by up to k_chevauchementMinimal count as apart, so
     // a piece may stand a rounding error inside another one (put exactly against
-    // it by a corner position). A vertex that lies that little way past an edge of
-    // the other outline is touching it: taken as a gap of 0, it stops the motion.
-    // Read by the sign alone, that edge would be passed over, and the piece would
-    // slide right through the other one.
+    // it by a corner position). A vertex that lies that little way past an edge that
+    // faces the other outline is inside it, touching: taken as a gap of 0, it stops
+    // the motion. Read by the sign alone, that edge would be passed over, and the
+    // piece would slide right through the other one. Past an edge that faces away,
+    // the vertex is outside, in front of an overhang the motion leaves behind: that
+    // edge does not stop it.
     double d = DBL_MAX;
-    pourChaqueEcart<A>(s, ns, o, no, bas, haut, [&d](double g) {
-        if (g <= k_chevauchementMinimal)
-            d = std::min(d, g <= 0.0 ? -g : 0.0);
+    pourChaqueEcart<A>(s, ns, o, no, bas, haut, [&d, &mo](double g, const t_AreteCollision& a) {
+        if (g <= 0.0)
+            d = std::min(d, -g);
+        else if (g <= k_chevauchementMinimal && faceVersLAvant<A>(a, estDirect(mo)))
+            d = std::min(d, 0.0);
     });
     // The result is min(0, s_epsilon_polygone - min(d, f)): with d within the
     // clearance it is 0 whatever f.
     if (d <= t_PolygonePlacement::s_epsilon_polygone)
         return 0.0;
     double f = DBL_MAX;
-    pourChaqueEcart<A>(o, no, s, ns, bas, haut, [&f](double g) {
-        if (g >= -k_chevauchementMinimal)
-            f = std::min(f, g >= 0.0 ? g : 0.0);
+    pourChaqueEcart<A>(o, no, s, ns, bas, haut, [&f, &ms](double g, const t_AreteCollision& a) {
+        if (g >= 0.0)
+            f = std::min(f, g);
+        else if (g >= -k_chevauchementMinimal && faceVersLArriere<A>(a, estDirect(ms)))
+            f = std::min(f, 0.0);
     });
 
     const double a = std::min(d, f);
@@ -428,10 +460,10 @@ bool t_PolygonePlacement::estSuperpose(const t_Rectangle& r) const
 double t_PolygonePlacement::avoirDistanceCollision(const t_PolygonePlacement& o, e_Axe axe) const
 {
     if (axe == k_AxeY)
-        return distanceCollision<k_AxeY>(
-            points.data(), points.size(), rectangle, o.points.data(), o.points.size(), o.rectangle);
-    return distanceCollision<k_AxeX>(
-        points.data(), points.size(), rectangle, o.points.data(), o.points.size(), o.rectangle);
+        return distanceCollision<k_AxeY>(points.data(), points.size(), rectangle, matrice, o.points.data(),
+            o.points.size(), o.rectangle, o.matrice);
+    return distanceCollision<k_AxeX>(points.data(), points.size(), rectangle, matrice, o.points.data(),
+        o.points.size(), o.rectangle, o.matrice);
 }
 
 // ---------------------------------------------------------------------------

@@ -152,7 +152,10 @@ TEST(BoutEnBout, PlacementsArePinned)
     const Resultat recherche
         = executer(entree, configuration(t_ConfigurationDePlacement::RechercheTemporisee, k_largeur, 2.0), 5000);
     EXPECT_EQ(empreinte(entree, passe), 0x6e47698d74d0ad45ull) << std::hex << empreinte(entree, passe);
-    EXPECT_EQ(empreinte(entree, recherche), 0x4616d0ec191f0178ull) << std::hex << empreinte(entree, recherche);
+    // The search's value moved when a vertex a rounding error past an edge stopped
+    // counting as touching it unless the edge faces the moving piece: trials that
+    // were held up under an overhang slide on now.
+    EXPECT_EQ(empreinte(entree, recherche), 0x3266249c032dff36ull) << std::hex << empreinte(entree, recherche);
 }
 
 TEST(BoutEnBout, LaterGroupStartsAfterTheLengthUsed)

@@ -195,12 +195,29 @@ TEST(PolygonePlacement, CollisionDistance)
         {"square a rounding error into the one left of it", carre(1 - 1e-12, 0, 1), carre(0, 0, 1), k_AxeX, 0.0},
         {"triangle a rounding error into the flat top of a triangle below",
             {{2, 10 - 1e-14}, {8, 10 - 1e-14}, {5, 14}}, {{10, 0}, {10, 10}, {0, 10}}, k_AxeY, 0.0},
+        // The same rounding error past an edge that faces away from the moving piece
+        // leaves it outside, under an overhang it moves away from: no contact.
+        {"square under an overhang 5e-6 above it", carre(0, 10, 1),
+            {{2, 0}, {3, 0}, {3, 12}, {0.5, 12}, {0.5, 11 + 5e-6}, {2, 11 + 5e-6}}, k_AxeY, -DBL_MAX},
+        {"square beside an overhang 5e-6 right of it", carre(10, 0, 1),
+            {{0, 2}, {0, 3}, {12, 3}, {12, 0.5}, {11 + 5e-6, 0.5}, {11 + 5e-6, 2}}, k_AxeX, -DBL_MAX},
     };
-    for (const Cas& c : cas) {
-        const t_PolygonePlacement mobile(c.mobile);
-        const t_PolygonePlacement obstacle(c.obstacle);
-        EXPECT_DOUBLE_EQ(mobile.avoirDistanceCollision(obstacle, c.axe), c.distance) << c.nom;
-    }
+    // Each case also with both outlines mirrored across the motion (x negated for a
+    // fall, y for a slide): the same distances, with outlines that turn clockwise.
+    for (const bool miroir : {false, true})
+        for (const Cas& c : cas) {
+            t_PolygonePlacement mobile(c.mobile);
+            t_PolygonePlacement obstacle(c.obstacle);
+            if (miroir) {
+                const t_Matrice4x4 m
+                    = t_Matrice4x4().fixerScale(c.axe == k_AxeY ? t_Point(-1, 1, 1) : t_Point(1, -1, 1));
+                mobile.appliquerTransformation(m);
+                obstacle.appliquerTransformation(m);
+                ASSERT_LT(t_PolygonePlacement::CalculerAire(mobile.avoirPoints()), 0.0) << c.nom;
+            }
+            EXPECT_DOUBLE_EQ(mobile.avoirDistanceCollision(obstacle, c.axe), c.distance)
+                << c.nom << (miroir ? " (mirrored)" : "");
+        }
 }
 
 TEST(PolygonePlacement, Moves)
