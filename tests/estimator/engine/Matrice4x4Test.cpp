@@ -1,12 +1,10 @@
 #include "estimator/engine/Matrice4x4.h"
 
-#include "tests/estimator/engine/Matrices.h"
+#include "tests/support/Numeric.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <exception>
 #include <limits>
 #include <random>
@@ -21,19 +19,18 @@ const double k_pi = std::acos(-1.0);
 
 void expectPointProche(const t_Point& p, double x, double y, double z = 0.0, double tolerance = 1e-12)
 {
-    EXPECT_NEAR(p.x, x, tolerance);
-    EXPECT_NEAR(p.y, y, tolerance);
-    EXPECT_NEAR(p.z, z, tolerance);
+    EXPECT_TRUE(KivTest::pointProche(p, t_Point(x, y, z), tolerance));
 }
 
 void expectMatricesProches(const t_Matrice4x4& a, const t_Matrice4x4& b, double tolerance = 1e-12)
 {
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            EXPECT_NEAR(a.avoirElement(i, j), b.avoirElement(i, j), tolerance) << "element " << i << "," << j;
+    EXPECT_TRUE(KivTest::matricesProches(a, b, tolerance));
 }
 
-using matrices::memesBits;
+bool memesBits(const t_Matrice4x4& a, const t_Matrice4x4& b)
+{
+    return KivTest::memesBitsMatrices(a, b);
+}
 
 t_Matrice4x4 rotation(const t_Point& axe, double angle)
 {

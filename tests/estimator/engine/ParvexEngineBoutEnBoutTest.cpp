@@ -3,8 +3,8 @@
 #include "estimator/engine/Placement.h"
 
 #include "tests/estimator/engine/Etats.h"
-#include "tests/estimator/engine/Matrices.h"
 #include "tests/estimator/engine/Moteur.h"
+#include "tests/support/Numeric.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,7 @@ void attendreMemesPlacements(const Resultat& a, const Resultat& b)
     for (std::size_t k = 0; k < a.placement.size(); ++k) {
         EXPECT_EQ(a.placement[k].first, b.placement[k].first) << k;
         EXPECT_TRUE(a.placement[k].second.first == b.placement[k].second.first) << k;
-        EXPECT_TRUE(matrices::memesBits(a.placement[k].second.second, b.placement[k].second.second)) << k;
+        EXPECT_TRUE(KivTest::memesBitsMatrices(a.placement[k].second.second, b.placement[k].second.second)) << k;
     }
 }
 
@@ -122,22 +122,7 @@ TEST(BoutEnBout, RunsRepeat)
 // A digest of every placed piece's input polygon index and matrix bits.
 std::uint64_t empreinte(const Entree& entree, const Resultat& r)
 {
-    std::uint64_t h = 1469598103934665603ull;
-    const auto melanger = [&h](std::uint64_t v) {
-        for (int octet = 0; octet < 8; ++octet) {
-            h = (h ^ ((v >> (8 * octet)) & 0xffu)) * 1099511628211ull;
-        }
-    };
-    for (const auto& p : r.placement) {
-        std::uint64_t indice = 0;
-        while (indice < entree.pieces.size() && entree.pieces[indice].polygone != p.first)
-            ++indice;
-        melanger(indice);
-        for (int i = 0; i < 4; ++i)
-            for (int j = 0; j < 4; ++j)
-                melanger(matrices::bits(p.second.second.avoirElement(i, j)));
-    }
-    return h;
+    return n_Banc::EmpreintePlacement(entree.pieces, r.placement);
 }
 
 TEST(BoutEnBout, PlacementsArePinned)

@@ -5,8 +5,8 @@
 #include "estimator/engine/PlaceurMotif.h"
 
 #include "tests/estimator/engine/Etats.h"
-#include "tests/estimator/engine/Matrices.h"
 #include "tests/estimator/engine/Traitements.h"
+#include "tests/support/Numeric.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ void attendreMemePlacement(const t_InfoPlacement& a, const t_InfoPlacement& b)
         ASSERT_EQ(a.avoirSections()[s].size(), b.avoirSections()[s].size());
         for (std::size_t k = 0; k < a.avoirSections()[s].size(); ++k) {
             EXPECT_EQ(a.avoirSections()[s][k].first, b.avoirSections()[s][k].first) << k;
-            EXPECT_TRUE(matrices::memesBits(a.avoirSections()[s][k].second, b.avoirSections()[s][k].second)) << k;
+            EXPECT_TRUE(KivTest::memesBitsMatrices(a.avoirSections()[s][k].second, b.avoirSections()[s][k].second)) << k;
         }
     }
     EXPECT_EQ(a.avoirLongueur(), b.avoirLongueur());
@@ -137,7 +137,7 @@ TEST_F(Placement, MoveFromPositionThreeReplaysTheFirstThreePieces)
     const auto& essai = p.avoirPlacementEssai().avoirSections()[0];
     for (std::size_t k = 0; k < 3; ++k) {
         EXPECT_EQ(essai[k].first, reference.avoirSections()[0][k].first) << k;
-        EXPECT_TRUE(matrices::memesBits(essai[k].second, reference.avoirSections()[0][k].second)) << k;
+        EXPECT_TRUE(KivTest::memesBitsMatrices(essai[k].second, reference.avoirSections()[0][k].second)) << k;
     }
 }
 

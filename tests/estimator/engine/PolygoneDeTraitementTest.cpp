@@ -5,6 +5,7 @@
 
 #include "tests/estimator/engine/Etats.h"
 #include "tests/estimator/engine/Formes.h"
+#include "tests/support/Numeric.h"
 
 #include <boost/random/mersenne_twister.hpp>
 #include <boost/random/uniform_int_distribution.hpp>
@@ -53,10 +54,7 @@ t_Point sonde(const Orientation& o)
 void expectOrientation(const t_EtatDePlacement& e, const t_Matrice4x4& m, const Orientation& o, double angleDepart = 0)
 {
     EXPECT_NEAR(e.angle, angleDepart + o.degres * k_pi / 180, 1e-12);
-    const t_Point attendu = sonde(o);
-    const t_Point obtenu = t_Point(1, 2) * m;
-    EXPECT_NEAR(obtenu.x, attendu.x, 1e-12);
-    EXPECT_NEAR(obtenu.y, attendu.y, 1e-12);
+    EXPECT_TRUE(KivTest::pointProche(t_Point(1, 2) * m, sonde(o), 1e-12));
 }
 
 // Input outlines at stable addresses.

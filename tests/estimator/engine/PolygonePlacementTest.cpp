@@ -1,6 +1,7 @@
 #include "estimator/engine/PolygonePlacement.h"
 
 #include "tests/estimator/engine/Formes.h"
+#include "tests/support/Numeric.h"
 
 #include <gtest/gtest.h>
 
@@ -32,11 +33,8 @@ void expectPointsTransformes(
     const t_PolygonePlacement& p, const std::vector<t_Point>& origine, const t_Matrice4x4& m, double tolerance)
 {
     ASSERT_EQ(p.avoirPoints().size(), origine.size());
-    for (std::size_t i = 0; i < origine.size(); ++i) {
-        const t_Point attendu = origine[i] * m;
-        EXPECT_NEAR(p.avoirPoints()[i].x, attendu.x, tolerance) << i;
-        EXPECT_NEAR(p.avoirPoints()[i].y, attendu.y, tolerance) << i;
-    }
+    for (std::size_t i = 0; i < origine.size(); ++i)
+        EXPECT_TRUE(KivTest::pointProche(p.avoirPoints()[i], origine[i] * m, tolerance)) << i;
 }
 
 } // namespace
@@ -242,9 +240,7 @@ TEST(PolygonePlacement, Moves)
     cible.ajouterRotation(t_Point::k_Z_unitaire, 0.3);
     p.initialiser(cible);
     expectPointsTransformes(p, l, cible, 1e-9);
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            EXPECT_NEAR(p.avoirMatrice().avoirElement(i, j), cible.avoirElement(i, j), 1e-10);
+    EXPECT_TRUE(KivTest::matricesProches(p.avoirMatrice(), cible, 1e-10));
     EXPECT_EQ(p.avoirAire(), 75.0);
 }
 
