@@ -423,12 +423,17 @@ TEST(GeometriePlacement, WalksAgreeWithThePlainIndexes)
                 return stock.piece(formes::formeL(x, y));
             return stock.rectangle(x, y, 0.5 + grille(16), 0.5 + grille(10));
         };
+        // A wide probe asked about after every insertion: what the geometry keeps of
+        // the columns its range spans must follow the columns added meanwhile.
+        const t_PolygoneTransforme& sonde = stock.rectangle(0.5, 0.5, 0.5 * scene.etendue + 10.0, 2.0);
         std::vector<t_PolygoneTransforme*> places;
         for (int i = 0; i < scene.places; ++i) {
             t_PolygoneTransforme& t = forme(grille(scene.etendue), grille(20));
             g.inserer(t);
             l.inserer(t);
             places.push_back(&t);
+            EXPECT_EQ(g.estPositionInsertionValide(sonde), l.estPositionInsertionValide(sonde)) << i;
+            EXPECT_EQ(g.avoirDistanceCollisionY(sonde), l.distanceY(sonde)) << i;
         }
 
         int invalides = 0;
