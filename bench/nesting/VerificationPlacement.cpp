@@ -215,7 +215,7 @@ t_Verdict VerifierPlacement(const std::vector<t_PieceAVerifier>& pieces, double 
     const std::vector<t_PiecePlacee>& placement, const std::vector<std::vector<n_Placeur::t_Point>>& fixes)
 {
     if (codeErreur != 0)
-        return echec("outcome code " + std::to_string(codeErreur) + " (not 0)");
+        return echec("outcome code: " + std::to_string(codeErreur) + " (not 0)");
 
     std::map<const n_Placeur::t_PolygonePlacement*, std::size_t> indices;
     for (std::size_t i = 0; i < pieces.size(); ++i)

@@ -2,12 +2,14 @@
 
 #include "estimator/engine/Placement.h"
 
+#include "bench/nesting/Instance.h"
 #include "tests/estimator/engine/Etats.h"
 #include "tests/estimator/engine/Moteur.h"
 #include "tests/support/Numeric.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -141,6 +143,172 @@ TEST(BoutEnBout, PlacementsArePinned)
     // counting as touching it unless the edge faces the moving piece: trials that
     // were held up under an overhang slide on now.
     EXPECT_EQ(empreinte(entree, recherche), 0x3266249c032dff36ull) << std::hex << empreinte(entree, recherche);
+}
+
+TEST(BoutEnBout, SmallInstancePassesArePinned)
+{
+    // The benchmark's own small instance, read and handed over as the benchmark
+    // does: the digests it prints for the best and the worst single pass.
+    const n_Banc::t_Instance instance = n_Banc::LireInstance(QStringLiteral(KIV_BANC_INSTANCES "/petit.json"));
+    const struct
+    {
+        Type type;
+        std::uint64_t empreinte;
+    } cas[] = {
+        {t_ConfigurationDePlacement::MeilleurePasse, 0xe3a348dc069263e6ull},
+        {t_ConfigurationDePlacement::PirePasse, 0xdbdaf3750675d19cull},
+    };
+    for (const auto& c : cas) {
+        const n_Banc::t_EntreeInstance entree(instance);
+        ParvexEngine moteur(QStringLiteral("petit"));
+        moteur.initialize(configuration(c.type, instance.largeur, 0.0), {entree.avoirGroupe()}, {});
+        moteur.fixerHorloge(Horloge(1000));
+        ASSERT_TRUE(moteur.start());
+        const std::vector<ParvexEngine::t_PolygonePlace> placement = moteur.avoirPlacement();
+        const n_Banc::t_Verdict verdict
+            = n_Banc::VerifierPlacement(entree.avoirPieces(), instance.largeur, moteur.avoirCodeErreur(), placement);
+        EXPECT_TRUE(verdict.valide) << c.type << ": " << verdict.probleme;
+        const std::uint64_t empreinte = n_Banc::EmpreintePlacement(entree.avoirPieces(), placement);
+        EXPECT_EQ(empreinte, c.empreinte) << c.type << ": " << std::hex << empreinte;
+    }
+}
+
+// The checker's verdict on a run whose strip a gap point widened: the placed
+// outlines (and the fixed ones) moved by the gap, on a strip as much wider on both
+// sides, so that the strip checked starts at (0, 0) again.
+n_Banc::t_Verdict verifierAvecEcart(const Entree& entree, const Resultat& r, double largeur, const t_Point& ecart)
+{
+    std::vector<n_Banc::t_PiecePlacee> decale = r.placement;
+    for (n_Banc::t_PiecePlacee& p : decale)
+        p.second.second.ajouterTranslation(ecart);
+    std::vector<std::vector<t_Point>> fixes = entree.contoursFixes;
+    for (std::vector<t_Point>& contour : fixes)
+        for (t_Point& q : contour)
+            q += ecart;
+    return n_Banc::VerifierPlacement(entree.pieces, largeur + 2.0 * ecart.y, r.code, decale, fixes);
+}
+
+// Smallest and largest x and y of a placed piece's outline as read.
+t_Rect2D etendue(const Entree& entree, const ParvexEngine::t_PolygonePlace& p)
+{
+    t_Rect2D r;
+    for (const n_Banc::t_PieceAVerifier& piece : entree.pieces)
+        if (piece.polygone == p.first)
+            for (const t_Point& q : n_Banc::Transformer(piece.contour, p.second.second))
+                r.englober(q);
+    return r;
+}
+
+TEST(BoutEnBout, EdgePiecesAndAGapPointThroughEveryType)
+{
+    // Pieces that must lie against the upper edge (2) or the lower edge (3) among
+    // free ones, on a strip that a gap point may widen at its start and across.
+    const auto remplirBords = [](Entree& entree) {
+        entree.piece(formes::rectangle(0, 0, 6, 3), 1, etats::contraintes(90.0f, false, false),
+            etats::etat(0.0, false, false, 2));
+        entree.piece(formes::rectangle(0, 0, 6, 3), 1, etats::contraintes(90.0f, false, false),
+            etats::etat(0.0, false, false, 2));
+        entree.piece(formes::formeL(), 2, etats::contraintes(180.0f, false, false), etats::etat(0.0, false, false, 3));
+        entree.piece({{0, 0}, {7, 0}, {5, 3}, {2, 3}}, 3, etats::contraintes(0.0f, false, false),
+            etats::etat(0.0, false, false, 3));
+        entree.piece(formes::rectangle(0, 0, 5, 5), 4, etats::contraintes(90.0f, false, false));
+        entree.piece({{0, 0}, {4, 0}, {4, 4}, {2, 6}, {0, 4}}, 5, etats::contraintes(90.0f, false, false));
+        entree.piece(formes::carreEntaille(4), 6, etats::contraintes(90.0f, false, false));
+    };
+    const struct
+    {
+        const char* nom;
+        bool bords;
+        t_Point ecart;
+    } scenes[] = {
+        {"edge pieces", true, t_Point(0, 0)},
+        {"gap point", false, t_Point(0.5, 0.25)},
+        {"edge pieces and a gap point", true, t_Point(0.5, 0.25)},
+    };
+    const struct
+    {
+        Type type;
+        double temps;
+        std::clock_t pas;
+    } types[] = {
+        {t_ConfigurationDePlacement::MeilleurePasse, 0.0, 1000},
+        {t_ConfigurationDePlacement::PirePasse, 0.0, 1000},
+        {t_ConfigurationDePlacement::RechercheTemporisee, 1.0, 5000},
+        {t_ConfigurationDePlacement::PasseEtRecherche, 0.0, 500000},
+    };
+    for (const auto& scene : scenes)
+        for (const auto& t : types) {
+            Entree entree;
+            if (scene.bords) {
+                remplirBords(entree);
+            } else {
+                remplir(entree);
+            }
+            const Resultat r = executer(entree,
+                configuration(t.type, k_largeur, t.temps, 0.0, t_ContraintesDeMotif<t_PolygonePlacement>(), scene.ecart),
+                t.pas);
+            const n_Banc::t_Verdict verdict = verifierAvecEcart(entree, r, k_largeur, scene.ecart);
+            EXPECT_TRUE(verdict.valide) << scene.nom << ", type " << t.type << ": " << verdict.probleme;
+
+            double gauche = 1e300;
+            double bas = 1e300;
+            for (const auto& p : r.placement) {
+                const t_Rect2D e = etendue(entree, p);
+                gauche = std::min(gauche, e.avoirGauche());
+                bas = std::min(bas, e.avoirBas());
+                // Edge pieces lie on the line y = 0, or on the strip's upper edge.
+                if (p.second.first.modeBord == 3) {
+                    EXPECT_NEAR(e.avoirBas(), 0.0, 1e-9) << scene.nom << ", type " << t.type;
+                }
+                if (p.second.first.modeBord == 2) {
+                    EXPECT_NEAR(e.avoirHaut(), k_largeur + scene.ecart.y, 1e-9) << scene.nom << ", type " << t.type;
+                }
+            }
+            // The gap is used: the first pieces are pushed to where the strip now
+            // starts, and a free piece down to its lower edge.
+            EXPECT_NEAR(gauche, -scene.ecart.x, 1e-9) << scene.nom << ", type " << t.type;
+            if (!scene.bords) {
+                EXPECT_NEAR(bas, -scene.ecart.y, 1e-9) << scene.nom << ", type " << t.type;
+            }
+        }
+}
+
+TEST(BoutEnBout, StopDuringTheFirstPassOfTypeThreeKeepsThatPass)
+{
+    Entree entree;
+    remplir(entree);
+    const Resultat passe
+        = executer(entree, configuration(t_ConfigurationDePlacement::MeilleurePasse, k_largeur, 0.0), 500000);
+
+    ParvexEngine::ReinitialiserGenerateursAleatoires();
+    ParvexEngine moteur(QStringLiteral("job"));
+    entree.initialiser(moteur, configuration(t_ConfigurationDePlacement::PasseEtRecherche, k_largeur, 0.0));
+    Horloge horloge(500000);
+    // The first reading of the clock is the first pass timing its first group.
+    horloge.fixerCrochet([&moteur](long appel) {
+        if (appel == 1)
+            moteur.stop();
+    });
+    moteur.fixerHorloge(horloge);
+    EXPECT_TRUE(moteur.start());
+    EXPECT_FALSE(moteur.estEnCours());
+    const n_Banc::t_Verdict verdict = entree.verifier(moteur, k_largeur);
+    EXPECT_TRUE(verdict.valide) << verdict.probleme;
+    // The pass ran to its end and estimated its limits; the search that follows
+    // does not start, and hands back the pass's best candidates.
+    for (const double limite : moteur.avoirTempsLimites())
+        EXPECT_EQ(std::fmod(limite, 60.0), 0.0) << limite;
+    EXPECT_LT(horloge.appels(), 20);
+    // The same choice as a single pass; the pieces start from where the pass left
+    // them, so their matrices add up the same moves in other sums.
+    const std::vector<ParvexEngine::t_PolygonePlace> placement = moteur.avoirPlacement();
+    ASSERT_EQ(placement.size(), passe.placement.size());
+    for (std::size_t k = 0; k < placement.size(); ++k) {
+        EXPECT_EQ(placement[k].first, passe.placement[k].first) << k;
+        EXPECT_TRUE(placement[k].second.first == passe.placement[k].second.first) << k;
+        EXPECT_TRUE(KivTest::matricesProches(placement[k].second.second, passe.placement[k].second.second, 1e-9))
+            << k;
+    }
 }
 
 TEST(BoutEnBout, LaterGroupStartsAfterTheLengthUsed)
