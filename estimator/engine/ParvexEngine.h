@@ -54,6 +54,11 @@ constexpr std::int32_t k_entier_maximal = 2147483646;
 // default, replaceable for tests), never wall-clock time.
 //
 // The input polygons stay the caller's and must outlive the engine's use of them.
+//
+// The class is spread over three sources: ParvexEngine.cpp (the interface, the
+// clock and the time limits), ParvexEngineSequences.cpp (the placing orders of a
+// group) and ParvexEngineRecherche.cpp (the work group by group, the timed search,
+// the pattern record).
 class ParvexEngine : public QObject
 {
     Q_OBJECT

@@ -23,7 +23,8 @@ const t_PieceInfo& infoPiece(const t_PolygoneDeTraitement& g)
 }
 
 // Area of the union of the bounding rectangles of the polygons a placement holds,
-// as they were when it placed them.
+// as they were when it placed them: the rectangles its geometry recorded, not those
+// of the polygons now.
 double aireEnglobante(const t_PlacementBase& placement)
 {
     t_Rect2D englobant;
@@ -75,7 +76,10 @@ bool ParvexEngine::estMetriqueAvecPariteOptimale(t_Sequence& paire)
     const t_FrontiereBase<t_PolygoneTransforme> frontiere(k_largeurEssai, t_Point(0.0, 0.0, 0.0));
     const t_ContraintesDeMotif<t_PolygoneTransforme> sansMotif;
 
-    // Each trial's area is taken before the next trial moves the shared polygons.
+    // The two trials place the same polygons. Each trial's area is read from the
+    // rectangles its own geometry recorded, right after it was built: trial B moves
+    // the shared polygons, and measuring A afterwards from the polygons themselves
+    // would measure A's pieces where B put them, comparing B with itself.
     std::sort(paire.begin(), paire.end(), f_OrdonnerPieceSelonParite(false));
     double aireTailleDAbord;
     {
