@@ -78,24 +78,27 @@ void attendreMemesPlacements(const Resultat& a, const Resultat& b)
     }
 }
 
+// Every placement type, with the time limit of the job and the step of the test's
+// clock that each runs on.
+const struct
+{
+    Type type;
+    double temps;
+    std::clock_t pas;
+} k_types[] = {
+    {t_ConfigurationDePlacement::MeilleurePasse, 0.0, 1000},
+    {t_ConfigurationDePlacement::PirePasse, 0.0, 1000},
+    // A search of 2 s in steps of 5 ms of the test's clock.
+    {t_ConfigurationDePlacement::RechercheTemporisee, 2.0, 5000},
+    // The first pass estimates a minute per group: steps of half a second.
+    {t_ConfigurationDePlacement::PasseEtRecherche, 0.0, 500000},
+};
+
 TEST(BoutEnBout, EveryTypePlacesEveryPieceInsideWithoutOverlap)
 {
     Entree entree;
     remplir(entree);
-    const struct
-    {
-        Type type;
-        double temps;
-        std::clock_t pas;
-    } cas[] = {
-        {t_ConfigurationDePlacement::MeilleurePasse, 0.0, 1000},
-        {t_ConfigurationDePlacement::PirePasse, 0.0, 1000},
-        // A search of 2 s in steps of 5 ms of the test's clock.
-        {t_ConfigurationDePlacement::RechercheTemporisee, 2.0, 5000},
-        // The first pass estimates a minute per group: steps of half a second.
-        {t_ConfigurationDePlacement::PasseEtRecherche, 0.0, 500000},
-    };
-    for (const auto& c : cas) {
+    for (const auto& c : k_types) {
         const Resultat r = executer(entree, configuration(c.type, k_largeur, c.temps), c.pas);
         EXPECT_EQ(r.code, 0) << c.type;
         EXPECT_TRUE(r.verdict.valide) << c.type << ": " << r.verdict.probleme;
@@ -225,19 +228,8 @@ TEST(BoutEnBout, EdgePiecesAndAGapPointThroughEveryType)
         {"gap point", false, t_Point(0.5, 0.25)},
         {"edge pieces and a gap point", true, t_Point(0.5, 0.25)},
     };
-    const struct
-    {
-        Type type;
-        double temps;
-        std::clock_t pas;
-    } types[] = {
-        {t_ConfigurationDePlacement::MeilleurePasse, 0.0, 1000},
-        {t_ConfigurationDePlacement::PirePasse, 0.0, 1000},
-        {t_ConfigurationDePlacement::RechercheTemporisee, 1.0, 5000},
-        {t_ConfigurationDePlacement::PasseEtRecherche, 0.0, 500000},
-    };
     for (const auto& scene : scenes)
-        for (const auto& t : types) {
+        for (const auto& t : k_types) {
             Entree entree;
             if (scene.bords) {
                 remplirBords(entree);
