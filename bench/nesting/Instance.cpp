@@ -24,12 +24,12 @@ using n_Placeur::t_Point;
 constexpr long k_piecesMax = 100000;
 constexpr qsizetype k_sommetsMax = 100000;
 
-[[noreturn]] void refuser(const t_Instance& instance, const std::string& cle, const std::string& raison)
+[[noreturn]] void refuser(t_Instance const& instance, std::string const& cle, std::string const& raison)
 {
     throw t_ErreurLecture(instance.fichier + ": key \"" + cle + "\" " + raison);
 }
 
-QJsonValue cle(const t_Instance& instance, const QJsonObject& objet, const char* nom, const std::string& chemin)
+QJsonValue cle(t_Instance const& instance, QJsonObject const& objet, char const* nom, std::string const& chemin)
 {
     const QJsonValue v = objet.value(QLatin1String(nom));
     if (v.isUndefined())
@@ -37,7 +37,7 @@ QJsonValue cle(const t_Instance& instance, const QJsonObject& objet, const char*
     return v;
 }
 
-double nombre(const t_Instance& instance, const QJsonValue& v, const std::string& chemin)
+double nombre(t_Instance const& instance, QJsonValue const& v, std::string const& chemin)
 {
     if (!v.isDouble() || !std::isfinite(v.toDouble()))
         refuser(instance, chemin, "is not a finite number");
@@ -45,7 +45,7 @@ double nombre(const t_Instance& instance, const QJsonValue& v, const std::string
 }
 
 // The rotation step for a set of orientations in degrees.
-float pasPourOrientations(const t_Instance& instance, const QJsonArray& orientations, const std::string& chemin)
+float pasPourOrientations(t_Instance const& instance, QJsonArray const& orientations, std::string const& chemin)
 {
     std::set<double> ensemble;
     for (qsizetype k = 0; k < orientations.size(); ++k)
@@ -59,7 +59,7 @@ float pasPourOrientations(const t_Instance& instance, const QJsonArray& orientat
     refuser(instance, chemin, "holds an orientation set other than [0], [0, 180] or [0, 90, 180, 270]");
 }
 
-std::vector<t_Point> lireContour(const t_Instance& instance, const QJsonValue& v, const std::string& chemin)
+std::vector<t_Point> lireContour(t_Instance const& instance, QJsonValue const& v, std::string const& chemin)
 {
     if (!v.isArray())
         refuser(instance, chemin, "is not an array of [x, y] points");
@@ -87,7 +87,7 @@ std::vector<t_Point> lireContour(const t_Instance& instance, const QJsonValue& v
 
 } // namespace
 
-t_Instance LireInstance(const QString& chemin)
+t_Instance LireInstance(QString const& chemin)
 {
     t_Instance instance;
     instance.fichier = chemin.toStdString();
@@ -98,7 +98,7 @@ t_Instance LireInstance(const QString& chemin)
     const QJsonDocument document = QJsonDocument::fromJson(fichier.readAll(), &erreur);
     if (erreur.error != QJsonParseError::NoError)
         throw t_ErreurLecture(instance.fichier + ": not valid JSON at offset " + std::to_string(erreur.offset) + " ("
-            + erreur.errorString().toStdString() + ")");
+                              + erreur.errorString().toStdString() + ")");
     if (!document.isObject())
         throw t_ErreurLecture(instance.fichier + ": the top level is not an object");
     const QJsonObject racine = document.object();
@@ -125,11 +125,10 @@ t_Instance LireInstance(const QString& chemin)
         const double demande = nombre(instance, cle(instance, article, "demand", ici + ".demand"), ici + ".demand");
         if (demande < 0.0 || demande != std::floor(demande) || total + demande > k_piecesMax)
             refuser(instance, ici + ".demand",
-                "is not a whole number of copies within the limit of " + std::to_string(k_piecesMax) + " pieces");
+                    "is not a whole number of copies within the limit of " + std::to_string(k_piecesMax) + " pieces");
         total += static_cast<long>(demande);
 
-        const QJsonValue orientations
-            = cle(instance, article, "allowed_orientations", ici + ".allowed_orientations");
+        const QJsonValue orientations = cle(instance, article, "allowed_orientations", ici + ".allowed_orientations");
         if (!orientations.isArray())
             refuser(instance, ici + ".allowed_orientations", "is not an array");
         const float pas = pasPourOrientations(instance, orientations.toArray(), ici + ".allowed_orientations");
@@ -144,11 +143,11 @@ t_Instance LireInstance(const QString& chemin)
     return instance;
 }
 
-t_EntreeInstance::t_EntreeInstance(const t_Instance& instance)
+t_EntreeInstance::t_EntreeInstance(t_Instance const& instance)
 {
     using namespace n_Placeur;
     for (std::size_t a = 0; a < instance.articles.size(); ++a) {
-        const t_Article& article = instance.articles[a];
+        t_Article const& article = instance.articles[a];
         t_ContraintesDePlacement contraintes;
         contraintes.pasRotation = article.pasRotation;
         for (long copie = 0; copie < article.demande; ++copie) {
@@ -159,8 +158,8 @@ t_EntreeInstance::t_EntreeInstance(const t_Instance& instance)
             auto composite = std::make_unique<t_PolygoneCompositePlacement>();
             composite->ajouterPolygone(simple.release());
             groupe.push_back({{composite.get(), {t_EtatDePlacement(), contraintes}}});
-            pieces.push_back({composite.get(), article.contour,
-                "item " + std::to_string(a) + " copy " + std::to_string(copie + 1)});
+            pieces.push_back(
+                {composite.get(), article.contour, "item " + std::to_string(a) + " copy " + std::to_string(copie + 1)});
             composites.push_back(std::move(composite));
         }
     }

@@ -1,5 +1,4 @@
-#ifndef KIV_BENCH_NESTING_INSTANCE_H
-#define KIV_BENCH_NESTING_INSTANCE_H
+#pragma once
 
 // Strip-packing instances as the nesting benchmark reads them, and the engine's
 // input made from one. Shared by the benchmark and the engine's end-to-end tests.
@@ -49,7 +48,7 @@ public:
 
 // Reads a JSON instance (name, strip_height, items with demand,
 // allowed_orientations and shape.data); throws t_ErreurLecture.
-t_Instance LireInstance(const QString& chemin);
+t_Instance LireInstance(QString const& chemin);
 
 // The engine's input for one instance: one group, one piece per demanded copy, each
 // a composite holding the outline and carrying the article's index as its piece
@@ -57,14 +56,14 @@ t_Instance LireInstance(const QString& chemin);
 class t_EntreeInstance
 {
 public:
-    explicit t_EntreeInstance(const t_Instance& instance);
-    t_EntreeInstance(const t_EntreeInstance&) = delete;
-    t_EntreeInstance& operator=(const t_EntreeInstance&) = delete;
+    explicit t_EntreeInstance(t_Instance const& instance);
+    t_EntreeInstance(t_EntreeInstance const&) = delete;
+    t_EntreeInstance& operator=(t_EntreeInstance const&) = delete;
     ~t_EntreeInstance();
 
-    const n_Placeur::ParvexEngine::t_Groupe& avoirGroupe() const { return groupe; }
+    n_Placeur::ParvexEngine::t_Groupe const& avoirGroupe() const { return groupe; }
     // The pieces as the checker needs them, in the group's order.
-    const std::vector<t_PieceAVerifier>& avoirPieces() const { return pieces; }
+    std::vector<t_PieceAVerifier> const& avoirPieces() const { return pieces; }
 
 private:
     std::vector<std::unique_ptr<n_Placeur::t_PolygoneCompositePlacement>> composites;
@@ -73,5 +72,3 @@ private:
 };
 
 } // namespace n_Banc
-
-#endif

@@ -30,7 +30,7 @@ using namespace n_Placeur;
 
 namespace {
 
-const char* const k_usage = "usage: nestbench --type 0|1|2|3 --time SECONDS [--clock-step TICKS] FILE|FOLDER...\n"
+char const* const k_usage = "usage: nestbench --type 0|1|2|3 --time SECONDS [--clock-step TICKS] FILE|FOLDER...\n"
                             "  --type        placement type: 0 best single pass, 1 worst single pass,\n"
                             "                2 timed search, 3 pass then search on its own estimates\n"
                             "  --time        processor-time limit of the job in seconds (type 2)\n"
@@ -40,22 +40,22 @@ const char* const k_usage = "usage: nestbench --type 0|1|2|3 --time SECONDS [--c
                             "  FILE          a strip-packing instance in JSON (name, strip_height, items)\n"
                             "  FOLDER        every *.json file in it, by name\n";
 
-QStringList fichiersDe(const QString& chemin)
+QStringList fichiersDe(QString const& chemin)
 {
     const QFileInfo info(chemin);
     if (!info.isDir())
         return {chemin};
     QStringList fichiers;
     const QDir dossier(chemin);
-    for (const QString& nom : dossier.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
+    for (QString const& nom : dossier.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
         fichiers << dossier.filePath(nom);
     return fichiers;
 }
 
 // Runs one instance; false when the engine's result fails a check. pas: the ticks
 // of the injected clock, 0 for the processor clock.
-bool executer(const n_Banc::t_Instance& instance, t_ConfigurationDePlacement::e_TypePlacement type,
-    double tempsLimite, long pas)
+bool executer(n_Banc::t_Instance const& instance, t_ConfigurationDePlacement::e_TypePlacement type, double tempsLimite,
+              long pas)
 {
     const n_Banc::t_EntreeInstance entree(instance);
     // The searches' generators start afresh for every instance: its result does not
@@ -69,8 +69,8 @@ bool executer(const n_Banc::t_Instance& instance, t_ConfigurationDePlacement::e_
     // The engine alone: reading the instance and checking the result stay outside.
     const std::clock_t debut = std::clock();
     moteur.initialize(t_ConfigurationDePlacement(type, instance.largeur, tempsLimite, false, 0.0,
-                          t_ContraintesDeMotif<t_PolygonePlacement>(), t_Point(0.0, 0.0, 0.0)),
-        {entree.avoirGroupe()}, {});
+                                                 t_ContraintesDeMotif<t_PolygonePlacement>(), t_Point(0.0, 0.0, 0.0)),
+                      {entree.avoirGroupe()}, {});
     moteur.start();
     const double secondes = static_cast<double>(std::clock() - debut) / CLOCKS_PER_SEC;
 
@@ -84,8 +84,8 @@ bool executer(const n_Banc::t_Instance& instance, t_ConfigurationDePlacement::e_
     const double utilisation
         = verdict.longueur > 0.0 ? verdict.aire / (verdict.longueur * instance.largeur) * 100.0 : 0.0;
     std::printf("%-12s %6zu %12.4f %12.4f %8.2f %10.2f %016llx\n", instance.nom.c_str(), entree.avoirPieces().size(),
-        instance.largeur, verdict.longueur, utilisation, secondes,
-        static_cast<unsigned long long>(n_Banc::EmpreintePlacement(entree.avoirPieces(), placement)));
+                instance.largeur, verdict.longueur, utilisation, secondes,
+                static_cast<unsigned long long>(n_Banc::EmpreintePlacement(entree.avoirPieces(), placement)));
     std::fflush(stdout);
     return true;
 }
@@ -141,10 +141,10 @@ int main(int argc, char** argv)
 
     std::vector<n_Banc::t_Instance> instances;
     try {
-        for (const QString& chemin : chemins)
-            for (const QString& fichier : fichiersDe(chemin))
+        for (QString const& chemin : chemins)
+            for (QString const& fichier : fichiersDe(chemin))
                 instances.push_back(n_Banc::LireInstance(fichier));
-    } catch (const n_Banc::t_ErreurLecture& e) {
+    } catch (n_Banc::t_ErreurLecture const& e) {
         std::fprintf(stderr, "%s\n", e.texte.c_str());
         return 2;
     }
@@ -154,9 +154,9 @@ int main(int argc, char** argv)
     }
 
     std::printf("%-12s %6s %12s %12s %8s %10s %16s\n", "instance", "pieces", "width", "length", "util%", "cpu_s",
-        "digest");
+                "digest");
     bool valide = true;
-    for (const n_Banc::t_Instance& instance : instances)
+    for (n_Banc::t_Instance const& instance : instances)
         valide = executer(instance, static_cast<t_ConfigurationDePlacement::e_TypePlacement>(type), tempsLimite, pas)
             && valide;
     return valide ? 0 : 1;

@@ -1,5 +1,4 @@
-#ifndef KIV_BENCH_NESTING_VERIFICATIONPLACEMENT_H
-#define KIV_BENCH_NESTING_VERIFICATIONPLACEMENT_H
+#pragma once
 
 // An independent check of a nesting result, shared by the nesting benchmark and the
 // engine's end-to-end tests. It works from the outlines as the caller read them,
@@ -34,7 +33,7 @@ constexpr double k_facteurChevauchement = 1e-5;
 // constraints let it be mirrored (about either axis).
 struct t_PieceAVerifier
 {
-    const n_Placeur::t_PolygonePlacement* polygone;
+    n_Placeur::t_PolygonePlacement const* polygone;
     std::vector<n_Placeur::t_Point> contour;
     std::string nom;
     bool miroirPermis = false;
@@ -42,8 +41,8 @@ struct t_PieceAVerifier
 
 // A placed piece as the engine gives it back: the polygon given to it, its final
 // state and the matrix that moves the outline as read onto its place.
-using t_PiecePlacee = std::pair<const n_Placeur::t_PolygonePlacement*,
-    std::pair<n_Placeur::t_EtatDePlacement, n_Placeur::t_Matrice4x4>>;
+using t_PiecePlacee = std::pair<n_Placeur::t_PolygonePlacement const*,
+                                std::pair<n_Placeur::t_EtatDePlacement, n_Placeur::t_Matrice4x4>>;
 
 struct t_Verdict
 {
@@ -63,18 +62,18 @@ struct t_Verdict
 // (fixes, outlines where they lie). The message of a failed check starts with the
 // check's name: "outcome code", "placement", "mirror", "strip", "outline" or
 // "overlap".
-t_Verdict VerifierPlacement(const std::vector<t_PieceAVerifier>& pieces, double largeur, std::int32_t codeErreur,
-    const std::vector<t_PiecePlacee>& placement, const std::vector<std::vector<n_Placeur::t_Point>>& fixes = {});
+t_Verdict VerifierPlacement(std::vector<t_PieceAVerifier> const& pieces, double largeur, std::int32_t codeErreur,
+                            std::vector<t_PiecePlacee> const& placement,
+                            std::vector<std::vector<n_Placeur::t_Point>> const& fixes = {});
 
 // A digest of a result: for every placed piece in the engine's order, its index
 // among pieces and the bits of its matrix. Equal digests mean the same placements
 // bit for bit; the nesting benchmark prints it so that two builds can be compared.
-std::uint64_t EmpreintePlacement(const std::vector<t_PieceAVerifier>& pieces, const std::vector<t_PiecePlacee>& placement);
+std::uint64_t EmpreintePlacement(std::vector<t_PieceAVerifier> const& pieces,
+                                 std::vector<t_PiecePlacee> const& placement);
 
 // The outline moved by a matrix of the engine (row vectors, translation in row 3).
-std::vector<n_Placeur::t_Point> Transformer(
-    const std::vector<n_Placeur::t_Point>& contour, const n_Placeur::t_Matrice4x4& m);
+std::vector<n_Placeur::t_Point> Transformer(std::vector<n_Placeur::t_Point> const& contour,
+                                            n_Placeur::t_Matrice4x4 const& m);
 
 } // namespace n_Banc
-
-#endif

@@ -11,7 +11,7 @@ using t_Elements = std::array<std::array<double, 4>, 4>;
 
 constexpr double k_determinantMinimal = 1e-5;
 
-void multiplier(const t_Elements& a, const t_Elements& b, t_Elements& c)
+void multiplier(t_Elements const& a, t_Elements const& b, t_Elements& c)
 {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
@@ -19,7 +19,7 @@ void multiplier(const t_Elements& a, const t_Elements& b, t_Elements& c)
 }
 
 // Determinant of the 3x3 matrix left when row i and column j are struck out.
-double mineur(const t_Elements& m, int i, int j)
+double mineur(t_Elements const& m, int i, int j)
 {
     int l[3];
     int c[3];
@@ -48,7 +48,7 @@ t_Matrice4x4& t_Matrice4x4::fixerElement(int ligne, int colonne, double valeur)
     return *this;
 }
 
-t_Matrice4x4::t_Matrice4x4(const t_Point& t)
+t_Matrice4x4::t_Matrice4x4(t_Point const& t)
 {
     fixerIdentite();
     ajouterTranslation(t);
@@ -72,7 +72,7 @@ t_Matrice4x4& t_Matrice4x4::fixerNulle()
     return *this;
 }
 
-t_Matrice4x4& t_Matrice4x4::fixerTranslation(const t_Point& t)
+t_Matrice4x4& t_Matrice4x4::fixerTranslation(t_Point const& t)
 {
     fixerIdentite();
     m[3][0] = t.x;
@@ -82,7 +82,7 @@ t_Matrice4x4& t_Matrice4x4::fixerTranslation(const t_Point& t)
     return *this;
 }
 
-t_Matrice4x4& t_Matrice4x4::fixerScale(const t_Point& v)
+t_Matrice4x4& t_Matrice4x4::fixerScale(t_Point const& v)
 {
     fixerIdentite();
     m[0][0] = v.x;
@@ -151,7 +151,7 @@ t_Matrice4x4& t_Matrice4x4::inverserTransformationHomogene()
     return *this;
 }
 
-t_Matrice4x4& t_Matrice4x4::operator*=(const t_Matrice4x4& b)
+t_Matrice4x4& t_Matrice4x4::operator*=(t_Matrice4x4 const& b)
 {
     t_Elements produit;
     multiplier(m, b.m, produit);
@@ -160,7 +160,7 @@ t_Matrice4x4& t_Matrice4x4::operator*=(const t_Matrice4x4& b)
     return *this;
 }
 
-t_Matrice4x4& t_Matrice4x4::ajouterTransformation(const t_Matrice4x4& b)
+t_Matrice4x4& t_Matrice4x4::ajouterTransformation(t_Matrice4x4 const& b)
 {
     return *this *= b;
 }
@@ -186,14 +186,14 @@ void t_Matrice4x4::reevaluer()
     translationDirecte = simple;
 }
 
-t_Matrice4x4& t_Matrice4x4::ajouterTranslationComplete(const t_Point& t)
+t_Matrice4x4& t_Matrice4x4::ajouterTranslationComplete(t_Point const& t)
 {
     t_Matrice4x4 translation;
     translation.fixerTranslation(t);
     return *this *= translation;
 }
 
-t_Matrice4x4& t_Matrice4x4::operator+=(const t_Matrice4x4& b)
+t_Matrice4x4& t_Matrice4x4::operator+=(t_Matrice4x4 const& b)
 {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
@@ -202,7 +202,7 @@ t_Matrice4x4& t_Matrice4x4::operator+=(const t_Matrice4x4& b)
     return *this;
 }
 
-t_Matrice4x4& t_Matrice4x4::fixerRotation(const t_Point& axe, double angle)
+t_Matrice4x4& t_Matrice4x4::fixerRotation(t_Point const& axe, double angle)
 {
     double x = 0.0;
     double y = 1.0;
@@ -238,7 +238,7 @@ t_Matrice4x4& t_Matrice4x4::fixerRotation(const t_Point& axe, double angle)
     return *this;
 }
 
-t_Matrice4x4& t_Matrice4x4::fixerBissectrice(const t_Point& u, const t_Point& v)
+t_Matrice4x4& t_Matrice4x4::fixerBissectrice(t_Point const& u, t_Point const& v)
 {
     if (u.avoirModule() < t_Point::kEpsilon_pt || v.avoirModule() < t_Point::kEpsilon_pt)
         return fixerIdentite();
@@ -250,7 +250,7 @@ t_Matrice4x4& t_Matrice4x4::fixerBissectrice(const t_Point& u, const t_Point& v)
     return fixerRotation(t_Point::k_Z_unitaire, angle);
 }
 
-t_Matrice4x4& t_Matrice4x4::ajouterRotation(const t_Point& axe, double angle, const t_Point& centre)
+t_Matrice4x4& t_Matrice4x4::ajouterRotation(t_Point const& axe, double angle, t_Point const& centre)
 {
     t_Matrice4x4 rotation;
     rotation.fixerRotation(axe, angle);
@@ -259,7 +259,7 @@ t_Matrice4x4& t_Matrice4x4::ajouterRotation(const t_Point& axe, double angle, co
     return ajouterTranslation(centre);
 }
 
-t_Matrice4x4& t_Matrice4x4::ajouterRotation(const t_Point& axe, double angle)
+t_Matrice4x4& t_Matrice4x4::ajouterRotation(t_Point const& axe, double angle)
 {
     return ajouterRotation(axe, angle, t_Point::k_Zero);
 }
@@ -269,7 +269,7 @@ t_Point t_Matrice4x4::avoirRotation() const
     return t_Point(std::atan2(m[1][2], m[2][2]), -std::asin(m[0][2]), std::atan2(m[0][1], m[0][0]));
 }
 
-t_Matrice4x4 operator*(const t_Matrice4x4& a, const t_Matrice4x4& b)
+t_Matrice4x4 operator*(t_Matrice4x4 const& a, t_Matrice4x4 const& b)
 {
     t_Matrice4x4 c;
     multiplier(a.m, b.m, c.m);
@@ -277,7 +277,7 @@ t_Matrice4x4 operator*(const t_Matrice4x4& a, const t_Matrice4x4& b)
     return c;
 }
 
-t_Matrice4x4 operator+(const t_Matrice4x4& a, const t_Matrice4x4& b)
+t_Matrice4x4 operator+(t_Matrice4x4 const& a, t_Matrice4x4 const& b)
 {
     t_Matrice4x4 c(a);
     c += b;

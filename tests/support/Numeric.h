@@ -52,9 +52,9 @@ template <class P>
     if (std::fabs(obtenu.x - attendu.x) <= tolerance && std::fabs(obtenu.y - attendu.y) <= tolerance
         && std::fabs(obtenu.z - attendu.z) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << std::setprecision(17) << "(" << obtenu.x << ", " << obtenu.y << ", " << obtenu.z << ") is not within "
-                                         << tolerance << " of (" << attendu.x << ", " << attendu.y << ", "
-                                         << attendu.z << ")";
+    return ::testing::AssertionFailure() << std::setprecision(17) << "(" << obtenu.x << ", " << obtenu.y << ", "
+                                         << obtenu.z << ") is not within " << tolerance << " of (" << attendu.x << ", "
+                                         << attendu.y << ", " << attendu.z << ")";
 }
 
 // Each element within tolerance of the other matrix's.
@@ -64,9 +64,9 @@ template <class M>
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
             if (!(std::fabs(a.avoirElement(i, j) - b.avoirElement(i, j)) <= tolerance))
-                return ::testing::AssertionFailure() << std::setprecision(17) << "element " << i << "," << j << ": " << a.avoirElement(i, j)
-                                                     << " and " << b.avoirElement(i, j) << " differ by more than "
-                                                     << tolerance;
+                return ::testing::AssertionFailure()
+                    << std::setprecision(17) << "element " << i << "," << j << ": " << a.avoirElement(i, j) << " and "
+                    << b.avoirElement(i, j) << " differ by more than " << tolerance;
     return ::testing::AssertionSuccess();
 }
 

@@ -53,7 +53,7 @@ struct Resultat
     n_Banc::t_Verdict verdict;
 };
 
-Resultat executer(const Entree& entree, const t_ConfigurationDePlacement& c, std::clock_t pas)
+Resultat executer(Entree const& entree, t_ConfigurationDePlacement const& c, std::clock_t pas)
 {
     ParvexEngine::ReinitialiserGenerateursAleatoires();
     ParvexEngine moteur(QStringLiteral("job"));
@@ -68,7 +68,7 @@ Resultat executer(const Entree& entree, const t_ConfigurationDePlacement& c, std
     return r;
 }
 
-void attendreMemesPlacements(const Resultat& a, const Resultat& b)
+void attendreMemesPlacements(Resultat const& a, Resultat const& b)
 {
     ASSERT_EQ(a.placement.size(), b.placement.size());
     for (std::size_t k = 0; k < a.placement.size(); ++k) {
@@ -98,7 +98,7 @@ TEST(BoutEnBout, EveryTypePlacesEveryPieceInsideWithoutOverlap)
 {
     Entree entree;
     remplir(entree);
-    for (const auto& c : k_types) {
+    for (auto const& c : k_types) {
         const Resultat r = executer(entree, configuration(c.type, k_largeur, c.temps), c.pas);
         EXPECT_EQ(r.code, 0) << c.type;
         EXPECT_TRUE(r.verdict.valide) << c.type << ": " << r.verdict.probleme;
@@ -116,7 +116,8 @@ TEST(BoutEnBout, RunsRepeat)
 {
     Entree entree;
     remplir(entree);
-    for (const Type type : {t_ConfigurationDePlacement::MeilleurePasse, t_ConfigurationDePlacement::RechercheTemporisee}) {
+    for (const Type type :
+         {t_ConfigurationDePlacement::MeilleurePasse, t_ConfigurationDePlacement::RechercheTemporisee}) {
         const t_ConfigurationDePlacement c = configuration(type, k_largeur, 1.0);
         const Resultat a = executer(entree, c, 5000);
         const Resultat b = executer(entree, c, 5000);
@@ -125,7 +126,7 @@ TEST(BoutEnBout, RunsRepeat)
 }
 
 // A digest of every placed piece's input polygon index and matrix bits.
-std::uint64_t empreinte(const Entree& entree, const Resultat& r)
+std::uint64_t empreinte(Entree const& entree, Resultat const& r)
 {
     return n_Banc::EmpreintePlacement(entree.pieces, r.placement);
 }
@@ -161,7 +162,7 @@ TEST(BoutEnBout, SmallInstancePassesArePinned)
         {t_ConfigurationDePlacement::MeilleurePasse, 0xe3a348dc069263e6ull},
         {t_ConfigurationDePlacement::PirePasse, 0xdbdaf3750675d19cull},
     };
-    for (const auto& c : cas) {
+    for (auto const& c : cas) {
         const n_Banc::t_EntreeInstance entree(instance);
         ParvexEngine moteur(QStringLiteral("petit"));
         moteur.initialize(configuration(c.type, instance.largeur, 0.0), {entree.avoirGroupe()}, {});
@@ -179,7 +180,7 @@ TEST(BoutEnBout, SmallInstancePassesArePinned)
 // The checker's verdict on a run whose strip a gap point widened: the placed
 // outlines (and the fixed ones) moved by the gap, on a strip as much wider on both
 // sides, so that the strip checked starts at (0, 0) again.
-n_Banc::t_Verdict verifierAvecEcart(const Entree& entree, const Resultat& r, double largeur, const t_Point& ecart)
+n_Banc::t_Verdict verifierAvecEcart(Entree const& entree, Resultat const& r, double largeur, t_Point const& ecart)
 {
     std::vector<n_Banc::t_PiecePlacee> decale = r.placement;
     for (n_Banc::t_PiecePlacee& p : decale)
@@ -192,12 +193,12 @@ n_Banc::t_Verdict verifierAvecEcart(const Entree& entree, const Resultat& r, dou
 }
 
 // Smallest and largest x and y of a placed piece's outline as read.
-t_Rect2D etendue(const Entree& entree, const ParvexEngine::t_PolygonePlace& p)
+t_Rect2D etendue(Entree const& entree, ParvexEngine::t_PolygonePlace const& p)
 {
     t_Rect2D r;
-    for (const n_Banc::t_PieceAVerifier& piece : entree.pieces)
+    for (n_Banc::t_PieceAVerifier const& piece : entree.pieces)
         if (piece.polygone == p.first)
-            for (const t_Point& q : n_Banc::Transformer(piece.contour, p.second.second))
+            for (t_Point const& q : n_Banc::Transformer(piece.contour, p.second.second))
                 r.englober(q);
     return r;
 }
@@ -208,19 +209,19 @@ TEST(BoutEnBout, EdgePiecesAndAGapPointThroughEveryType)
     // free ones, on a strip that a gap point may widen at its start and across.
     const auto remplirBords = [](Entree& entree) {
         entree.piece(formes::rectangle(0, 0, 6, 3), 1, etats::contraintes(90.0f, false, false),
-            etats::etat(0.0, false, false, 2));
+                     etats::etat(0.0, false, false, 2));
         entree.piece(formes::rectangle(0, 0, 6, 3), 1, etats::contraintes(90.0f, false, false),
-            etats::etat(0.0, false, false, 2));
+                     etats::etat(0.0, false, false, 2));
         entree.piece(formes::formeL(), 2, etats::contraintes(180.0f, false, false), etats::etat(0.0, false, false, 3));
         entree.piece({{0, 0}, {7, 0}, {5, 3}, {2, 3}}, 3, etats::contraintes(0.0f, false, false),
-            etats::etat(0.0, false, false, 3));
+                     etats::etat(0.0, false, false, 3));
         entree.piece(formes::rectangle(0, 0, 5, 5), 4, etats::contraintes(90.0f, false, false));
         entree.piece({{0, 0}, {4, 0}, {4, 4}, {2, 6}, {0, 4}}, 5, etats::contraintes(90.0f, false, false));
         entree.piece(formes::carreEntaille(4), 6, etats::contraintes(90.0f, false, false));
     };
     const struct
     {
-        const char* nom;
+        char const* nom;
         bool bords;
         t_Point ecart;
     } scenes[] = {
@@ -228,8 +229,8 @@ TEST(BoutEnBout, EdgePiecesAndAGapPointThroughEveryType)
         {"gap point", false, t_Point(0.5, 0.25)},
         {"edge pieces and a gap point", true, t_Point(0.5, 0.25)},
     };
-    for (const auto& scene : scenes)
-        for (const auto& t : k_types) {
+    for (auto const& scene : scenes)
+        for (auto const& t : k_types) {
             Entree entree;
             if (scene.bords) {
                 remplirBords(entree);
@@ -237,14 +238,15 @@ TEST(BoutEnBout, EdgePiecesAndAGapPointThroughEveryType)
                 remplir(entree);
             }
             const Resultat r = executer(entree,
-                configuration(t.type, k_largeur, t.temps, 0.0, t_ContraintesDeMotif<t_PolygonePlacement>(), scene.ecart),
-                t.pas);
+                                        configuration(t.type, k_largeur, t.temps, 0.0,
+                                                      t_ContraintesDeMotif<t_PolygonePlacement>(), scene.ecart),
+                                        t.pas);
             const n_Banc::t_Verdict verdict = verifierAvecEcart(entree, r, k_largeur, scene.ecart);
             EXPECT_TRUE(verdict.valide) << scene.nom << ", type " << t.type << ": " << verdict.probleme;
 
             double gauche = 1e300;
             double bas = 1e300;
-            for (const auto& p : r.placement) {
+            for (auto const& p : r.placement) {
                 const t_Rect2D e = etendue(entree, p);
                 gauche = std::min(gauche, e.avoirGauche());
                 bas = std::min(bas, e.avoirBas());
@@ -298,8 +300,7 @@ TEST(BoutEnBout, StopDuringTheFirstPassOfTypeThreeKeepsThatPass)
     for (std::size_t k = 0; k < placement.size(); ++k) {
         EXPECT_EQ(placement[k].first, passe.placement[k].first) << k;
         EXPECT_TRUE(placement[k].second.first == passe.placement[k].second.first) << k;
-        EXPECT_TRUE(KivTest::matricesProches(placement[k].second.second, passe.placement[k].second.second, 1e-9))
-            << k;
+        EXPECT_TRUE(KivTest::matricesProches(placement[k].second.second, passe.placement[k].second.second, 1e-9)) << k;
     }
 }
 
@@ -311,20 +312,21 @@ TEST(BoutEnBout, LaterGroupStartsAfterTheLengthUsed)
     {
         double decalage;
     } cas[] = {{0.0}, {2.5}};
-    for (const auto& c : cas) {
+    for (auto const& c : cas) {
         ParvexEngine::ReinitialiserGenerateursAleatoires();
         ParvexEngine moteur(QString{});
-        entree.initialiser(moteur, configuration(t_ConfigurationDePlacement::MeilleurePasse, k_largeur, 0.0, c.decalage));
+        entree.initialiser(moteur,
+                           configuration(t_ConfigurationDePlacement::MeilleurePasse, k_largeur, 0.0, c.decalage));
         ASSERT_TRUE(moteur.start());
         ASSERT_EQ(moteur.avoirMeilleurPlacement().avoirSections().size(), 2u);
         // The first group's length, read from its own pieces.
         t_InfoPlacement premier;
-        for (const auto& p : moteur.avoirMeilleurPlacement().avoirSections()[0]) {
+        for (auto const& p : moteur.avoirMeilleurPlacement().avoirSections()[0]) {
             p.first->initialiser(p.second);
             premier.ajouterPolygonePlace(p);
         }
         double gauche = 1e300;
-        for (const auto& p : moteur.avoirMeilleurPlacement().avoirSections()[1]) {
+        for (auto const& p : moteur.avoirMeilleurPlacement().avoirSections()[1]) {
             p.first->initialiser(p.second);
             gauche = std::min(gauche, p.first->avoirRectangleEnglobant().avoirGauche());
         }
@@ -352,13 +354,14 @@ TEST(BoutEnBout, LinkedPiecesShowThePatternInPhase)
     t_ContraintesDeMotif<t_PolygonePlacement> motif;
     motif.repetition = t_Point(5.0, 0.0, 0.0);
     motif.ajouterContrainte(t_ContraintesDeMotif<t_PolygonePlacement>::t_PointDeMatch(&a, t_Point(1.0, 0.0, 0.0)),
-        t_ContraintesDeMotif<t_PolygonePlacement>::t_PointDeMatch(&b, t_Point(-1.0, 0.0, 0.0)));
-    for (const Type type : {t_ConfigurationDePlacement::MeilleurePasse, t_ConfigurationDePlacement::RechercheTemporisee}) {
+                            t_ContraintesDeMotif<t_PolygonePlacement>::t_PointDeMatch(&b, t_Point(-1.0, 0.0, 0.0)));
+    for (const Type type :
+         {t_ConfigurationDePlacement::MeilleurePasse, t_ConfigurationDePlacement::RechercheTemporisee}) {
         const Resultat r = executer(entree, configuration(type, 10.0, 1.0, 0.0, motif), 5000);
         ASSERT_TRUE(r.verdict.valide) << r.verdict.probleme;
         double xa = 0.0;
         double xb = 0.0;
-        for (const auto& p : r.placement) {
+        for (auto const& p : r.placement) {
             // No turning: the centre moves by the matrix's translation.
             const t_Point t = p.second.second.avoirTranslation();
             if (p.first == &a)

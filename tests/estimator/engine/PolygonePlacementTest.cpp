@@ -22,7 +22,7 @@ namespace {
 
 const double k_pi = std::acos(-1.0);
 
-void expectRectangle(const t_Rect2D& r, double g, double h, double d, double b, double tolerance = 0.0)
+void expectRectangle(t_Rect2D const& r, double g, double h, double d, double b, double tolerance = 0.0)
 {
     EXPECT_NEAR(r.avoirGauche(), g, tolerance);
     EXPECT_NEAR(r.avoirHaut(), h, tolerance);
@@ -31,8 +31,8 @@ void expectRectangle(const t_Rect2D& r, double g, double h, double d, double b, 
 }
 
 // Every point of p, compared with the outline as built moved by m.
-void expectPointsTransformes(
-    const t_PolygonePlacement& p, const std::vector<t_Point>& origine, const t_Matrice4x4& m, double tolerance)
+void expectPointsTransformes(t_PolygonePlacement const& p, std::vector<t_Point> const& origine, t_Matrice4x4 const& m,
+                             double tolerance)
 {
     ASSERT_EQ(p.avoirPoints().size(), origine.size());
     for (std::size_t i = 0; i < origine.size(); ++i)
@@ -45,19 +45,19 @@ void expectPointsTransformes(
 // not from the matrix.
 namespace simple {
 
-double mouvement(const t_Point& p, e_Axe axe)
+double mouvement(t_Point const& p, e_Axe axe)
 {
     return axe == k_AxeY ? p.y : p.x;
 }
 
-double travers(const t_Point& p, e_Axe axe)
+double travers(t_Point const& p, e_Axe axe)
 {
     return axe == k_AxeY ? p.x : p.y;
 }
 
 // The outline lies on the side of edge (q0, q1) opposite to the one toward which the
 // motion coordinate grows (sens +1) or falls (sens -1).
-bool faceVers(const t_Point& q0, const t_Point& q1, bool antihoraire, e_Axe axe, int sens)
+bool faceVers(t_Point const& q0, t_Point const& q1, bool antihoraire, e_Axe axe, int sens)
 {
     const double dx = q1.x - q0.x;
     const double dy = q1.y - q0.y;
@@ -68,10 +68,10 @@ bool faceVers(const t_Point& q0, const t_Point& q1, bool antihoraire, e_Axe axe,
     return sens > 0 ? n > 0.0 : n < 0.0;
 }
 
-double distance(const t_PolygonePlacement& s, const t_PolygonePlacement& o, e_Axe axe)
+double distance(t_PolygonePlacement const& s, t_PolygonePlacement const& o, e_Axe axe)
 {
-    const t_Rect2D& rs = s.avoirRectangleEnglobant();
-    const t_Rect2D& ro = o.avoirRectangleEnglobant();
+    t_Rect2D const& rs = s.avoirRectangleEnglobant();
+    t_Rect2D const& ro = o.avoirRectangleEnglobant();
     double bas;
     double haut;
     if (axe == k_AxeY) {
@@ -87,7 +87,7 @@ double distance(const t_PolygonePlacement& s, const t_PolygonePlacement& o, e_Ax
         bas = std::max(rs.avoirBas(), ro.avoirBas());
         haut = std::min(rs.avoirHaut(), ro.avoirHaut());
     }
-    const auto ecart = [axe](const t_Point& q0, const t_Point& q1, const t_Point& p) {
+    const auto ecart = [axe](t_Point const& q0, t_Point const& q1, t_Point const& p) {
         const double c0 = travers(q0, axe);
         const double c1 = travers(q1, axe);
         if (std::fabs(c1 - c0) < 1e-4) {
@@ -98,23 +98,23 @@ double distance(const t_PolygonePlacement& s, const t_PolygonePlacement& o, e_Ax
         const double m0 = mouvement(q0, axe);
         return m0 + (travers(p, axe) - c0) * (mouvement(q1, axe) - m0) / (c1 - c0) - mouvement(p, axe);
     };
-    const auto enFace = [axe](const t_Point& q0, const t_Point& q1, double c) {
+    const auto enFace = [axe](t_Point const& q0, t_Point const& q1, double c) {
         const double c0 = travers(q0, axe);
         const double c1 = travers(q1, axe);
         return std::min(c0, c1) <= c && c <= std::max(c0, c1);
     };
     const bool sAntihoraire = t_PolygonePlacement::CalculerAire(s.avoirPoints()) >= 0.0;
     const bool oAntihoraire = t_PolygonePlacement::CalculerAire(o.avoirPoints()) >= 0.0;
-    const std::vector<t_Point>& ps = s.avoirPoints();
-    const std::vector<t_Point>& po = o.avoirPoints();
+    std::vector<t_Point> const& ps = s.avoirPoints();
+    std::vector<t_Point> const& po = o.avoirPoints();
 
     double d = DBL_MAX;
-    for (const t_Point& p : ps) {
+    for (t_Point const& p : ps) {
         if (!(bas <= travers(p, axe) && travers(p, axe) <= haut))
             continue;
         for (std::size_t j = 0; j < po.size(); ++j) {
-            const t_Point& q0 = po[(j + po.size() - 1) % po.size()];
-            const t_Point& q1 = po[j];
+            t_Point const& q0 = po[(j + po.size() - 1) % po.size()];
+            t_Point const& q1 = po[j];
             if (!enFace(q0, q1, travers(p, axe)))
                 continue;
             const double g = ecart(q0, q1, p);
@@ -125,12 +125,12 @@ double distance(const t_PolygonePlacement& s, const t_PolygonePlacement& o, e_Ax
         }
     }
     double f = DBL_MAX;
-    for (const t_Point& q : po) {
+    for (t_Point const& q : po) {
         if (!(bas <= travers(q, axe) && travers(q, axe) <= haut))
             continue;
         for (std::size_t j = 0; j < ps.size(); ++j) {
-            const t_Point& s0 = ps[(j + ps.size() - 1) % ps.size()];
-            const t_Point& s1 = ps[j];
+            t_Point const& s0 = ps[(j + ps.size() - 1) % ps.size()];
+            t_Point const& s1 = ps[j];
             if (!enFace(s0, s1, travers(q, axe)))
                 continue;
             const double g = ecart(s0, s1, q);
@@ -143,15 +143,15 @@ double distance(const t_PolygonePlacement& s, const t_PolygonePlacement& o, e_Ax
     return std::min(0.0, 1e-4 - std::min(d, f));
 }
 
-bool contient(const t_PolygonePlacement& p, const t_Point& q)
+bool contient(t_PolygonePlacement const& p, t_Point const& q)
 {
-    const std::vector<t_Point>& pts = p.avoirPoints();
+    std::vector<t_Point> const& pts = p.avoirPoints();
     if (pts.empty() || !p.avoirRectangleEnglobant().estInclus(q))
         return false;
     bool dedans = false;
     for (std::size_t i = 0; i < pts.size(); ++i) {
-        const t_Point& q0 = pts[(i + pts.size() - 1) % pts.size()];
-        const t_Point& q1 = pts[i];
+        t_Point const& q0 = pts[(i + pts.size() - 1) % pts.size()];
+        t_Point const& q1 = pts[i];
         if ((q1.y <= q.y && q.y < q0.y) || (q0.y <= q.y && q.y < q1.y))
             if (q1.x + (q0.x - q1.x) * (q.y - q1.y) / (q0.y - q1.y) > q.x)
                 dedans = !dedans;
@@ -159,46 +159,47 @@ bool contient(const t_PolygonePlacement& p, const t_Point& q)
     return dedans;
 }
 
-bool superposes(const t_PolygonePlacement& a, const t_PolygonePlacement& b)
+bool superposes(t_PolygonePlacement const& a, t_PolygonePlacement const& b)
 {
     if (t_PolygonePlacement::SontSepares(a.avoirRectangleEnglobant(), b.avoirRectangleEnglobant()))
         return false;
     const t_Rectangle w = t_Rectangle(a.avoirRectangleEnglobant()).avoirIntersection(b.avoirRectangleEnglobant());
-    const std::vector<t_Point>& pa = a.avoirPoints();
-    const std::vector<t_Point>& pb = b.avoirPoints();
-    const auto vectoriel = [](const t_Point& e, const t_Point& f) { return e.x * f.y - e.y * f.x; };
+    std::vector<t_Point> const& pa = a.avoirPoints();
+    std::vector<t_Point> const& pb = b.avoirPoints();
+    const auto vectoriel = [](t_Point const& e, t_Point const& f) { return e.x * f.y - e.y * f.x; };
     for (std::size_t i = 0; i < pa.size(); ++i) {
-        const t_Point& a0 = pa[(i + pa.size() - 1) % pa.size()];
-        const t_Point& a1 = pa[i];
+        t_Point const& a0 = pa[(i + pa.size() - 1) % pa.size()];
+        t_Point const& a1 = pa[i];
         if (!t_Rect2D(a0, a1).intersecte(w))
             continue;
         for (std::size_t j = 0; j < pb.size(); ++j) {
-            const t_Point& c = pb[(j + pb.size() - 1) % pb.size()];
-            const t_Point& d = pb[j];
+            t_Point const& c = pb[(j + pb.size() - 1) % pb.size()];
+            t_Point const& d = pb[j];
             const t_Point u = a1 - a0;
             const t_Point v = d - c;
-            if (vectoriel(u, c - a0) * vectoriel(u, d - a0) < 1e-5 && vectoriel(v, a0 - c) * vectoriel(v, a1 - c) < 1e-5)
+            if (vectoriel(u, c - a0) * vectoriel(u, d - a0) < 1e-5
+                && vectoriel(v, a0 - c) * vectoriel(v, a1 - c) < 1e-5)
                 return true;
         }
     }
     return (!pb.empty() && contient(a, pb.front())) || (!pa.empty() && contient(b, pa.front()));
 }
 
-double distance(const t_PolygoneCompositePlacement& s, const t_PolygoneCompositePlacement& o, e_Axe axe)
+double distance(t_PolygoneCompositePlacement const& s, t_PolygoneCompositePlacement const& o, e_Axe axe)
 {
     double d = -DBL_MAX;
-    for (const auto& a : s.avoirPolygones())
-        for (const auto& b : o.avoirPolygones())
+    for (auto const& a : s.avoirPolygones())
+        for (auto const& b : o.avoirPolygones())
             d = std::max(d, distance(*a, *b, axe));
     return d;
 }
 
-bool superposes(const t_PolygoneCompositePlacement& s, const t_PolygoneCompositePlacement& o)
+bool superposes(t_PolygoneCompositePlacement const& s, t_PolygoneCompositePlacement const& o)
 {
     if (t_PolygonePlacement::SontSepares(s.avoirRectangleEnglobant(), o.avoirRectangleEnglobant()))
         return false;
-    for (const auto& a : s.avoirPolygones())
-        for (const auto& b : o.avoirPolygones())
+    for (auto const& a : s.avoirPolygones())
+        for (auto const& b : o.avoirPolygones())
             if (superposes(*a, *b))
                 return true;
     return false;
@@ -257,7 +258,7 @@ TEST(PolygonePlacement, IdentifierFromPieceInfo)
         {{0, 100, 0}, 100001},
         {{1, 0, 0}, 100001},
     };
-    for (const Cas& c : cas) {
+    for (Cas const& c : cas) {
         t_PolygonePlacement p(carre(0, 0, 1));
         p.fixerPieceInfo(c.info);
         EXPECT_EQ(p.avoirID(), c.id) << c.info.numeroPiece << "/" << c.info.numeroTaille << "/" << c.info.signeCote;
@@ -276,15 +277,11 @@ TEST(PolygonePlacement, PointsOnTheBottomAndLeftEdgesAreInside)
         bool dedans;
     };
     const std::vector<Cas> cas = {
-        {"centre", {0.5, 0.5}, true},
-        {"bottom edge", {0.5, 0}, true},
-        {"left edge", {0, 0.5}, true},
-        {"bottom-left corner", {0, 0}, true},
-        {"top edge", {0.5, 1}, false},
-        {"right edge", {1, 0.5}, false},
+        {"centre", {0.5, 0.5}, true},         {"bottom edge", {0.5, 0}, true}, {"left edge", {0, 0.5}, true},
+        {"bottom-left corner", {0, 0}, true}, {"top edge", {0.5, 1}, false},   {"right edge", {1, 0.5}, false},
         {"outside", {1.5, 0.5}, false},
     };
-    for (const Cas& c : cas)
+    for (Cas const& c : cas)
         EXPECT_EQ(p.estInclus(c.point), c.dedans) << c.nom;
 
     const t_PolygonePlacement l(formeL());
@@ -315,7 +312,7 @@ TEST(PolygonePlacement, Overlap)
         {"square in the hollow of an L, touching it", formeL(), carre(5, 5, 3), true},
         {"apart", carre(0, 0, 1), carre(3, 3, 1), false},
     };
-    for (const Cas& c : cas) {
+    for (Cas const& c : cas) {
         const t_PolygonePlacement a(c.a);
         const t_PolygonePlacement b(c.b);
         EXPECT_EQ(a.estSuperpose(b), c.superposes) << c.nom;
@@ -328,7 +325,7 @@ TEST(PolygonePlacement, OverlapWithARectangle)
     const t_PolygonePlacement l(formeL());
     EXPECT_FALSE(l.estSuperpose(t_Rectangle(6, 9, 9, 6)));
     EXPECT_TRUE(l.estSuperpose(t_Rectangle(4, 9, 9, 6)));
-    EXPECT_TRUE(l.estSuperpose(t_Rectangle(1, 2, 2, 1)));    // inside the L
+    EXPECT_TRUE(l.estSuperpose(t_Rectangle(1, 2, 2, 1)));     // inside the L
     EXPECT_TRUE(l.estSuperpose(t_Rectangle(-1, 11, 11, -1))); // around the L
     EXPECT_FALSE(l.estSuperpose(t_Rectangle(10, 5, 12, 0)));  // touching the right edge only
 }
@@ -361,18 +358,27 @@ TEST(PolygonePlacement, CollisionDistance)
         {"square a rounding error into the one below", carre(0, 1 - 1e-12, 1), carre(0, 0, 1), k_AxeY, 0.0},
         {"square a rounding error into the one left of it", carre(1 - 1e-12, 0, 1), carre(0, 0, 1), k_AxeX, 0.0},
         {"triangle a rounding error into the flat top of a triangle below",
-            {{2, 10 - 1e-14}, {8, 10 - 1e-14}, {5, 14}}, {{10, 0}, {10, 10}, {0, 10}}, k_AxeY, 0.0},
+         {{2, 10 - 1e-14}, {8, 10 - 1e-14}, {5, 14}},
+         {{10, 0}, {10, 10}, {0, 10}},
+         k_AxeY,
+         0.0},
         // The same rounding error past an edge that faces away from the moving piece
         // leaves it outside, under an overhang it moves away from: no contact.
-        {"square under an overhang 5e-6 above it", carre(0, 10, 1),
-            {{2, 0}, {3, 0}, {3, 12}, {0.5, 12}, {0.5, 11 + 5e-6}, {2, 11 + 5e-6}}, k_AxeY, -DBL_MAX},
-        {"square beside an overhang 5e-6 right of it", carre(10, 0, 1),
-            {{0, 2}, {0, 3}, {12, 3}, {12, 0.5}, {11 + 5e-6, 0.5}, {11 + 5e-6, 2}}, k_AxeX, -DBL_MAX},
+        {"square under an overhang 5e-6 above it",
+         carre(0, 10, 1),
+         {{2, 0}, {3, 0}, {3, 12}, {0.5, 12}, {0.5, 11 + 5e-6}, {2, 11 + 5e-6}},
+         k_AxeY,
+         -DBL_MAX},
+        {"square beside an overhang 5e-6 right of it",
+         carre(10, 0, 1),
+         {{0, 2}, {0, 3}, {12, 3}, {12, 0.5}, {11 + 5e-6, 0.5}, {11 + 5e-6, 2}},
+         k_AxeX,
+         -DBL_MAX},
     };
     // Each case also with both outlines mirrored across the motion (x negated for a
     // fall, y for a slide): the same distances, with outlines that turn clockwise.
     for (const bool miroir : {false, true})
-        for (const Cas& c : cas) {
+        for (Cas const& c : cas) {
             t_PolygonePlacement mobile(c.mobile);
             t_PolygonePlacement obstacle(c.obstacle);
             if (miroir) {
@@ -529,8 +535,8 @@ TEST(PolygonePlacement, ExactTestsAgreeWithTheirPlainForms)
             points.emplace_back(std::round(2.0 * r * std::cos(a)) / 2.0, std::round(2.0 * r * std::sin(a)) / 2.0);
         }
         points.erase(std::unique(points.begin(), points.end(),
-                         [](const t_Point& a, const t_Point& b) { return a.x == b.x && a.y == b.y; }),
-            points.end());
+                                 [](t_Point const& a, t_Point const& b) { return a.x == b.x && a.y == b.y; }),
+                     points.end());
         if (points.size() < 3 || t_PolygonePlacement::CalculerAire(points) == 0.0)
             return formes::rectangle(0, 0, 1 + grille(4), 1 + grille(4));
         return points;
@@ -579,8 +585,8 @@ TEST(PolygonePlacement, ExactTestsAgreeWithTheirPlainForms)
             ASSERT_EQ(a->estSuperposeRectanglesVus(*b), superpose) << n;
         }
         superpositions += superpose ? 1 : 0;
-        const t_PolygonePlacement& pa = *a->avoirPolygones().front();
-        const t_PolygonePlacement& pb = *b->avoirPolygones().front();
+        t_PolygonePlacement const& pa = *a->avoirPolygones().front();
+        t_PolygonePlacement const& pb = *b->avoirPolygones().front();
         ASSERT_EQ(pa.estSuperpose(pb), simple::superposes(pa, pb)) << n;
         for (const e_Axe axe : {k_AxeX, k_AxeY})
             ASSERT_TRUE(KivTest::memesBits(pa.avoirDistanceCollision(pb, axe), simple::distance(pa, pb, axe)))
