@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <sstream>
 
@@ -33,10 +34,10 @@ struct t_Boite
     double haut;
 };
 
-t_Boite boite(const t_Contour& c)
+t_Boite boite(t_Contour const& c)
 {
     t_Boite b{c.front().x, c.front().y, c.front().x, c.front().y};
-    for (const t_Point& p : c) {
+    for (t_Point const& p : c) {
         b.gauche = std::min(b.gauche, p.x);
         b.droite = std::max(b.droite, p.x);
         b.bas = std::min(b.bas, p.y);
@@ -45,22 +46,22 @@ t_Boite boite(const t_Contour& c)
     return b;
 }
 
-double aire(const t_Contour& c)
+double aire(t_Contour const& c)
 {
     double somme = 0.0;
-    const t_Point* precedent = &c.back();
-    for (const t_Point& p : c) {
+    t_Point const* precedent = &c.back();
+    for (t_Point const& p : c) {
         somme += precedent->x * p.y - precedent->y * p.x;
         precedent = &p;
     }
     return std::fabs(somme) / 2.0;
 }
 
-double perimetre(const t_Contour& c)
+double perimetre(t_Contour const& c)
 {
     double somme = 0.0;
-    const t_Point* precedent = &c.back();
-    for (const t_Point& p : c) {
+    t_Point const* precedent = &c.back();
+    for (t_Point const& p : c) {
         somme += std::hypot(p.x - precedent->x, p.y - precedent->y);
         precedent = &p;
     }
@@ -69,11 +70,11 @@ double perimetre(const t_Contour& c)
 
 // The intervals of y that the outline covers at abscissa x (even-odd rule), as
 // consecutive pairs of bounds. Only edges that strictly span x take part.
-void coupe(const t_Contour& c, double x, std::vector<double>& bornes)
+void coupe(t_Contour const& c, double x, std::vector<double>& bornes)
 {
     bornes.clear();
-    const t_Point* q0 = &c.back();
-    for (const t_Point& q1 : c) {
+    t_Point const* q0 = &c.back();
+    for (t_Point const& q1 : c) {
         if ((q0->x < x && x < q1.x) || (q1.x < x && x < q0->x))
             bornes.push_back(q0->y + (q1.y - q0->y) * (x - q0->x) / (q1.x - q0->x));
         q0 = &q1;
@@ -81,7 +82,7 @@ void coupe(const t_Contour& c, double x, std::vector<double>& bornes)
     std::sort(bornes.begin(), bornes.end());
 }
 
-double longueurCommune(const std::vector<double>& a, const std::vector<double>& b)
+double longueurCommune(std::vector<double> const& a, std::vector<double> const& b)
 {
     double longueur = 0.0;
     for (std::size_t i = 0; i + 1 < a.size(); i += 2)
@@ -94,22 +95,22 @@ double longueurCommune(const std::vector<double>& a, const std::vector<double>& 
     return longueur;
 }
 
-double aireCommune(const t_Contour& a, const t_Boite& ba, const t_Contour& b, const t_Boite& bb)
+double aireCommune(t_Contour const& a, t_Boite const& ba, t_Contour const& b, t_Boite const& bb)
 {
     const double gauche = std::max(ba.gauche, bb.gauche);
     const double droite = std::min(ba.droite, bb.droite);
     if (!(droite > gauche))
         return 0.0;
     std::vector<double> xs;
-    for (const t_Point& p : a)
+    for (t_Point const& p : a)
         xs.push_back(p.x);
-    for (const t_Point& p : b)
+    for (t_Point const& p : b)
         xs.push_back(p.x);
     // Where an edge of one outline crosses an edge of the other.
-    const t_Point* a0 = &a.back();
-    for (const t_Point& a1 : a) {
-        const t_Point* b0 = &b.back();
-        for (const t_Point& b1 : b) {
+    t_Point const* a0 = &a.back();
+    for (t_Point const& a1 : a) {
+        t_Point const* b0 = &b.back();
+        for (t_Point const& b1 : b) {
             const double ux = a1.x - a0->x;
             const double uy = a1.y - a0->y;
             const double vx = b1.x - b0->x;
@@ -158,14 +159,14 @@ struct t_PiecePosee
 };
 
 // Placed pieces first, then the fixed ones.
-std::string nomPiece(const std::vector<t_PieceAVerifier>& pieces, std::size_t i)
+std::string nomPiece(std::vector<t_PieceAVerifier> const& pieces, std::size_t i)
 {
     if (i >= pieces.size())
         return "fixed piece " + std::to_string(i - pieces.size());
     return pieces[i].nom.empty() ? "piece " + std::to_string(i) : pieces[i].nom;
 }
 
-t_Verdict echec(const std::string& probleme)
+t_Verdict echec(std::string const& probleme)
 {
     t_Verdict v;
     v.valide = false;
@@ -175,31 +176,57 @@ t_Verdict echec(const std::string& probleme)
 
 } // namespace
 
-std::vector<n_Placeur::t_Point> Transformer(
-    const std::vector<n_Placeur::t_Point>& contour, const n_Placeur::t_Matrice4x4& m)
+std::uint64_t EmpreintePlacement(std::vector<t_PieceAVerifier> const& pieces,
+                                 std::vector<t_PiecePlacee> const& placement)
+{
+    // FNV-1a, byte by byte.
+    std::uint64_t h = 1469598103934665603ull;
+    const auto melanger = [&h](std::uint64_t v) {
+        for (int octet = 0; octet < 8; ++octet)
+            h = (h ^ ((v >> (8 * octet)) & 0xffu)) * 1099511628211ull;
+    };
+    for (t_PiecePlacee const& p : placement) {
+        std::uint64_t indice = 0;
+        while (indice < pieces.size() && pieces[indice].polygone != p.first)
+            ++indice;
+        melanger(indice);
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) {
+                const double v = p.second.second.avoirElement(i, j);
+                std::uint64_t bits;
+                std::memcpy(&bits, &v, sizeof bits);
+                melanger(bits);
+            }
+    }
+    return h;
+}
+
+std::vector<n_Placeur::t_Point> Transformer(std::vector<n_Placeur::t_Point> const& contour,
+                                            n_Placeur::t_Matrice4x4 const& m)
 {
     std::vector<n_Placeur::t_Point> resultat;
     resultat.reserve(contour.size());
-    for (const n_Placeur::t_Point& p : contour)
+    for (n_Placeur::t_Point const& p : contour)
         resultat.emplace_back(p.x * m.avoirElement(0, 0) + p.y * m.avoirElement(1, 0) + m.avoirElement(3, 0),
-            p.x * m.avoirElement(0, 1) + p.y * m.avoirElement(1, 1) + m.avoirElement(3, 1), 0.0);
+                              p.x * m.avoirElement(0, 1) + p.y * m.avoirElement(1, 1) + m.avoirElement(3, 1), 0.0);
     return resultat;
 }
 
-t_Verdict VerifierPlacement(const std::vector<t_PieceAVerifier>& pieces, double largeur, std::int32_t codeErreur,
-    const std::vector<t_PiecePlacee>& placement, const std::vector<std::vector<n_Placeur::t_Point>>& fixes)
+t_Verdict VerifierPlacement(std::vector<t_PieceAVerifier> const& pieces, double largeur, std::int32_t codeErreur,
+                            std::vector<t_PiecePlacee> const& placement,
+                            std::vector<std::vector<n_Placeur::t_Point>> const& fixes)
 {
     if (codeErreur != 0)
-        return echec("outcome code " + std::to_string(codeErreur) + " (not 0)");
+        return echec("outcome code: " + std::to_string(codeErreur) + " (not 0)");
 
-    std::map<const n_Placeur::t_PolygonePlacement*, std::size_t> indices;
+    std::map<n_Placeur::t_PolygonePlacement const*, std::size_t> indices;
     for (std::size_t i = 0; i < pieces.size(); ++i)
         indices.emplace(pieces[i].polygone, i);
 
     // Every piece once, and nothing the caller did not give.
     std::vector<std::size_t> fois(pieces.size(), 0);
-    std::vector<const t_PiecePlacee*> placees(pieces.size(), nullptr);
-    for (const t_PiecePlacee& p : placement) {
+    std::vector<t_PiecePlacee const*> placees(pieces.size(), nullptr);
+    for (t_PiecePlacee const& p : placement) {
         const auto i = indices.find(p.first);
         if (i == indices.end())
             return echec("placement: a placed polygon is none of the pieces given");
@@ -214,8 +241,13 @@ t_Verdict VerifierPlacement(const std::vector<t_PieceAVerifier>& pieces, double 
     std::vector<t_PiecePosee> posees;
     posees.reserve(pieces.size());
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const std::vector<n_Placeur::t_Point> contour = Transformer(pieces[i].contour, placees[i]->second.second);
-        for (const n_Placeur::t_Point& q : contour) {
+        n_Placeur::t_Matrice4x4 const& m = placees[i]->second.second;
+        // A mirror turns the plane over: the linear part's determinant goes negative.
+        if (!pieces[i].miroirPermis
+            && m.avoirElement(0, 0) * m.avoirElement(1, 1) - m.avoirElement(0, 1) * m.avoirElement(1, 0) < 0.0)
+            return echec("mirror: " + nomPiece(pieces, i) + " is mirrored, which it does not permit");
+        const std::vector<n_Placeur::t_Point> contour = Transformer(pieces[i].contour, m);
+        for (n_Placeur::t_Point const& q : contour) {
             if (q.y < -k_toleranceBande || q.y > largeur + k_toleranceBande || q.x < -k_toleranceBande) {
                 std::ostringstream texte;
                 texte.precision(17);
@@ -237,13 +269,12 @@ t_Verdict VerifierPlacement(const std::vector<t_PieceAVerifier>& pieces, double 
             posees.push_back(t_PiecePosee{pieces.size() + f, fixes[f], boite(fixes[f]), perimetre(fixes[f])});
 
     // Pairs whose boxes meet, in order of left edge so that the sweep can stop early.
-    std::sort(posees.begin(), posees.end(), [](const t_PiecePosee& a, const t_PiecePosee& b) {
-        return a.boite.gauche < b.boite.gauche;
-    });
+    std::sort(posees.begin(), posees.end(),
+              [](t_PiecePosee const& a, t_PiecePosee const& b) { return a.boite.gauche < b.boite.gauche; });
     for (std::size_t a = 0; a < posees.size(); ++a)
         for (std::size_t b = a + 1; b < posees.size(); ++b) {
-            const t_PiecePosee& pa = posees[a];
-            const t_PiecePosee& pb = posees[b];
+            t_PiecePosee const& pa = posees[a];
+            t_PiecePosee const& pb = posees[b];
             if (pb.boite.gauche >= pa.boite.droite)
                 break;
             if (pa.indice >= pieces.size() && pb.indice >= pieces.size())

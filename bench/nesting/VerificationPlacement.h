@@ -1,5 +1,4 @@
-#ifndef KIV_BENCH_NESTING_VERIFICATIONPLACEMENT_H
-#define KIV_BENCH_NESTING_VERIFICATIONPLACEMENT_H
+#pragma once
 
 // An independent check of a nesting result, shared by the nesting benchmark and the
 // engine's end-to-end tests. It works from the outlines as the caller read them,
@@ -30,18 +29,20 @@ constexpr double k_toleranceBande = 1e-5;
 constexpr double k_facteurChevauchement = 1e-5;
 
 // One piece handed to the engine: the polygon given to it, and the outline as read
-// (open, counter-clockwise or not), with a name for the messages.
+// (open, counter-clockwise or not), with a name for the messages, and whether its
+// constraints let it be mirrored (about either axis).
 struct t_PieceAVerifier
 {
-    const n_Placeur::t_PolygonePlacement* polygone;
+    n_Placeur::t_PolygonePlacement const* polygone;
     std::vector<n_Placeur::t_Point> contour;
     std::string nom;
+    bool miroirPermis = false;
 };
 
 // A placed piece as the engine gives it back: the polygon given to it, its final
 // state and the matrix that moves the outline as read onto its place.
-using t_PiecePlacee = std::pair<const n_Placeur::t_PolygonePlacement*,
-    std::pair<n_Placeur::t_EtatDePlacement, n_Placeur::t_Matrice4x4>>;
+using t_PiecePlacee = std::pair<n_Placeur::t_PolygonePlacement const*,
+                                std::pair<n_Placeur::t_EtatDePlacement, n_Placeur::t_Matrice4x4>>;
 
 struct t_Verdict
 {
@@ -54,17 +55,25 @@ struct t_Verdict
 };
 
 // Checks, in this order: the engine's outcome code is 0; every piece is placed
-// exactly once and nothing else is; every vertex lies in 0 <= y <= largeur and
-// x >= 0 (within k_toleranceBande); no two pieces overlap by more than
-// k_facteurChevauchement times the smaller perimeter, nor overlap a piece that was
-// already on the strip (fixes, outlines where they lie).
-t_Verdict VerifierPlacement(const std::vector<t_PieceAVerifier>& pieces, double largeur, std::int32_t codeErreur,
-    const std::vector<t_PiecePlacee>& placement, const std::vector<std::vector<n_Placeur::t_Point>>& fixes = {});
+// exactly once and nothing else is; no piece that may not be mirrored has a
+// mirroring matrix; every vertex lies in 0 <= y <= largeur and x >= 0 (within
+// k_toleranceBande); no two pieces overlap by more than k_facteurChevauchement
+// times the smaller perimeter, nor overlap a piece that was already on the strip
+// (fixes, outlines where they lie). The message of a failed check starts with the
+// check's name: "outcome code", "placement", "mirror", "strip", "outline" or
+// "overlap".
+t_Verdict VerifierPlacement(std::vector<t_PieceAVerifier> const& pieces, double largeur, std::int32_t codeErreur,
+                            std::vector<t_PiecePlacee> const& placement,
+                            std::vector<std::vector<n_Placeur::t_Point>> const& fixes = {});
+
+// A digest of a result: for every placed piece in the engine's order, its index
+// among pieces and the bits of its matrix. Equal digests mean the same placements
+// bit for bit; the nesting benchmark prints it so that two builds can be compared.
+std::uint64_t EmpreintePlacement(std::vector<t_PieceAVerifier> const& pieces,
+                                 std::vector<t_PiecePlacee> const& placement);
 
 // The outline moved by a matrix of the engine (row vectors, translation in row 3).
-std::vector<n_Placeur::t_Point> Transformer(
-    const std::vector<n_Placeur::t_Point>& contour, const n_Placeur::t_Matrice4x4& m);
+std::vector<n_Placeur::t_Point> Transformer(std::vector<n_Placeur::t_Point> const& contour,
+                                            n_Placeur::t_Matrice4x4 const& m);
 
 } // namespace n_Banc
-
-#endif

@@ -17,28 +17,28 @@ constexpr double k_ecartOrdonnees = 0.006;
 constexpr double k_deuxPi = 6.283185307179586;
 constexpr double k_pi = 3.141592653589793;
 
-bool estNul(const t_Point& v)
+bool estNul(t_Point const& v)
 {
     return std::fabs(v.x) < t_Point::kEpsilon_pt && std::fabs(v.y) < t_Point::kEpsilon_pt
         && std::fabs(v.z) < t_Point::kEpsilon_pt;
 }
 } // namespace
 
-double t_Calcul::pentePlanXY(const t_Point& a, const t_Point& b)
+double t_Calcul::pentePlanXY(t_Point const& a, t_Point const& b)
 {
     if (std::fabs(b.x - a.x) < k_ecartVertical)
         return std::numeric_limits<double>::infinity();
     return (b.y - a.y) / (b.x - a.x);
 }
 
-double t_Calcul::ordonneePlanXY(const t_Point& a, const t_Point& b)
+double t_Calcul::ordonneePlanXY(t_Point const& a, t_Point const& b)
 {
     if (std::fabs(b.x - a.x) < k_ecartVertical)
         return std::numeric_limits<double>::infinity();
     return (b.x * a.y - a.x * b.y) / (b.x - a.x);
 }
 
-double t_Calcul::distanceCarree(const t_Point& a, const t_Point& b)
+double t_Calcul::distanceCarree(t_Point const& a, t_Point const& b)
 {
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
@@ -46,19 +46,19 @@ double t_Calcul::distanceCarree(const t_Point& a, const t_Point& b)
     return dx * dx + dy * dy + dz * dz;
 }
 
-double t_Calcul::distance(const t_Point& a, const t_Point& b)
+double t_Calcul::distance(t_Point const& a, t_Point const& b)
 {
     return std::sqrt(distanceCarree(a, b));
 }
 
-t_Point t_Calcul::projeterSurSegment(const t_Point& p, const t_Point& a, const t_Point& b)
+t_Point t_Calcul::projeterSurSegment(t_Point const& p, t_Point const& a, t_Point const& b)
 {
     const t_Point ab = b - a;
     const double t = produitScalaire(p - a, ab) / produitScalaire(ab, ab);
     return a + t * ab;
 }
 
-t_Point t_Calcul::projeterSurPlan(const t_Point& p, const t_Point& q, const t_Point& n)
+t_Point t_Calcul::projeterSurPlan(t_Point const& p, t_Point const& q, t_Point const& n)
 {
     t_Point normale = t_Point::k_Y_unitaire;
     if (!estNul(n)) {
@@ -68,28 +68,28 @@ t_Point t_Calcul::projeterSurPlan(const t_Point& p, const t_Point& q, const t_Po
     return p + produitScalaire(q - p, normale) * normale;
 }
 
-bool t_Calcul::estPointColineairePlanXY(const t_Point& a, const t_Point& b, const t_Point& c, double tol)
+bool t_Calcul::estPointColineairePlanXY(t_Point const& a, t_Point const& b, t_Point const& c, double tol)
 {
     return tol > std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
 }
 
-bool t_Calcul::estSegmentColineairePlanXY(
-    const t_Point& a, const t_Point& b, const t_Point& c, const t_Point& d, double tol)
+bool t_Calcul::estSegmentColineairePlanXY(t_Point const& a, t_Point const& b, t_Point const& c, t_Point const& d,
+                                          double tol)
 {
     return estPointColineairePlanXY(a, b, c, tol) && estPointColineairePlanXY(a, b, d, tol);
 }
 
-int t_Calcul::avoirSensNormale(const t_Point& a, const t_Point& b, const t_Point& c)
+int t_Calcul::avoirSensNormale(t_Point const& a, t_Point const& b, t_Point const& c)
 {
     return (a.x - c.x) * (b.y - c.y) - (a.y - c.y) * (b.x - c.x) > 0.0 ? 1 : -1;
 }
 
-bool t_Calcul::estPointsEgaux(const t_Point& a, const t_Point& b, double tol)
+bool t_Calcul::estPointsEgaux(t_Point const& a, t_Point const& b, double tol)
 {
     return std::fabs(a.x - b.x) < tol && std::fabs(a.y - b.y) < tol && std::fabs(a.z - b.z) < tol;
 }
 
-double t_Calcul::calculerAnglePlanXY(const t_Point& u, const t_Point& v)
+double t_Calcul::calculerAnglePlanXY(t_Point const& u, t_Point const& v)
 {
     double angle = std::atan2(v.y, v.x) - std::atan2(u.y, u.x);
     if (angle < 0.0)
@@ -97,7 +97,7 @@ double t_Calcul::calculerAnglePlanXY(const t_Point& u, const t_Point& v)
     return angle;
 }
 
-double t_Calcul::calculerAngle(const t_Point& u, const t_Point& v)
+double t_Calcul::calculerAngle(t_Point const& u, t_Point const& v)
 {
     const double moduleU = u.avoirModule();
     const double moduleV = v.avoirModule();
@@ -111,20 +111,20 @@ double t_Calcul::calculerAngle(const t_Point& u, const t_Point& v)
     return std::acos(c);
 }
 
-bool t_Calcul::estSurSegment(const t_Point& a, const t_Point& b, const t_Point& p, double tol)
+bool t_Calcul::estSurSegment(t_Point const& a, t_Point const& b, t_Point const& p, double tol)
 {
     return tol > std::fabs(distance(a, p) + distance(p, b) - distance(a, b));
 }
 
-bool t_Calcul::EstSurSegmentExclusif(const t_Point& a, const t_Point& b, const t_Point& p, double tol)
+bool t_Calcul::EstSurSegmentExclusif(t_Point const& a, t_Point const& b, t_Point const& p, double tol)
 {
     if (estPointsEgaux(p, a, tol) || estPointsEgaux(p, b, tol))
         return false;
     return estSurSegment(a, b, p, tol);
 }
 
-int t_Calcul::intersectionEntreDeuxDroitesPlanXY(
-    const t_Point& p1, const t_Point& p2, const t_Point& p3, const t_Point& p4, t_Point& i)
+int t_Calcul::intersectionEntreDeuxDroitesPlanXY(t_Point const& p1, t_Point const& p2, t_Point const& p3,
+                                                 t_Point const& p4, t_Point& i)
 {
     const double m1 = pentePlanXY(p1, p2);
     const double b1 = ordonneePlanXY(p1, p2);
@@ -151,11 +151,11 @@ int t_Calcul::intersectionEntreDeuxDroitesPlanXY(
     return 1;
 }
 
-int t_Calcul::avoirPointIntersection(
-    const t_Point& p1, const t_Point& p2, const t_Point& p3, const t_Point& p4, t_Point& i)
+int t_Calcul::avoirPointIntersection(t_Point const& p1, t_Point const& p2, t_Point const& p3, t_Point const& p4,
+                                     t_Point& i)
 {
-    const auto egaux = [](const t_Point& a, const t_Point& b) { return estPointsEgaux(a, b, t_Point::kEpsilon_pt); };
-    const auto sur = [](const t_Point& a, const t_Point& b, const t_Point& p) {
+    const auto egaux = [](t_Point const& a, t_Point const& b) { return estPointsEgaux(a, b, t_Point::kEpsilon_pt); };
+    const auto sur = [](t_Point const& a, t_Point const& b, t_Point const& p) {
         return estSurSegment(a, b, p, k_toleranceSegment);
     };
 

@@ -1,5 +1,4 @@
-#ifndef TALLYRA_ENGINE_CONFIGURATIONDEPLACEMENT_H
-#define TALLYRA_ENGINE_CONFIGURATIONDEPLACEMENT_H
+#pragma once
 
 #include "estimator/engine/ContraintesDeMotif.h"
 #include "estimator/engine/Point.h"
@@ -31,14 +30,15 @@ public:
     };
 
     t_ConfigurationDePlacement(e_TypePlacement type_, double largeur_, double tempsLimite_, bool sectionsSeparees_,
-        double decalage_, t_ContraintesDeMotif<t_PolygonePlacement> contraintesMotif_, t_Point pointEcart_)
-        : type(type_)
-        , largeur(largeur_)
-        , tempsLimite(tempsLimite_)
-        , sectionsSeparees(sectionsSeparees_)
-        , decalage(decalage_)
-        , contraintesMotif(std::move(contraintesMotif_))
-        , pointEcart(pointEcart_)
+                               double decalage_, t_ContraintesDeMotif<t_PolygonePlacement> contraintesMotif_,
+                               t_Point pointEcart_)
+        : type(type_),
+          largeur(largeur_),
+          tempsLimite(tempsLimite_),
+          sectionsSeparees(sectionsSeparees_),
+          decalage(decalage_),
+          contraintesMotif(std::move(contraintesMotif_)),
+          pointEcart(pointEcart_)
     {
     }
 
@@ -60,5 +60,3 @@ public:
 };
 
 } // namespace n_Placeur
-
-#endif

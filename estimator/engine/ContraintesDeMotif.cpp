@@ -22,7 +22,7 @@ bool memeValeur(double a, double b)
 }
 
 template <class M>
-bool identiques(const M& a, const M& b)
+bool identiques(M const& a, M const& b)
 {
     return a.polygone == b.polygone && memeValeur(a.point.x, b.point.x) && memeValeur(a.point.y, b.point.y)
         && memeValeur(a.point.z, b.point.z);
@@ -42,19 +42,19 @@ double reduire(double v, double repetition)
 } // namespace
 
 template <class T>
-bool t_ContraintesDeMotif<T>::SontMemes(const t_PointDeMatch& a, const t_PointDeMatch& b)
+bool t_ContraintesDeMotif<T>::SontMemes(t_PointDeMatch const& a, t_PointDeMatch const& b)
 {
     return a.polygone == b.polygone && t_Calcul::estPointsEgaux(a.point, b.point, t_Point::kEpsilon_pt);
 }
 
 template <class T>
-bool t_ContraintesDeMotif<T>::EstValide(const t_PointDeMatch& m)
+bool t_ContraintesDeMotif<T>::EstValide(t_PointDeMatch const& m)
 {
     return !SontMemes(m, s_match_invalide);
 }
 
 template <class T>
-void t_ContraintesDeMotif<T>::ajouterContrainte(const t_PointDeMatch& a, const t_PointDeMatch& b)
+void t_ContraintesDeMotif<T>::ajouterContrainte(t_PointDeMatch const& a, t_PointDeMatch const& b)
 {
     if (a.polygone == b.polygone)
         return;
@@ -64,7 +64,7 @@ void t_ContraintesDeMotif<T>::ajouterContrainte(const t_PointDeMatch& a, const t
 
 template <class T>
 std::pair<typename t_ContraintesDeMotif<T>::t_PointDeMatch, typename t_ContraintesDeMotif<T>::t_PointDeMatch>
-t_ContraintesDeMotif<T>::avoirContrainte(const T& p, const T& q) const
+t_ContraintesDeMotif<T>::avoirContrainte(T const& p, T const& q) const
 {
     const auto liens = contraintes.equal_range(&p);
     for (auto lien = liens.first; lien != liens.second; ++lien)
@@ -74,7 +74,7 @@ t_ContraintesDeMotif<T>::avoirContrainte(const T& p, const T& q) const
 }
 
 template <class T>
-bool t_ContraintesDeMotif<T>::aUneContrainte(const T& p) const
+bool t_ContraintesDeMotif<T>::aUneContrainte(T const& p) const
 {
     return contraintes.find(&p) != contraintes.end();
 }
@@ -106,7 +106,7 @@ constexpr std::size_t k_aucunPas = static_cast<std::size_t>(-1);
 template <class T>
 struct t_ContraintesDeMotif<T>::t_Parcours
 {
-    const t_Places& places;
+    t_Places const& places;
     std::vector<std::pair<t_PointDeMatch, t_PointDeMatch>> chemin;
     // The plain walk: calls left, and whether they ran out.
     std::size_t appelsRestants;
@@ -123,9 +123,9 @@ class t_ContraintesDeMotif<T>::t_GrapheDesPas
 public:
     using t_Lien = typename t_Liens::value_type;
 
-    t_GrapheDesPas(const t_Liens& liens, const t_Places& places, const t_PointDeMatch& de, const t_PointDeMatch& vers)
+    t_GrapheDesPas(t_Liens const& liens, t_Places const& places, t_PointDeMatch const& de, t_PointDeMatch const& vers)
     {
-        for (const t_Lien& lien : liens)
+        for (t_Lien const& lien : liens)
             pas.push_back(&lien);
         const std::size_t n = pas.size();
         for (std::size_t i = 0; i < n; ++i)
@@ -155,8 +155,8 @@ public:
         cible.assign(n, false);
         suivants.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
-            const t_PointDeMatch& k = pas[i]->first;
-            const t_PointDeMatch& v = pas[i]->second;
+            t_PointDeMatch const& k = pas[i]->first;
+            t_PointDeMatch const& v = pas[i]->second;
             cible[i] = places.count(v.polygone) != 0;
             const auto suite = liens.equal_range(v.polygone);
             for (auto lien = suite.first; lien != suite.second; ++lien)
@@ -166,7 +166,7 @@ public:
         marque.assign(n, 0);
     }
 
-    std::size_t indice(const t_Lien* lien) const
+    std::size_t indice(t_Lien const* lien) const
     {
         return std::lower_bound(parAdresse.begin(), parAdresse.end(), std::make_pair(lien, std::size_t(0)))->second;
     }
@@ -199,8 +199,8 @@ public:
 private:
     std::size_t classeDe(std::size_t i) const { return i == k_aucunPas ? classeDepart : classe[i]; }
 
-    std::vector<const t_Lien*> pas;
-    std::vector<std::pair<const t_Lien*, std::size_t>> parAdresse;
+    std::vector<t_Lien const*> pas;
+    std::vector<std::pair<t_Lien const*, std::size_t>> parAdresse;
     std::vector<std::size_t> classe;
     std::size_t classeDepart = 0;
     std::vector<int> surChemin;
@@ -212,8 +212,8 @@ private:
 };
 
 template <class T>
-bool t_ContraintesDeMotif<T>::estSuivi(
-    const t_PointDeMatch& de, const t_PointDeMatch& vers, const typename t_Liens::value_type& lien)
+bool t_ContraintesDeMotif<T>::estSuivi(t_PointDeMatch const& de, t_PointDeMatch const& vers,
+                                       typename t_Liens::value_type const& lien)
 {
     // Not straight back where the walk came from, nor away from the very point it
     // arrived at.
@@ -221,8 +221,9 @@ bool t_ContraintesDeMotif<T>::estSuivi(
 }
 
 template <class T>
-typename t_ContraintesDeMotif<T>::t_PointDeMatch t_ContraintesDeMotif<T>::calculerPointDeMatchCumulatif(
-    const t_PointDeMatch& de, const t_PointDeMatch& vers, const t_Places& places, const t_Point& decalage) const
+typename t_ContraintesDeMotif<T>::t_PointDeMatch
+t_ContraintesDeMotif<T>::calculerPointDeMatchCumulatif(t_PointDeMatch const& de, t_PointDeMatch const& vers,
+                                                       t_Places const& places, t_Point const& decalage) const
 {
     t_Parcours simple{places, {}, 2 * contraintes.size() + k_appelsEnPlus, false, nullptr};
     const t_PointDeMatch r = parcourir(de, vers, decalage, simple, k_aucunPas);
@@ -234,8 +235,9 @@ typename t_ContraintesDeMotif<T>::t_PointDeMatch t_ContraintesDeMotif<T>::calcul
 }
 
 template <class T>
-typename t_ContraintesDeMotif<T>::t_PointDeMatch t_ContraintesDeMotif<T>::parcourir(const t_PointDeMatch& de,
-    const t_PointDeMatch& vers, const t_Point& decalage, t_Parcours& parcours, std::size_t pas) const
+typename t_ContraintesDeMotif<T>::t_PointDeMatch
+t_ContraintesDeMotif<T>::parcourir(t_PointDeMatch const& de, t_PointDeMatch const& vers, t_Point const& decalage,
+                                   t_Parcours& parcours, std::size_t pas) const
 {
     if (parcours.places.count(vers.polygone) != 0)
         return t_PointDeMatch(vers.polygone, decalage);
@@ -246,7 +248,7 @@ typename t_ContraintesDeMotif<T>::t_PointDeMatch t_ContraintesDeMotif<T>::parcou
         }
         --parcours.appelsRestants;
     }
-    for (const auto& ouvert : parcours.chemin)
+    for (auto const& ouvert : parcours.chemin)
         if (identiques(ouvert.first, de) && identiques(ouvert.second, vers))
             return s_match_invalide;
 
@@ -264,8 +266,8 @@ typename t_ContraintesDeMotif<T>::t_PointDeMatch t_ContraintesDeMotif<T>::parcou
             if (!parcours.graphe->atteint(suivant))
                 continue;
         }
-        const t_PointDeMatch& k = lien->first;
-        const t_PointDeMatch& v = lien->second;
+        t_PointDeMatch const& k = lien->first;
+        t_PointDeMatch const& v = lien->second;
         const t_PointDeMatch r = parcourir(k, v, k.point + decalage - v.point, parcours, suivant);
         if (parcours.epuise)
             break;
@@ -281,33 +283,33 @@ typename t_ContraintesDeMotif<T>::t_PointDeMatch t_ContraintesDeMotif<T>::parcou
 }
 
 template <class T>
-bool t_ContraintesDeMotif<T>::avoirDifferenceDePhase(
-    const t_Point& p, const T& t, const t_Places& places, t_Point& resultat) const
+bool t_ContraintesDeMotif<T>::avoirDifferenceDePhase(t_Point const& p, T const& t, t_Places const& places,
+                                                     t_Point& resultat) const
 {
     if (masque == 0 || (contraintes.empty() && pointsDeMatch.empty()))
         return false;
 
-    const t_Rect2D& rectangle = t.avoirRectangleEnglobant();
+    t_Rect2D const& rectangle = t.avoirRectangleEnglobant();
     const t_Point b = rectangle.avoirPointBasGauche();
     const t_Point c = rectangle.avoirCentre();
 
-    const t_PointDeMatch r = calculerPointDeMatchCumulatif(
-        s_match_invalide, t_PointDeMatch(&t, t_Point(0.0, 0.0, 0.0)), places, t_Point(0.0, 0.0, 0.0));
+    const t_PointDeMatch r = calculerPointDeMatchCumulatif(s_match_invalide, t_PointDeMatch(&t, t_Point(0.0, 0.0, 0.0)),
+                                                           places, t_Point(0.0, 0.0, 0.0));
     if (EstValide(r)) {
         // Linked through a chain to a placed polygon: in phase with it, within one
         // repeat of the pattern.
         const t_Point cr = r.polygone->avoirRectangleEnglobant().avoirCentre();
         resultat = t_Point(reduire((b.x - c.x) + (cr.x - r.point.x) - p.x, repetition.x),
-            reduire((b.y - c.y) + (cr.y - r.point.y) - p.y, repetition.y), 0.0);
+                           reduire((b.y - c.y) + (cr.y - r.point.y) - p.y, repetition.y), 0.0);
         return true;
     }
 
     const auto propre = pointsDeMatch.find(&t);
     if (propre != pointsDeMatch.end() && !aUneContrainte(t)) {
         // On the pattern's own reference lines, unreduced.
-        const t_Point& e = propre->point;
+        t_Point const& e = propre->point;
         resultat = t_Point((b.x - c.x) - e.x + origine.x - p.x, (b.y - c.y) - e.y + origine.y - marge2 - p.y,
-            (b.z - c.z) - e.z + origine.z - p.z);
+                           (b.z - c.z) - e.z + origine.z - p.z);
         return true;
     }
     return false;

@@ -1,5 +1,4 @@
-#ifndef TALLYRA_ENGINE_CONTRAINTESDEMOTIF_H
-#define TALLYRA_ENGINE_CONTRAINTESDEMOTIF_H
+#pragma once
 
 #include "estimator/engine/Point.h"
 
@@ -33,16 +32,16 @@ public:
     {
     public:
         constexpr t_PointDeMatch() : polygone(nullptr), point() {}
-        constexpr t_PointDeMatch(const T* polygone_, const t_Point& point_) : polygone(polygone_), point(point_) {}
+        constexpr t_PointDeMatch(T const* polygone_, t_Point const& point_) : polygone(polygone_), point(point_) {}
 
         // Ordered by polygon address, compared as unsigned numbers; the point plays
         // no part. Sameness is SontMemes.
-        friend bool operator<(const t_PointDeMatch& a, const t_PointDeMatch& b)
+        friend bool operator<(t_PointDeMatch const& a, t_PointDeMatch const& b)
         {
             return reinterpret_cast<std::uintptr_t>(a.polygone) < reinterpret_cast<std::uintptr_t>(b.polygone);
         }
 
-        const T* polygone;
+        T const* polygone;
         t_Point point;
     };
 
@@ -51,13 +50,13 @@ public:
     struct t_OrdreParPolygone
     {
         using is_transparent = void;
-        bool operator()(const t_PointDeMatch& a, const t_PointDeMatch& b) const
+        bool operator()(t_PointDeMatch const& a, t_PointDeMatch const& b) const
         {
             return (*this)(a.polygone, b.polygone);
         }
-        bool operator()(const t_PointDeMatch& a, const T* b) const { return (*this)(a.polygone, b); }
-        bool operator()(const T* a, const t_PointDeMatch& b) const { return (*this)(a, b.polygone); }
-        bool operator()(const T* a, const T* b) const
+        bool operator()(t_PointDeMatch const& a, T const* b) const { return (*this)(a.polygone, b); }
+        bool operator()(T const* a, t_PointDeMatch const& b) const { return (*this)(a, b.polygone); }
+        bool operator()(T const* a, T const* b) const
         {
             return t_PointDeMatch(a, t_Point()) < t_PointDeMatch(b, t_Point());
         }
@@ -67,42 +66,42 @@ public:
     // Every link is stored twice, once from each end; links from one polygon keep
     // the order they were added in.
     using t_Liens = std::multimap<t_PointDeMatch, t_PointDeMatch, t_OrdreParPolygone>;
-    using t_Places = std::set<const T*>;
+    using t_Places = std::set<T const*>;
 
     // No polygon, at (0, 0, 0). Constant-initialised, so usable from any static
     // initialiser.
     static constexpr t_PointDeMatch s_match_invalide{};
 
     // The same polygon, each coordinate within t_Point::kEpsilon_pt.
-    static bool SontMemes(const t_PointDeMatch& a, const t_PointDeMatch& b);
+    static bool SontMemes(t_PointDeMatch const& a, t_PointDeMatch const& b);
     // Not the same as s_match_invalide.
-    static bool EstValide(const t_PointDeMatch& m);
+    static bool EstValide(t_PointDeMatch const& m);
 
     // Links a and b both ways; nothing when both lie on one polygon.
-    void ajouterContrainte(const t_PointDeMatch& a, const t_PointDeMatch& b);
+    void ajouterContrainte(t_PointDeMatch const& a, t_PointDeMatch const& b);
     // The first link added from p to q, as (point on p, point on q); two invalid
     // match points when there is none.
-    std::pair<t_PointDeMatch, t_PointDeMatch> avoirContrainte(const T& p, const T& q) const;
+    std::pair<t_PointDeMatch, t_PointDeMatch> avoirContrainte(T const& p, T const& q) const;
     // Some link starts on p.
-    bool aUneContrainte(const T& p) const;
+    bool aUneContrainte(T const& p) const;
 
     // Walks the links from vers's polygon to a polygon already placed, summing the
     // offsets along the way: (that polygon, decalage plus the sum), or an invalid
     // match point when no chain leads to a placed polygon. Never goes straight back
     // along the link it came by, nor leaves a polygon from the point it arrived at.
-    t_PointDeMatch calculerPointDeMatchCumulatif(const t_PointDeMatch& de, const t_PointDeMatch& vers,
-        const t_Places& places, const t_Point& decalage) const;
+    t_PointDeMatch calculerPointDeMatchCumulatif(t_PointDeMatch const& de, t_PointDeMatch const& vers,
+                                                 t_Places const& places, t_Point const& decalage) const;
     // The shift, relative to the reference point p, that brings t into phase with the
     // pattern: through its links when they lead to a placed polygon (reduced into
     // one repeat), else from its own match point. False, resultat untouched, when
     // nothing constrains t or its links lead nowhere yet.
-    bool avoirDifferenceDePhase(const t_Point& p, const T& t, const t_Places& places, t_Point& resultat) const;
+    bool avoirDifferenceDePhase(t_Point const& p, T const& t, t_Places const& places, t_Point& resultat) const;
 
     // Records a single piece's match point; an entry already there for its polygon
     // stays as it is. True when added.
-    bool ajouterPointDeMatch(const t_PointDeMatch& m) { return pointsDeMatch.insert(m).second; }
-    const t_PointsDeMatch& avoirPointsDeMatch() const { return pointsDeMatch; }
-    const t_Liens& avoirContraintes() const { return contraintes; }
+    bool ajouterPointDeMatch(t_PointDeMatch const& m) { return pointsDeMatch.insert(m).second; }
+    t_PointsDeMatch const& avoirPointsDeMatch() const { return pointsDeMatch; }
+    t_Liens const& avoirContraintes() const { return contraintes; }
 
     // Repeat of the pattern along x and y; 0 along an axis without one.
     t_Point repetition;
@@ -123,11 +122,11 @@ private:
     class t_GrapheDesPas;
 
     // Whether the walk, arrived by de at vers, follows the link.
-    static bool estSuivi(
-        const t_PointDeMatch& de, const t_PointDeMatch& vers, const typename t_Liens::value_type& lien);
+    static bool estSuivi(t_PointDeMatch const& de, t_PointDeMatch const& vers,
+                         typename t_Liens::value_type const& lien);
     // pas: the step (de, vers) in the pruned walk's graph.
-    t_PointDeMatch parcourir(const t_PointDeMatch& de, const t_PointDeMatch& vers, const t_Point& decalage,
-        t_Parcours& parcours, std::size_t pas) const;
+    t_PointDeMatch parcourir(t_PointDeMatch const& de, t_PointDeMatch const& vers, t_Point const& decalage,
+                             t_Parcours& parcours, std::size_t pas) const;
 
     t_PointsDeMatch pointsDeMatch;
     t_Liens contraintes;
@@ -137,5 +136,3 @@ extern template class t_ContraintesDeMotif<t_PolygonePlacement>;
 extern template class t_ContraintesDeMotif<t_PolygoneTransforme>;
 
 } // namespace n_Placeur
-
-#endif

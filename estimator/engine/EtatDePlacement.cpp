@@ -9,13 +9,13 @@ double t_EtatDePlacement::avoirRotation() const
     return std::fmod(angle, 6.283185307179586);
 }
 
-bool operator==(const t_EtatDePlacement& a, const t_EtatDePlacement& b)
+bool operator==(t_EtatDePlacement const& a, t_EtatDePlacement const& b)
 {
     return a.angle == b.angle && a.modeBord == b.modeBord && a.estSymetriqueX == b.estSymetriqueX
         && a.estSymetriqueY == b.estSymetriqueY;
 }
 
-t_EtatDePlacement operator*(const t_EtatDePlacement& a, const t_EtatDePlacement& b)
+t_EtatDePlacement operator*(t_EtatDePlacement const& a, t_EtatDePlacement const& b)
 {
     t_EtatDePlacement produit(a);
     produit.angle = a.angle + b.avoirRotation();
@@ -26,8 +26,8 @@ t_EtatDePlacement operator*(const t_EtatDePlacement& a, const t_EtatDePlacement&
     return produit;
 }
 
-t_ContraintesDePlacement t_ContraintesDePlacement::Cumuler(
-    const t_ContraintesDePlacement& a, const t_ContraintesDePlacement& b)
+t_ContraintesDePlacement t_ContraintesDePlacement::Cumuler(t_ContraintesDePlacement const& a,
+                                                           t_ContraintesDePlacement const& b)
 {
     t_ContraintesDePlacement resultat(b);
     resultat.symetrieXPermise = a.symetrieXPermise && b.symetrieXPermise;
@@ -40,18 +40,18 @@ t_ContraintesDePlacement t_ContraintesDePlacement::Cumuler(
     return resultat;
 }
 
-const t_ContraintesDePlacement& t_ContraintesDePlacement::AvoirProprieteDefaut()
+t_ContraintesDePlacement const& t_ContraintesDePlacement::AvoirProprieteDefaut()
 {
     // A function-local static is built once even when two threads ask first together.
     static const t_ContraintesDePlacement defaut;
     return defaut;
 }
 
-void t_ContraintesDePlacement::ConcatenerProprietesGraphiques(const t_ContraintesDePlacement&, t_ProprietesGraphiques&)
+void t_ContraintesDePlacement::ConcatenerProprietesGraphiques(t_ContraintesDePlacement const&, t_ProprietesGraphiques&)
 {
 }
 
-bool operator==(const t_ContraintesDePlacement& a, const t_ContraintesDePlacement& b)
+bool operator==(t_ContraintesDePlacement const& a, t_ContraintesDePlacement const& b)
 {
     return a.valeurTransportee1 == b.valeurTransportee1 && a.optionTransportee2 == b.optionTransportee2
         && a.valeurTransportee3 == b.valeurTransportee3 && a.optionTransportee4 == b.optionTransportee4
@@ -60,7 +60,7 @@ bool operator==(const t_ContraintesDePlacement& a, const t_ContraintesDePlacemen
         && a.indicateurCumule == b.indicateurCumule;
 }
 
-bool operator!=(const t_ContraintesDePlacement& a, const t_ContraintesDePlacement& b)
+bool operator!=(t_ContraintesDePlacement const& a, t_ContraintesDePlacement const& b)
 {
     return !(a == b);
 }

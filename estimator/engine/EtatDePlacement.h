@@ -1,5 +1,4 @@
-#ifndef TALLYRA_ENGINE_ETATDEPLACEMENT_H
-#define TALLYRA_ENGINE_ETATDEPLACEMENT_H
+#pragma once
 
 #include <cstdint>
 
@@ -13,8 +12,8 @@ class t_EtatDePlacement
 {
 public:
     t_EtatDePlacement() = default;
-    t_EtatDePlacement(const t_EtatDePlacement&) = default;
-    t_EtatDePlacement& operator=(const t_EtatDePlacement&) = default;
+    t_EtatDePlacement(t_EtatDePlacement const&) = default;
+    t_EtatDePlacement& operator=(t_EtatDePlacement const&) = default;
     virtual ~t_EtatDePlacement() = default;
 
     // The angle reduced modulo 2 pi by truncating division: the result keeps the
@@ -32,31 +31,31 @@ public:
 };
 
 // Equal angles (a NaN never is), edge modes and mirror flags.
-bool operator==(const t_EtatDePlacement& a, const t_EtatDePlacement& b);
+bool operator==(t_EtatDePlacement const& a, t_EtatDePlacement const& b);
 // a followed by b: a's angle plus b's reduced angle, a's mirror flags toggled by b's,
 // a's edge mode. Not commutative.
-t_EtatDePlacement operator*(const t_EtatDePlacement& a, const t_EtatDePlacement& b);
+t_EtatDePlacement operator*(t_EtatDePlacement const& a, t_EtatDePlacement const& b);
 
 // What a piece permits: mirroring about either axis and a rotation step.
 class t_ContraintesDePlacement
 {
 public:
     t_ContraintesDePlacement() = default;
-    t_ContraintesDePlacement(const t_ContraintesDePlacement&) = default;
-    t_ContraintesDePlacement& operator=(const t_ContraintesDePlacement&) = default;
+    t_ContraintesDePlacement(t_ContraintesDePlacement const&) = default;
+    t_ContraintesDePlacement& operator=(t_ContraintesDePlacement const&) = default;
     virtual ~t_ContraintesDePlacement() = default;
 
     // A group's constraints a combined with one more piece's b: b's values, mirroring
     // only where both permit it, no rotation when either forbids it and otherwise the
     // coarser step, and the flag set only when set in both.
-    static t_ContraintesDePlacement Cumuler(const t_ContraintesDePlacement& a, const t_ContraintesDePlacement& b);
+    static t_ContraintesDePlacement Cumuler(t_ContraintesDePlacement const& a, t_ContraintesDePlacement const& b);
 
     // One shared default instance, built on first use.
-    static const t_ContraintesDePlacement& AvoirProprieteDefaut();
+    static t_ContraintesDePlacement const& AvoirProprieteDefaut();
 
     // Constraints carry no graphic property: both arguments are left as they are.
-    static void ConcatenerProprietesGraphiques(const t_ContraintesDePlacement& contraintes,
-        t_ProprietesGraphiques& proprietes);
+    static void ConcatenerProprietesGraphiques(t_ContraintesDePlacement const& contraintes,
+                                               t_ProprietesGraphiques& proprietes);
 
     // Values that arrive with the input and travel with the constraints, copied,
     // compared and taken from the newer piece when combined; the engine reads none.
@@ -78,9 +77,7 @@ public:
 };
 
 // Every field equal (a NaN step never is).
-bool operator==(const t_ContraintesDePlacement& a, const t_ContraintesDePlacement& b);
-bool operator!=(const t_ContraintesDePlacement& a, const t_ContraintesDePlacement& b);
+bool operator==(t_ContraintesDePlacement const& a, t_ContraintesDePlacement const& b);
+bool operator!=(t_ContraintesDePlacement const& a, t_ContraintesDePlacement const& b);
 
 } // namespace n_Placeur
-
-#endif

@@ -3,16 +3,15 @@
 namespace n_Placeur {
 
 template <class T>
-t_FrontiereSection<T>::t_FrontiereSection(
-    const std::vector<std::vector<t_Placee>>& sections, double largeur, const t_Point& origine)
-    : t_FrontiereBase<T>(largeur, origine)
-    , precedentes(t_FrontiereBase<T>(largeur, origine))
+t_FrontiereSection<T>::t_FrontiereSection(std::vector<std::vector<t_Placee>> const& sections, double largeur,
+                                          t_Point const& origine)
+    : t_FrontiereBase<T>(largeur, origine), precedentes(t_FrontiereBase<T>(largeur, origine))
 {
-    for (const std::vector<t_Placee>& section : sections) {
-        for (const t_Placee& placee : section) {
+    for (std::vector<t_Placee> const& section : sections) {
+        for (t_Placee const& placee : section) {
             T& t = *placee.first;
             t.initialiser(placee.second);
-            const t_Rect2D& r = t.avoirRectangleEnglobant();
+            t_Rect2D const& r = t.avoirRectangleEnglobant();
             // Only a piece that cannot meet the strip is left out: one wholly left of
             // the new origin or wholly above the strip. A piece that reaches above
             // largeur from inside still blocks the part of the strip it covers (a
@@ -22,12 +21,12 @@ t_FrontiereSection<T>::t_FrontiereSection(
             if (r.avoirDroite() < origine.x || r.avoirBas() >= largeur)
                 continue;
             precedentes.inserer(t);
-            for (const t_PositionInsertion& q : t.avoirPositionsInsertions())
+            for (t_PositionInsertion const& q : t.avoirPositionsInsertions())
                 if (!precedentes.estInclus(q.point))
                     positionsSection.push_back(q);
         }
     }
-    const std::vector<t_PositionInsertion>& propres = this->avoirPositions();
+    std::vector<t_PositionInsertion> const& propres = this->avoirPositions();
     positionsSection.insert(positionsSection.end(), propres.begin(), propres.end());
 }
 

@@ -1,5 +1,4 @@
-#ifndef TALLYRA_ENGINE_FRONTIERES_H
-#define TALLYRA_ENGINE_FRONTIERES_H
+#pragma once
 
 #include "estimator/engine/GeometriePlacement.h"
 #include "estimator/engine/Matrice4x4.h"
@@ -27,15 +26,15 @@ public:
     using t_Placee = std::pair<T*, t_Matrice4x4>;
 
     // sections: the earlier sections in order, each a list of placed polygons.
-    t_FrontiereSection(const std::vector<std::vector<t_Placee>>& sections, double largeur, const t_Point& origine);
+    t_FrontiereSection(std::vector<std::vector<t_Placee>> const& sections, double largeur, t_Point const& origine);
 
-    const t_Precedentes& avoirPrecedentes() const { return precedentes; }
+    t_Precedentes const& avoirPrecedentes() const { return precedentes; }
     // The positions offered by the earlier pieces, then the strip's own (origine,
     // bottom left).
-    const std::vector<t_PositionInsertion>& avoirPositionsSection() const { return positionsSection; }
+    std::vector<t_PositionInsertion> const& avoirPositionsSection() const { return positionsSection; }
 
     // t leaves the strip or overlaps a piece of an earlier section.
-    bool estSuperposeAvecPrecedentes(const T& t) const
+    bool estSuperposeAvecPrecedentes(T const& t) const
     {
         return precedentes.avoirFrontiere().estSuperpose(t) || !precedentes.estPositionInsertionValide(t);
     }
@@ -46,35 +45,35 @@ private:
 };
 
 using t_GeometrieSection = t_GeometriePlacement<t_PolygoneTransforme, t_FrontiereSection<t_PolygoneTransforme>,
-    t_PolitiquePlacementNegative>;
+                                                t_PolitiquePlacementNegative>;
 extern template class t_FrontiereSection<t_PolygoneTransforme>;
 extern template class t_GeometriePlacement<t_PolygoneTransforme, t_FrontiereSection<t_PolygoneTransforme>,
-    t_PolitiquePlacementNegative>;
+                                           t_PolitiquePlacementNegative>;
 
 // The frontier test of a geometry, as the placers apply it to a candidate: leaving
 // the strip, and over a section frontier also meeting an earlier section's piece.
 template <class T, class P>
-bool estHorsFrontiere(const t_GeometriePlacement<T, t_FrontiereBase<T>, P>& g, const T& t)
+bool estHorsFrontiere(t_GeometriePlacement<T, t_FrontiereBase<T>, P> const& g, T const& t)
 {
     return g.avoirFrontiere().estSuperpose(t);
 }
 
 template <class T, class P>
-bool estHorsFrontiere(const t_GeometriePlacement<T, t_FrontiereSection<T>, P>& g, const T& t)
+bool estHorsFrontiere(t_GeometriePlacement<T, t_FrontiereSection<T>, P> const& g, T const& t)
 {
     return g.estSuperposeAvecFrontiere(t);
 }
 
 // The positions a geometry's frontier offers.
 template <class T, class P>
-const std::vector<t_PositionInsertion>& avoirPositionsFrontiere(const t_GeometriePlacement<T, t_FrontiereBase<T>, P>& g)
+std::vector<t_PositionInsertion> const& avoirPositionsFrontiere(t_GeometriePlacement<T, t_FrontiereBase<T>, P> const& g)
 {
     return g.avoirFrontiere().avoirPositions();
 }
 
 template <class T, class P>
-const std::vector<t_PositionInsertion>& avoirPositionsFrontiere(
-    const t_GeometriePlacement<T, t_FrontiereSection<T>, P>& g)
+std::vector<t_PositionInsertion> const&
+avoirPositionsFrontiere(t_GeometriePlacement<T, t_FrontiereSection<T>, P> const& g)
 {
     return g.avoirFrontiere().avoirPositionsSection();
 }
@@ -92,7 +91,7 @@ public:
 
     double avoirBas() const { return bas; }
     double avoirHaut() const { return haut; }
-    const std::vector<t_PositionInsertion>& avoirPositions() const { return positions; }
+    std::vector<t_PositionInsertion> const& avoirPositions() const { return positions; }
 
 private:
     double bas;
@@ -109,27 +108,27 @@ class t_FrontiereRegion
 public:
     using T = typename G::t_Polygone;
 
-    t_FrontiereRegion(const G& geometrie_, const M& marges)
-        : geometrie(&geometrie_)
-        , bas(marges.avoirBas())
-        , haut(marges.avoirHaut())
-        , positionsMarges(marges.avoirPositions())
-        , positions(marges.avoirPositions())
+    t_FrontiereRegion(G const& geometrie_, M const& marges)
+        : geometrie(&geometrie_),
+          bas(marges.avoirBas()),
+          haut(marges.avoirHaut()),
+          positionsMarges(marges.avoirPositions()),
+          positions(marges.avoirPositions())
     {
-        const std::vector<t_PositionInsertion>& frontiere = avoirPositionsFrontiere(geometrie_);
+        std::vector<t_PositionInsertion> const& frontiere = avoirPositionsFrontiere(geometrie_);
         positions.insert(positions.end(), frontiere.begin(), frontiere.end());
     }
 
     double avoirBas() const { return bas; }
     double avoirHaut() const { return haut; }
-    const std::vector<t_PositionInsertion>& avoirPositionsMarges() const { return positionsMarges; }
+    std::vector<t_PositionInsertion> const& avoirPositionsMarges() const { return positionsMarges; }
     // The band's positions followed by the frontier's.
-    const std::vector<t_PositionInsertion>& avoirPositions() const { return positions; }
+    std::vector<t_PositionInsertion> const& avoirPositions() const { return positions; }
 
     // t leaves the band, or fails the frontier test of the geometry.
-    bool estSuperposeAvecFrontiere(const T& t) const
+    bool estSuperposeAvecFrontiere(T const& t) const
     {
-        const t_Rect2D& r = t.avoirRectangleEnglobant();
+        t_Rect2D const& r = t.avoirRectangleEnglobant();
         if (r.avoirHaut() > haut || r.avoirBas() < bas)
             return true;
         return estHorsFrontiere(*geometrie, t);
@@ -149,7 +148,7 @@ public:
     }
 
 private:
-    const G* geometrie;
+    G const* geometrie;
     double bas;
     double haut;
     std::vector<t_PositionInsertion> positionsMarges;
@@ -157,5 +156,3 @@ private:
 };
 
 } // namespace n_Placeur
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TALLYRA_ENGINE_GEOMETRIEPLACEMENT_H
-#define TALLYRA_ENGINE_GEOMETRIEPLACEMENT_H
+#pragma once
 
 #include "estimator/engine/Point.h"
 #include "estimator/engine/PolygonePlacement.h"
@@ -20,22 +19,22 @@ template <class T>
 class t_FrontiereBase
 {
 public:
-    t_FrontiereBase(double largeur_, const t_Point& origine_)
-        : largeur(largeur_)
-        , origine(origine_)
-        , positions{t_PositionInsertion(origine_, t_PositionInsertion::k_BasGauche)}
+    t_FrontiereBase(double largeur_, t_Point const& origine_)
+        : largeur(largeur_),
+          origine(origine_),
+          positions{t_PositionInsertion(origine_, t_PositionInsertion::k_BasGauche)}
     {
     }
 
     double avoirLargeur() const { return largeur; }
-    const t_Point& avoirOrigine() const { return origine; }
+    t_Point const& avoirOrigine() const { return origine; }
     // The strip's own insertion position: its origin, for a bottom-left corner.
-    const std::vector<t_PositionInsertion>& avoirPositions() const { return positions; }
+    std::vector<t_PositionInsertion> const& avoirPositions() const { return positions; }
 
     // t leaves the strip: above largeur, left of origine.x or below origine.y.
-    bool estSuperpose(const T& t) const
+    bool estSuperpose(T const& t) const
     {
-        const t_Rect2D& r = t.avoirRectangleEnglobant();
+        t_Rect2D const& r = t.avoirRectangleEnglobant();
         return r.avoirHaut() > largeur || r.avoirGauche() < origine.x || r.avoirBas() < origine.y;
     }
 
@@ -49,8 +48,7 @@ private:
 // (the lower edge of the fabric). The only policy there is; it names the direction
 // every distance and compaction of the geometry works in.
 struct t_PolitiquePlacementNegative
-{
-};
+{};
 
 template <class T>
 class t_FrontiereSection;
@@ -97,12 +95,16 @@ public:
     struct t_EntreeIndex
     {
         double cle;
-        const T* polygone;
+        T const* polygone;
         // The polygon's bounding rectangle at insertion.
         double gauche;
         double haut;
         double droite;
         double bas;
+        // The largest far edge along the index's motion (droite in parGauche, haut
+        // in a column) of this entry and of every entry after it: where even that
+        // one is too far away to limit a motion, the rest of the walk is.
+        double loinSuite;
     };
     // Sorted by decreasing cle, equal keys in insertion order.
     using t_Index = std::vector<t_EntreeIndex>;
@@ -114,71 +116,86 @@ public:
         t_Index polygones;
     };
 
-    explicit t_GeometriePlacement(const F& frontiere_) : frontiere(frontiere_) {}
+    explicit t_GeometriePlacement(F const& frontiere_) : frontiere(frontiere_) {}
 
     // Registers a placed polygon in the columns it spans (adding columns up to its
     // right edge) and in parGauche. Throws t_ExceptionPlacement (code 2) rather than
     // add columns for ever, when largeur is not positive or the right edge infinite.
-    void inserer(const T& t);
+    void inserer(T const& t);
     // Forgets every polygon and every column; the frontier stays.
     void vider();
 
     // p is not free: covered by a polygon of the first column whose right edge is at
     // or beyond p.x, or outside the strip above largeur or left of origine.x. A point
     // below origine.y counts as free unless a polygon covers it.
-    bool estInclus(const t_Point& p) const;
+    bool estInclus(t_Point const& p) const;
     // t overlaps no registered polygon of the columns it spans. The frontier is not
     // consulted: the placers test it on their own.
-    bool estPositionInsertionValide(const T& t) const;
+    bool estPositionInsertionValide(T const& t) const;
 
     // The displacement along axe (0 or negative, starting from depart) that the
     // polygons of one index leave t, keeping s_epsilon_polygone clear of them.
-    double avoirDistanceCollision(const T& t, const t_Index& index, e_Axe axe, double depart) const;
+    double avoirDistanceCollision(T const& t, t_Index const& index, e_Axe axe, double depart) const;
     // How far t may slide toward decreasing x, resp. y, inside the strip and clear of
     // every registered polygon.
-    double avoirDistanceCollisionX(const T& t) const;
-    double avoirDistanceCollisionY(const T& t) const;
+    double avoirDistanceCollisionX(T const& t) const;
+    double avoirDistanceCollisionY(T const& t) const;
     // Slide t as far as it may go; the geometry itself does not change.
     void compacterPieceHorizontalement(T& t) const;
     void compacterPieceVerticalement(T& t) const;
 
     // The registered polygons of the columns spanned by r whose bounding rectangles
     // are not apart from r.
-    std::set<const T*> avoirVoisinesSuperposees(const t_Rect2D& r) const;
+    std::set<T const*> avoirVoisinesSuperposees(t_Rect2D const& r) const;
     // The area by which r overlaps the bounding rectangles of those neighbours,
     // summed in the order of their rectangles (left edge, then bottom, right, top),
     // never of their addresses.
-    double avoirSurfaceContact(const t_Rectangle& r) const;
+    double avoirSurfaceContact(t_Rectangle const& r) const;
 
     // Only over a section frontier: t leaves the strip or overlaps a piece of an
     // earlier section.
     template <class G = F, class = std::enable_if_t<t_EstFrontiereSection<G>::value>>
-    bool estSuperposeAvecFrontiere(const T& t) const
+    bool estSuperposeAvecFrontiere(T const& t) const
     {
         return frontiere.estSuperposeAvecPrecedentes(t);
     }
 
-    const F& avoirFrontiere() const { return frontiere; }
-    const t_Index& avoirParGauche() const { return parGauche; }
-    const std::vector<t_Colonne>& avoirColonnes() const { return colonnes; }
+    F const& avoirFrontiere() const { return frontiere; }
+    t_Index const& avoirParGauche() const { return parGauche; }
+    std::vector<t_Colonne> const& avoirColonnes() const { return colonnes; }
 
 private:
     // Columns [premiere, derniere] spanned by the x range [g, d]; none when premiere
     // comes out greater than derniere.
     void colonnesCouvertes(double g, double d, std::size_t& premiere, std::size_t& derniere) const;
+    void trouverColonnes(double g, double d, std::size_t& premiere, std::size_t& derniere) const;
     // The own columns' part of estInclus, without the strip tests.
-    bool estInclusDansColonnes(const t_Point& p) const;
+    bool estInclusDansColonnes(t_Point const& p) const;
     // The own columns' part of the vertical distance, from r on.
-    double avoirDistanceCollisionYColonnes(const T& t, double r) const;
-    double avoirSurfaceContactPropre(const t_Rectangle& r) const;
+    double avoirDistanceCollisionYColonnes(T const& t, double r) const;
+    double avoirSurfaceContactPropre(t_Rectangle const& r) const;
+
+    // The columns spanned by one x range, as last found.
+    struct t_Couverture
+    {
+        double gauche;
+        double droite;
+        std::size_t premiere;
+        std::size_t derniere;
+    };
 
     // Scratch storage that a copy does not take along.
     struct t_Brouillon
     {
         t_Brouillon() = default;
-        t_Brouillon(const t_Brouillon&) {}
-        t_Brouillon& operator=(const t_Brouillon&) { return *this; }
-        std::vector<const t_EntreeIndex*> entrees;
+        t_Brouillon(t_Brouillon const&) {}
+        t_Brouillon& operator=(t_Brouillon const&) { return *this; }
+        std::vector<t_EntreeIndex const*> entrees;
+        // The last two x ranges asked for, the latest first, while the columns stay
+        // as they are: a placer asks the validity test and the vertical slide about
+        // the same range, with another slide's range in between.
+        t_Couverture couvertures[2];
+        std::size_t nombreCouvertures = 0;
     };
 
     t_Index parGauche;
@@ -187,11 +204,9 @@ private:
     mutable t_Brouillon brouillon;
 };
 
-using t_GeometrieBase = t_GeometriePlacement<t_PolygoneTransforme, t_FrontiereBase<t_PolygoneTransforme>,
-    t_PolitiquePlacementNegative>;
+using t_GeometrieBase
+    = t_GeometriePlacement<t_PolygoneTransforme, t_FrontiereBase<t_PolygoneTransforme>, t_PolitiquePlacementNegative>;
 extern template class t_GeometriePlacement<t_PolygoneTransforme, t_FrontiereBase<t_PolygoneTransforme>,
-    t_PolitiquePlacementNegative>;
+                                           t_PolitiquePlacementNegative>;
 
 } // namespace n_Placeur
-
-#endif

@@ -12,7 +12,7 @@ t_InfoPlacement& t_InfoPlacement::initialiser()
     return *this;
 }
 
-void t_InfoPlacement::ajouterSection(const t_InfoPlacement& autre)
+void t_InfoPlacement::ajouterSection(t_InfoPlacement const& autre)
 {
     if (&autre == this) {
         // Appending to itself would read the sections while they grow.
@@ -26,7 +26,7 @@ void t_InfoPlacement::ajouterSection(const t_InfoPlacement& autre)
     surface += autre.surface;
 }
 
-void t_InfoPlacement::ajouterPolygonePlace(const t_Placee& p)
+void t_InfoPlacement::ajouterPolygonePlace(t_Placee const& p)
 {
     if (sections.empty())
         sections.emplace_back();

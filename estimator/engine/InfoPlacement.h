@@ -1,5 +1,4 @@
-#ifndef TALLYRA_ENGINE_INFOPLACEMENT_H
-#define TALLYRA_ENGINE_INFOPLACEMENT_H
+#pragma once
 
 #include "estimator/engine/Matrice4x4.h"
 
@@ -36,12 +35,12 @@ public:
     t_InfoPlacement& initialiser();
     // Appends copies of autre's sections after these; the length is the larger of
     // the two, the areas add up.
-    void ajouterSection(const t_InfoPlacement& autre);
+    void ajouterSection(t_InfoPlacement const& autre);
     // Appends p to the last section (opened when there is none). The length takes
     // in the right edge the polygon has now.
-    void ajouterPolygonePlace(const t_Placee& p);
+    void ajouterPolygonePlace(t_Placee const& p);
 
-    const std::vector<t_Section>& avoirSections() const { return sections; }
+    std::vector<t_Section> const& avoirSections() const { return sections; }
     // The greatest right edge of every polygon or section added; 0 when empty.
     double avoirLongueur() const { return longueur; }
     // The sum of the areas of every polygon or section added; 0 when empty.
@@ -54,5 +53,3 @@ private:
 };
 
 } // namespace n_Placeur
-
-#endif

@@ -1,8 +1,6 @@
 #include "estimator/engine/Matrice4x4.h"
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <exception>
 
 namespace n_Placeur {
@@ -13,7 +11,7 @@ using t_Elements = std::array<std::array<double, 4>, 4>;
 
 constexpr double k_determinantMinimal = 1e-5;
 
-void multiplier(const t_Elements& a, const t_Elements& b, t_Elements& c)
+void multiplier(t_Elements const& a, t_Elements const& b, t_Elements& c)
 {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
@@ -21,7 +19,7 @@ void multiplier(const t_Elements& a, const t_Elements& b, t_Elements& c)
 }
 
 // Determinant of the 3x3 matrix left when row i and column j are struck out.
-double mineur(const t_Elements& m, int i, int j)
+double mineur(t_Elements const& m, int i, int j)
 {
     int l[3];
     int c[3];
@@ -43,7 +41,14 @@ t_Matrice4x4::t_Matrice4x4()
     fixerIdentite();
 }
 
-t_Matrice4x4::t_Matrice4x4(const t_Point& t)
+t_Matrice4x4& t_Matrice4x4::fixerElement(int ligne, int colonne, double valeur)
+{
+    m[ligne][colonne] = valeur;
+    reevaluer();
+    return *this;
+}
+
+t_Matrice4x4::t_Matrice4x4(t_Point const& t)
 {
     fixerIdentite();
     ajouterTranslation(t);
@@ -54,6 +59,7 @@ t_Matrice4x4& t_Matrice4x4::fixerIdentite()
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
             m[i][j] = i == j ? 1.0 : 0.0;
+    reevaluer();
     return *this;
 }
 
@@ -62,24 +68,27 @@ t_Matrice4x4& t_Matrice4x4::fixerNulle()
     for (auto& ligne : m)
         for (double& v : ligne)
             v = 0.0;
+    reevaluer();
     return *this;
 }
 
-t_Matrice4x4& t_Matrice4x4::fixerTranslation(const t_Point& t)
+t_Matrice4x4& t_Matrice4x4::fixerTranslation(t_Point const& t)
 {
     fixerIdentite();
     m[3][0] = t.x;
     m[3][1] = t.y;
     m[3][2] = t.z;
+    reevaluer();
     return *this;
 }
 
-t_Matrice4x4& t_Matrice4x4::fixerScale(const t_Point& v)
+t_Matrice4x4& t_Matrice4x4::fixerScale(t_Point const& v)
 {
     fixerIdentite();
     m[0][0] = v.x;
     m[1][1] = v.y;
     m[2][2] = v.z;
+    reevaluer();
     return *this;
 }
 
@@ -96,6 +105,7 @@ t_Matrice4x4& t_Matrice4x4::transposer()
             m[i][j] = m[j][i];
             m[j][i] = v;
         }
+    reevaluer();
     return *this;
 }
 
@@ -117,6 +127,7 @@ t_Matrice4x4& t_Matrice4x4::inverser()
             inverse[j][i] = cofacteur / determinant;
         }
     m = inverse;
+    reevaluer();
     return *this;
 }
 
@@ -136,72 +147,62 @@ t_Matrice4x4& t_Matrice4x4::inverserTransformationHomogene()
         inverse[3][j] = t.x * inverse[0][j] + t.y * inverse[1][j] + t.z * inverse[2][j];
     inverse[3][3] = 1.0;
     m = inverse;
+    reevaluer();
     return *this;
 }
 
-t_Matrice4x4& t_Matrice4x4::operator*=(const t_Matrice4x4& b)
+t_Matrice4x4& t_Matrice4x4::operator*=(t_Matrice4x4 const& b)
 {
     t_Elements produit;
     multiplier(m, b.m, produit);
     m = produit;
+    reevaluer();
     return *this;
 }
 
-t_Matrice4x4& t_Matrice4x4::ajouterTransformation(const t_Matrice4x4& b)
+t_Matrice4x4& t_Matrice4x4::ajouterTransformation(t_Matrice4x4 const& b)
 {
     return *this *= b;
 }
 
-// The shortcut below must give exactly the bits of the full product with a
-// translation matrix, signed zeros included, since placements are replayed from
-// recorded matrices. For a matrix with column 3 = (+0, +0, +0, 1), finite entries and
-// no -0, and a finite t, every term the full product adds to rows 0 to 2 and to
-// column 3 is a zero that cannot change its sum (each such sum already holds a
-// non-zero value or a +0), so only row 3 changes, by a plain addition of t.
+// The shortcut of ajouterTranslation must give exactly the bits of the full product
+// with a translation matrix, signed zeros included, since placements are replayed
+// from recorded matrices. For a matrix with column 3 = (+0, +0, +0, 1), finite
+// entries and no -0, and a finite t, every term the full product adds to rows 0 to 2
+// and to column 3 is a zero that cannot change its sum (each such sum already holds
+// a non-zero value or a +0), so only row 3 changes, by a plain addition of t.
 // Anything else (a -0 whose sign the sum of zeros could flip, an infinity or NaN
 // that a product by 0 turns into NaN) takes the full product.
-bool t_Matrice4x4::peutTranslaterDirectement(const t_Point& t) const
+//
+// The addition leaves rows 0 to 2 and column 3 as they were, and never makes a -0
+// in row 3 (a rounded sum is -0 only when both terms are): after it, only the
+// finiteness of row 3 is in doubt, and that is all the shortcut judges again.
+void t_Matrice4x4::reevaluer()
 {
-    if (m[0][3] != 0.0 || m[1][3] != 0.0 || m[2][3] != 0.0 || m[3][3] != 1.0)
-        return false;
-    if (!std::isfinite(t.x) || !std::isfinite(t.y) || !std::isfinite(t.z))
-        return false;
-    // Every translation of every piece comes here: the sixteen tests are made on
-    // the bits (an exponent of all ones is an infinity or a NaN; -0 is the sign
-    // bit alone).
-    constexpr std::uint64_t k_exposant = 0x7ff0000000000000ull;
-    constexpr std::uint64_t k_zeroNegatif = 0x8000000000000000ull;
-    std::uint64_t bits[16];
-    static_assert(sizeof(m) == sizeof(bits), "sixteen doubles in a row");
-    std::memcpy(bits, m.data(), sizeof(bits));
-    for (const std::uint64_t b : bits)
-        if ((b & k_exposant) == k_exposant || b == k_zeroNegatif)
-            return false;
-    return true;
+    bool simple = m[0][3] == 0.0 && m[1][3] == 0.0 && m[2][3] == 0.0 && m[3][3] == 1.0;
+    for (int i = 0; i < 4 && simple; ++i)
+        for (int j = 0; j < 4 && simple; ++j)
+            simple = estSimple(m[i][j]);
+    translationDirecte = simple;
 }
 
-t_Matrice4x4& t_Matrice4x4::ajouterTranslation(const t_Point& t)
+t_Matrice4x4& t_Matrice4x4::ajouterTranslationComplete(t_Point const& t)
 {
-    if (peutTranslaterDirectement(t)) {
-        m[3][0] = m[3][0] + t.x;
-        m[3][1] = m[3][1] + t.y;
-        m[3][2] = m[3][2] + t.z;
-        return *this;
-    }
     t_Matrice4x4 translation;
     translation.fixerTranslation(t);
     return *this *= translation;
 }
 
-t_Matrice4x4& t_Matrice4x4::operator+=(const t_Matrice4x4& b)
+t_Matrice4x4& t_Matrice4x4::operator+=(t_Matrice4x4 const& b)
 {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
             m[i][j] += b.m[i][j];
+    reevaluer();
     return *this;
 }
 
-t_Matrice4x4& t_Matrice4x4::fixerRotation(const t_Point& axe, double angle)
+t_Matrice4x4& t_Matrice4x4::fixerRotation(t_Point const& axe, double angle)
 {
     double x = 0.0;
     double y = 1.0;
@@ -233,10 +234,11 @@ t_Matrice4x4& t_Matrice4x4::fixerRotation(const t_Point& axe, double angle)
     m[3][1] = 0.0;
     m[3][2] = 0.0;
     m[3][3] = 1.0;
+    reevaluer();
     return *this;
 }
 
-t_Matrice4x4& t_Matrice4x4::fixerBissectrice(const t_Point& u, const t_Point& v)
+t_Matrice4x4& t_Matrice4x4::fixerBissectrice(t_Point const& u, t_Point const& v)
 {
     if (u.avoirModule() < t_Point::kEpsilon_pt || v.avoirModule() < t_Point::kEpsilon_pt)
         return fixerIdentite();
@@ -248,7 +250,7 @@ t_Matrice4x4& t_Matrice4x4::fixerBissectrice(const t_Point& u, const t_Point& v)
     return fixerRotation(t_Point::k_Z_unitaire, angle);
 }
 
-t_Matrice4x4& t_Matrice4x4::ajouterRotation(const t_Point& axe, double angle, const t_Point& centre)
+t_Matrice4x4& t_Matrice4x4::ajouterRotation(t_Point const& axe, double angle, t_Point const& centre)
 {
     t_Matrice4x4 rotation;
     rotation.fixerRotation(axe, angle);
@@ -257,7 +259,7 @@ t_Matrice4x4& t_Matrice4x4::ajouterRotation(const t_Point& axe, double angle, co
     return ajouterTranslation(centre);
 }
 
-t_Matrice4x4& t_Matrice4x4::ajouterRotation(const t_Point& axe, double angle)
+t_Matrice4x4& t_Matrice4x4::ajouterRotation(t_Point const& axe, double angle)
 {
     return ajouterRotation(axe, angle, t_Point::k_Zero);
 }
@@ -267,14 +269,15 @@ t_Point t_Matrice4x4::avoirRotation() const
     return t_Point(std::atan2(m[1][2], m[2][2]), -std::asin(m[0][2]), std::atan2(m[0][1], m[0][0]));
 }
 
-t_Matrice4x4 operator*(const t_Matrice4x4& a, const t_Matrice4x4& b)
+t_Matrice4x4 operator*(t_Matrice4x4 const& a, t_Matrice4x4 const& b)
 {
     t_Matrice4x4 c;
     multiplier(a.m, b.m, c.m);
+    c.reevaluer();
     return c;
 }
 
-t_Matrice4x4 operator+(const t_Matrice4x4& a, const t_Matrice4x4& b)
+t_Matrice4x4 operator+(t_Matrice4x4 const& a, t_Matrice4x4 const& b)
 {
     t_Matrice4x4 c(a);
     c += b;

@@ -23,8 +23,8 @@ class t_EffaceurArret
 {
 public:
     explicit t_EffaceurArret(std::atomic<bool>& arret_) : arret(arret_) {}
-    t_EffaceurArret(const t_EffaceurArret&) = delete;
-    t_EffaceurArret& operator=(const t_EffaceurArret&) = delete;
+    t_EffaceurArret(t_EffaceurArret const&) = delete;
+    t_EffaceurArret& operator=(t_EffaceurArret const&) = delete;
     ~t_EffaceurArret() { arret.store(false); }
 
 private:
@@ -33,19 +33,19 @@ private:
 
 } // namespace
 
-ParvexEngine::ParvexEngine(const QString& cheminTache_)
-    : QObject(nullptr)
-    , configuration(t_ConfigurationDePlacement::MeilleurePasse, 0.0, 0.0, false, 0.0,
-          t_ContraintesDeMotif<t_PolygonePlacement>(), t_Point(0.0, 0.0, 0.0))
-    , cheminTache(cheminTache_)
-    , horloge(&std::clock)
+ParvexEngine::ParvexEngine(QString const& cheminTache_)
+    : QObject(nullptr),
+      configuration(t_ConfigurationDePlacement::MeilleurePasse, 0.0, 0.0, false, 0.0,
+                    t_ContraintesDeMotif<t_PolygonePlacement>(), t_Point(0.0, 0.0, 0.0)),
+      cheminTache(cheminTache_),
+      horloge(&std::clock)
 {
 }
 
 ParvexEngine::~ParvexEngine() = default;
 
-bool ParvexEngine::initialize(const t_ConfigurationDePlacement& configuration_, const std::vector<t_Groupe>& groupes,
-    const std::vector<t_PolygonePlacement*>& fixes)
+bool ParvexEngine::initialize(t_ConfigurationDePlacement const& configuration_, std::vector<t_Groupe> const& groupes,
+                              std::vector<t_PolygonePlacement*> const& fixes)
 {
     configuration = configuration_;
     generateurs.initialize(configuration, groupes);
@@ -58,7 +58,7 @@ bool ParvexEngine::initialize(const t_ConfigurationDePlacement& configuration_, 
         nouvelles[i].store(limites[i]);
     tempsLimites.swap(nouvelles);
 
-    for (const std::vector<t_PolygoneDeTraitement*>& fixesDuGenerateur : generateursFixes.avoirPolygonesDeTraitements())
+    for (std::vector<t_PolygoneDeTraitement*> const& fixesDuGenerateur : generateursFixes.avoirPolygonesDeTraitements())
         for (t_PolygoneDeTraitement* p : fixesDuGenerateur)
             placementInitial.ajouterPolygonePlace(
                 t_InfoPlacement::t_Placee(p->avoirPolygonesTransformes().front().get(), t_Matrice4x4()));
@@ -111,7 +111,7 @@ std::vector<ParvexEngine::t_PolygonePlace> ParvexEngine::avoirPlacement() const
     return generateurs.avoirPolygonesPlaces(meilleurPlacement.avoirSections());
 }
 
-double ParvexEngine::avoirEfficacite(const t_InfoPlacement& info) const
+double ParvexEngine::avoirEfficacite(t_InfoPlacement const& info) const
 {
     return avoirEfficacite(info.avoirLongueur(), info.avoirSurface());
 }
@@ -137,13 +137,13 @@ double ParvexEngine::EstimerTempsLimite(double secondesParPlacement, unsigned in
     return b + 60.0 - std::fmod(b, 60.0);
 }
 
-std::vector<double> ParvexEngine::AvoirTempsLimites(
-    const std::vector<std::vector<t_PolygoneDeTraitement*>>& groupes, double tempsLimite)
+std::vector<double> ParvexEngine::AvoirTempsLimites(std::vector<std::vector<t_PolygoneDeTraitement*>> const& groupes,
+                                                    double tempsLimite)
 {
     std::vector<double> poids;
     poids.reserve(groupes.size());
     double somme = 0.0;
-    for (const std::vector<t_PolygoneDeTraitement*>& groupe : groupes) {
+    for (std::vector<t_PolygoneDeTraitement*> const& groupe : groupes) {
         const double n = static_cast<double>(groupe.size());
         poids.push_back(n * n);
         somme += poids.back();
@@ -162,7 +162,7 @@ std::vector<double> ParvexEngine::AvoirTempsLimites(
 std::vector<t_InfoPlacement::t_Placee> ParvexEngine::avoirPolygoneTransformesPlacesInitialement() const
 {
     std::vector<t_InfoPlacement::t_Placee> places;
-    for (const std::vector<t_PolygoneDeTraitement*>& fixesDuGenerateur : generateursFixes.avoirPolygonesDeTraitements())
+    for (std::vector<t_PolygoneDeTraitement*> const& fixesDuGenerateur : generateursFixes.avoirPolygonesDeTraitements())
         for (t_PolygoneDeTraitement* p : fixesDuGenerateur)
             places.emplace_back(p->avoirPolygoneCourant(), t_Matrice4x4());
     return places;
@@ -172,7 +172,7 @@ std::vector<double> ParvexEngine::avoirTempsLimites() const
 {
     std::vector<double> limites;
     limites.reserve(tempsLimites.size());
-    for (const std::atomic<double>& limite : tempsLimites)
+    for (std::atomic<double> const& limite : tempsLimites)
         limites.push_back(limite.load());
     return limites;
 }

@@ -1,5 +1,4 @@
-#ifndef TALLYRA_ENGINE_PARVEXENGINE_H
-#define TALLYRA_ENGINE_PARVEXENGINE_H
+#pragma once
 
 #include "estimator/engine/ConfigurationDePlacement.h"
 #include "estimator/engine/ContraintesDeMotif.h"
@@ -54,6 +53,11 @@ constexpr std::int32_t k_entier_maximal = 2147483646;
 // default, replaceable for tests), never wall-clock time.
 //
 // The input polygons stay the caller's and must outlive the engine's use of them.
+//
+// The class is spread over three sources: ParvexEngine.cpp (the interface, the
+// clock and the time limits), ParvexEngineSequences.cpp (the placing orders of a
+// group) and ParvexEngineRecherche.cpp (the work group by group, the timed search,
+// the pattern record).
 class ParvexEngine : public QObject
 {
     Q_OBJECT
@@ -72,8 +76,8 @@ public:
     {
     public:
         explicit f_OrdonnerPieceSelonMetrique(int metrique_) : metrique(metrique_) {}
-        bool operator()(const t_PolygoneDeTraitement* a, const t_PolygoneDeTraitement* b) const;
-        static double Mesure(const t_PolygoneDeTraitement& g, int metrique);
+        bool operator()(t_PolygoneDeTraitement const* a, t_PolygoneDeTraitement const* b) const;
+        static double Mesure(t_PolygoneDeTraitement const& g, int metrique);
 
     private:
         int metrique;
@@ -85,13 +89,13 @@ public:
     {
     public:
         explicit f_OrdonnerPieceSelonParite(bool coteDAbord_) : coteDAbord(coteDAbord_) {}
-        bool operator()(const t_PolygoneDeTraitement* a, const t_PolygoneDeTraitement* b) const;
+        bool operator()(t_PolygoneDeTraitement const* a, t_PolygoneDeTraitement const* b) const;
 
     private:
         bool coteDAbord;
     };
 
-    explicit ParvexEngine(const QString& cheminTache);
+    explicit ParvexEngine(QString const& cheminTache);
     ~ParvexEngine() override;
 
     // The best placement found: every placed piece as the input polygon it was made
@@ -101,8 +105,8 @@ public:
     // Copies the configuration and builds the engine's input: per group, per piece,
     // the alternative forms; and the pieces already on the fabric. Meant to be
     // called once: a second call adds to the groups and the fixed pieces.
-    virtual bool initialize(const t_ConfigurationDePlacement& configuration, const std::vector<t_Groupe>& groupes,
-        const std::vector<t_PolygonePlacement*>& fixes);
+    virtual bool initialize(t_ConfigurationDePlacement const& configuration, std::vector<t_Groupe> const& groupes,
+                            std::vector<t_PolygonePlacement*> const& fixes);
 
 public Q_SLOTS:
     // Runs the whole work on the calling thread. Refuses (outcome code 3, false) a
@@ -116,14 +120,14 @@ public Q_SLOTS:
 public:
     // The efficiency of the whole job when info holds every section placed so far:
     // with the fixed pieces, over the configured width.
-    double avoirEfficacite(const t_InfoPlacement& info) const;
+    double avoirEfficacite(t_InfoPlacement const& info) const;
     // The time limit of a group of n pieces when building one candidate took x
     // processor seconds: the smallest multiple of 60 s above 15 n x (at least 1 s).
     static double EstimerTempsLimite(double secondesParPlacement, unsigned int n);
     // The job's limit shared over the groups in proportion to their squared sizes;
     // 0 for an empty group, and for every group when all are empty.
-    static std::vector<double> AvoirTempsLimites(
-        const std::vector<std::vector<t_PolygoneDeTraitement*>>& groupes, double tempsLimite);
+    static std::vector<double> AvoirTempsLimites(std::vector<std::vector<t_PolygoneDeTraitement*>> const& groupes,
+                                                 double tempsLimite);
     // The fixed pieces in their current orientation, each with the identity: the
     // first section of every group's frontier.
     std::vector<t_InfoPlacement::t_Placee> avoirPolygoneTransformesPlacesInitialement() const;
@@ -133,42 +137,42 @@ public:
     void creerPlacementSelonType(t_ConfigurationDePlacement::e_TypePlacement type);
     // Four placing orders of a group, for the measures 0 to 3, with the copies of a
     // paired piece kept together where that lays them better.
-    std::vector<t_Sequence> avoirSequences(const t_Sequence& groupe);
+    std::vector<t_Sequence> avoirSequences(t_Sequence const& groupe);
     // Whether the copies of one paired piece are better placed side first; leaves
     // them in side-first order. Inverted for placement type 1.
     bool estMetriqueAvecPariteOptimale(t_Sequence& paire);
     // The timed search of one group over its candidates (the caller's); the best
     // result found.
-    t_InfoPlacement rechercherPlacementOptimal(double tempsLimite, const std::vector<t_PlacementSection*>& candidats);
+    t_InfoPlacement rechercherPlacementOptimal(double tempsLimite, std::vector<t_PlacementSection*> const& candidats);
     // An input match point as it lies on t: turned and mirrored with it; for an edge
     // piece measured from the middle of its height toward its edge.
-    static t_Point AvoirPointDeMatchTransforme(const t_Point& point, const t_PolygoneTransforme& t);
+    static t_Point AvoirPointDeMatchTransforme(t_Point const& point, t_PolygoneTransforme const& t);
     // The working pattern record of a group: the input's links and match points
     // carried into every orientation of every piece.
-    static t_ContraintesDeMotif<t_PolygoneTransforme> CreerContraintesDeMotif(
-        const t_Sequence& groupe, const t_ContraintesDeMotif<t_PolygonePlacement>& entree);
+    static t_ContraintesDeMotif<t_PolygoneTransforme>
+    CreerContraintesDeMotif(t_Sequence const& groupe, t_ContraintesDeMotif<t_PolygonePlacement> const& entree);
 
     // Placed area over used length; 0 for a length of (almost) nothing.
-    static double AvoirRatio(const t_InfoPlacement& info);
+    static double AvoirRatio(t_InfoPlacement const& info);
     // The index of the result with the greatest ratio, or the smallest when
     // leMoindre; ties keep the earlier. The results must not be empty.
-    static std::size_t ChoisirParRatio(const std::vector<const t_InfoPlacement*>& resultats, bool leMoindre);
+    static std::size_t ChoisirParRatio(std::vector<t_InfoPlacement const*> const& resultats, bool leMoindre);
     // How many rounds of the search's first phase go by between two drops of the
     // poorest candidate.
     static std::uint32_t AvoirCadenceAbandon(double tempsLimite, std::size_t nombreCandidats);
     // How many worse moves in a row the second phase refuses before it may accept
     // one: a quarter of m (m - 1), m the pieces of the last section.
-    static std::uint32_t AvoirPatience(const t_InfoPlacement& info);
+    static std::uint32_t AvoirPatience(t_InfoPlacement const& info);
 
     bool estEnCours() const { return enCours.load(); }
     double avoirEfficaciteCourante() const { return efficaciteCourante.load(); }
     std::vector<double> avoirTempsLimites() const;
     std::int32_t avoirCodeErreur() const { return codeErreur; }
-    const QString& avoirCheminTache() const { return cheminTache; }
-    const t_ConfigurationDePlacement& avoirConfiguration() const { return configuration; }
-    const t_InfoPlacement& avoirMeilleurPlacement() const { return meilleurPlacement; }
-    const t_InfoPlacement& avoirPlacementInitial() const { return placementInitial; }
-    const t_ConteneurGenerateurPolygonesDeTraitements& avoirGenerateurs() const { return generateurs; }
+    QString const& avoirCheminTache() const { return cheminTache; }
+    t_ConfigurationDePlacement const& avoirConfiguration() const { return configuration; }
+    t_InfoPlacement const& avoirMeilleurPlacement() const { return meilleurPlacement; }
+    t_InfoPlacement const& avoirPlacementInitial() const { return placementInitial; }
+    t_ConteneurGenerateurPolygonesDeTraitements const& avoirGenerateurs() const { return generateurs; }
 
     // Test hooks; production keeps std::clock and the generators' default seeds.
     // An injected clock must advance on every call: the timed loops end on it.
@@ -187,7 +191,7 @@ private:
     double avoirEfficacite(double longueur, double surface) const;
     // Raises the displayed efficiency to that of the job with this group's result
     // appended, when it is higher.
-    void releverEfficacite(const t_InfoPlacement& resultatGroupe);
+    void releverEfficacite(t_InfoPlacement const& resultatGroupe);
 
     t_ConfigurationDePlacement configuration;
     t_ConteneurGenerateurPolygonesDeTraitements generateurs;
@@ -207,5 +211,3 @@ private:
 };
 
 } // namespace n_Placeur
-
-#endif

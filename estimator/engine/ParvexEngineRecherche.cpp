@@ -34,12 +34,12 @@ using t_Frontiere = t_FrontiereSection<t_PolygoneTransforme>;
 
 } // namespace
 
-double ParvexEngine::AvoirRatio(const t_InfoPlacement& info)
+double ParvexEngine::AvoirRatio(t_InfoPlacement const& info)
 {
     return info.avoirLongueur() > k_presqueRien ? info.avoirSurface() / info.avoirLongueur() : 0.0;
 }
 
-std::size_t ParvexEngine::ChoisirParRatio(const std::vector<const t_InfoPlacement*>& resultats, bool leMoindre)
+std::size_t ParvexEngine::ChoisirParRatio(std::vector<t_InfoPlacement const*> const& resultats, bool leMoindre)
 {
     std::size_t choisi = 0;
     double ratioChoisi = AvoirRatio(*resultats.front());
@@ -64,7 +64,7 @@ std::uint32_t ParvexEngine::AvoirCadenceAbandon(double tempsLimite, std::size_t 
     return static_cast<std::uint32_t>(k);
 }
 
-std::uint32_t ParvexEngine::AvoirPatience(const t_InfoPlacement& info)
+std::uint32_t ParvexEngine::AvoirPatience(t_InfoPlacement const& info)
 {
     if (info.avoirSections().empty())
         return 0;
@@ -72,7 +72,7 @@ std::uint32_t ParvexEngine::AvoirPatience(const t_InfoPlacement& info)
     return (m * (m - 1u)) >> 2;
 }
 
-t_Point ParvexEngine::AvoirPointDeMatchTransforme(const t_Point& point, const t_PolygoneTransforme& t)
+t_Point ParvexEngine::AvoirPointDeMatchTransforme(t_Point const& point, t_PolygoneTransforme const& t)
 {
     // Only the turn and the mirrors of the piece: its translation row goes.
     t_Matrice4x4 m(t.avoirMatrice());
@@ -88,8 +88,8 @@ t_Point ParvexEngine::AvoirPointDeMatchTransforme(const t_Point& point, const t_
     return q;
 }
 
-t_ContraintesDeMotif<t_PolygoneTransforme> ParvexEngine::CreerContraintesDeMotif(
-    const t_Sequence& groupe, const t_ContraintesDeMotif<t_PolygonePlacement>& entree)
+t_ContraintesDeMotif<t_PolygoneTransforme>
+ParvexEngine::CreerContraintesDeMotif(t_Sequence const& groupe, t_ContraintesDeMotif<t_PolygonePlacement> const& entree)
 {
     using t_Travail = t_ContraintesDeMotif<t_PolygoneTransforme>;
     using t_Entree = t_ContraintesDeMotif<t_PolygonePlacement>;
@@ -103,9 +103,9 @@ t_ContraintesDeMotif<t_PolygoneTransforme> ParvexEngine::CreerContraintesDeMotif
     resultat.marge2 = entree.marge1;
     resultat.masque = (entree.repetition.x > k_presqueRien ? 2 : 0) + (entree.repetition.y > k_presqueRien ? 1 : 0);
 
-    std::vector<const t_PolygonePlacement*> sources;
+    std::vector<t_PolygonePlacement const*> sources;
     sources.reserve(groupe.size());
-    for (const t_PolygoneDeTraitement* g : groupe) {
+    for (t_PolygoneDeTraitement const* g : groupe) {
         if (g->avoirPolygonesTransformes().empty())
             throw t_ExceptionPlacement(1);
         sources.push_back(g->avoirPolygonesTransformes().front()->avoirSource());
@@ -118,8 +118,8 @@ t_ContraintesDeMotif<t_PolygoneTransforme> ParvexEngine::CreerContraintesDeMotif
                 const auto lien = entree.avoirContrainte(*sources[i], *sources[j]);
                 if (!t_Entree::EstValide(lien.first))
                     continue;
-                for (const auto& a : groupe[i]->avoirPolygonesTransformes())
-                    for (const auto& b : groupe[j]->avoirPolygonesTransformes())
+                for (auto const& a : groupe[i]->avoirPolygonesTransformes())
+                    for (auto const& b : groupe[j]->avoirPolygonesTransformes())
                         resultat.ajouterContrainte(
                             t_Travail::t_PointDeMatch(a.get(), AvoirPointDeMatchTransforme(lien.first.point, *a)),
                             t_Travail::t_PointDeMatch(b.get(), AvoirPointDeMatchTransforme(lien.second.point, *b)));
@@ -129,14 +129,14 @@ t_ContraintesDeMotif<t_PolygoneTransforme> ParvexEngine::CreerContraintesDeMotif
         const auto propre = entree.avoirPointsDeMatch().find(sources[i]);
         if (propre == entree.avoirPointsDeMatch().end() || !t_Entree::EstValide(*propre))
             continue;
-        for (const auto& a : groupe[i]->avoirPolygonesTransformes())
+        for (auto const& a : groupe[i]->avoirPolygonesTransformes())
             resultat.ajouterPointDeMatch(
                 t_Travail::t_PointDeMatch(a.get(), AvoirPointDeMatchTransforme(propre->point, *a)));
     }
     return resultat;
 }
 
-void ParvexEngine::releverEfficacite(const t_InfoPlacement& resultatGroupe)
+void ParvexEngine::releverEfficacite(t_InfoPlacement const& resultatGroupe)
 {
     // The job's result with the group's appended, as ajouterSection would make it,
     // without copying the job's result.
@@ -162,15 +162,15 @@ void ParvexEngine::creerPlacementSelonType(t_ConfigurationDePlacement::e_TypePla
             efficaciteCourante.store(0.0);
             // A piece without any orientation (higher than the strip however it
             // turns) cannot be placed: said before anything reads its orientations.
-            for (const t_PolygoneDeTraitement* p : groupes[i])
+            for (t_PolygoneDeTraitement const* p : groupes[i])
                 if (p->avoirPolygonesTransformes().empty())
                     throw t_ExceptionPlacement(1);
 
             std::vector<t_InfoPlacement::t_Section> sections;
             sections.reserve(1 + meilleurPlacement.avoirSections().size());
             sections.push_back(initiale);
-            sections.insert(
-                sections.end(), meilleurPlacement.avoirSections().begin(), meilleurPlacement.avoirSections().end());
+            sections.insert(sections.end(), meilleurPlacement.avoirSections().begin(),
+                            meilleurPlacement.avoirSections().end());
 
             // The group starts just after the length used so far, less the spacing.
             const double longueur = meilleurPlacement.avoirLongueur();
@@ -191,7 +191,7 @@ void ParvexEngine::creerPlacementSelonType(t_ConfigurationDePlacement::e_TypePla
             const std::vector<t_Sequence> ordres = avoirSequences(g);
             std::vector<std::unique_ptr<t_PlacementSection>> candidats;
             std::vector<t_PlacementSection*> pointeurs;
-            for (const t_Sequence& ordre : ordres) {
+            for (t_Sequence const& ordre : ordres) {
                 candidats.push_back(std::make_unique<t_PlacementSection>(frontiere, motif, ordre));
                 pointeurs.push_back(candidats.back().get());
             }
@@ -204,15 +204,15 @@ void ParvexEngine::creerPlacementSelonType(t_ConfigurationDePlacement::e_TypePla
                 // Processor seconds per candidate, the placing orders included.
                 const double x = secondesDepuis(t0) / static_cast<double>(candidats.size());
                 fixerTempsLimite(i, EstimerTempsLimite(x, static_cast<unsigned int>(g.size())));
-                std::vector<const t_InfoPlacement*> resultats;
-                for (const t_PlacementSection* c : pointeurs)
+                std::vector<t_InfoPlacement const*> resultats;
+                for (t_PlacementSection const* c : pointeurs)
                     resultats.push_back(&c->avoirPlacementEssai());
                 const std::size_t choisi = ChoisirParRatio(resultats, type == t_ConfigurationDePlacement::PirePasse);
                 resultat = *resultats[choisi];
             }
             meilleurPlacement.ajouterSection(resultat);
         }
-    } catch (const t_ExceptionPlacement& e) {
+    } catch (t_ExceptionPlacement const& e) {
         codeErreur = e.code;
     } catch (...) {
         // A singular matrix, the thrown text of a matrix that is not a rigid
@@ -222,22 +222,22 @@ void ParvexEngine::creerPlacementSelonType(t_ConfigurationDePlacement::e_TypePla
     }
 }
 
-t_InfoPlacement ParvexEngine::rechercherPlacementOptimal(
-    double tempsLimite, const std::vector<t_PlacementSection*>& candidats)
+t_InfoPlacement ParvexEngine::rechercherPlacementOptimal(double tempsLimite,
+                                                         std::vector<t_PlacementSection*> const& candidats)
 {
     if (candidats.empty())
         return t_InfoPlacement();
     // A limit that is no number would make every time comparison false.
     const double T = std::isnan(tempsLimite) ? 0.0 : tempsLimite;
-    const auto resultats = [](const std::vector<t_PlacementSection*>& liste) {
-        std::vector<const t_InfoPlacement*> r;
+    const auto resultats = [](std::vector<t_PlacementSection*> const& liste) {
+        std::vector<t_InfoPlacement const*> r;
         r.reserve(liste.size());
-        for (const t_PlacementSection* c : liste)
+        for (t_PlacementSection const* c : liste)
             r.push_back(&c->avoirPlacementEssai());
         return r;
     };
 
-    const t_PlacementSection& b0 = *candidats[ChoisirParRatio(resultats(candidats), false)];
+    t_PlacementSection const& b0 = *candidats[ChoisirParRatio(resultats(candidats), false)];
     efficaciteCourante.store(avoirEfficacite(b0.avoirPlacementEssai()));
     const std::uint32_t k = AvoirCadenceAbandon(T, candidats.size());
     const std::clock_t t0 = horloge();
@@ -288,8 +288,7 @@ t_InfoPlacement ParvexEngine::rechercherPlacementOptimal(
             if (compteur < k) {
                 ++compteur;
             } else {
-                actifs.erase(actifs.begin()
-                    + static_cast<std::ptrdiff_t>(ChoisirParRatio(resultats(actifs), true)));
+                actifs.erase(actifs.begin() + static_cast<std::ptrdiff_t>(ChoisirParRatio(resultats(actifs), true)));
                 compteur = 1;
             }
         }

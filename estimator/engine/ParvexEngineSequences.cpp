@@ -17,24 +17,25 @@ namespace {
 // enough never to be in the way.
 constexpr double k_largeurEssai = 1000000.0;
 
-const t_PieceInfo& infoPiece(const t_PolygoneDeTraitement& g)
+t_PieceInfo const& infoPiece(t_PolygoneDeTraitement const& g)
 {
     return g.avoirPolygoneCourant()->avoirPieceInfo();
 }
 
 // Area of the union of the bounding rectangles of the polygons a placement holds,
-// as they were when it placed them.
-double aireEnglobante(const t_PlacementBase& placement)
+// as they were when it placed them: the rectangles its geometry recorded, not those
+// of the polygons now.
+double aireEnglobante(t_PlacementBase const& placement)
 {
     t_Rect2D englobant;
-    for (const auto& entree : placement.avoirGeometrie().avoirParGauche())
+    for (auto const& entree : placement.avoirGeometrie().avoirParGauche())
         englobant.englober(t_Rect2D(entree.gauche, entree.haut, entree.droite, entree.bas));
     return englobant.avoirSurface();
 }
 
 } // namespace
 
-double ParvexEngine::f_OrdonnerPieceSelonMetrique::Mesure(const t_PolygoneDeTraitement& g, int metrique)
+double ParvexEngine::f_OrdonnerPieceSelonMetrique::Mesure(t_PolygoneDeTraitement const& g, int metrique)
 {
     switch (metrique) {
     case 1:
@@ -48,18 +49,18 @@ double ParvexEngine::f_OrdonnerPieceSelonMetrique::Mesure(const t_PolygoneDeTrai
     }
 }
 
-bool ParvexEngine::f_OrdonnerPieceSelonMetrique::operator()(
-    const t_PolygoneDeTraitement* a, const t_PolygoneDeTraitement* b) const
+bool ParvexEngine::f_OrdonnerPieceSelonMetrique::operator()(t_PolygoneDeTraitement const* a,
+                                                            t_PolygoneDeTraitement const* b) const
 {
     return Mesure(*a, metrique) > Mesure(*b, metrique);
 }
 
-bool ParvexEngine::f_OrdonnerPieceSelonParite::operator()(
-    const t_PolygoneDeTraitement* a, const t_PolygoneDeTraitement* b) const
+bool ParvexEngine::f_OrdonnerPieceSelonParite::operator()(t_PolygoneDeTraitement const* a,
+                                                          t_PolygoneDeTraitement const* b) const
 {
-    const t_PieceInfo& ia = infoPiece(*a);
-    const t_PieceInfo& ib = infoPiece(*b);
-    const auto taille = [](const t_PieceInfo& i) { return static_cast<std::uint32_t>(i.numeroTaille); };
+    t_PieceInfo const& ia = infoPiece(*a);
+    t_PieceInfo const& ib = infoPiece(*b);
+    const auto taille = [](t_PieceInfo const& i) { return static_cast<std::uint32_t>(i.numeroTaille); };
     if (coteDAbord) {
         if (ia.signeCote != ib.signeCote)
             return ia.signeCote > ib.signeCote;
@@ -75,7 +76,10 @@ bool ParvexEngine::estMetriqueAvecPariteOptimale(t_Sequence& paire)
     const t_FrontiereBase<t_PolygoneTransforme> frontiere(k_largeurEssai, t_Point(0.0, 0.0, 0.0));
     const t_ContraintesDeMotif<t_PolygoneTransforme> sansMotif;
 
-    // Each trial's area is taken before the next trial moves the shared polygons.
+    // The two trials place the same polygons. Each trial's area is read from the
+    // rectangles its own geometry recorded, right after it was built: trial B moves
+    // the shared polygons, and measuring A afterwards from the polygons themselves
+    // would measure A's pieces where B put them, comparing B with itself.
     std::sort(paire.begin(), paire.end(), f_OrdonnerPieceSelonParite(false));
     double aireTailleDAbord;
     {
@@ -93,12 +97,12 @@ bool ParvexEngine::estMetriqueAvecPariteOptimale(t_Sequence& paire)
     return configuration.type == t_ConfigurationDePlacement::PirePasse ? !coteDAbord : coteDAbord;
 }
 
-std::vector<ParvexEngine::t_Sequence> ParvexEngine::avoirSequences(const t_Sequence& groupe)
+std::vector<ParvexEngine::t_Sequence> ParvexEngine::avoirSequences(t_Sequence const& groupe)
 {
     t_Sequence seuls;
     std::map<std::uint32_t, t_Sequence> paires;
     for (t_PolygoneDeTraitement* g : groupe) {
-        const t_PieceInfo& info = infoPiece(*g);
+        t_PieceInfo const& info = infoPiece(*g);
         if (info.signeCote == 0)
             seuls.push_back(g);
         else
@@ -119,13 +123,13 @@ std::vector<ParvexEngine::t_Sequence> ParvexEngine::avoirSequences(const t_Seque
     ordres.reserve(4);
     for (int metrique = 0; metrique < 4; ++metrique) {
         t_Sequence sequence = seuls;
-        for (const auto& entree : paires) {
+        for (auto const& entree : paires) {
             // Sorted again before each insertion: only the copies inserted last are
             // sure to stay together.
             std::sort(sequence.begin(), sequence.end(), f_OrdonnerPieceSelonMetrique(metrique));
             const double v = f_OrdonnerPieceSelonMetrique::Mesure(*entree.second.front(), metrique);
-            const auto position = std::partition_point(sequence.begin(), sequence.end(),
-                [v, metrique](const t_PolygoneDeTraitement* g) {
+            const auto position = std::partition_point(
+                sequence.begin(), sequence.end(), [v, metrique](t_PolygoneDeTraitement const* g) {
                     return f_OrdonnerPieceSelonMetrique::Mesure(*g, metrique) >= v;
                 });
             sequence.insert(position, entree.second.begin(), entree.second.end());

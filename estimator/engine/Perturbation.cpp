@@ -30,11 +30,8 @@ std::int32_t tirerPosition(std::size_t n)
 // ---------------------------------------------------------------------------
 // t_PerturbationBase
 
-t_PerturbationBase::t_PerturbationBase(const t_Sequence& sequence_)
-    : sequence(sequence_)
-    , i(0)
-    , j(sequence_.size() >= 2 ? 1 : 0)
-    , bloque(sequence_.size() <= 1)
+t_PerturbationBase::t_PerturbationBase(t_Sequence const& sequence_)
+    : sequence(sequence_), i(0), j(sequence_.size() >= 2 ? 1 : 0), bloque(sequence_.size() <= 1)
 {
 }
 
@@ -62,9 +59,7 @@ void t_PerturbationBase::undo()
     echanger();
 }
 
-void t_PerturbationBase::accepter()
-{
-}
+void t_PerturbationBase::accepter() {}
 
 std::pair<std::int32_t, std::int32_t> t_PerturbationBase::avoirPaireIdCourant() const
 {
@@ -87,16 +82,15 @@ bool t_PerturbationBase::estPermutationValable() const
 // ---------------------------------------------------------------------------
 // t_PerturbationBlocage
 
-t_PerturbationBlocage::t_PerturbationBlocage(const t_Sequence& sequence_)
-    : t_PerturbationBase(sequence_)
-    , dernier(static_cast<std::int32_t>(sequence_.size()) - 1)
+t_PerturbationBlocage::t_PerturbationBlocage(t_Sequence const& sequence_)
+    : t_PerturbationBase(sequence_), dernier(static_cast<std::int32_t>(sequence_.size()) - 1)
 {
 }
 
-void t_PerturbationBlocage::avoirPolygonesTransformes(
-    t_PolygoneDeTraitement& p, std::vector<t_PolygoneTransforme*>& orientations) const
+void t_PerturbationBlocage::avoirPolygonesTransformes(t_PolygoneDeTraitement& p,
+                                                      std::vector<t_PolygoneTransforme*>& orientations) const
 {
-    for (const auto& t : p.avoirPolygonesTransformes())
+    for (auto const& t : p.avoirPolygonesTransformes())
         orientations.push_back(t.get());
 }
 
@@ -147,7 +141,7 @@ void t_PerturbationBlocage::accepter()
 // ---------------------------------------------------------------------------
 // t_PerturbationPermutation
 
-t_PerturbationPermutation::t_PerturbationPermutation(const t_Sequence& sequence_) : t_PerturbationBase(sequence_)
+t_PerturbationPermutation::t_PerturbationPermutation(t_Sequence const& sequence_) : t_PerturbationBase(sequence_)
 {
     if (sequence.empty())
         // Nothing to draw; the move will never move anything.
@@ -162,8 +156,8 @@ t_PerturbationPermutation::t_PerturbationPermutation(const t_Sequence& sequence_
     echange = false;
 }
 
-void t_PerturbationPermutation::avoirPolygonesTransformes(
-    t_PolygoneDeTraitement& p, std::vector<t_PolygoneTransforme*>& orientations) const
+void t_PerturbationPermutation::avoirPolygonesTransformes(t_PolygoneDeTraitement& p,
+                                                          std::vector<t_PolygoneTransforme*>& orientations) const
 {
     orientations.push_back(p.avoirPolygoneCourant());
 }

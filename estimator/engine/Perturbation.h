@@ -1,5 +1,4 @@
-#ifndef TALLYRA_ENGINE_PERTURBATION_H
-#define TALLYRA_ENGINE_PERTURBATION_H
+#pragma once
 
 #include <cstdint>
 #include <utility>
@@ -24,16 +23,16 @@ public:
 
     // i = 0, j = 1 (0 for fewer than two pieces); exhausted from the start with at
     // most one piece, since there is nothing to exchange.
-    explicit t_PerturbationBase(const t_Sequence& sequence);
-    t_PerturbationBase(const t_PerturbationBase&) = delete;
-    t_PerturbationBase& operator=(const t_PerturbationBase&) = delete;
+    explicit t_PerturbationBase(t_Sequence const& sequence);
+    t_PerturbationBase(t_PerturbationBase const&) = delete;
+    t_PerturbationBase& operator=(t_PerturbationBase const&) = delete;
     virtual ~t_PerturbationBase();
 
     // Appends to orientations those of p that the placer may try. The candidate
     // placement calls this for every piece of every rebuild, so it fills a vector
     // it keeps rather than building a new one.
-    virtual void avoirPolygonesTransformes(
-        t_PolygoneDeTraitement& p, std::vector<t_PolygoneTransforme*>& orientations) const = 0;
+    virtual void avoirPolygonesTransformes(t_PolygoneDeTraitement& p,
+                                           std::vector<t_PolygoneTransforme*>& orientations) const = 0;
     // The same, as a new vector.
     std::vector<t_PolygoneTransforme*> avoirPolygonesTransformes(t_PolygoneDeTraitement& p) const;
 
@@ -50,7 +49,7 @@ public:
     // with anything).
     bool estPermutationValable() const;
 
-    const t_Sequence& avoirSequence() const { return sequence; }
+    t_Sequence const& avoirSequence() const { return sequence; }
     std::int32_t avoirI() const { return i; }
     std::int32_t avoirJ() const { return j; }
     bool estBloque() const { return bloque; }
@@ -71,11 +70,11 @@ protected:
 class t_PerturbationBlocage : public t_PerturbationBase
 {
 public:
-    explicit t_PerturbationBlocage(const t_Sequence& sequence);
+    explicit t_PerturbationBlocage(t_Sequence const& sequence);
 
     // Every orientation of p, in p's order.
-    void avoirPolygonesTransformes(
-        t_PolygoneDeTraitement& p, std::vector<t_PolygoneTransforme*>& orientations) const override;
+    void avoirPolygonesTransformes(t_PolygoneDeTraitement& p,
+                                   std::vector<t_PolygoneTransforme*>& orientations) const override;
     using t_PerturbationBase::avoirPolygonesTransformes;
     // Exchanges the current pair, skipping pairs of identical pieces; does nothing
     // once exhausted.
@@ -103,11 +102,11 @@ class t_PerturbationPermutation : public t_PerturbationBase
 public:
     // Already draws new orientations for the pieces at positions 0 and 1 (one piece
     // twice when there is only one), without exchanging them.
-    explicit t_PerturbationPermutation(const t_Sequence& sequence);
+    explicit t_PerturbationPermutation(t_Sequence const& sequence);
 
     // p's current orientation only.
-    void avoirPolygonesTransformes(
-        t_PolygoneDeTraitement& p, std::vector<t_PolygoneTransforme*>& orientations) const override;
+    void avoirPolygonesTransformes(t_PolygoneDeTraitement& p,
+                                   std::vector<t_PolygoneTransforme*>& orientations) const override;
     using t_PerturbationBase::avoirPolygonesTransformes;
     void perturber() override;
     // Reverts exactly what the last perturber did.
@@ -132,5 +131,3 @@ private:
 };
 
 } // namespace n_Placeur
-
-#endif

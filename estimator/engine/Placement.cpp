@@ -19,18 +19,18 @@ constexpr double k_longueurMinimale = 1e-5;
 } // namespace
 
 template <class F>
-t_Placement<F>::t_Placement(const F& frontiere, const t_ContraintesDeMotif<T>& contraintes, const t_Sequence& sequence)
-    : geometrie(frontiere)
-    , contraintesMotif(contraintes)
-    , perturbation(std::make_unique<t_PerturbationBlocage>(sequence))
+t_Placement<F>::t_Placement(F const& frontiere, t_ContraintesDeMotif<T> const& contraintes, t_Sequence const& sequence)
+    : geometrie(frontiere),
+      contraintesMotif(contraintes),
+      perturbation(std::make_unique<t_PerturbationBlocage>(sequence))
 {
     // Half the smallest extent of any orientation of any piece: how close two
     // places may be and still be told apart.
     double largeurMin = DBL_MAX;
     double hauteurMin = DBL_MAX;
-    for (const t_PolygoneDeTraitement* p : sequence)
-        for (const auto& t : p->avoirPolygonesTransformes()) {
-            const t_Rect2D& r = t->avoirRectangleEnglobant();
+    for (t_PolygoneDeTraitement const* p : sequence)
+        for (auto const& t : p->avoirPolygonesTransformes()) {
+            t_Rect2D const& r = t->avoirRectangleEnglobant();
             largeurMin = std::min(largeurMin, r.avoirLargeur());
             hauteurMin = std::min(hauteurMin, r.avoirHauteur());
         }
@@ -56,13 +56,13 @@ template <class F>
 std::size_t t_Placement<F>::avoirPremierePositionChangee() const
 {
     return std::min(static_cast<std::uint32_t>(perturbation->avoirI()),
-        static_cast<std::uint32_t>(perturbation->avoirJ()));
+                    static_cast<std::uint32_t>(perturbation->avoirJ()));
 }
 
 template <class F>
 bool t_Placement<F>::estPerturbationAleatoire() const
 {
-    return dynamic_cast<const t_PerturbationPermutation*>(perturbation.get()) != nullptr;
+    return dynamic_cast<t_PerturbationPermutation const*>(perturbation.get()) != nullptr;
 }
 
 template <class F>
@@ -76,14 +76,14 @@ void t_Placement<F>::initialiser()
     const std::size_t k = avoirPremierePositionChangee();
     if (k == 0)
         return;
-    const std::vector<t_InfoPlacement::t_Section>& sections = placementReference.avoirSections();
+    std::vector<t_InfoPlacement::t_Section> const& sections = placementReference.avoirSections();
     // The reference is always a whole placement of the order, and a move changes
     // a position inside it.
     if (sections.empty() || sections.back().size() < k || placesReference.size() < k)
         throw t_ExceptionPlacement(2);
-    const t_InfoPlacement::t_Section& reference = sections.back();
+    t_InfoPlacement::t_Section const& reference = sections.back();
     for (std::size_t n = 0; n < k; ++n) {
-        const t_InfoPlacement::t_Placee& placee = reference[n];
+        t_InfoPlacement::t_Placee const& placee = reference[n];
         T& t = *placee.first;
         t.initialiser(placee.second);
         placesEssai.push_back(placesReference[n]);
@@ -98,7 +98,7 @@ bool t_Placement<F>::genererPlacement()
 {
     initialiser();
     const t_Evaluateur<G> evaluateur(geometrie);
-    const t_Sequence& sequence = perturbation->avoirSequence();
+    t_Sequence const& sequence = perturbation->avoirSequence();
     for (std::size_t n = avoirPremierePositionChangee(); n < sequence.size(); ++n) {
         t_PolygoneDeTraitement* p = sequence[n];
         orientations.clear();
@@ -109,11 +109,11 @@ bool t_Placement<F>::genererPlacement()
         if (candidats.empty())
             return false;
 
-        const t_Candidat& meilleur = evaluateur(candidats);
+        t_Candidat const& meilleur = evaluateur(candidats);
         T& t = *meilleur.second.first;
         // t was left at the last place tried for it: back to the chosen one.
-        t.appliquerTranslation(
-            meilleur.first.avoirPointBasGauche() - t.avoirRectangleEnglobant().avoirPointBasGauche());
+        t.appliquerTranslation(meilleur.first.avoirPointBasGauche()
+                               - t.avoirRectangleEnglobant().avoirPointBasGauche());
         placementEssai.ajouterPolygonePlace(t_InfoPlacement::t_Placee(&t, meilleur.second.second));
         geometrie.inserer(t);
         placeur->ajouterPiece(t);
@@ -131,7 +131,7 @@ bool t_Placement<F>::perturber()
     std::swap(placementEssai, placementReference);
     placesEssai.swap(placesReference);
     if (perturbation->estBloque()) {
-        for (const t_Place& place : placesEssai)
+        for (t_Place const& place : placesEssai)
             place.first->fixerPolygoneTransformation(place.second);
         perturbation = std::make_unique<t_PerturbationPermutation>(perturbation->avoirSequence());
     }

@@ -1,5 +1,4 @@
-#ifndef TALLYRA_ENGINE_PLACEMENT_H
-#define TALLYRA_ENGINE_PLACEMENT_H
+#pragma once
 
 #include "estimator/engine/ContraintesDeMotif.h"
 #include "estimator/engine/Frontieres.h"
@@ -48,9 +47,9 @@ public:
     // Every piece of the sequence must have at least one orientation. Builds the
     // first placement with every orientation tried; throws t_ExceptionPlacement
     // (code 1) when a piece gets no candidate.
-    t_Placement(const F& frontiere, const t_ContraintesDeMotif<T>& contraintes, const t_Sequence& sequence);
-    t_Placement(const t_Placement&) = delete;
-    t_Placement& operator=(const t_Placement&) = delete;
+    t_Placement(F const& frontiere, t_ContraintesDeMotif<T> const& contraintes, t_Sequence const& sequence);
+    t_Placement(t_Placement const&) = delete;
+    t_Placement& operator=(t_Placement const&) = delete;
     ~t_Placement();
 
     // Empties the trial and replays, from the reference and without any search, the
@@ -68,16 +67,16 @@ public:
     // a strip or a length of (almost) nothing.
     double avoirEfficacite() const;
 
-    const G& avoirGeometrie() const { return geometrie; }
-    const t_ContraintesDeMotif<T>& avoirContraintesMotif() const { return contraintesMotif; }
-    const t_PerturbationBase& avoirPerturbation() const { return *perturbation; }
+    G const& avoirGeometrie() const { return geometrie; }
+    t_ContraintesDeMotif<T> const& avoirContraintesMotif() const { return contraintesMotif; }
+    t_PerturbationBase const& avoirPerturbation() const { return *perturbation; }
     // The move is the random one (the search's second stage).
     bool estPerturbationAleatoire() const;
-    const t_InfoPlacement& avoirPlacementEssai() const { return placementEssai; }
-    const t_InfoPlacement& avoirPlacementReference() const { return placementReference; }
-    const t_Places& avoirPlacesEssai() const { return placesEssai; }
-    const t_Places& avoirPlacesReference() const { return placesReference; }
-    const t_PlaceurStandard<G>& avoirPlaceur() const { return *placeur; }
+    t_InfoPlacement const& avoirPlacementEssai() const { return placementEssai; }
+    t_InfoPlacement const& avoirPlacementReference() const { return placementReference; }
+    t_Places const& avoirPlacesEssai() const { return placesEssai; }
+    t_Places const& avoirPlacesReference() const { return placesReference; }
+    t_PlaceurStandard<G> const& avoirPlaceur() const { return *placeur; }
 
 private:
     // The first position the current move changed.
@@ -103,5 +102,3 @@ extern template class t_Placement<t_FrontiereBase<t_PolygoneTransforme>>;
 extern template class t_Placement<t_FrontiereSection<t_PolygoneTransforme>>;
 
 } // namespace n_Placeur
-
-#endif

@@ -32,13 +32,13 @@ int glissementsPermis(std::int32_t masque, bool libre)
 } // namespace
 
 template <class G>
-t_PlaceurMotif<G>::t_PlaceurMotif(
-    G& geometrie_, const t_Contraintes& contraintes, const t_Point& tolerance_, std::uint32_t nombreCandidatsMax_)
-    : t_PlaceurStandard<G>(geometrie_, tolerance_, nombreCandidatsMax_)
-    , marges(geometrie_.avoirFrontiere().avoirOrigine().y + contraintes.marge2,
-          geometrie_.avoirFrontiere().avoirLargeur() - contraintes.marge1)
-    , contraintesMotif(&contraintes)
-    , region(geometrie_, marges)
+t_PlaceurMotif<G>::t_PlaceurMotif(G& geometrie_, t_Contraintes const& contraintes, t_Point const& tolerance_,
+                                  std::uint32_t nombreCandidatsMax_)
+    : t_PlaceurStandard<G>(geometrie_, tolerance_, nombreCandidatsMax_),
+      marges(geometrie_.avoirFrontiere().avoirOrigine().y + contraintes.marge2,
+             geometrie_.avoirFrontiere().avoirLargeur() - contraintes.marge1),
+      contraintesMotif(&contraintes),
+      region(geometrie_, marges)
 {
     ajouterPositionsInsertionsRegionMotif();
     curseurX = valeursX.begin();
@@ -51,7 +51,7 @@ t_PlaceurMotif<G>::~t_PlaceurMotif() = default;
 template <class G>
 t_Point t_PlaceurMotif<G>::avoirPointReference() const
 {
-    const t_Point& origine = this->avoirOrigine();
+    t_Point const& origine = this->avoirOrigine();
     return t_Point(origine.x, origine.y + marges.avoirBas(), origine.z);
 }
 
@@ -79,7 +79,7 @@ void t_PlaceurMotif<G>::ajouterPositionsInsertionsRegionMotif()
 
     // Without a repeat along an axis, the grid along it is made of the frontier's
     // positions, and later of the edges of the placed pieces.
-    for (const t_PositionInsertion& q : avoirPositionsFrontiere(*this->geometrie)) {
+    for (t_PositionInsertion const& q : avoirPositionsFrontiere(*this->geometrie)) {
         if (q.point.y < marges.avoirBas() || q.point.y > marges.avoirHaut())
             continue;
         if ((m & 2) == 0)
@@ -124,10 +124,10 @@ void t_PlaceurMotif<G>::initialiser()
 }
 
 template <class G>
-void t_PlaceurMotif<G>::ajouterPiece(const T& t)
+void t_PlaceurMotif<G>::ajouterPiece(T const& t)
 {
     piecesPlacees.insert(&t);
-    const t_Rect2D& r = t.avoirRectangleEnglobant();
+    t_Rect2D const& r = t.avoirRectangleEnglobant();
     switch (masque()) {
     case 2:
         ajouterMultipleLambdaX(r.avoirDroite());
@@ -147,7 +147,7 @@ void t_PlaceurMotif<G>::ajouterPiece(const T& t)
 }
 
 template <class G>
-int t_PlaceurMotif<G>::initialiserIterateursMotif(const T& t, t_Point& phase)
+int t_PlaceurMotif<G>::initialiserIterateursMotif(T const& t, t_Point& phase)
 {
     curseurX = valeursX.begin();
     curseurY = valeursY.begin();
@@ -163,10 +163,10 @@ int t_PlaceurMotif<G>::initialiserIterateursMotif(const T& t, t_Point& phase)
 }
 
 template <class G>
-bool t_PlaceurMotif<G>::avoirPointSuivantMotif(const T& t, const t_Point& phase, unsigned& extensions, t_Point& point)
+bool t_PlaceurMotif<G>::avoirPointSuivantMotif(T const& t, t_Point const& phase, unsigned& extensions, t_Point& point)
 {
     const std::int32_t m = masque();
-    const t_Rect2D& r = t.avoirRectangleEnglobant();
+    t_Rect2D const& r = t.avoirRectangleEnglobant();
     if (curseurX == valeursX.end()) {
         if ((m & 2) == 0 || extensions > k_extensionsMax)
             return false;
@@ -197,7 +197,7 @@ bool t_PlaceurMotif<G>::avoirPointSuivantMotif(const T& t, const t_Point& phase,
 }
 
 template <class G>
-void t_PlaceurMotif<G>::placerSurGrille(T& t, const t_Point& phase, t_Candidats& candidats)
+void t_PlaceurMotif<G>::placerSurGrille(T& t, t_Point const& phase, t_Candidats& candidats)
 {
     const std::size_t debut = candidats.size();
     const int glissements = glissementsPermis(masque(), t.avoirEtat().modeBord == 1);

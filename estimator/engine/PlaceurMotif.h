@@ -1,5 +1,4 @@
-#ifndef TALLYRA_ENGINE_PLACEURMOTIF_H
-#define TALLYRA_ENGINE_PLACEURMOTIF_H
+#pragma once
 
 #include "estimator/engine/ContraintesDeMotif.h"
 #include "estimator/engine/Frontieres.h"
@@ -56,13 +55,13 @@ public:
 
     // Throws t_ExceptionPlacement (code 2) for stripes across the strip whose repeat
     // is not positive.
-    t_PlaceurMotif(G& geometrie, const t_Contraintes& contraintes, const t_Point& tolerance,
-        std::uint32_t nombreCandidatsMax);
+    t_PlaceurMotif(G& geometrie, t_Contraintes const& contraintes, t_Point const& tolerance,
+                   std::uint32_t nombreCandidatsMax);
     ~t_PlaceurMotif() override;
 
     using t_PlaceurStandard<G>::placerPiece;
     void placerPiece(T& t, t_Candidats& candidats) override;
-    void ajouterPiece(const T& t) override;
+    void ajouterPiece(T const& t) override;
     void initialiser() override;
 
     void ajouterPositionsInsertionsRegionMotif();
@@ -72,29 +71,29 @@ public:
     void ajouterMultipleLambdaX(double x);
     // The placing mode of t, and in phase the shift that brings it into phase; sets
     // both cursors to the start of the grid.
-    int initialiserIterateursMotif(const T& t, t_Point& phase);
+    int initialiserIterateursMotif(T const& t, t_Point& phase);
     // The next grid point for t, column by column from the left and bottom to top
     // (along the x lines on its edge for an edge piece); extends the x lines up to
     // ten times when they run out. False when the grid is done.
-    bool avoirPointSuivantMotif(const T& t, const t_Point& phase, unsigned& extensions, t_Point& point);
+    bool avoirPointSuivantMotif(T const& t, t_Point const& phase, unsigned& extensions, t_Point& point);
 
-    const t_FrontiereMarges<T>& avoirMarges() const { return marges; }
-    const t_Region& avoirRegion() const { return region; }
-    const t_Valeurs& avoirValeursX() const { return valeursX; }
-    const t_Valeurs& avoirValeursY() const { return valeursY; }
-    const std::set<const T*>& avoirPiecesPlacees() const { return piecesPlacees; }
+    t_FrontiereMarges<T> const& avoirMarges() const { return marges; }
+    t_Region const& avoirRegion() const { return region; }
+    t_Valeurs const& avoirValeursX() const { return valeursX; }
+    t_Valeurs const& avoirValeursY() const { return valeursY; }
+    std::set<T const*> const& avoirPiecesPlacees() const { return piecesPlacees; }
 
 private:
     std::int32_t masque() const { return contraintesMotif->masque; }
     // The lower-left corner of the band from which phases are measured.
     t_Point avoirPointReference() const;
     // The grid walk of a piece in phase.
-    void placerSurGrille(T& t, const t_Point& phase, t_Candidats& candidats);
+    void placerSurGrille(T& t, t_Point const& phase, t_Candidats& candidats);
 
     t_FrontiereMarges<T> marges;
-    const t_Contraintes* contraintesMotif;
+    t_Contraintes const* contraintesMotif;
     t_Region region;
-    std::set<const T*> piecesPlacees;
+    std::set<T const*> piecesPlacees;
     t_Valeurs valeursX;
     typename t_Valeurs::iterator curseurX;
     t_Valeurs valeursY;
@@ -105,5 +104,3 @@ extern template class t_PlaceurMotif<t_GeometrieBase>;
 extern template class t_PlaceurMotif<t_GeometrieSection>;
 
 } // namespace n_Placeur
-
-#endif

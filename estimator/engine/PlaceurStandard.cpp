@@ -23,7 +23,7 @@ constexpr double k_droiteBande = 3.4028234663852886e38;
 constexpr double k_voisinage = 0.15;
 
 // Bottom-left corner of a strictly before that of b: smaller x, then y, then z.
-bool estAvantBasGauche(const t_Rect2D& a, const t_Rect2D& b)
+bool estAvantBasGauche(t_Rect2D const& a, t_Rect2D const& b)
 {
     const t_Point pa = a.avoirPointBasGauche();
     const t_Point pb = b.avoirPointBasGauche();
@@ -40,22 +40,28 @@ bool estAvantBasGauche(const t_Rect2D& a, const t_Rect2D& b)
 // t_PlaceurStandard
 
 template <class G>
-t_PlaceurStandard<G>::t_PlaceurStandard(G& geometrie_, const t_Point& tolerance_, std::uint32_t nombreCandidatsMax_)
-    : geometrie(&geometrie_)
-    , nombreCandidatsMax(nombreCandidatsMax_)
-    , tolerance(tolerance_)
+t_PlaceurStandard<G>::t_PlaceurStandard(G& geometrie_, t_Point const& tolerance_, std::uint32_t nombreCandidatsMax_)
+    : geometrie(&geometrie_), nombreCandidatsMax(nombreCandidatsMax_), tolerance(tolerance_)
 {
     ajouterPositionsInsertionsRegion();
-    curseur = positionsInsertion.begin();
+    curseur = 0;
 }
 
 template <class G>
 t_PlaceurStandard<G>::~t_PlaceurStandard() = default;
 
 template <class G>
+void t_PlaceurStandard<G>::insererPosition(t_PositionInsertion const& p)
+{
+    const auto place = std::lower_bound(positionsInsertion.begin(), positionsInsertion.end(), p);
+    if (place == positionsInsertion.end() || p < *place)
+        positionsInsertion.insert(place, p);
+}
+
+template <class G>
 void t_PlaceurStandard<G>::ajouterPositionsInsertionsRegion()
 {
-    for (const t_PositionInsertion& p : avoirPositionsFrontiere(*geometrie)) {
+    for (t_PositionInsertion const& p : avoirPositionsFrontiere(*geometrie)) {
         ajouterPositionInsertion(p);
         ajouterValeursInsertions(p.point.x);
     }
@@ -66,20 +72,19 @@ void t_PlaceurStandard<G>::ajouterPositionsInsertionsRegion()
 }
 
 template <class G>
-void t_PlaceurStandard<G>::ajouterPositionInsertion(const t_PositionInsertion& p)
+void t_PlaceurStandard<G>::ajouterPositionInsertion(t_PositionInsertion const& p)
 {
     t_PositionInsertion q(p);
     q.translaterSelonDirection(s_point_epsilon);
-    positionsInsertion.insert(q);
+    insererPosition(q);
 }
 
 template <class G>
 void t_PlaceurStandard<G>::ajouterValeursInsertions(double x)
 {
     const double decale = x + s_point_epsilon.x;
-    positionsInsertion.insert(
-        t_PositionInsertion(t_Point(decale, avoirLargeur(), 0.0), t_PositionInsertion::k_HautGauche));
-    positionsInsertion.insert(t_PositionInsertion(t_Point(decale, 0.0, 0.0), t_PositionInsertion::k_BasGauche));
+    insererPosition(t_PositionInsertion(t_Point(decale, avoirLargeur(), 0.0), t_PositionInsertion::k_HautGauche));
+    insererPosition(t_PositionInsertion(t_Point(decale, 0.0, 0.0), t_PositionInsertion::k_BasGauche));
 }
 
 template <class G>
@@ -87,26 +92,26 @@ void t_PlaceurStandard<G>::initialiser()
 {
     positionsInsertion.clear();
     ajouterPositionsInsertionsRegion();
-    curseur = positionsInsertion.begin();
+    curseur = 0;
 }
 
 template <class G>
-void t_PlaceurStandard<G>::ajouterPositionsInsertions(const T& t)
+void t_PlaceurStandard<G>::ajouterPositionsInsertions(T const& t)
 {
     ajouterValeursInsertions(t.avoirRectangleEnglobant().avoirDroite());
-    for (const t_PositionInsertion& q : t.avoirPositionsInsertions())
+    for (t_PositionInsertion const& q : t.avoirPositionsInsertions())
         ajouterPositionInsertion(q);
 }
 
 template <class G>
-void t_PlaceurStandard<G>::ajouterPiece(const T& t)
+void t_PlaceurStandard<G>::ajouterPiece(T const& t)
 {
     ajouterPositionsInsertions(t);
     retirerPointsInsertionsInaccessibles(t);
 }
 
 template <class G>
-void t_PlaceurStandard<G>::retirerPointsInsertionsInaccessibles(const T& t)
+void t_PlaceurStandard<G>::retirerPointsInsertionsInaccessibles(T const& t)
 {
     t_Rect2D r(t.avoirRectangleEnglobant());
     r.agrandir(2.0 * tolerance.x, 2.0 * tolerance.y);
@@ -114,90 +119,90 @@ void t_PlaceurStandard<G>::retirerPointsInsertionsInaccessibles(const T& t)
     const t_PositionInsertion haut(r.avoirPointHautDroit(), t_PositionInsertion::k_BasGauche);
     const t_Point d = AvoirTolerance(t);
 
-    auto q = positionsInsertion.upper_bound(bas);
-    const auto fin = positionsInsertion.upper_bound(haut);
-    while (q != fin) {
-        bool couvert = false;
-        if (r.avoirBas() < q->point.y && q->point.y < r.avoirHaut()) {
-            // A position inside the new piece, or whose piece would reach into it
-            // within the tolerance, can no longer be used.
-            t_PositionInsertion decale(*q);
-            decale.translaterSelonDirection(d);
-            couvert = geometrie->estInclus(q->point) || geometrie->estInclus(decale.point);
-        }
-        q = couvert ? positionsInsertion.erase(q) : std::next(q);
-    }
+    const auto debut = std::upper_bound(positionsInsertion.begin(), positionsInsertion.end(), bas);
+    const auto fin = std::upper_bound(debut, positionsInsertion.end(), haut);
+    // The positions kept close up in place, in their order.
+    const auto reste = std::remove_if(debut, fin, [&](t_PositionInsertion const& q) {
+        if (!(r.avoirBas() < q.point.y && q.point.y < r.avoirHaut()))
+            return false;
+        // A position inside the new piece, or whose piece would reach into it within
+        // the tolerance, can no longer be used.
+        t_PositionInsertion decale(q);
+        decale.translaterSelonDirection(d);
+        return geometrie->estInclus(q.point) || geometrie->estInclus(decale.point);
+    });
+    positionsInsertion.erase(reste, fin);
 }
 
 template <class G>
-bool t_PlaceurStandard<G>::avoirPointSuivantStandard(const T& t, t_PositionInsertion& p)
+bool t_PlaceurStandard<G>::avoirPointSuivantStandard(T const& t, t_PositionInsertion& p)
 {
-    const auto fin = positionsInsertion.end();
-    if (curseur == fin)
+    const std::size_t fin = positionsInsertion.size();
+    if (curseur >= fin)
         return false;
     const std::int32_t mode = t.avoirEtat().modeBord;
     if (mode != 1) {
         // Edge pieces take only the places that ajouterValeursInsertions puts exactly
         // on the lines y = 0 and y = largeur, whatever the strip's origin.
         const double cible = mode == 3 ? 0.0 : avoirLargeur();
-        while (curseur != fin && curseur->point.y != cible)
+        while (curseur < fin && positionsInsertion[curseur].point.y != cible)
             ++curseur;
         if (curseur == fin)
             return false;
     }
-    p = *curseur;
+    p = positionsInsertion[curseur];
     ++curseur;
     return true;
 }
 
 template <class G>
-bool t_PlaceurStandard<G>::estHorsEssai(const G& g, const T& t) const
+bool t_PlaceurStandard<G>::estHorsEssai(G const& g, T const& t) const
 {
     return estHorsFrontiere(g, t);
 }
 
 template <class G>
-bool t_PlaceurStandard<G>::estHorsEssai(const t_Region& r, const T& t) const
+bool t_PlaceurStandard<G>::estHorsEssai(t_Region const& r, T const& t) const
 {
-    const t_Rect2D& rect = t.avoirRectangleEnglobant();
+    t_Rect2D const& rect = t.avoirRectangleEnglobant();
     return rect.avoirHaut() > r.avoirHaut() || rect.avoirBas() < r.avoirBas()
         || geometrie->avoirFrontiere().t_FrontiereBase<T>::estSuperpose(t);
 }
 
 template <class G>
-bool t_PlaceurStandard<G>::estHorsCandidat(const G& g, const T& t) const
+bool t_PlaceurStandard<G>::estHorsCandidat(G const& g, T const& t) const
 {
     return estHorsFrontiere(g, t);
 }
 
 template <class G>
-bool t_PlaceurStandard<G>::estHorsCandidat(const t_Region& r, const T& t) const
+bool t_PlaceurStandard<G>::estHorsCandidat(t_Region const& r, T const& t) const
 {
     return r.estSuperposeAvecFrontiere(t);
 }
 
 template <class G>
 template <class X>
-void t_PlaceurStandard<G>::AjouterPositionCandidateSiValide(const X& x, T& t, t_Candidats& candidats) const
+void t_PlaceurStandard<G>::AjouterPositionCandidateSiValide(X const& x, T& t, t_Candidats& candidats) const
 {
-    const t_Candidat c(t_Rectangle(t.avoirRectangleEnglobant()), std::make_pair(&t, t.avoirMatrice()));
-    if (std::any_of(candidats.begin(), candidats.end(), f_EstMemePositionTransforme(c)))
+    t_Rect2D const& r = t.avoirRectangleEnglobant();
+    if (std::any_of(candidats.begin(), candidats.end(), f_EstMemePositionTransforme(&t, r)))
         return;
     if (estHorsCandidat(x, t))
         return;
-    candidats.push_back(c);
+    candidats.emplace_back(t_Rectangle(r), std::make_pair(&t, t.avoirMatrice()));
 }
 
 template <class G>
 template <class X>
-void t_PlaceurStandard<G>::placerPieceStandard(const X& x, T& t, t_Candidats& candidats)
+void t_PlaceurStandard<G>::placerPieceStandard(X const& x, T& t, t_Candidats& candidats)
 {
     const std::size_t debut = candidats.size();
     // 3: slide left then down, and down then left; 1: left only (an edge piece
     // must stay on its edge).
     const int mode = t.avoirEtat().modeBord == 1 ? 3 : 1;
     const double largeur = avoirLargeur();
-    curseur = positionsInsertion.begin();
+    curseur = 0;
     t_PositionInsertion p(t_Point(0.0, 0.0, 0.0), t_PositionInsertion::k_BasGauche);
     for (;;) {
         if (!avoirPointSuivantStandard(t, p))
@@ -242,7 +247,7 @@ t_Candidats t_PlaceurStandard<G>::placerPiece(T& t)
 }
 
 template <class G>
-t_Point t_PlaceurStandard<G>::AvoirTolerance(const T& t) const
+t_Point t_PlaceurStandard<G>::AvoirTolerance(T const& t) const
 {
     const double a = std::fmod(t.avoirEtat().avoirRotation(), k_pi);
     if (k_quartDeTourBas < a && a < k_quartDeTourHaut)
@@ -258,28 +263,27 @@ t_Point t_PlaceurStandard<G>::AvoirTolerance(const T& t) const
 // t_Evaluateur
 
 template <class G>
-t_Evaluateur<G>::t_Evaluateur(const G& geometrie_)
-    : geometrie(&geometrie_)
-    , bande(geometrie_.avoirFrontiere().avoirOrigine().x, geometrie_.avoirFrontiere().avoirLargeur(), k_droiteBande,
-          geometrie_.avoirFrontiere().avoirOrigine().y)
+t_Evaluateur<G>::t_Evaluateur(G const& geometrie_)
+    : geometrie(&geometrie_),
+      bande(geometrie_.avoirFrontiere().avoirOrigine().x, geometrie_.avoirFrontiere().avoirLargeur(), k_droiteBande,
+            geometrie_.avoirFrontiere().avoirOrigine().y)
 {
 }
 
 template <class G>
-const t_Candidat& t_Evaluateur<G>::operator()(const t_Candidats& candidats) const
+t_Candidat const& t_Evaluateur<G>::operator()(t_Candidats const& candidats) const
 {
     if (candidats.empty())
         throw t_ExceptionPlacement(1);
     if (candidats.size() == 1)
         return candidats.front();
 
-    const t_Candidat* meilleurCandidat = &candidats.front();
+    t_Candidat const* meilleurCandidat = &candidats.front();
     double meilleur = -1.0;
-    for (const t_Candidat& c : candidats) {
+    for (t_Candidat const& c : candidats) {
         const double ratio = calculerRatioContact(c.first);
         const double droite = c.first.avoirDroite();
-        const double score
-            = c.second.first->avoirEtat().modeBord == 1 ? ratio / droite : 2.0 * ratio / droite;
+        const double score = c.second.first->avoirEtat().modeBord == 1 ? ratio / droite : 2.0 * ratio / droite;
         if (score > meilleur || (score == meilleur && estAvantBasGauche(c.first, meilleurCandidat->first))) {
             meilleurCandidat = &c;
             meilleur = score;
@@ -289,7 +293,7 @@ const t_Candidat& t_Evaluateur<G>::operator()(const t_Candidats& candidats) cons
 }
 
 template <class G>
-double t_Evaluateur<G>::calculerRatioContact(const t_Rectangle& r) const
+double t_Evaluateur<G>::calculerRatioContact(t_Rectangle const& r) const
 {
     t_Rectangle voisinage(r);
     voisinage.agrandir(k_voisinage * r.avoirLargeur(), k_voisinage * r.avoirHauteur());
@@ -305,9 +309,9 @@ template class t_Evaluateur<t_GeometrieSection>;
 
 // The walk and the candidate test over the geometry itself and over a band of it
 // (the pattern-matching placer's).
-#define TALLYRA_PLACEUR_AVEC(G, X)                                                                                  \
-    template void t_PlaceurStandard<G>::placerPieceStandard<X>(const X&, T&, t_Candidats&);                         \
-    template void t_PlaceurStandard<G>::AjouterPositionCandidateSiValide<X>(const X&, T&, t_Candidats&) const;
+#define TALLYRA_PLACEUR_AVEC(G, X)                                                                                     \
+    template void t_PlaceurStandard<G>::placerPieceStandard<X>(X const&, T&, t_Candidats&);                            \
+    template void t_PlaceurStandard<G>::AjouterPositionCandidateSiValide<X>(X const&, T&, t_Candidats&) const;
 TALLYRA_PLACEUR_AVEC(t_GeometrieBase, t_GeometrieBase)
 TALLYRA_PLACEUR_AVEC(t_GeometrieBase, t_PlaceurStandard<t_GeometrieBase>::t_Region)
 TALLYRA_PLACEUR_AVEC(t_GeometrieSection, t_GeometrieSection)

@@ -1,5 +1,4 @@
-#ifndef TALLYRA_ENGINE_PLACEURSTANDARD_H
-#define TALLYRA_ENGINE_PLACEURSTANDARD_H
+#pragma once
 
 #include "estimator/engine/Frontieres.h"
 #include "estimator/engine/Matrice4x4.h"
@@ -8,7 +7,6 @@
 #include "estimator/engine/Rect2D.h"
 
 #include <cstdint>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -34,8 +32,10 @@ class t_PlaceurStandard
 public:
     using T = t_PolygoneTransforme;
     using t_Region = t_FrontiereRegion<G, t_FrontiereMarges<T>>;
-    // Ordered left to right, then bottom to top (t_PositionInsertion's order).
-    using t_Positions = std::set<t_PositionInsertion>;
+    // Ordered left to right, then bottom to top (t_PositionInsertion's order), each
+    // position once: an ordered set kept in one block, which the placers walk far
+    // more often than they add to it.
+    using t_Positions = std::vector<t_PositionInsertion>;
 
     // How far a position is moved away from its corner, into the piece that will
     // stand there, so that it is not on the outline of the piece that offered it.
@@ -48,21 +48,27 @@ public:
     class f_EstMemePositionTransforme
     {
     public:
-        explicit f_EstMemePositionTransforme(const t_Candidat& c) : candidat(c) {}
-        bool operator()(const t_Candidat& autre) const
+        explicit f_EstMemePositionTransforme(t_Candidat const& c) : polygone(c.second.first), rectangle(c.first) {}
+        f_EstMemePositionTransforme(t_PolygoneTransforme const* polygone_, t_Rect2D const& rectangle_)
+            : polygone(polygone_), rectangle(rectangle_)
         {
-            return autre.second.first == candidat.second.first && autre.first == candidat.first;
+        }
+        bool operator()(t_Candidat const& autre) const
+        {
+            return autre.second.first == polygone && autre.first == rectangle;
         }
 
     private:
-        t_Candidat candidat;
+        // Of the candidate, only what the comparison reads: its matrix is left behind.
+        t_PolygoneTransforme const* polygone;
+        t_Rect2D rectangle;
     };
 
     // tolerance: half the smallest width and height of every orientation of every
     // piece of the placement.
-    t_PlaceurStandard(G& geometrie, const t_Point& tolerance, std::uint32_t nombreCandidatsMax);
-    t_PlaceurStandard(const t_PlaceurStandard&) = delete;
-    t_PlaceurStandard& operator=(const t_PlaceurStandard&) = delete;
+    t_PlaceurStandard(G& geometrie, t_Point const& tolerance, std::uint32_t nombreCandidatsMax);
+    t_PlaceurStandard(t_PlaceurStandard const&) = delete;
+    t_PlaceurStandard& operator=(t_PlaceurStandard const&) = delete;
     virtual ~t_PlaceurStandard();
 
     // Appends the candidates of t in its current orientation to candidats; t is left
@@ -74,59 +80,63 @@ public:
     t_Candidats placerPiece(T& t);
     // t has its final place: its positions join the open ones and those it covers
     // leave.
-    virtual void ajouterPiece(const T& t);
+    virtual void ajouterPiece(T const& t);
     // Back to the frontier's positions only, for a rebuild.
     virtual void initialiser();
 
     void ajouterPositionsInsertionsRegion();
     // A copy of p moved away from its corner by s_point_epsilon, unless an equivalent
     // position is already open.
-    void ajouterPositionInsertion(const t_PositionInsertion& p);
+    void ajouterPositionInsertion(t_PositionInsertion const& p);
     // A place against the upper edge and one against the lower edge, just right of x,
     // exactly on the edges (no shift): the only positions edge pieces take.
     void ajouterValeursInsertions(double x);
-    void ajouterPositionsInsertions(const T& t);
-    void retirerPointsInsertionsInaccessibles(const T& t);
+    void ajouterPositionsInsertions(T const& t);
+    void retirerPointsInsertionsInaccessibles(T const& t);
 
     // The next open position t may take, from curseur on: any for a free piece, one
     // exactly on its edge for an edge piece.
-    bool avoirPointSuivantStandard(const T& t, t_PositionInsertion& p);
+    bool avoirPointSuivantStandard(T const& t, t_PositionInsertion& p);
     // The walk over the open positions, slides and candidate test done through x,
     // the placer's geometry or a band of it (t_Region). Appends to candidats, at most
     // nombreCandidatsMax (plus one) of its own.
     template <class X>
-    void placerPieceStandard(const X& x, T& t, t_Candidats& candidats);
+    void placerPieceStandard(X const& x, T& t, t_Candidats& candidats);
     // Appends t's present place unless it is already there or fails x's frontier
     // test.
     template <class X>
-    void AjouterPositionCandidateSiValide(const X& x, T& t, t_Candidats& candidats) const;
+    void AjouterPositionCandidateSiValide(X const& x, T& t, t_Candidats& candidats) const;
 
     // The tolerance turned with t: swapped for a quarter turn, the smaller component
     // twice for an eighth of a turn.
-    t_Point AvoirTolerance(const T& t) const;
+    t_Point AvoirTolerance(T const& t) const;
 
-    const t_Positions& avoirPositionsInsertion() const { return positionsInsertion; }
-    const t_Point& avoirTolerance() const { return tolerance; }
+    t_Positions const& avoirPositionsInsertion() const { return positionsInsertion; }
+    t_Point const& avoirTolerance() const { return tolerance; }
     std::uint32_t avoirNombreCandidatsMax() const { return nombreCandidatsMax; }
-    const G& avoirGeometrie() const { return *geometrie; }
+    G const& avoirGeometrie() const { return *geometrie; }
 
 protected:
     double avoirLargeur() const { return geometrie->avoirFrontiere().avoirLargeur(); }
-    const t_Point& avoirOrigine() const { return geometrie->avoirFrontiere().avoirOrigine(); }
+    t_Point const& avoirOrigine() const { return geometrie->avoirFrontiere().avoirOrigine(); }
 
     // Whether a position is passed over before any slide: for the geometry, its
     // frontier test; for a band, leaving the band or the strip (earlier sections'
     // pieces are left to the validity and candidate tests).
-    bool estHorsEssai(const G& g, const T& t) const;
-    bool estHorsEssai(const t_Region& r, const T& t) const;
+    bool estHorsEssai(G const& g, T const& t) const;
+    bool estHorsEssai(t_Region const& r, T const& t) const;
     // The frontier test that a candidate must pass.
-    bool estHorsCandidat(const G& g, const T& t) const;
-    bool estHorsCandidat(const t_Region& r, const T& t) const;
+    bool estHorsCandidat(G const& g, T const& t) const;
+    bool estHorsCandidat(t_Region const& r, T const& t) const;
+
+    // Adds p in its place unless an equivalent position is already there.
+    void insererPosition(t_PositionInsertion const& p);
 
     G* geometrie;
     std::uint32_t nombreCandidatsMax;
     t_Positions positionsInsertion;
-    typename t_Positions::iterator curseur;
+    // The next position of the walk, an index into positionsInsertion.
+    std::size_t curseur = 0;
     t_Point tolerance;
 };
 
@@ -136,19 +146,19 @@ template <class G>
 class t_Evaluateur
 {
 public:
-    explicit t_Evaluateur(const G& geometrie);
+    explicit t_Evaluateur(G const& geometrie);
 
     // Throws t_ExceptionPlacement (code 1) when there is no candidate. Pieces that
     // must touch an edge score double; ties go to the bottom-left corner.
-    const t_Candidat& operator()(const t_Candidats& candidats) const;
+    t_Candidat const& operator()(t_Candidats const& candidats) const;
     // The placed pieces' area within r widened by 15 % on every side, plus half of
     // its area outside the strip (the fabric's edges and the marker's start).
-    double calculerRatioContact(const t_Rectangle& r) const;
+    double calculerRatioContact(t_Rectangle const& r) const;
 
-    const t_Rectangle& avoirBande() const { return bande; }
+    t_Rectangle const& avoirBande() const { return bande; }
 
 private:
-    const G* geometrie;
+    G const* geometrie;
     t_Rectangle bande;
 };
 
@@ -158,5 +168,3 @@ extern template class t_Evaluateur<t_GeometrieBase>;
 extern template class t_Evaluateur<t_GeometrieSection>;
 
 } // namespace n_Placeur
-
-#endif

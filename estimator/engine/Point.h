@@ -1,5 +1,4 @@
-#ifndef TALLYRA_ENGINE_POINT_H
-#define TALLYRA_ENGINE_POINT_H
+#pragma once
 
 // The nesting engine works in the plane of the fabric: x runs along the fabric (the
 // length that a marker uses up), y across it (the strip's width), growing upward.
@@ -16,14 +15,14 @@ public:
     // Length of the vector from the origin to the point.
     double avoirModule() const;
 
-    t_Point& operator+=(const t_Point& p)
+    t_Point& operator+=(t_Point const& p)
     {
         x += p.x;
         y += p.y;
         z += p.z;
         return *this;
     }
-    t_Point& operator-=(const t_Point& p)
+    t_Point& operator-=(t_Point const& p)
     {
         x -= p.x;
         y -= p.y;
@@ -49,31 +48,29 @@ inline constexpr t_Point t_Point::k_X_unitaire{1.0, 0.0, 0.0};
 inline constexpr t_Point t_Point::k_Y_unitaire{0.0, 1.0, 0.0};
 inline constexpr t_Point t_Point::k_Z_unitaire{0.0, 0.0, 1.0};
 
-inline t_Point operator+(const t_Point& a, const t_Point& b)
+inline t_Point operator+(t_Point const& a, t_Point const& b)
 {
     return t_Point(a.x + b.x, a.y + b.y, a.z + b.z);
 }
 
-inline t_Point operator-(const t_Point& a, const t_Point& b)
+inline t_Point operator-(t_Point const& a, t_Point const& b)
 {
     return t_Point(a.x - b.x, a.y - b.y, a.z - b.z);
 }
 
-inline t_Point operator-(const t_Point& a)
+inline t_Point operator-(t_Point const& a)
 {
     return t_Point(-a.x, -a.y, -a.z);
 }
 
-inline t_Point operator*(double s, const t_Point& p)
+inline t_Point operator*(double s, t_Point const& p)
 {
     return t_Point(s * p.x, s * p.y, s * p.z);
 }
 
-inline double produitScalaire(const t_Point& a, const t_Point& b)
+inline double produitScalaire(t_Point const& a, t_Point const& b)
 {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
 } // namespace n_Placeur
-
-#endif

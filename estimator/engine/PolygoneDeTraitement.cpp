@@ -30,14 +30,14 @@ boost::random::mt19937& generateur()
 }
 
 // The composite of every form, checked before anything is built.
-std::vector<const t_PolygoneCompositePlacement*> composites(const std::vector<t_PolygoneDeTraitement::t_Forme>& formes)
+std::vector<t_PolygoneCompositePlacement const*> composites(std::vector<t_PolygoneDeTraitement::t_Forme> const& formes)
 {
     if (formes.empty())
         throw std::invalid_argument("A piece to place needs at least one form.");
-    std::vector<const t_PolygoneCompositePlacement*> resultat;
+    std::vector<t_PolygoneCompositePlacement const*> resultat;
     resultat.reserve(formes.size());
-    for (const auto& forme : formes) {
-        const auto* c = dynamic_cast<const t_PolygoneCompositePlacement*>(forme.first);
+    for (auto const& forme : formes) {
+        auto const* c = dynamic_cast<t_PolygoneCompositePlacement const*>(forme.first);
         if (c == nullptr)
             throw std::invalid_argument("A piece form must be a composite placement polygon.");
         resultat.push_back(c);
@@ -55,16 +55,16 @@ t_EtatDePlacement etatNeutre()
 // ---------------------------------------------------------------------------
 // t_PolygoneDeTraitement
 
-t_PolygoneDeTraitement::t_PolygoneDeTraitement(const std::vector<t_Forme>& elements, double hauteurMax)
+t_PolygoneDeTraitement::t_PolygoneDeTraitement(std::vector<t_Forme> const& elements, double hauteurMax)
 {
-    const std::vector<const t_PolygoneCompositePlacement*> sources = composites(elements);
+    const std::vector<t_PolygoneCompositePlacement const*> sources = composites(elements);
     aire = sources.front()->avoirAire();
     perimetre = sources.front()->avoirPerimetre();
 
     for (std::size_t i = 0; i < elements.size(); ++i) {
-        const t_PolygoneCompositePlacement& source = *sources[i];
-        const t_EtatDePlacement& etat = elements[i].second.first;
-        const t_ContraintesDePlacement& contraintes = elements[i].second.second;
+        t_PolygoneCompositePlacement const& source = *sources[i];
+        t_EtatDePlacement const& etat = elements[i].second.first;
+        t_ContraintesDePlacement const& contraintes = elements[i].second.second;
 
         if (etat.modeBord != 1) {
             // A form against an edge keeps its orientation, mirrored about y at most;
@@ -94,7 +94,7 @@ t_PolygoneDeTraitement::t_PolygoneDeTraitement(const std::vector<t_Forme>& eleme
         t_Matrice4x4 matriceBase;
         double cumul = 0.0;
         do {
-            for (const t_EtatEtMatrice& e : etats) {
+            for (t_EtatEtMatrice const& e : etats) {
                 auto t = std::make_unique<t_PolygoneTransforme>(
                     source, t_EtatEtMatrice(e.first * base, e.second * matriceBase));
                 if (t->avoirRectangleEnglobant().avoirHauteur() < hauteurMax)
@@ -107,17 +107,15 @@ t_PolygoneDeTraitement::t_PolygoneDeTraitement(const std::vector<t_Forme>& eleme
     }
 }
 
-t_PolygoneDeTraitement::t_PolygoneDeTraitement(const t_PolygoneDeTraitement& autre)
-    : indiceCourant(autre.indiceCourant)
-    , aire(autre.aire)
-    , perimetre(autre.perimetre)
+t_PolygoneDeTraitement::t_PolygoneDeTraitement(t_PolygoneDeTraitement const& autre)
+    : indiceCourant(autre.indiceCourant), aire(autre.aire), perimetre(autre.perimetre)
 {
     polygonesTransformes.reserve(autre.polygonesTransformes.size());
-    for (const auto& t : autre.polygonesTransformes)
+    for (auto const& t : autre.polygonesTransformes)
         polygonesTransformes.push_back(std::make_unique<t_PolygoneTransforme>(*t));
 }
 
-t_PolygoneDeTraitement& t_PolygoneDeTraitement::operator=(const t_PolygoneDeTraitement& autre)
+t_PolygoneDeTraitement& t_PolygoneDeTraitement::operator=(t_PolygoneDeTraitement const& autre)
 {
     if (this != &autre) {
         // Copied first, so that a failed copy leaves this one as it was.
@@ -133,9 +131,9 @@ t_PolygoneDeTraitement& t_PolygoneDeTraitement::operator=(const t_PolygoneDeTrai
 t_PolygoneDeTraitement::~t_PolygoneDeTraitement() = default;
 
 std::vector<t_PolygoneDeTraitement::t_EtatEtMatrice> t_PolygoneDeTraitement::GenererEtatsDePlacement(
-    const std::pair<t_EtatDePlacement, t_ContraintesDePlacement>& etatEtContraintes)
+    std::pair<t_EtatDePlacement, t_ContraintesDePlacement> const& etatEtContraintes)
 {
-    const t_EtatDePlacement& e = etatEtContraintes.first;
+    t_EtatDePlacement const& e = etatEtContraintes.first;
     const bool mx = etatEtContraintes.second.symetrieXPermise;
     const bool my = etatEtContraintes.second.symetrieYPermise;
     const float a = etatEtContraintes.second.pasRotation;
@@ -179,8 +177,8 @@ std::vector<t_PolygoneDeTraitement::t_EtatEtMatrice> t_PolygoneDeTraitement::Gen
             rotation.ajouterRotation(t_Point::k_Z_unitaire, theta);
             t_EtatDePlacement tourne;
             tourne.angle = theta;
-            for (const t_EtatEtMatrice& ax : miroirsX)
-                for (const t_EtatEtMatrice& by : miroirsY)
+            for (t_EtatEtMatrice const& ax : miroirsX)
+                for (t_EtatEtMatrice const& by : miroirsY)
                     etats.emplace_back(((e * ax.first) * by.first) * tourne, (ax.second * by.second) * rotation);
             theta = theta + s;
         } while (theta < limite);
@@ -208,7 +206,7 @@ t_PolygoneTransforme* t_PolygoneDeTraitement::pigerTransformation()
     return polygonesTransformes[static_cast<std::size_t>(indiceCourant)].get();
 }
 
-void t_PolygoneDeTraitement::fixerPolygoneTransformation(const t_PolygoneTransforme* t)
+void t_PolygoneDeTraitement::fixerPolygoneTransformation(t_PolygoneTransforme const* t)
 {
     for (std::size_t i = 0; i < polygonesTransformes.size(); ++i)
         if (polygonesTransformes[i].get() == t) {
@@ -246,15 +244,15 @@ void t_PolygoneDeTraitement::ReinitialiserGenerateurAleatoire()
 // t_ConteneurGenerateurPolygonesDeTraitements::t_GenerateurPolygonesDeTraitements
 
 t_ConteneurGenerateurPolygonesDeTraitements::t_GenerateurPolygonesDeTraitements::t_GenerateurPolygonesDeTraitements(
-    const t_ConfigurationDePlacement& configuration, const std::vector<t_Piece>& pieces)
+    t_ConfigurationDePlacement const& configuration, std::vector<t_Piece> const& pieces)
 {
     polygones.reserve(pieces.size());
-    for (const t_Piece& piece : pieces)
+    for (t_Piece const& piece : pieces)
         polygones.push_back(std::make_unique<t_PolygoneDeTraitement>(piece, configuration.largeur));
 }
 
 t_ConteneurGenerateurPolygonesDeTraitements::t_GenerateurPolygonesDeTraitements::t_GenerateurPolygonesDeTraitements(
-    const t_ConfigurationDePlacement&, const std::vector<t_PolygonePlacement*>& places)
+    t_ConfigurationDePlacement const&, std::vector<t_PolygonePlacement*> const& places)
 {
     // A piece already on the fabric is an obstacle whatever its height: leaving out
     // one as high as the strip would leave it without any orientation, where the
@@ -274,18 +272,18 @@ t_ConteneurGenerateurPolygonesDeTraitements::t_GenerateurPolygonesDeTraitements:
 {
     std::vector<t_PolygoneDeTraitement*> resultat;
     resultat.reserve(polygones.size());
-    for (const auto& p : polygones)
+    for (auto const& p : polygones)
         resultat.push_back(p.get());
     return resultat;
 }
 
 std::vector<t_ConteneurGenerateurPolygonesDeTraitements::t_PolygonePlace>
 t_ConteneurGenerateurPolygonesDeTraitements::t_GenerateurPolygonesDeTraitements::avoirPolygonesPlaces(
-    const std::vector<t_Placee>& places) const
+    std::vector<t_Placee> const& places) const
 {
     std::vector<t_PolygonePlace> resultat;
     resultat.reserve(places.size());
-    for (const t_Placee& p : places)
+    for (t_Placee const& p : places)
         resultat.emplace_back(p.first->avoirSource(), std::make_pair(p.first->avoirEtat(), p.second));
     return resultat;
 }
@@ -294,34 +292,34 @@ t_ConteneurGenerateurPolygonesDeTraitements::t_GenerateurPolygonesDeTraitements:
 // t_ConteneurGenerateurPolygonesDeTraitements
 
 t_ConteneurGenerateurPolygonesDeTraitements::t_ConteneurGenerateurPolygonesDeTraitements(
-    const t_ConfigurationDePlacement& configuration, const std::vector<t_Groupe>& groupes)
+    t_ConfigurationDePlacement const& configuration, std::vector<t_Groupe> const& groupes)
 {
     initialize(configuration, groupes);
 }
 
 t_ConteneurGenerateurPolygonesDeTraitements::t_ConteneurGenerateurPolygonesDeTraitements(
-    const t_ConfigurationDePlacement& configuration, const std::vector<t_PolygonePlacement*>& polygones)
+    t_ConfigurationDePlacement const& configuration, std::vector<t_PolygonePlacement*> const& polygones)
 {
     initialize(configuration, polygones);
 }
 
 t_ConteneurGenerateurPolygonesDeTraitements::~t_ConteneurGenerateurPolygonesDeTraitements() = default;
 
-void t_ConteneurGenerateurPolygonesDeTraitements::initialize(
-    const t_ConfigurationDePlacement& configuration, const std::vector<t_Groupe>& groupes)
+void t_ConteneurGenerateurPolygonesDeTraitements::initialize(t_ConfigurationDePlacement const& configuration,
+                                                             std::vector<t_Groupe> const& groupes)
 {
     // Every group built before any is kept: a failure leaves the container as it was.
     std::vector<std::unique_ptr<t_GenerateurPolygonesDeTraitements>> nouveaux;
     nouveaux.reserve(groupes.size());
-    for (const t_Groupe& groupe : groupes)
+    for (t_Groupe const& groupe : groupes)
         nouveaux.push_back(std::make_unique<t_GenerateurPolygonesDeTraitements>(configuration, groupe));
     generateurs.reserve(generateurs.size() + nouveaux.size());
     for (auto& g : nouveaux)
         generateurs.push_back(std::move(g));
 }
 
-void t_ConteneurGenerateurPolygonesDeTraitements::initialize(
-    const t_ConfigurationDePlacement& configuration, const std::vector<t_PolygonePlacement*>& polygones)
+void t_ConteneurGenerateurPolygonesDeTraitements::initialize(t_ConfigurationDePlacement const& configuration,
+                                                             std::vector<t_PolygonePlacement*> const& polygones)
 {
     generateurs.push_back(std::make_unique<t_GenerateurPolygonesDeTraitements>(configuration, polygones));
 }
@@ -331,14 +329,14 @@ t_ConteneurGenerateurPolygonesDeTraitements::avoirPolygonesDeTraitements() const
 {
     std::vector<std::vector<t_PolygoneDeTraitement*>> resultat;
     resultat.reserve(generateurs.size());
-    for (const auto& g : generateurs)
+    for (auto const& g : generateurs)
         resultat.push_back(g->avoirPolygonesDeTraitements());
     return resultat;
 }
 
 std::vector<t_ConteneurGenerateurPolygonesDeTraitements::t_PolygonePlace>
 t_ConteneurGenerateurPolygonesDeTraitements::avoirPolygonesPlaces(
-    const std::vector<std::vector<t_Placee>>& sections) const
+    std::vector<std::vector<t_Placee>> const& sections) const
 {
     if (sections.size() > generateurs.size())
         throw std::invalid_argument("More placed sections than groups of pieces.");

@@ -1,5 +1,4 @@
-#ifndef TALLYRA_ENGINE_POLYGONEDETRAITEMENT_H
-#define TALLYRA_ENGINE_POLYGONEDETRAITEMENT_H
+#pragma once
 
 #include "estimator/engine/EtatDePlacement.h"
 #include "estimator/engine/Matrice4x4.h"
@@ -33,24 +32,24 @@ public:
     // Every orientation of every form, in order; free forms only when they are
     // strictly lower than hauteurMax. Throws std::invalid_argument when elements is
     // empty or one of its outlines is not a composite.
-    t_PolygoneDeTraitement(const std::vector<t_Forme>& elements, double hauteurMax);
+    t_PolygoneDeTraitement(std::vector<t_Forme> const& elements, double hauteurMax);
     // Deep copies: the copy owns copies of the transformed polygons.
-    t_PolygoneDeTraitement(const t_PolygoneDeTraitement& autre);
-    t_PolygoneDeTraitement& operator=(const t_PolygoneDeTraitement& autre);
+    t_PolygoneDeTraitement(t_PolygoneDeTraitement const& autre);
+    t_PolygoneDeTraitement& operator=(t_PolygoneDeTraitement const& autre);
     ~t_PolygoneDeTraitement();
 
     // The states a form may take with rotation steps of at least a quarter turn,
     // ordered by rotation, then mirror about x, then mirror about y; each with the
     // move from the input outline to that state.
-    static std::vector<t_EtatEtMatrice> GenererEtatsDePlacement(
-        const std::pair<t_EtatDePlacement, t_ContraintesDePlacement>& etatEtContraintes);
+    static std::vector<t_EtatEtMatrice>
+    GenererEtatsDePlacement(std::pair<t_EtatDePlacement, t_ContraintesDePlacement> const& etatEtContraintes);
 
     // Draws another orientation (up to twice as many draws as there are
     // orientations; the first that differs from the current one wins) and returns
     // the current one. t_ExceptionPlacement with code 1 when there is none.
     t_PolygoneTransforme* pigerTransformation();
     // Makes t current when it is one of these orientations; otherwise nothing.
-    void fixerPolygoneTransformation(const t_PolygoneTransforme* t);
+    void fixerPolygoneTransformation(t_PolygoneTransforme const* t);
     // The bounding rectangle of the first orientation, whatever the current one.
     // t_ExceptionPlacement with code 1 when there is none.
     t_Rectangle avoirRectangleEnglobant() const;
@@ -60,7 +59,7 @@ public:
     std::int32_t avoirIndiceCourant() const { return indiceCourant; }
     // t_ExceptionPlacement with code 1 when there is no orientation.
     t_PolygoneTransforme* avoirPolygoneCourant() const;
-    const std::vector<std::unique_ptr<t_PolygoneTransforme>>& avoirPolygonesTransformes() const
+    std::vector<std::unique_ptr<t_PolygoneTransforme>> const& avoirPolygonesTransformes() const
     {
         return polygonesTransformes;
     }
@@ -90,26 +89,26 @@ public:
     // A placed transformed polygon and the matrix of its placement.
     using t_Placee = std::pair<t_PolygoneTransforme*, t_Matrice4x4>;
     // The input polygon a placed one was made from, with its state and matrix.
-    using t_PolygonePlace = std::pair<const t_PolygonePlacement*, std::pair<t_EtatDePlacement, t_Matrice4x4>>;
+    using t_PolygonePlace = std::pair<t_PolygonePlacement const*, std::pair<t_EtatDePlacement, t_Matrice4x4>>;
 
     // The treatment polygons of one group, in input order.
     class t_GenerateurPolygonesDeTraitements
     {
     public:
         // One treatment polygon per piece, no higher than the strip is wide.
-        t_GenerateurPolygonesDeTraitements(
-            const t_ConfigurationDePlacement& configuration, const std::vector<t_Piece>& pieces);
+        t_GenerateurPolygonesDeTraitements(t_ConfigurationDePlacement const& configuration,
+                                           std::vector<t_Piece> const& pieces);
         // One treatment polygon per polygon already placed: the polygon as it lies,
         // whatever its height, since it is an obstacle and never a candidate.
-        t_GenerateurPolygonesDeTraitements(
-            const t_ConfigurationDePlacement& configuration, const std::vector<t_PolygonePlacement*>& polygones);
-        t_GenerateurPolygonesDeTraitements(const t_GenerateurPolygonesDeTraitements&) = delete;
-        t_GenerateurPolygonesDeTraitements& operator=(const t_GenerateurPolygonesDeTraitements&) = delete;
+        t_GenerateurPolygonesDeTraitements(t_ConfigurationDePlacement const& configuration,
+                                           std::vector<t_PolygonePlacement*> const& polygones);
+        t_GenerateurPolygonesDeTraitements(t_GenerateurPolygonesDeTraitements const&) = delete;
+        t_GenerateurPolygonesDeTraitements& operator=(t_GenerateurPolygonesDeTraitements const&) = delete;
         ~t_GenerateurPolygonesDeTraitements();
 
         std::vector<t_PolygoneDeTraitement*> avoirPolygonesDeTraitements() const;
         // For each placed polygon, in order: its input polygon, its state, the matrix.
-        std::vector<t_PolygonePlace> avoirPolygonesPlaces(const std::vector<t_Placee>& places) const;
+        std::vector<t_PolygonePlace> avoirPolygonesPlaces(std::vector<t_Placee> const& places) const;
 
     private:
         std::vector<std::unique_ptr<t_PolygoneDeTraitement>> polygones;
@@ -117,31 +116,28 @@ public:
 
     // Empty: no group yet.
     t_ConteneurGenerateurPolygonesDeTraitements() = default;
-    t_ConteneurGenerateurPolygonesDeTraitements(
-        const t_ConfigurationDePlacement& configuration, const std::vector<t_Groupe>& groupes);
-    t_ConteneurGenerateurPolygonesDeTraitements(
-        const t_ConfigurationDePlacement& configuration, const std::vector<t_PolygonePlacement*>& polygones);
-    t_ConteneurGenerateurPolygonesDeTraitements(const t_ConteneurGenerateurPolygonesDeTraitements&) = delete;
-    t_ConteneurGenerateurPolygonesDeTraitements& operator=(const t_ConteneurGenerateurPolygonesDeTraitements&)
-        = delete;
+    t_ConteneurGenerateurPolygonesDeTraitements(t_ConfigurationDePlacement const& configuration,
+                                                std::vector<t_Groupe> const& groupes);
+    t_ConteneurGenerateurPolygonesDeTraitements(t_ConfigurationDePlacement const& configuration,
+                                                std::vector<t_PolygonePlacement*> const& polygones);
+    t_ConteneurGenerateurPolygonesDeTraitements(t_ConteneurGenerateurPolygonesDeTraitements const&) = delete;
+    t_ConteneurGenerateurPolygonesDeTraitements& operator=(t_ConteneurGenerateurPolygonesDeTraitements const&) = delete;
     ~t_ConteneurGenerateurPolygonesDeTraitements();
 
     // Appends one generator per group, in order.
-    void initialize(const t_ConfigurationDePlacement& configuration, const std::vector<t_Groupe>& groupes);
+    void initialize(t_ConfigurationDePlacement const& configuration, std::vector<t_Groupe> const& groupes);
     // Appends one generator for the polygons already placed.
-    void initialize(
-        const t_ConfigurationDePlacement& configuration, const std::vector<t_PolygonePlacement*>& polygones);
+    void initialize(t_ConfigurationDePlacement const& configuration,
+                    std::vector<t_PolygonePlacement*> const& polygones);
 
     // Per generator, its treatment polygons; they stay the generators'.
     std::vector<std::vector<t_PolygoneDeTraitement*>> avoirPolygonesDeTraitements() const;
     // Section i handed to generator i, the answers one after the other. Throws
     // std::invalid_argument when there are more sections than generators.
-    std::vector<t_PolygonePlace> avoirPolygonesPlaces(const std::vector<std::vector<t_Placee>>& sections) const;
+    std::vector<t_PolygonePlace> avoirPolygonesPlaces(std::vector<std::vector<t_Placee>> const& sections) const;
 
 private:
     std::vector<std::unique_ptr<t_GenerateurPolygonesDeTraitements>> generateurs;
 };
 
 } // namespace n_Placeur
-
-#endif

@@ -16,14 +16,14 @@ constexpr double k_chevauchementMinimal = 1e-5;
 // Edges cross when both of their orientation products fall below this.
 constexpr double k_seuilCroisement = 1e-5;
 
-double aireContour(const t_Point* points, std::size_t n)
+double aireContour(t_Point const* points, std::size_t n)
 {
     if (n == 0)
         return 0.0;
     double somme = 0.0;
-    const t_Point* precedent = &points[n - 1];
+    t_Point const* precedent = &points[n - 1];
     for (std::size_t i = 0; i < n; ++i) {
-        const t_Point& courant = points[i];
+        t_Point const& courant = points[i];
         somme += precedent->x * courant.y - precedent->y * courant.x;
         precedent = &courant;
     }
@@ -31,7 +31,7 @@ double aireContour(const t_Point* points, std::size_t n)
 }
 
 // Planar cross product.
-double vectoriel(const t_Point& e, const t_Point& f)
+double vectoriel(t_Point const& e, t_Point const& f)
 {
     return e.x * f.y - e.y * f.x;
 }
@@ -39,14 +39,14 @@ double vectoriel(const t_Point& e, const t_Point& f)
 // Point in polygon by the crossings of a horizontal ray toward increasing x, with
 // half-open edges: points on bottom and left edges are inside, on top and right
 // edges outside.
-bool contientPoint(const t_Point* points, std::size_t n, const t_Rect2D& rectangle, const t_Point& p)
+bool contientPoint(t_Point const* points, std::size_t n, t_Rect2D const& rectangle, t_Point const& p)
 {
     if (n == 0 || !rectangle.estInclus(p))
         return false;
     bool dedans = false;
-    const t_Point* q0 = &points[n - 1];
+    t_Point const* q0 = &points[n - 1];
     for (std::size_t i = 0; i < n; ++i) {
-        const t_Point* q1 = &points[i];
+        t_Point const* q1 = &points[i];
         if ((q1->y <= p.y && p.y < q0->y) || (q0->y <= p.y && p.y < q1->y)) {
             const double x = q1->x + (q0->x - q1->x) * (p.y - q1->y) / (q0->y - q1->y);
             if (x > p.x)
@@ -59,35 +59,31 @@ bool contientPoint(const t_Point* points, std::size_t n, const t_Rect2D& rectang
 
 enum class e_Verdict { Separes, Croises, Indecis };
 
-// The cheap parts of the overlap of two simple polygons: apart bounding rectangles,
-// then crossing edges, looking only at edges of a whose box meets the common window.
+// Edges of a and b that cross, looking only at edges of a whose box meets the
+// common window of the two bounding rectangles (rectangles that are not apart).
 // Touching edges, and collinear edges even when apart on their line, count as
-// crossing. Indecis leaves the containment test to the caller.
-e_Verdict comparerAretes(const t_Point* a, std::size_t na, const t_Rectangle& ra, const t_Point* b, std::size_t nb,
-    const t_Rect2D& rb)
+// crossing.
+bool aretesSeCroisent(t_Point const* a, std::size_t na, t_Point const* b, std::size_t nb, t_Rectangle const& fenetre)
 {
-    if (t_PolygonePlacement::SontSepares(ra, rb))
-        return e_Verdict::Separes;
     if (na == 0 || nb == 0)
-        return e_Verdict::Indecis;
-    const t_Rectangle fenetre = ra.avoirIntersection(rb);
+        return false;
 
-    const t_Point* a0 = &a[na - 1];
+    t_Point const* a0 = &a[na - 1];
     for (std::size_t i = 0; i < na; ++i) {
-        const t_Point* a1 = &a[i];
+        t_Point const* a1 = &a[i];
         if (t_Rect2D(*a0, *a1).intersecte(fenetre)) {
             const t_Point u = *a1 - *a0;
             // The side of a's line each vertex of b lies on, computed once per vertex:
             // an edge's end is the next edge's start.
-            const t_Point* c = &b[nb - 1];
+            t_Point const* c = &b[nb - 1];
             double cotec = vectoriel(u, *c - *a0);
             for (std::size_t j = 0; j < nb; ++j) {
-                const t_Point* d = &b[j];
+                t_Point const* d = &b[j];
                 const double coted = vectoriel(u, *d - *a0);
                 if (cotec * coted < k_seuilCroisement) {
                     const t_Point v = *d - *c;
                     if (vectoriel(v, *a0 - *c) * vectoriel(v, *a1 - *c) < k_seuilCroisement)
-                        return e_Verdict::Croises;
+                        return true;
                 }
                 c = d;
                 cotec = coted;
@@ -95,112 +91,174 @@ e_Verdict comparerAretes(const t_Point* a, std::size_t na, const t_Rectangle& ra
         }
         a0 = a1;
     }
-    return e_Verdict::Indecis;
+    return false;
+}
+
+// The cheap parts of the overlap of two simple polygons: apart bounding rectangles,
+// then crossing edges. Indecis leaves the containment test to the caller.
+e_Verdict comparerAretes(t_Point const* a, std::size_t na, t_Rectangle const& ra, t_Point const* b, std::size_t nb,
+                         t_Rect2D const& rb)
+{
+    if (t_PolygonePlacement::SontSepares(ra, rb))
+        return e_Verdict::Separes;
+    return aretesSeCroisent(a, na, b, nb, ra.avoirChevauchement(rb)) ? e_Verdict::Croises : e_Verdict::Indecis;
 }
 
 // Motion and cross coordinates of a collision distance along an axis.
 template <e_Axe A>
-double mouvement(const t_Point& p)
+double mouvement(t_Point const& p)
 {
     return A == k_AxeY ? p.y : p.x;
 }
 
 template <e_Axe A>
-double travers(const t_Point& p)
+double travers(t_Point const& p)
 {
     return A == k_AxeY ? p.x : p.y;
 }
 
-// Gap along the motion from vertex p to edge (q0, q1) at p's cross coordinate:
-// negative when the edge lies toward decreasing motion coordinate from p.
+// One edge (q0, q1) of an outline as the collision distance reads it: its span
+// along the cross axis and what the gap from a vertex to it needs, worked out once
+// for every vertex it is measured from.
+struct t_AreteCollision
+{
+    // The closed range between the ends' cross coordinates (a NaN end gives a
+    // range that holds nothing).
+    double bas;
+    double haut;
+    // q0's cross and motion coordinates, q1's motion coordinate, and the
+    // differences q1 - q0 along both axes.
+    double c0;
+    double m0;
+    double m1;
+    double dm;
+    double dc;
+    // The edge runs along the motion: its cross extent is below s_epsilon_polygone.
+    bool longeante;
+};
+
 template <e_Axe A>
-double ecartArete(const t_Point& q0, const t_Point& q1, const t_Point& p)
+t_AreteCollision areteCollision(t_Point const& q0, t_Point const& q1)
 {
     const double c0 = travers<A>(q0);
     const double c1 = travers<A>(q1);
-    if (std::fabs(c1 - c0) < t_PolygonePlacement::s_epsilon_polygone) {
+    t_AreteCollision a;
+    a.bas = c0 <= c1 ? c0 : c1;
+    a.haut = c0 <= c1 ? c1 : c0;
+    a.c0 = c0;
+    a.m0 = mouvement<A>(q0);
+    a.m1 = mouvement<A>(q1);
+    a.dm = a.m1 - a.m0;
+    a.dc = c1 - c0;
+    a.longeante = std::fabs(a.dc) < t_PolygonePlacement::s_epsilon_polygone;
+    return a;
+}
+
+// Gap along the motion from vertex p (cross coordinate c, motion coordinate m) to
+// the edge at p's cross coordinate: negative when the edge lies toward decreasing
+// motion coordinate from p.
+inline double ecartArete(t_AreteCollision const& a, double c, double m)
+{
+    if (a.longeante) {
         // An edge along the motion has no single coordinate at p: one of its ends
         // stands for it.
-        const double g0 = mouvement<A>(q0) - mouvement<A>(p);
-        const double g1 = mouvement<A>(q1) - mouvement<A>(p);
+        const double g0 = a.m0 - m;
+        const double g1 = a.m1 - m;
         if (g0 < 0.0 || g1 < 0.0)
             return std::max(g0, g1);
         return std::min(g0, g1);
     }
-    const double m0 = mouvement<A>(q0);
-    return m0 + (travers<A>(p) - c0) * (mouvement<A>(q1) - m0) / (c1 - c0) - mouvement<A>(p);
+    return a.m0 + (c - a.c0) * a.dm / a.dc - m;
 }
 
-template <e_Axe A>
-bool dansEtendue(const t_Point& q0, const t_Point& q1, double c)
-{
-    const double c0 = travers<A>(q0);
-    const double c1 = travers<A>(q1);
-    return (c0 <= c && c <= c1) || (c1 <= c && c <= c0);
-}
-
-// Calls ecart(g) with the gap from every vertex whose cross coordinate lies in the
-// window [bas, haut] to every edge of the other outline that spans it, edges taken
-// from (last, first) onward.
+// Calls ecart(g, a) with the gap g from every vertex whose cross coordinate lies in
+// the window [bas, haut] to every edge a of the other outline that spans it, edges
+// taken from (last, first) onward.
 template <e_Axe A, typename F>
-void pourChaqueEcart(const t_Point* sommets, std::size_t nbSommets, const t_Point* aretes, std::size_t nbAretes,
-    double bas, double haut, F&& ecart)
+void pourChaqueEcart(t_Point const* sommets, std::size_t nbSommets, t_Point const* aretes, std::size_t nbAretes,
+                     double bas, double haut, F&& ecart)
 {
     if (nbAretes == 0)
         return;
     // Only an edge whose cross extent meets the window can span a vertex of the
-    // window: the others are left out once, not for every vertex. The callers take
-    // the least of the gaps, which does not depend on the order they come in. The
-    // edges kept are listed on the stack; an outline with more of them than that
-    // list holds is walked whole for every vertex.
-    constexpr std::size_t k_aretesListees = 128;
-    const t_Point* debuts[k_aretesListees];
-    const t_Point* fins[k_aretesListees];
+    // window: the others are left out once, not for every vertex, and what the gaps
+    // to an edge need is worked out once. The callers take the least of the gaps,
+    // which does not depend on the order they come in. The edges kept are listed on
+    // the stack; an outline with more of them than that list holds is walked whole
+    // for every vertex.
+    constexpr std::size_t k_aretesListees = 64;
+    t_AreteCollision listees[k_aretesListees];
     std::size_t utiles = 0;
-    bool listees = true;
-    const t_Point* q0 = &aretes[nbAretes - 1];
+    bool debordement = false;
+    t_Point const* q0 = &aretes[nbAretes - 1];
     for (std::size_t j = 0; j < nbAretes; ++j) {
-        const t_Point* q1 = &aretes[j];
+        t_Point const* q1 = &aretes[j];
         const double c0 = travers<A>(*q0);
         const double c1 = travers<A>(*q1);
         if (std::min(c0, c1) <= haut && std::max(c0, c1) >= bas) {
             if (utiles == k_aretesListees) {
-                listees = false;
+                debordement = true;
                 break;
             }
-            debuts[utiles] = q0;
-            fins[utiles] = q1;
-            ++utiles;
+            listees[utiles++] = areteCollision<A>(*q0, *q1);
         }
         q0 = q1;
     }
-    if (listees && utiles == 0)
+    if (!debordement && utiles == 0)
         return;
     for (std::size_t i = 0; i < nbSommets; ++i) {
-        const t_Point& p = sommets[i];
+        t_Point const& p = sommets[i];
         const double c = travers<A>(p);
         if (!(bas <= c && c <= haut))
             continue;
-        if (listees) {
+        const double m = mouvement<A>(p);
+        if (!debordement) {
             for (std::size_t k = 0; k < utiles; ++k)
-                if (dansEtendue<A>(*debuts[k], *fins[k], c))
-                    ecart(ecartArete<A>(*debuts[k], *fins[k], p));
+                if (listees[k].bas <= c && c <= listees[k].haut)
+                    ecart(ecartArete(listees[k], c, m), listees[k]);
         } else {
-            const t_Point* r0 = &aretes[nbAretes - 1];
+            t_Point const* r0 = &aretes[nbAretes - 1];
             for (std::size_t j = 0; j < nbAretes; ++j) {
-                const t_Point* r1 = &aretes[j];
-                if (dansEtendue<A>(*r0, *r1, c))
-                    ecart(ecartArete<A>(*r0, *r1, p));
+                t_Point const* r1 = &aretes[j];
+                const t_AreteCollision a = areteCollision<A>(*r0, *r1);
+                if (a.bas <= c && c <= a.haut)
+                    ecart(ecartArete(a, c, m), a);
                 r0 = r1;
             }
         }
     }
 }
 
-// s moves toward decreasing motion coordinate; o is the obstacle.
+// Whether an edge faces toward increasing motion coordinate (the outline lies on
+// its decreasing side), for an outline turned counter-clockwise when direct, else
+// clockwise. With the cross and motion axes as (x, y) the turn is the plane's; as
+// (y, x) it is reversed.
 template <e_Axe A>
-double distanceCollision(const t_Point* s, std::size_t ns, const t_Rect2D& rs, const t_Point* o, std::size_t no,
-    const t_Rect2D& ro)
+bool faceVersLAvant(t_AreteCollision const& a, bool direct)
+{
+    const bool antihoraireCM = (A == k_AxeY) == direct;
+    return antihoraireCM ? a.dc < 0.0 : a.dc > 0.0;
+}
+
+template <e_Axe A>
+bool faceVersLArriere(t_AreteCollision const& a, bool direct)
+{
+    const bool antihoraireCM = (A == k_AxeY) == direct;
+    return antihoraireCM ? a.dc > 0.0 : a.dc < 0.0;
+}
+
+// An outline as built is counter-clockwise; a mirror among the moves since turns it
+// over, which the determinant of its matrix's linear part tells.
+bool estDirect(t_Matrice4x4 const& m)
+{
+    return !(m.avoirElement(0, 0) * m.avoirElement(1, 1) - m.avoirElement(0, 1) * m.avoirElement(1, 0) < 0.0);
+}
+
+// s moves toward decreasing motion coordinate; o is the obstacle. ms and mo: the
+// outlines' matrices, which tell which way round they turn.
+template <e_Axe A>
+double distanceCollision(t_Point const* s, std::size_t ns, t_Rect2D const& rs, t_Matrice4x4 const& ms, t_Point const* o,
+                         std::size_t no, t_Rect2D const& ro, t_Matrice4x4 const& mo)
 {
     double bas;
     double haut;
@@ -223,19 +281,29 @@ double distanceCollision(const t_Point* s, std::size_t ns, const t_Rect2D& rs, c
     //
     // Pieces whose boxes overlap by up to k_chevauchementMinimal count as apart, so
     // a piece may stand a rounding error inside another one (put exactly against
-    // it by a corner position). A vertex that lies that little way past an edge of
-    // the other outline is touching it: taken as a gap of 0, it stops the motion.
-    // Read by the sign alone, that edge would be passed over, and the piece would
-    // slide right through the other one.
+    // it by a corner position). A vertex that lies that little way past an edge that
+    // faces the other outline is inside it, touching: taken as a gap of 0, it stops
+    // the motion. Read by the sign alone, that edge would be passed over, and the
+    // piece would slide right through the other one. Past an edge that faces away,
+    // the vertex is outside, in front of an overhang the motion leaves behind: that
+    // edge does not stop it.
     double d = DBL_MAX;
-    pourChaqueEcart<A>(s, ns, o, no, bas, haut, [&d](double g) {
-        if (g <= k_chevauchementMinimal)
-            d = std::min(d, g <= 0.0 ? -g : 0.0);
+    pourChaqueEcart<A>(s, ns, o, no, bas, haut, [&d, &mo](double g, t_AreteCollision const& a) {
+        if (g <= 0.0)
+            d = std::min(d, -g);
+        else if (g <= k_chevauchementMinimal && faceVersLAvant<A>(a, estDirect(mo)))
+            d = std::min(d, 0.0);
     });
+    // The result is min(0, s_epsilon_polygone - min(d, f)): with d within the
+    // clearance it is 0 whatever f.
+    if (d <= t_PolygonePlacement::s_epsilon_polygone)
+        return 0.0;
     double f = DBL_MAX;
-    pourChaqueEcart<A>(o, no, s, ns, bas, haut, [&f](double g) {
-        if (g >= -k_chevauchementMinimal)
-            f = std::min(f, g >= 0.0 ? g : 0.0);
+    pourChaqueEcart<A>(o, no, s, ns, bas, haut, [&f, &ms](double g, t_AreteCollision const& a) {
+        if (g >= 0.0)
+            f = std::min(f, g);
+        else if (g >= -k_chevauchementMinimal && faceVersLArriere<A>(a, estDirect(ms)))
+            f = std::min(f, 0.0);
     });
 
     const double a = std::min(d, f);
@@ -247,10 +315,8 @@ double distanceCollision(const t_Point* s, std::size_t ns, const t_Rect2D& rs, c
 // ---------------------------------------------------------------------------
 // t_PolygonePlacement
 
-t_PolygonePlacement::t_PolygonePlacement(const std::vector<t_Point>& points_)
-    : aire(CalculerAire(points_))
-    , perimetre(CalculerPerimetre(points_))
-    , points(points_)
+t_PolygonePlacement::t_PolygonePlacement(std::vector<t_Point> const& points_)
+    : aire(CalculerAire(points_)), perimetre(CalculerPerimetre(points_)), points(points_)
 {
     if (aire < 0.0) {
         std::reverse(points.begin(), points.end());
@@ -259,25 +325,25 @@ t_PolygonePlacement::t_PolygonePlacement(const std::vector<t_Point>& points_)
     t_PolygonePlacement::calculerRectangleEnglobant();
 }
 
-double t_PolygonePlacement::CalculerAire(const std::vector<t_Point>& points)
+double t_PolygonePlacement::CalculerAire(std::vector<t_Point> const& points)
 {
     return aireContour(points.data(), points.size());
 }
 
-double t_PolygonePlacement::CalculerPerimetre(const std::vector<t_Point>& points)
+double t_PolygonePlacement::CalculerPerimetre(std::vector<t_Point> const& points)
 {
     if (points.empty())
         return 0.0;
     double somme = 0.0;
-    const t_Point* precedent = &points.back();
-    for (const t_Point& courant : points) {
+    t_Point const* precedent = &points.back();
+    for (t_Point const& courant : points) {
         somme += t_Calcul::distance(*precedent, courant);
         precedent = &courant;
     }
     return somme;
 }
 
-bool t_PolygonePlacement::SontSepares(const t_Rect2D& a, const t_Rect2D& b)
+bool t_PolygonePlacement::SontSepares(t_Rect2D const& a, t_Rect2D const& b)
 {
     return a.avoirHaut() - b.avoirBas() <= k_chevauchementMinimal
         || b.avoirHaut() - a.avoirBas() <= k_chevauchementMinimal
@@ -290,12 +356,12 @@ std::int32_t t_PolygonePlacement::avoirID() const
     return id;
 }
 
-const t_PieceInfo& t_PolygonePlacement::avoirPieceInfo() const
+t_PieceInfo const& t_PolygonePlacement::avoirPieceInfo() const
 {
     return pieceInfo;
 }
 
-void t_PolygonePlacement::fixerPieceInfo(const t_PieceInfo& info)
+void t_PolygonePlacement::fixerPieceInfo(t_PieceInfo const& info)
 {
     pieceInfo = info;
     const std::uint32_t cote = info.signeCote == 0 ? 1u : (info.signeCote < 0 ? 9u : 5u);
@@ -303,7 +369,7 @@ void t_PolygonePlacement::fixerPieceInfo(const t_PieceInfo& info)
     // of identical pieces are refused, so the collision is harmless. The sum wraps
     // like the 32-bit arithmetic it has always been.
     id = static_cast<std::int32_t>(static_cast<std::uint32_t>(info.numeroPiece) * 100000u
-        + static_cast<std::uint32_t>(info.numeroTaille) * 1000u + cote);
+                                   + static_cast<std::uint32_t>(info.numeroTaille) * 1000u + cote);
 }
 
 t_PolygonePlacement* t_PolygonePlacement::copier() const
@@ -314,11 +380,11 @@ t_PolygonePlacement* t_PolygonePlacement::copier() const
 void t_PolygonePlacement::calculerRectangleEnglobant()
 {
     rectangle.mettreANeant();
-    for (const t_Point& p : points)
+    for (t_Point const& p : points)
         rectangle.englober(p);
 }
 
-void t_PolygonePlacement::appliquerTransformation(const t_Matrice4x4& m)
+void t_PolygonePlacement::appliquerTransformation(t_Matrice4x4 const& m)
 {
     for (t_Point& p : points)
         p = p * m;
@@ -326,7 +392,7 @@ void t_PolygonePlacement::appliquerTransformation(const t_Matrice4x4& m)
     matrice *= m;
 }
 
-void t_PolygonePlacement::appliquerTranslation(const t_Point& t)
+void t_PolygonePlacement::appliquerTranslation(t_Point const& t)
 {
     // A plain addition per point, and the rectangle shifted rather than recomputed:
     // placements replay these sums exactly.
@@ -343,7 +409,7 @@ void t_PolygonePlacement::appliquerRotation(double angle)
     appliquerTransformation(rotation);
 }
 
-void t_PolygonePlacement::initialiser(const t_Matrice4x4& m)
+void t_PolygonePlacement::initialiser(t_Matrice4x4 const& m)
 {
     t_Matrice4x4 passage(matrice);
     passage.inverser();
@@ -351,32 +417,36 @@ void t_PolygonePlacement::initialiser(const t_Matrice4x4& m)
     appliquerTransformation(passage);
 }
 
-bool t_PolygonePlacement::estInclus(const t_Point& p) const
+bool t_PolygonePlacement::estInclus(t_Point const& p) const
 {
     return contientPoint(points.data(), points.size(), rectangle, p);
 }
 
-bool t_PolygonePlacement::estSuperpose(const t_PolygonePlacement& o) const
+bool t_PolygonePlacement::estSuperpose(t_PolygonePlacement const& o) const
 {
-    const e_Verdict verdict
-        = comparerAretes(points.data(), points.size(), rectangle, o.points.data(), o.points.size(), o.rectangle);
-    if (verdict != e_Verdict::Indecis)
-        return verdict == e_Verdict::Croises;
+    return !SontSepares(rectangle, o.rectangle) && estSuperposeRectanglesVus(o);
+}
+
+bool t_PolygonePlacement::estSuperposeRectanglesVus(t_PolygonePlacement const& o) const
+{
+    if (aretesSeCroisent(points.data(), points.size(), o.points.data(), o.points.size(),
+                         rectangle.avoirChevauchement(o.rectangle)))
+        return true;
     // No edges cross: one polygon holds the other or they are apart. A polygon
     // without points holds nothing and is held by nothing.
     return (!o.points.empty() && estInclus(o.points.front())) || (!points.empty() && o.estInclus(points.front()));
 }
 
-bool t_PolygonePlacement::estSuperpose(const t_Rectangle& r) const
+bool t_PolygonePlacement::estSuperpose(t_Rectangle const& r) const
 {
     // The rectangle as a four-corner polygon, built in place: bottom-left,
     // bottom-right, top-right, top-left, reversed if that comes out clockwise.
-    t_Point coins[4] = {r.avoirPointBasGauche(), r.avoirPointBasDroit(), r.avoirPointHautDroit(),
-        r.avoirPointHautGauche()};
+    t_Point coins[4]
+        = {r.avoirPointBasGauche(), r.avoirPointBasDroit(), r.avoirPointHautDroit(), r.avoirPointHautGauche()};
     if (aireContour(coins, 4) < 0.0)
         std::reverse(coins, coins + 4);
     t_Rect2D cadre;
-    for (const t_Point& p : coins)
+    for (t_Point const& p : coins)
         cadre.englober(p);
 
     const e_Verdict verdict = comparerAretes(points.data(), points.size(), rectangle, coins, 4, cadre);
@@ -385,28 +455,28 @@ bool t_PolygonePlacement::estSuperpose(const t_Rectangle& r) const
     return estInclus(coins[0]) || (!points.empty() && contientPoint(coins, 4, cadre, points.front()));
 }
 
-double t_PolygonePlacement::avoirDistanceCollision(const t_PolygonePlacement& o, e_Axe axe) const
+double t_PolygonePlacement::avoirDistanceCollision(t_PolygonePlacement const& o, e_Axe axe) const
 {
     if (axe == k_AxeY)
-        return distanceCollision<k_AxeY>(
-            points.data(), points.size(), rectangle, o.points.data(), o.points.size(), o.rectangle);
-    return distanceCollision<k_AxeX>(
-        points.data(), points.size(), rectangle, o.points.data(), o.points.size(), o.rectangle);
+        return distanceCollision<k_AxeY>(points.data(), points.size(), rectangle, matrice, o.points.data(),
+                                         o.points.size(), o.rectangle, o.matrice);
+    return distanceCollision<k_AxeX>(points.data(), points.size(), rectangle, matrice, o.points.data(), o.points.size(),
+                                     o.rectangle, o.matrice);
 }
 
 // ---------------------------------------------------------------------------
 // t_PolygoneCompositePlacement
 
-t_PolygoneCompositePlacement::t_PolygoneCompositePlacement(const t_PolygonePlacement& p)
+t_PolygoneCompositePlacement::t_PolygoneCompositePlacement(t_PolygonePlacement const& p)
 {
     ajouterPolygone(new t_PolygonePlacement(p));
 }
 
-t_PolygoneCompositePlacement::t_PolygoneCompositePlacement(const t_PolygoneCompositePlacement& c)
+t_PolygoneCompositePlacement::t_PolygoneCompositePlacement(t_PolygoneCompositePlacement const& c)
     : t_PolygonePlacement(c)
 {
     polygones.reserve(c.polygones.size());
-    for (const auto& partie : c.polygones)
+    for (auto const& partie : c.polygones)
         polygones.push_back(std::make_unique<t_PolygonePlacement>(*partie));
 }
 
@@ -426,31 +496,31 @@ std::int32_t t_PolygoneCompositePlacement::avoirID() const
     return polygones.size() == 1 ? polygones.front()->avoirID() : s_id_invalide;
 }
 
-const t_PieceInfo& t_PolygoneCompositePlacement::avoirPieceInfo() const
+t_PieceInfo const& t_PolygoneCompositePlacement::avoirPieceInfo() const
 {
     assert(!polygones.empty());
     return polygones.front()->avoirPieceInfo();
 }
 
-void t_PolygoneCompositePlacement::appliquerTranslation(const t_Point& t)
+void t_PolygoneCompositePlacement::appliquerTranslation(t_Point const& t)
 {
-    for (const auto& partie : polygones)
+    for (auto const& partie : polygones)
         partie->appliquerTranslation(t);
     rectangle.translater(t.x, t.y);
     matrice.ajouterTranslation(t);
 }
 
-void t_PolygoneCompositePlacement::appliquerTransformation(const t_Matrice4x4& m)
+void t_PolygoneCompositePlacement::appliquerTransformation(t_Matrice4x4 const& m)
 {
-    for (const auto& partie : polygones)
+    for (auto const& partie : polygones)
         partie->appliquerTransformation(m);
     calculerRectangleEnglobant();
     matrice *= m;
 }
 
-bool t_PolygoneCompositePlacement::estInclus(const t_Point& p) const
+bool t_PolygoneCompositePlacement::estInclus(t_Point const& p) const
 {
-    for (const auto& partie : polygones)
+    for (auto const& partie : polygones)
         if (partie->estInclus(p))
             return true;
     return false;
@@ -464,26 +534,33 @@ t_PolygoneCompositePlacement* t_PolygoneCompositePlacement::copier() const
 void t_PolygoneCompositePlacement::calculerRectangleEnglobant()
 {
     rectangle.mettreANeant();
-    for (const auto& partie : polygones)
+    for (auto const& partie : polygones)
         rectangle.englober(partie->avoirRectangleEnglobant());
 }
 
-bool t_PolygoneCompositePlacement::estSuperpose(const t_PolygoneCompositePlacement& o) const
+bool t_PolygoneCompositePlacement::estSuperpose(t_PolygoneCompositePlacement const& o) const
 {
-    if (SontSepares(rectangle, o.rectangle))
-        return false;
-    for (const auto& partie : polygones)
-        for (const auto& autre : o.polygones)
+    return !SontSepares(rectangle, o.rectangle) && estSuperposeRectanglesVus(o);
+}
+
+bool t_PolygoneCompositePlacement::estSuperposeRectanglesVus(t_PolygoneCompositePlacement const& o) const
+{
+    // A single part's rectangle is the composite's (every move updates both the same
+    // way): for two single parts the rectangles are those already seen.
+    if (polygones.size() == 1 && o.polygones.size() == 1)
+        return polygones.front()->estSuperposeRectanglesVus(*o.polygones.front());
+    for (auto const& partie : polygones)
+        for (auto const& autre : o.polygones)
             if (partie->estSuperpose(*autre))
                 return true;
     return false;
 }
 
-double t_PolygoneCompositePlacement::avoirDistanceCollision(const t_PolygoneCompositePlacement& o, e_Axe axe) const
+double t_PolygoneCompositePlacement::avoirDistanceCollision(t_PolygoneCompositePlacement const& o, e_Axe axe) const
 {
     double distance = -DBL_MAX;
-    for (const auto& partie : polygones)
-        for (const auto& autre : o.polygones)
+    for (auto const& partie : polygones)
+        for (auto const& autre : o.polygones)
             distance = std::max(distance, partie->avoirDistanceCollision(*autre, axe));
     return distance;
 }

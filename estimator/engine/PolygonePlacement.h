@@ -1,5 +1,4 @@
-#ifndef TALLYRA_ENGINE_POLYGONEPLACEMENT_H
-#define TALLYRA_ENGINE_POLYGONEPLACEMENT_H
+#pragma once
 
 #include "estimator/engine/Matrice4x4.h"
 #include "estimator/engine/Point.h"
@@ -40,51 +39,54 @@ public:
 
     t_PolygonePlacement() = default;
     // A clockwise outline is reversed, so that the area comes out positive.
-    explicit t_PolygonePlacement(const std::vector<t_Point>& points);
-    t_PolygonePlacement(const t_PolygonePlacement&) = default;
-    t_PolygonePlacement& operator=(const t_PolygonePlacement&) = default;
+    explicit t_PolygonePlacement(std::vector<t_Point> const& points);
+    t_PolygonePlacement(t_PolygonePlacement const&) = default;
+    t_PolygonePlacement& operator=(t_PolygonePlacement const&) = default;
     virtual ~t_PolygonePlacement() = default;
 
     // Signed area (positive counter-clockwise) and length of a closed outline.
-    static double CalculerAire(const std::vector<t_Point>& points);
-    static double CalculerPerimetre(const std::vector<t_Point>& points);
+    static double CalculerAire(std::vector<t_Point> const& points);
+    static double CalculerPerimetre(std::vector<t_Point> const& points);
 
     // Bounding rectangles are apart when they overlap by 1e-5 or less along an axis.
-    static bool SontSepares(const t_Rect2D& a, const t_Rect2D& b);
+    static bool SontSepares(t_Rect2D const& a, t_Rect2D const& b);
 
     virtual std::int32_t avoirID() const;
-    virtual const t_PieceInfo& avoirPieceInfo() const;
+    virtual t_PieceInfo const& avoirPieceInfo() const;
     // Displacement (0 or negative) by which this polygon may move toward decreasing
     // x or y before it comes within s_epsilon_polygone of o; minus the largest
     // double when o is not in the way.
-    virtual double avoirDistanceCollision(const t_PolygonePlacement& o, e_Axe axe) const;
-    virtual void appliquerTranslation(const t_Point& t);
-    virtual void appliquerTransformation(const t_Matrice4x4& m);
+    virtual double avoirDistanceCollision(t_PolygonePlacement const& o, e_Axe axe) const;
+    virtual void appliquerTranslation(t_Point const& t);
+    virtual void appliquerTransformation(t_Matrice4x4 const& m);
     // Points on the bottom and left edges are inside, on the top and right edges outside.
-    virtual bool estInclus(const t_Point& p) const;
+    virtual bool estInclus(t_Point const& p) const;
     // Overlap of two simple polygons; edges that touch count as crossing.
-    virtual bool estSuperpose(const t_PolygonePlacement& o) const;
+    virtual bool estSuperpose(t_PolygonePlacement const& o) const;
     // A heap copy that the caller owns.
     virtual t_PolygonePlacement* copier() const;
     virtual void calculerRectangleEnglobant();
 
-    bool estSuperpose(const t_Rectangle& r) const;
+    bool estSuperpose(t_Rectangle const& r) const;
+    // estSuperpose(o) of two simple polygons for a caller that has already found
+    // their bounding rectangles not apart: the same answer without that test.
+    bool estSuperposeRectanglesVus(t_PolygonePlacement const& o) const;
 
     // Stores the piece identity and derives the identifier from it.
-    void fixerPieceInfo(const t_PieceInfo& info);
+    void fixerPieceInfo(t_PieceInfo const& info);
     // Turns the polygon about the centre of its bounding rectangle.
     void appliquerRotation(double angle);
     // Puts the polygon in the absolute transform m (the outline as built, moved by m);
     // std::bad_exception, polygon unchanged, when the accumulated matrix is singular.
-    void initialiser(const t_Matrice4x4& m);
+    void initialiser(t_Matrice4x4 const& m);
 
     double avoirAire() const { return aire; }
     // The estimating program replaces the area by that of the piece's own contour.
     void fixerAire(double valeur) { aire = valeur; }
     double avoirPerimetre() const { return perimetre; }
-    const t_Rectangle& avoirRectangleEnglobant() const { return rectangle; }
-    const t_Matrice4x4& avoirMatrice() const { return matrice; }
-    const std::vector<t_Point>& avoirPoints() const { return points; }
+    t_Rectangle const& avoirRectangleEnglobant() const { return rectangle; }
+    t_Matrice4x4 const& avoirMatrice() const { return matrice; }
+    std::vector<t_Point> const& avoirPoints() const { return points; }
 
 protected:
     double aire = 0.0;
@@ -105,22 +107,22 @@ class t_PolygoneCompositePlacement : public t_PolygonePlacement
 public:
     t_PolygoneCompositePlacement() = default;
     // Holds a copy of p; the copy keeps p's matrix, the composite's is the identity.
-    explicit t_PolygoneCompositePlacement(const t_PolygonePlacement& p);
-    t_PolygoneCompositePlacement(const t_PolygoneCompositePlacement& c);
-    t_PolygoneCompositePlacement& operator=(const t_PolygoneCompositePlacement&) = delete;
+    explicit t_PolygoneCompositePlacement(t_PolygonePlacement const& p);
+    t_PolygoneCompositePlacement(t_PolygoneCompositePlacement const& c);
+    t_PolygoneCompositePlacement& operator=(t_PolygoneCompositePlacement const&) = delete;
     ~t_PolygoneCompositePlacement() override;
 
     // Takes ownership of p.
     void ajouterPolygone(t_PolygonePlacement* p);
-    const std::vector<std::unique_ptr<t_PolygonePlacement>>& avoirPolygones() const { return polygones; }
+    std::vector<std::unique_ptr<t_PolygonePlacement>> const& avoirPolygones() const { return polygones; }
 
     // The single part's identifier; s_id_invalide unless there is exactly one part.
     std::int32_t avoirID() const override;
     // The first part's; the composite must have a part.
-    const t_PieceInfo& avoirPieceInfo() const override;
-    void appliquerTranslation(const t_Point& t) override;
-    void appliquerTransformation(const t_Matrice4x4& m) override;
-    bool estInclus(const t_Point& p) const override;
+    t_PieceInfo const& avoirPieceInfo() const override;
+    void appliquerTranslation(t_Point const& t) override;
+    void appliquerTransformation(t_Matrice4x4 const& m) override;
+    bool estInclus(t_Point const& p) const override;
     t_PolygoneCompositePlacement* copier() const override;
     void calculerRectangleEnglobant() override;
 
@@ -128,13 +130,15 @@ public:
     using t_PolygonePlacement::estSuperpose;
     // The most constraining of the distances between every part of this composite and
     // every part of o; minus the largest double when no part is in the way.
-    virtual double avoirDistanceCollision(const t_PolygoneCompositePlacement& o, e_Axe axe) const;
-    virtual bool estSuperpose(const t_PolygoneCompositePlacement& o) const;
+    virtual double avoirDistanceCollision(t_PolygoneCompositePlacement const& o, e_Axe axe) const;
+    virtual bool estSuperpose(t_PolygoneCompositePlacement const& o) const;
+    // estSuperpose(o) for a caller that has already found the two bounding
+    // rectangles not apart (the placement geometry, from the rectangles it keeps of
+    // the polygons it holds): the same answer, the rectangles tested once.
+    bool estSuperposeRectanglesVus(t_PolygoneCompositePlacement const& o) const;
 
 private:
     std::vector<std::unique_ptr<t_PolygonePlacement>> polygones;
 };
 
 } // namespace n_Placeur
-
-#endif

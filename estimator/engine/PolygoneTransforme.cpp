@@ -44,7 +44,7 @@ t_PositionInsertion::e_Coin t_PositionInsertion::AvoirCoinOppose(e_Coin c)
     }
 }
 
-t_Point t_PositionInsertion::AvoirPositionCoin(const t_Rect2D& r, e_Coin c)
+t_Point t_PositionInsertion::AvoirPositionCoin(t_Rect2D const& r, e_Coin c)
 {
     switch (c) {
     case k_HautDroit:
@@ -58,7 +58,7 @@ t_Point t_PositionInsertion::AvoirPositionCoin(const t_Rect2D& r, e_Coin c)
     }
 }
 
-void t_PositionInsertion::translaterSelonDirection(const t_Point& t)
+void t_PositionInsertion::translaterSelonDirection(t_Point const& t)
 {
     switch (coin) {
     case k_HautDroit:
@@ -83,11 +83,9 @@ void t_PositionInsertion::translaterSelonDirection(const t_Point& t)
 // ---------------------------------------------------------------------------
 // t_PolygoneTransforme
 
-t_PolygoneTransforme::t_PolygoneTransforme(
-    const t_PolygoneCompositePlacement& source_, const std::pair<t_EtatDePlacement, t_Matrice4x4>& etatEtMatrice)
-    : t_PolygoneCompositePlacement(source_)
-    , source(&source_)
-    , etat(etatEtMatrice.first)
+t_PolygoneTransforme::t_PolygoneTransforme(t_PolygoneCompositePlacement const& source_,
+                                           std::pair<t_EtatDePlacement, t_Matrice4x4> const& etatEtMatrice)
+    : t_PolygoneCompositePlacement(source_), source(&source_), etat(etatEtMatrice.first)
 {
     appliquerTransformation(etatEtMatrice.second);
     calculerPositionsInsertions();
@@ -105,11 +103,11 @@ void t_PolygoneTransforme::calculerPositionsInsertions()
     positionsInternes.clear();
     std::vector<double> xs;
     std::vector<double> ys;
-    for (const auto& partie : avoirPolygones()) {
-        const std::vector<t_Point>& points = partie->avoirPoints();
+    for (auto const& partie : avoirPolygones()) {
+        std::vector<t_Point> const& points = partie->avoirPoints();
         xs.clear();
         ys.clear();
-        for (const t_Point& p : points) {
+        for (t_Point const& p : points) {
             xs.push_back(p.x);
             ys.push_back(p.y);
         }
@@ -130,14 +128,14 @@ void t_PolygoneTransforme::calculerPositionsInsertions()
     }
 }
 
-void t_PolygoneTransforme::ajouterPositionInsertion(const t_PolygonePlacement& partie,
-    t_PositionInsertion::e_Coin coin, const std::vector<double>& xs, const std::vector<double>& ys)
+void t_PolygoneTransforme::ajouterPositionInsertion(t_PolygonePlacement const& partie, t_PositionInsertion::e_Coin coin,
+                                                    std::vector<double> const& xs, std::vector<double> const& ys)
 {
     const t_Point k = t_PositionInsertion::AvoirPositionCoin(partie.avoirRectangleEnglobant(), coin);
     const double seuil = k_partAireMinimale * partie.avoirAire();
     t_Rectangle meilleur = rectangleNul();
 
-    const auto essayer = [&](const t_Point& q) {
+    const auto essayer = [&](t_Point const& q) {
         t_Rectangle r(t_Rect2D(k, q));
         const double surface = r.avoirSurface();
         if (surface > meilleur.avoirSurface() && surface > seuil) {
@@ -151,10 +149,10 @@ void t_PolygoneTransforme::ajouterPositionInsertion(const t_PolygonePlacement& p
     // lies midway (in edge parameter) between where the edge's line reaches the
     // corner's y and its x. An edge parallel to an axis divides by zero there: the
     // parameter is infinite or NaN, fails the range test, and offers no point.
-    const std::vector<t_Point>& points = partie.avoirPoints();
+    std::vector<t_Point> const& points = partie.avoirPoints();
     if (!points.empty()) {
-        const t_Point* q0 = &points.back();
-        for (const t_Point& q1 : points) {
+        t_Point const* q0 = &points.back();
+        for (t_Point const& q1 : points) {
             essayer(q1);
             const double t = -((q0->y - k.y) / (q1.y - q0->y) + (q0->x - k.x) / (q1.x - q0->x)) / 2.0;
             if (0.0 <= t && t <= 1.0)
@@ -179,9 +177,10 @@ void t_PolygoneTransforme::ajouterPositionInsertion(const t_PolygonePlacement& p
     }
 }
 
-t_Rectangle t_PolygoneTransforme::ChercherRectangleOptimal(const t_PolygonePlacement& partie,
-    const std::vector<double>& xs, const std::vector<double>& ys, std::size_t ix, std::size_t iy,
-    e_Direction_Progression progression) const
+t_Rectangle t_PolygoneTransforme::ChercherRectangleOptimal(t_PolygonePlacement const& partie,
+                                                           std::vector<double> const& xs, std::vector<double> const& ys,
+                                                           std::size_t ix, std::size_t iy,
+                                                           e_Direction_Progression progression) const
 {
     if (ix >= xs.size() || iy >= ys.size())
         return rectangleNul();
@@ -193,7 +192,7 @@ t_Rectangle t_PolygoneTransforme::ChercherRectangleOptimal(const t_PolygonePlace
         return rectangleNul();
 
     t_Rectangle meilleur = r;
-    const auto garderSiPlusGrand = [&meilleur](const t_Rectangle& candidat) {
+    const auto garderSiPlusGrand = [&meilleur](t_Rectangle const& candidat) {
         if (candidat.avoirSurface() > meilleur.avoirSurface())
             meilleur = candidat;
     };
@@ -211,15 +210,16 @@ std::vector<t_PositionInsertion> t_PolygoneTransforme::avoirPositionsInsertionsI
     const t_Point origine = rectangle.avoirPointBasGauche();
     std::vector<t_PositionInsertion> positions;
     positions.reserve(positionsInternes.size());
-    for (const t_PositionInsertion& p : positionsInternes)
+    for (t_PositionInsertion const& p : positionsInternes)
         positions.emplace_back(p.point + origine, p.coin);
     return positions;
 }
 
 std::vector<t_PositionInsertion> t_PolygoneTransforme::avoirPositionsInsertions() const
 {
-    constexpr t_PositionInsertion::e_Coin coins[] = {t_PositionInsertion::k_HautDroit,
-        t_PositionInsertion::k_BasDroit, t_PositionInsertion::k_HautGauche, t_PositionInsertion::k_BasGauche};
+    constexpr t_PositionInsertion::e_Coin coins[]
+        = {t_PositionInsertion::k_HautDroit, t_PositionInsertion::k_BasDroit, t_PositionInsertion::k_HautGauche,
+           t_PositionInsertion::k_BasGauche};
     std::vector<t_PositionInsertion> positions = avoirPositionsInsertionsInternes();
     positions.reserve(positions.size() + 12);
     for (const auto coinRectangle : coins) {
@@ -231,7 +231,7 @@ std::vector<t_PositionInsertion> t_PolygoneTransforme::avoirPositionsInsertions(
     return positions;
 }
 
-void t_PolygoneTransforme::placerAPositionInsertion(const t_PositionInsertion& p)
+void t_PolygoneTransforme::placerAPositionInsertion(t_PositionInsertion const& p)
 {
     appliquerTranslation(p.avoirTranslationRequise(rectangle));
 }

@@ -1,5 +1,4 @@
-#ifndef TALLYRA_ENGINE_POLYGONETRANSFORME_H
-#define TALLYRA_ENGINE_POLYGONETRANSFORME_H
+#pragma once
 
 #include "estimator/engine/EtatDePlacement.h"
 #include "estimator/engine/Matrice4x4.h"
@@ -23,16 +22,16 @@ public:
     enum e_Coin : std::int32_t { k_HautDroit = 0, k_BasDroit = 1, k_HautGauche = 2, k_BasGauche = 3 };
 
     t_PositionInsertion() = default;
-    t_PositionInsertion(const t_Point& point_, e_Coin coin_) : point(point_), coin(coin_) {}
+    t_PositionInsertion(t_Point const& point_, e_Coin coin_) : point(point_), coin(coin_) {}
 
     // The diagonally opposite corner (0 and 3, 1 and 2); anything else gives 0.
     static e_Coin AvoirCoinOppose(e_Coin c);
-    static t_Point AvoirPositionCoin(const t_Rect2D& r, e_Coin c);
+    static t_Point AvoirPositionCoin(t_Rect2D const& r, e_Coin c);
 
     // The translation that brings corner coin of r onto point.
-    t_Point avoirTranslationRequise(const t_Rect2D& r) const { return point - AvoirPositionCoin(r, coin); }
+    t_Point avoirTranslationRequise(t_Rect2D const& r) const { return point - AvoirPositionCoin(r, coin); }
     // Moves point by t away from its corner, into the piece that will stand there.
-    void translaterSelonDirection(const t_Point& t);
+    void translaterSelonDirection(t_Point const& t);
 
     t_Point point;
     e_Coin coin = k_BasGauche;
@@ -45,7 +44,7 @@ public:
 // such a pair each "less" than the other when their coordinates and corners
 // disagree; ordered sets of positions then break. Ordering them by their
 // coordinates gives the same answer wherever the old comparison was consistent.
-inline bool operator<(const t_PositionInsertion& a, const t_PositionInsertion& b)
+inline bool operator<(t_PositionInsertion const& a, t_PositionInsertion const& b)
 {
     if (a.point.x != b.point.x)
         return a.point.x < b.point.x;
@@ -69,14 +68,14 @@ public:
     enum e_Direction_Progression : std::int32_t { k_ProgressionX = 1, k_ProgressionY = 2, k_ProgressionXY = 3 };
 
     // A copy of source moved by the matrix of etatEtMatrice; source must outlive it.
-    t_PolygoneTransforme(const t_PolygoneCompositePlacement& source,
-        const std::pair<t_EtatDePlacement, t_Matrice4x4>& etatEtMatrice);
-    t_PolygoneTransforme(const t_PolygoneTransforme&) = default;
-    t_PolygoneTransforme& operator=(const t_PolygoneTransforme&) = delete;
+    t_PolygoneTransforme(t_PolygoneCompositePlacement const& source,
+                         std::pair<t_EtatDePlacement, t_Matrice4x4> const& etatEtMatrice);
+    t_PolygoneTransforme(t_PolygoneTransforme const&) = default;
+    t_PolygoneTransforme& operator=(t_PolygoneTransforme const&) = delete;
     ~t_PolygoneTransforme() override;
 
-    const t_PolygoneCompositePlacement* avoirSource() const { return source; }
-    const t_EtatDePlacement& avoirEtat() const { return etat; }
+    t_PolygoneCompositePlacement const* avoirSource() const { return source; }
+    t_EtatDePlacement const& avoirEtat() const { return etat; }
     // The state it was built with and the matrix accumulated since.
     std::pair<t_EtatDePlacement, t_Matrice4x4> avoirEtatDeTransformation() const;
 
@@ -84,12 +83,13 @@ public:
     // Appends the inner corner of the largest empty rectangle found at one corner of
     // a part, if it is worth it. xs and ys hold the part's distinct vertex
     // coordinates, starting at that corner and moving inward.
-    void ajouterPositionInsertion(const t_PolygonePlacement& partie, t_PositionInsertion::e_Coin coin,
-        const std::vector<double>& xs, const std::vector<double>& ys);
+    void ajouterPositionInsertion(t_PolygonePlacement const& partie, t_PositionInsertion::e_Coin coin,
+                                  std::vector<double> const& xs, std::vector<double> const& ys);
     // Largest empty rectangle of the grid spanned from (xs[0], ys[0]) toward
     // (xs[ix], ys[iy]) and beyond; a flagged rectangle of zero coordinates when none.
-    t_Rectangle ChercherRectangleOptimal(const t_PolygonePlacement& partie, const std::vector<double>& xs,
-        const std::vector<double>& ys, std::size_t ix, std::size_t iy, e_Direction_Progression progression) const;
+    t_Rectangle ChercherRectangleOptimal(t_PolygonePlacement const& partie, std::vector<double> const& xs,
+                                         std::vector<double> const& ys, std::size_t ix, std::size_t iy,
+                                         e_Direction_Progression progression) const;
 
     // The stored positions, put back relative to the current bounding rectangle.
     std::vector<t_PositionInsertion> avoirPositionsInsertionsInternes() const;
@@ -97,14 +97,12 @@ public:
     // other corner of the piece to come.
     std::vector<t_PositionInsertion> avoirPositionsInsertions() const;
     // Moves the polygon so that corner p.coin of its bounding rectangle is on p.point.
-    void placerAPositionInsertion(const t_PositionInsertion& p);
+    void placerAPositionInsertion(t_PositionInsertion const& p);
 
 private:
-    const t_PolygoneCompositePlacement* source;
+    t_PolygoneCompositePlacement const* source;
     t_EtatDePlacement etat;
     std::vector<t_PositionInsertion> positionsInternes;
 };
 
 } // namespace n_Placeur
-
-#endif

@@ -11,7 +11,7 @@ namespace {
 constexpr double k_chevauchementMinimal = 1e-5;
 } // namespace
 
-t_Rect2D& t_Rect2D::englober(const t_Point& p)
+t_Rect2D& t_Rect2D::englober(t_Point const& p)
 {
     if (neant) {
         gauche = droite = p.x;
@@ -30,7 +30,7 @@ t_Rect2D& t_Rect2D::englober(const t_Point& p)
     return *this;
 }
 
-t_Rect2D& t_Rect2D::englober(const t_Rect2D& r)
+t_Rect2D& t_Rect2D::englober(t_Rect2D const& r)
 {
     if (neant)
         return *this = r;
@@ -67,7 +67,7 @@ t_Rect2D& t_Rect2D::agrandir(double g, double h, double d, double b)
     return *this;
 }
 
-bool operator==(const t_Rect2D& a, const t_Rect2D& b)
+bool operator==(t_Rect2D const& a, t_Rect2D const& b)
 {
     if (a.neant || b.neant)
         return a.neant && b.neant;
@@ -75,7 +75,7 @@ bool operator==(const t_Rect2D& a, const t_Rect2D& b)
         && std::fabs(a.droite - b.droite) < t_Rect2D::kEpsilon && std::fabs(a.bas - b.bas) < t_Rect2D::kEpsilon;
 }
 
-t_Rect2D operator*(const t_Rect2D& r, const t_Matrice4x4& m)
+t_Rect2D operator*(t_Rect2D const& r, t_Matrice4x4 const& m)
 {
     t_Rect2D resultat;
     resultat.englober(r.avoirPointBasGauche() * m);
@@ -85,7 +85,7 @@ t_Rect2D operator*(const t_Rect2D& r, const t_Matrice4x4& m)
     return resultat;
 }
 
-t_Rectangle t_Rectangle::avoirIntersection(const t_Rect2D& r) const
+t_Rectangle t_Rectangle::avoirIntersection(t_Rect2D const& r) const
 {
     if (avoirHaut() - r.avoirBas() <= k_chevauchementMinimal || r.avoirHaut() - avoirBas() <= k_chevauchementMinimal
         || avoirDroite() - r.avoirGauche() <= k_chevauchementMinimal
@@ -94,6 +94,11 @@ t_Rectangle t_Rectangle::avoirIntersection(const t_Rect2D& r) const
         aucune.mettreANeant();
         return aucune;
     }
+    return avoirChevauchement(r);
+}
+
+t_Rectangle t_Rectangle::avoirChevauchement(t_Rect2D const& r) const
+{
     const double g = avoirGauche() > r.avoirGauche() ? avoirGauche() : r.avoirGauche();
     const double b = avoirBas() > r.avoirBas() ? avoirBas() : r.avoirBas();
     const double d = avoirDroite() < r.avoirDroite() ? avoirDroite() : r.avoirDroite();

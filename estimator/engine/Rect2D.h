@@ -1,5 +1,4 @@
-#ifndef TALLYRA_ENGINE_RECT2D_H
-#define TALLYRA_ENGINE_RECT2D_H
+#pragma once
 
 #include "estimator/engine/Point.h"
 
@@ -21,12 +20,12 @@ public:
     // A rectangle that holds nothing: flag set, coordinates 0.
     t_Rect2D() = default;
     // The normalised rectangle spanned by two corners.
-    t_Rect2D(const t_Point& a, const t_Point& b)
-        : gauche(a.x < b.x ? a.x : b.x)
-        , haut(a.y > b.y ? a.y : b.y)
-        , droite(a.x > b.x ? a.x : b.x)
-        , bas(a.y < b.y ? a.y : b.y)
-        , neant(false)
+    t_Rect2D(t_Point const& a, t_Point const& b)
+        : gauche(a.x < b.x ? a.x : b.x),
+          haut(a.y > b.y ? a.y : b.y),
+          droite(a.x > b.x ? a.x : b.x),
+          bas(a.y < b.y ? a.y : b.y),
+          neant(false)
     {
     }
     t_Rect2D(double gauche_, double haut_, double droite_, double bas_)
@@ -36,8 +35,8 @@ public:
 
     // Copying keeps a flagged rectangle's coordinates; assigning one does not
     // (see operator=). Both are spelled out because they differ.
-    t_Rect2D(const t_Rect2D& r) : gauche(r.gauche), haut(r.haut), droite(r.droite), bas(r.bas), neant(r.neant) {}
-    t_Rect2D& operator=(const t_Rect2D& r)
+    t_Rect2D(t_Rect2D const& r) : gauche(r.gauche), haut(r.haut), droite(r.droite), bas(r.bas), neant(r.neant) {}
+    t_Rect2D& operator=(t_Rect2D const& r)
     {
         if (r.neant) {
             gauche = haut = droite = bas = -1.0;
@@ -75,23 +74,23 @@ public:
     t_Point avoirPointHautGauche() const { return t_Point(gauche, haut, 0.0); }
 
     // Closed test: rectangles that touch intersect.
-    bool intersecte(const t_Rect2D& r) const
+    bool intersecte(t_Rect2D const& r) const
     {
         return !(r.gauche > droite || gauche > r.droite || r.bas > haut || bas > r.haut);
     }
     // This rectangle lies inside r, edges included.
-    bool estInclus(const t_Rect2D& r) const
+    bool estInclus(t_Rect2D const& r) const
     {
         return gauche >= r.gauche && droite <= r.droite && bas >= r.bas && haut <= r.haut;
     }
     // p lies inside this rectangle, edges included; never inside a flagged one.
-    bool estInclus(const t_Point& p) const
+    bool estInclus(t_Point const& p) const
     {
         return !neant && gauche <= p.x && p.x <= droite && bas <= p.y && p.y <= haut;
     }
 
-    t_Rect2D& englober(const t_Point& p);
-    t_Rect2D& englober(const t_Rect2D& r);
+    t_Rect2D& englober(t_Point const& p);
+    t_Rect2D& englober(t_Rect2D const& r);
 
     // All four coordinates are exactly 0.
     bool estVide() const { return gauche == 0.0 && haut == 0.0 && droite == 0.0 && bas == 0.0; }
@@ -110,7 +109,7 @@ public:
         haut += dy;
     }
 
-    friend bool operator==(const t_Rect2D& a, const t_Rect2D& b);
+    friend bool operator==(t_Rect2D const& a, t_Rect2D const& b);
 
 private:
     double gauche = 0.0;
@@ -121,26 +120,27 @@ private:
 };
 
 // Flagged rectangles are equal to each other only; others within kEpsilon per edge.
-bool operator==(const t_Rect2D& a, const t_Rect2D& b);
+bool operator==(t_Rect2D const& a, t_Rect2D const& b);
 
 // Bounding rectangle of the four transformed corners.
-t_Rect2D operator*(const t_Rect2D& r, const t_Matrice4x4& m);
+t_Rect2D operator*(t_Rect2D const& r, t_Matrice4x4 const& m);
 
 class t_Rectangle : public t_Rect2D
 {
 public:
     using t_Rect2D::t_Rect2D;
     t_Rectangle() = default;
-    t_Rectangle(const t_Rect2D& r) : t_Rect2D(r) {}
-    t_Rectangle(const t_Rectangle&) = default;
-    t_Rectangle& operator=(const t_Rectangle&) = default;
+    t_Rectangle(t_Rect2D const& r) : t_Rect2D(r) {}
+    t_Rectangle(t_Rectangle const&) = default;
+    t_Rectangle& operator=(t_Rectangle const&) = default;
     virtual ~t_Rectangle() = default;
 
     // Overlap of the two rectangles, or a rectangle of zero coordinates when they
     // overlap by 1e-5 or less on either axis. Flags are not consulted.
-    t_Rectangle avoirIntersection(const t_Rect2D& r) const;
+    t_Rectangle avoirIntersection(t_Rect2D const& r) const;
+    // The same overlap for a caller that has already found the two rectangles
+    // overlapping by more than 1e-5 on both axes, without testing that again.
+    t_Rectangle avoirChevauchement(t_Rect2D const& r) const;
 };
 
 } // namespace n_Placeur
-
-#endif

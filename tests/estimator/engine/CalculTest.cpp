@@ -71,8 +71,10 @@ TEST(Calcul, OrientationAndCollinearity)
     // The test compares twice the triangle's area, whatever the lengths.
     EXPECT_TRUE(t_Calcul::estPointColineairePlanXY(t_Point(0, 0), t_Point(10, 0), t_Point(5, 0.009), 0.1));
     EXPECT_FALSE(t_Calcul::estPointColineairePlanXY(t_Point(0, 0), t_Point(10, 0), t_Point(5, 0.011), 0.1));
-    EXPECT_TRUE(t_Calcul::estSegmentColineairePlanXY(t_Point(0, 0), t_Point(1, 1), t_Point(3, 3), t_Point(-2, -2), 1e-9));
-    EXPECT_FALSE(t_Calcul::estSegmentColineairePlanXY(t_Point(0, 0), t_Point(1, 1), t_Point(3, 3), t_Point(-2, -1), 1e-9));
+    EXPECT_TRUE(
+        t_Calcul::estSegmentColineairePlanXY(t_Point(0, 0), t_Point(1, 1), t_Point(3, 3), t_Point(-2, -2), 1e-9));
+    EXPECT_FALSE(
+        t_Calcul::estSegmentColineairePlanXY(t_Point(0, 0), t_Point(1, 1), t_Point(3, 3), t_Point(-2, -1), 1e-9));
 
     EXPECT_TRUE(t_Calcul::estPointsEgaux(t_Point(1, 2, 3), t_Point(1 + 5e-8, 2 - 5e-8, 3), t_Point::kEpsilon_pt));
     EXPECT_FALSE(t_Calcul::estPointsEgaux(t_Point(1, 2, 3), t_Point(1, 2, 3 + 2e-7), t_Point::kEpsilon_pt));
@@ -120,7 +122,7 @@ TEST(Calcul, LineCrossing)
         {"parallel, intercepts 0.007 apart", {0, 0}, {1, 1}, {0, 0.007}, {1, 1.007}, 0, {}},
         {"slopes within 1e-5, one line", {0, 0}, {1, 0}, {0, 0.001}, {100, 0.0015}, 2, {}},
     };
-    for (const CasDroites& c : cas) {
+    for (CasDroites const& c : cas) {
         t_Point i(-99, -99, -99);
         EXPECT_EQ(t_Calcul::intersectionEntreDeuxDroitesPlanXY(c.p1, c.p2, c.p3, c.p4, i), c.attendu) << c.nom;
         if (c.attendu == 1) {
@@ -150,7 +152,7 @@ TEST(Calcul, SegmentMeetingPoint)
         {"collinear, apart", {0, 0}, {1, 0}, {2, 0}, {3, 0}, 0, {}},
         {"parallel", {0, 0}, {1, 0}, {0, 1}, {1, 1}, 0, {}},
     };
-    for (const CasDroites& c : cas) {
+    for (CasDroites const& c : cas) {
         t_Point i;
         EXPECT_EQ(t_Calcul::avoirPointIntersection(c.p1, c.p2, c.p3, c.p4, i), c.attendu) << c.nom;
         if (c.attendu == 1) {

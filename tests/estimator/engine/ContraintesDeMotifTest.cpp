@@ -31,12 +31,12 @@ struct MarcheLitterale
 {
     using P = Entree::t_PointDeMatch;
 
-    P marcher(const P& de, const P& vers, const t_Point& decalage)
+    P marcher(P const& de, P const& vers, t_Point const& decalage)
     {
         if (places.count(vers.polygone) != 0)
             return P(vers.polygone, decalage);
         ++appels;
-        for (const auto& ouvert : chemin)
+        for (auto const& ouvert : chemin)
             if (ouvert.first.polygone == de.polygone && ouvert.second.polygone == vers.polygone
                 && ouvert.first.point.x == de.point.x && ouvert.first.point.y == de.point.y
                 && ouvert.second.point.x == vers.point.x && ouvert.second.point.y == vers.point.y)
@@ -45,8 +45,8 @@ struct MarcheLitterale
         P trouve = Entree::s_match_invalide;
         const auto suite = liens.equal_range(vers.polygone);
         for (auto lien = suite.first; lien != suite.second; ++lien) {
-            const P& k = lien->first;
-            const P& v = lien->second;
+            P const& k = lien->first;
+            P const& v = lien->second;
             if (Entree::SontMemes(v, de) || t_Calcul::estPointsEgaux(k.point, vers.point, 1e-7))
                 continue;
             const P r = marcher(k, v, k.point + decalage - v.point);
@@ -59,13 +59,13 @@ struct MarcheLitterale
         return trouve;
     }
 
-    const Entree::t_Liens& liens;
-    const Entree::t_Places& places;
+    Entree::t_Liens const& liens;
+    Entree::t_Places const& places;
     std::vector<std::pair<P, P>> chemin;
     std::size_t appels = 0;
 };
 
-void expectPoint(const t_Point& p, double x, double y, double z = 0.0)
+void expectPoint(t_Point const& p, double x, double y, double z = 0.0)
 {
     EXPECT_EQ(p.x, x);
     EXPECT_EQ(p.y, y);
@@ -76,8 +76,8 @@ void expectPoint(const t_Point& p, double x, double y, double z = 0.0)
 
 TEST(ContraintesDeMotif, MatchPointsOrderByPolygonAndCompareBySameness)
 {
-    const t_PolygonePlacement deux[2] = {t_PolygonePlacement(formes::carre(0, 0, 1)),
-        t_PolygonePlacement(formes::carre(0, 0, 1))};
+    const t_PolygonePlacement deux[2]
+        = {t_PolygonePlacement(formes::carre(0, 0, 1)), t_PolygonePlacement(formes::carre(0, 0, 1))};
     using P = Entree::t_PointDeMatch;
     const P bas(&deux[0], t_Point(9, 9, 9));
     const P haut(&deux[1], t_Point(0, 0, 0));
@@ -120,11 +120,11 @@ TEST(ContraintesDeMotif, LinksAreStoredFromBothEnds)
 
     struct Cas
     {
-        const t_PolygonePlacement* de;
-        const t_PolygonePlacement* vers;
+        t_PolygonePlacement const* de;
+        t_PolygonePlacement const* vers;
         double x1, x2;
     };
-    for (const Cas& cas : std::vector<Cas>{{&p, &q, 1, 2}, {&q, &p, 2, 1}, {&p, &r, 3, 4}, {&r, &p, 4, 3}}) {
+    for (Cas const& cas : std::vector<Cas>{{&p, &q, 1, 2}, {&q, &p, 2, 1}, {&p, &r, 3, 4}, {&r, &p, 4, 3}}) {
         const auto lien = c.avoirContrainte(*cas.de, *cas.vers);
         EXPECT_EQ(lien.first.polygone, cas.de);
         EXPECT_EQ(lien.first.point.x, cas.x1);
@@ -151,8 +151,8 @@ TEST(ContraintesDeMotif, LinksAreStoredFromBothEnds)
 TEST(ContraintesDeMotif, PhaseThroughAChainOfLinks)
 {
     pieces::Stock stock;
-    const t_PolygoneTransforme& t = stock.rectangle(0, 0, 4, 2); // b - c = (-2, -1)
-    const t_PolygoneTransforme& placee = stock.rectangle(10, 0, 4, 2); // centre (12, 1)
+    t_PolygoneTransforme const& t = stock.rectangle(0, 0, 4, 2);       // b - c = (-2, -1)
+    t_PolygoneTransforme const& placee = stock.rectangle(10, 0, 4, 2); // centre (12, 1)
     const Travail::t_Places places{&placee};
 
     Travail c;
@@ -162,19 +162,19 @@ TEST(ContraintesDeMotif, PhaseThroughAChainOfLinks)
     EXPECT_EQ(r.polygone, &placee);
     expectPoint(r.point, 2, 0.5);
     // A walk that starts on a placed polygon ends there, with the offset it was given.
-    const PM ici = c.calculerPointDeMatchCumulatif(Travail::s_match_invalide, PM(&placee, t_Point(1, 1)), places,
-        t_Point(3, 4));
+    const PM ici
+        = c.calculerPointDeMatchCumulatif(Travail::s_match_invalide, PM(&placee, t_Point(1, 1)), places, t_Point(3, 4));
     EXPECT_EQ(ici.polygone, &placee);
     expectPoint(ici.point, 3, 4);
 
     // x: -2 + (12 - 2) - p.x, y: -1 + (1 - 0.5) - p.y, each brought into one repeat.
     struct Cas
     {
-        const char* nom;
+        char const* nom;
         double px, py, rx, ry;
         double x, y;
     };
-    for (const Cas& cas : std::vector<Cas>{
+    for (Cas const& cas : std::vector<Cas>{
              {"both repeats", 0, 0, 5, 2, 3, 1.5},
              {"a multiple of the repeat", 3, 0, 5, 2, 0, 1.5},
              {"negative", 20, 0, 5, 2, 3, 1.5},
@@ -193,9 +193,9 @@ TEST(ContraintesDeMotif, PhaseThroughAChainOfLinks)
 TEST(ContraintesDeMotif, PhaseFromAPiecesOwnMatchPoint)
 {
     pieces::Stock stock;
-    const t_PolygoneTransforme& t = stock.rectangle(0, 0, 4, 2); // b - c = (-2, -1)
-    const t_PolygoneTransforme& autre = stock.rectangle(10, 0, 4, 2);
-    const t_PolygoneTransforme& placee = stock.rectangle(20, 0, 4, 2);
+    t_PolygoneTransforme const& t = stock.rectangle(0, 0, 4, 2); // b - c = (-2, -1)
+    t_PolygoneTransforme const& autre = stock.rectangle(10, 0, 4, 2);
+    t_PolygoneTransforme const& placee = stock.rectangle(20, 0, 4, 2);
     const Travail::t_Places places{&placee};
 
     Travail c;
@@ -233,10 +233,10 @@ TEST(ContraintesDeMotif, PhaseFromAPiecesOwnMatchPoint)
 TEST(ContraintesDeMotif, WalksEndOnLinksThatRunInCycles)
 {
     pieces::Stock stock;
-    const t_PolygoneTransforme& t = stock.rectangle(0, 0, 2, 2);
-    const t_PolygoneTransforme& b = stock.rectangle(5, 0, 2, 2);
-    const t_PolygoneTransforme& c = stock.rectangle(10, 0, 2, 2);
-    const t_PolygoneTransforme& a = stock.rectangle(15, 0, 2, 2);
+    t_PolygoneTransforme const& t = stock.rectangle(0, 0, 2, 2);
+    t_PolygoneTransforme const& b = stock.rectangle(5, 0, 2, 2);
+    t_PolygoneTransforme const& c = stock.rectangle(10, 0, 2, 2);
+    t_PolygoneTransforme const& a = stock.rectangle(15, 0, 2, 2);
     const PM depart(&t, t_Point());
 
     // Two pieces joined by two links at different points, neither placed.
@@ -245,8 +245,8 @@ TEST(ContraintesDeMotif, WalksEndOnLinksThatRunInCycles)
     deuxLiens.repetition = t_Point(5, 5);
     deuxLiens.ajouterContrainte(PM(&t, t_Point(1, 0)), PM(&b, t_Point(0, 1)));
     deuxLiens.ajouterContrainte(PM(&t, t_Point(2, 0)), PM(&b, t_Point(0, 2)));
-    EXPECT_FALSE(Travail::EstValide(deuxLiens.calculerPointDeMatchCumulatif(
-        Travail::s_match_invalide, depart, {}, t_Point())));
+    EXPECT_FALSE(
+        Travail::EstValide(deuxLiens.calculerPointDeMatchCumulatif(Travail::s_match_invalide, depart, {}, t_Point())));
     t_Point resultat;
     EXPECT_FALSE(deuxLiens.avoirDifferenceDePhase(t_Point(), t, {}, resultat));
 
@@ -255,8 +255,8 @@ TEST(ContraintesDeMotif, WalksEndOnLinksThatRunInCycles)
     cycle.ajouterContrainte(PM(&t, t_Point(1, 0)), PM(&b, t_Point(0, 1)));
     cycle.ajouterContrainte(PM(&b, t_Point(2, 0)), PM(&c, t_Point(0, 0.5)));
     cycle.ajouterContrainte(PM(&c, t_Point(1, 1)), PM(&t, t_Point(0, 2)));
-    EXPECT_FALSE(Travail::EstValide(cycle.calculerPointDeMatchCumulatif(
-        Travail::s_match_invalide, depart, {&a}, t_Point())));
+    EXPECT_FALSE(
+        Travail::EstValide(cycle.calculerPointDeMatchCumulatif(Travail::s_match_invalide, depart, {&a}, t_Point())));
     cycle.ajouterContrainte(PM(&c, t_Point(3, 0)), PM(&a, t_Point(0.5, 0.5)));
     // t -> b -> c (round to t and given up there) -> a:
     // (3, 0) + ((2, 0) + ((1, 0) - (0, 1)) - (0, 0.5)) - (0.5, 0.5).
@@ -268,11 +268,11 @@ TEST(ContraintesDeMotif, WalksEndOnLinksThatRunInCycles)
 TEST(ContraintesDeMotif, AWalkThroughOnePieceTwiceKeepsItsOffset)
 {
     pieces::Stock stock;
-    const t_PolygoneTransforme& t = stock.rectangle(0, 0, 2, 2);
-    const t_PolygoneTransforme& b = stock.rectangle(5, 0, 2, 2);
-    const t_PolygoneTransforme& c = stock.rectangle(10, 0, 2, 2);
-    const t_PolygoneTransforme& d = stock.rectangle(15, 0, 2, 2);
-    const t_PolygoneTransforme& a = stock.rectangle(20, 0, 2, 2);
+    t_PolygoneTransforme const& t = stock.rectangle(0, 0, 2, 2);
+    t_PolygoneTransforme const& b = stock.rectangle(5, 0, 2, 2);
+    t_PolygoneTransforme const& c = stock.rectangle(10, 0, 2, 2);
+    t_PolygoneTransforme const& d = stock.rectangle(15, 0, 2, 2);
+    t_PolygoneTransforme const& a = stock.rectangle(20, 0, 2, 2);
 
     // t -> b (at b1) -> c -> d -> b (at b2, where no link leaves again) -> a.
     Travail liens;
@@ -318,7 +318,7 @@ TEST(ContraintesDeMotif, PrunedWalksFindWhatThePlainWalkFinds)
         }
         if (versPlacee) {
             c.ajouterContrainte(P(&polygones[alea() % static_cast<unsigned>(libres)], point()),
-                P(&polygones[static_cast<std::size_t>(n - 1)], point()));
+                                P(&polygones[static_cast<std::size_t>(n - 1)], point()));
             places.insert(&polygones[static_cast<std::size_t>(n - 1)]);
         } else {
             for (int i = 1; i < n; ++i)
@@ -353,8 +353,8 @@ TEST(ContraintesDeMotif, ALongWalkBeforeThePlacedPieceFindsWhatThePlainWalkFinds
     std::deque<t_PolygonePlacement> polygones;
     for (int i = 0; i < 8; ++i)
         polygones.emplace_back(formes::carre(0, 0, 1));
-    const t_PolygonePlacement* s = &polygones[0];
-    const t_PolygonePlacement* placee = &polygones[7];
+    t_PolygonePlacement const* s = &polygones[0];
+    t_PolygonePlacement const* placee = &polygones[7];
     using P = Entree::t_PointDeMatch;
     Entree c;
     c.ajouterContrainte(P(s, t_Point(1, 1)), P(&polygones[1], t_Point(3, 3)));
@@ -362,7 +362,7 @@ TEST(ContraintesDeMotif, ALongWalkBeforeThePlacedPieceFindsWhatThePlainWalkFinds
         for (std::size_t j = 4; j <= 6; ++j)
             for (double k : {1.0, 2.0}) {
                 c.ajouterContrainte(P(&polygones[i], t_Point(k, 0.5 * static_cast<double>(i))),
-                    P(&polygones[j], t_Point(k, 0.25 * static_cast<double>(j))));
+                                    P(&polygones[j], t_Point(k, 0.25 * static_cast<double>(j))));
             }
     c.ajouterContrainte(P(s, t_Point(1, 1)), P(placee, t_Point(0.5, 0.25)));
 
@@ -395,8 +395,8 @@ TEST(ContraintesDeMotif, TwoPiecesJoinedTwiceInManyOrientationsAnswerAtOnce)
             c.ajouterContrainte(P(&a[i], t_Point(1, i)), P(&b[j], t_Point(1, j)));
             c.ajouterContrainte(P(&a[i], t_Point(2, i)), P(&b[j], t_Point(2, j)));
         }
-    EXPECT_FALSE(Entree::EstValide(c.calculerPointDeMatchCumulatif(Entree::s_match_invalide, P(&a[0], t_Point()), {},
-        t_Point())));
+    EXPECT_FALSE(Entree::EstValide(
+        c.calculerPointDeMatchCumulatif(Entree::s_match_invalide, P(&a[0], t_Point()), {}, t_Point())));
     const P r = c.calculerPointDeMatchCumulatif(Entree::s_match_invalide, P(&a[0], t_Point()), {&b[7]}, t_Point());
     EXPECT_EQ(r.polygone, &b[7]);
 }

@@ -48,14 +48,10 @@ TEST(EtatDePlacement, RotationKeepsTheSignOfTheAngle)
         double attendu;
     };
     const std::vector<Cas> cas = {
-        {-k_pi / 2, -k_pi / 2},
-        {5 * k_pi / 2, k_pi / 2},
-        {2 * k_pi, 0.0},
-        {-5 * k_pi / 2, -k_pi / 2},
-        {-2 * k_pi, 0.0},
-        {7.0, 7.0 - 2 * k_pi},
+        {-k_pi / 2, -k_pi / 2},     {5 * k_pi / 2, k_pi / 2}, {2 * k_pi, 0.0},
+        {-5 * k_pi / 2, -k_pi / 2}, {-2 * k_pi, 0.0},         {7.0, 7.0 - 2 * k_pi},
     };
-    for (const Cas& c : cas)
+    for (Cas const& c : cas)
         EXPECT_NEAR(etat(c.angle).avoirRotation(), c.attendu, 1e-14) << c.angle;
     EXPECT_TRUE(std::signbit(etat(-4 * k_pi).avoirRotation()));
 }
@@ -111,7 +107,7 @@ TEST(ContraintesDePlacement, EveryFieldTakesPartInEquality)
         {"field 9", [](t_ContraintesDePlacement& c) { c.indicateurCumule = 0; }},
     };
     const t_ContraintesDePlacement defaut;
-    for (const auto& [nom, changer] : changements) {
+    for (auto const& [nom, changer] : changements) {
         t_ContraintesDePlacement c;
         changer(c);
         EXPECT_FALSE(c == defaut) << nom;
@@ -141,11 +137,11 @@ TEST(ContraintesDePlacement, Cumuler)
         {"steps 45 and 0", contraintes(45, true, true), contraintes(0, true, true), 0, true, true},
         {"steps 0 and 90", contraintes(0, true, true), contraintes(90, true, true), 0, true, true},
         {"mirrors (true, false) and (true, true)", contraintes(45, true, false), contraintes(45, true, true), 45, true,
-            false},
+         false},
         {"mirrors (true, true) and (false, true)", contraintes(45, true, true), contraintes(45, false, true), 45, false,
-            true},
+         true},
     };
-    for (const Cas& c : cas) {
+    for (Cas const& c : cas) {
         const t_ContraintesDePlacement r = t_ContraintesDePlacement::Cumuler(c.a, c.b);
         EXPECT_EQ(r.pasRotation, c.pas) << c.nom;
         EXPECT_EQ(r.symetrieXPermise, c.x) << c.nom;
@@ -195,8 +191,8 @@ TEST(ContraintesDePlacement, FoldingAGroupKeepsTheCoarsestStep)
 
 TEST(ContraintesDePlacement, OneSharedDefaultFromEveryThread)
 {
-    const t_ContraintesDePlacement* premier = nullptr;
-    const t_ContraintesDePlacement* second = nullptr;
+    t_ContraintesDePlacement const* premier = nullptr;
+    t_ContraintesDePlacement const* second = nullptr;
     std::thread a([&premier] { premier = &t_ContraintesDePlacement::AvoirProprieteDefaut(); });
     std::thread b([&second] { second = &t_ContraintesDePlacement::AvoirProprieteDefaut(); });
     a.join();

@@ -1,5 +1,4 @@
-#ifndef TALLYRA_ENGINE_TESTS_ETATS_H
-#define TALLYRA_ENGINE_TESTS_ETATS_H
+#pragma once
 
 // Placement states and constraints spelled out in one call.
 
@@ -30,5 +29,3 @@ inline t_ContraintesDePlacement contraintes(float pas, bool x, bool y)
 }
 
 } // namespace etats
-
-#endif

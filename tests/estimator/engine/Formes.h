@@ -1,5 +1,4 @@
-#ifndef TALLYRA_ENGINE_TESTS_FORMES_H
-#define TALLYRA_ENGINE_TESTS_FORMES_H
+#pragma once
 
 // Small outlines shared by the polygon tests, all counter-clockwise unless named
 // otherwise.
@@ -36,5 +35,3 @@ inline std::vector<t_Point> carreEntaille(double n)
 }
 
 } // namespace formes
-
-#endif

@@ -22,18 +22,18 @@ namespace {
 using Frontiere = t_FrontiereBase<t_PolygoneTransforme>;
 using Geometrie = t_GeometrieBase;
 
-std::vector<double> clesColonnes(const Geometrie& g)
+std::vector<double> clesColonnes(Geometrie const& g)
 {
     std::vector<double> cles;
-    for (const auto& c : g.avoirColonnes())
+    for (auto const& c : g.avoirColonnes())
         cles.push_back(c.cle);
     return cles;
 }
 
-std::vector<const t_PolygoneTransforme*> polygonesColonne(const Geometrie& g, std::size_t k)
+std::vector<t_PolygoneTransforme const*> polygonesColonne(Geometrie const& g, std::size_t k)
 {
-    std::vector<const t_PolygoneTransforme*> polygones;
-    for (const auto& e : g.avoirColonnes().at(k).polygones)
+    std::vector<t_PolygoneTransforme const*> polygones;
+    for (auto const& e : g.avoirColonnes().at(k).polygones)
         polygones.push_back(e.polygone);
     return polygones;
 }
@@ -44,13 +44,13 @@ class GeometrieSimple
 {
 public:
     using T = t_PolygoneTransforme;
-    using Index = std::multimap<double, const T*, std::greater<double>>;
+    using Index = std::multimap<double, T const*, std::greater<double>>;
 
-    GeometrieSimple(double largeur_, const t_Point& origine_) : largeur(largeur_), origine(origine_) {}
+    GeometrieSimple(double largeur_, t_Point const& origine_) : largeur(largeur_), origine(origine_) {}
 
-    void inserer(const T& t)
+    void inserer(T const& t)
     {
-        const t_Rect2D& r = t.avoirRectangleEnglobant();
+        t_Rect2D const& r = t.avoirRectangleEnglobant();
         double limite = static_cast<double>(colonnes.size()) * largeur;
         while (r.avoirDroite() > limite) {
             limite = limite + largeur;
@@ -61,32 +61,32 @@ public:
         parGauche.emplace(r.avoirGauche(), &t);
     }
 
-    bool estInclus(const t_Point& p) const
+    bool estInclus(t_Point const& p) const
     {
         if (p.y > largeur || origine.x > p.x)
             return true;
         const auto c = colonnes.lower_bound(p.x);
         if (c == colonnes.end())
             return false;
-        for (const auto& e : c->second)
+        for (auto const& e : c->second)
             if (e.second->estInclus(p))
                 return true;
         return false;
     }
 
-    bool estPositionInsertionValide(const T& t) const
+    bool estPositionInsertionValide(T const& t) const
     {
-        const t_Rect2D& r = t.avoirRectangleEnglobant();
+        t_Rect2D const& r = t.avoirRectangleEnglobant();
         for (Index* c : couvertes(r.avoirGauche(), r.avoirDroite()))
-            for (const auto& e : *c)
+            for (auto const& e : *c)
                 if (!(e.first > r.avoirHaut()) && e.second->estSuperpose(t))
                     return false;
         return true;
     }
 
-    double distance(const T& t, const Index& index, e_Axe axe, double depart) const
+    double distance(T const& t, Index const& index, e_Axe axe, double depart) const
     {
-        const t_Rect2D& r = t.avoirRectangleEnglobant();
+        t_Rect2D const& r = t.avoirRectangleEnglobant();
         const double a = axe == k_AxeY ? r.avoirBas() : r.avoirGauche();
         const double h = axe == k_AxeY ? r.avoirHaut() : r.avoirDroite();
         double resultat = depart;
@@ -94,7 +94,7 @@ public:
         for (auto e = index.upper_bound(h); e != index.end(); ++e) {
             if (e->second == &t)
                 continue;
-            const t_Rect2D& q = e->second->avoirRectangleEnglobant();
+            t_Rect2D const& q = e->second->avoirRectangleEnglobant();
             const double ecart = (axe == k_AxeY ? q.avoirHaut() : q.avoirDroite()) - a;
             if (ecart >= resultat)
                 resultat = std::max(resultat, t.avoirDistanceCollision(*e->second, axe));
@@ -102,32 +102,32 @@ public:
         return resultat;
     }
 
-    double distanceX(const T& t) const
+    double distanceX(T const& t) const
     {
         return distance(t, parGauche, k_AxeX, std::min(0.0, origine.x - t.avoirRectangleEnglobant().avoirGauche()));
     }
 
-    double distanceY(const T& t) const
+    double distanceY(T const& t) const
     {
-        const t_Rect2D& r = t.avoirRectangleEnglobant();
+        t_Rect2D const& r = t.avoirRectangleEnglobant();
         double d = std::min(0.0, origine.y - r.avoirBas());
         for (Index* c : couvertes(r.avoirGauche(), r.avoirDroite()))
             d = std::max(d, distance(t, *c, k_AxeY, d));
         return d;
     }
 
-    double surfaceContact(const t_Rectangle& r) const
+    double surfaceContact(t_Rectangle const& r) const
     {
-        std::set<const T*> voisines;
+        std::set<T const*> voisines;
         for (Index* c : couvertes(r.avoirGauche(), r.avoirDroite()))
-            for (const auto& e : *c)
+            for (auto const& e : *c)
                 if (!t_PolygonePlacement::SontSepares(e.second->avoirRectangleEnglobant(), r))
                     voisines.insert(e.second);
         // Summed in the order of the rectangles: left edge, bottom, right, top.
         std::vector<t_Rect2D> boites;
-        for (const T* q : voisines)
+        for (T const* q : voisines)
             boites.push_back(q->avoirRectangleEnglobant());
-        std::sort(boites.begin(), boites.end(), [](const t_Rect2D& a, const t_Rect2D& b) {
+        std::sort(boites.begin(), boites.end(), [](t_Rect2D const& a, t_Rect2D const& b) {
             if (a.avoirGauche() != b.avoirGauche())
                 return a.avoirGauche() < b.avoirGauche();
             if (a.avoirBas() != b.avoirBas())
@@ -137,7 +137,7 @@ public:
             return a.avoirHaut() < b.avoirHaut();
         });
         double somme = 0.0;
-        for (const t_Rect2D& b : boites)
+        for (t_Rect2D const& b : boites)
             somme += r.avoirIntersection(b).avoirSurface();
         return somme;
     }
@@ -185,13 +185,16 @@ TEST(FrontiereBase, EstSuperposeWhenAPieceLeavesTheStrip)
     pieces::Stock stock;
     struct Cas
     {
-        const char* nom;
+        char const* nom;
         double x, y, w, h;
         bool dehors;
     };
-    for (const Cas& c : std::vector<Cas>{{"inside", 3, 2, 4, 4, false}, {"on every edge", 2, 1, 20, 9, false},
-             {"top above largeur", 3, 2, 4, 8.5, true}, {"left of origine.x", 1.5, 2, 4, 4, true},
-             {"below origine.y", 3, 0.5, 4, 4, true}, {"far along the strip", 1e6, 2, 4, 4, false}})
+    for (Cas const& c : std::vector<Cas>{{"inside", 3, 2, 4, 4, false},
+                                         {"on every edge", 2, 1, 20, 9, false},
+                                         {"top above largeur", 3, 2, 4, 8.5, true},
+                                         {"left of origine.x", 1.5, 2, 4, 4, true},
+                                         {"below origine.y", 3, 0.5, 4, 4, true},
+                                         {"far along the strip", 1e6, 2, 4, 4, false}})
         EXPECT_EQ(f.estSuperpose(stock.rectangle(c.x, c.y, c.w, c.h)), c.dehors) << c.nom;
 }
 
@@ -204,7 +207,7 @@ TEST(GeometriePlacement, DistancesToTheStripEdgesWhenEmpty)
         double x, y;
         double dx, dy;
     };
-    for (const Cas& c : std::vector<Cas>{{12, 3, -10, -3}, {2, 0, 0, 0}, {2, 7, 0, -7}, {30, 0, -28, 0}}) {
+    for (Cas const& c : std::vector<Cas>{{12, 3, -10, -3}, {2, 0, 0, 0}, {2, 7, 0, -7}, {30, 0, -28, 0}}) {
         t_PolygoneTransforme& t = stock.rectangle(c.x, c.y, 5, 5);
         EXPECT_EQ(g.avoirDistanceCollisionX(t), c.dx) << c.x << ", " << c.y;
         EXPECT_EQ(g.avoirDistanceCollisionY(t), c.dy) << c.x << ", " << c.y;
@@ -221,28 +224,28 @@ TEST(GeometriePlacement, InsertionAddsColumnsCountedFromZero)
     // The origin lies right of x = 0: the columns are counted from 0 all the same.
     Geometrie g(Frontiere(10, t_Point(3, 0)));
     pieces::Stock stock;
-    const t_PolygoneTransforme& large = stock.rectangle(5, 0, 20, 4); // droite = 2.5 x largeur
+    t_PolygoneTransforme const& large = stock.rectangle(5, 0, 20, 4); // droite = 2.5 x largeur
     g.inserer(large);
     EXPECT_EQ(clesColonnes(g), (std::vector<double>{10, 20, 30}));
     for (std::size_t k = 0; k < 3; ++k)
-        EXPECT_EQ(polygonesColonne(g, k), std::vector<const t_PolygoneTransforme*>{&large}) << k;
+        EXPECT_EQ(polygonesColonne(g, k), std::vector<t_PolygoneTransforme const*>{&large}) << k;
 
     // A left edge on a column key belongs to the next column; a right edge on a key
     // spans the next column too.
-    const t_PolygoneTransforme& surCle = stock.rectangle(10, 5, 10, 2);
+    t_PolygoneTransforme const& surCle = stock.rectangle(10, 5, 10, 2);
     g.inserer(surCle);
-    EXPECT_EQ(polygonesColonne(g, 0), std::vector<const t_PolygoneTransforme*>{&large});
-    EXPECT_EQ(polygonesColonne(g, 1), (std::vector<const t_PolygoneTransforme*>{&surCle, &large}));
-    EXPECT_EQ(polygonesColonne(g, 2), (std::vector<const t_PolygoneTransforme*>{&surCle, &large}));
+    EXPECT_EQ(polygonesColonne(g, 0), std::vector<t_PolygoneTransforme const*>{&large});
+    EXPECT_EQ(polygonesColonne(g, 1), (std::vector<t_PolygoneTransforme const*>{&surCle, &large}));
+    EXPECT_EQ(polygonesColonne(g, 2), (std::vector<t_PolygoneTransforme const*>{&surCle, &large}));
 
     // Equal keys keep insertion order; parGauche runs by decreasing gauche.
-    const t_PolygoneTransforme& meme = stock.rectangle(10, 5, 3, 3);
+    t_PolygoneTransforme const& meme = stock.rectangle(10, 5, 3, 3);
     g.inserer(meme);
-    std::vector<const t_PolygoneTransforme*> parGauche;
-    for (const auto& e : g.avoirParGauche())
+    std::vector<t_PolygoneTransforme const*> parGauche;
+    for (auto const& e : g.avoirParGauche())
         parGauche.push_back(e.polygone);
-    EXPECT_EQ(parGauche, (std::vector<const t_PolygoneTransforme*>{&surCle, &meme, &large}));
-    EXPECT_EQ(polygonesColonne(g, 1), (std::vector<const t_PolygoneTransforme*>{&surCle, &meme, &large}));
+    EXPECT_EQ(parGauche, (std::vector<t_PolygoneTransforme const*>{&surCle, &meme, &large}));
+    EXPECT_EQ(polygonesColonne(g, 1), (std::vector<t_PolygoneTransforme const*>{&surCle, &meme, &large}));
 
     // A copy shares the polygons; emptying forgets polygons and columns alike.
     const Geometrie copie(g);
@@ -260,25 +263,22 @@ TEST(GeometriePlacement, EstInclusOfPointsInAndOutOfTheStrip)
     pieces::Stock stock;
     struct Cas
     {
-        const char* nom;
+        char const* nom;
         double x, y;
         bool vide, garni;
     };
     const std::vector<Cas> cas = {
-        {"above largeur", 5, 10.5, true, true},
-        {"left of origine.x", 1.5, 5, true, true},
-        {"below origine.y", 5, 0.5, false, true},
-        {"inside the L", 4, 4, false, true},
-        {"in the hollow of the L", 9, 9, false, false},
-        {"on the L's right edge", 12, 2, false, false},
+        {"above largeur", 5, 10.5, true, true},         {"left of origine.x", 1.5, 5, true, true},
+        {"below origine.y", 5, 0.5, false, true},       {"inside the L", 4, 4, false, true},
+        {"in the hollow of the L", 9, 9, false, false}, {"on the L's right edge", 12, 2, false, false},
         {"right of every column", 25, 5, false, false},
     };
-    for (const Cas& c : cas)
+    for (Cas const& c : cas)
         EXPECT_EQ(g.estInclus(t_Point(c.x, c.y)), c.vide) << c.nom;
 
     // An L from (2, 0): it reaches below the strip, which the geometry does not check.
     g.inserer(stock.piece(formes::formeL(2, 0)));
-    for (const Cas& c : cas)
+    for (Cas const& c : cas)
         EXPECT_EQ(g.estInclus(t_Point(c.x, c.y)), c.garni) << c.nom;
 }
 
@@ -291,11 +291,11 @@ TEST(GeometriePlacement, ValidityLooksAtTheSpannedColumnsOnly)
 
     struct Cas
     {
-        const char* nom;
+        char const* nom;
         double x, y, w, h;
         bool valide;
     };
-    for (const Cas& c : std::vector<Cas>{
+    for (Cas const& c : std::vector<Cas>{
              {"overlapping", 6, 3, 4, 4, false},
              {"sharing an edge", 8, 0, 4, 4, true},
              {"above, boxes 1e-5 apart", 0, 4 + 1e-6, 5, 5, true},
@@ -337,13 +337,13 @@ TEST(GeometriePlacement, ContactCountsANeighbourInTwoColumnsOnce)
 {
     Geometrie g(Frontiere(10, t_Point(0, 0)));
     pieces::Stock stock;
-    const t_PolygoneTransforme& deuxColonnes = stock.rectangle(5, 0, 10, 4);
-    const t_PolygoneTransforme& loin = stock.rectangle(40, 0, 2, 2);
+    t_PolygoneTransforme const& deuxColonnes = stock.rectangle(5, 0, 10, 4);
+    t_PolygoneTransforme const& loin = stock.rectangle(40, 0, 2, 2);
     g.inserer(deuxColonnes);
     g.inserer(loin);
 
     const t_Rectangle r(0, 10, 20, 0);
-    EXPECT_EQ(g.avoirVoisinesSuperposees(r), std::set<const t_PolygoneTransforme*>{&deuxColonnes});
+    EXPECT_EQ(g.avoirVoisinesSuperposees(r), std::set<t_PolygoneTransforme const*>{&deuxColonnes});
     EXPECT_EQ(g.avoirSurfaceContact(r), 40.0);
     // Boxes that only touch are apart.
     EXPECT_TRUE(g.avoirVoisinesSuperposees(t_Rectangle(0, 10, 5, 4)).empty());
@@ -357,12 +357,13 @@ TEST(GeometriePlacement, ContactDoesNotDependOnWhereThePiecesLieInMemory)
     // last bit. The same pieces at other addresses must give the same sum.
     const auto contact = [](bool ordreInverse) {
         const std::vector<std::vector<t_Point>> contours{formes::rectangle(0, 0, 2048, 1024),
-            formes::rectangle(2048 - 1.1e-5, 1024 - 1.1e-5, 60, 60), formes::rectangle(-5, -5, 5 + 1.1e-5, 5 + 1.1e-5)};
+                                                         formes::rectangle(2048 - 1.1e-5, 1024 - 1.1e-5, 60, 60),
+                                                         formes::rectangle(-5, -5, 5 + 1.1e-5, 5 + 1.1e-5)};
         std::vector<t_PolygoneCompositePlacement> sources;
         std::vector<t_PolygoneTransforme> pieces;
         sources.reserve(3);
         pieces.reserve(3);
-        std::vector<const t_PolygoneTransforme*> parContour(3);
+        std::vector<t_PolygoneTransforme const*> parContour(3);
         for (int k = 0; k < 3; ++k) {
             const int i = ordreInverse ? 2 - k : k;
             sources.emplace_back(t_PolygonePlacement(contours[static_cast<std::size_t>(i)]));
@@ -370,7 +371,7 @@ TEST(GeometriePlacement, ContactDoesNotDependOnWhereThePiecesLieInMemory)
             parContour[static_cast<std::size_t>(i)] = &pieces.back();
         }
         Geometrie g(Frontiere(5000, t_Point(0, 0)));
-        for (const t_PolygoneTransforme* p : parContour)
+        for (t_PolygoneTransforme const* p : parContour)
             g.inserer(*p);
         return g.avoirSurfaceContact(t_Rectangle(0, 1024, 2048, 0));
     };
@@ -388,7 +389,7 @@ TEST(GeometriePlacement, InsertionRefusesColumnsThatNeverEnd)
         try {
             g.inserer(stock.rectangle(0, 0, 1, 1));
             FAIL() << largeur;
-        } catch (const t_ExceptionPlacement& e) {
+        } catch (t_ExceptionPlacement const& e) {
             EXPECT_EQ(e.code, 2);
         }
         EXPECT_TRUE(g.avoirColonnes().empty());
@@ -410,7 +411,7 @@ TEST(GeometriePlacement, WalksAgreeWithThePlainIndexes)
         int places;
         int etendue;
     };
-    for (const Scene& scene : std::vector<Scene>{{10, 40, 120}, {3, 12, 120}, {2.5, 25, 60}}) {
+    for (Scene const& scene : std::vector<Scene>{{10, 40, 120}, {3, 12, 120}, {2.5, 25, 60}}) {
         std::mt19937 alea(20240611);
         const auto grille = [&alea](int n) { return 0.5 * static_cast<double>(alea() % static_cast<unsigned>(n)); };
         pieces::Stock stock;
@@ -423,17 +424,22 @@ TEST(GeometriePlacement, WalksAgreeWithThePlainIndexes)
                 return stock.piece(formes::formeL(x, y));
             return stock.rectangle(x, y, 0.5 + grille(16), 0.5 + grille(10));
         };
+        // A wide probe asked about after every insertion: what the geometry keeps of
+        // the columns its range spans must follow the columns added meanwhile.
+        t_PolygoneTransforme const& sonde = stock.rectangle(0.5, 0.5, 0.5 * scene.etendue + 10.0, 2.0);
         std::vector<t_PolygoneTransforme*> places;
         for (int i = 0; i < scene.places; ++i) {
             t_PolygoneTransforme& t = forme(grille(scene.etendue), grille(20));
             g.inserer(t);
             l.inserer(t);
             places.push_back(&t);
+            EXPECT_EQ(g.estPositionInsertionValide(sonde), l.estPositionInsertionValide(sonde)) << i;
+            EXPECT_EQ(g.avoirDistanceCollisionY(sonde), l.distanceY(sonde)) << i;
         }
 
         int invalides = 0;
         for (int i = 0; i < 1500; ++i) {
-            const t_PolygoneTransforme& t
+            t_PolygoneTransforme const& t
                 = i % 10 == 0 ? *places[alea() % places.size()] : forme(grille(scene.etendue + 30), grille(24));
             const bool valide = g.estPositionInsertionValide(t);
             invalides += valide ? 0 : 1;

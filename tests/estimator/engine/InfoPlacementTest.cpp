@@ -1,5 +1,5 @@
-#include "estimator/engine/ConfigurationDePlacement.h"
 #include "estimator/engine/InfoPlacement.h"
+#include "estimator/engine/ConfigurationDePlacement.h"
 #include "estimator/engine/PolygonePlacement.h"
 
 #include "tests/estimator/engine/Formes.h"
@@ -17,10 +17,10 @@ namespace {
 using Config = t_ConfigurationDePlacement;
 using Motif = t_ContraintesDeMotif<t_PolygonePlacement>;
 
-std::vector<std::size_t> taillesSections(const t_InfoPlacement& info)
+std::vector<std::size_t> taillesSections(t_InfoPlacement const& info)
 {
     std::vector<std::size_t> tailles;
-    for (const auto& s : info.avoirSections())
+    for (auto const& s : info.avoirSections())
         tailles.push_back(s.size());
     return tailles;
 }
@@ -29,8 +29,8 @@ std::vector<std::size_t> taillesSections(const t_InfoPlacement& info)
 
 static_assert(!std::is_default_constructible_v<Config>, "the engine builds its configuration from explicit zeros");
 static_assert(Config::MeilleurePasse == 0 && Config::PirePasse == 1 && Config::RechercheTemporisee == 2
-        && Config::PasseEtRecherche == 3,
-    "placement type codes");
+                  && Config::PasseEtRecherche == 3,
+              "placement type codes");
 
 TEST(InfoPlacement, PolygonsGoToTheLastSection)
 {
@@ -112,7 +112,7 @@ TEST(ExceptionPlacement, CarriesItsCode)
 {
     try {
         throw t_ExceptionPlacement(2);
-    } catch (const t_ExceptionPlacement& e) {
+    } catch (t_ExceptionPlacement const& e) {
         EXPECT_EQ(e.code, 2);
     }
 }

@@ -1,12 +1,10 @@
 #include "estimator/engine/Matrice4x4.h"
 
-#include "tests/estimator/engine/Matrices.h"
+#include "tests/support/Numeric.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <exception>
 #include <limits>
 #include <random>
@@ -19,30 +17,29 @@ namespace {
 
 const double k_pi = std::acos(-1.0);
 
-void expectPointProche(const t_Point& p, double x, double y, double z = 0.0, double tolerance = 1e-12)
+void expectPointProche(t_Point const& p, double x, double y, double z = 0.0, double tolerance = 1e-12)
 {
-    EXPECT_NEAR(p.x, x, tolerance);
-    EXPECT_NEAR(p.y, y, tolerance);
-    EXPECT_NEAR(p.z, z, tolerance);
+    EXPECT_TRUE(KivTest::pointProche(p, t_Point(x, y, z), tolerance));
 }
 
-void expectMatricesProches(const t_Matrice4x4& a, const t_Matrice4x4& b, double tolerance = 1e-12)
+void expectMatricesProches(t_Matrice4x4 const& a, t_Matrice4x4 const& b, double tolerance = 1e-12)
 {
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            EXPECT_NEAR(a.avoirElement(i, j), b.avoirElement(i, j), tolerance) << "element " << i << "," << j;
+    EXPECT_TRUE(KivTest::matricesProches(a, b, tolerance));
 }
 
-using matrices::memesBits;
+bool memesBits(t_Matrice4x4 const& a, t_Matrice4x4 const& b)
+{
+    return KivTest::memesBitsMatrices(a, b);
+}
 
-t_Matrice4x4 rotation(const t_Point& axe, double angle)
+t_Matrice4x4 rotation(t_Point const& axe, double angle)
 {
     t_Matrice4x4 m;
     m.fixerRotation(axe, angle);
     return m;
 }
 
-t_Matrice4x4 translation(const t_Point& t)
+t_Matrice4x4 translation(t_Point const& t)
 {
     t_Matrice4x4 m;
     m.fixerTranslation(t);
@@ -71,12 +68,24 @@ TEST(Matrice4x4, EveryChangeReturnsTheMatrixItself)
     t_Matrice4x4 m;
     const t_Matrice4x4 autre;
     const t_Point p(1, 2, 3);
-    const std::vector<t_Matrice4x4*> retours = {&m.fixerIdentite(), &m.fixerNulle(), &m.fixerTranslation(p),
-        &m.fixerScale(p), &m.fixerScale(2.0), &m.transposer(), &m.inverser(), &m.inverserTransformationHomogene(),
-        &(m *= autre), &m.ajouterTransformation(autre), &m.ajouterTranslation(p), &(m += autre),
-        &m.fixerRotation(p, 1.0), &m.fixerBissectrice(p, t_Point(1, 0)), &m.ajouterRotation(p, 1.0, p),
-        &m.ajouterRotation(p, 1.0), &m.fixerElement(0, 0, 1.0)};
-    for (const t_Matrice4x4* r : retours)
+    const std::vector<t_Matrice4x4*> retours = {&m.fixerIdentite(),
+                                                &m.fixerNulle(),
+                                                &m.fixerTranslation(p),
+                                                &m.fixerScale(p),
+                                                &m.fixerScale(2.0),
+                                                &m.transposer(),
+                                                &m.inverser(),
+                                                &m.inverserTransformationHomogene(),
+                                                &(m *= autre),
+                                                &m.ajouterTransformation(autre),
+                                                &m.ajouterTranslation(p),
+                                                &(m += autre),
+                                                &m.fixerRotation(p, 1.0),
+                                                &m.fixerBissectrice(p, t_Point(1, 0)),
+                                                &m.ajouterRotation(p, 1.0, p),
+                                                &m.ajouterRotation(p, 1.0),
+                                                &m.fixerElement(0, 0, 1.0)};
+    for (t_Matrice4x4 const* r : retours)
         EXPECT_EQ(r, &m);
 }
 
@@ -188,7 +197,7 @@ TEST(Matrice4x4, InverserTransformationHomogeneRefusesAnythingButColumn3Exactly0
         const t_Matrice4x4 avant(m);
         try {
             m.inverserTransformationHomogene();
-        } catch (const char* message) {
+        } catch (char const* message) {
             EXPECT_STREQ(message, "Ce n'est surement pas une matrice de transformation homogene");
             EXPECT_TRUE(memesBits(m, avant));
             return true;
@@ -221,7 +230,7 @@ TEST(Matrice4x4, RigidTransformsRoundTripThroughBothInverses)
     miroir.ajouterTranslation(t_Point(-7, 2, 0));
     cas.push_back({"mirror, quarter turn and move", miroir});
 
-    for (const Cas& c : cas) {
+    for (Cas const& c : cas) {
         SCOPED_TRACE(c.nom);
         t_Matrice4x4 rigide(c.m);
         rigide.inverserTransformationHomogene();
@@ -291,24 +300,47 @@ TEST(Matrice4x4, AjouterTranslationMatchesTheFullProductBitForBit)
     }
     // Entries that the shortcut must not take: negative zeros, infinities, NaN and
     // non-rigid columns.
-    const std::vector<std::pair<int, int>> places = {{0, 0}, {0, 1}, {1, 2}, {2, 2}, {3, 0}, {3, 1}, {3, 2}, {0, 3}, {3, 3}};
-    for (const auto& [i, j] : places)
+    const std::vector<std::pair<int, int>> places
+        = {{0, 0}, {0, 1}, {1, 2}, {2, 2}, {3, 0}, {3, 1}, {3, 2}, {0, 3}, {3, 3}};
+    for (auto const& [i, j] : places)
         for (const double v : {zeroNegatif, 0.0, infini, -infini, std::nan(""), 0.5}) {
             t_Matrice4x4 m = rotation(t_Point::k_Z_unitaire, angleChoisi());
             m.fixerElement(i, j, v);
             matrices.push_back(m);
         }
 
-    std::vector<t_Point> translations = {t_Point(0, 0, 0), t_Point(zeroNegatif, zeroNegatif, zeroNegatif),
-        t_Point(infini, 1, 0), t_Point(1, std::nan(""), 0), t_Point(-1e-300, 1e300, 0)};
+    std::vector<t_Point> translations
+        = {t_Point(0, 0, 0), t_Point(zeroNegatif, zeroNegatif, zeroNegatif), t_Point(infini, 1, 0),
+           t_Point(1, std::nan(""), 0), t_Point(-1e-300, 1e300, 0)};
     for (int n = 0; n < 20; ++n)
         translations.emplace_back(composante(), composante(), composante());
 
-    for (const t_Matrice4x4& m : matrices)
-        for (const t_Point& t : translations) {
+    for (t_Matrice4x4 const& m : matrices)
+        for (t_Point const& t : translations) {
             t_Matrice4x4 rapide(m);
             rapide.ajouterTranslation(t);
             const t_Matrice4x4 complete = m * translation(t);
             ASSERT_TRUE(memesBits(rapide, complete)) << "translation " << t.x << ", " << t.y << ", " << t.z;
         }
+
+    // Translations one after the other, as a piece moves: what the shortcut judged
+    // of the matrix must still hold after its own additions, up to row 3 running
+    // over to an infinity, and again after a full product.
+    std::vector<t_Point> suite
+        = {t_Point(1e308, 1, 0), t_Point(zeroNegatif, 2, zeroNegatif), t_Point(1e308, -1, 0), t_Point(-3, 0.5, 0)};
+    for (int n = 0; n < 8; ++n)
+        suite.emplace_back(composante(), composante(), composante());
+    for (t_Matrice4x4 const& m : matrices) {
+        t_Matrice4x4 rapide(m);
+        t_Matrice4x4 complete(m);
+        for (std::size_t k = 0; k < suite.size(); ++k) {
+            rapide.ajouterTranslation(suite[k]);
+            complete = complete * translation(suite[k]);
+            ASSERT_TRUE(memesBits(rapide, complete)) << "step " << k;
+            if (k == 4) {
+                rapide.ajouterRotation(t_Point::k_Z_unitaire, k_pi / 2);
+                complete.ajouterRotation(t_Point::k_Z_unitaire, k_pi / 2);
+            }
+        }
+    }
 }

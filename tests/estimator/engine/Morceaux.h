@@ -1,5 +1,4 @@
-#ifndef TALLYRA_ENGINE_TESTS_PIECES_H
-#define TALLYRA_ENGINE_TESTS_PIECES_H
+#pragma once
 
 // Transformed pieces for the placement tests, kept at stable addresses together with
 // the composites they are made from.
@@ -25,8 +24,8 @@ class Stock
 public:
     // A one-part piece with the given outline, in the given state, moved by the
     // given matrix (by default as built).
-    t_PolygoneTransforme& piece(const std::vector<t_Point>& contour, const t_EtatDePlacement& etat = {},
-        const t_Matrice4x4& matrice = t_Matrice4x4())
+    t_PolygoneTransforme& piece(std::vector<t_Point> const& contour, t_EtatDePlacement const& etat = {},
+                                t_Matrice4x4 const& matrice = t_Matrice4x4())
     {
         sources.emplace_back(t_PolygonePlacement(contour));
         transformes.emplace_back(sources.back(), std::make_pair(etat, matrice));
@@ -45,5 +44,3 @@ private:
 };
 
 } // namespace pieces
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TALLYRA_ENGINE_TESTS_MOTEUR_H
-#define TALLYRA_ENGINE_TESTS_MOTEUR_H
+#pragma once
 
 // What the engine tests share: a clock that the test drives, configurations in one
 // call, and groups of pieces with the outlines they were read from, so that the
@@ -62,9 +61,10 @@ private:
 };
 
 inline t_ConfigurationDePlacement configuration(t_ConfigurationDePlacement::e_TypePlacement type, double largeur,
-    double tempsLimite, double decalage = 0.0,
-    const t_ContraintesDeMotif<t_PolygonePlacement>& motif = t_ContraintesDeMotif<t_PolygonePlacement>(),
-    const t_Point& ecart = t_Point(0.0, 0.0, 0.0))
+                                                double tempsLimite, double decalage = 0.0,
+                                                t_ContraintesDeMotif<t_PolygonePlacement> const& motif
+                                                = t_ContraintesDeMotif<t_PolygonePlacement>(),
+                                                t_Point const& ecart = t_Point(0.0, 0.0, 0.0))
 {
     return t_ConfigurationDePlacement(type, largeur, tempsLimite, false, decalage, motif, ecart);
 }
@@ -74,20 +74,22 @@ class Entree
 {
 public:
     // One piece of one form in the last group (a new group with nouveauGroupe).
-    t_PolygoneCompositePlacement& piece(const std::vector<t_Point>& contour, std::int32_t numero,
-        const t_ContraintesDePlacement& contraintes = {}, const t_EtatDePlacement& etat = {})
+    t_PolygoneCompositePlacement& piece(std::vector<t_Point> const& contour, std::int32_t numero,
+                                        t_ContraintesDePlacement const& contraintes = {},
+                                        t_EtatDePlacement const& etat = {})
     {
         if (groupes.empty())
             groupes.emplace_back();
         t_PolygoneCompositePlacement& c = atelier.composite(contour, traitements::info(numero));
         groupes.back().push_back({{&c, {etat, contraintes}}});
-        pieces.push_back({&c, contour, "piece " + std::to_string(pieces.size())});
+        pieces.push_back({&c, contour, "piece " + std::to_string(pieces.size()),
+                          contraintes.symetrieXPermise || contraintes.symetrieYPermise});
         return c;
     }
 
     void nouveauGroupe() { groupes.emplace_back(); }
 
-    t_PolygonePlacement& fixe(const std::vector<t_Point>& contour)
+    t_PolygonePlacement& fixe(std::vector<t_Point> const& contour)
     {
         t_PolygoneCompositePlacement& c = atelier.composite(contour, traitements::info(999));
         fixes.push_back(&c);
@@ -95,15 +97,15 @@ public:
         return c;
     }
 
-    void initialiser(ParvexEngine& moteur, const t_ConfigurationDePlacement& configuration) const
+    void initialiser(ParvexEngine& moteur, t_ConfigurationDePlacement const& configuration) const
     {
         moteur.initialize(configuration, groupes, fixes);
     }
 
-    n_Banc::t_Verdict verifier(const ParvexEngine& moteur, double largeur) const
+    n_Banc::t_Verdict verifier(ParvexEngine const& moteur, double largeur) const
     {
-        return n_Banc::VerifierPlacement(
-            pieces, largeur, moteur.avoirCodeErreur(), moteur.avoirPlacement(), contoursFixes);
+        return n_Banc::VerifierPlacement(pieces, largeur, moteur.avoirCodeErreur(), moteur.avoirPlacement(),
+                                         contoursFixes);
     }
 
     std::vector<ParvexEngine::t_Groupe> groupes;
@@ -116,5 +118,3 @@ private:
 };
 
 } // namespace moteur
-
-#endif

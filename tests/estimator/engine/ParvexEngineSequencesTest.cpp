@@ -56,7 +56,7 @@ TEST_F(Sequences, SinglePiecesKeepTheirOrderInAllFour)
     const Sequence groupe{s2, s1, s3};
     const std::vector<Sequence> ordres = moteur.avoirSequences(groupe);
     ASSERT_EQ(ordres.size(), 4u);
-    for (const Sequence& o : ordres)
+    for (Sequence const& o : ordres)
         EXPECT_EQ(o, groupe);
     EXPECT_EQ(moteur.avoirSequences(Sequence{}), std::vector<Sequence>(4));
 }
@@ -107,7 +107,7 @@ TEST_F(Sequences, CopiesBetterApartFollowTheSinglePieces)
     typer(moteur, t_ConfigurationDePlacement::PirePasse);
     const std::vector<Sequence> ordres = moteur.avoirSequences({s1, barre, s2, coin, s3});
     ASSERT_EQ(ordres.size(), 4u);
-    for (const Sequence& o : ordres)
+    for (Sequence const& o : ordres)
         EXPECT_EQ(o, (Sequence{s1, s2, s3, coin, barre}));
 }
 
@@ -118,7 +118,7 @@ TEST_F(Sequences, MeasuresOfAPiece)
         int metrique;
         double mesure;
     } cas[] = {{0, 50.0}, {1, 10.0}, {2, 5.0}, {3, 30.0}, {7, 50.0}, {-1, 50.0}};
-    for (const auto& c : cas)
+    for (auto const& c : cas)
         EXPECT_EQ(ParvexEngine::f_OrdonnerPieceSelonMetrique::Mesure(*s1, c.metrique), c.mesure) << c.metrique;
     EXPECT_TRUE(ParvexEngine::f_OrdonnerPieceSelonMetrique(1)(s1, s3));
     EXPECT_FALSE(ParvexEngine::f_OrdonnerPieceSelonMetrique(2)(s1, s3));

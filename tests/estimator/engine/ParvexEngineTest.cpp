@@ -4,8 +4,8 @@
 #include "estimator/engine/PolygoneTransforme.h"
 
 #include "tests/estimator/engine/Etats.h"
-#include "tests/estimator/engine/Moteur.h"
 #include "tests/estimator/engine/Morceaux.h"
+#include "tests/estimator/engine/Moteur.h"
 #include "tests/estimator/engine/Traitements.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,6 @@ protected:
     ParvexEngine moteur{QStringLiteral("/jobs/job.kvx")};
 };
 
-
 // A result of the given length and area: one rectangle from the origin.
 t_InfoPlacement resultat(pieces::Stock& t, double longueur, double surface)
 {
@@ -55,7 +54,7 @@ t_InfoPlacement resultat(pieces::Stock& t, double longueur, double surface)
 
 TEST_F(Moteur, MetaObjectHasTwoSlotsAndNoSignal)
 {
-    const QMetaObject* mo = moteur.metaObject();
+    QMetaObject const* mo = moteur.metaObject();
     EXPECT_STREQ(mo->className(), "n_Placeur::ParvexEngine");
     std::vector<std::string> signatures;
     for (int i = mo->methodOffset(); i < mo->methodCount(); ++i) {
@@ -108,7 +107,7 @@ TEST_F(Moteur, StartRefusesAStripOfNoWidthAndASearchWithoutTime)
         {t_ConfigurationDePlacement::PirePasse, 10.0, 0.0, true},
         {t_ConfigurationDePlacement::PasseEtRecherche, 10.0, 0.0, true},
     };
-    for (const auto& c : cas) {
+    for (auto const& c : cas) {
         ParvexEngine m(QString{});
         m.initialize(configuration(c.type, c.largeur, c.temps), {}, {});
         EXPECT_EQ(m.start(), c.demarre) << c.type << " " << c.largeur << " " << c.temps;
@@ -129,10 +128,9 @@ TEST(MoteurTemps, EstimatedLimitIsTheNextMultipleOfAMinute)
         {0.1, 20, 60.0},   // 30
         {0.001, 10, 60.0}, // 0.15, raised to 1
         {1.0, 10, 180.0},  // 150
-        {0.0, 0, 60.0},
-        {std::nan(""), 4, 60.0},
+        {0.0, 0, 60.0},    {std::nan(""), 4, 60.0},
     };
-    for (const auto& c : cas)
+    for (auto const& c : cas)
         EXPECT_EQ(ParvexEngine::EstimerTempsLimite(c.secondes, c.n), c.limite) << c.secondes << " " << c.n;
 }
 
@@ -164,7 +162,7 @@ TEST_F(Moteur, EfficiencyCountsTheFixedPiecesOverTheConfiguredWidth)
         double largeur;
         double efficacite;
     } cas[] = {{1.0, 1.0}, {2.0, 0.5}, {0.0, 0.0}};
-    for (const auto& c : cas) {
+    for (auto const& c : cas) {
         ParvexEngine m(QString{});
         Entree entree;
         // Length 2, area 1, already on the fabric.
@@ -259,7 +257,8 @@ TEST_F(Moteur, EmptyGroupsGetNoTimeAndEndTheirSearch)
 
 TEST_F(Moteur, PieceHigherThanTheStripEndsTheWorkWithCodeOne)
 {
-    for (const Type type : {t_ConfigurationDePlacement::MeilleurePasse, t_ConfigurationDePlacement::RechercheTemporisee}) {
+    for (const Type type :
+         {t_ConfigurationDePlacement::MeilleurePasse, t_ConfigurationDePlacement::RechercheTemporisee}) {
         ParvexEngine m(QString{});
         Entree entree;
         troisPieces(entree);
@@ -284,13 +283,13 @@ TEST(MoteurRecherche, ChoiceByRatioKeepsTheEarlierOfEquals)
     const t_InfoPlacement b = resultat(t, 10.0, 7.0);
     const t_InfoPlacement c = resultat(t, 20.0, 14.0);
     const t_InfoPlacement d = resultat(t, 10.0, 6.0);
-    const std::vector<const t_InfoPlacement*> quatre{&a, &b, &c, &d};
+    const std::vector<t_InfoPlacement const*> quatre{&a, &b, &c, &d};
     EXPECT_EQ(ParvexEngine::ChoisirParRatio(quatre, false), 1u);
     EXPECT_EQ(ParvexEngine::ChoisirParRatio(quatre, true), 0u);
 
     // Results of no length have ratio 0: the first stays.
     const t_InfoPlacement vide;
-    const std::vector<const t_InfoPlacement*> vides{&vide, &vide, &vide};
+    const std::vector<t_InfoPlacement const*> vides{&vide, &vide, &vide};
     EXPECT_EQ(ParvexEngine::AvoirRatio(vide), 0.0);
     EXPECT_EQ(ParvexEngine::ChoisirParRatio(vides, false), 0u);
     EXPECT_EQ(ParvexEngine::ChoisirParRatio(vides, true), 0u);
@@ -312,7 +311,7 @@ TEST(MoteurRecherche, DropCadenceAndPatience)
         {std::nan(""), 4, 0},
         {std::numeric_limits<double>::infinity(), 4, std::numeric_limits<std::uint32_t>::max()},
     };
-    for (const auto& c : cadences)
+    for (auto const& c : cadences)
         EXPECT_EQ(ParvexEngine::AvoirCadenceAbandon(c.temps, c.candidats), c.k) << c.temps;
 
     pieces::Stock t;
@@ -322,7 +321,7 @@ TEST(MoteurRecherche, DropCadenceAndPatience)
         int pieces;
         std::uint32_t patience;
     } patiences[] = {{1, 0}, {2, 0}, {3, 1}, {4, 3}, {5, 5}, {10, 22}};
-    for (const auto& c : patiences) {
+    for (auto const& c : patiences) {
         t_InfoPlacement r;
         for (int k = 0; k < c.pieces; ++k)
             r.ajouterPolygonePlace({&t.piece(formes::carre(0, 0, 1), {}, {}), {}});
@@ -342,8 +341,8 @@ TEST(MoteurMotif, MatchPointTurnsWithThePieceAndIgnoresItsPlace)
         int modeBord;
         double y;
     } bords[] = {{1, 0.3}, {2, 0.7}, {3, -0.7}};
-    for (const auto& c : bords) {
-        const t_PolygoneTransforme& p
+    for (auto const& c : bords) {
+        t_PolygoneTransforme const& p
             = t.piece(formes::rectangle(0, 0, 4, 2), etats::etat(0.0, false, false, c.modeBord), deplace);
         const t_Point q = ParvexEngine::AvoirPointDeMatchTransforme(t_Point(0.1, 0.3, 0.0), p);
         EXPECT_DOUBLE_EQ(q.x, 0.1) << c.modeBord;
@@ -383,7 +382,7 @@ TEST(MoteurMotif, WorkingRecordOfAGroup)
         double y;
         int masque;
     } repetitions[] = {{5.0, 0.0, 2}, {0.0, 5.0, 1}, {5.0, 5.0, 3}, {0.0, 0.0, 0}, {1e-5, 1e-6, 0}};
-    for (const auto& c : repetitions) {
+    for (auto const& c : repetitions) {
         Entree e;
         e.repetition = t_Point(c.x, c.y, 0.0);
         e.origine = t_Point(1.0, 2.0, 0.0);
@@ -403,14 +402,15 @@ TEST(MoteurMotif, WorkingRecordOfAGroup)
     // A link between P and Q, and R's own match point.
     Entree e;
     e.repetition = t_Point(5.0, 0.0, 0.0);
-    e.ajouterContrainte(Entree::t_PointDeMatch(&p, t_Point(1.0, 0.0, 0.0)), Entree::t_PointDeMatch(&q, t_Point(0.0, 1.0, 0.0)));
+    e.ajouterContrainte(Entree::t_PointDeMatch(&p, t_Point(1.0, 0.0, 0.0)),
+                        Entree::t_PointDeMatch(&q, t_Point(0.0, 1.0, 0.0)));
     e.ajouterPointDeMatch(Entree::t_PointDeMatch(&r, t_Point(0.5, 0.0, 0.0)));
     const Travail w = ParvexEngine::CreerContraintesDeMotif(groupe, e);
     // Every orientation of P with Q's one, both ways.
     ASSERT_EQ(gp.avoirPolygonesTransformes().size(), 4u);
     EXPECT_EQ(w.avoirContraintes().size(), 8u);
-    const t_PolygoneTransforme& qt = *gq.avoirPolygonesTransformes()[0];
-    for (const auto& a : gp.avoirPolygonesTransformes()) {
+    t_PolygoneTransforme const& qt = *gq.avoirPolygonesTransformes()[0];
+    for (auto const& a : gp.avoirPolygonesTransformes()) {
         const auto lien = w.avoirContrainte(*a, qt);
         ASSERT_EQ(lien.first.polygone, a.get());
         EXPECT_TRUE(t_Calcul::estPointsEgaux(
@@ -418,8 +418,8 @@ TEST(MoteurMotif, WorkingRecordOfAGroup)
         EXPECT_EQ(lien.second.point.y, 1.0);
     }
     // P turned a quarter: its point (1, 0) is now above its centre.
-    EXPECT_TRUE(t_Calcul::estPointsEgaux(
-        w.avoirContrainte(*gp.avoirPolygonesTransformes()[1], qt).first.point, t_Point(0.0, 1.0, 0.0), 1e-12));
+    EXPECT_TRUE(t_Calcul::estPointsEgaux(w.avoirContrainte(*gp.avoirPolygonesTransformes()[1], qt).first.point,
+                                         t_Point(0.0, 1.0, 0.0), 1e-12));
     ASSERT_EQ(w.avoirPointsDeMatch().size(), 1u);
     EXPECT_EQ(w.avoirPointsDeMatch().begin()->polygone, gr.avoirPolygonesTransformes()[0].get());
     EXPECT_EQ(w.avoirPointsDeMatch().begin()->point.x, 0.5);

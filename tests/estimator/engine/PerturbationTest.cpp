@@ -29,10 +29,10 @@ Sequence piecesDifferentes(Atelier& atelier, int n, float pas = 0.0f)
     return s;
 }
 
-std::vector<t_PolygoneTransforme*> orientationsCourantes(const Sequence& s)
+std::vector<t_PolygoneTransforme*> orientationsCourantes(Sequence const& s)
 {
     std::vector<t_PolygoneTransforme*> courantes;
-    for (const t_PolygoneDeTraitement* p : s)
+    for (t_PolygoneDeTraitement const* p : s)
         courantes.push_back(p->avoirPolygoneCourant());
     return courantes;
 }
@@ -52,7 +52,7 @@ TEST_F(Perturbation, ConstructionOfTheBase)
         int j;
         bool bloque;
     } cas[] = {{0, 0, true}, {1, 0, true}, {2, 1, false}, {5, 1, false}};
-    for (const auto& c : cas) {
+    for (auto const& c : cas) {
         const t_PerturbationBlocage m(piecesDifferentes(atelier, c.pieces));
         EXPECT_EQ(m.avoirI(), 0) << c.pieces;
         EXPECT_EQ(m.avoirJ(), c.j) << c.pieces;
@@ -71,9 +71,9 @@ TEST_F(Perturbation, ValidityDependsOnPositionsAndIdentities)
         std::int32_t b;
         bool valable;
     } cas[] = {{7, 8, true}, {7, 7, false}, {0, 7, true}, {7, 0, true}, {0, 0, true}, {-1, -1, false}, {-1, 7, true}};
-    for (const auto& c : cas) {
+    for (auto const& c : cas) {
         Sequence s{&atelier.piece(atelier.compositeIdentifie(formes::carre(0, 0, 1), c.a)),
-            &atelier.piece(atelier.compositeIdentifie(formes::carre(0, 0, 1), c.b))};
+                   &atelier.piece(atelier.compositeIdentifie(formes::carre(0, 0, 1), c.b))};
         const t_PerturbationBlocage m(s);
         EXPECT_EQ(m.avoirPaireIdCourant(), std::make_pair(c.a, c.b));
         EXPECT_EQ(m.estPermutationValable(), c.valable) << c.a << " " << c.b;
@@ -87,8 +87,8 @@ TEST_F(Perturbation, SystematicWalkVisitsEveryPairOnceWhenEveryMoveIsUndone)
 {
     const Sequence depart = piecesDifferentes(atelier, 5);
     t_PerturbationBlocage m(depart);
-    const std::vector<std::pair<int, int>> attendu{
-        {0, 1}, {1, 2}, {0, 2}, {2, 3}, {1, 3}, {0, 3}, {3, 4}, {2, 4}, {1, 4}, {0, 4}};
+    const std::vector<std::pair<int, int>> attendu{{0, 1}, {1, 2}, {0, 2}, {2, 3}, {1, 3},
+                                                   {0, 3}, {3, 4}, {2, 4}, {1, 4}, {0, 4}};
     std::vector<std::pair<int, int>> visites;
     while (!m.estBloque()) {
         m.perturber();
@@ -148,7 +148,7 @@ TEST_F(Perturbation, OnePieceLeavesNothingToExchange)
 
     // The random move redraws the one piece's orientation and stops there.
     t_PerturbationPermutation permutation(un);
-    const t_PolygoneTransforme* avant = un[0]->avoirPolygoneCourant();
+    t_PolygoneTransforme const* avant = un[0]->avoirPolygoneCourant();
     permutation.perturber();
     EXPECT_EQ(permutation.avoirI(), 0);
     EXPECT_EQ(permutation.avoirJ(), 0);
@@ -169,7 +169,7 @@ TEST_F(Perturbation, OrientationsOfferedToThePlacer)
 
     const t_PerturbationPermutation permutation(s);
     EXPECT_EQ(permutation.avoirPolygonesTransformes(*s[1]),
-        std::vector<t_PolygoneTransforme*>{s[1]->avoirPolygoneCourant()});
+              std::vector<t_PolygoneTransforme*>{s[1]->avoirPolygoneCourant()});
 }
 
 TEST_F(Perturbation, RandomMoveDrawsNewOrientationsForTheFirstTwoPositionsAtOnce)
@@ -218,7 +218,7 @@ TEST_F(Perturbation, RandomMoveUndoesWhatItDidWhenFormsDifferInIdentity)
     t_PolygoneCompositePlacement& simple = atelier.composite(formes::carre(0, 0, 2), info(1));
     t_PolygoneCompositePlacement& double_ = atelier.compositeDouble(formes::carre(0, 0, 1), formes::carre(3, 0, 1));
     t_PolygoneDeTraitement& p = atelier.piece({{&simple, {t_EtatDePlacement(), t_ContraintesDePlacement()}},
-        {&double_, {t_EtatDePlacement(), t_ContraintesDePlacement()}}});
+                                               {&double_, {t_EtatDePlacement(), t_ContraintesDePlacement()}}});
     t_PolygoneDeTraitement& q
         = atelier.piece(atelier.compositeDouble(formes::carre(0, 0, 1), formes::carre(0, 3, 1), info(2)));
     ASSERT_EQ(p.avoirPolygonesTransformes().size(), 2u);

@@ -5,8 +5,8 @@
 #include "estimator/engine/PlaceurMotif.h"
 
 #include "tests/estimator/engine/Etats.h"
-#include "tests/estimator/engine/Matrices.h"
 #include "tests/estimator/engine/Traitements.h"
+#include "tests/support/Numeric.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +24,15 @@ using Sequence = std::vector<t_PolygoneDeTraitement*>;
 using Motif = t_ContraintesDeMotif<t_PolygoneTransforme>;
 
 // Same sections, polygons and matrices to the bit, same totals.
-void attendreMemePlacement(const t_InfoPlacement& a, const t_InfoPlacement& b)
+void attendreMemePlacement(t_InfoPlacement const& a, t_InfoPlacement const& b)
 {
     ASSERT_EQ(a.avoirSections().size(), b.avoirSections().size());
     for (std::size_t s = 0; s < a.avoirSections().size(); ++s) {
         ASSERT_EQ(a.avoirSections()[s].size(), b.avoirSections()[s].size());
         for (std::size_t k = 0; k < a.avoirSections()[s].size(); ++k) {
             EXPECT_EQ(a.avoirSections()[s][k].first, b.avoirSections()[s][k].first) << k;
-            EXPECT_TRUE(matrices::memesBits(a.avoirSections()[s][k].second, b.avoirSections()[s][k].second)) << k;
+            EXPECT_TRUE(KivTest::memesBitsMatrices(a.avoirSections()[s][k].second, b.avoirSections()[s][k].second))
+                << k;
         }
     }
     EXPECT_EQ(a.avoirLongueur(), b.avoirLongueur());
@@ -48,8 +49,8 @@ protected:
     {
         Sequence s;
         for (int k = 1; k <= n; ++k)
-            s.push_back(&atelier.piece(
-                formes::rectangle(0, 0, 1 + k, 3), info(k), etats::contraintes(90.0f, false, false)));
+            s.push_back(
+                &atelier.piece(formes::rectangle(0, 0, 1 + k, 3), info(k), etats::contraintes(90.0f, false, false)));
         return s;
     }
 
@@ -71,7 +72,7 @@ TEST_F(Placement, FirstPlacementTriesEveryOrientation)
 {
     const Sequence s = pieces(3);
     const t_PlacementBase p(frontiere, sansMotif, s);
-    const t_InfoPlacement& essai = p.avoirPlacementEssai();
+    t_InfoPlacement const& essai = p.avoirPlacementEssai();
     ASSERT_EQ(essai.avoirSections().size(), 1u);
     ASSERT_EQ(essai.avoirSections()[0].size(), 3u);
     ASSERT_EQ(p.avoirPlacesEssai().size(), 3u);
@@ -134,10 +135,10 @@ TEST_F(Placement, MoveFromPositionThreeReplaysTheFirstThreePieces)
     ASSERT_TRUE(p.perturber());
     ASSERT_EQ(p.avoirPerturbation().avoirI(), 3);
     ASSERT_EQ(p.avoirPerturbation().avoirJ(), 4);
-    const auto& essai = p.avoirPlacementEssai().avoirSections()[0];
+    auto const& essai = p.avoirPlacementEssai().avoirSections()[0];
     for (std::size_t k = 0; k < 3; ++k) {
         EXPECT_EQ(essai[k].first, reference.avoirSections()[0][k].first) << k;
-        EXPECT_TRUE(matrices::memesBits(essai[k].second, reference.avoirSections()[0][k].second)) << k;
+        EXPECT_TRUE(KivTest::memesBitsMatrices(essai[k].second, reference.avoirSections()[0][k].second)) << k;
     }
 }
 
@@ -146,9 +147,9 @@ TEST_F(Placement, OnePieceIsRedrawnByARandomMoveEveryTime)
     const Sequence s = pieces(1);
     t_PlacementBase p(frontiere, sansMotif, s);
     EXPECT_TRUE(p.avoirPerturbation().estBloque());
-    std::set<const t_PolygoneTransforme*> places;
+    std::set<t_PolygoneTransforme const*> places;
     for (int k = 0; k < 4; ++k) {
-        const t_PerturbationBase* avant = &p.avoirPerturbation();
+        t_PerturbationBase const* avant = &p.avoirPerturbation();
         ASSERT_TRUE(p.perturber());
         EXPECT_TRUE(p.estPerturbationAleatoire());
         EXPECT_TRUE(p.avoirPerturbation().estBloque());
@@ -167,11 +168,11 @@ TEST_F(Placement, PieceThatFitsNowhereMakesConstructionFail)
 {
     // Against the upper edge, but higher than the strip: every place leaves it.
     Sequence s{&atelier.piece(formes::rectangle(0, 0, 2, 12), info(1), etats::contraintes(0.0f, false, false),
-        etats::etat(0.0, false, false, 2))};
+                              etats::etat(0.0, false, false, 2))};
     try {
         const t_PlacementBase p(frontiere, sansMotif, s);
         FAIL() << "no exception";
-    } catch (const t_ExceptionPlacement& e) {
+    } catch (t_ExceptionPlacement const& e) {
         EXPECT_EQ(e.code, 1);
     }
 }
@@ -192,8 +193,8 @@ TEST_F(Placement, PatternPlacerOnlyWithAMaskAndSomethingToMatch)
 {
     const Sequence s = pieces(2);
     t_PolygoneTransforme* t = s[0]->avoirPolygoneCourant();
-    const auto estMotif = [](const t_PlacementBase& p) {
-        return dynamic_cast<const t_PlaceurMotif<t_GeometrieBase>*>(&p.avoirPlaceur()) != nullptr;
+    const auto estMotif = [](t_PlacementBase const& p) {
+        return dynamic_cast<t_PlaceurMotif<t_GeometrieBase> const*>(&p.avoirPlaceur()) != nullptr;
     };
 
     Motif repete;
@@ -211,7 +212,7 @@ TEST_F(Placement, PatternPlacerOnlyWithAMaskAndSomethingToMatch)
 
     Motif avecLien = repete;
     avecLien.ajouterContrainte(Motif::t_PointDeMatch(t, t_Point(1.0, 0.0, 0.0)),
-        Motif::t_PointDeMatch(s[1]->avoirPolygoneCourant(), t_Point(0.0, 0.0, 0.0)));
+                               Motif::t_PointDeMatch(s[1]->avoirPolygoneCourant(), t_Point(0.0, 0.0, 0.0)));
     EXPECT_TRUE(estMotif(t_PlacementBase(frontiere, avecLien, s)));
 }
 
@@ -230,8 +231,8 @@ TEST_F(Placement, SearchStepsKeepTheRecordsConsistent)
         if (!garder)
             attendreMemePlacement(p.avoirPlacementEssai(), accepte);
         // Every piece once, each at the position of the order it stands for.
-        const auto& section = p.avoirPlacementEssai().avoirSections().at(0);
-        const Sequence& ordre = p.avoirPerturbation().avoirSequence();
+        auto const& section = p.avoirPlacementEssai().avoirSections().at(0);
+        Sequence const& ordre = p.avoirPerturbation().avoirSequence();
         ASSERT_EQ(section.size(), s.size());
         for (std::size_t k = 0; k < section.size(); ++k) {
             EXPECT_EQ(p.avoirPlacesEssai()[k].second, section[k].first);

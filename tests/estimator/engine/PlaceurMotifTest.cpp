@@ -18,16 +18,15 @@ using Frontiere = t_FrontiereBase<t_PolygoneTransforme>;
 using Placeur = t_PlaceurMotif<t_GeometrieBase>;
 using Motif = t_ContraintesDeMotif<t_PolygoneTransforme>;
 
-
-std::vector<double> valeurs(const Placeur::t_Valeurs& v)
+std::vector<double> valeurs(Placeur::t_Valeurs const& v)
 {
     return {v.begin(), v.end()};
 }
 
-std::vector<t_Point> coinsBasGauche(const t_Candidats& c)
+std::vector<t_Point> coinsBasGauche(t_Candidats const& c)
 {
     std::vector<t_Point> coins;
-    for (const t_Candidat& k : c)
+    for (t_Candidat const& k : c)
         coins.push_back(k.first.avoirPointBasGauche());
     return coins;
 }
@@ -71,8 +70,7 @@ TEST_F(PlaceurMotif, StripesAcrossTheStripMakeTheYGrid)
     const Placeur placeur(geometrie, m, tolerance, 5);
     EXPECT_EQ(placeur.avoirMarges().avoirBas(), 2.0);
     EXPECT_EQ(placeur.avoirMarges().avoirHaut(), 92.0);
-    EXPECT_EQ(valeurs(placeur.avoirValeursY()),
-        (std::vector<double>{2, 12, 22, 32, 42, 52, 62, 72, 82, 92}));
+    EXPECT_EQ(valeurs(placeur.avoirValeursY()), (std::vector<double>{2, 12, 22, 32, 42, 52, 62, 72, 82, 92}));
     // The strip's own position lies below the band and adds nothing.
     EXPECT_EQ(valeurs(placeur.avoirValeursX()), (std::vector<double>{0.0, 10000000.0}));
 }
@@ -92,7 +90,7 @@ TEST_F(PlaceurMotif, PieceInPhaseWithStripesAcrossOnlySlidesLeft)
     const t_Candidats c = placeur.placerPiece(t);
     EXPECT_EQ(coinsBasGauche(c).size(), 5u);
     double y = 6.0;
-    for (const t_Point& coin : coinsBasGauche(c)) {
+    for (t_Point const& coin : coinsBasGauche(c)) {
         EXPECT_EQ(coin.x, 0.0);
         EXPECT_EQ(coin.y, y);
         y += 10.0;
@@ -178,7 +176,7 @@ TEST_F(PlaceurMotif, EdgePieceInPhase)
         double marge1;
         bool place;
     } cas[] = {{0.5, false}, {0.0, true}};
-    for (const auto& c : cas) {
+    for (auto const& c : cas) {
         Motif m = motif(25.0, 0.0, c.marge1, 0.0);
         t_PolygoneTransforme& t = pieces.piece(formes::carre(30, 40, 4), etats::etat(0.0, false, false, 2));
         m.ajouterPointDeMatch(Motif::t_PointDeMatch(&t, t_Point(0.0, 0.0, 0.0)));
@@ -189,7 +187,7 @@ TEST_F(PlaceurMotif, EdgePieceInPhase)
         EXPECT_EQ(candidats.empty(), !c.place) << c.marge1;
         // On the x lines shifted by the phase, its top on the upper edge, not slid.
         double x = 23.0;
-        for (const t_Candidat& k : candidats) {
+        for (t_Candidat const& k : candidats) {
             EXPECT_EQ(k.first.avoirGauche(), x);
             EXPECT_EQ(k.first.avoirHaut(), 100.0);
             x += 25.0;
@@ -202,8 +200,8 @@ TEST_F(PlaceurMotif, LinkedPieceWaitsForItsPartnerAndThenFollowsIt)
     Motif m = motif(25.0, 0.0, 8.0, 2.0);
     t_PolygoneTransforme& t = pieces.piece(formes::carre(30, 40, 4));
     t_PolygoneTransforme& partenaire = pieces.piece(formes::carre(0, 50, 4));
-    m.ajouterContrainte(
-        Motif::t_PointDeMatch(&t, t_Point(1.0, 0.0, 0.0)), Motif::t_PointDeMatch(&partenaire, t_Point(0.0, 1.0, 0.0)));
+    m.ajouterContrainte(Motif::t_PointDeMatch(&t, t_Point(1.0, 0.0, 0.0)),
+                        Motif::t_PointDeMatch(&partenaire, t_Point(0.0, 1.0, 0.0)));
     Placeur placeur(geometrie, m, tolerance, 5);
 
     // Partner not placed: anywhere in the band, slid onto its floor (2, not 0).
@@ -212,7 +210,7 @@ TEST_F(PlaceurMotif, LinkedPieceWaitsForItsPartnerAndThenFollowsIt)
     const t_Candidats libres = placeur.placerPiece(t);
     ASSERT_FALSE(libres.empty());
     EXPECT_EQ(libres[0].first.avoirBas(), 2.0);
-    for (const t_Candidat& k : libres) {
+    for (t_Candidat const& k : libres) {
         EXPECT_GE(k.first.avoirBas(), 2.0);
         EXPECT_LE(k.first.avoirHaut(), 92.0);
     }
@@ -221,7 +219,7 @@ TEST_F(PlaceurMotif, LinkedPieceWaitsForItsPartnerAndThenFollowsIt)
     geometrie.inserer(partenaire);
     placeur.ajouterPiece(partenaire);
     EXPECT_EQ(placeur.initialiserIterateursMotif(t, phase), Placeur::k_Grille);
-    for (const t_Candidat& k : placeur.placerPiece(t)) {
+    for (t_Candidat const& k : placeur.placerPiece(t)) {
         // The link's point on t (1 right of its centre) falls on the pattern
         // phase of the partner's (its centre's x): 2, modulo 25.
         const double xLien = k.first.avoirCentre().x + 1.0;
@@ -250,7 +248,7 @@ TEST_F(PlaceurMotif, RepeatsThatWouldNeverEndAreRefused)
     try {
         const Placeur placeur(geometrie, travers, tolerance, 5);
         FAIL() << "no exception";
-    } catch (const t_ExceptionPlacement& e) {
+    } catch (t_ExceptionPlacement const& e) {
         EXPECT_EQ(e.code, 2);
     }
     // Along the strip without a repeat: refused when the x lines must grow.
@@ -260,7 +258,7 @@ TEST_F(PlaceurMotif, RepeatsThatWouldNeverEndAreRefused)
     try {
         placeur.ajouterMultipleLambdaX(50.0);
         FAIL() << "no exception";
-    } catch (const t_ExceptionPlacement& e) {
+    } catch (t_ExceptionPlacement const& e) {
         EXPECT_EQ(e.code, 2);
     }
 }
@@ -275,7 +273,7 @@ TEST_F(PlaceurMotif, MaskOutsideTheKnownValuesIsRefused)
     try {
         placeur.ajouterPiece(t);
         FAIL() << "no exception";
-    } catch (const t_ExceptionPlacement& e) {
+    } catch (t_ExceptionPlacement const& e) {
         EXPECT_EQ(e.code, 2);
     }
 }

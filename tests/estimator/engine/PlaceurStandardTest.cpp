@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -21,23 +22,22 @@ using Frontiere = t_FrontiereBase<t_PolygoneTransforme>;
 using Placeur = t_PlaceurStandard<t_GeometrieBase>;
 using Evaluateur = t_Evaluateur<t_GeometrieBase>;
 
-
 t_PositionInsertion position(double x, double y, int coin)
 {
     return t_PositionInsertion(t_Point(x, y, 0.0), static_cast<t_PositionInsertion::e_Coin>(coin));
 }
 
-std::vector<t_PositionInsertion> positions(const Placeur& placeur)
+std::vector<t_PositionInsertion> positions(Placeur const& placeur)
 {
     return {placeur.avoirPositionsInsertion().begin(), placeur.avoirPositionsInsertion().end()};
 }
 
-bool contient(const Placeur& placeur, const t_PositionInsertion& p)
+bool contient(Placeur const& placeur, t_PositionInsertion const& p)
 {
-    return placeur.avoirPositionsInsertion().count(p) != 0;
+    return std::binary_search(placeur.avoirPositionsInsertion().begin(), placeur.avoirPositionsInsertion().end(), p);
 }
 
-void attendrePosition(const t_PositionInsertion& obtenue, const t_PositionInsertion& attendue)
+void attendrePosition(t_PositionInsertion const& obtenue, t_PositionInsertion const& attendue)
 {
     EXPECT_DOUBLE_EQ(obtenue.point.x, attendue.point.x);
     EXPECT_DOUBLE_EQ(obtenue.point.y, attendue.point.y);
@@ -128,11 +128,12 @@ TEST_F(PlaceurStandard, EdgePiecesOnlyTakePlacesExactlyOnTheirEdge)
         double bas;
         double haut;
     } cas[] = {{2, 96.0, 100.0}, {3, 0.0, 4.0}};
-    for (const auto& c : cas) {
-        t_PolygoneTransforme& t = pieces.piece(formes::rectangle(50, 50, 3, 4), etats::etat(0.0, false, false, c.modeBord));
+    for (auto const& c : cas) {
+        t_PolygoneTransforme& t
+            = pieces.piece(formes::rectangle(50, 50, 3, 4), etats::etat(0.0, false, false, c.modeBord));
         const t_Candidats candidats = placeur.placerPiece(t);
         ASSERT_FALSE(candidats.empty()) << c.modeBord;
-        for (const t_Candidat& k : candidats) {
+        for (t_Candidat const& k : candidats) {
             EXPECT_EQ(k.first.avoirBas(), c.bas) << c.modeBord;
             EXPECT_EQ(k.first.avoirHaut(), c.haut) << c.modeBord;
         }
@@ -203,8 +204,8 @@ TEST_F(PlaceurStandard, ToleranceTurnsWithAQuarterOrAnEighthOfATurn)
         {k_pi / 4.0, 1.0, 1.0},
         {k_pi, 1.0, 3.0},
     };
-    for (const auto& c : cas) {
-        const t_PolygoneTransforme& t = pieces.piece(formes::carre(0, 0, 1), etats::etat(c.angle));
+    for (auto const& c : cas) {
+        t_PolygoneTransforme const& t = pieces.piece(formes::carre(0, 0, 1), etats::etat(c.angle));
         const t_Point d = placeur.AvoirTolerance(t);
         EXPECT_EQ(d.x, c.x) << c.angle;
         EXPECT_EQ(d.y, c.y) << c.angle;
@@ -217,7 +218,7 @@ TEST_F(PlaceurStandard, EvaluatorNeedsACandidate)
     try {
         evaluateur(t_Candidats());
         FAIL() << "no exception";
-    } catch (const t_ExceptionPlacement& e) {
+    } catch (t_ExceptionPlacement const& e) {
         EXPECT_EQ(e.code, 1);
     }
 }
@@ -242,7 +243,8 @@ TEST_F(PlaceurStandard, EvaluatorTiesGoToTheBottomLeft)
     const Evaluateur evaluateur(geometrie);
     t_PolygoneTransforme& t = pieces.piece(formes::carre(0, 0, 1));
     // Far from everything: every score is 0.
-    const t_Candidats plusAGauche{candidat(t, 50, 40, 60, 50), candidat(t, 40, 40, 50, 50), candidat(t, 45, 20, 55, 30)};
+    const t_Candidats plusAGauche{candidat(t, 50, 40, 60, 50), candidat(t, 40, 40, 50, 50),
+                                  candidat(t, 45, 20, 55, 30)};
     EXPECT_EQ(&evaluateur(plusAGauche), &plusAGauche[1]);
     const t_Candidats plusBas{candidat(t, 40, 50, 50, 60), candidat(t, 40, 40, 50, 50), candidat(t, 40, 45, 50, 55)};
     EXPECT_EQ(&evaluateur(plusBas), &plusBas[1]);

@@ -5,6 +5,7 @@
 
 #include "tests/estimator/engine/Etats.h"
 #include "tests/estimator/engine/Formes.h"
+#include "tests/support/Numeric.h"
 
 #include <boost/random/mersenne_twister.hpp>
 #include <boost/random/uniform_int_distribution.hpp>
@@ -38,7 +39,7 @@ struct Orientation
 };
 
 // Where a move mirrors (about x first, then about y) and then turns the point (1, 2).
-t_Point sonde(const Orientation& o)
+t_Point sonde(Orientation const& o)
 {
     double x = 1;
     double y = 2;
@@ -50,20 +51,17 @@ t_Point sonde(const Orientation& o)
     return t_Point(x * std::cos(a) - y * std::sin(a), x * std::sin(a) + y * std::cos(a));
 }
 
-void expectOrientation(const t_EtatDePlacement& e, const t_Matrice4x4& m, const Orientation& o, double angleDepart = 0)
+void expectOrientation(t_EtatDePlacement const& e, t_Matrice4x4 const& m, Orientation const& o, double angleDepart = 0)
 {
     EXPECT_NEAR(e.angle, angleDepart + o.degres * k_pi / 180, 1e-12);
-    const t_Point attendu = sonde(o);
-    const t_Point obtenu = t_Point(1, 2) * m;
-    EXPECT_NEAR(obtenu.x, attendu.x, 1e-12);
-    EXPECT_NEAR(obtenu.y, attendu.y, 1e-12);
+    EXPECT_TRUE(KivTest::pointProche(t_Point(1, 2) * m, sonde(o), 1e-12));
 }
 
 // Input outlines at stable addresses.
 class Entrees
 {
 public:
-    t_PolygoneCompositePlacement* composite(const std::vector<t_Point>& contour)
+    t_PolygoneCompositePlacement* composite(std::vector<t_Point> const& contour)
     {
         composites.emplace_back(t_PolygonePlacement(contour));
         return &composites.back();
@@ -79,7 +77,7 @@ void expectCode(const std::function<void()>& f, int code)
     try {
         f();
         ADD_FAILURE() << "no exception";
-    } catch (const t_ExceptionPlacement& e) {
+    } catch (t_ExceptionPlacement const& e) {
         EXPECT_EQ(e.code, code);
     }
 }
@@ -95,32 +93,69 @@ TEST(PolygoneDeTraitement, CoarseStatesInCountAndOrder)
 {
     struct Cas
     {
-        const char* nom;
+        char const* nom;
         bool mx, my;
         float pas;
         std::vector<Orientation> attendues;
     };
     const std::vector<Cas> cas = {
         {"(F, F, 0)", false, false, 0, {{0, false, false}}},
-        {"(T, F, 90)", true, false, 90,
-            {{0, false, false}, {0, true, false}, {90, false, false}, {90, true, false}, {180, false, false},
-                {180, true, false}, {270, false, false}, {270, true, false}}},
-        {"(F, T, 90)", false, true, 90,
-            {{0, false, false}, {0, false, true}, {90, false, false}, {90, false, true}, {180, false, false},
-                {180, false, true}, {270, false, false}, {270, false, true}}},
+        {"(T, F, 90)",
+         true,
+         false,
+         90,
+         {{0, false, false},
+          {0, true, false},
+          {90, false, false},
+          {90, true, false},
+          {180, false, false},
+          {180, true, false},
+          {270, false, false},
+          {270, true, false}}},
+        {"(F, T, 90)",
+         false,
+         true,
+         90,
+         {{0, false, false},
+          {0, false, true},
+          {90, false, false},
+          {90, false, true},
+          {180, false, false},
+          {180, false, true},
+          {270, false, false},
+          {270, false, true}}},
         {"(T, T, 90)", true, true, 90, {{0, false, false}, {0, true, false}, {90, false, false}, {90, true, false}}},
-        {"(T, T, 45)", true, true, 45,
-            {{0, false, false}, {0, true, false}, {90, false, false}, {90, true, false}, {180, false, false},
-                {180, true, false}, {270, false, false}, {270, true, false}}},
+        {"(T, T, 45)",
+         true,
+         true,
+         45,
+         {{0, false, false},
+          {0, true, false},
+          {90, false, false},
+          {90, true, false},
+          {180, false, false},
+          {180, true, false},
+          {270, false, false},
+          {270, true, false}}},
         {"(T, T, 180)", true, true, 180, {{0, false, false}, {0, false, true}, {0, true, false}, {0, true, true}}},
         {"(F, F, 120)", false, false, 120, {{0, false, false}, {120, false, false}, {240, false, false}}},
-        {"(F, T, 180)", false, true, 180,
-            {{0, false, false}, {0, false, true}, {180, false, false}, {180, false, true}}},
-        {"(T, T, 120)", true, true, 120,
-            {{0, false, false}, {0, true, false}, {120, false, false}, {120, true, false}, {240, false, false},
-                {240, true, false}}},
+        {"(F, T, 180)",
+         false,
+         true,
+         180,
+         {{0, false, false}, {0, false, true}, {180, false, false}, {180, false, true}}},
+        {"(T, T, 120)",
+         true,
+         true,
+         120,
+         {{0, false, false},
+          {0, true, false},
+          {120, false, false},
+          {120, true, false},
+          {240, false, false},
+          {240, true, false}}},
     };
-    for (const Cas& c : cas) {
+    for (Cas const& c : cas) {
         const auto liste = t_PolygoneDeTraitement::GenererEtatsDePlacement({etat(0), contraintes(c.pas, c.mx, c.my)});
         ASSERT_EQ(liste.size(), c.attendues.size()) << c.nom;
         for (std::size_t i = 0; i < liste.size(); ++i) {
@@ -151,10 +186,11 @@ TEST(PolygoneDeTraitement, FreeFormsTakeEveryFineStep)
 {
     Entrees entrees;
     const t_PolygoneDeTraitement p({{entrees.rectangle(4, 2), {etat(0), contraintes(45, true, true)}}}, 100);
-    const auto& liste = p.avoirPolygonesTransformes();
+    auto const& liste = p.avoirPolygonesTransformes();
     ASSERT_EQ(liste.size(), 16u);
-    const std::vector<Orientation> grossiers = {{0, false, false}, {0, true, false}, {90, false, false},
-        {90, true, false}, {180, false, false}, {180, true, false}, {270, false, false}, {270, true, false}};
+    const std::vector<Orientation> grossiers
+        = {{0, false, false},   {0, true, false},   {90, false, false},  {90, true, false},
+           {180, false, false}, {180, true, false}, {270, false, false}, {270, true, false}};
     for (std::size_t i = 0; i < liste.size(); ++i) {
         SCOPED_TRACE(i);
         Orientation o = grossiers[i % 8];
@@ -175,9 +211,9 @@ TEST(PolygoneDeTraitement, FreeFormsTakeEveryFineStep)
         float degres;
         std::size_t parEtat;
     };
-    for (const Pas& pas : std::vector<Pas>{{30, 3}, {15, 7}, {6, 16}, {5, 19}, {90, 1}, {0, 1}, {100, 1}}) {
-        const t_PolygoneDeTraitement q(
-            {{entrees.rectangle(2, 2), {etat(0), contraintes(pas.degres, false, false)}}}, 100);
+    for (Pas const& pas : std::vector<Pas>{{30, 3}, {15, 7}, {6, 16}, {5, 19}, {90, 1}, {0, 1}, {100, 1}}) {
+        const t_PolygoneDeTraitement q({{entrees.rectangle(2, 2), {etat(0), contraintes(pas.degres, false, false)}}},
+                                       100);
         const std::size_t grossiers
             = t_PolygoneDeTraitement::GenererEtatsDePlacement({etat(0), contraintes(pas.degres, false, false)}).size();
         EXPECT_EQ(q.avoirPolygonesTransformes().size(), grossiers * pas.parEtat) << pas.degres;
@@ -193,7 +229,7 @@ TEST(PolygoneDeTraitement, OnlyFreeFormsStrictlyLowerThanTheStripAreKept)
     EXPECT_EQ(t_PolygoneDeTraitement({{r, {etat(0), contraintes(0, false, false)}}}, 4 + 1e-9)
                   .avoirPolygonesTransformes()
                   .size(),
-        1u);
+              1u);
 
     // Lying flat fits, standing up does not.
     const t_PolygoneDeTraitement p({{r, {etat(0), contraintes(90, false, false)}}}, 5);
@@ -208,7 +244,7 @@ TEST(PolygoneDeTraitement, EdgeFormsKeepTheirOrientation)
     t_PolygoneCompositePlacement* r = entrees.rectangle(10, 4);
     // Neither the rotation step, nor the mirror about x, nor the height counts.
     const t_PolygoneDeTraitement p({{r, {etat(0.25, false, true, 2), contraintes(45, true, true)}}}, 1);
-    const auto& liste = p.avoirPolygonesTransformes();
+    auto const& liste = p.avoirPolygonesTransformes();
     ASSERT_EQ(liste.size(), 2u);
     EXPECT_EQ(liste[0]->avoirEtat(), etat(0.25, false, true, 2));
     expectOrientation(liste[0]->avoirEtat(), liste[0]->avoirEtatDeTransformation().second, {0, false, false}, 0.25);
@@ -221,7 +257,7 @@ TEST(PolygoneDeTraitement, EdgeFormsKeepTheirOrientation)
     // Forms follow one another: a flat form, then the same piece on the fold.
     const t_PolygoneDeTraitement deux(
         {{r, {etat(0), contraintes(0, false, false)}},
-            {entrees.rectangle(5, 4), {etat(0, false, false, 3), contraintes(0, false, true)}}},
+         {entrees.rectangle(5, 4), {etat(0, false, false, 3), contraintes(0, false, true)}}},
         100);
     ASSERT_EQ(deux.avoirPolygonesTransformes().size(), 3u);
     EXPECT_EQ(deux.avoirPolygonesTransformes()[0]->avoirSource(), r);
@@ -235,12 +271,12 @@ TEST(PolygoneDeTraitement, RefusesFormsThatAreNotComposites)
     Entrees entrees;
     t_PolygonePlacement simple(formes::carre(0, 0, 1));
     EXPECT_THROW(t_PolygoneDeTraitement({}, 10), std::invalid_argument);
-    EXPECT_THROW(
-        t_PolygoneDeTraitement({{&simple, {etat(0), contraintes(0, false, false)}}}, 10), std::invalid_argument);
+    EXPECT_THROW(t_PolygoneDeTraitement({{&simple, {etat(0), contraintes(0, false, false)}}}, 10),
+                 std::invalid_argument);
     EXPECT_THROW(t_PolygoneDeTraitement({{entrees.rectangle(1, 1), {etat(0), contraintes(0, false, false)}},
-                                            {nullptr, {etat(0), contraintes(0, false, false)}}},
-                     10),
-        std::invalid_argument);
+                                         {nullptr, {etat(0), contraintes(0, false, false)}}},
+                                        10),
+                 std::invalid_argument);
 
     // A transformed polygon is a composite too, and so is a group of parts.
     t_PolygoneCompositePlacement groupe;
@@ -268,7 +304,7 @@ TEST(PolygoneDeTraitement, CopiesOwnTheirOrientations)
     for (std::size_t i = 0; i < 8; ++i) {
         EXPECT_NE(copie.avoirPolygonesTransformes()[i].get(), p.avoirPolygonesTransformes()[i].get());
         EXPECT_EQ(copie.avoirPolygonesTransformes()[i]->avoirRectangleEnglobant(),
-            p.avoirPolygonesTransformes()[i]->avoirRectangleEnglobant());
+                  p.avoirPolygonesTransformes()[i]->avoirRectangleEnglobant());
         EXPECT_EQ(copie.avoirPolygonesTransformes()[i]->avoirEtat(), p.avoirPolygonesTransformes()[i]->avoirEtat());
     }
 
@@ -302,7 +338,7 @@ TEST(PolygoneDeTraitement, DrawsFromItsOwnRepeatableGenerator)
     const auto tirages = [&p] {
         std::vector<int> indices;
         for (int i = 0; i < 40; ++i) {
-            const t_PolygoneTransforme* t = p.pigerTransformation();
+            t_PolygoneTransforme const* t = p.pigerTransformation();
             EXPECT_EQ(t, p.avoirPolygonesTransformes()[static_cast<std::size_t>(p.avoirIndiceCourant())].get());
             indices.push_back(p.avoirIndiceCourant());
         }
@@ -351,14 +387,14 @@ TEST(PolygoneDeTraitement, AnEmptyListHasNothingToGive)
 TEST(GenerateurPolygonesDeTraitements, PiecesToPlaceAndPiecesAlreadyPlaced)
 {
     Entrees entrees;
-    const t_ConfigurationDePlacement config(
-        t_ConfigurationDePlacement::MeilleurePasse, 10, 0, false, 0, t_ContraintesDeMotif<t_PolygonePlacement>(), {});
+    const t_ConfigurationDePlacement config(t_ConfigurationDePlacement::MeilleurePasse, 10, 0, false, 0,
+                                            t_ContraintesDeMotif<t_PolygonePlacement>(), {});
 
     t_PolygoneCompositePlacement* flat = entrees.rectangle(4, 2);
     t_PolygoneCompositePlacement* haute = entrees.rectangle(3, 10);
     const Generateur aPlacer(config,
-        std::vector<Conteneur::t_Piece>{{{flat, {etat(0), contraintes(90, false, false)}}},
-            {{haute, {etat(0), contraintes(0, false, false)}}}});
+                             std::vector<Conteneur::t_Piece>{{{flat, {etat(0), contraintes(90, false, false)}}},
+                                                             {{haute, {etat(0), contraintes(0, false, false)}}}});
     const auto polygones = aPlacer.avoirPolygonesDeTraitements();
     ASSERT_EQ(polygones.size(), 2u);
     EXPECT_EQ(polygones[0]->avoirPolygonesTransformes().size(), 4u);
@@ -372,7 +408,7 @@ TEST(GenerateurPolygonesDeTraitements, PiecesToPlaceAndPiecesAlreadyPlaced)
     const Generateur fixes(config, std::vector<t_PolygonePlacement*>{haute, grand});
     const auto places = fixes.avoirPolygonesDeTraitements();
     ASSERT_EQ(places.size(), 2u);
-    for (const t_PolygoneDeTraitement* p : places) {
+    for (t_PolygoneDeTraitement const* p : places) {
         ASSERT_EQ(p->avoirPolygonesTransformes().size(), 1u);
         const auto [e, m] = p->avoirPolygonesTransformes()[0]->avoirEtatDeTransformation();
         EXPECT_EQ(e, t_EtatDePlacement());
@@ -391,9 +427,9 @@ TEST(GenerateurPolygonesDeTraitements, TheContainerKeepsGroupOrder)
 {
     Entrees entrees;
     const t_ConfigurationDePlacement config(t_ConfigurationDePlacement::RechercheTemporisee, 50, 10, false, 0,
-        t_ContraintesDeMotif<t_PolygonePlacement>(), {});
+                                            t_ContraintesDeMotif<t_PolygonePlacement>(), {});
     const auto piece = [&entrees](double w, int modeBord = 1) {
-        return Conteneur::t_Piece {
+        return Conteneur::t_Piece{
             {entrees.rectangle(w, 1), {etat(0, false, false, modeBord), contraintes(0, false, false)}}};
     };
 
@@ -410,8 +446,8 @@ TEST(GenerateurPolygonesDeTraitements, TheContainerKeepsGroupOrder)
 
     // Placed polygons come back as the input polygons they were made from, group 0
     // first, each with its state and its placement's matrix.
-    const auto resultat = c.avoirPolygonesPlaces(
-        {{place(groupes[0][1], 5), place(groupes[0][0], 6)}, {place(groupes[1][0], 7)}});
+    const auto resultat
+        = c.avoirPolygonesPlaces({{place(groupes[0][1], 5), place(groupes[0][0], 6)}, {place(groupes[1][0], 7)}});
     ASSERT_EQ(resultat.size(), 3u);
     EXPECT_EQ(resultat[0].first, groupes[0][1]->avoirPolygonesTransformes()[0]->avoirSource());
     EXPECT_EQ(resultat[1].first, groupes[0][0]->avoirPolygonesTransformes()[0]->avoirSource());

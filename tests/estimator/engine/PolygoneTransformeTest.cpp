@@ -19,13 +19,13 @@ using Coin = t_PositionInsertion::e_Coin;
 
 const double k_pi = std::acos(-1.0);
 
-t_PolygoneTransforme transforme(const t_PolygoneCompositePlacement& source, const t_Matrice4x4& m = t_Matrice4x4(),
-    const t_EtatDePlacement& etat = t_EtatDePlacement())
+t_PolygoneTransforme transforme(t_PolygoneCompositePlacement const& source, t_Matrice4x4 const& m = t_Matrice4x4(),
+                                t_EtatDePlacement const& etat = t_EtatDePlacement())
 {
     return t_PolygoneTransforme(source, {etat, m});
 }
 
-void expectPosition(const t_PositionInsertion& p, double x, double y, Coin coin, double tolerance = 0.0)
+void expectPosition(t_PositionInsertion const& p, double x, double y, Coin coin, double tolerance = 0.0)
 {
     EXPECT_NEAR(p.point.x, x, tolerance);
     EXPECT_NEAR(p.point.y, y, tolerance);
@@ -38,7 +38,7 @@ void expectPosition(const t_PositionInsertion& p, double x, double y, Coin coin,
 TEST(PositionInsertion, Corners)
 {
     const std::vector<std::pair<int, int>> opposes = {{0, 3}, {3, 0}, {1, 2}, {2, 1}, {7, 0}, {-1, 0}};
-    for (const auto& [coin, oppose] : opposes)
+    for (auto const& [coin, oppose] : opposes)
         EXPECT_EQ(t_PositionInsertion::AvoirCoinOppose(static_cast<Coin>(coin)), oppose) << coin;
 
     const t_Rect2D r(1, 4, 3, 2);
@@ -47,7 +47,7 @@ TEST(PositionInsertion, Corners)
         int coin;
         double x, y;
     };
-    for (const Cas& c : std::vector<Cas>{{0, 3, 4}, {1, 3, 2}, {2, 1, 4}, {3, 1, 2}, {9, 1, 2}}) {
+    for (Cas const& c : std::vector<Cas>{{0, 3, 4}, {1, 3, 2}, {2, 1, 4}, {3, 1, 2}, {9, 1, 2}}) {
         const t_Point p = t_PositionInsertion::AvoirPositionCoin(r, static_cast<Coin>(c.coin));
         EXPECT_EQ(p.x, c.x) << c.coin;
         EXPECT_EQ(p.y, c.y) << c.coin;
@@ -66,8 +66,8 @@ TEST(PositionInsertion, TranslaterSelonDirectionMovesAwayFromTheCorner)
         int coin;
         double x, y;
     };
-    for (const Cas& c : std::vector<Cas>{{0, 9.5, 19.75}, {1, 9.5, 20.25}, {2, 10.5, 19.75}, {3, 10.5, 20.25},
-             {5, 10.5, 20.25}}) {
+    for (Cas const& c :
+         std::vector<Cas>{{0, 9.5, 19.75}, {1, 9.5, 20.25}, {2, 10.5, 19.75}, {3, 10.5, 20.25}, {5, 10.5, 20.25}}) {
         t_PositionInsertion p(t_Point(10, 20, 3), static_cast<Coin>(c.coin));
         p.translaterSelonDirection(t_Point(0.5, 0.25, 8));
         EXPECT_EQ(p.point.x, c.x) << c.coin;
@@ -100,10 +100,10 @@ TEST(PositionInsertion, OrderingExamples)
 // of the two must come first, whichever way they are asked.
 TEST(PositionInsertion, NearEqualPositionsAreStrictlyOrdered)
 {
-    const std::vector<t_Point> decalages = {{1e-8, 0, 0}, {-1e-8, 0, 0}, {0, 1e-8, 0}, {0, -1e-8, 0}, {0, 0, 1e-8},
-        {1e-8, -1e-8, 0}, {-5e-8, 5e-8, 5e-8}};
+    const std::vector<t_Point> decalages = {{1e-8, 0, 0}, {-1e-8, 0, 0},    {0, 1e-8, 0},       {0, -1e-8, 0},
+                                            {0, 0, 1e-8}, {1e-8, -1e-8, 0}, {-5e-8, 5e-8, 5e-8}};
     const t_Point base(3.25, -7.5, 0);
-    for (const t_Point& d : decalages)
+    for (t_Point const& d : decalages)
         for (int ca = 0; ca < 4; ++ca)
             for (int cb = 0; cb < 4; ++cb) {
                 const t_PositionInsertion a(base, static_cast<Coin>(ca));
@@ -169,7 +169,7 @@ TEST(PolygoneTransforme, BuiltFromACompositeInOneState)
         for (int j = 0; j < 4; ++j)
             EXPECT_EQ(matrice.avoirElement(i, j), m.avoirElement(i, j));
     // Turned a quarter about the origin, then moved: x from 8 to 10, y from 0 to 4.
-    const t_Rectangle& r = t.avoirRectangleEnglobant();
+    t_Rectangle const& r = t.avoirRectangleEnglobant();
     EXPECT_NEAR(r.avoirGauche(), 8, 1e-12);
     EXPECT_NEAR(r.avoirDroite(), 10, 1e-12);
     EXPECT_NEAR(r.avoirBas(), 0, 1e-12);
@@ -194,7 +194,7 @@ TEST(PolygoneTransforme, ARectangleOffersOnlyItsTwelveCornerPositions)
     // Corners of the rectangle from (2, 3) to (12, 7): top right, bottom right, top
     // left, bottom left, each with the three other corners of the piece to come.
     const std::vector<Attendu> attendus = {{12, 7, 1}, {12, 7, 2}, {12, 7, 3}, {12, 3, 0}, {12, 3, 2}, {12, 3, 3},
-        {2, 7, 0}, {2, 7, 1}, {2, 7, 3}, {2, 3, 0}, {2, 3, 1}, {2, 3, 2}};
+                                           {2, 7, 0},  {2, 7, 1},  {2, 7, 3},  {2, 3, 0},  {2, 3, 1},  {2, 3, 2}};
     ASSERT_EQ(positions.size(), attendus.size());
     for (std::size_t i = 0; i < attendus.size(); ++i)
         expectPosition(positions[i], attendus[i].x, attendus[i].y, static_cast<Coin>(attendus[i].coin));
@@ -251,7 +251,7 @@ TEST(PolygoneTransforme, SmallHollowsAreNotOffered)
         std::size_t positions;
     };
     // The part's area is 100 minus the notch; a notch of 0.9 frees less than 1 % of it.
-    for (const Cas& c : std::vector<Cas>{{0.9, 0}, {1.1, 1}, {3.0, 1}}) {
+    for (Cas const& c : std::vector<Cas>{{0.9, 0}, {1.1, 1}, {3.0, 1}}) {
         const t_PolygoneCompositePlacement source{t_PolygonePlacement(formes::carreEntaille(c.entaille))};
         const t_PolygoneTransforme t = transforme(source);
         const std::vector<t_PositionInsertion> internes = t.avoirPositionsInsertionsInternes();
@@ -280,7 +280,7 @@ TEST(PolygoneTransforme, GridSearchForTheLargestEmptyCornerRectangle)
 {
     const t_PolygoneCompositePlacement source{t_PolygonePlacement(formes::formeL())};
     const t_PolygoneTransforme t = transforme(source);
-    const t_PolygonePlacement& partie = *t.avoirPolygones().front();
+    t_PolygonePlacement const& partie = *t.avoirPolygones().front();
 
     const std::vector<double> xs = {10, 5, 0};
     const std::vector<double> ys = {10, 5, 0};
@@ -292,8 +292,9 @@ TEST(PolygoneTransforme, GridSearchForTheLargestEmptyCornerRectangle)
     EXPECT_NEAR(r.avoirHaut(), 9.95, 1e-12);
 
     // Past the end of either sequence, or into the part: nothing.
-    for (const auto& [ix, iy] : std::vector<std::pair<std::size_t, std::size_t>>{{3, 1}, {1, 3}, {2, 2}}) {
-        const t_Rectangle rien = t.ChercherRectangleOptimal(partie, xs, ys, ix, iy, t_PolygoneTransforme::k_ProgressionXY);
+    for (auto const& [ix, iy] : std::vector<std::pair<std::size_t, std::size_t>>{{3, 1}, {1, 3}, {2, 2}}) {
+        const t_Rectangle rien
+            = t.ChercherRectangleOptimal(partie, xs, ys, ix, iy, t_PolygoneTransforme::k_ProgressionXY);
         EXPECT_TRUE(rien.estNeant()) << ix << " " << iy;
         EXPECT_TRUE(rien.estVide()) << ix << " " << iy;
     }
@@ -312,7 +313,7 @@ TEST(PolygoneTransforme, PlacerAPositionInsertionPutsTheCornerOnThePoint)
         // The parts and the matrix went along.
         EXPECT_EQ(t.avoirPolygones().front()->avoirRectangleEnglobant(), t.avoirRectangleEnglobant()) << coin;
         const t_Point deplace = t_Point(1, 1) * t.avoirMatrice();
-        const t_Point& premier = t.avoirPolygones().front()->avoirPoints().front();
+        t_Point const& premier = t.avoirPolygones().front()->avoirPoints().front();
         EXPECT_EQ(deplace.x, premier.x) << coin;
         EXPECT_EQ(deplace.y, premier.y) << coin;
     }

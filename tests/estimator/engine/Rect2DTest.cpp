@@ -1,6 +1,6 @@
+#include "estimator/engine/Rect2D.h"
 #include "estimator/engine/Matrice4x4.h"
 #include "estimator/engine/Point.h"
-#include "estimator/engine/Rect2D.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ using namespace n_Placeur;
 
 namespace {
 
-void expectCoordonnees(const t_Rect2D& r, double g, double h, double d, double b)
+void expectCoordonnees(t_Rect2D const& r, double g, double h, double d, double b)
 {
     EXPECT_EQ(r.avoirGauche(), g);
     EXPECT_EQ(r.avoirHaut(), h);
@@ -154,7 +154,7 @@ TEST(Rect2D, Equality)
         {"at the tolerance", t_Rect2D(0, 1, 1, 0), t_Rect2D(0.001, 1, 1, 0), false},
         {"bottom apart", t_Rect2D(0, 1, 1, 0), t_Rect2D(0, 1, 1, -0.5), false},
     };
-    for (const Cas& c : cas) {
+    for (Cas const& c : cas) {
         EXPECT_EQ(c.a == c.b, c.egaux) << c.nom;
         EXPECT_EQ(c.b == c.a, c.egaux) << c.nom;
     }
@@ -182,7 +182,7 @@ TEST(Rect2D, IntersectionAndOverlap)
         {"inside", base, t_Rect2D(0.25, 0.75, 0.75, 0.25), true, 0.25},
         {"flags not consulted", t_Rectangle(flague(0, 1, 1, 0)), flague(0.5, 1.5, 1.5, 0.5), true, 0.25},
     };
-    for (const Cas& c : cas) {
+    for (Cas const& c : cas) {
         EXPECT_EQ(c.a.intersecte(c.b), c.intersecte) << c.nom;
         EXPECT_EQ(c.b.intersecte(c.a), c.intersecte) << c.nom;
         EXPECT_EQ(c.a.avoirIntersection(c.b).avoirSurface(), c.surface) << c.nom;

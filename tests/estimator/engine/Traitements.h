@@ -1,5 +1,4 @@
-#ifndef TALLYRA_ENGINE_TESTS_TRAITEMENTS_H
-#define TALLYRA_ENGINE_TESTS_TRAITEMENTS_H
+#pragma once
 
 // Input composites and treatment polygons for the placer, move, placement and
 // engine tests, kept at stable addresses for as long as the workshop lives.
@@ -52,7 +51,7 @@ class Atelier
 {
 public:
     // A one-part composite with the outline and the piece identity.
-    t_PolygoneCompositePlacement& composite(const std::vector<t_Point>& contour, const t_PieceInfo& i = info(0))
+    t_PolygoneCompositePlacement& composite(std::vector<t_Point> const& contour, t_PieceInfo const& i = info(0))
     {
         composites.push_back(std::make_unique<t_PolygoneCompositePlacement>());
         ajouterPartie(*composites.back(), contour, i);
@@ -60,8 +59,8 @@ public:
     }
 
     // A composite of two parts (a piece with its folded twin): identifier -1.
-    t_PolygoneCompositePlacement& compositeDouble(
-        const std::vector<t_Point>& a, const std::vector<t_Point>& b, const t_PieceInfo& i = info(0))
+    t_PolygoneCompositePlacement& compositeDouble(std::vector<t_Point> const& a, std::vector<t_Point> const& b,
+                                                  t_PieceInfo const& i = info(0))
     {
         composites.push_back(std::make_unique<t_PolygoneCompositePlacement>());
         ajouterPartie(*composites.back(), a, i);
@@ -69,7 +68,7 @@ public:
         return *composites.back();
     }
 
-    t_PolygoneCompositePlacement& compositeIdentifie(const std::vector<t_Point>& contour, std::int32_t id)
+    t_PolygoneCompositePlacement& compositeIdentifie(std::vector<t_Point> const& contour, std::int32_t id)
     {
         composites.push_back(std::make_unique<CompositeIdentifie>(id));
         ajouterPartie(*composites.back(), contour, info(0));
@@ -77,27 +76,28 @@ public:
     }
 
     // A piece of one form.
-    t_PolygoneDeTraitement& piece(t_PolygoneCompositePlacement& c, const t_ContraintesDePlacement& contraintes = {},
-        const t_EtatDePlacement& etat = {}, double hauteurMax = 1e9)
+    t_PolygoneDeTraitement& piece(t_PolygoneCompositePlacement& c, t_ContraintesDePlacement const& contraintes = {},
+                                  t_EtatDePlacement const& etat = {}, double hauteurMax = 1e9)
     {
         return piece({t_PolygoneDeTraitement::t_Forme(&c, {etat, contraintes})}, hauteurMax);
     }
 
-    t_PolygoneDeTraitement& piece(const std::vector<t_PolygoneDeTraitement::t_Forme>& formes, double hauteurMax = 1e9)
+    t_PolygoneDeTraitement& piece(std::vector<t_PolygoneDeTraitement::t_Forme> const& formes, double hauteurMax = 1e9)
     {
         traitements.push_back(std::make_unique<t_PolygoneDeTraitement>(formes, hauteurMax));
         return *traitements.back();
     }
 
     // A piece of one form made from an outline.
-    t_PolygoneDeTraitement& piece(const std::vector<t_Point>& contour, const t_PieceInfo& i = info(0),
-        const t_ContraintesDePlacement& contraintes = {}, const t_EtatDePlacement& etat = {})
+    t_PolygoneDeTraitement& piece(std::vector<t_Point> const& contour, t_PieceInfo const& i = info(0),
+                                  t_ContraintesDePlacement const& contraintes = {}, t_EtatDePlacement const& etat = {})
     {
         return piece(composite(contour, i), contraintes, etat);
     }
 
 private:
-    static void ajouterPartie(t_PolygoneCompositePlacement& c, const std::vector<t_Point>& contour, const t_PieceInfo& i)
+    static void ajouterPartie(t_PolygoneCompositePlacement& c, std::vector<t_Point> const& contour,
+                              t_PieceInfo const& i)
     {
         auto partie = std::make_unique<t_PolygonePlacement>(contour);
         partie->fixerPieceInfo(i);
@@ -109,5 +109,3 @@ private:
 };
 
 } // namespace traitements
-
-#endif
