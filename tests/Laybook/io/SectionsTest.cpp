@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QIODevice>
+
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 using namespace KivSystem;
@@ -38,6 +42,31 @@ SectionHandler writesShort(qint16 value)
 {
     return [value](QDataStream& s) { s << value; };
 }
+
+// A pipe-like device: sequential, at most 16 bytes per read, and nothing announced
+// beyond what its buffer already holds.
+class TricklingDevice : public QIODevice
+{
+public:
+    explicit TricklingDevice(QByteArray data) : mData(std::move(data)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 count = std::min<qint64>({maxSize, 16, mData.size() - mAt});
+        if (count <= 0)
+            return -1;
+        std::memcpy(data, mData.constData() + mAt, size_t(count));
+        mAt += count;
+        return count;
+    }
+    qint64 writeData(char const*, qint64) override { return -1; }
+
+private:
+    QByteArray mData;
+    qint64 mAt = 0;
+};
 
 } // namespace
 
@@ -260,6 +289,42 @@ TEST(Sections, TruncatedStreamEndsWithReadPastEnd)
         EXPECT_NE(in.stream.status(), QDataStream::Ok) << cut;
         EXPECT_EQ(kept.value(1u), QByteArray("ok")) << cut;
     }
+}
+
+// Once refused as corrupt: the payload was judged by the bytes the device had
+// buffered, which a sequential device keeps well below a section's length.
+TEST(Sections, SequentialDeviceServesWholeSections)
+{
+    const QByteArray big = fromHexText("01 02 03 04").repeated(1000);
+    const QByteArray block = section(3u, big) + endRecord() + fromHexText("CA FE");
+
+    TricklingDevice readDevice(block);
+    QDataStream reading(&readDevice);
+    setupRecordStream(reading);
+    const QMap<unsigned int, QByteArray> kept = readSections(reading, QMap<unsigned int, SectionHandler>());
+    EXPECT_EQ(reading.status(), QDataStream::Ok);
+    EXPECT_EQ(kept.value(3u), big);
+    EXPECT_EQ(readValue<quint16>(reading), 0xCAFE);
+
+    TricklingDevice skipDevice(block);
+    QDataStream skipping(&skipDevice);
+    setupRecordStream(skipping);
+    skipSections(skipping);
+    EXPECT_EQ(skipping.status(), QDataStream::Ok);
+    EXPECT_EQ(readValue<quint16>(skipping), 0xCAFE);
+
+    // Ending inside the payload is still corrupt, and keeps nothing of the section.
+    TricklingDevice shortDevice(section(3u, big).left(3000));
+    QDataStream cut(&shortDevice);
+    setupRecordStream(cut);
+    EXPECT_TRUE(readSections(cut, QMap<unsigned int, SectionHandler>()).isEmpty());
+    EXPECT_EQ(cut.status(), QDataStream::ReadCorruptData);
+
+    TricklingDevice hugeDevice(section(1u, "ok") + header(2u, 0, 0x7FFFFFFF) + QByteArray(64, 'x'));
+    QDataStream huge(&hugeDevice);
+    setupRecordStream(huge);
+    EXPECT_EQ(readSections(huge, QMap<unsigned int, SectionHandler>()).keys(), QList<unsigned int>{1u});
+    EXPECT_EQ(huge.status(), QDataStream::ReadCorruptData);
 }
 
 TEST(Sections, SkipPassesTheWholeBlock)
