@@ -7,10 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QIODevice>
-
-#include <algorithm>
-#include <cstring>
 #include <vector>
 
 using namespace KivSystem;
@@ -18,6 +14,7 @@ using LaybookTest::fromHexText;
 using LaybookTest::hexText;
 using LaybookTest::Reading;
 using LaybookTest::recordBytes;
+using LaybookTest::TricklingDevice;
 
 namespace {
 
@@ -42,31 +39,6 @@ SectionHandler writesShort(qint16 value)
 {
     return [value](QDataStream& s) { s << value; };
 }
-
-// A pipe-like device: sequential, at most 16 bytes per read, and nothing announced
-// beyond what its buffer already holds.
-class TricklingDevice : public QIODevice
-{
-public:
-    explicit TricklingDevice(QByteArray data) : mData(std::move(data)) { open(QIODevice::ReadOnly); }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        const qint64 count = std::min<qint64>({maxSize, 16, mData.size() - mAt});
-        if (count <= 0)
-            return -1;
-        std::memcpy(data, mData.constData() + mAt, size_t(count));
-        mAt += count;
-        return count;
-    }
-    qint64 writeData(char const*, qint64) override { return -1; }
-
-private:
-    QByteArray mData;
-    qint64 mAt = 0;
-};
 
 } // namespace
 
