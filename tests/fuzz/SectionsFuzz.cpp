@@ -4,6 +4,7 @@
 // Input: byte 0 chooses the device (bit 0) and reading or skipping (bit 1); the
 // rest is the record.
 #include "tests/Laybook/LaybookTestSupport.h"
+#include "tests/Laybook/TricklingDevice.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "KivCore/core/Utility.h"

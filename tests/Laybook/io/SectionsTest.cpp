@@ -2,6 +2,7 @@
 
 #include "KivCore/core/Utility.h"
 #include "tests/Laybook/LaybookTestSupport.h"
+#include "tests/Laybook/TricklingDevice.h"
 
 #include <boost/function/function_base.hpp>
 
