@@ -111,9 +111,9 @@ TEST(UpdateArchive, OnlyANameEndingInASlashIsAFolder)
 TEST(UpdateArchive, EntriesCountAgainstTheAnnouncedSize)
 {
     QList<ZipEntry> folders;
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 20000; ++i)
         folders << ZipEntry{QStringLiteral("f%1/").arg(i), QByteArray()};
-    const QList<ZipEntry> withPackage = folders + QList<ZipEntry>{{QStringLiteral("kivfoo.deb"), QByteArray(400, 'p')}};
+    const QList<ZipEntry> package = {{QStringLiteral("kivfoo.deb"), QByteArray(400, 'p')}};
 
     struct Row
     {
@@ -125,8 +125,8 @@ TEST(UpdateArchive, EntriesCountAgainstTheAnnouncedSize)
     };
     const Row rows[] = {
         {"more entries than bytes", folders.mid(0, 5) + QList<ZipEntry>{{QStringLiteral("p"), "x"}}, 1, 2, 1},
-        {"entries past the size", folders, 100, 101, 100},
-        {"within the size", withPackage, 400, 400, 300},
+        {"20,000 folders and a package of 400 bytes", folders + package, 400, 401, 400},
+        {"as many entries as bytes", folders.mid(0, 399) + package, 400, 400, 399},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
