@@ -1,3 +1,12 @@
+# What the sanitizers of a KIV_SANITIZE build do in every test process (and the
+# processes it starts): stop at the first report, and look for leaks at exit. Only
+# allocations made inside Qt or the system libraries may be suppressed, by the
+# library's own frame; the file says why for each.
+set(KIV_SANITIZER_ENVIRONMENT
+  ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1
+  LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/LeakSanitizer.supp:print_suppressions=0
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1)
+
 # Settings every target of the project shares: warnings, and errors on warnings.
 function(kiv_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
@@ -52,9 +61,7 @@ function(kiv_add_test name)
   # a list value: ENVIRONMENT kept its first variable only and the rest (TIMEOUT too)
   # became bogus property names. The properties come from a file of our own instead,
   # which ctest reads after the discovered tests.
-  set(environment QT_QPA_PLATFORM=offscreen QT_HASH_SEED=0
-    ASAN_OPTIONS=detect_leaks=0:halt_on_error=1:abort_on_error=1
-    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ${T_ENVIRONMENT})
+  set(environment QT_QPA_PLATFORM=offscreen QT_HASH_SEED=0 ${KIV_SANITIZER_ENVIRONMENT} ${T_ENVIRONMENT})
   set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
   file(GENERATE OUTPUT ${properties_file} CONTENT
     "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${environment}\" TIMEOUT 300)\nendif()\n")

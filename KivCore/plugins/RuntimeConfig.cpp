@@ -2,6 +2,7 @@
 
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Logger.h"
+#include "KivCore/core/XmlDepth.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -27,6 +28,14 @@ QString replacePlaceholders(QString path)
     return path;
 }
 
+// The DOM parse of the bytes, refused before it starts for a document nested too
+// deeply to be a configuration.
+bool parse(QByteArray const& data, QDomDocument* document, QString* message, int* line, int* column)
+{
+    return xmlDepthWithinBound(data, message, line, column)
+        && document->setContent(data, false, message, line, column);
+}
+
 } // namespace
 
 RuntimeConfig::RuntimeConfig(QByteArray const& data) : mContent(new QDomDocument)
@@ -35,7 +44,7 @@ RuntimeConfig::RuntimeConfig(QByteArray const& data) : mContent(new QDomDocument
     QString message;
     int line = 0;
     int column = 0;
-    if (parsed.setContent(data, false, &message, &line, &column)) {
+    if (parse(data, &parsed, &message, &line, &column)) {
         *mContent = parsed;
         return;
     }
@@ -56,7 +65,7 @@ RuntimeConfig::RuntimeConfig(QString const& fileName) : mContent(new QDomDocumen
     QString message;
     int line = 0;
     int column = 0;
-    if (!parsed.setContent(&file, false, &message, &line, &column)) {
+    if (!parse(file.readAll(), &parsed, &message, &line, &column)) {
         DefaultLogger(2) << translated("Parsing") << fileName << translated("failed at line") << line
                          << translated("column") << column << ":" << message;
         return;

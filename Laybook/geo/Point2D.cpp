@@ -285,7 +285,8 @@ bool operator==(t_Point2D const& p, t_Point2D const& q)
 
 bool operator!=(t_Point2D const& p, t_Point2D const& q)
 {
-    return !(p == q);
+    // Not !(p == q): a NaN coordinate is neither equal nor different.
+    return std::fabs(p.x - q.x) >= kTolerancePoint || std::fabs(p.y - q.y) >= kTolerancePoint;
 }
 
 bool operator<(t_Point2D const& p, t_Point2D const& q)

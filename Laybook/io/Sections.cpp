@@ -48,16 +48,47 @@ void writeEndRecord(QDataStream& stream)
     writeHeader(stream, kSectionEndTag, 0);
 }
 
-// A payload the stream cannot hold: negative, or longer than what is left. The
-// stream is marked corrupt before anything is allocated for it.
+// Payloads are read and skipped in pieces of this size, so a length from a hostile
+// file costs no more memory than the bytes that really follow it.
+constexpr qint64 kPayloadChunk = 64 * 1024;
+
+// A payload the stream cannot hold: negative, or longer than a device that knows its
+// size has left. The stream is marked corrupt before anything is read for it. A
+// sequential device (a pipe, a socket, a decompressing filter) tells only what it
+// has buffered, so there the payload is bounded while it is read.
 bool payloadIsHostile(QDataStream& stream, qint64 payload)
 {
     QIODevice* device = stream.device();
-    if (payload < 0 || !device || payload > device->bytesAvailable()) {
+    if (payload < 0 || !device || (!device->isSequential() && payload > device->size() - device->pos())) {
         stream.setStatus(QDataStream::ReadCorruptData);
         return true;
     }
     return false;
+}
+
+// Reads (or, without a buffer, skips) the payload piece by piece: a sequential
+// device may hand out fewer bytes than asked at each read. Only a device that has
+// nothing more to give ends the payload early, which marks the stream corrupt.
+bool readPayload(QDataStream& stream, qint64 payload, QByteArray* bytes)
+{
+    QByteArray scratch;
+    QByteArray& target = bytes ? *bytes : scratch;
+    qint64 done = 0;
+    while (done < payload) {
+        const qint64 piece = qMin(payload - done, kPayloadChunk);
+        // Reading grows the payload; skipping reuses one piece of scratch.
+        const qint64 at = bytes ? done : 0;
+        target.resize(at + piece);
+        const qint64 got = stream.device()->read(target.data() + at, piece);
+        if (got <= 0) {
+            target.clear();
+            stream.setStatus(QDataStream::ReadCorruptData);
+            return false;
+        }
+        done += got;
+        target.resize(at + got);
+    }
+    return true;
 }
 
 } // namespace
@@ -93,10 +124,8 @@ QMap<unsigned int, QByteArray> readSections(QDataStream& stream,
         return unknown;
 
     while (stream.status() == QDataStream::Ok && header.tag != kSectionEndTag) {
-        if (payloadIsHostile(stream, header.payload))
-            break;
-        QByteArray payload(header.payload, Qt::Uninitialized);
-        if (stream.readRawData(payload.data(), int(header.payload)) != header.payload)
+        QByteArray payload;
+        if (payloadIsHostile(stream, header.payload) || !readPayload(stream, header.payload, &payload))
             break;
         auto reader = readers.constFind(header.tag);
         if (reader != readers.cend()) {
@@ -127,9 +156,8 @@ void skipSections(QDataStream& stream)
         const SectionHeader header = readHeader(stream);
         if (stream.status() != QDataStream::Ok || header.tag == kSectionEndTag)
             return;
-        if (payloadIsHostile(stream, header.payload))
+        if (payloadIsHostile(stream, header.payload) || !readPayload(stream, header.payload, nullptr))
             return;
-        stream.skipRawData(int(header.payload));
     }
 }
 

@@ -3,6 +3,8 @@
 #include "updater/kivupdater/UpdateRequest.h"
 #include "updater/platform/TrayIcon.h"
 
+#include "KivCore/core/XmlDepth.h"
+
 #include <QAuthenticator>
 #include <QDialog>
 #include <QDir>
@@ -256,8 +258,14 @@ void AutoUpdate::dropReply()
     reply = nullptr;
 }
 
-void AutoUpdate::endTransferWithError(int code, QString const& text)
+void AutoUpdate::endTransferWithError(int code, QString const& reason)
 {
+    // Never the network layer's text: it quotes the whole address, whose user part
+    // may hold credentials and whose query holds the machine's hardware addresses.
+    const QUrl address = request.url().adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
+    QString text = address.toString();
+    if (!reason.isEmpty())
+        text += QLatin1Char(' ') + reason;
     qWarning("http error: %d. %s\n", code, text.toLatin1().constData());
     Release(true);
     QuitApp(true);
@@ -279,7 +287,7 @@ void AutoUpdate::on_http_finished()
     const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
 
     if (reply->error() != QNetworkReply::NoError) {
-        endTransferWithError(int(reply->error()), reply->errorString());
+        endTransferWithError(int(reply->error()), QString());
         return;
     }
 
@@ -362,40 +370,60 @@ void AutoUpdate::slotAuthenticationRequired(QNetworkReply* asking, QAuthenticato
 
 // --- update information
 
+bool readPatchInfo(QByteArray const& data, PatchInfo* info, QString* message, int* line, int* column)
+{
+    if (data.size() > kMaxPatchInfoBytes) {
+        *message = QStringLiteral("The update information is larger than %1 bytes.").arg(kMaxPatchInfoBytes);
+        *line = 0;
+        *column = 0;
+        return false;
+    }
+    QDomDocument document;
+    if (!xmlDepthWithinBound(data, message, line, column) || !document.setContent(data, true, message, line, column))
+        return false;
+
+    *info = PatchInfo();
+    const QDomElement root = document.documentElement();
+    if (!root.isNull()) {
+        info->buildNo = root.attribute(QStringLiteral("buildno"));
+        info->name = root.attribute(QStringLiteral("name"));
+        bool ok = false;
+        info->size = root.attribute(QStringLiteral("size")).toLongLong(&ok, 10);
+        if (!ok)
+            info->size = 0;
+        info->sha256 = root.attribute(QStringLiteral("sha256")).trimmed().toLower().toLatin1();
+    }
+    return true;
+}
+
 bool AutoUpdate::ParsePatchInfo()
 {
     if (!file)
         return false;
     file->close();
-    file->open(QIODevice::ReadOnly); // when it does not open, the parser reports it
+    QByteArray data;
+    if (file->open(QIODevice::ReadOnly)) // when it does not open, the parser reports it
+        data = file->read(kMaxPatchInfoBytes + 1);
 
-    QDomDocument document;
+    PatchInfo info;
     QString message;
     int line = 0;
     int column = 0;
-    if (!document.setContent(file, true, &message, &line, &column)) {
+    if (!readPatchInfo(data, &info, &message, &line, &column)) {
         releaseFile(true);
         errorOccurred(3, tr("Failed to parse file information at line %1, column %2:\n%3.")
                              .arg(QString::number(line), QString::number(column), message));
         return false;
     }
 
-    packageName.clear();
-    packageSha256.clear();
-    const QDomElement root = document.documentElement();
-    if (!root.isNull()) {
-        buildNo = root.attribute(QStringLiteral("buildno"));
-        packageName = root.attribute(QStringLiteral("name"));
-        bool ok = false;
-        packageSize = root.attribute(QStringLiteral("size")).toLongLong(&ok, 10);
-        if (!ok)
-            packageSize = 0;
-        packageSha256 = root.attribute(QStringLiteral("sha256")).trimmed().toLower().toLatin1();
-        // A different build counts, older or newer. The package name becomes a file
-        // name in the download folder, so it must be a plain one.
-        if (!buildNo.isEmpty() && buildNo != appInfo.build && isPlainName(packageName))
-            state = Available;
-    }
+    buildNo = info.buildNo;
+    packageName = info.name;
+    packageSize = info.size;
+    packageSha256 = info.sha256;
+    // A different build counts, older or newer. The package name becomes a file
+    // name in the download folder, so it must be a plain one.
+    if (!buildNo.isEmpty() && buildNo != appInfo.build && isPlainName(packageName))
+        state = Available;
     releaseFile(true);
 
     url = packageBaseAddress(configuration.serverUrl, productFolderWord(appInfo.product), appInfo.version, osName);

@@ -22,7 +22,6 @@
 class QAuthenticator;
 class QDialog;
 class QFile;
-class QuaZipFile;
 
 namespace KivSystem {
 
@@ -38,6 +37,29 @@ struct TAppInfo
     QString build;
     QString extra;     // passed to the update server unchanged
 };
+
+// What the update information announces, read from its document element only.
+struct PatchInfo
+{
+    QString buildNo;
+    QString name;
+    qint64 size = 0;   // 0 when the attribute is not a number
+    QByteArray sha256; // lower-case hex; empty when none is announced
+};
+
+// The update information is refused above this size, before it is parsed.
+constexpr qint64 kMaxPatchInfoBytes = 64 * 1024;
+
+// Reads the update information (namespaces processed). False for bytes that are not
+// a well-formed document, that pass kMaxPatchInfoBytes (position 0, 0) or that nest
+// elements too deeply, with the parser's message and position.
+bool readPatchInfo(QByteArray const& data, PatchInfo* info, QString* message, int* line, int* column);
+
+// Unpacks the package archive into the folder it lies in. The announced size bounds
+// both the bytes written and the number of entries; the result is the count of
+// bytes written, or a count above the announced size when the archive would have
+// passed either bound.
+qint64 unpackPackageArchive(QString const& archivePath, qint64 announcedSize);
 
 class AutoUpdate : public QObject
 {
@@ -138,11 +160,12 @@ public Q_SLOTS:
 
 private:
     void dropReply();
-    void endTransferWithError(int code, QString const& text);
+    // Logs the code and the request's address without user part and query, then
+    // ends the task; `reason` is a text of our own, never one that quotes the address.
+    void endTransferWithError(int code, QString const& reason);
     void failSaving(QString const& path, QString const& reason);
     // The announced checksum, when there is one, matches the unpacked package.
     bool packageChecksumMatches();
-    qint64 unpackEntry(QuaZipFile& entry, QString const& target, qint64 budget, bool& exceeded);
 
     TAppInfo appInfo;
     UpdaterTrayIcon* trayIcon = nullptr; // child object, made on demand

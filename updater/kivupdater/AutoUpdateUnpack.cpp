@@ -14,6 +14,7 @@
 #include <quazip/quazipfile.h>
 
 #include <climits>
+#include <limits>
 
 namespace KivSystem {
 
@@ -23,10 +24,11 @@ constexpr qint64 kUnpackChunk = 64 * 1024;
 
 // Where an archive entry goes, or an empty text when it must be skipped: absolute
 // names, names that leave the folder once cleaned, and names that would overwrite
-// the archive itself or the update information.
+// the archive itself or the update information. A name holding a NUL is refused
+// too: it would be compared whole but opened cut at the NUL, past these checks.
 QString entryTarget(QString const& folder, QString const& archivePath, QString const& name)
 {
-    if (name.isEmpty() || QDir::isAbsolutePath(name))
+    if (name.isEmpty() || name.contains(QChar(0)) || QDir::isAbsolutePath(name))
         return QString();
     const QString target = QDir::cleanPath(folder + name);
     if (!target.startsWith(folder))
@@ -36,9 +38,7 @@ QString entryTarget(QString const& folder, QString const& archivePath, QString c
     return target;
 }
 
-} // namespace
-
-qint64 AutoUpdate::unpackEntry(QuaZipFile& entry, QString const& target, qint64 budget, bool& exceeded)
+qint64 unpackEntry(QuaZipFile& entry, QString const& target, qint64 budget, bool& exceeded)
 {
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -62,43 +62,62 @@ qint64 AutoUpdate::unpackEntry(QuaZipFile& entry, QString const& target, qint64 
     return QFileInfo(target).size();
 }
 
-int AutoUpdate::ExtractFile()
-{
-    if (!file)
-        return 0;
-    file->close();
-    const QString archivePath = QFileInfo(file->fileName()).absoluteFilePath();
-    const QString folder = QFileInfo(archivePath).absolutePath() + QLatin1Char('/');
+} // namespace
 
+qint64 unpackPackageArchive(QString const& archivePath, qint64 announcedSize)
+{
+    const QString folder = QFileInfo(archivePath).absolutePath() + QLatin1Char('/');
     qint64 total = 0;
     bool exceeded = false;
     QuaZip zip(archivePath);
     // Entry names not flagged as UTF-8 are in the DOS Cyrillic code page.
     zip.setFileNameCodec(QTextCodec::codecForName("IBM866"));
     if (zip.open(QuaZip::mdUnzip)) {
+        qint64 entries = 0;
         for (bool more = zip.goToFirstFile(); more && !exceeded; more = zip.goToNextFile()) {
+            // Every entry costs work, even one that writes nothing: an archive may
+            // hold no more entries than the bytes it announces.
+            if (++entries > announcedSize) {
+                exceeded = true;
+                break;
+            }
             QuaZipFile entry(&zip);
             if (!entry.open(QIODevice::ReadOnly)) {
                 qWarning("Failed to open unzip file: %d", zip.getZipError());
                 break;
             }
-            const QString target = entryTarget(folder, archivePath, zip.getCurrentFileName());
+            const QString name = zip.getCurrentFileName();
+            const QString target = entryTarget(folder, archivePath, name);
             if (!target.isEmpty()) {
-                if (entry.usize() <= 0)
+                // Only a name ending in "/" is a folder. The size in the entry's
+                // header decides nothing: an empty file stays a file, and what an
+                // entry really holds is bounded by the budget as it is written.
+                if (name.endsWith(QLatin1Char('/')))
                     QDir().mkpath(target);
                 else
-                    total += unpackEntry(entry, target, packageSize - total, exceeded);
+                    total += unpackEntry(entry, target, announcedSize - total, exceeded);
             }
             entry.close();
         }
         zip.close();
     }
-    releaseFile(true);
-
     // More than the announced size can never pass the check: say so with a count
     // just above it.
-    if (exceeded)
-        total = qMax<qint64>(total, packageSize) + 1;
+    if (exceeded) {
+        total = qMax(total, announcedSize);
+        if (total < std::numeric_limits<qint64>::max())
+            ++total;
+    }
+    return total;
+}
+
+int AutoUpdate::ExtractFile()
+{
+    if (!file)
+        return 0;
+    file->close();
+    const qint64 total = unpackPackageArchive(QFileInfo(file->fileName()).absoluteFilePath(), packageSize);
+    releaseFile(true);
     return int(qBound(qint64(0), total, qint64(INT_MAX)));
 }
 

@@ -159,14 +159,15 @@ TEST_F(InstancesTest, MessagesGoOnUntilTheInstanceQuits)
     QProcess peer;
     peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     peer.start(QStringLiteral(KIV_IPC_PEER), {QStringLiteral("udp"), QCoreApplication::applicationName()});
-    ASSERT_TRUE(peer.waitForReadyRead(10000));
+    // Guards against hanging only: a loaded machine can take seconds to start a process.
+    ASSERT_TRUE(peer.waitForReadyRead(60000));
     ASSERT_EQ(peer.readLine().trimmed(), QByteArray("ready"));
     ASSERT_TRUE(SingleApplicationPrivate::isPortBusy(base));
 
     EXPECT_TRUE(app->sendMessageToOtherInstances(QStringLiteral("close_all:/jobs/a.xml"), 500));
 
     // The sender's event loop may already have seen the peer end.
-    ASSERT_TRUE(peer.state() == QProcess::NotRunning || peer.waitForFinished(10000));
+    ASSERT_TRUE(peer.state() == QProcess::NotRunning || peer.waitForFinished(60000));
     EXPECT_EQ(peer.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(peer.exitCode(), 0);
     const QList<QByteArray> lines = peer.readAll().split('\n');

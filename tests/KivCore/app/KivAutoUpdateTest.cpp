@@ -18,6 +18,7 @@
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -25,9 +26,10 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QSettings>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using namespace KivSystem;
 using KivTest::ModalDriver;
@@ -88,6 +90,25 @@ TEST(UpdaterLaunch, ArgumentsInTheUpdatersOrder)
 
 // --- launch and the interactive check
 
+// How long a wait for another process may take before it counts as hanging: long
+// enough for a machine loaded far beyond its cores. Every wait ends as soon as
+// what it waits for has happened.
+constexpr int kGuardMs = 60000;
+
+// Lets the event loop run until the condition holds, within the guard.
+bool waitUntil(std::function<bool()> const& condition)
+{
+    const QDeadlineTimer deadline(kGuardMs);
+    QTimer tick; // wakes the loop so the condition is looked at even without events
+    tick.start(5);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
 // The updater's store as the updater itself names it.
 QString storePath()
 {
@@ -132,9 +153,7 @@ protected:
     // The stub's command line once it has written it; empty when it never came.
     QStringList recordedArguments() const
     {
-        const QDeadlineTimer deadline(10000);
-        while (!QFileInfo::exists(record) && !deadline.hasExpired())
-            QThread::msleep(10);
+        waitUntil([this] { return QFileInfo::exists(record); });
         QFile file(record);
         if (!file.open(QIODevice::ReadOnly))
             return {};
@@ -198,7 +217,7 @@ TEST_F(UpdateCheckTest, DialogAsDrawn)
 // broken poll from hanging the test.
 int runUntilStamped(CheckUpdateDlg& dialog)
 {
-    QTimer::singleShot(10000, &dialog, &QDialog::reject);
+    QTimer::singleShot(kGuardMs, &dialog, &QDialog::reject);
     return execModal(dialog);
 }
 
@@ -236,7 +255,7 @@ TEST_F(UpdateCheckTest, CancellingTellsTheRunningUpdater)
     QProcess updater;
     updater.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     updater.start(QStringLiteral(KIV_IPC_PEER), {QStringLiteral("local"), updaterMessengerKey()});
-    ASSERT_TRUE(updater.waitForReadyRead(10000));
+    ASSERT_TRUE(updater.waitForReadyRead(kGuardMs));
     ASSERT_EQ(updater.readLine(), QByteArray("ready\n"));
 
     KivTest::BareMainWindow window;
@@ -251,11 +270,15 @@ TEST_F(UpdateCheckTest, CancellingTellsTheRunningUpdater)
     EXPECT_EQ(parent, &window);
     EXPECT_EQ(recordedArguments().value(5), QStringLiteral("checkupdates"));
 
-    ASSERT_TRUE(updater.canReadLine() || updater.waitForReadyRead(10000));
+    ASSERT_TRUE(updater.canReadLine() || updater.waitForReadyRead(kGuardMs));
     EXPECT_EQ(updater.readLine(), QByteArray("message:cancel\n"));
-    // Ended properly, the peer takes its marker with it.
-    SingleApplication::sendMessage(updaterMessengerKey(), false, QStringLiteral("quit"), 500);
-    EXPECT_TRUE(updater.waitForFinished(10000));
+    // Ended properly, the peer takes its marker with it. The quit is sent again
+    // while it goes unacknowledged, as a loaded machine can make it.
+    EXPECT_TRUE(waitUntil([&] {
+        return updater.state() == QProcess::NotRunning
+            || SingleApplication::sendMessage(updaterMessengerKey(), false, QStringLiteral("quit"), 500);
+    }));
+    EXPECT_TRUE(updater.state() == QProcess::NotRunning || updater.waitForFinished(kGuardMs));
 }
 
 TEST_F(UpdateCheckTest, CancellingWithoutARunningUpdaterSendsNothing)

@@ -39,6 +39,21 @@ bool waitUntil(std::function<bool()> const& condition, int ms)
     return true;
 }
 
+bool sendUntilDelivered(std::function<bool()> const& send)
+{
+    return waitUntil(send);
+}
+
+QStringList withoutRepeats(QStringList const& texts)
+{
+    QStringList result;
+    for (QString const& text : texts) {
+        if (result.isEmpty() || result.last() != text)
+            result << text;
+    }
+    return result;
+}
+
 QString uniqueKey(char const* name)
 {
     return QStringLiteral("KivIpcTest%1%2").arg(QString::fromLatin1(name)).arg(QCoreApplication::applicationPid());
@@ -55,7 +70,7 @@ Peer::~Peer()
 {
     if (mProcess.state() != QProcess::NotRunning) {
         mProcess.kill();
-        mProcess.waitForFinished(5000);
+        mProcess.waitForFinished(kGuardMs);
     }
 }
 

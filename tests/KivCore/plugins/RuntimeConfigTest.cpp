@@ -41,6 +41,12 @@ QDomElement named(QDomElement const& parent, QString const& name)
     return QDomElement();
 }
 
+// `depth` elements, each inside the one before.
+QByteArray nested(int depth)
+{
+    return QByteArray("<!DOCTYPE kivconfig>") + QByteArray("<e>").repeated(depth) + QByteArray("</e>").repeated(depth);
+}
+
 } // namespace
 
 TEST(RuntimeConfig, BytesAreTakenWhateverTheirDoctype)
@@ -100,6 +106,36 @@ TEST(RuntimeConfig, FileMustBeAKivconfigDocument)
         } else {
             ASSERT_EQ(log.lines().size(), 1) << c.path.toStdString();
             EXPECT_TRUE(log.lines().at(0).startsWith(c.logStart)) << log.lines().at(0).toStdString();
+        }
+    }
+}
+
+// 100,000 nested elements once kept the DOM parser busy for minutes; past 64 levels
+// the document is refused before it is parsed.
+TEST(RuntimeConfig, DeepNestingIsRefusedBeforeParsing)
+{
+    QTemporaryDir dir;
+    const struct Row
+    {
+        int depth;
+        bool taken;
+    } rows[] = {{64, true}, {65, false}, {100000, false}};
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.depth);
+        const QString path = writeFile(dir, QStringLiteral("deep%1.xml").arg(row.depth), nested(row.depth));
+        LogCapture log;
+        EXPECT_EQ(!RuntimeConfig(path).content()->documentElement().isNull(), row.taken);
+        EXPECT_EQ(!RuntimeConfig(nested(row.depth)).content()->documentElement().isNull(), row.taken);
+        if (row.taken) {
+            EXPECT_TRUE(log.lines().isEmpty());
+        } else {
+            ASSERT_EQ(log.lines().size(), 2);
+            EXPECT_TRUE(log.lines().at(0).startsWith(QStringLiteral("Parsing ") + path
+                                                     + QStringLiteral(" failed at line 1 column 215 : ")))
+                << log.lines().at(0).toStdString();
+            for (QString const& line : log.lines())
+                EXPECT_TRUE(line.endsWith(QStringLiteral("Elements are nested deeper than 64 levels.")))
+                    << line.left(200).toStdString();
         }
     }
 }

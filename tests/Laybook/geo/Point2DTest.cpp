@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <ostream>
 
 using KivSystem::FatalError;
@@ -60,6 +61,25 @@ TEST(Point2D, ComparisonsUseAStrictTolerance)
     EXPECT_FALSE(p.Meme_Ordonnee(t_Point2D(2, 3.0001)));
     EXPECT_TRUE(p.Meme_Position(2.1, 2.9, 0.11));
     EXPECT_FALSE(p.Meme_Position(2.1, 2.9, 0.1 - 1e-12));
+}
+
+// With a NaN coordinate every difference compares false: the points are neither
+// equal nor different (!= once answered true, as the negation of ==).
+TEST(Point2D, NaNCoordinateIsNeitherEqualNorDifferent)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const t_Point2D rows[][2] = {
+        {{nan, 0}, {0, 0}},
+        {{0, 0}, {0, nan}},
+        {{nan, nan}, {nan, nan}},
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(::testing::PrintToString(row[0]) + " " + ::testing::PrintToString(row[1]));
+        EXPECT_FALSE(row[0] == row[1]);
+        EXPECT_FALSE(row[0] != row[1]);
+    }
+    // One coordinate far enough apart still makes them different.
+    EXPECT_TRUE(t_Point2D(nan, 0) != t_Point2D(0, 1));
 }
 
 TEST(Point2D, Arithmetic)

@@ -2,6 +2,7 @@
 
 #include "KivCore/core/Utility.h"
 #include "tests/Laybook/LaybookTestSupport.h"
+#include "tests/Laybook/TricklingDevice.h"
 
 #include <boost/function/function_base.hpp>
 
@@ -14,6 +15,7 @@ using LaybookTest::fromHexText;
 using LaybookTest::hexText;
 using LaybookTest::Reading;
 using LaybookTest::recordBytes;
+using LaybookTest::TricklingDevice;
 
 namespace {
 
@@ -260,6 +262,42 @@ TEST(Sections, TruncatedStreamEndsWithReadPastEnd)
         EXPECT_NE(in.stream.status(), QDataStream::Ok) << cut;
         EXPECT_EQ(kept.value(1u), QByteArray("ok")) << cut;
     }
+}
+
+// Once refused as corrupt: the payload was judged by the bytes the device had
+// buffered, which a sequential device keeps well below a section's length.
+TEST(Sections, SequentialDeviceServesWholeSections)
+{
+    const QByteArray big = fromHexText("01 02 03 04").repeated(1000);
+    const QByteArray block = section(3u, big) + endRecord() + fromHexText("CA FE");
+
+    TricklingDevice readDevice(block);
+    QDataStream reading(&readDevice);
+    setupRecordStream(reading);
+    const QMap<unsigned int, QByteArray> kept = readSections(reading, QMap<unsigned int, SectionHandler>());
+    EXPECT_EQ(reading.status(), QDataStream::Ok);
+    EXPECT_EQ(kept.value(3u), big);
+    EXPECT_EQ(readValue<quint16>(reading), 0xCAFE);
+
+    TricklingDevice skipDevice(block);
+    QDataStream skipping(&skipDevice);
+    setupRecordStream(skipping);
+    skipSections(skipping);
+    EXPECT_EQ(skipping.status(), QDataStream::Ok);
+    EXPECT_EQ(readValue<quint16>(skipping), 0xCAFE);
+
+    // Ending inside the payload is still corrupt, and keeps nothing of the section.
+    TricklingDevice shortDevice(section(3u, big).left(3000));
+    QDataStream cut(&shortDevice);
+    setupRecordStream(cut);
+    EXPECT_TRUE(readSections(cut, QMap<unsigned int, SectionHandler>()).isEmpty());
+    EXPECT_EQ(cut.status(), QDataStream::ReadCorruptData);
+
+    TricklingDevice hugeDevice(section(1u, "ok") + header(2u, 0, 0x7FFFFFFF) + QByteArray(64, 'x'));
+    QDataStream huge(&hugeDevice);
+    setupRecordStream(huge);
+    EXPECT_EQ(readSections(huge, QMap<unsigned int, SectionHandler>()).keys(), QList<unsigned int>{1u});
+    EXPECT_EQ(huge.status(), QDataStream::ReadCorruptData);
 }
 
 TEST(Sections, SkipPassesTheWholeBlock)

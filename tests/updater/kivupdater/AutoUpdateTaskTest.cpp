@@ -115,15 +115,32 @@ TEST_F(AutoUpdateTaskTest, NoUpdateEndsWithoutTrayOrDialog)
     }
 }
 
+// Oversized and deeply nested documents are refused before the parser sees them:
+// 100,000 nested elements once kept it busy for minutes.
 TEST_F(AutoUpdateTaskTest, MalformedUpdateInformationIsErrorThreeAndDeleted)
 {
-    server.setPatchInfo("<patch buildno=\"230102\" name=");
-    ASSERT_TRUE(start(fooCaller(true)));
-    ASSERT_TRUE(waitForEnd());
-    EXPECT_EQ(update->lastErrorCode(), 3u);
-    EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("PatchInfo.xml")));
-    EXPECT_EQ(setting(QStringLiteral("check_Foo")).toString(), QStringLiteral("done"));
-    EXPECT_FALSE(desktop.icon);
+    const QByteArray valid = "<patch buildno=\"230102\" name=\"kivfoo.deb\" size=\"5\"/>";
+    const struct Row
+    {
+        char const* name;
+        QByteArray patchInfo;
+    } rows[] = {
+        {"cut short", "<patch buildno=\"230102\" name="},
+        {"over 64 KiB", valid + QByteArray(64 * 1024, ' ')},
+        {"nested 100,000 deep", QByteArray("<a>").repeated(100000) + valid + QByteArray("</a>").repeated(100000)},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        clearUpdaterState();
+        setSetting(QStringLiteral("server/url"), server.baseUrl());
+        server.setPatchInfo(row.patchInfo);
+        ASSERT_TRUE(start(fooCaller(true)));
+        ASSERT_TRUE(waitForEnd());
+        EXPECT_EQ(update->lastErrorCode(), 3u);
+        EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("PatchInfo.xml")));
+        EXPECT_EQ(setting(QStringLiteral("check_Foo")).toString(), QStringLiteral("done"));
+        EXPECT_FALSE(desktop.icon);
+    }
 }
 
 TEST_F(AutoUpdateTaskTest, LegacyStartOffersAnyBuildAndItsCancelKeepsTheSwitch)

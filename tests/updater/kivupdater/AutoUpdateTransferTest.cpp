@@ -120,6 +120,30 @@ TEST_F(AutoUpdateTransferTest, SixthRedirectionOrAnotherSchemeEndsTheTask)
     EXPECT_TRUE(installer.calls().isEmpty());
 }
 
+// The network layer's error text quotes the whole address: credentials written
+// into the configured address and the hardware addresses of the query went to the
+// log with it.
+TEST_F(AutoUpdateTransferTest, TransferErrorLogsTheAddressWithoutUserPartAndQuery)
+{
+    QString withUser = server.baseUrl();
+    withUser.replace(QStringLiteral("http://"), QStringLiteral("http://kiv:s3cret-Pa55@"));
+    setSetting(QStringLiteral("server/url"), withUser);
+    server.setStatus("/upgrade.py", 500);
+
+    MessageCapture capture;
+    ASSERT_TRUE(start(fooCaller()));
+    ASSERT_TRUE(waitForEnd());
+    const QStringList lines = MessageCapture::all().filter(QStringLiteral("http error: "));
+    ASSERT_EQ(lines.size(), 1) << MessageCapture::all().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines.at(0), QStringLiteral("http error: %1. %2upgrade.py\n")
+                               .arg(int(QNetworkReply::InternalServerError))
+                               .arg(server.baseUrl()));
+    for (QString const& line : MessageCapture::all()) {
+        EXPECT_FALSE(line.contains(QStringLiteral("s3cret"))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("001A2B3C4D5E"))) << line.toStdString();
+    }
+}
+
 TEST_F(AutoUpdateTransferTest, RedirectedResumeKeepsItsRangeOnAnEmptiedFileThenStartsOver)
 {
     servePackage();

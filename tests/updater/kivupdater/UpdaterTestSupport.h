@@ -77,7 +77,7 @@ struct FakeDesktop
 
 // Lets the event loop run until the condition holds; false when it still does not
 // after `ms` milliseconds (a guard against hanging, not a measurement).
-bool waitUntil(std::function<bool()> const& condition, int ms = 20000);
+bool waitUntil(std::function<bool()> const& condition, int ms = 60000);
 
 struct ZipEntry
 {

@@ -11,6 +11,14 @@
 #include <set>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KIV_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KIV_TEST_ASAN 1
+#endif
+#endif
+
 namespace {
 
 bool bienAligne(void const* p)
@@ -95,4 +103,23 @@ TEST(PointPool, NullIsIgnoredOnReleaseButRefusedByThePool)
     t_Point_KIV* const encore = new t_Point_KIV();
     EXPECT_EQ(encore, point);
     delete encore;
+}
+
+// A point read after its deletion is reported where it happens, not served from
+// the free-list link that now fills its slot.
+TEST(PointPoolDeathTest, TouchingADeletedPointIsReported)
+{
+#ifndef KIV_TEST_ASAN
+    GTEST_SKIP() << "the pool marks free slots only for AddressSanitizer";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            t_Point_KIV* const point = new t_Point_KIV();
+            t_Point_KIV* volatile gone = point;
+            delete point;
+            static_cast<void>(*static_cast<bool volatile*>(&gone->Selection));
+        },
+        "use-after-poison");
+#endif
 }
