@@ -365,10 +365,11 @@ bool t_Cherche_Objet_KIV::Objet_Selon_ID(Groupe_Objet const* groupe, CDbID id, t
         return true;
     }
 
-    // Each kind in turn; the first that answers gives the object.
-    auto trouve = [objet](bool present, t_Objet_KIV* element) {
+    // Each kind in turn; the first that answers gives the object. The output is read
+    // through its address, after the search that fills it has run.
+    auto trouve = [objet](bool present, auto* const* element) {
         if (present)
-            *objet = element;
+            *objet = *element;
         return present;
     };
     Gabarit_Objet* gabarit = nullptr;
@@ -381,16 +382,16 @@ bool t_Cherche_Objet_KIV::Objet_Selon_ID(Groupe_Objet const* groupe, CDbID id, t
     t_Shirring* shirring = nullptr;
     t_Coin_Couture* coin = nullptr;
     t_Couture* couture = nullptr;
-    if (trouve(Objet_Selon_ID(groupe, id, &gabarit), gabarit)
-        || trouve(Objet_Selon_ID(groupe, id, &point, &gabarit), point)
-        || trouve(Objet_Selon_ID(groupe, id, &lien), lien)
-        || trouve(Objet_Selon_ID(groupe, id, &courbe, &gabarit, &lien), courbe)
-        || trouve(Objet_Selon_ID(groupe, id, &pince_contour, &gabarit), pince_contour)
-        || trouve(Objet_Selon_ID(groupe, id, &pince_interne), pince_interne)
-        || trouve(Objet_Selon_ID(groupe, id, &pli, &gabarit), pli)
-        || trouve(Objet_Selon_ID(groupe, id, &shirring, &gabarit), shirring)
-        || trouve(Objet_Selon_ID(groupe, id, &coin, &gabarit), coin)
-        || trouve(Objet_Selon_ID(groupe, id, &couture, &gabarit), couture))
+    if (trouve(Objet_Selon_ID(groupe, id, &gabarit), &gabarit)
+        || trouve(Objet_Selon_ID(groupe, id, &point, &gabarit), &point)
+        || trouve(Objet_Selon_ID(groupe, id, &lien), &lien)
+        || trouve(Objet_Selon_ID(groupe, id, &courbe, &gabarit, &lien), &courbe)
+        || trouve(Objet_Selon_ID(groupe, id, &pince_contour, &gabarit), &pince_contour)
+        || trouve(Objet_Selon_ID(groupe, id, &pince_interne), &pince_interne)
+        || trouve(Objet_Selon_ID(groupe, id, &pli, &gabarit), &pli)
+        || trouve(Objet_Selon_ID(groupe, id, &shirring, &gabarit), &shirring)
+        || trouve(Objet_Selon_ID(groupe, id, &coin, &gabarit), &coin)
+        || trouve(Objet_Selon_ID(groupe, id, &couture, &gabarit), &couture))
         return true;
 
     // The grain-line centre of any group that holds piece information, piece or not.
