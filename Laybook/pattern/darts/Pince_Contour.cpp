@@ -1,6 +1,7 @@
 #include "Laybook/pattern/darts/Pince_Contour.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/pattern/outlines/Gabarit_Objet.h"
 #include "Laybook/pattern/points/Point_KIV.h"
 
 // Constant-initialised: ready before any static initialiser runs.
@@ -66,4 +67,10 @@ void t_Pince_Contour::Initialiser_Pince()
     Pince_Suivante = nullptr;
     // A new cap has no vectors and no cut.
     Capucin = new t_Capucin();
+}
+
+t_Pince_Contour* PIC_Gab_Avoir_Premiere_Pince(Gabarit_Objet const* gabarit)
+{
+    KIV_ASSERT(gabarit != nullptr);
+    return gabarit->Premiere_Pince;
 }

@@ -1,6 +1,7 @@
 #include "Laybook/pattern/darts/Pince_Interne.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/pattern/groups/Groupe_Objet.h"
 #include "Laybook/pattern/points/Point_KIV.h"
 
 // Constant-initialised: ready before any static initialiser runs.
@@ -51,4 +52,10 @@ void t_Pince_Interne::Initialiser_Pince()
     Copie_Extremite_1 = Nouveau_Vecteur_Objet();
     Copie_Extremite_2 = Nouveau_Vecteur_Objet();
     Cote_3.Copie_Point_Cote = Nouveau_Vecteur_Objet();
+}
+
+t_Pince_Interne* PII_Gr_Avoir_Premiere_Pince(Groupe_Objet const* groupe)
+{
+    KIV_ASSERT(groupe != nullptr);
+    return groupe->Premiere_Pince_Interne;
 }

@@ -56,12 +56,46 @@ protected:
     t_Iter_KIVSt() = default;
     t_Iter_KIVSt(t_Iter_KIVSt const&) = default;
     t_Iter_KIVSt& operator=(t_Iter_KIVSt const&) = default;
+
+    // Current, first and stop := the chain's first element; finished without one.
+    void Partir_De(T* premier)
+    {
+        Courant = premier;
+        Premier = premier;
+        Arret = premier;
+        Fini = premier == nullptr;
+    }
 };
 
 template <class T>
 bool t_Iter_KIVSt<T>::Courant_Est_A_La_Fin()
 {
-    KIV_NOT_BUILT_YET();
+    return Courant == Arret && Courant != Premier;
+}
+
+template <class T>
+bool t_Iter_KIVSt<T>::Suivant(T*& sortie)
+{
+    if (Courant == nullptr || Fini)
+        return false;
+    T* const element = Courant;
+    // The end test runs on the element about to be handed out, before stepping.
+    if (Courant_Est_A_La_Fin()) {
+        Fini = true;
+    } else {
+        Courant = Direction != 0 ? Get_Precedent(element) : Get_Suivant(element);
+        if (Courant == nullptr || Courant == Premier)
+            Fini = true;
+    }
+    sortie = element;
+    return true;
+}
+
+template <class T>
+bool t_Iter_KIVSt<T>::Suivant(T** sortie)
+{
+    KIV_ASSERT(sortie != nullptr);
+    return Suivant(*sortie);
 }
 
 // Which groups of a plan the group walk hands out; any other value hands out all.
@@ -86,6 +120,9 @@ public:
     Groupe_Objet* Get_Precedent(Groupe_Objet const* groupe) override;
 
     e_Iter_Groupe Filtre = e_Iter_Tous_Groupes;
+
+private:
+    bool Passe_Filtre(Groupe_Objet const* groupe) const;
 };
 
 class t_Iter_Gabarit : public t_Iter_KIVSt<Gabarit_Objet>
@@ -265,6 +302,10 @@ public:
     t_Couture* Couture = nullptr;
     // Position in the seam's inner curve; -1 when the next seam is due.
     short Index = -1;
+
+private:
+    // The point after the one handed out last, from the phase the walk stands in.
+    t_Point_KIV* Pas();
 };
 
 // Every point of a group: each outline's points, the group's own points, the points
@@ -300,6 +341,9 @@ public:
     short Index_Courbe = -1;
     // 1-based position in the group's text list.
     short Index_Texte = 0;
+
+private:
+    t_Point_KIV* Pas();
 };
 
 // The contour of an outline with each curve stood in by its two ends and its control

@@ -1,6 +1,7 @@
 #include "Laybook/pattern/links/Lien_Objet.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/pattern/groups/Groupe_Objet.h"
 
 Lien_Objet::Lien_Objet()
 {
@@ -42,4 +43,22 @@ void Retire_Et_Detruit_Courbe_De_Lien(Lien_Objet*)
 void L_Set_V1_V2(Lien_Objet*, t_Point_KIV*, t_Point_KIV*)
 {
     KIV_NOT_BUILT_YET();
+}
+
+bool L_Est_Lien_Courbe(Lien_Objet const* lien)
+{
+    KIV_ASSERT(lien != nullptr);
+    return lien->Courbe != nullptr;
+}
+
+Courbe_Objet* L_Get_Courbe_Lien(Lien_Objet const* lien)
+{
+    KIV_ASSERT(lien != nullptr);
+    return lien->Courbe;
+}
+
+Lien_Objet* G_Avoir_Premier_Lien(Groupe_Objet const* groupe)
+{
+    KIV_ASSERT(groupe != nullptr);
+    return groupe->Premier_Lien;
 }

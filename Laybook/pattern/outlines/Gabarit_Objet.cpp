@@ -1,6 +1,7 @@
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/pattern/groups/Groupe_Objet.h"
 #include "Laybook/pattern/points/Gest_Pts_Internes.h"
 
 Gabarit_Objet::Gabarit_Objet()
@@ -49,4 +50,10 @@ Gabarit_Objet* Nouveau_Gabarit()
 void Ajouter_Un_Gabarit_Au_Groupe(Groupe_Objet*, Gabarit_Objet*)
 {
     KIV_NOT_BUILT_YET();
+}
+
+Gabarit_Objet* Gabarits_Du_Groupe(Groupe_Objet const* groupe)
+{
+    KIV_ASSERT(groupe != nullptr);
+    return groupe->Premier_Gabarit;
 }

@@ -2,6 +2,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/pattern/darts/Capucin.h"
+#include "Laybook/pattern/outlines/Gabarit_Objet.h"
 #include "Laybook/pattern/points/Point_KIV.h"
 
 // Constant-initialised: ready before any static initialiser runs.
@@ -60,4 +61,10 @@ void t_Pli::Initialiser_Pli()
     Cote_1.Capucin = new t_Capucin();
     Cote_2 = t_Cote_Pli();
     Cote_2.Capucin = new t_Capucin();
+}
+
+t_Pli* PLI_Gab_Avoir_Premier_Pli(Gabarit_Objet const* gabarit)
+{
+    KIV_ASSERT(gabarit != nullptr);
+    return gabarit->Premier_Pli;
 }

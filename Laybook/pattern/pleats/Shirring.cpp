@@ -1,6 +1,7 @@
 #include "Laybook/pattern/pleats/Shirring.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/pattern/outlines/Gabarit_Objet.h"
 
 t_Shirring::t_Shirring()
 {
@@ -32,4 +33,10 @@ void t_Shirring::Initialiser_Shirring()
     Segment_2_Dernier = nullptr;
     Segment_2_Long_Ajout = 0.0;
     Segment_2_Algo_Smoothing = 0;
+}
+
+t_Shirring* SHR_Gab_Avoir_Premier_Shirring(Gabarit_Objet const* gabarit)
+{
+    KIV_ASSERT(gabarit != nullptr);
+    return gabarit->Premier_Shirring;
 }

@@ -1,4 +1,6 @@
 #include "Laybook/pattern/seams/Coin_Couture.h"
+#include "KivCore/core/Exceptions.h"
+#include "Laybook/pattern/outlines/Gabarit_Objet.h"
 
 t_Coin_Couture::t_Coin_Couture()
 {
@@ -19,4 +21,10 @@ void t_Coin_Couture::Initialiser_Coin()
     Couture_Entrante = nullptr;
     Couture_Sortante = nullptr;
     Coin_Suivant = nullptr;
+}
+
+t_Coin_Couture* COIN_Avoir_Premier_Coin(Gabarit_Objet const* gabarit)
+{
+    KIV_ASSERT(gabarit != nullptr);
+    return gabarit->Premier_Coin;
 }

@@ -1,6 +1,8 @@
 #include "Laybook/pattern/seams/Couture.h"
 
+#include "KivCore/core/Exceptions.h"
 #include "Laybook/pattern/links/Lien_Objet.h"
+#include "Laybook/pattern/outlines/Gabarit_Objet.h"
 
 t_Createur_Couture* t_Couture::s_createur = nullptr;
 bool t_Couture::s_correction_template = true;
@@ -94,4 +96,23 @@ void t_Couture::Remplace_Pt_Interne_Par_Pt_Contour(t_Point_KIV const*, t_Point_K
 e_Etat_Coutures COU_Gab_Avoir_Etat_Coutures(Gabarit_Objet const*)
 {
     KIV_NOT_BUILT_YET();
+}
+
+t_Couture* COU_Avoir_Premiere_Couture(Gabarit_Objet const* gabarit)
+{
+    KIV_ASSERT(gabarit != nullptr);
+    return gabarit->Premiere_Couture;
+}
+
+// The inner curve of a seam is the curve of its sewing segment.
+bool COU_A_Courbe_Interne(t_Couture const* couture)
+{
+    KIV_ASSERT(couture != nullptr);
+    return couture->Segment_Interne != nullptr && couture->Segment_Interne->Courbe != nullptr;
+}
+
+Courbe_Objet* COU_Avoir_Courbe_Interne(t_Couture const* couture)
+{
+    KIV_ASSERT(couture != nullptr);
+    return couture->Segment_Interne != nullptr ? couture->Segment_Interne->Courbe : nullptr;
 }

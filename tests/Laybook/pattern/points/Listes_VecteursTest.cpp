@@ -574,3 +574,15 @@ TEST(Listes_Vecteurs, NullOwnersAndPointsAreRefusedBeforeAnythingChanges)
 }
 
 } // namespace
+
+TEST(Listes_Vecteurs, EquivalentByIdentifierIsThePointOfTheOtherOutlineBearingIt)
+{
+    PatternFixture f;
+    Gabarit_Objet* a = f.outline({{0, 0}, {1, 0}, {1, 1}});
+    Gabarit_Objet* b = f.outline({{5, 0}, {6, 0}, {6, 1}});
+    std::vector<t_Point_KIV*> const ringA = PatternFixture::ring(a);
+    std::vector<t_Point_KIV*> const ringB = PatternFixture::ring(b);
+    ringB[2]->Set_Num_ID(ringA[1]->Get_Num_ID());
+    EXPECT_EQ(Vecteur_Equivalent(a, b, ringA[1], false), ringB[2]);
+    EXPECT_EQ(Vecteur_Equivalent(a, b, ringA[0], false), nullptr);
+}
