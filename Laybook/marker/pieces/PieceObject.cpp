@@ -6,6 +6,7 @@
 #include "Laybook/marker/settings/LinkedBlockObject.h"
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace KivSystem {
@@ -211,9 +212,11 @@ bool CDbPieceObject::Symetrie_Y_Permise(CDbTissusObject*)
     KIV_NOT_BUILT_YET();
 }
 
-CDbPieceGrandeurObject* CDbPieceObject::Get_Piece_Grandeur(short)
+CDbPieceGrandeurObject* CDbPieceObject::Get_Piece_Grandeur(short sizeIndex)
 {
-    KIV_NOT_BUILT_YET();
+    if (sizeIndex < 1 || sizeIndex > Grandeurs.size())
+        KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+    return Grandeurs[sizeIndex - 1];
 }
 
 short CDbPieceObject::Nombre_De_Grandeurs_Authentiques_Piece()
