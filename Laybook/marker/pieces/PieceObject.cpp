@@ -96,6 +96,12 @@ bool CDbPieceObject::Get_KIV_Piece_Simple() const
     KIV_NOT_BUILT_YET();
 }
 
+bool CDbPieceObject::Get_KIV_Double_Sym_X_On() const
+{
+    KIV_ASSERT(Piece_Info != nullptr);
+    return Piece_Info->Double_Sym_X;
+}
+
 void CDbPieceObject::Set_KIV_Piece_Simple(bool)
 {
     KIV_NOT_BUILT_YET();
