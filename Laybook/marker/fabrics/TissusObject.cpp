@@ -46,6 +46,18 @@ t_Notch_Table_Conversion& Table_De_Notches(CDbTissusObject& fabric)
     return *fabric.Table_Conversion_Notches;
 }
 
+// The marker piece a placed polygon stands for; null with the error for no polygon
+// or a piece index outside the chain.
+CDbPieceObject* Piece_Du_Polygone(CDbTissusObject& fabric, CDbPolygone* polygon, short* error)
+{
+    *error = 0;
+    if (polygon == nullptr) {
+        *error = kErreurPasDePolygone;
+        return nullptr;
+    }
+    return fabric.Trouve_Piece_Selon_Index(polygon->Index_Piece, error);
+}
+
 } // namespace
 
 CDbTissusObject::~CDbTissusObject()
@@ -101,13 +113,8 @@ bool CDbTissusObject::Symetrie_Y_Permise()
 
 bool CDbTissusObject::Le_Poly_Gauche_Symetrie_X(CDbPolygone* polygon, short* error)
 {
-    *error = 0;
-    if (polygon == nullptr) {
-        *error = kErreurPasDePolygone;
-        return false;
-    }
-    CDbPieceObject* piece = Trouve_Piece_Selon_Index(polygon->Index_Piece, error);
-    if (*error != 0)
+    CDbPieceObject* piece = Piece_Du_Polygone(*this, polygon, error);
+    if (piece == nullptr)
         return false;
     return piece->Get_KIV_Double_Sym_X_On() || Sens_Unique;
 }
@@ -255,13 +262,8 @@ bool CDbTissusObject::Pos_Cut_Down_Grandeur_Existe(short style, short size, shor
 
 bool CDbTissusObject::Poly_De_Grandeur_CutDown(CDbPolygone* polygon, short* error)
 {
-    *error = 0;
-    if (polygon == nullptr) {
-        *error = kErreurPasDePolygone;
-        return false;
-    }
-    CDbPieceObject* piece = Trouve_Piece_Selon_Index(polygon->Index_Piece, error);
-    if (*error != 0)
+    CDbPieceObject* piece = Piece_Du_Polygone(*this, polygon, error);
+    if (piece == nullptr)
         return false;
     return polygon->Index_Grandeur > piece->Nombre_De_Grandeurs_Authentiques_Piece();
 }
@@ -269,14 +271,10 @@ bool CDbTissusObject::Poly_De_Grandeur_CutDown(CDbPolygone* polygon, short* erro
 bool CDbTissusObject::Poly_De_Grandeur_CutDown_Inseparable(CDbPolygone* polygon, short* error)
 {
     *error = 0;
-    if (polygon == nullptr) {
-        *error = kErreurPasDePolygone;
+    if (polygon != nullptr && polygon->Poly_Cut_Down == nullptr)
         return false;
-    }
-    if (polygon->Poly_Cut_Down == nullptr)
-        return false;
-    CDbPieceObject* piece = Trouve_Piece_Selon_Index(polygon->Index_Piece, error);
-    if (*error != 0 || !piece->Get_KIV_Piece_Simple())
+    CDbPieceObject* piece = Piece_Du_Polygone(*this, polygon, error);
+    if (piece == nullptr || !piece->Get_KIV_Piece_Simple())
         return false;
     const short index = piece->Trouve_Piece_Index_Grandeur(polygon->No_Grandeur,
                                                            CDbPieceObject::Valeur_Initiale_Grandeur_CD(), error);

@@ -2,10 +2,9 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/io/KivIO.h"
+#include "Laybook/marker/settings/Lecture_p.h"
 
 #include <QDataStream>
-
-#include <cmath>
 
 namespace KivSystem {
 
@@ -42,12 +41,8 @@ void CDbGeneralPlotOptions::read(QDataStream& stream)
     lu.Sorte_Poincon = readValue<short>(stream);
     lu.Longueur_Cran = readValue<double>(stream);
     lu.Second_Flag_Trace = readValue<bool>(stream);
-    if (stream.status() != QDataStream::Ok)
+    if (!Private::Lecture_Complete(stream, {lu.Longueur_Cran}))
         return;
-    if (!std::isfinite(lu.Longueur_Cran)) {
-        stream.setStatus(QDataStream::ReadCorruptData);
-        return;
-    }
     lu.Lu_Dans_Fichier = true;
     *this = lu;
 }

@@ -2,10 +2,9 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/io/KivIO.h"
+#include "Laybook/marker/settings/Lecture_p.h"
 
 #include <QDataStream>
-
-#include <cmath>
 
 namespace KivSystem {
 
@@ -47,13 +46,8 @@ void CDbLinkedBlockObject::read(QDataStream& stream, short version)
     lu.Sym_Y = readValue<bool>(stream);
     lu.Nb_Rotations_45 = readValue<short>(stream);
     lu.Angle_Fin = readValue<float>(stream);
-    if (stream.status() != QDataStream::Ok)
-        return;
-    if (!std::isfinite(lu.Angle_Fin)) {
-        stream.setStatus(QDataStream::ReadCorruptData);
-        return;
-    }
-    *this = lu;
+    if (Private::Lecture_Complete(stream, {lu.Angle_Fin}))
+        *this = lu;
 }
 
 } // namespace KivSystem

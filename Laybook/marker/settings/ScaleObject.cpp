@@ -2,10 +2,9 @@
 
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/io/KivIO.h"
+#include "Laybook/marker/settings/Lecture_p.h"
 
 #include <QDataStream>
-
-#include <cmath>
 
 namespace KivSystem {
 
@@ -56,14 +55,8 @@ void CDbScaleObject::read(QDataStream& stream)
     default:
         break;
     }
-    if (stream.status() != QDataStream::Ok)
-        return;
-    if (!std::isfinite(lu.Pourcentage) || !std::isfinite(lu.Pourcentage_X) || !std::isfinite(lu.Pourcentage_Y)
-        || !std::isfinite(lu.Mesure)) {
-        stream.setStatus(QDataStream::ReadCorruptData);
-        return;
-    }
-    *this = lu;
+    if (Private::Lecture_Complete(stream, {lu.Pourcentage, lu.Pourcentage_X, lu.Pourcentage_Y, lu.Mesure}))
+        *this = lu;
 }
 
 bool operator==(CDbScaleObject const& a, CDbScaleObject const& b)

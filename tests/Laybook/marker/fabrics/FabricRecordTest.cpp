@@ -498,3 +498,19 @@ TEST(FabricNest, NoStyleGivesNoNest)
     EXPECT_EQ(Generer_Nid_Gradation_KIV(nullptr, 1, &error), nullptr);
     EXPECT_EQ(error, 3033);
 }
+
+// The sanitised build reports a layer freed twice or left behind.
+TEST(FabricLayers, ClearingTheTableDestroysEveryLayerAndSkipsEmptySlots)
+{
+    CDbLayerTissuObjectsTable table(3);
+    table[0] = Nouveau_Layer_Tissu();
+    table[2] = Nouveau_Layer_Tissu();
+    table[2]->Lignes_Verticales->Inserer(new CDbLineObject());
+    table.clearContents();
+    EXPECT_TRUE(table.isEmpty());
+
+    short error = -1;
+    Detruire_Un_Layer_Tissu(Nouveau_Layer_Tissu(), &error);
+    EXPECT_EQ(error, 0);
+    KivTest::expectThrow<AssertionError>([&] { Detruire_Un_Layer_Tissu(nullptr, &error); }, "Invalid Operation");
+}
