@@ -60,10 +60,10 @@ void CDbMarkerOptions::Set_Option(e_Option_Marker option, bool value)
         Drapeaux[option] = value;
 }
 
-// The flags in stream order: 0 to 25, the seam lines (32) before the line types,
-// then 33 to 40.
 namespace {
 
+// The flags in stream order: 0 to 25, the seam lines (32) before the line types,
+// then 33 to 40.
 template <class Options, class Action>
 void Parcourir_Flags_Avant_Traits(Options& options, Action action)
 {
