@@ -33,6 +33,19 @@ CDbLayerTissuObject* Nouveau_Layer_Tissu()
     return new CDbLayerTissuObject();
 }
 
+void Detruire_Un_Layer_Tissu(CDbLayerTissuObject* layer, short* error)
+{
+    KIV_ASSERT(layer != nullptr);
+    *error = 0;
+    // The cut-view groups share their polygons with the placed groups: only the groups
+    // go. First, so that nothing is freed when that fails.
+    if (layer->Groupes_Cut_View != nullptr)
+        Detruire_Suite_De_GrPolys_Sans_Detruire_Poly(&layer->Groupes_Cut_View);
+    // The record frees the placed groups with their polygons, the guide lines, the
+    // texts, the cut-down display list and the punch manager, each when set.
+    delete layer;
+}
+
 CTextLayerTableIter::CTextLayerTableIter(CDbTissusObject const& fabric, short position)
     : CDbTexObjectVoidPtrIter((*fabric.Layers)[position]->Textes)
 {
@@ -50,7 +63,17 @@ void CDbLayerTissuObjectsTable::Retirer_De_Liste_Layers_Tissu(short, short*)
 
 void CDbLayerTissuObjectsTable::clearContents()
 {
-    KIV_NOT_BUILT_YET();
+    // Each slot is cleared before its layer is destroyed: a failure part way leaves no
+    // freed layer behind in the table.
+    for (CDbLayerTissuObject*& slot : *this) {
+        CDbLayerTissuObject* layer = slot;
+        slot = nullptr;
+        if (layer != nullptr) {
+            short erreur = 0;
+            Detruire_Un_Layer_Tissu(layer, &erreur);
+        }
+    }
+    clear();
 }
 
 void Compte_pieces_A_Placer_Dans_Layer(CDbStyleObjectTable*, CDbTissusObject*, short, short, short*)

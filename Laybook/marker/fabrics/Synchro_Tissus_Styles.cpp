@@ -2,6 +2,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/IndexTypes.h"
+#include "Laybook/marker/fabrics/TissusObject.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -136,9 +137,14 @@ void Inserer_Piece_Dans_Tissu_Cree_Si_Non_Trouve(CDbMarkerDrawing*, CDbPieceObje
     KIV_NOT_BUILT_YET();
 }
 
-bool Est_Un_Tissu_Block(CDbTissusObject*, short*)
+bool Est_Un_Tissu_Block(CDbTissusObject* fabric, short* error)
 {
-    KIV_NOT_BUILT_YET();
+    *error = 0;
+    if (fabric == nullptr) {
+        *error = 3015;
+        return false;
+    }
+    return Est_Un_Nom_Tissu_Block(fabric->Nom);
 }
 
 bool Style_Block_Existe_Dans_Document(CDbMarkerDrawing*, short*, short*)

@@ -2,20 +2,63 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/IndexTypes.h"
+#include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/MarquesRepriseObject.h"
+#include "Laybook/marker/fabrics/Synchro_Tissus_Styles.h"
 #include "Laybook/marker/fabrics/TissuStylesObjectTable.h"
 #include "Laybook/marker/objects/LineObject.h"
+#include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
+#include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "Laybook/marker/styles/LayerGrandeursObjectTable.h"
 #include "Laybook/marker/styles/MarkSensVetement.h"
+#include "Laybook/marker/styles/StyleObject.h"
+#include "Laybook/pattern/grading/Gradation.h"
 #include "Laybook/pattern/notches/Notch.h"
 
 #include <QDataStream>
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 namespace KivSystem {
+
+namespace {
+
+constexpr short kErreurHorsLimites = 3002;
+constexpr short kErreurIntrouvable = 3007;
+constexpr short kErreurNomVide = 3014;
+constexpr short kErreurPasDeTissuOuDeStyle = 3015;
+constexpr short kErreurPasDePiece = 3016;
+constexpr short kErreurPasDePolygone = 3023;
+constexpr short kErreurPasDeStyle = 3033;
+constexpr short kErreurPasDeListeDeGrandeurs = 3047;
+
+// A fabric made otherwise than by Nouveau_Tissus may have no table yet.
+t_Notch_Table_Conversion& Table_De_Notches(CDbTissusObject& fabric)
+{
+    if (fabric.Table_Conversion_Notches == nullptr)
+        fabric.Table_Conversion_Notches = new t_Notch_Table_Conversion();
+    return *fabric.Table_Conversion_Notches;
+}
+
+// The marker piece a placed polygon stands for; null with the error for no polygon
+// or a piece index outside the chain.
+CDbPieceObject* Piece_Du_Polygone(CDbTissusObject& fabric, CDbPolygone* polygon, short* error)
+{
+    *error = 0;
+    if (polygon == nullptr) {
+        *error = kErreurPasDePolygone;
+        return nullptr;
+    }
+    return fabric.Trouve_Piece_Selon_Index(polygon->Index_Piece, error);
+}
+
+} // namespace
 
 CDbTissusObject::~CDbTissusObject()
 {
@@ -34,33 +77,46 @@ CDbTissusObject::~CDbTissusObject()
     delete Styles_Tissu;
 }
 
-CDbTissusObjectTable::CDbTissusObjectTable(int)
-{
-}
+CDbTissusObjectTable::CDbTissusObjectTable(int) {}
 
-void CDbTissusObject::setTissusName(QString)
+void CDbTissusObject::setTissusName(QString name)
 {
-    KIV_NOT_BUILT_YET();
+    name.removeIf([](QChar c) { return !c.isPrint(); });
+    Nom = name;
 }
 
 short CDbTissusObject::Valeur_Rotation_Permise()
 {
-    KIV_NOT_BUILT_YET();
+    CDbMarkerShareGlobales const* settings = CDbMarkerShareGlobales::instance();
+    if (settings->getGLMKRotationOn() && !Sens_Unique)
+        return settings->getGLMKRotationDegre();
+    return 0;
+}
+
+double CDbTissusObject::Valeur_Rotation_Fine_Permise()
+{
+    CDbMarkerShareGlobales const* settings = CDbMarkerShareGlobales::instance();
+    if (settings->getRotFineOn() && settings->getRotFineMax() > 0 && settings->getRotFinePas() > 0)
+        return settings->getRotFineMax();
+    return 0.0;
 }
 
 bool CDbTissusObject::Symetrie_X_Permise()
 {
-    KIV_NOT_BUILT_YET();
+    return CDbMarkerShareGlobales::instance()->getSymOnX() && !Sens_Unique;
 }
 
 bool CDbTissusObject::Symetrie_Y_Permise()
 {
-    KIV_NOT_BUILT_YET();
+    return CDbMarkerShareGlobales::instance()->getSymOnY() && !Sens_Unique;
 }
 
-bool CDbTissusObject::Le_Poly_Gauche_Symetrie_X(CDbPolygone*, short*)
+bool CDbTissusObject::Le_Poly_Gauche_Symetrie_X(CDbPolygone* polygon, short* error)
 {
-    KIV_NOT_BUILT_YET();
+    CDbPieceObject* piece = Piece_Du_Polygone(*this, polygon, error);
+    if (piece == nullptr)
+        return false;
+    return piece->Get_KIV_Double_Sym_X_On() || Sens_Unique;
 }
 
 void CDbTissusObject::Info_Piece_Auto(bool, bool, bool, short)
@@ -70,7 +126,20 @@ void CDbTissusObject::Info_Piece_Auto(bool, bool, bool, short)
 
 bool CDbTissusObject::Existe_Conversion_Notches() const
 {
-    KIV_NOT_BUILT_YET();
+    return Table_Conversion_Notches != nullptr && Table_Conversion_Notches->Conversion_Cran_Existe;
+}
+
+void CDbTissusObject::Set_Liste_Notches_Converties(t_Notch_Table_Conversion const& table)
+{
+    // Copy before destroying: the argument may be this fabric's own table.
+    auto* copie = new t_Notch_Table_Conversion(table);
+    delete Table_Conversion_Notches;
+    Table_Conversion_Notches = copie;
+}
+
+void CDbTissusObject::Annule_Notches_Converties()
+{
+    Table_De_Notches(*this).Vide_Notches();
 }
 
 t_Notch_Table_Conversion CDbTissusObject::Avoir_Table_Conversion() const
@@ -78,49 +147,142 @@ t_Notch_Table_Conversion CDbTissusObject::Avoir_Table_Conversion() const
     KIV_NOT_BUILT_YET();
 }
 
-void CDbTissusObject::writeTableNotch(QDataStream&, short) const
+void CDbTissusObject::writeTableNotch(QDataStream& stream, short version) const
 {
-    KIV_NOT_BUILT_YET();
+    if (Table_Conversion_Notches == nullptr)
+        t_Notch_Table_Conversion().write(stream, version);
+    else
+        Table_Conversion_Notches->write(stream, version);
 }
 
-void CDbTissusObject::readTableNotch(QDataStream&, short)
+void CDbTissusObject::readTableNotch(QDataStream& stream, short version)
 {
-    KIV_NOT_BUILT_YET();
+    Table_De_Notches(*this).read(stream, version);
+}
+
+void CDbTissusObject::skipTableNotch(QDataStream& stream, short version)
+{
+    t_Notch_Table_Conversion::skip(stream, version);
 }
 
 short CDbTissusObject::Compte_Nb_De_Pieces_Du_Tissus() const
 {
-    KIV_NOT_BUILT_YET();
+    short nombre = 0;
+    for (CDbPieceObject* piece = Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante())
+        ++nombre;
+    return nombre;
 }
 
-short CDbTissusObject::Retourne_Index_Piece_Dans_Tissu(CDbPieceObject*, short*)
+short CDbTissusObject::Retourne_Index_Piece_Dans_Tissu(CDbPieceObject* piece, short* error)
 {
-    KIV_NOT_BUILT_YET();
+    *error = 0;
+    if (piece == nullptr) {
+        *error = kErreurPasDePiece;
+        return 0;
+    }
+    short index = 1;
+    for (CDbPieceObject* courante = Premiere_Piece; courante != nullptr;
+         courante = courante->Get_Piece_Suivante(), ++index) {
+        if (courante == piece)
+            return index;
+    }
+    *error = kErreurIntrouvable;
+    return 0;
 }
 
-CDbPieceObject* CDbTissusObject::Trouve_Piece_Selon_Index(short, short*)
+CDbPieceObject* CDbTissusObject::Trouve_Piece_Selon_Index(short index, short* error)
 {
-    KIV_NOT_BUILT_YET();
+    *error = 0;
+    if (index < 1) {
+        *error = kErreurHorsLimites;
+        return nullptr;
+    }
+    CDbPieceObject* piece = Premiere_Piece;
+    for (short position = 1; piece != nullptr && position < index; ++position)
+        piece = piece->Get_Piece_Suivante();
+    if (piece == nullptr)
+        *error = kErreurIntrouvable;
+    return piece;
 }
 
-CDbPieceObject* CDbTissusObject::Premiere_Piece_Style_Tissu(short, short*)
+CDbPieceObject* CDbTissusObject::Premiere_Piece_Style_Tissu(short style, short* error)
 {
-    KIV_NOT_BUILT_YET();
+    *error = 0;
+    if (style == 0) {
+        *error = kErreurPasDeTissuOuDeStyle;
+        return nullptr;
+    }
+    for (CDbPieceObject* piece = Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante()) {
+        if (piece->Get_No_Style_Piece() == style)
+            return piece;
+    }
+    *error = kErreurIntrouvable;
+    return nullptr;
 }
 
-bool CDbTissusObject::Tissu_Implique_par_Style(short)
+bool CDbTissusObject::Tissu_Implique_par_Style(short style)
 {
-    KIV_NOT_BUILT_YET();
+    for (CDbPieceObject* piece = Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante()) {
+        if (piece->Get_No_Style_Piece() == style)
+            return true;
+    }
+    return false;
 }
 
-bool CDbTissusObject::Poly_De_Grandeur_CutDown(CDbPolygone*, short*)
+bool CDbTissusObject::A_CutDown_Piece_Existe_Dans_Style_Tissu(short style, short* error)
 {
-    KIV_NOT_BUILT_YET();
+    *error = 0;
+    if (style == 0) {
+        *error = kErreurPasDeTissuOuDeStyle;
+        return false;
+    }
+    for (CDbPieceObject* piece = Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante()) {
+        if (piece->Get_No_Style_Piece() == style && piece->A_CutDown_Piece())
+            return true;
+    }
+    return false;
 }
 
-bool CDbTissusObject::Poly_De_Grandeur_CutDown_Inseparable(CDbPolygone*, short*)
+bool CDbTissusObject::Pos_Cut_Down_Grandeur_Existe(short style, short size, short cutDownValue, short* error,
+                                                   CDbCutDownObject** cutDown)
 {
-    KIV_NOT_BUILT_YET();
+    *cutDown = nullptr;
+    CDbPieceObject* piece = Premiere_Piece_Style_Tissu(style, error);
+    if (*error != 0)
+        return false;
+    for (short index = 1; index <= piece->Get_Nombre_De_Grandeurs_Piece(); ++index) {
+        CDbPieceGrandeurObject* grandeur = piece->Get_Piece_Grandeur(index);
+        if (grandeur->No_Grandeur == size && grandeur->Valeur_CD == cutDownValue) {
+            *cutDown = grandeur->Pos_Cut_Down;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CDbTissusObject::Poly_De_Grandeur_CutDown(CDbPolygone* polygon, short* error)
+{
+    CDbPieceObject* piece = Piece_Du_Polygone(*this, polygon, error);
+    if (piece == nullptr)
+        return false;
+    return polygon->Index_Grandeur > piece->Nombre_De_Grandeurs_Authentiques_Piece();
+}
+
+bool CDbTissusObject::Poly_De_Grandeur_CutDown_Inseparable(CDbPolygone* polygon, short* error)
+{
+    *error = 0;
+    if (polygon != nullptr && polygon->Poly_Cut_Down == nullptr)
+        return false;
+    CDbPieceObject* piece = Piece_Du_Polygone(*this, polygon, error);
+    if (piece == nullptr || !piece->Get_KIV_Piece_Simple())
+        return false;
+    const short index = piece->Trouve_Piece_Index_Grandeur(polygon->No_Grandeur,
+                                                           CDbPieceObject::Valeur_Initiale_Grandeur_CD(), error);
+    if (*error != 0)
+        return false;
+    if (index == polygon->Index_Grandeur)
+        return piece->Piece_Grandeur_En_Cut_Down(index);
+    return true;
 }
 
 bool CDbTissusObject::Poly_De_Piece_CutDown_Charte(CDbPolygone*, short*)
@@ -344,77 +506,256 @@ void CDbTissusObject::Get_Les_Liens_Poly_Dans_Tissu(CDbMarkerDrawing*, short, sh
 
 void CDbTissusObjectTable::clearContents()
 {
-    KIV_NOT_BUILT_YET();
+    // Each fabric leaves the table before it is destroyed: a failure part way leaves
+    // no freed fabric behind in the table.
+    while (!isEmpty()) {
+        CDbTissusObject* fabric = takeFirst();
+        short erreur = 0;
+        Detruire_Tissus(fabric, &erreur);
+    }
 }
 
-void CDbTissusObjectTable::remove(int)
+void CDbTissusObjectTable::remove(int position)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(position >= 0 && position < size());
+    QVector<CDbTissusObject*>::remove(position);
 }
 
-short CDbTissusObjectTable::Trouve_Index_Tissus_Par_Nom(QString, short*)
+short CDbTissusObjectTable::Trouve_Index_Tissus_Par_Nom(QString name, short* error)
 {
-    KIV_NOT_BUILT_YET();
+    *error = 0;
+    // Any language's block-fabric name stands for the block fabric, whatever language
+    // its own name is in.
+    if (Est_Un_Nom_Tissu_Block(name))
+        return Index_Du_Tissu_Block(*this, error);
+    for (int position = 0; position < size(); ++position) {
+        if (at(position)->Nom.compare(name) == 0)
+            return static_cast<short>(position + 1);
+    }
+    return 0;
 }
 
-short CDbTissusObjectTable::Trouve_Index_Tissus_Par_Tissu_Hdl(CDbTissusObject*)
+short CDbTissusObjectTable::Trouve_Index_Tissus_Par_Tissu_Hdl(CDbTissusObject* fabric)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(fabric != nullptr);
+    return static_cast<short>(indexOf(fabric) + 1);
 }
 
-CDbTissusObject* Nouveau_Tissus(short, bool, short*)
+CDbTissusObject* Nouveau_Tissus(short layerCount, bool withSpacing, short* error)
 {
-    KIV_NOT_BUILT_YET();
+    *error = 0;
+    if (layerCount < 0) {
+        *error = kErreurHorsLimites;
+        return nullptr;
+    }
+    std::unique_ptr<CDbTissusObject> fabric(new CDbTissusObject());
+    fabric->Table_Conversion_Notches = new t_Notch_Table_Conversion();
+    fabric->Layers = new CDbLayerTissuObjectsTable(layerCount);
+    for (CDbLayerTissuObject*& layer : *fabric->Layers)
+        layer = Nouveau_Layer_Tissu();
+    fabric->Lignes_Swatch_Horizontales = new CDbLineTableObject();
+    fabric->Lignes_Swatch_Verticales = new CDbLineTableObject();
+    if (withSpacing) {
+        const double spacing = CDbMarkerShareGlobales::instance()->getTissuSpacing();
+        fabric->Gap_X = spacing;
+        fabric->Gap_Y = spacing;
+    }
+    return fabric.release();
 }
 
-void Detruire_Tissus(CDbTissusObject*, short*)
+void Detruire_Tissus(CDbTissusObject* fabric, short* error)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(fabric != nullptr);
+    *error = 0;
+    if (fabric->Premiere_Piece != nullptr)
+        Detruire_Liste_Pieces(&fabric->Premiere_Piece);
+    if (fabric->Layers != nullptr) {
+        fabric->Layers->clearContents();
+        delete fabric->Layers;
+        fabric->Layers = nullptr;
+    }
+    // The record frees the tables that are left.
+    delete fabric;
 }
 
-short Ajoute_Une_Piece_Dans_Tissus_Selon_Aire(CDbTissusObject*, CDbPieceObject*, short*, short*)
+short Ajoute_Une_Piece_Dans_Tissus_Selon_Aire(CDbTissusObject* fabric, CDbPieceObject* piece, short* position,
+                                              short* error)
 {
-    KIV_NOT_BUILT_YET();
+    *error = 0;
+    *position = 0;
+    if (fabric == nullptr) {
+        *error = kErreurPasDeTissuOuDeStyle;
+        return 0;
+    }
+    if (piece == nullptr) {
+        *error = kErreurPasDePiece;
+        return 0;
+    }
+    const double aire = piece->Get_Piece_Grandeur(1)->Aire;
+    // Equal areas go after the pieces already there.
+    CDbPieceObject* precedente = nullptr;
+    CDbPieceObject* courante = fabric->Premiere_Piece;
+    short place = 1;
+    while (courante != nullptr && !(aire > courante->Get_Piece_Grandeur(1)->Aire)) {
+        precedente = courante;
+        courante = courante->Get_Piece_Suivante();
+        ++place;
+    }
+    piece->Set_Piece_Suivante(courante);
+    if (precedente == nullptr)
+        fabric->Premiere_Piece = piece;
+    else
+        precedente->Set_Piece_Suivante(piece);
+    *position = place;
+    return place;
 }
 
-bool DeletePieceDansTissu(CDbTissusObject*, CDbPieceObject*)
+bool DeletePieceDansTissu(CDbTissusObject* fabric, CDbPieceObject* piece)
 {
-    KIV_NOT_BUILT_YET();
+    if (fabric == nullptr || piece == nullptr)
+        return false;
+    CDbPieceObject* precedente = nullptr;
+    CDbPieceObject* courante = fabric->Premiere_Piece;
+    while (courante != nullptr && courante != piece) {
+        precedente = courante;
+        courante = courante->Get_Piece_Suivante();
+    }
+    if (courante == nullptr)
+        return false;
+    if (precedente == nullptr)
+        fabric->Premiere_Piece = piece->Get_Piece_Suivante();
+    else
+        precedente->Set_Piece_Suivante(piece->Get_Piece_Suivante());
+    piece->Set_Piece_Suivante(nullptr);
+    delete piece;
+    return true;
 }
 
-bool Un_Seul_Style_Dans_Tissu(CDbTissusObject*, short*, short*)
+short Compte_Nb_De_Pieces_Du_Tissu_Style_Link(CDbTissusObject* fabric, short style, short* error)
 {
-    KIV_NOT_BUILT_YET();
+    *error = 0;
+    if (fabric == nullptr) {
+        *error = kErreurPasDeTissuOuDeStyle;
+        return 0;
+    }
+    short nombre = 0;
+    for (CDbPieceObject* piece = fabric->Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante()) {
+        if (piece->Get_No_Style_Piece() == style)
+            ++nombre;
+    }
+    return nombre;
 }
 
-bool Style_Disparait_Du_Tissu_Si_Piece_Enlevee(CDbTissusObject*, CDbPieceObject*)
+bool Un_Seul_Style_Dans_Tissu(CDbTissusObject* fabric, short* error, short* style)
 {
-    KIV_NOT_BUILT_YET();
+    *error = 0;
+    *style = 0;
+    if (fabric == nullptr) {
+        *error = kErreurPasDeTissuOuDeStyle;
+        return false;
+    }
+    CDbPieceObject* premiere = fabric->Premiere_Piece;
+    if (premiere == nullptr)
+        return true;
+    *style = premiere->Get_No_Style_Piece();
+    for (CDbPieceObject* piece = premiere->Get_Piece_Suivante(); piece != nullptr;
+         piece = piece->Get_Piece_Suivante()) {
+        if (piece->Get_No_Style_Piece() != *style)
+            return false;
+    }
+    return true;
 }
 
-CDbTissusObject* Trouve_Tissus_Par_Nom(CDbTissusObjectTable&, QString, short*)
+bool Style_Disparait_Du_Tissu_Si_Piece_Enlevee(CDbTissusObject* fabric, CDbPieceObject* piece)
 {
-    KIV_NOT_BUILT_YET();
+    // True when the style stays: the caller clears the style's cut-down display
+    // entries on false.
+    if (fabric == nullptr || piece == nullptr)
+        return false;
+    for (CDbPieceObject* autre = fabric->Premiere_Piece; autre != nullptr; autre = autre->Get_Piece_Suivante()) {
+        if (autre != piece && autre->Get_No_Style_Piece() == piece->Get_No_Style_Piece())
+            return true;
+    }
+    return false;
 }
 
-void Index_Et_Nom_Du_Tissu_Block_Si_Existe(CDbTissusObjectTable&, short*, short*, QString&)
+CDbTissusObject* Trouve_Tissus_Par_Nom(CDbTissusObjectTable& table, QString name, short* error)
 {
-    KIV_NOT_BUILT_YET();
+    *error = 0;
+    if (name.isEmpty()) {
+        *error = kErreurNomVide;
+        return nullptr;
+    }
+    const short numero = table.Trouve_Index_Tissus_Par_Nom(name, error);
+    if (numero < 1)
+        return nullptr;
+    return table.at(numero - 1);
 }
 
-void Retirer_Et_Detruire_Un_Tissu(CDbMarkerDrawing*, short, short*)
+bool Tissu_Deja_Existant_Liste_Tissu(CDbTissusObjectTable& table, QString name)
 {
-    KIV_NOT_BUILT_YET();
+    for (CDbTissusObject* fabric : table) {
+        if (fabric->Nom.compare(name) == 0)
+            return true;
+    }
+    return false;
 }
 
-void Retirer_Et_Detruire_T_Courant(CDbMarkerDrawing*, short*)
+short Index_Du_Tissu_Block(CDbTissusObjectTable& table, short* error)
 {
-    KIV_NOT_BUILT_YET();
+    *error = 0;
+    for (int position = 0; position < table.size(); ++position) {
+        const bool bloc = Est_Un_Tissu_Block(table.at(position), error);
+        if (*error != 0)
+            return 0;
+        if (bloc)
+            return static_cast<short>(position + 1);
+    }
+    return 0;
 }
 
-t_Gradation* Generer_Nid_Gradation_KIV(CDbStyleObject*, short, short*)
+void Index_Et_Nom_Du_Tissu_Block_Si_Existe(CDbTissusObjectTable& table, short* error, short* number, QString& name)
 {
-    KIV_NOT_BUILT_YET();
+    *number = Index_Du_Tissu_Block(table, error);
+    if (*number >= 1)
+        name = table.at(*number - 1)->Nom;
+}
+
+t_Gradation* Generer_Nid_Gradation_KIV(CDbStyleObject* style, short fabricNumber, short* error)
+{
+    *error = 0;
+    if (style == nullptr) {
+        *error = kErreurPasDeStyle;
+        return nullptr;
+    }
+    CDbLayerGrandeursObjectTable* liste = nullptr;
+    if (fabricNumber != 0) {
+        liste = style->Trouver_Liste_Grandeurs_Layer(fabricNumber, error);
+        if (*error != 0)
+            return nullptr;
+    }
+    if (liste == nullptr) {
+        // The first list with data on a fabric, else the last one walked.
+        for (short position = 0; position < style->Get_Nb_LGL(); ++position) {
+            liste = style->Get_LGL(position);
+            if (style->A_Une_Liste_Grandeurs_Layer_Data(position) && style->Get_Index_Tissu_L_BreakDowns(position) != 0)
+                break;
+        }
+    }
+    if (liste == nullptr) {
+        *error = kErreurPasDeListeDeGrandeurs;
+        return nullptr;
+    }
+    const short nombre = liste->Get_Nb_Grandeurs_Style();
+    std::unique_ptr<t_Gradation> nid(Nouvelle_Gradation());
+    const short base = static_cast<short>(LIB_Arrondir(nombre * 0.5));
+    nid->Index_Grandeur_Base = base;
+    for (short index = 1; index <= nombre; ++index) {
+        CDbStyleGrandeurObject const* grandeur = liste->Get_Grandeur_Style(index - 1);
+        const short cassure = index < base ? 2 : index == base ? 3 : 4;
+        nid->Ajoute_Grandeur_Info(t_Grandeur_Info(grandeur->No_Grandeur, cassure, grandeur->Appellation, true));
+    }
+    return nid.release();
 }
 
 bool Largeur_Tissu_Est_Unique(CDbTissusObject*)

@@ -7,6 +7,8 @@
 #include "Laybook/marker/styles/TableBundleLayerObject.h"
 #include "Laybook/marker/text/TextObject.h"
 
+#include <memory>
+
 namespace KivSystem {
 
 CDbPieceGrandeurObject::~CDbPieceGrandeurObject()
@@ -55,9 +57,15 @@ void CDbPieceGrandeurObjectsTable::Ajoute_Des_Grandeurs_Cut_Down(short, CDbPiece
     KIV_NOT_BUILT_YET();
 }
 
-CDbPieceGrandeurObject* Nouveau_Piece_Grandeur(short)
+CDbPieceGrandeurObject* Nouveau_Piece_Grandeur(short layerCount)
 {
-    KIV_NOT_BUILT_YET();
+    // The bundle table refuses a negative count before anything is made.
+    std::unique_ptr<CDbBundleLayerObjectTable> bundles(Nouvelle_Table_Bundle_Layer(layerCount));
+    auto* record = new CDbPieceGrandeurObject();
+    record->Quantites_Gauche = new CDbTableQuantiteLayerObject(layerCount);
+    record->Quantites_Droite = new CDbTableQuantiteLayerObject(layerCount);
+    record->Bundles = bundles.release();
+    return record;
 }
 
 CDbPieceGrandeurObject* Nouveau_Piece_Grandeur(CDbPieceGrandeurObject*, bool)

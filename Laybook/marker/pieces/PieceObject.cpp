@@ -6,6 +6,7 @@
 #include "Laybook/marker/settings/LinkedBlockObject.h"
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace KivSystem {
@@ -93,6 +94,12 @@ void CDbPieceObject::Set_KIV_Piece_Quantite(short)
 bool CDbPieceObject::Get_KIV_Piece_Simple() const
 {
     KIV_NOT_BUILT_YET();
+}
+
+bool CDbPieceObject::Get_KIV_Double_Sym_X_On() const
+{
+    KIV_ASSERT(Piece_Info != nullptr);
+    return Piece_Info->Double_Sym_X;
 }
 
 void CDbPieceObject::Set_KIV_Piece_Simple(bool)
@@ -211,9 +218,11 @@ bool CDbPieceObject::Symetrie_Y_Permise(CDbTissusObject*)
     KIV_NOT_BUILT_YET();
 }
 
-CDbPieceGrandeurObject* CDbPieceObject::Get_Piece_Grandeur(short)
+CDbPieceGrandeurObject* CDbPieceObject::Get_Piece_Grandeur(short sizeIndex)
 {
-    KIV_NOT_BUILT_YET();
+    if (sizeIndex < 1 || sizeIndex > Grandeurs.size())
+        KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+    return Grandeurs[sizeIndex - 1];
 }
 
 short CDbPieceObject::Nombre_De_Grandeurs_Authentiques_Piece()

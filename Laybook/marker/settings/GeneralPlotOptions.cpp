@@ -1,29 +1,50 @@
 #include "Laybook/marker/settings/GeneralPlotOptions.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/io/KivIO.h"
+#include "Laybook/marker/settings/Lecture_p.h"
+
+#include <QDataStream>
 
 namespace KivSystem {
 
-char const* const kSection_PlotOptions = "General Plot Options";
-
-void CDbGeneralPlotOptions::Get_General_Options(CDbGeneralPlotOptions*) const
+void CDbGeneralPlotOptions::Get_General_Options(CDbGeneralPlotOptions* into) const
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(into != nullptr);
+    const bool luDansFichier = into->Lu_Dans_Fichier;
+    *into = *this;
+    into->Lu_Dans_Fichier = luDansFichier;
 }
 
-void CDbGeneralPlotOptions::Set_General_Options(CDbGeneralPlotOptions)
+void CDbGeneralPlotOptions::Set_General_Options(CDbGeneralPlotOptions from)
 {
-    KIV_NOT_BUILT_YET();
+    from.Get_General_Options(this);
 }
 
-void CDbGeneralPlotOptions::write(QDataStream&) const
+void CDbGeneralPlotOptions::write(QDataStream& stream) const
 {
-    KIV_NOT_BUILT_YET();
+    writeValue<bool>(stream, Premier_Flag_Trace);
+    writeValue<short>(stream, Taille_Poincon);
+    writeValue<short>(stream, Taille_Texte);
+    writeValue<short>(stream, Sorte_Poincon);
+    writeValue<double>(stream, Longueur_Cran);
+    writeValue<bool>(stream, Second_Flag_Trace);
 }
 
-void CDbGeneralPlotOptions::read(QDataStream&)
+void CDbGeneralPlotOptions::read(QDataStream& stream)
 {
-    KIV_NOT_BUILT_YET();
+    // Read into a fresh record: a short or corrupt stream leaves this one as it was.
+    CDbGeneralPlotOptions lu;
+    lu.Premier_Flag_Trace = readValue<bool>(stream);
+    lu.Taille_Poincon = readValue<short>(stream);
+    lu.Taille_Texte = readValue<short>(stream);
+    lu.Sorte_Poincon = readValue<short>(stream);
+    lu.Longueur_Cran = readValue<double>(stream);
+    lu.Second_Flag_Trace = readValue<bool>(stream);
+    if (!Private::Lecture_Complete(stream, {lu.Longueur_Cran}))
+        return;
+    lu.Lu_Dans_Fichier = true;
+    *this = lu;
 }
 
 CDbGeneralPlotOptions& Pref_Plot_Options_General()

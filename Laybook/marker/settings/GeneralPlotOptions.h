@@ -4,6 +4,10 @@
 // size and notch length. The user's preference and the options of the job being
 // produced are process-wide; a drawing may carry its own record read from its file.
 
+// The name of the marker file section that holds the record, kSection_PlotOptions,
+// lives with the sections.
+#include "Laybook/io/Sections.h"
+
 class QDataStream;
 
 namespace KivSystem {
@@ -30,9 +34,6 @@ public:
     double Longueur_Cran = 1.0;
     bool Second_Flag_Trace = false;
 };
-
-// The name of the marker file section that holds the record.
-extern char const* const kSection_PlotOptions;
 
 // The user's preference, and the options of the job being produced. Both start with
 // the defaults; the reset hooks give them back their defaults (for tests).

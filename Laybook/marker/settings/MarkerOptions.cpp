@@ -1,7 +1,9 @@
 #include "Laybook/marker/settings/MarkerOptions.h"
 
-#include "KivCore/core/Exceptions.h"
+#include "KivCore/core/KivInit.h"
 #include "Laybook/marker/settings/Traits_p.h"
+
+#include <QDataStream>
 
 namespace KivSystem {
 
@@ -58,19 +60,73 @@ void CDbMarkerOptions::Set_Option(e_Option_Marker option, bool value)
         Drapeaux[option] = value;
 }
 
-QDataStream& operator<<(QDataStream&, CDbMarkerOptions const&)
+namespace {
+
+// The flags in stream order: 0 to 25, the seam lines (32) before the line types,
+// then 33 to 40.
+template <class Options, class Action>
+void Parcourir_Flags_Avant_Traits(Options& options, Action action)
 {
-    KIV_NOT_BUILT_YET();
+    for (int flag = e_Entete_Nom_Fichier; flag <= e_Droit_Fil; ++flag)
+        action(options.Drapeaux[flag]);
+    action(options.Drapeaux[e_Ligne_Couture]);
 }
 
-QDataStream& operator>>(QDataStream&, CDbMarkerOptions&)
+template <class Options, class Action>
+void Parcourir_Flags_Apres_Traits(Options& options, Action action)
 {
-    KIV_NOT_BUILT_YET();
+    for (int flag = e_Message; flag <= e_Lignes_Guide_Jointes; ++flag)
+        action(options.Drapeaux[flag]);
 }
 
-bool operator==(CDbMarkerOptions const&, CDbMarkerOptions const&)
+} // namespace
+
+QDataStream& operator<<(QDataStream& stream, CDbMarkerOptions const& options)
 {
-    KIV_NOT_BUILT_YET();
+    auto ecrire = [&stream](bool flag) { stream << flag; };
+    Parcourir_Flags_Avant_Traits(options, ecrire);
+    stream << options.Traits;
+    Parcourir_Flags_Apres_Traits(options, ecrire);
+    stream << qint16(options.Mode_Reference_Fusion) << qint16(options.Nb_Premieres_Pieces)
+           << static_cast<float>(options.Espace_Entre_Layers) << qint16(options.Cote_Entete)
+           << options.Drapeaux[e_Placement_Divise] << options.Drapeaux[e_Marques_Raccord];
+    return stream;
+}
+
+QDataStream& operator>>(QDataStream& stream, CDbMarkerOptions& options)
+{
+    // Read into a copy: a short stream leaves the options as they were.
+    CDbMarkerOptions lues(options);
+    auto lire = [&stream](bool& flag) { stream >> flag; };
+    Parcourir_Flags_Avant_Traits(lues, lire);
+    stream >> lues.Traits;
+    Parcourir_Flags_Apres_Traits(lues, lire);
+    qint16 mode = 0;
+    qint16 premieres = 0;
+    qint16 cote = 0;
+    stream >> mode >> premieres >> lues.Espace_Entre_Layers >> cote >> lues.Drapeaux[e_Placement_Divise]
+        >> lues.Drapeaux[e_Marques_Raccord];
+    if (stream.status() != QDataStream::Ok)
+        return stream;
+    lues.Mode_Reference_Fusion = static_cast<quint16>(mode) > 2 ? 1 : mode;
+    lues.Nb_Premieres_Pieces = premieres < 0 ? 1 : premieres;
+    lues.Cote_Entete = cote < 0 ? 0 : cote;
+    // A NaN would pass the test for a negative space; it reads as no space.
+    if (!(lues.Espace_Entre_Layers >= 0.0f))
+        lues.Espace_Entre_Layers = 0.0f;
+    options = lues;
+    return stream;
+}
+
+bool operator==(CDbMarkerOptions const& a, CDbMarkerOptions const& b)
+{
+    for (int flag = 0; flag < e_Nb_Options_Marker; ++flag) {
+        const auto option = static_cast<e_Option_Marker>(flag);
+        if (a.Option(option) != b.Option(option))
+            return false;
+    }
+    return a.Mode_Reference_Fusion == b.Mode_Reference_Fusion && a.Nb_Premieres_Pieces == b.Nb_Premieres_Pieces
+        && a.Espace_Entre_Layers == b.Espace_Entre_Layers && a.Cote_Entete == b.Cote_Entete;
 }
 
 CDbMarkerOptions& Pref_Plot_Options_Marker()
@@ -92,3 +148,8 @@ void Reset_Plot_Options_Marker()
 }
 
 } // namespace KivSystem
+
+KIV_RUN_ONCE(KivSystem::KivInit::Stage0, 0)
+{
+    qRegisterMetaType<KivSystem::CDbMarkerOptions>("KivSystem::CDbMarkerOptions");
+}

@@ -7,6 +7,8 @@
 
 #include "Laybook/pattern/links/Trait_Info.h"
 
+#include <QMetaType>
+
 #include <cstdint>
 
 class QDataStream;
@@ -109,3 +111,5 @@ CDbMarkerOptions& Current_Plotting_Options_Marker();
 void Reset_Plot_Options_Marker();
 
 } // namespace KivSystem
+
+Q_DECLARE_METATYPE(KivSystem::CDbMarkerOptions)

@@ -1,7 +1,9 @@
 #include "Laybook/marker/settings/PrefDisplayPrint.h"
 
-#include "KivCore/core/Exceptions.h"
+#include "KivCore/core/KivInit.h"
 #include "Laybook/marker/settings/Traits_p.h"
+
+#include <QDataStream>
 
 namespace KivSystem {
 
@@ -70,14 +72,44 @@ void CDbPrefDisplayPrint::Set_Flag(int number, bool value)
     }
 }
 
-QDataStream& operator<<(QDataStream&, CDbPrefDisplayPrint const&)
+namespace {
+
+// Stream order: flags 0 to 6, the colour fill (13), then the line types (7 to 12).
+template <class Flags, class Action>
+void Parcourir_Flags(Flags& flags, Action action)
 {
-    KIV_NOT_BUILT_YET();
+    action(flags.Id_Numero);
+    action(flags.Id_Lettre);
+    action(flags.Id_Nom_Taille);
+    action(flags.Id_Chaine);
+    action(flags.Etiquette_Fusion);
+    action(flags.Textes);
+    action(flags.Lignes_Couture);
+    action(flags.Remplissage);
 }
 
-QDataStream& operator>>(QDataStream&, CDbPrefDisplayPrint&)
+} // namespace
+
+QDataStream& operator<<(QDataStream& stream, CDbPrefDisplayPrint const& flags)
 {
-    KIV_NOT_BUILT_YET();
+    Parcourir_Flags(flags, [&stream](bool flag) { stream << flag; });
+    return stream << flags.Traits;
+}
+
+QDataStream& operator>>(QDataStream& stream, CDbPrefDisplayPrint& flags)
+{
+    // Read into a copy: a short stream leaves the flags as they were.
+    CDbPrefDisplayPrint lus(flags);
+    Parcourir_Flags(lus, [&stream](bool& flag) { stream >> flag; });
+    stream >> lus.Traits;
+    if (stream.status() == QDataStream::Ok)
+        flags = lus;
+    return stream;
 }
 
 } // namespace KivSystem
+
+KIV_RUN_ONCE(KivSystem::KivInit::Stage0, 0)
+{
+    qRegisterMetaType<KivSystem::CDbPrefDisplayPrint>("KivSystem::CDbPrefDisplayPrint");
+}

@@ -6,6 +6,8 @@
 
 #include "Laybook/pattern/links/Trait_Info.h"
 
+#include <QMetaType>
+
 class QDataStream;
 
 namespace KivSystem {
@@ -39,3 +41,5 @@ QDataStream& operator<<(QDataStream& stream, CDbPrefDisplayPrint const& flags);
 QDataStream& operator>>(QDataStream& stream, CDbPrefDisplayPrint& flags);
 
 } // namespace KivSystem
+
+Q_DECLARE_METATYPE(KivSystem::CDbPrefDisplayPrint)
