@@ -164,22 +164,28 @@ bool Intersection_Entre_Deux_Listes_Vecteurs(t_Acces_Liste_Vecteurs const& l1, t
 // identifier.
 void viderCaracteristiques(CDbMarkPointObject* p)
 {
-    p->x = 0.0;
-    p->y = 0.0;
-    p->Type_Vecteur = 0;
+    p->Initialise_Point_Caract();
     p->Caracteristique = 0;
-    p->Punch = nullptr;
-    p->Flag = false;
-    p->Etat_Match = 0;
-    p->Direction_Notch_X = 0.0f;
-    p->Direction_Notch_Y = 0.0f;
-    p->Valeur_Notch = 0.0f;
-    p->Bout_Symetrique = e_Bout_Sym_Aucun;
-    p->Internal_Start_Point = 0;
-    p->Monte_Descend = false;
     p->Inside_Notch = t_Inside_Notch();
     p->Notch_A_Convertir = false;
     p->Conversion_Notch = e_Conversion_Notch_Non_Decidee;
+}
+
+// The move along one axis that aligns the second interval on the first: mode 0 by
+// their first bounds (left, top), 1 by their middles, 2 by their second bounds
+// (right, bottom); any other mode does not move.
+double ecartAlignement(short mode, double premier1, double second1, double premier2, double second2)
+{
+    switch (mode) {
+    case 0:
+        return premier1 - premier2;
+    case 1:
+        return (premier1 + second1) / 2.0 - (premier2 + second2) / 2.0;
+    case 2:
+        return second1 - second2;
+    default:
+        return 0.0;
+    }
 }
 
 CDbMarkPointObject copieEn(CDbMarkPointObject const& p, double x, double y)
@@ -383,13 +389,8 @@ double Distance_Point_Segment_x(t_Point2D const& p, t_Point2D const& a, t_Point2
 
 double Distance_Point_Segment_y(t_Point2D const& p, t_Point2D const& a, t_Point2D const& b)
 {
-    if (Sont_Egaux(a.y, b.y))
-        return a.y - p.y;
-    if (a.x != b.x)
-        return a.y + (b.y - a.y) * (p.x - a.x) / (b.x - a.x) - p.y;
-    double const da = a.y - p.y;
-    double const db = b.y - p.y;
-    return std::fabs(da) < std::fabs(db) ? da : db;
+    // The horizontal offset in the plane mirrored about the diagonal.
+    return Distance_Point_Segment_x(t_Point2D(p.y, p.x), t_Point2D(a.y, a.x), t_Point2D(b.y, b.x));
 }
 
 // Transforms of one point.
@@ -526,32 +527,8 @@ CDbMarkPointObject Retourne_Translation_Position_Cut_Down(Rect_Reel r1, Rect_Ree
                                                           short vmode, double dy)
 {
     CDbMarkPointObject move;
-    switch (hmode) {
-    case 0:
-        move.x = r1.Gauche - r2.Gauche;
-        break;
-    case 1:
-        move.x = (r1.Gauche + r1.Droite) / 2.0 - (r2.Gauche + r2.Droite) / 2.0;
-        break;
-    case 2:
-        move.x = r1.Droite - r2.Droite;
-        break;
-    default:
-        move.x = 0.0;
-    }
-    switch (vmode) {
-    case 0:
-        move.y = r1.Haut - r2.Haut;
-        break;
-    case 1:
-        move.y = (r1.Haut + r1.Bas) / 2.0 - (r2.Haut + r2.Bas) / 2.0;
-        break;
-    case 2:
-        move.y = r1.Bas - r2.Bas;
-        break;
-    default:
-        move.y = 0.0;
-    }
+    move.x = ecartAlignement(hmode, r1.Gauche, r1.Droite, r2.Gauche, r2.Droite);
+    move.y = ecartAlignement(vmode, r1.Haut, r1.Bas, r2.Haut, r2.Bas);
     move.x += dx;
     move.y += dy;
     return move;

@@ -6,10 +6,12 @@
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "tests/Laybook/marker/contours/ContourTestPoints.h"
 
 #include <gtest/gtest.h>
 
 using namespace KivSystem;
+using ContourTest::pointAt;
 
 namespace {
 
@@ -18,14 +20,6 @@ class ContourPointBehaviour : public ::testing::Test
 protected:
     void SetUp() override { CDbMarkerShareGlobales::instance(); }
 };
-
-CDbMarkPointObject pointAt(double x, double y)
-{
-    CDbMarkPointObject p;
-    p.x = x;
-    p.y = y;
-    return p;
-}
 
 // A point whose every characteristic differs from the defaults.
 CDbMarkPointObject markedPoint()

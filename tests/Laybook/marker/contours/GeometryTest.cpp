@@ -10,6 +10,7 @@
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "tests/Laybook/marker/contours/ContourTestPoints.h"
 #include "tests/support/Throws.h"
 
 #include <gtest/gtest.h>
@@ -21,17 +22,10 @@
 #include <utility>
 
 using namespace KivSystem;
+using ContourTest::pointAt;
 using KivTest::thrownText;
 
 namespace {
-
-CDbMarkPointObject pt(double x, double y)
-{
-    CDbMarkPointObject p;
-    p.x = x;
-    p.y = y;
-    return p;
-}
 
 // Owns a list and its punch records for the length of a test.
 struct List
@@ -39,7 +33,7 @@ struct List
     List(std::initializer_list<std::pair<double, double>> points) : list(new CDbVecteursObjectTable())
     {
         for (auto const& p : points)
-            list->push_back(pt(p.first, p.second));
+            list->push_back(pointAt(p.first, p.second));
     }
     ~List() { Detruire_Liste_De_Vecteurs(&list); }
     List(List const&) = delete;
@@ -89,7 +83,7 @@ TEST_F(Geometry, TolerancesAndVectors)
     t_Point2D const tiny = Calculer_Unitaire(t_Point2D(1e-11, 0));
     EXPECT_EQ(tiny.x, 1e-11);
 
-    CDbMarkPointObject p = pt(0, 5);
+    CDbMarkPointObject p = pointAt(0, 5);
     p.Caracteristique = 3;
     CDbMarkPointObject const unit = Unitaire(p);
     expectAt(unit, 0, 1);
@@ -103,13 +97,13 @@ TEST_F(Geometry, TolerancesAndVectors)
 TEST_F(Geometry, NormalTurnsClockwiseAndReportsANullOne)
 {
     short err = -1;
-    CDbMarkPointObject b = pt(1, 0);
+    CDbMarkPointObject b = pointAt(1, 0);
     b.Caracteristique = 4;
-    CDbMarkPointObject const n = Normale_Segment(pt(0, 0), b, &err);
+    CDbMarkPointObject const n = Normale_Segment(pointAt(0, 0), b, &err);
     EXPECT_EQ(err, 0);
     expectAt(n, 0, -1);
     EXPECT_EQ(n.Caracteristique, 4);
-    Normale_Segment(pt(2, 2), pt(2.00005, 2.00005), &err);
+    Normale_Segment(pointAt(2, 2), pointAt(2.00005, 2.00005), &err);
     EXPECT_EQ(err, 3012);
 }
 
@@ -207,27 +201,27 @@ TEST_F(Geometry, SegmentAgainstRectangle)
 
 TEST_F(Geometry, LineCrossingsAndParallelLines)
 {
-    CDbMarkPointObject c = pt(1, -5);
+    CDbMarkPointObject c = pointAt(1, -5);
     c.Caracteristique = 2;
     CDbMarkPointObject out;
-    Inter_Ligne(pt(0, 0), pt(4, 0), c, pt(1, 5), &out);
+    Inter_Ligne(pointAt(0, 0), pointAt(4, 0), c, pointAt(1, 5), &out);
     expectAt(out, 1, 0);
     EXPECT_EQ(out.Caracteristique, 2);
     EXPECT_EQ(out.Get_Num_ID(), c.Get_Num_ID());
 
     CDbMarkPointObject kiv;
     auto const kivId = kiv.Get_Num_ID();
-    Inter_Ligne_KIV(pt(0, 0), pt(4, 4), pt(0, 2), pt(2, 0), &kiv);
+    Inter_Ligne_KIV(pointAt(0, 0), pointAt(4, 4), pointAt(0, 2), pointAt(2, 0), &kiv);
     expectAt(kiv, 1, 1);
     EXPECT_EQ(kiv.Get_Num_ID(), kivId);
     EXPECT_EQ(kiv.Caracteristique, 1);
 
     // Parallel lines: the result stays at c instead of carrying infinities.
-    Inter_Ligne(pt(0, 0), pt(4, 0), c, pt(5, -5), &out);
+    Inter_Ligne(pointAt(0, 0), pointAt(4, 0), c, pointAt(5, -5), &out);
     expectAt(out, 1, -5);
-    Inter_Ligne_KIV(pt(0, 0), pt(4, 0), c, pt(5, -5), &kiv);
+    Inter_Ligne_KIV(pointAt(0, 0), pointAt(4, 0), c, pointAt(5, -5), &kiv);
     expectAt(kiv, 1, -5);
-    EXPECT_THROW(Inter_Ligne(pt(0, 0), pt(1, 0), c, pt(1, 5), nullptr), AssertionError);
+    EXPECT_THROW(Inter_Ligne(pointAt(0, 0), pointAt(1, 0), c, pointAt(1, 5), nullptr), AssertionError);
 }
 
 TEST_F(Geometry, BetweenAndAxisOffsets)
@@ -271,7 +265,7 @@ TEST_F(Geometry, TransformsOfOnePoint)
 
     double m[6];
     Eval_Mat_Rot_Fine(m, c, std::acos(-1.0) / 2);
-    CDbMarkPointObject q = pt(4, 3);
+    CDbMarkPointObject q = pointAt(4, 3);
     q.Caracteristique = 3;
     q.Direction_Notch_X = 1.0f;
     q.Punch = new t_Punch_Carac();
@@ -286,8 +280,8 @@ TEST_F(Geometry, TransformsOfOnePoint)
     EXPECT_NEAR(ay, 1.0, 1e-12);
     delete q.Punch;
 
-    CDbMarkPointObject s = pt(3, 5);
-    Scale_Vecteur(pt(1, 1), 2.0f, 0.5f, &s);
+    CDbMarkPointObject s = pointAt(3, 5);
+    Scale_Vecteur(pointAt(1, 1), 2.0f, 0.5f, &s);
     expectAt(s, 5, 3);
 }
 
@@ -332,7 +326,7 @@ TEST_F(Geometry, ListTransformsCarryNotchesAndPunches)
         {"mirror about y = 1", [](CDbVecteursObjectTable* l) { l->Sym_X_Liste_Vect(1.0); }, {1, 2}, {1, 0}, {1, 0}},
         {"move", [](CDbVecteursObjectTable* l) { l->Add_Vect_Liste_Vect(t_Point2D(2, 3)); }, {3, 3}, {1, 0}, {1, 0}},
         {"scale",
-         [](CDbVecteursObjectTable* l) { Scale_X_Y_Liste_Vecteurs(l, pt(0, 0), 3.0f, 2.0f); },
+         [](CDbVecteursObjectTable* l) { Scale_X_Y_Liste_Vecteurs(l, pointAt(0, 0), 3.0f, 2.0f); },
          {3, 0},
          {1, 0},
          {1, 0}},
@@ -360,7 +354,7 @@ TEST_F(Geometry, ListTransformsCarryNotchesAndPunches)
         EXPECT_EQ(list[2].Direction_Notch_Y, 0.0f);
     }
     EXPECT_THROW(Rot_Liste_Vect_180(nullptr, t_Point2D()), AssertionError);
-    EXPECT_THROW(Scale_X_Y_Liste_Vecteurs(nullptr, pt(0, 0), 1, 1), AssertionError);
+    EXPECT_THROW(Scale_X_Y_Liste_Vecteurs(nullptr, pointAt(0, 0), 1, 1), AssertionError);
 }
 
 TEST_F(Geometry, Rectangles)
@@ -463,7 +457,7 @@ TEST_F(Geometry, BoundingRectangleAndCentre)
 {
     List list{{2, 1}, {6, -3}, {4, 5}};
     Rect_Reel r;
-    CDbMarkPointObject centre = pt(100, 100);
+    CDbMarkPointObject centre = pointAt(100, 100);
     centre.Caracteristique = 7;
     Calcul_Rect_Englobant(&r, &centre, false, list);
     EXPECT_DOUBLE_EQ(r.Gauche, 2 - 0.00006);
@@ -595,13 +589,13 @@ TEST_F(Geometry, ClickOnAPoint)
 TEST_F(Geometry, SearchesInAList)
 {
     List list{{0, 0}, {1, 1}, {2, 2}, {0, 0}};
-    CDbMarkPointObject p = pt(0.000001, 0);
+    CDbMarkPointObject p = pointAt(0.000001, 0);
     EXPECT_EQ(Obtenir_Index_Vecteur_Dans_Liste(p, list, false), 0);
     EXPECT_EQ(Obtenir_Index_Vecteur_Dans_Liste(p, list, true), 3);
-    EXPECT_EQ(Obtenir_Index_Vecteur_Dans_Liste(pt(5, 5), list, false), -1);
+    EXPECT_EQ(Obtenir_Index_Vecteur_Dans_Liste(pointAt(5, 5), list, false), -1);
     EXPECT_EQ(Obtenir_Index_Vecteur_Dans_Liste(p, List{}, false), -1);
     EXPECT_EQ(Indice_Pt_Dans_Liste(&p, list, true), 3);
-    CDbMarkPointObject absent = pt(9, 9);
+    CDbMarkPointObject absent = pointAt(9, 9);
     EXPECT_EQ(thrownText<FatalError>([&] { Indice_Pt_Dans_Liste(&absent, list, false); }), "Unexpected error.");
     EXPECT_THROW(Indice_Pt_Dans_Liste(nullptr, list, false), AssertionError);
 
@@ -688,14 +682,14 @@ TEST_F(Geometry, ContourOverlapsAndHoles)
     EXPECT_TRUE(Piece_En_Intersect_Trou(false, crossing, sq, rCrossing, rSq));
     EXPECT_FALSE(Piece_En_Intersect_Trou(false, inner, sq, rInner, rSq));
 
-    EXPECT_TRUE(Segment_En_Dehors_De_Liste_Vect(pt(2, 2), pt(8, 8), sq));
-    EXPECT_FALSE(Segment_En_Dehors_De_Liste_Vect(pt(5, 5), pt(15, 5), sq));
+    EXPECT_TRUE(Segment_En_Dehors_De_Liste_Vect(pointAt(2, 2), pointAt(8, 8), sq));
+    EXPECT_FALSE(Segment_En_Dehors_De_Liste_Vect(pointAt(5, 5), pointAt(15, 5), sq));
 
-    CDbMarkPointObject out = pt(99, 99);
-    Vecteur_Croisement_Segment_Liste_Vect(pt(5, 5), pt(15, 7), sq, &out);
+    CDbMarkPointObject out = pointAt(99, 99);
+    Vecteur_Croisement_Segment_Liste_Vect(pointAt(5, 5), pointAt(15, 7), sq, &out);
     expectAt(out, 10, 6);
     EXPECT_EQ(out.Get_Num_ID(), CDbMarkerShareGlobales::instance()->getOriginePoint().Get_Num_ID());
-    Vecteur_Croisement_Segment_Liste_Vect(pt(5, 5), pt(6, 6), sq, &out);
+    Vecteur_Croisement_Segment_Liste_Vect(pointAt(5, 5), pointAt(6, 6), sq, &out);
     CDbMarkPointObject const origin = CDbMarkerShareGlobales::instance()->getOriginePoint();
     expectAt(out, origin.x, origin.y);
 }
@@ -727,21 +721,22 @@ TEST_F(Geometry, CrossingPointsMergeWithTheLastOne)
 {
     CDbVecteursObjectTable* list = Nouvelle_Liste_De_N_Vecteurs(3);
     short count = 0;
-    Ajoute_Point_Inter_A_Liste(list, pt(1, 1), &count);
+    Ajoute_Point_Inter_A_Liste(list, pointAt(1, 1), &count);
     EXPECT_EQ(count, 1);
-    Ajoute_Point_Inter_A_Liste(list, pt(1.00003, 1), &count);
+    Ajoute_Point_Inter_A_Liste(list, pointAt(1.00003, 1), &count);
     EXPECT_EQ(count, 1);
     EXPECT_EQ((*list)[0].x, 1.00003);
-    Ajoute_Point_Inter_A_Liste(list, pt(2, 2), &count);
-    Ajoute_Point_Inter_A_Liste(list, pt(3, 3), &count);
+    Ajoute_Point_Inter_A_Liste(list, pointAt(2, 2), &count);
+    Ajoute_Point_Inter_A_Liste(list, pointAt(3, 3), &count);
     EXPECT_EQ(count, 3);
     EXPECT_EQ((*list)[2].x, 3.0);
     // The preallocated list is full.
-    EXPECT_EQ(thrownText<FatalError>([&] { Ajoute_Point_Inter_A_Liste(list, pt(4, 4), &count); }), "Unexpected error.");
+    EXPECT_EQ(thrownText<FatalError>([&] { Ajoute_Point_Inter_A_Liste(list, pointAt(4, 4), &count); }),
+              "Unexpected error.");
     EXPECT_EQ(count, 3);
     count = -2;
-    EXPECT_THROW(Ajoute_Point_Inter_A_Liste(list, pt(4, 4), &count), FatalError);
-    EXPECT_THROW(Ajoute_Point_Inter_A_Liste(nullptr, pt(4, 4), &count), AssertionError);
+    EXPECT_THROW(Ajoute_Point_Inter_A_Liste(list, pointAt(4, 4), &count), FatalError);
+    EXPECT_THROW(Ajoute_Point_Inter_A_Liste(nullptr, pointAt(4, 4), &count), AssertionError);
     Detruire_Liste_De_Vecteurs(&list);
 }
 

@@ -7,6 +7,7 @@
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "tests/Laybook/LaybookTestSupport.h"
+#include "tests/Laybook/marker/contours/ContourTestPoints.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <string>
 
 using namespace KivSystem;
+using ContourTest::pointAt;
 using LaybookTest::fromHexText;
 using LaybookTest::hexText;
 using LaybookTest::Reading;
@@ -21,19 +23,11 @@ using LaybookTest::recordBytes;
 
 namespace {
 
-CDbMarkPointObject plainPoint(double x, double y)
-{
-    CDbMarkPointObject p;
-    p.x = x;
-    p.y = y;
-    return p;
-}
-
 // Vector type 1, a notch with every notch field set, and the attributes of the
 // newest records.
 CDbMarkPointObject notchPoint()
 {
-    CDbMarkPointObject p = plainPoint(10.0, 20.0);
+    CDbMarkPointObject p = pointAt(10.0, 20.0);
     p.Type_Vecteur = 1;
     p.Caracteristique = 2;
     p.Flag = true;
@@ -98,10 +92,10 @@ void expectSameRecordFields(CDbMarkPointObject const& a, CDbMarkPointObject cons
 
 TEST(PointRecord, WritesTheGoldenBytesOfEachVersionAndPrecision)
 {
-    CDbMarkPointObject punchPoint = plainPoint(1.5, -2.0);
+    CDbMarkPointObject punchPoint = pointAt(1.5, -2.0);
     punchPoint.Caracteristique = 6;
     punchPoint.Punch = newPunch();
-    CDbMarkPointObject slit = plainPoint(1.5, -2.0);
+    CDbMarkPointObject slit = pointAt(1.5, -2.0);
     slit.Caracteristique = 10;
     slit.Direction_Notch_X = 2.0f;
     slit.Valeur_Notch = 0.5f;
@@ -116,7 +110,7 @@ TEST(PointRecord, WritesTheGoldenBytesOfEachVersionAndPrecision)
         bool doubles;
         std::string bytes;
     };
-    CDbMarkPointObject const plain = plainPoint(1.5, -2.0);
+    CDbMarkPointObject const plain = pointAt(1.5, -2.0);
     CDbMarkPointObject const notch = notchPoint();
     Row const rows[] = {
         {"plain, doubles, 5000", &plain, 5000, true,
@@ -145,7 +139,7 @@ TEST(PointRecord, WritesTheGoldenBytesOfEachVersionAndPrecision)
 // written with the default record instead of reading through a null pointer.
 TEST(PointRecord, OwnPunchWithoutARecordWritesTheDefaultRecord)
 {
-    CDbMarkPointObject point = plainPoint(1.5, -2.0);
+    CDbMarkPointObject point = pointAt(1.5, -2.0);
     point.Caracteristique = 6;
     QByteArray const bytes = recordBytes([&](QDataStream& s) { point.write(s, 4589, false); });
     EXPECT_EQ(hexText(bytes),
@@ -231,7 +225,7 @@ TEST(PointRecord, PunchRecordsByCharacteristicAndVersion)
         EXPECT_EQ(point.Punch, nullptr);
     }
     // The standard punch stores nothing at any version and gets the standard record.
-    CDbMarkPointObject written = plainPoint(1.5, -2.0);
+    CDbMarkPointObject written = pointAt(1.5, -2.0);
     written.Caracteristique = 5;
     struct Row
     {
@@ -315,7 +309,7 @@ TEST(PointRecord, ShortOrCorruptRecordsLeaveThePointUnchanged)
                                recordBytes([&](QDataStream& s) { punchPoint.write(s, 5000, true); })};
     delete punchPoint.Punch;
 
-    CDbMarkPointObject const before = plainPoint(-7.0, 8.0);
+    CDbMarkPointObject const before = pointAt(-7.0, 8.0);
     for (QByteArray const& bytes : full) {
         for (int cut = 0; cut < bytes.size(); ++cut) {
             SCOPED_TRACE(cut);
@@ -350,7 +344,7 @@ TEST(PointListRecord, ReadResizesTheListAndKeepsWhatTheRecordDoesNotHold)
 {
     CDbVecteursObjectTable list;
     for (int i = 0; i < 3; ++i)
-        list.push_back(plainPoint(i, i));
+        list.push_back(pointAt(i, i));
     list[0].Conversion_Notch = e_Conversion_Notch_Convertie;
     auto const firstId = list[0].Get_Num_ID();
 
@@ -369,7 +363,7 @@ TEST(PointListRecord, ReadResizesTheListAndKeepsWhatTheRecordDoesNotHold)
 TEST(PointListRecord, ReadRefusesANegativeCountAndStopsAtAShortPoint)
 {
     CDbVecteursObjectTable list;
-    list.push_back(plainPoint(4.0, 4.0));
+    list.push_back(pointAt(4.0, 4.0));
     {
         Reading reading(fromHexText("FFFF"));
         EXPECT_THROW(list.read(reading.stream, 5000, true), t_Exception_IO);
