@@ -196,6 +196,22 @@ CDbMarkPointObject copieEn(CDbMarkPointObject const& p, double x, double y)
     return copie;
 }
 
+// False when an edge lies exactly on the line where the coordinate across is
+// `ligne` and runs the forbidden way (sign of its change along the line).
+bool aucuneAreteSurLaLigne(CDbVecteursObjectTable const& table, double t_Point2D::*travers, double t_Point2D::*long_de,
+                           double ligne, int sensInterdit)
+{
+    for (short i = 0; i + 1 < table.Get_Nb_Points(); ++i) {
+        t_Point2D const& a = table[i];
+        t_Point2D const& b = table[static_cast<short>(i + 1)];
+        if (a.*travers != ligne || b.*travers != ligne)
+            continue;
+        if ((b.*long_de - a.*long_de) * sensInterdit > 0.0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // Tolerance tests and vectors.
@@ -1028,30 +1044,12 @@ void Ajoute_Point_Inter_A_Liste(CDbVecteursObjectTable* list, CDbMarkPointObject
 
 bool Liste_Vect_Valide_X(t_Acces_Liste_Vecteurs const& list, bool dir, double x0)
 {
-    CDbVecteursObjectTable const& table = tableDe(list);
-    for (short i = 0; i + 1 < table.Get_Nb_Points(); ++i) {
-        CDbMarkPointObject const& a = table[i];
-        CDbMarkPointObject const& b = table[static_cast<short>(i + 1)];
-        if (a.x != x0 || b.x != x0)
-            continue;
-        if ((dir && b.y > a.y) || (!dir && b.y < a.y))
-            return false;
-    }
-    return true;
+    return aucuneAreteSurLaLigne(tableDe(list), &t_Point2D::x, &t_Point2D::y, x0, dir ? 1 : -1);
 }
 
 bool Liste_Vect_Valide_y(t_Acces_Liste_Vecteurs const& list, bool dir, double y0)
 {
-    CDbVecteursObjectTable const& table = tableDe(list);
-    for (short i = 0; i + 1 < table.Get_Nb_Points(); ++i) {
-        CDbMarkPointObject const& a = table[i];
-        CDbMarkPointObject const& b = table[static_cast<short>(i + 1)];
-        if (a.y != y0 || b.y != y0)
-            continue;
-        if ((dir && b.x < a.x) || (!dir && b.x > a.x))
-            return false;
-    }
-    return true;
+    return aucuneAreteSurLaLigne(tableDe(list), &t_Point2D::y, &t_Point2D::x, y0, dir ? -1 : 1);
 }
 
 void ShellSort_Real_Mk(float* v, short n)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace KivSystem;
+using ContourTest::expectSameCharacteristics;
 using ContourTest::pointAt;
 
 namespace {
@@ -44,26 +45,6 @@ CDbMarkPointObject markedPoint()
     p.Notch_A_Convertir = true;
     p.Conversion_Notch = e_Conversion_Notch_Impossible;
     return p;
-}
-
-void expectSameCharacteristics(CDbMarkPointObject const& a, CDbMarkPointObject const& b)
-{
-    EXPECT_EQ(a.x, b.x);
-    EXPECT_EQ(a.y, b.y);
-    EXPECT_EQ(a.Type_Vecteur, b.Type_Vecteur);
-    EXPECT_EQ(a.Caracteristique, b.Caracteristique);
-    EXPECT_EQ(a.Flag, b.Flag);
-    EXPECT_EQ(a.Etat_Match, b.Etat_Match);
-    EXPECT_EQ(a.Direction_Notch_X, b.Direction_Notch_X);
-    EXPECT_EQ(a.Direction_Notch_Y, b.Direction_Notch_Y);
-    EXPECT_EQ(a.Valeur_Notch, b.Valeur_Notch);
-    EXPECT_EQ(a.Bout_Symetrique, b.Bout_Symetrique);
-    EXPECT_EQ(a.Internal_Start_Point, b.Internal_Start_Point);
-    EXPECT_EQ(a.Monte_Descend, b.Monte_Descend);
-    EXPECT_EQ(a.Inside_Notch.Reel_1, b.Inside_Notch.Reel_1);
-    EXPECT_EQ(a.Inside_Notch.Reel_2, b.Inside_Notch.Reel_2);
-    EXPECT_EQ(a.Inside_Notch.Reel_3, b.Inside_Notch.Reel_3);
-    EXPECT_EQ(a.Inside_Notch.Actif, b.Inside_Notch.Actif);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <string>
 
 using namespace KivSystem;
+using ContourTest::expectSameCharacteristics;
 using ContourTest::pointAt;
 using LaybookTest::fromHexText;
 using LaybookTest::hexText;
@@ -65,27 +66,6 @@ char const* const k_Default_Punch_Bytes = "00000000 00000000 00000000 00000000"
 std::string hexOf(std::string const& spaced)
 {
     return hexText(fromHexText(spaced.c_str()));
-}
-
-// Every field the record holds.
-void expectSameRecordFields(CDbMarkPointObject const& a, CDbMarkPointObject const& b)
-{
-    EXPECT_EQ(a.Type_Vecteur, b.Type_Vecteur);
-    EXPECT_EQ(a.Caracteristique, b.Caracteristique);
-    EXPECT_EQ(a.Flag, b.Flag);
-    EXPECT_EQ(a.Etat_Match, b.Etat_Match);
-    EXPECT_EQ(a.Internal_Start_Point, b.Internal_Start_Point);
-    EXPECT_EQ(a.x, b.x);
-    EXPECT_EQ(a.y, b.y);
-    EXPECT_EQ(a.Direction_Notch_X, b.Direction_Notch_X);
-    EXPECT_EQ(a.Direction_Notch_Y, b.Direction_Notch_Y);
-    EXPECT_EQ(a.Valeur_Notch, b.Valeur_Notch);
-    EXPECT_EQ(a.Inside_Notch.Reel_1, b.Inside_Notch.Reel_1);
-    EXPECT_EQ(a.Inside_Notch.Reel_2, b.Inside_Notch.Reel_2);
-    EXPECT_EQ(a.Inside_Notch.Reel_3, b.Inside_Notch.Reel_3);
-    EXPECT_EQ(a.Inside_Notch.Actif, b.Inside_Notch.Actif);
-    EXPECT_EQ(a.Monte_Descend, b.Monte_Descend);
-    EXPECT_EQ(a.Bout_Symetrique, b.Bout_Symetrique);
 }
 
 } // namespace
@@ -282,7 +262,7 @@ TEST(PointRecord, RoundTripKeepsEveryStoredField)
                 expected.x = static_cast<float>(written->x);
                 expected.y = static_cast<float>(written->y);
             }
-            expectSameRecordFields(read, expected);
+            expectSameCharacteristics(read, expected);
             // Neither the identifier nor the conversion fields are stored.
             EXPECT_EQ(read.Get_Num_ID(), id);
             EXPECT_TRUE(read.Notch_A_Convertir);
@@ -317,7 +297,7 @@ TEST(PointRecord, ShortOrCorruptRecordsLeaveThePointUnchanged)
             CDbMarkPointObject point(before);
             point.read(reading.stream, 5000, true);
             EXPECT_NE(reading.stream.status(), QDataStream::Ok);
-            expectSameRecordFields(point, before);
+            expectSameCharacteristics(point, before);
             EXPECT_EQ(point.Punch, nullptr);
         }
     }
@@ -336,7 +316,7 @@ TEST(PointRecord, ShortOrCorruptRecordsLeaveThePointUnchanged)
         CDbMarkPointObject point(before);
         point.read(reading.stream, 5000, true);
         EXPECT_EQ(reading.stream.status(), QDataStream::ReadCorruptData);
-        expectSameRecordFields(point, before);
+        expectSameCharacteristics(point, before);
     }
 }
 
