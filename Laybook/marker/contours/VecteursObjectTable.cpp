@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QIODevice>
 #include <QSet>
 #include <QVector>
 
@@ -34,6 +35,19 @@ void verifierPlace(int actuel, int ajout)
 {
     if (ajout < 0 || actuel + ajout > k_Points_Max)
         erreurInattendue();
+}
+
+// The shortest point record (an old one with single-precision coordinates).
+constexpr qint64 k_Octets_Point_Min = 14;
+
+// A stored count is believed only when the stream can still hold that many points,
+// so a hostile count allocates nothing. Streams that cannot tell are trusted.
+bool peutContenir(QDataStream& stream, qint16 n)
+{
+    QIODevice* device = stream.device();
+    if (device == nullptr || device->isSequential())
+        return true;
+    return device->bytesAvailable() >= n * k_Octets_Point_Min;
 }
 
 } // namespace
@@ -132,6 +146,10 @@ void CDbVecteursObjectTable::read(QDataStream& stream, short version, bool doubl
         return;
     if (n < 0)
         throw t_Exception_IO(0);
+    if (!peutContenir(stream, n)) {
+        stream.setStatus(QDataStream::ReadPastEnd);
+        return;
+    }
     Points.resize(n);
     for (short i = 0; i < n; ++i) {
         Points[i].read(stream, version, doubles);
@@ -146,7 +164,7 @@ void CDbVecteursObjectTable::readPieceGrandeur(QDataStream& stream, short versio
     KIV_ASSERT(out != nullptr);
     qint16 n = 0;
     stream >> n;
-    if (stream.status() != QDataStream::Ok || n < 0)
+    if (stream.status() != QDataStream::Ok || n < 0 || !peutContenir(stream, n))
         throw t_Exception_IO(0);
     CDbVecteursObjectTable* liste = Nouvelle_Liste_De_N_Vecteurs(n);
     for (short i = 0; i < n; ++i) {

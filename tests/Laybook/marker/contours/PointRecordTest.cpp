@@ -351,11 +351,18 @@ TEST(PointListRecord, ReadRefusesANegativeCountAndStopsAtAShortPoint)
         EXPECT_EQ(list[0].x, 4.0);
     }
     {
-        Reading reading(fromHexText("0002 0000 0001 0000 0000 3FC00000 C0000000 0000 0001 00"));
+        Reading reading(fromHexText("0002 0000 0001 0000 0000 3FC00000 C0000000 0000 0001 0000 0000 3F800000 3F80"));
         list.read(reading.stream, 4589, false);
         EXPECT_NE(reading.stream.status(), QDataStream::Ok);
         ASSERT_EQ(list.Get_Nb_Points(), 2);
         EXPECT_EQ(list[0].x, 1.5);
+    }
+    // A count the bytes left cannot hold is refused before the list grows.
+    {
+        Reading reading(fromHexText("7FFF 0000 0001 0000 0000 3FC00000 C0000000"));
+        list.read(reading.stream, 4589, false);
+        EXPECT_EQ(reading.stream.status(), QDataStream::ReadPastEnd);
+        EXPECT_EQ(list.Get_Nb_Points(), 2);
     }
 }
 
@@ -381,14 +388,25 @@ TEST(PointListRecord, ReadPieceGrandeurMakesANewListOrNothing)
         EXPECT_EQ(out->Get_Nb_Points(), 0);
         Detruire_Liste_De_Vecteurs(&out);
     }
-    // A negative count, a missing count, and a list cut short inside a punch point
-    // (whose standard record the reader made and must free).
-    char const* const bad[] = {"FFFF", "00", "0002 0000 0005 0000 3FC00000 C0000000 0000 0001 0000"};
-    for (char const* bytes : bad) {
-        SCOPED_TRACE(bytes);
-        Reading reading(fromHexText(bytes));
+    // A negative count, a missing count, a count the bytes left cannot hold, and a
+    // list cut short after a punch point (whose standard record the reader made and
+    // must free).
+    struct Row
+    {
+        char const* bytes;
+        bool doubles;
+    };
+    Row const bad[] = {
+        {"FFFF", false},
+        {"00", false},
+        {"7FFF 0000 0005 0000 3FC00000 C0000000", false},
+        {"0002 0000 0005 0000 3FF8000000000000 C000000000000000 0000 0001 0000 3FF0000000000000", true},
+    };
+    for (Row const& row : bad) {
+        SCOPED_TRACE(row.bytes);
+        Reading reading(fromHexText(row.bytes));
         CDbVecteursObjectTable* out = sentinel;
-        EXPECT_THROW(CDbVecteursObjectTable::readPieceGrandeur(reading.stream, 260, false, &out), t_Exception_IO);
+        EXPECT_THROW(CDbVecteursObjectTable::readPieceGrandeur(reading.stream, 260, row.doubles, &out), t_Exception_IO);
         EXPECT_EQ(out, sentinel);
     }
 }
