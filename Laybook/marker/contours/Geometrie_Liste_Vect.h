@@ -43,12 +43,28 @@ CDbMarkPointObject Add_Vect(CDbMarkPointObject const& p, t_Point2D const& v);
 // Radians from the direction a to b to the direction c to d.
 double Angle_Vect_Mk(t_Point2D const& a, t_Point2D const& b, t_Point2D const& c, t_Point2D const& d);
 
+// The normal of a to b turned clockwise, in a copy of b; err 3012 for a null one.
+CDbMarkPointObject Normale_Segment(CDbMarkPointObject const& a, CDbMarkPointObject const& b, short* err);
+
 // Lines and segments.
 void Equation_Droite(t_Point2D* p1, t_Point2D* p2, double* slope, double* intercept);
 void Pt_Rencontre_2_Segments(t_Point2D* a, t_Point2D* b, t_Point2D* c, t_Point2D* d, t_Point2D* i, bool* parallel);
 bool Segment_Valide(t_Point2D const& a, t_Point2D const& b, Rect_Reel const& r);
+// A touching end counts; collinear segments do not meet.
+bool Est_Inter(t_Point2D const& a, t_Point2D const& b, t_Point2D const& c, t_Point2D const& d);
+// The crossing of lines ab and cd: out becomes a copy of c moved along cd onto ab.
+// Parallel lines leave it at c.
 void Inter_Ligne(CDbMarkPointObject const& a, CDbMarkPointObject const& b, CDbMarkPointObject const& c,
                  CDbMarkPointObject const& d, CDbMarkPointObject* out);
+// The same crossing; only out's position changes.
+void Inter_Ligne_KIV(CDbMarkPointObject const& a, CDbMarkPointObject const& b, CDbMarkPointObject const& c,
+                     CDbMarkPointObject const& d, CDbMarkPointObject* out);
+// q on segment pr, strictly between its ends (within 0.00006).
+bool Exclusivement_Entre_KIV(t_Point2D const& p, t_Point2D const& q, t_Point2D const& r);
+// Signed horizontal (vertical) offset from p to segment ab along p's row (column);
+// for a segment along that row, the nearer end.
+double Distance_Point_Segment_x(t_Point2D const& p, t_Point2D const& a, t_Point2D const& b);
+double Distance_Point_Segment_y(t_Point2D const& p, t_Point2D const& a, t_Point2D const& b);
 
 // Transforms of one point about a centre.
 void Rotation_Centre_90(t_Point2D* p, t_Point2D const& c);
@@ -113,11 +129,20 @@ bool Piece_En_Intersect_Trou(bool within, t_Acces_Liste_Vecteurs const& piece, t
 bool Piece_Detectee_Dans_Trou(t_Acces_Liste_Vecteurs const& piece, t_Acces_Liste_Vecteurs const& hole);
 bool Segment_En_Dehors_De_Liste_Vect(CDbMarkPointObject const& a, CDbMarkPointObject const& b,
                                      t_Acces_Liste_Vecteurs const& list);
+// out starts as the marker origin point; at the first edge that segment ab meets,
+// its position becomes the crossing of the two lines.
+void Vecteur_Croisement_Segment_Liste_Vect(CDbMarkPointObject a, CDbMarkPointObject b,
+                                           t_Acces_Liste_Vecteurs const& list, CDbMarkPointObject* out);
 
 // List tools.
 // A new closed contour that starts at the 1-based point start.
 void Retounrer_Liste_Rearrangee(t_Acces_Liste_Vecteurs const& list, short start, CDbVecteursObjectTable** out);
+// Writes p at the next place of a preallocated list: a point equal to the last one
+// written (within 0.00006) replaces it. count is the number of places written.
+void Ajoute_Point_Inter_A_Liste(CDbVecteursObjectTable* list, CDbMarkPointObject const& p, short* count);
 bool Liste_Vect_Valide_X(t_Acces_Liste_Vecteurs const& list, bool dir, double x0);
 bool Liste_Vect_Valide_y(t_Acces_Liste_Vecteurs const& list, bool dir, double y0);
+// Ascending by Shell's method; equal values keep their order.
+void ShellSort_Real_Mk(float* v, short n);
 
 } // namespace KivSystem

@@ -68,6 +68,10 @@ void Liste_Vect_Set_Convert_Notch(CDbMarkerDrawing* drawing, CDbVecteursObjectTa
 // The target ends with the source's position and characteristics and the marker
 // origin point's identifier and conversion fields.
 void Copie_Vecteur_Objet(CDbMarkPointObject const& src, CDbMarkPointObject* dst);
+// Position and characteristics onto dst, which keeps its identifier and conversion
+// fields. A source punch record is copied into a new one and dst's previous pointer is
+// overwritten unfreed; without one dst's pointer stays.
+void Aux_Copie_Vecteur(CDbMarkPointObject const& src, CDbMarkPointObject* dst);
 t_Punch_Carac* Retourne_Copie_Nouveau_User_Punch_Hole(t_Punch_Carac* punch);
 // Gives every punch point of the list a record of its own; the old records stay
 // with their other owner.

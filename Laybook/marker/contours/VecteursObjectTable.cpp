@@ -1,28 +1,83 @@
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/IndexTypes.h"
+#include "Laybook/base/LegacyExceptions.h"
+#include "Laybook/containers/NIntListe.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QIODevice>
 #include <QSet>
 #include <QVector>
 
 namespace KivSystem {
 
+namespace {
+
+// Counts and positions are 16-bit throughout the marker model.
+constexpr int k_Points_Max = 32767;
+
+constexpr short k_Err_Copie_Liste_Nulle = 3008;
+constexpr short k_Err_Ajout_Liste_Nulle = 8002;
+constexpr short k_Err_Position_Hors_Liste = 8003;
+
+[[noreturn]] void erreurInattendue()
+{
+    KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+}
+
+// A list that would pass the 16-bit count is refused before anything changes.
+void verifierPlace(int actuel, int ajout)
+{
+    if (ajout < 0 || actuel + ajout > k_Points_Max)
+        erreurInattendue();
+}
+
+// The shortest point record (an old one with single-precision coordinates).
+constexpr qint64 k_Octets_Point_Min = 14;
+
+// A stored count is believed only when the stream can still hold that many points,
+// so a hostile count allocates nothing. Streams that cannot tell are trusted.
+bool peutContenir(QDataStream& stream, qint16 n)
+{
+    QIODevice* device = stream.device();
+    if (device == nullptr || device->isSequential())
+        return true;
+    return device->bytesAvailable() >= n * k_Octets_Point_Min;
+}
+
+} // namespace
+
+void Valider_Acces_Handle(bool has_list, long i, short n)
+{
+    KIV_ASSERT(has_list);
+    KIV_ASSERT(n > 0 && i >= 0);
+}
+
+CDbMarkPointObject Point_Vierge()
+{
+    CDbMarkPointObject point;
+    point.Caracteristique = 0;
+    return point;
+}
+
 CDbVecteursObjectTable::CDbVecteursObjectTable() = default;
 
-CDbVecteursObjectTable::CDbVecteursObjectTable(short n) : Points(n > 0 ? n : 0)
+CDbVecteursObjectTable::CDbVecteursObjectTable(short n)
 {
+    verifierPlace(0, n);
+    Points.resize(n);
 }
 
 CDbVecteursObjectTable::CDbVecteursObjectTable(CDbVecteursObjectTable const* other) : Points(other->Points)
 {
     for (CDbMarkPointObject& point : Points) {
         if (point.Punch != nullptr)
-            point.Punch = new t_Punch_Carac(*point.Punch);
+            point.Punch = Retourne_Copie_Nouveau_User_Punch_Hole(point.Punch);
     }
 }
 
@@ -36,9 +91,101 @@ CDbMarkPointObject const& CDbVecteursObjectTable::operator[](short i) const
     return Points[i];
 }
 
+CDbMarkPointObject& CDbVecteursObjectTable::Get_Point_Mk(t_0_Based i)
+{
+    if (short(i) >= Get_Nb_Points())
+        erreurInattendue();
+    return Points[i];
+}
+
 void CDbVecteursObjectTable::push_back(CDbMarkPointObject p)
 {
+    verifierPlace(Points.size(), 1);
     Points.push_back(p);
+}
+
+void CDbVecteursObjectTable::Ajoute_Un_Vect_Sur_Liste_De_Vecteurs(CDbMarkPointObject p, short* err)
+{
+    KIV_ASSERT(err != nullptr);
+    *err = 0;
+    push_back(p);
+}
+
+void CDbVecteursObjectTable::insert(short pos, CDbMarkPointObject p)
+{
+    if (pos < 1 || pos > Get_Nb_Points())
+        erreurInattendue();
+    verifierPlace(Points.size(), 1);
+    Points.insert(pos - 1, p);
+}
+
+void CDbVecteursObjectTable::remove(short pos, short* err)
+{
+    KIV_ASSERT(err != nullptr);
+    *err = 0;
+    if (pos < 1 || pos > Get_Nb_Points()) {
+        *err = k_Err_Position_Hors_Liste;
+        return;
+    }
+    Points.remove(pos - 1);
+}
+
+void CDbVecteursObjectTable::Enlever_Les_Notches_Blocking()
+{
+    for (CDbMarkPointObject& point : Points) {
+        if (Caract_Est_Notch_Orientee(point.Caracteristique))
+            point.Caracteristique = 1;
+    }
+}
+
+void CDbVecteursObjectTable::read(QDataStream& stream, short version, bool doubles)
+{
+    qint16 n = 0;
+    stream >> n;
+    if (stream.status() != QDataStream::Ok)
+        return;
+    if (n < 0)
+        throw t_Exception_IO(0);
+    if (!peutContenir(stream, n)) {
+        stream.setStatus(QDataStream::ReadPastEnd);
+        return;
+    }
+    Points.resize(n);
+    for (short i = 0; i < n; ++i) {
+        Points[i].read(stream, version, doubles);
+        if (stream.status() != QDataStream::Ok)
+            return;
+    }
+}
+
+void CDbVecteursObjectTable::readPieceGrandeur(QDataStream& stream, short version, bool doubles,
+                                               CDbVecteursObjectTable** out)
+{
+    KIV_ASSERT(out != nullptr);
+    qint16 n = 0;
+    stream >> n;
+    if (stream.status() != QDataStream::Ok || n < 0 || !peutContenir(stream, n))
+        throw t_Exception_IO(0);
+    CDbVecteursObjectTable* liste = Nouvelle_Liste_De_N_Vecteurs(n);
+    for (short i = 0; i < n; ++i) {
+        (*liste)[i].read(stream, version, doubles);
+        if (stream.status() != QDataStream::Ok) {
+            Detruire_Liste_De_Vecteurs(&liste);
+            throw t_Exception_IO(0);
+        }
+    }
+    *out = liste;
+}
+
+bool CDbCouplesVecteursTableIter::Suivants(CDbMarkPointObject** first, CDbMarkPointObject** second)
+{
+    KIV_ASSERT(first != nullptr && second != nullptr);
+    if (Index >= Liste->Get_Nb_Points() - 1)
+        return false;
+    *first = &(*Liste)[static_cast<short>(Index)];
+    *second = &(*Liste)[static_cast<short>(Index + 1)];
+    ++Index;
+    return true;
 }
 
 void Detruire_Liste_De_Vecteurs(CDbVecteursObjectTable** p)
@@ -70,73 +217,70 @@ void Detruire_Le_Handle_Liste_De_Vecteurs(CDbVecteursObjectTable** p)
 
 CDbVecteursObjectTable* Nouvelle_Liste_De_N_Vecteurs(short n)
 {
-    if (n < 0)
-        KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+    verifierPlace(0, n);
     auto* liste = new CDbVecteursObjectTable();
     QVector<CDbMarkPointObject>& points = liste->getPointObjectTable();
     points.reserve(n);
-    for (short i = 0; i < n; ++i) {
-        // A blank point: characteristic 0, where a default point has 1.
-        CDbMarkPointObject point;
-        point.Caracteristique = 0;
-        points.push_back(point);
-    }
+    for (short i = 0; i < n; ++i)
+        points.push_back(Point_Vierge());
     return liste;
 }
 
-void CDbVecteursObjectTable::Ajoute_Un_Vect_Sur_Liste_De_Vecteurs(CDbMarkPointObject, short*)
+void Ajoute_Sur_Liste_De_Vecteurs(CDbVecteursObjectTable* list, short* err)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(err != nullptr);
+    *err = 0;
+    if (list == nullptr) {
+        *err = k_Err_Ajout_Liste_Nulle;
+        return;
+    }
+    list->push_back(Point_Vierge());
 }
 
-void CDbVecteursObjectTable::insert(short, CDbMarkPointObject)
+void Dupliquer_Liste_Vect(CDbVecteursObjectTable* src, CDbVecteursObjectTable** out)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(src != nullptr && out != nullptr);
+    *out = new CDbVecteursObjectTable(src);
 }
 
-void CDbVecteursObjectTable::remove(short, short*)
+void Copie_Liste_Vect(CDbVecteursObjectTable* src, CDbVecteursObjectTable* dst, short* err)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(err != nullptr);
+    *err = 0;
+    if (src == nullptr || dst == nullptr) {
+        *err = k_Err_Copie_Liste_Nulle;
+        return;
+    }
+    short const n = src->Get_Nb_Points();
+    if (n != dst->Get_Nb_Points())
+        erreurInattendue();
+    for (short i = 0; i < n; ++i)
+        Aux_Copie_Vecteur((*src)[i], &(*dst)[i]);
 }
 
-void CDbVecteursObjectTable::Inverser_Ordre_Sommets_Liste_Vect()
+void Conversion_Liste(QVector<t_Point2D> const& points, CDbVecteursObjectTable** out)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(out != nullptr);
+    verifierPlace(0, points.size());
+    CDbVecteursObjectTable* liste = Nouvelle_Liste_De_N_Vecteurs(static_cast<short>(points.size()));
+    for (short i = 0; i < liste->Get_Nb_Points(); ++i) {
+        (*liste)[i].x = points[i].x;
+        (*liste)[i].y = points[i].y;
+    }
+    *out = liste;
 }
 
-void CDbVecteursObjectTable::Rotation_Fine_Liste_Vect(double*)
+void From_LVecteursPtr_To_Liste_VoidPtr(t_Acces_Liste_Vecteurs const& list,
+                                        t_NIntListe_Indicee<CDbMarkPointObject const*>* out)
 {
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbVecteursObjectTable::Sym_X_Liste_Vect(double)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbVecteursObjectTable::Add_Vect_Liste_Vect(t_Point2D const&)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-double CDbVecteursObjectTable::Aire() const
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbVecteursObjectTable::Englobant(Rect_Reel*, CDbMarkPointObject*, bool)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-bool CDbVecteursObjectTable::Est_Dans_Liste_Vect(t_Point2D const&) const
-{
-    KIV_NOT_BUILT_YET();
-}
-
-bool CDbVecteursObjectTable::Est_Clic_Dans_Point_Vecteur(bool, t_Point2D const&, double, e_Pour_Notch, short*) const
-{
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(out != nullptr);
+    CDbVecteursObjectTable* table = list.Get_Table();
+    KIV_ASSERT(table != nullptr);
+    short const n = table->Get_Nb_Points();
+    // Through the detaching access, as every pointer into a list is taken: the list
+    // may not share its storage behind those pointers.
+    for (short i = 0; i < n; ++i)
+        out->Ajouter_Fin(&(*table)[i]);
 }
 
 bool CDbVecteursObjectTable::Verifier_Deux_fois_Si_Polygone() const
@@ -156,36 +300,6 @@ void CDbVecteursObjectTable::Extraire_Aires_Recuperables_Du_Profil_Contour(Rect_
 }
 
 void CDbVecteursObjectTable::write(QDataStream&, short, bool) const
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbVecteursObjectTable::read(QDataStream&, short, bool)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbVecteursObjectTable::readPieceGrandeur(QDataStream&, short, bool, CDbVecteursObjectTable**)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void Ajoute_Sur_Liste_De_Vecteurs(CDbVecteursObjectTable*, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void Dupliquer_Liste_Vect(CDbVecteursObjectTable*, CDbVecteursObjectTable**)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void Copie_Liste_Vect(CDbVecteursObjectTable*, CDbVecteursObjectTable*, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void From_LVecteursPtr_To_Liste_VoidPtr(t_Acces_Liste_Vecteurs const&, t_NIntListe_Indicee<CDbMarkPointObject const*>*)
 {
     KIV_NOT_BUILT_YET();
 }

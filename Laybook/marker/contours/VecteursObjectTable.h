@@ -98,6 +98,10 @@ private:
     QVector<CDbMarkPointObject> Points;
 };
 
+// AssertionError unless the handle has a list of at least one point and i >= 0:
+// the wrapped index would otherwise read outside the list.
+void Valider_Acces_Handle(bool has_list, long i, short n);
+
 // A handle built on the stack from a list pointer; its element access wraps the
 // index around the count, so index n reads point 0.
 template <class Table, class Element>
@@ -107,9 +111,10 @@ public:
     // Implicit: functions take a handle and callers pass a list pointer.
     CDbAccesseurTableHandle(Table* table) : Liste(table) {}
 
-    // i >= 0 on a non-empty list.
+    // i >= 0 on a non-empty list; AssertionError otherwise.
     Element& Get_Element_Ref(long i) const
     {
+        Valider_Acces_Handle(Liste != nullptr, i, Liste != nullptr ? Get_Nb_Elements() : 0);
         Table& table = *Liste;
         short const n = static_cast<short>(table.getPointObjectTable().size());
         return table[static_cast<short>(i % n)];
@@ -139,6 +144,9 @@ private:
     std::int32_t Index = 0;
 };
 
+// The point new lists are filled with: a default point (fresh identifier) with
+// characteristic 0 where a default point has 1.
+CDbMarkPointObject Point_Vierge();
 // n blank points: characteristic 0, no punch. FatalError "Unexpected error." below 0.
 CDbVecteursObjectTable* Nouvelle_Liste_De_N_Vecteurs(short n);
 // 8002 for a null list.

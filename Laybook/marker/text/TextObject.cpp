@@ -4,6 +4,8 @@
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"
+#include "Laybook/base/MarkerNumeric.h"
+#include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/pattern/objects/Objet_KIV.h"
@@ -13,6 +15,8 @@
 #include <QList>
 #include <QString>
 #include <QVector>
+
+#include <cmath>
 
 namespace KivSystem {
 
@@ -118,9 +122,108 @@ void CDbTextObject::Add_Vect_Texte(CDbMarkPointObject const&)
     KIV_NOT_BUILT_YET();
 }
 
-void CDbTextObject::Calcul_Centre_Texte(CDbMarkPointObject*, t_Acces_Liste_Vecteurs const&, Rect_Reel const&)
+namespace {
+
+// The crossings of one scan line, as single-precision offsets.
+constexpr int k_Croisements_Max = 999;
+// How far the scan line steps aside when it passes through a vertex and the count
+// of crossings comes out odd; a bounded number of steps, so no contour can hold the
+// scan for ever.
+constexpr double k_Pas_Balayage = 0.00006;
+constexpr int k_Pas_Max = 1000;
+
+// Offsets from the centre to the contour along one scan line. scanAcross (the
+// abscissa of a vertical scan, the ordinate of a horizontal one) decides which
+// segments cross; the offsets are measured from the centre itself. An odd count
+// moves the line aside and scans again. False when no even count was reached.
+template <class Croise, class Ecart>
+bool balayer(CDbVecteursObjectTable const& table, double depart, Croise croise, Ecart ecart, QVector<float>* valeurs)
 {
-    KIV_NOT_BUILT_YET();
+    double ligne = depart;
+    for (int pas = 0; pas <= k_Pas_Max; ++pas, ligne -= k_Pas_Balayage) {
+        valeurs->clear();
+        for (short i = 0; i + 1 < table.Get_Nb_Points(); ++i) {
+            CDbMarkPointObject const& a = table[i];
+            CDbMarkPointObject const& b = table[static_cast<short>(i + 1)];
+            if (croise(a, b, ligne) && valeurs->size() < k_Croisements_Max)
+                valeurs->push_back(static_cast<float>(ecart(a, b)));
+        }
+        if (valeurs->size() % 2 == 0)
+            return true;
+    }
+    valeurs->clear();
+    return false;
+}
+
+// Sorted, taken in pairs: the first pair of the widest gap. False without a pair.
+bool choisirPaire(QVector<float>* valeurs, float* premier, float* second)
+{
+    if (valeurs->size() < 2)
+        return false;
+    ShellSort_Real_Mk(valeurs->data(), static_cast<short>(valeurs->size()));
+    int meilleure = 0;
+    for (int k = 2; k + 1 < valeurs->size(); k += 2) {
+        if (std::fabs((*valeurs)[k + 1] - (*valeurs)[k])
+            > std::fabs((*valeurs)[meilleure + 1] - (*valeurs)[meilleure]))
+            meilleure = k;
+    }
+    *premier = (*valeurs)[meilleure];
+    *second = (*valeurs)[meilleure + 1];
+    return true;
+}
+
+} // namespace
+
+void CDbTextObject::Calcul_Centre_Texte(CDbMarkPointObject* centre, t_Acces_Liste_Vecteurs const& contour,
+                                        Rect_Reel const& box)
+{
+    KIV_ASSERT(centre != nullptr && contour.Get_Table() != nullptr);
+    CDbVecteursObjectTable const& table = *contour.Get_Table();
+    double const x = centre->x;
+    double const y = centre->y;
+    QVector<float> valeurs;
+    float a = 0.0f;
+    float b = 0.0f;
+
+    // Up and down from the centre: the widest stretch inside the contour on its column.
+    t_Point2D const depuisCentre(x, y);
+    double ty = y;
+    if (balayer(
+            table, x,
+            [](t_Point2D const& p, t_Point2D const& q, double s) {
+                return (p.x <= s && s < q.x) || (q.x < s && s <= p.x);
+            },
+            [&depuisCentre](t_Point2D const& p, t_Point2D const& q) {
+                return Distance_Point_Segment_y(depuisCentre, p, q);
+            },
+            &valeurs)
+        && choisirPaire(&valeurs, &a, &b))
+        ty = y + (double(a) + double(b)) / 2.0;
+    centre->Direction_Notch_Y = static_cast<float>(ty);
+
+    // Then left and right along the row of that point.
+    t_Point2D const depuisLigne(x, ty);
+    double tx = x;
+    double largeur = 0.0;
+    if (balayer(
+            table, ty,
+            [](t_Point2D const& p, t_Point2D const& q, double t) {
+                return (p.y <= t && t < q.y) || (q.y < t && t <= p.y);
+            },
+            [&depuisLigne](t_Point2D const& p, t_Point2D const& q) {
+                return Distance_Point_Segment_x(depuisLigne, p, q);
+            },
+            &valeurs)
+        && choisirPaire(&valeurs, &a, &b)) {
+        tx = x + (double(a) + double(b)) / 2.0;
+        largeur = std::fabs(double(b) - double(a));
+    }
+    centre->Direction_Notch_X = static_cast<float>(tx);
+
+    // The share of the box's width the label may take, in percent.
+    double const largeurBoite = box.Droite - box.Gauche;
+    centre->Caracteristique =
+        largeurBoite > 0.0 ? static_cast<short>(LIB_Arrondir(largeur / largeurBoite * 100.0)) : short(0);
 }
 
 void CDbTextObject::write(QDataStream&, short) const
