@@ -441,6 +441,9 @@ void t_Texte_KIV::read(QDataStream& stream, int version)
     const QStringList lignes
         = KivSystem::readList(stream, [version](QDataStream& s) { return KivSystem::readString(s, version); });
     Contenu = lignes.join(QLatin1Char('\n'));
+    // Lines that were read make a content, even an empty one: never the null string.
+    if (!lignes.isEmpty() && Contenu.isNull())
+        Contenu = QString(QLatin1String(""));
     Alignement |= Qt::AlignBottom;
 }
 
