@@ -189,6 +189,18 @@ void skipPath(QDataStream& stream, int version)
     }
 }
 
+// The two codes, then from 5000 the alignment, the angle and the path.
+void passerCodesEtChemin(QDataStream& stream, int version)
+{
+    constexpr int k_Octets_Codes = 4;
+    constexpr int k_Octets_Alignement_Angle = 4 + 8;
+    KivSystem::skipBytes(stream, k_Octets_Codes);
+    if (version > k_Version_Texte_Complet) {
+        KivSystem::skipBytes(stream, k_Octets_Alignement_Angle);
+        skipPath(stream, version);
+    }
+}
+
 // The base positions of the path points; a point equal to the last one kept adds
 // nothing.
 QList<KivSystem::Point2D> positionsDistinctes(QList<t_Point_KIV*> const& points)
@@ -405,10 +417,8 @@ void t_Texte_KIV::write(QDataStream& stream, int version) const
 {
     Centre.write(stream, version);
     stream << static_cast<float>(Hauteur) << static_cast<float>(Largeur);
-    stream << qint16(codeAlignement(Alignement)) << qint16(codeTaille(Taille_Lettre));
+    writeCodesAndPath(stream, version);
     if (version > k_Version_Texte_Complet) {
-        stream << qint32(Alignement.toInt()) << Angle;
-        writePath(stream, Chemin, version);
         stream << Contenu;
         return;
     }
@@ -426,15 +436,9 @@ void t_Texte_KIV::read(QDataStream& stream, int version)
     stream >> hauteur >> largeur;
     Hauteur = hauteur;
     Largeur = largeur;
-    Alignement = alignementDuCode(KivSystem::readValue<short>(stream));
-    Taille_Lettre = tailleDuCode(KivSystem::readValue<short>(stream));
     Contenu = QString();
+    readCodesAndPath(stream, version);
     if (version > k_Version_Texte_Complet) {
-        qint32 alignement = 0;
-        stream >> alignement >> Angle;
-        Alignement = QFlags<Qt::AlignmentFlag>::fromInt(alignement);
-        detruireObjets(Chemin);
-        Chemin = readPath(stream, version);
         stream >> Contenu;
         return;
     }
@@ -444,45 +448,28 @@ void t_Texte_KIV::read(QDataStream& stream, int version)
     // Lines that were read make a content, even an empty one: never the null string.
     if (!lignes.isEmpty() && Contenu.isNull())
         Contenu = QString(QLatin1String(""));
-    Alignement |= Qt::AlignBottom;
 }
 
 void t_Texte_KIV::writeWithoutText(QDataStream& stream, int version) const
 {
     Centre.write(stream, version);
-    stream << qint16(codeAlignement(Alignement)) << qint16(codeTaille(Taille_Lettre));
-    if (version > k_Version_Texte_Complet) {
-        stream << qint32(Alignement.toInt()) << Angle;
-        writePath(stream, Chemin, version);
-    }
+    writeCodesAndPath(stream, version);
 }
 
 void t_Texte_KIV::readWithoutText(QDataStream& stream, int version)
 {
     Centre.read(stream, version);
-    Alignement = alignementDuCode(KivSystem::readValue<short>(stream));
-    Taille_Lettre = tailleDuCode(KivSystem::readValue<short>(stream));
-    if (version > k_Version_Texte_Complet) {
-        qint32 alignement = 0;
-        stream >> alignement >> Angle;
-        Alignement = QFlags<Qt::AlignmentFlag>::fromInt(alignement);
-        detruireObjets(Chemin);
-        Chemin = readPath(stream, version);
-        return;
-    }
-    Alignement |= Qt::AlignBottom;
+    readCodesAndPath(stream, version);
 }
 
 void t_Texte_KIV::skip(QDataStream& stream, int version)
 {
-    // Height, width and the two codes.
-    constexpr int k_Octets_Fixes = 12;
+    // Height and width.
+    constexpr int k_Octets_Dimensions = 8;
     t_Point_KIV::skip(stream, version);
-    KivSystem::skipBytes(stream, k_Octets_Fixes);
+    KivSystem::skipBytes(stream, k_Octets_Dimensions);
+    passerCodesEtChemin(stream, version);
     if (version > k_Version_Texte_Complet) {
-        // Alignment and angle.
-        KivSystem::skipBytes(stream, 4 + 8);
-        skipPath(stream, version);
         quint32 octets = 0;
         stream >> octets;
         if (octets != 0xFFFFFFFFu && fluxIntact(stream)) {
@@ -498,13 +485,33 @@ void t_Texte_KIV::skip(QDataStream& stream, int version)
 
 void t_Texte_KIV::skipWithoutText(QDataStream& stream, int version)
 {
-    constexpr int k_Octets_Codes = 4;
     t_Point_KIV::skip(stream, version);
-    KivSystem::skipBytes(stream, k_Octets_Codes);
+    passerCodesEtChemin(stream, version);
+}
+
+void t_Texte_KIV::writeCodesAndPath(QDataStream& stream, int version) const
+{
+    stream << qint16(codeAlignement(Alignement)) << qint16(codeTaille(Taille_Lettre));
     if (version > k_Version_Texte_Complet) {
-        KivSystem::skipBytes(stream, 4 + 8);
-        skipPath(stream, version);
+        stream << qint32(Alignement.toInt()) << Angle;
+        writePath(stream, Chemin, version);
     }
+}
+
+void t_Texte_KIV::readCodesAndPath(QDataStream& stream, int version)
+{
+    Alignement = alignementDuCode(KivSystem::readValue<short>(stream));
+    Taille_Lettre = tailleDuCode(KivSystem::readValue<short>(stream));
+    if (version > k_Version_Texte_Complet) {
+        qint32 alignement = 0;
+        stream >> alignement >> Angle;
+        Alignement = QFlags<Qt::AlignmentFlag>::fromInt(alignement);
+        detruireObjets(Chemin);
+        Chemin = readPath(stream, version);
+        return;
+    }
+    // Old records knew only horizontal codes; their texts stood on the bottom line.
+    Alignement |= Qt::AlignBottom;
 }
 
 QList<t_Texte_KIV::Character> t_Texte_KIV::breakUp() const

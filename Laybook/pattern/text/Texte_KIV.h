@@ -98,6 +98,11 @@ public:
     void scaleCurveText(t_Point2D const& centre, double sx, double sy);
 
 private:
+    // The part the full record and the one without text share: the two codes, then
+    // from 5000 the alignment, the angle and the path.
+    void writeCodesAndPath(QDataStream& stream, int version) const;
+    void readCodesAndPath(QDataStream& stream, int version);
+
     static QList<Character> decompose(QString const& contenu, double largeur, double hauteur, int taille,
                                       QFlags<Qt::AlignmentFlag> alignement,
                                       QList<KivSystem::Point2D> const& points);

@@ -76,6 +76,15 @@ void expectRect(Rect_Reel const& r, double left, double top, double right, doubl
     EXPECT_NEAR(r.Bas, bottom, 1e-6);
 }
 
+// Reading cut bytes leaves the stream failed.
+template <class Read>
+void expectFailedRead(QByteArray const& bytes, Read read)
+{
+    Reading r(bytes);
+    read(r.stream);
+    EXPECT_NE(r.stream.status(), QDataStream::Ok);
+}
+
 class SmallFont final : public KivSystem::TextMetrics
 {
 public:
@@ -433,22 +442,13 @@ TEST(TextRecord, CutRecordsFailWithoutHarm)
             SCOPED_TRACE(::testing::Message() << version << " cut at " << length);
             t_Texte_KIV back;
             back.setPath(source.forwards());
-            Reading r(whole.left(length));
-            back.read(r.stream, version);
-            EXPECT_NE(r.stream.status(), QDataStream::Ok);
-
-            Reading s(whole.left(length));
-            t_Texte_KIV::skip(s.stream, version);
-            EXPECT_NE(s.stream.status(), QDataStream::Ok);
-
+            expectFailedRead(whole.left(length), [&](QDataStream& s) { back.read(s, version); });
+            expectFailedRead(whole.left(length), [&](QDataStream& s) { t_Texte_KIV::skip(s, version); });
             if (length < without.size()) {
                 t_Texte_KIV partial;
-                Reading p(without.left(length));
-                partial.readWithoutText(p.stream, version);
-                EXPECT_NE(p.stream.status(), QDataStream::Ok);
-                Reading q(without.left(length));
-                t_Texte_KIV::skipWithoutText(q.stream, version);
-                EXPECT_NE(q.stream.status(), QDataStream::Ok);
+                expectFailedRead(without.left(length), [&](QDataStream& s) { partial.readWithoutText(s, version); });
+                expectFailedRead(without.left(length),
+                                 [&](QDataStream& s) { t_Texte_KIV::skipWithoutText(s, version); });
             }
         }
     }
