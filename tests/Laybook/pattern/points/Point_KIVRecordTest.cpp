@@ -418,6 +418,18 @@ TEST(PointRecord, PunchCharacteristicsOnReading)
     ASSERT_NE(p->Punch, nullptr);
     EXPECT_TRUE(*p->Punch == *standard->Punch);
 
+    // The punch bytes come with version 270: a user punch at 269 keeps a default record.
+    for (int version : {269, 270}) {
+        SCOPED_TRACE(version);
+        QByteArray bytes = fullOldRecord(version);
+        bytes[3] = 6;
+        if (version > 269)
+            bytes.insert(4, stored);
+        p = readBack(bytes, version);
+        ASSERT_NE(p->Punch, nullptr);
+        EXPECT_TRUE(*p->Punch == (version > 269 ? other : t_Punch_Carac()));
+    }
+
     // 6 keeps what was stored, and a held record is replaced.
     QByteArray user = fullOldRecord(5000);
     user[3] = 6;
