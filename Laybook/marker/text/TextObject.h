@@ -16,6 +16,7 @@
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/objects/MarkerObject.h"
+#include "Laybook/pattern/text/PathLayout.h"
 
 #include <QChar>
 #include <QList>
@@ -50,14 +51,8 @@ class CDbTextObject : public CDbMarkerObject
 
 public:
     // One character laid along a path: where it starts, in centimetres, and its angle
-    // in degrees.
-    struct Character
-    {
-        QChar c;
-        double x = 0.0;
-        double y = 0.0;
-        double angle = 0.0;
-    };
+    // in degrees. The layout is shared with the texts of pieces.
+    using Character = TextCharacter;
 
     // Centre point of vector type 1, alignment horizontal centre and bottom, size 18.
     CDbTextObject();

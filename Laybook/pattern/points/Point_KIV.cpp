@@ -1,16 +1,21 @@
 #include "Laybook/pattern/points/Point_KIV.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/geo/Rect_Reel.h"
+#include "Laybook/io/KivIO.h"
+#include "Laybook/io/Sections.h"
 #include "Laybook/pattern/grading/Gradation.h"
 #include "Laybook/pattern/grading/Gradation_Vecteur.h"
 #include "Laybook/pattern/points/AllocVecteurs.h"
 #include "Laybook/pattern/points/Geom_Vecteurs.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 
+#include <cmath>
 #include <memory>
 
 t_Point_KIV* g_V1 = nullptr;
@@ -55,6 +60,58 @@ void elargir(Rect_Reel& rect, double marge)
     rect.Haut += marge;
     rect.Droite += marge;
     rect.Bas -= marge;
+}
+
+// Base coordinates outside this range, or not finite, are refused on reading.
+constexpr double k_Coordonnee_Max = 1000000.0;
+// Record layouts, by the file version that first holds the field.
+constexpr int k_Version_Coordonnees_Paires = 149;
+constexpr int k_Version_Lib = 169;
+constexpr int k_Version_Drapeau_Gradation = 179;
+constexpr int k_Version_Drapeau = 189;
+constexpr int k_Version_Valeur_Notch = 194;
+constexpr int k_Version_Punch = 269;
+constexpr int k_Version_ID = 370;
+constexpr int k_Version_Match = 389;
+constexpr int k_Version_Etat_Compact = 4150;
+constexpr int k_Version_Monte_Descend = 4589;
+constexpr int k_Version_Sections = 4590;
+constexpr int k_Version_Debut_Interne = 4999;
+constexpr short k_Caract_Slit = 10;
+constexpr short k_Caract_Punch_Standard = 5;
+constexpr short k_Pas_De_Librairie = -1;
+
+short lireCourt(QDataStream& stream)
+{
+    return KivSystem::readValue<short>(stream);
+}
+
+float lireFlottant(QDataStream& stream)
+{
+    float valeur = 0.0f;
+    stream >> valeur;
+    return valeur;
+}
+
+void ecrireFlottant(QDataStream& stream, double valeur)
+{
+    stream << static_cast<float>(valeur);
+}
+
+// The coordinate stays stored when refused, as it always has; NaN and the
+// infinities would slip through the range comparisons, so they are refused too.
+void verifierCoordonnee(double valeur)
+{
+    if (!std::isfinite(valeur) || valeur < -k_Coordonnee_Max || valeur > k_Coordonnee_Max)
+        throw t_Exception_IO_Semantique(0);
+}
+
+// The state packed into one int16 by the files of version 4150.
+void lireEtatCompact(t_Point_KIV& point, short k)
+{
+    point.Etat_Match = static_cast<unsigned short>(k % 4);
+    point.Monte_Descend = (k & 4) != 0;
+    point.Bout_Symetrique = (k & 8) ? e_Bout_Sym_1 : (k & 16) ? e_Bout_Sym_2 : e_Bout_Sym_Aucun;
 }
 
 } // namespace
@@ -149,6 +206,161 @@ void t_Point_KIV::Set_Selection(bool selection)
 void t_Point_KIV::Purge_Grad_Irreg()
 {
     Detruire_Gradation_Irregul(&Gradation_Irreguliere);
+}
+
+void t_Point_KIV::write(QDataStream& stream, int version) const
+{
+    // Checked before the first byte: a record cut after its characteristic would
+    // leave the stream unreadable.
+    const bool poincon = Caract_Est_Punch(Caracteristique);
+    KIV_ASSERT(!poincon || Punch);
+
+    stream << qint16(Type_Vecteur) << qint16(Caracteristique);
+    if (poincon)
+        Punch->write(stream);
+    stream << qint16(Flag ? 1 : 0) << qint16(Etat_Match);
+    if (version > k_Version_Debut_Interne)
+        writeInternalStartPoint(stream);
+    ecrireFlottant(stream, x);
+    ecrireFlottant(stream, y);
+    stream << qint16(Gradation_Irreguliere ? 1 : 0);
+    if (Gradation_Irreguliere)
+        Gradation_Irreguliere->write(stream);
+    else
+        Gradation.write(stream);
+    stream << Paire_Secondaire_X << Paire_Secondaire_Y << Direction_Notch_X << Direction_Notch_Y << Valeur_Notch
+           << Parametre_Courbe << Reel_Reserve;
+    // The library transform is never stored, so neither is the reference.
+    stream << qint16(k_Pas_De_Librairie);
+    Write_ID(stream);
+    if (version > k_Version_Monte_Descend) {
+        writeMonteDescend(stream);
+        writeBoutSymetrique(stream);
+    }
+    if (version > k_Version_Sections) {
+        QMap<std::string, KivSystem::SectionHandler> ecrivains;
+        ecrivains.insert(KivSystem::kSection_InsideNotch, [this](QDataStream& section) { writeInsideNoth(section); });
+        KivSystem::writeSections(stream, ecrivains, Sections);
+    }
+}
+
+void t_Point_KIV::read(QDataStream& stream, int version)
+{
+    Type_Vecteur = lireCourt(stream);
+    Caracteristique = lireCourt(stream);
+    Valider_Caracteristique();
+    if (Caract_Est_Punch(Caracteristique)) {
+        LIB_Detruire_Punch_Carac(&Punch);
+        Punch = LIB_Nouveau_Punch_Carac();
+        if (version > k_Version_Punch)
+            Punch->read(stream);
+        // The standard punch always takes its own shape, whatever was stored.
+        if (Caracteristique == k_Caract_Punch_Standard)
+            Ajuste_Carac_Punch_KIV_Vecteur(this);
+    }
+
+    if (version > k_Version_Drapeau)
+        Flag = lireCourt(stream) != 0;
+    else {
+        KivSystem::skipBytes(stream, 2);
+        Flag = false;
+    }
+
+    Etat_Match = 0;
+    if (version == k_Version_Etat_Compact)
+        lireEtatCompact(*this, lireCourt(stream));
+    else if (version > k_Version_Match)
+        Etat_Match = static_cast<unsigned short>(lireCourt(stream));
+    if (version > k_Version_Debut_Interne)
+        readInternalStartPoint(stream);
+
+    x = lireFlottant(stream);
+    verifierCoordonnee(x);
+    y = lireFlottant(stream);
+    verifierCoordonnee(y);
+
+    if (version > k_Version_Drapeau_Gradation && lireCourt(stream) != 0) {
+        Detruire_Gradation_Irregul(&Gradation_Irreguliere);
+        Gradation_Irreguliere = Nouvelle_Gradation_Irregul(0);
+        Gradation_Irreguliere->read(stream);
+    } else {
+        // A regular grading read here leaves an irregular one already held in place.
+        Gradation.read(stream);
+    }
+
+    if (version > k_Version_Coordonnees_Paires) {
+        Paire_Secondaire_X = lireFlottant(stream);
+        Paire_Secondaire_Y = lireFlottant(stream);
+    }
+    Direction_Notch_X = lireFlottant(stream);
+    Direction_Notch_Y = lireFlottant(stream);
+    if (version > k_Version_Valeur_Notch)
+        Valeur_Notch = lireFlottant(stream);
+    if (Caracteristique == k_Caract_Slit) {
+        // The slit length and bar width follow the notch; the sections may still
+        // set all four values.
+        Inside_Notch.Reel_1
+            = std::sqrt(double(Direction_Notch_X) * Direction_Notch_X + double(Direction_Notch_Y) * Direction_Notch_Y);
+        Inside_Notch.Reel_3 = Valeur_Notch;
+    }
+    Parametre_Courbe = lireFlottant(stream);
+    Reel_Reserve = lireFlottant(stream);
+
+    if (version > k_Version_Lib) {
+        Index_Librairie = lireCourt(stream);
+        if (Index_Librairie != k_Pas_De_Librairie) {
+            Lib_m11 = lireFlottant(stream);
+            Lib_m12 = lireFlottant(stream);
+            Lib_m21 = lireFlottant(stream);
+            Lib_m22 = lireFlottant(stream);
+        }
+    }
+    if (version > k_Version_ID)
+        Read_ID(stream);
+
+    if (version > k_Version_Monte_Descend) {
+        readMonteDescend(stream);
+        readBoutSymetrique(stream);
+    } else if (version != k_Version_Etat_Compact) {
+        Monte_Descend = false;
+        Bout_Symetrique = e_Bout_Sym_Aucun;
+    }
+
+    if (version > k_Version_Sections) {
+        QMap<std::string, KivSystem::SectionHandler> lecteurs;
+        lecteurs.insert(KivSystem::kSection_InsideNotch, [this](QDataStream& section) { readInsideNotch(section); });
+        lecteurs.insert(KivSystem::kSection_AutoGrade, [this](QDataStream& section) { readAutomaticGrading(section); });
+        Sections = KivSystem::readSections(stream, lecteurs);
+    }
+}
+
+void t_Point_KIV::skip(QDataStream& stream, int version)
+{
+    std::unique_ptr<t_Point_KIV> brouillon(new t_Point_KIV());
+    brouillon->read(stream, version);
+}
+
+void t_Point_KIV::writeInsideNoth(QDataStream& stream) const
+{
+    stream << Inside_Notch.Reel_1 << Inside_Notch.Reel_2 << Inside_Notch.Reel_3 << qint16(Inside_Notch.Actif ? 1 : 0);
+}
+
+void t_Point_KIV::readInsideNotch(QDataStream& stream)
+{
+    t_Inside_Notch lu;
+    stream >> lu.Reel_1 >> lu.Reel_2 >> lu.Reel_3;
+    lu.Actif = lireCourt(stream) != 0;
+    if (stream.status() == QDataStream::Ok)
+        Inside_Notch = lu;
+}
+
+void t_Point_KIV::readAutomaticGrading(QDataStream& stream)
+{
+    // Nothing of the automatic grading is kept: its section is read to pass over it.
+    constexpr short k_Gradation_Auto_Etendue = 2;
+    constexpr int k_Octets_Gradation_Auto = 16;
+    if (lireCourt(stream) == k_Gradation_Auto_Etendue)
+        KivSystem::skipBytes(stream, k_Octets_Gradation_Auto);
 }
 
 t_Point_KIV* Nouveau_Vecteur_Objet()

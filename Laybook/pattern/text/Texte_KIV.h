@@ -11,8 +11,8 @@
 // to its neighbouring point objects as its ends.
 
 #include "Laybook/pattern/points/Point_KIV.h"
+#include "Laybook/pattern/text/PathLayout.h"
 
-#include <QChar>
 #include <QFlags>
 #include <QList>
 #include <QString>
@@ -24,23 +24,12 @@ class t_Gradation;
 class t_Objet_KIV;
 class t_Point2D;
 
-namespace KivSystem {
-class Point2D;
-}
-
 class t_Texte_KIV
 {
 public:
-    // One laid-out character.
-    struct Character
-    {
-        QChar character;
-        // Anchor in the coordinates of the path, y up.
-        double x = 0.0;
-        double y = 0.0;
-        // Degrees, counter-clockwise.
-        double angle = 0.0;
-    };
+    // One laid-out character: its anchor in the coordinates of the path (y up) and
+    // its angle in degrees, counter-clockwise.
+    using Character = KivSystem::TextCharacter;
 
     // Alignment 0x44 (centred, bottom), letter size 18, no path, a null content and
     // zero dimensions; the centre is a new point of vector type 1.
@@ -75,7 +64,9 @@ public:
     // The objects stay the text's.
     QList<t_Objet_KIV*> path() const { return Chemin; }
     // Replaces the path by copies. FatalError "Unexpected Data" for a null entry or an
-    // object that is neither a point nor a curve.
+    // object that is neither a point nor a curve; AssertionError for a curve first,
+    // last or not followed by a point. The old path objects are deleted in every case;
+    // after a failure the path holds the copies made before the failing entry.
     void setPath(QList<t_Objet_KIV*> const& chemin);
     // The points of the path, each curve by its eight inner points.
     QList<t_Point_KIV*> pathPoints() const;
@@ -107,6 +98,11 @@ public:
     void scaleCurveText(t_Point2D const& centre, double sx, double sy);
 
 private:
+    // The part the full record and the one without text share: the two codes, then
+    // from 5000 the alignment, the angle and the path.
+    void writeCodesAndPath(QDataStream& stream, int version) const;
+    void readCodesAndPath(QDataStream& stream, int version);
+
     static QList<Character> decompose(QString const& contenu, double largeur, double hauteur, int taille,
                                       QFlags<Qt::AlignmentFlag> alignement,
                                       QList<KivSystem::Point2D> const& points);

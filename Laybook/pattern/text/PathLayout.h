@@ -1,0 +1,66 @@
+#pragma once
+
+// Text laid along a path, for the texts of pieces and of markers alike: each line
+// of a text runs along a copy of the path moved sideways (its mid-line path), and
+// each character gets its own anchor and angle on it. Lengths are centimetres of
+// the text measures (Laybook/support/TextMetrics.h); the moved paths are kept in
+// single precision, lengths and anchors in double.
+
+#include "KivCore/geometry/Point2D.h"
+
+#include <QChar>
+#include <QFlags>
+#include <QList>
+#include <QString>
+#include <QVector>
+#include <QtCore/qnamespace.h>
+
+class QPointF;
+
+namespace KivSystem {
+
+// One laid-out character: where it starts on its line's path (y up) and its angle
+// in degrees, counter-clockwise.
+struct TextCharacter
+{
+    QChar character;
+    double x = 0.0;
+    double y = 0.0;
+    double angle = 0.0;
+};
+
+// One vertex of a mid-line path.
+struct MidLinePathPoint
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    // The normal along which the vertex was moved: for inner vertices the bisector
+    // of the two segments turned by +90 degrees.
+    float normalX = 0.0f;
+    float normalY = 0.0f;
+    // Of the segment that ends here; (0, 1) at the first vertex.
+    float segmentNormalX = 0.0f;
+    float segmentNormalY = 1.0f;
+    // Of the segment that ends here; (1, 0) at the first vertex.
+    float directionX = 1.0f;
+    float directionY = 0.0f;
+    // Length of the mid-line path up to this vertex, and of the segment ending here.
+    double distance = 0.0;
+    double segmentLength = 0.0;
+};
+
+// The polyline moved by offset along its left normals (+90 degrees from the
+// direction of travel), with mitred corners; empty for fewer than two points.
+QList<MidLinePathPoint> createMidLinePath(QVector<Point2D> const& points, double offset);
+// The point at distance s along the path, continued straight beyond either end, and
+// the angle of a character standing there. Nothing is written for a path of fewer
+// than two vertices.
+void sampleMidLinePath(QList<MidLinePathPoint> const& path, double s, QPointF* position, double* angle);
+// The characters of one line along its mid-line path, placed by the alignment.
+QVector<TextCharacter> breakPathTextLine(QString const& line, int size, QFlags<Qt::AlignmentFlag> alignment,
+                                         QList<MidLinePathPoint> const& path);
+// Every line of a text ("\n" between lines) along the path, line by line.
+QVector<TextCharacter> breakPathTexts(QString const& text, int size, QFlags<Qt::AlignmentFlag> alignment,
+                                      QVector<Point2D> points);
+
+} // namespace KivSystem
