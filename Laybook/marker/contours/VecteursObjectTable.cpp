@@ -288,12 +288,6 @@ bool CDbVecteursObjectTable::Est_Symetrique_liste_vect(CDbMarkPointObject const&
     KIV_NOT_BUILT_YET();
 }
 
-void CDbVecteursObjectTable::Extraire_Aires_Recuperables_Du_Profil_Contour(Rect_Reel, bool, bool, bool, bool,
-                                                                           Rect_Reel*, Rect_Reel*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 void CDbVecteursObjectTable::write(QDataStream&, short, bool) const
 {
     KIV_NOT_BUILT_YET();
