@@ -306,22 +306,36 @@ void Coord_Extreme_Contour(CDbContourObject* c, Point_Extrema* out)
     Coord_Extreme_Liste_Vect(c->Liste_Vect_Contour[0], out);
 }
 
-void Sym_Y_Contour(CDbContourObject* c, double x0)
+namespace {
+
+// Mirrors level 0 and reverses it so that the contour keeps its sense of travel.
+void symetriser(CDbContourObject* c, double axe, bool vertical)
 {
     KIV_ASSERT(c != nullptr && c->Liste_Vect_Contour[0] != nullptr);
-    c->Liste_Vect_Contour[0]->Sym_Y_Liste_Vect(x0);
-    c->Liste_Vect_Contour[0]->Inverser_Ordre_Sommets_Liste_Vect();
-    Sym_Rect(&c->Rect_Englobant.Gauche, &c->Rect_Englobant.Droite, x0);
-    c->Centre.x = 2.0 * x0 - c->Centre.x;
+    CDbVecteursObjectTable* list = c->Liste_Vect_Contour[0];
+    Rect_Reel& r = c->Rect_Englobant;
+    if (vertical) {
+        list->Sym_Y_Liste_Vect(axe);
+        Sym_Rect(&r.Gauche, &r.Droite, axe);
+        c->Centre.x = 2.0 * axe - c->Centre.x;
+    } else {
+        list->Sym_X_Liste_Vect(axe);
+        Sym_Rect(&r.Bas, &r.Haut, axe);
+        c->Centre.y = 2.0 * axe - c->Centre.y;
+    }
+    list->Inverser_Ordre_Sommets_Liste_Vect();
+}
+
+} // namespace
+
+void Sym_Y_Contour(CDbContourObject* c, double x0)
+{
+    symetriser(c, x0, true);
 }
 
 void Sym_X_Contour(CDbContourObject* c, double y0)
 {
-    KIV_ASSERT(c != nullptr && c->Liste_Vect_Contour[0] != nullptr);
-    c->Liste_Vect_Contour[0]->Sym_X_Liste_Vect(y0);
-    c->Liste_Vect_Contour[0]->Inverser_Ordre_Sommets_Liste_Vect();
-    Sym_Rect(&c->Rect_Englobant.Bas, &c->Rect_Englobant.Haut, y0);
-    c->Centre.y = 2.0 * y0 - c->Centre.y;
+    symetriser(c, y0, false);
 }
 
 CDbContourObject* Copie_Liste_Contours(CDbContourObject* head)

@@ -360,37 +360,27 @@ double Distance_Poly_A_Poly_Ortho(CDbContourObject const& a, CDbContourObject co
 
 void Ajuster_Rect_Contour_Selon_Direction(Rect_Reel window, short direction, double dist, CDbContourObject* c)
 {
-    if (c == nullptr)
+    if (c == nullptr || direction < 1 || direction > 4)
         return;
     Rect_Reel const& englobant = c->Rect_Englobant;
-    switch (direction) {
-    case 1: {
-        double const portee = englobant.Gauche - dist - k_Tol_Contact;
-        if (portee > window.Gauche)
-            c->Rect_Inter.Gauche = portee;
-        break;
-    }
-    case 2: {
-        double const portee = englobant.Droite + dist + k_Tol_Contact;
-        if (portee < window.Droite)
-            c->Rect_Inter.Droite = portee;
-        break;
-    }
-    case 3: {
-        double const portee = englobant.Bas - dist - k_Tol_Contact;
-        if (portee > window.Bas)
-            c->Rect_Inter.Bas = portee;
-        break;
-    }
-    case 4: {
-        double const portee = englobant.Haut + dist + k_Tol_Contact;
-        if (portee < window.Haut)
-            c->Rect_Inter.Haut = portee;
-        break;
-    }
-    default:
-        break;
-    }
+    // Per code: the side that moves, where it starts, which way it goes and the
+    // window's bound it must stay inside.
+    struct Cote
+    {
+        double* cote;
+        double depart;
+        double sens;
+        double limite;
+    } const cotes[] = {
+        {&c->Rect_Inter.Gauche, englobant.Gauche, -1.0, window.Gauche},
+        {&c->Rect_Inter.Droite, englobant.Droite, 1.0, window.Droite},
+        {&c->Rect_Inter.Bas, englobant.Bas, -1.0, window.Bas},
+        {&c->Rect_Inter.Haut, englobant.Haut, 1.0, window.Haut},
+    };
+    Cote const& cote = cotes[direction - 1];
+    double const portee = cote.depart + cote.sens * (dist + k_Tol_Contact);
+    if (cote.sens > 0.0 ? portee < cote.limite : portee > cote.limite)
+        *cote.cote = portee;
 }
 
 } // namespace KivSystem

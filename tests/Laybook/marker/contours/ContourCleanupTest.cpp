@@ -33,11 +33,7 @@ namespace {
 using BPoint = bg::model::d2::point_xy<double>;
 using BPolygon = bg::model::polygon<BPoint, false, true>;
 
-class ContourCleanupTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { CDbMarkerShareGlobales::instance(); }
-};
+using ContourCleanupTest = ContourTest::MarkerSettingsTest;
 
 using ListPtr = std::unique_ptr<CDbVecteursObjectTable, void (*)(CDbVecteursObjectTable*)>;
 

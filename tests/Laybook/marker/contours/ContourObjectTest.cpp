@@ -30,11 +30,7 @@ namespace {
 
 constexpr double k_Margin = 0.00006;
 
-class ContourObjectTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { CDbMarkerShareGlobales::instance(); }
-};
+using ContourObjectTest = ContourTest::MarkerSettingsTest;
 
 void expectRect(Rect_Reel const& r, double left, double bottom, double right, double top, double tol = 1e-12)
 {

@@ -29,11 +29,7 @@ namespace {
 
 constexpr double k_Dmin = 0.00006;
 
-class ContourTableTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { CDbMarkerShareGlobales::instance(); }
-};
+using ContourTableTest = ContourTest::MarkerSettingsTest;
 
 // A table that deletes its entries when the test ends, and the level-0 lists of
 // the contours handed over to it, which stay the caller's.

@@ -5,11 +5,21 @@
 
 #include "Laybook/marker/contours/ContourObject.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
+#include "Laybook/marker/settings/MarkerShareGlobales.h"
+
+#include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
 namespace ContourTest {
+
+// The marker settings exist before a contour point is copied from the origin point.
+class MarkerSettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { KivSystem::CDbMarkerShareGlobales::instance(); }
+};
 
 using Corners = std::vector<std::pair<double, double>>;
 

@@ -24,11 +24,7 @@ namespace {
 
 constexpr double k_Margin = 0.00006;
 
-class RecoverableAreaTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { CDbMarkerShareGlobales::instance(); }
-};
+using RecoverableAreaTest = ContourTest::MarkerSettingsTest;
 
 struct Sides
 {
