@@ -52,8 +52,9 @@ e_Priorite_Coords Priorite_Selon_Dir(short direction)
     }
 }
 
-// The gap between the two bounding rectangles along the travel.
-double Borne_Distance_Deux_Polygones(CDbContourObject const& a, CDbContourObject const& b, short direction)
+// The gap between the two bounding rectangles along the travel; 0 for a code
+// outside 1 to 4.
+double ecartSelonDirection(CDbContourObject const& a, CDbContourObject const& b, short direction)
 {
     Rect_Reel const& ra = a.Rect_Englobant;
     Rect_Reel const& rb = b.Rect_Englobant;
@@ -67,8 +68,15 @@ double Borne_Distance_Deux_Polygones(CDbContourObject const& a, CDbContourObject
     case 4:
         return rb.Bas - ra.Haut;
     default:
-        directionInvalide();
+        return 0.0;
     }
+}
+
+double Borne_Distance_Deux_Polygones(CDbContourObject const& a, CDbContourObject const& b, short direction)
+{
+    if (direction < 1 || direction > 4)
+        directionInvalide();
+    return ecartSelonDirection(a, b, direction);
 }
 
 // The points of a level-0 list as the section sweep reads them. The sections keep
@@ -317,30 +325,10 @@ double Distance_Poly_A_Liste_Poly_Ortho(CDbContourObject* a, CDbContourObjectsTa
 
 double Distance_Poly_A_Poly_Ortho(CDbContourObject const& a, CDbContourObject const& b, double d, short direction)
 {
-    Rect_Reel const& ra = a.Rect_Englobant;
-    Rect_Reel const& rb = b.Rect_Englobant;
-    double ecart = 0.0;
-    short oppose = 0;
-    switch (direction) {
-    case 1:
-        ecart = ra.Gauche - rb.Droite;
-        oppose = 2;
-        break;
-    case 2:
-        ecart = rb.Gauche - ra.Droite;
-        oppose = 1;
-        break;
-    case 3:
-        ecart = ra.Bas - rb.Haut;
-        oppose = 4;
-        break;
-    case 4:
-        ecart = rb.Bas - ra.Haut;
-        oppose = 3;
-        break;
-    default:
-        break;
-    }
+    double const ecart = ecartSelonDirection(a, b, direction);
+    // 1 and 2, 3 and 4 are opposite; no code is opposite to an unknown one.
+    short const oppose
+        = direction < 1 || direction > 4 ? 0 : static_cast<short>(direction % 2 == 1 ? direction + 1 : direction - 1);
     if (ecart >= std::fabs(d))
         return d;
 

@@ -353,3 +353,34 @@ TEST_F(ContourTableTest, PolygonViewSharesTheTopLevelAndLeavesIt)
     t.clearContents();
     EXPECT_EQ(polygon.Get_Nb_Points_Dernier_Contour(), 5);
 }
+
+TEST_F(ContourTableTest, PairAxisSearchInEveryDirection)
+{
+    std::unique_ptr<CDbContourObject> a(contourOf(square(0, 0, 10)));
+    struct Row
+    {
+        short code;
+        double x;
+        double y;
+        double expected;
+    } const rows[] = {{1, -30, 0, -20}, {2, 30, 0, 20}, {3, 0, -30, -20}, {4, 0, 30, 20}};
+    for (Row const& row : rows) {
+        std::unique_ptr<CDbContourObject> b(contourOf(square(row.x, row.y, 10)));
+        double const d = row.expected < 0 ? -100.0 : 100.0;
+        bool const alongX = row.code <= 2;
+        // The caller sweeps a along the travel and b back against it.
+        a->Rect_Inter = a->Rect_Englobant;
+        b->Rect_Inter = b->Rect_Englobant;
+        (alongX ? (d > 0 ? a->Rect_Inter.Droite : a->Rect_Inter.Gauche)
+                : (d > 0 ? a->Rect_Inter.Haut : a->Rect_Inter.Bas))
+            += d;
+        (alongX ? (d > 0 ? b->Rect_Inter.Gauche : b->Rect_Inter.Droite)
+                : (d > 0 ? b->Rect_Inter.Bas : b->Rect_Inter.Haut))
+            -= d;
+        EXPECT_NEAR(Distance_Poly_A_Poly_Ortho(*a, *b, d, row.code), row.expected, 1e-9) << row.code;
+        // Only b's points reach a's edges: the search travelling back still finds the gap.
+        a->Rect_Inter = a->Rect_Englobant;
+        EXPECT_NEAR(Distance_Poly_A_Poly_Ortho(*a, *b, d, row.code), row.expected, 1e-9) << row.code;
+        EXPECT_EQ(Distance_Poly_A_Poly_Ortho(*a, *b, d, 0), d) << "an unknown code finds nothing";
+    }
+}
