@@ -378,8 +378,9 @@ TEST_F(ContourTableTest, PairAxisSearchInEveryDirection)
                 : (d > 0 ? b->Rect_Inter.Bas : b->Rect_Inter.Haut))
             -= d;
         EXPECT_NEAR(Distance_Poly_A_Poly_Ortho(*a, *b, d, row.code), row.expected, 1e-9) << row.code;
-        // Only b's points reach a's edges: the search travelling back still finds the gap.
-        a->Rect_Inter = a->Rect_Englobant;
+        // b's own rectangle holds no point of a: only b's points, travelling back,
+        // find the gap.
+        b->Rect_Inter = b->Rect_Englobant;
         EXPECT_NEAR(Distance_Poly_A_Poly_Ortho(*a, *b, d, row.code), row.expected, 1e-9) << row.code;
         EXPECT_EQ(Distance_Poly_A_Poly_Ortho(*a, *b, d, 0), d) << "an unknown code finds nothing";
     }
