@@ -101,6 +101,9 @@ CDbMarkPointObject const& CDbContourObject::Get_Point_Dernier_Contour(short i) c
 void CDbContourObject::Remplace_Contour(short level, CDbVecteursObjectTable* list)
 {
     validerNiveau(level);
+    // Storing the list a level already holds must not free it first.
+    if (Liste_Vect_Contour[level] == list)
+        return;
     Detruis_Contour(level);
     Liste_Vect_Contour[level] = list;
 }

@@ -128,6 +128,12 @@ TEST_F(ContourObjectTest, LevelStackReadsTheTopAndRemovesOneLevel)
 
     c->Remplace_Contour(2, nullptr);
     EXPECT_EQ(c->Liste_Vect_Contour[2], nullptr);
+
+    // The list a level holds, stored again, stays alive.
+    CDbVecteursObjectTable* const level0 = c->Liste_Vect_Contour[0];
+    c->Remplace_Contour(0, level0);
+    EXPECT_EQ(c->Liste_Vect_Contour[0], level0);
+    EXPECT_EQ(c->Get_Nb_Points_Premier_Contour(), 5);
 }
 
 TEST_F(ContourObjectTest, LevelMisuseIsRefusedAndChangesNothing)
