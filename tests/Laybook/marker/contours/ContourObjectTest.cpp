@@ -129,6 +129,19 @@ TEST_F(ContourObjectTest, LevelStackReadsTheTopAndRemovesOneLevel)
     c->Remplace_Contour(2, nullptr);
     EXPECT_EQ(c->Liste_Vect_Contour[2], nullptr);
 
+    // Destroying a level destroys that one level only.
+    c->Remplace_Contour(1, closedList(square(0, 0, 3)));
+    c->Remplace_Contour(2, closedList(square(0, 0, 4)));
+    c->Index_Transfo = 2;
+    c->Detruis_Contour(1);
+    EXPECT_EQ(c->Liste_Vect_Contour[1], nullptr);
+    ASSERT_NE(c->Liste_Vect_Contour[2], nullptr);
+    EXPECT_NE(c->Liste_Vect_Contour[0], nullptr);
+    c->Eliminer_Dernier_Contour();
+    EXPECT_EQ(c->Index_Transfo, 1);
+    EXPECT_EQ(c->Liste_Vect_Contour[2], nullptr);
+    c->Index_Transfo = 0;
+
     // The list a level holds, stored again, stays alive.
     CDbVecteursObjectTable* const level0 = c->Liste_Vect_Contour[0];
     c->Remplace_Contour(0, level0);
