@@ -1,22 +1,37 @@
 #include "Laybook/marker/contours/InserateurContourSelonCentre.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/marker/contours/ContourObject.h"
 
 namespace KivSystem {
 
-void CDbInserateurContourSelonCentre::Insertion_Ordonnee(CDbContourObject*)
+namespace {
+
+// Exact: equal distances keep the order of insertion.
+double distanceCarreeOrigine(CDbContourObject const& c)
 {
-    KIV_NOT_BUILT_YET();
+    CDbMarkPointObject const& centre = c.Get_Centre();
+    return centre.x * centre.x + centre.y * centre.y;
 }
 
-bool CDbInserateurContourSelonCentre::Courant_Est_Inferieur(CDbContourObject const*, CDbContourObject const*) const
+} // namespace
+
+void CDbInserateurContourSelonCentre::Insertion_Ordonnee(CDbContourObject* c)
 {
-    KIV_NOT_BUILT_YET();
+    CDbInserateur<CDbContourObject>::Insertion_Ordonnee(c);
 }
 
-CDbContourObject*& CDbInserateurContourSelonCentre::Champ_Suivant(CDbContourObject*)
+bool CDbInserateurContourSelonCentre::Courant_Est_Inferieur(CDbContourObject const* current,
+                                                            CDbContourObject const* candidate) const
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(current != nullptr && candidate != nullptr);
+    return distanceCarreeOrigine(*candidate) >= distanceCarreeOrigine(*current);
+}
+
+CDbContourObject*& CDbInserateurContourSelonCentre::Champ_Suivant(CDbContourObject* node)
+{
+    KIV_ASSERT(node != nullptr);
+    return node->Contour_Suivant;
 }
 
 } // namespace KivSystem

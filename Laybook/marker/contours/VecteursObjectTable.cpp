@@ -283,18 +283,7 @@ void From_LVecteursPtr_To_Liste_VoidPtr(t_Acces_Liste_Vecteurs const& list,
         out->Ajouter_Fin(&(*table)[i]);
 }
 
-bool CDbVecteursObjectTable::Verifier_Deux_fois_Si_Polygone() const
-{
-    KIV_NOT_BUILT_YET();
-}
-
 bool CDbVecteursObjectTable::Est_Symetrique_liste_vect(CDbMarkPointObject const&, bool)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbVecteursObjectTable::Extraire_Aires_Recuperables_Du_Profil_Contour(Rect_Reel, bool, bool, bool, bool,
-                                                                           Rect_Reel*, Rect_Reel*)
 {
     KIV_NOT_BUILT_YET();
 }
