@@ -1,8 +1,38 @@
 #include "Laybook/pattern/groups/Gabarit_Manip.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/pattern/iterators/Iter_KIVSt.h"
+#include "Laybook/pattern/outlines/Gabarit_Geometrie.h"
+#include "Laybook/pattern/outlines/Gabarit_Objet.h"
+#include "Laybook/pattern/points/Point_KIV.h"
 
-void t_Gabarit_Manip::Detacher_Vecteur_Contour(Gabarit_Objet*, t_Point_KIV*)
+#include <QCoreApplication>
+
+void t_Gabarit_Manip::Detacher_Vecteur_Contour(Gabarit_Objet* gabarit, t_Point_KIV* vecteur)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(gabarit != nullptr && vecteur != nullptr);
+    if (!G_Est_Vecteur_Contour(gabarit, vecteur))
+        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Not a vector contour.")));
+    gabarit->Vecteur_Courant = nullptr;
+    if (vecteur == gabarit->Premier_Vecteur) {
+        // The new start is the first plain vector (type 1 or 2) after the old one.
+        t_Point_KIV* nouveau = nullptr;
+        t_Iter_Vecteur iter(gabarit);
+        t_Point_KIV* v = nullptr;
+        while (nouveau == nullptr && iter.Suivant(v)) {
+            if (v != vecteur && (v->Type_Vecteur == 1 || v->Type_Vecteur == 2))
+                nouveau = v;
+        }
+        if (nouveau == nullptr)
+            nouveau = vecteur->Vecteur_Suivant == vecteur ? nullptr : vecteur->Vecteur_Suivant;
+        gabarit->Premier_Vecteur = nouveau;
+    }
+    t_Point_KIV* const precedent = vecteur->Vecteur_Precedent;
+    t_Point_KIV* const suivant = vecteur->Vecteur_Suivant;
+    if (suivant != nullptr)
+        suivant->Vecteur_Precedent = precedent;
+    if (precedent != nullptr)
+        precedent->Vecteur_Suivant = suivant;
+    vecteur->Vecteur_Suivant = nullptr;
+    vecteur->Vecteur_Precedent = nullptr;
 }
