@@ -94,3 +94,13 @@ void PIC_Gab_Retirer_Pince(Gabarit_Objet*, t_Pince_Contour*)
 {
     KIV_NOT_BUILT_YET();
 }
+
+void PIC_Remplacer_Vecteur(t_Pince_Contour*, t_Point_KIV const*, t_Point_KIV*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void PIC_Ajuster_Les_Vecteurs_Copie(t_Pince_Contour*)
+{
+    KIV_NOT_BUILT_YET();
+}

@@ -88,3 +88,13 @@ void PLI_Gab_Retirer_Pli(Gabarit_Objet*, t_Pli*)
 {
     KIV_NOT_BUILT_YET();
 }
+
+void PLI_Remplacer_Vecteur(t_Pli*, t_Point_KIV const*, t_Point_KIV*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void PLI_Ajuster_Vecteurs_Copie(t_Pli*)
+{
+    KIV_NOT_BUILT_YET();
+}

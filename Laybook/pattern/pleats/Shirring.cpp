@@ -60,3 +60,8 @@ void SHR_Gab_Retirer_Shirring(Gabarit_Objet*, t_Shirring*)
 {
     KIV_NOT_BUILT_YET();
 }
+
+void SHR_Remplacer_Vecteur(t_Shirring*, t_Point_KIV const*, t_Point_KIV*)
+{
+    KIV_NOT_BUILT_YET();
+}
