@@ -36,6 +36,16 @@ constexpr short k_Type_Lien_Contour_Interne = 20;
     KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", texte)));
 }
 
+// Every element of one of an owner's chains, in chain order.
+template <class Iter, class T, class Proprietaire, class Action>
+void pourChaque(Proprietaire const* proprietaire, Action action)
+{
+    Iter iter(proprietaire);
+    T* element = nullptr;
+    while (iter.Suivant(element))
+        action(element);
+}
+
 } // namespace
 
 void Gr_Avoir_Index_Vecteur(Groupe_Objet const& groupe, t_Point_KIV const& vecteur, short* gabarit, e_Lieu_Point* lieu,
@@ -136,34 +146,20 @@ Gabarit_Objet* G_Equivalent_De_Groupes(Groupe_Objet* source, Groupe_Objet* copie
 void Gr_Remplacer_Vecteur_Dans_Objets(Groupe_Objet* groupe, t_Point_KIV* ancien, t_Point_KIV* nouveau)
 {
     KIV_ASSERT(groupe != nullptr);
-    t_Iter_Lien liens(groupe);
-    Lien_Objet* lien = nullptr;
-    while (liens.Suivant(lien))
-        L_Remplacer_Vecteur(lien, ancien, nouveau);
+    pourChaque<t_Iter_Lien, Lien_Objet>(groupe, [&](Lien_Objet* lien) { L_Remplacer_Vecteur(lien, ancien, nouveau); });
     // The first-to-next walk of the links ends with the cursor past the last link.
     groupe->Lien_Courant = nullptr;
-    t_Iter_Pince_Interne pinces_internes(groupe);
-    t_Pince_Interne* pince_interne = nullptr;
-    while (pinces_internes.Suivant(pince_interne))
-        PII_Remplacer_Vecteur(pince_interne, ancien, nouveau);
-    t_Iter_Gabarit gabarits(groupe);
-    Gabarit_Objet* gabarit = nullptr;
-    while (gabarits.Suivant(gabarit)) {
+    pourChaque<t_Iter_Pince_Interne, t_Pince_Interne>(
+        groupe, [&](t_Pince_Interne* pince) { PII_Remplacer_Vecteur(pince, ancien, nouveau); });
+    pourChaque<t_Iter_Gabarit, Gabarit_Objet>(groupe, [&](Gabarit_Objet* gabarit) {
         for (Courbe_Objet* courbe : Courbes_En_Ordre(gabarit))
             C_Remplacer_Vecteur(courbe, ancien, nouveau);
-        t_Iter_Pince_Contour pinces(gabarit);
-        t_Pince_Contour* pince = nullptr;
-        while (pinces.Suivant(pince))
-            PIC_Remplacer_Vecteur(pince, ancien, nouveau);
-        t_Iter_Pli plis(gabarit);
-        t_Pli* pli = nullptr;
-        while (plis.Suivant(pli))
-            PLI_Remplacer_Vecteur(pli, ancien, nouveau);
-        t_Iter_Shirring shirrings(gabarit);
-        t_Shirring* shirring = nullptr;
-        while (shirrings.Suivant(shirring))
-            SHR_Remplacer_Vecteur(shirring, ancien, nouveau);
-    }
+        pourChaque<t_Iter_Pince_Contour, t_Pince_Contour>(
+            gabarit, [&](t_Pince_Contour* pince) { PIC_Remplacer_Vecteur(pince, ancien, nouveau); });
+        pourChaque<t_Iter_Pli, t_Pli>(gabarit, [&](t_Pli* pli) { PLI_Remplacer_Vecteur(pli, ancien, nouveau); });
+        pourChaque<t_Iter_Shirring, t_Shirring>(
+            gabarit, [&](t_Shirring* shirring) { SHR_Remplacer_Vecteur(shirring, ancien, nouveau); });
+    });
 }
 
 void Ajuster_Vecteurs_Copie(t_NIntListe<t_Objet_KIV*> const& objets)
