@@ -427,3 +427,41 @@ TEST(OutlineInternalPoints, PointsMoveToTheContourAndToTheGroup)
     Detruire_Vecteur_Objet(&d);
     Eliminer_Un_Gabarit(nullptr, &gabarit);
 }
+
+TEST(OutlineCopy, CurveVectorsThatCannotBeLocatedWithFreshIdentifiers)
+{
+    PatternFixture f;
+    Gabarit_Objet* source = f.outline({{0, 0}, {10, 0}, {10, 10}});
+    Gabarit_Objet* copie = f.outline({{0, 0}, {10, 0}, {10, 10}});
+    std::vector<t_Point_KIV*> const s = PatternFixture::ring(source);
+    std::vector<t_Point_KIV*> const c = PatternFixture::ring(copie);
+    Courbe_Objet* courbe = new Courbe_Objet(s[0], t_Point2D(5, -5), s[1]);
+    t_Point_KIV* interne = courbe->Vecteurs[1];
+    QVector<t_Point_KIV*> liste;
+
+    // Vector 2 is on no contour of the source.
+    EXPECT_EQ(
+        KivTest::thrownText<FatalError>([&] { Obtiens_Vecteurs_Courbe_Equivalents(courbe, source, copie, 0, &liste); }),
+        "Unexpected error.");
+    // Vector 2 is the third vector; the copy's first vector has no previous vector
+    // it holds.
+    courbe->Vecteurs[1] = s[2];
+    c[0]->Vecteur_Precedent = f.loosePoint(7, 7);
+    EXPECT_EQ(
+        KivTest::thrownText<FatalError>([&] { Obtiens_Vecteurs_Courbe_Equivalents(courbe, source, copie, 0, &liste); }),
+        "Send vector index error.");
+    c[0]->Vecteur_Precedent = c[2];
+    // With the links sound the curve runs against the copy's contour.
+    Obtiens_Vecteurs_Courbe_Equivalents(courbe, source, copie, 0, &liste);
+    ASSERT_EQ(liste.size(), 10);
+    EXPECT_EQ(liste[0], c[0]);
+    EXPECT_EQ(liste[1], c[2]);
+    EXPECT_EQ(liste[2], c[1]);
+    EXPECT_THROW(Obtiens_Vecteurs_Courbe_Equivalents(courbe, source, nullptr, 0, &liste), AssertionError);
+    EXPECT_THROW(Obtiens_Vecteurs_Equivalents_Ancienne_Methode(courbe, source, copie, 0, nullptr), AssertionError);
+
+    courbe->Vecteurs[1] = interne;
+    courbe->Vecteurs[0] = nullptr;
+    courbe->Vecteurs[9] = nullptr;
+    delete courbe;
+}
