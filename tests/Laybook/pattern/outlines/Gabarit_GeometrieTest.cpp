@@ -14,6 +14,7 @@
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
 #include "Laybook/pattern/points/Listes_Vecteurs.h"
 #include "Laybook/pattern/points/Point_KIV.h"
+#include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/PatternFixtures.h"
 #include "tests/Laybook/PatternStructures.h"
 #include "tests/support/Throws.h"
@@ -324,6 +325,21 @@ TEST(OutlineGeometry, BoundingRectangles)
     v[3]->Selection = true;
     EXPECT_EQ(G_Avoir_Rectangle_Englobant(carre, nullptr, 0, true), Rect_Reel(0, 10, 10, 10));
     EXPECT_EQ(Get_Gabarit_Rect_Englobant_Selections(carre), Rect_Reel(-1.3, 11.3, 11.3, 8.7));
+}
+
+TEST(OutlineGeometry, RectangleOfEveryPointOfTheOutlineForOneSize)
+{
+    StructureFixture s;
+    PatternFixture& f = s.pattern();
+    Gabarit_Objet* g = f.outline(k_Carre);
+    std::vector<t_Point_KIV*> const v = PatternFixture::ring(g);
+    f.curve(g, v[0], t_Point2D(5, -8), v[1]);
+    s.internalPoint(g, 12, 5);
+    t_Gradation const nid = LaybookTest::nestOfBreaks({3, 3}, 1);
+    // The control vector and the internal point count; no notch shape is added.
+    EXPECT_EQ(Get_Gabarit_Rect_Englobant_Selon_Une_Taille(g, &nid, 1), Rect_Reel(-1.3, 11.3, 13.3, -9.3));
+    EXPECT_TRUE(Get_Gabarit_Rect_Englobant_Selon_Une_Taille(f.outline({}), &nid, 1).Vide);
+    EXPECT_THROW(Get_Gabarit_Rect_Englobant_Selon_Une_Taille(g, nullptr, 1), AssertionError);
 }
 
 TEST(OutlineGeometry, MembershipStretchesAndLengths)
