@@ -74,3 +74,33 @@ t_Pince_Contour* PIC_Gab_Avoir_Premiere_Pince(Gabarit_Objet const* gabarit)
     KIV_ASSERT(gabarit != nullptr);
     return gabarit->Premiere_Pince;
 }
+
+t_Pince_Contour::t_Pince_Contour(t_Pince_Contour*, Groupe_Objet const*, Gabarit_Objet*, Groupe_Objet*, CDbCopie)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void PIC_Detruire_Pince_Contour(t_Pince_Contour*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void PIC_Gab_Ajouter_Pince_Fin(Gabarit_Objet*, t_Pince_Contour*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void PIC_Gab_Retirer_Pince(Gabarit_Objet*, t_Pince_Contour*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void PIC_Remplacer_Vecteur(t_Pince_Contour*, t_Point_KIV const*, t_Point_KIV*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void PIC_Ajuster_Les_Vecteurs_Copie(t_Pince_Contour*)
+{
+    KIV_NOT_BUILT_YET();
+}

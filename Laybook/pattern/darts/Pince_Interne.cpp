@@ -59,3 +59,13 @@ t_Pince_Interne* PII_Gr_Avoir_Premiere_Pince(Groupe_Objet const* groupe)
     KIV_ASSERT(groupe != nullptr);
     return groupe->Premiere_Pince_Interne;
 }
+
+void PII_Ajuster_V_Copie(t_Pince_Interne*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void PII_Remplacer_Vecteur(t_Pince_Interne*, t_Point_KIV*, t_Point_KIV*)
+{
+    KIV_NOT_BUILT_YET();
+}

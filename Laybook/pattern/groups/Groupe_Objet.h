@@ -284,7 +284,8 @@ public:
     // The stored rectangle is computed.
     bool Bornes_Calculees = true;
     RGBColor Couleur = {0, 0, 0};
-    Gabarit_Objet* Gabarit_Courant = nullptr;
+    // Cursor of the outline walk, which moves it on a const group too.
+    mutable Gabarit_Objet* Gabarit_Courant = nullptr;
     Gabarit_Objet* Premier_Gabarit = nullptr;
     // The cursor of the free-point walks, which move it on a const group too.
     mutable t_Point_KIV* Vecteur_Courant = nullptr;

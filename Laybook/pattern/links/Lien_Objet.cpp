@@ -62,3 +62,26 @@ Lien_Objet* G_Avoir_Premier_Lien(Groupe_Objet const* groupe)
     KIV_ASSERT(groupe != nullptr);
     return groupe->Premier_Lien;
 }
+
+t_Point_KIV* L_Get_V1(Lien_Objet const* lien)
+{
+    KIV_ASSERT(lien != nullptr);
+    return lien->V1;
+}
+
+t_Point_KIV* L_Get_V2(Lien_Objet const* lien)
+{
+    KIV_ASSERT(lien != nullptr);
+    return lien->V2;
+}
+
+short L_Get_Type(Lien_Objet const* lien)
+{
+    KIV_ASSERT(lien != nullptr);
+    return lien->Type;
+}
+
+void L_Remplacer_Vecteur(Lien_Objet*, t_Point_KIV const*, t_Point_KIV*)
+{
+    KIV_NOT_BUILT_YET();
+}

@@ -16,6 +16,7 @@
 
 #include <QByteArray>
 #include <QMap>
+#include <QVector>
 
 class Courbe_Objet;
 class Groupe_Objet;
@@ -125,10 +126,13 @@ public:
 };
 
 Gabarit_Objet* Nouveau_Gabarit();
-// Deletes the outline and clears the pointer. AssertionError for a null outline.
+// Deletes the outline and clears the pointer. AssertionError for a null outline;
+// FatalError "Unexpected error.", deleting nothing, for an outline that still holds
+// contour vectors, curves or features or still links to a next outline.
 void Detruire_Gabarit(Gabarit_Objet** gabarit);
 // Takes off and destroys darts, pleats, shirrings, corners, seams, curves and
-// contour vectors, then the outline. The group may be null.
+// contour vectors, then the outline. The group may be null; an outline the group
+// still lists is refused (AssertionError).
 void Eliminer_Un_Gabarit(Groupe_Objet* groupe, Gabarit_Objet** gabarit);
 
 // The outline list of a group; AssertionError for a null group.
@@ -142,9 +146,21 @@ short G_Nb_De_Gabarits_Du_Groupe(Groupe_Objet const* groupe);
 // n of 1 or less gives the first outline.
 Gabarit_Objet* G_Avoir_Gabarit(Groupe_Objet const* groupe, short n);
 short G_Avoir_Index_Gabarit(Groupe_Objet* groupe, Gabarit_Objet* gabarit);
+// AssertionError for an outline already listed or still linked to a next one.
 void Ajouter_Un_Gabarit_Au_Groupe(Groupe_Objet* groupe, Gabarit_Objet* gabarit);
 // FatalError "Unexpected error." for an outline that is not in the group.
 void Retirer_Un_Gabarit_Du_Groupe(Groupe_Objet* groupe, Gabarit_Objet* gabarit);
+
+// The ten vectors of a source curve found again in a copy of its outline, slot 0 for
+// vector 1: by place and index for a copy with fresh identifiers (mode 0), else by
+// identifier, then filled along the copy's contour with or against it. When vector
+// 1 or the direction cannot be matched, vector by vector; a slot stays null for a
+// vector with no equivalent.
+void Obtiens_Vecteurs_Courbe_Equivalents(Courbe_Objet const* courbe, Gabarit_Objet const* source,
+                                         Gabarit_Objet const* copie, CDbCopie mode, QVector<t_Point_KIV*>* liste);
+void Obtiens_Vecteurs_Equivalents_Ancienne_Methode(Courbe_Objet const* courbe, Gabarit_Objet const* source,
+                                                   Gabarit_Objet const* copie, CDbCopie mode,
+                                                   QVector<t_Point_KIV*>* liste);
 
 // Place 2: the contour vector at the index; place 3: the internal point.
 t_Point_KIV* G_Avoir_Vecteur_Selon_Index(Gabarit_Objet const* gabarit, e_Lieu_Point lieu, short index,

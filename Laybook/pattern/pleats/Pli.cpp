@@ -68,3 +68,33 @@ t_Pli* PLI_Gab_Avoir_Premier_Pli(Gabarit_Objet const* gabarit)
     KIV_ASSERT(gabarit != nullptr);
     return gabarit->Premier_Pli;
 }
+
+t_Pli::t_Pli(t_Pli*, Gabarit_Objet*, Groupe_Objet const*, Gabarit_Objet*, Groupe_Objet*, CDbCopie)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void PLI_Detruire_Pli(t_Pli*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void PLI_Gab_Ajouter_Pli_Fin(Gabarit_Objet*, t_Pli*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void PLI_Gab_Retirer_Pli(Gabarit_Objet*, t_Pli*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void PLI_Remplacer_Vecteur(t_Pli*, t_Point_KIV const*, t_Point_KIV*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void PLI_Ajuster_Vecteurs_Copie(t_Pli*)
+{
+    KIV_NOT_BUILT_YET();
+}

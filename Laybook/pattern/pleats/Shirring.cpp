@@ -40,3 +40,28 @@ t_Shirring* SHR_Gab_Avoir_Premier_Shirring(Gabarit_Objet const* gabarit)
     KIV_ASSERT(gabarit != nullptr);
     return gabarit->Premier_Shirring;
 }
+
+t_Shirring::t_Shirring(t_Shirring*, Gabarit_Objet*, Gabarit_Objet*, CDbCopie)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void SHR_Detruire_Shirring(t_Shirring*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void SHR_Gab_Ajouter_Shirring_Fin(Gabarit_Objet*, t_Shirring*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void SHR_Gab_Retirer_Shirring(Gabarit_Objet*, t_Shirring*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void SHR_Remplacer_Vecteur(t_Shirring*, t_Point_KIV const*, t_Point_KIV*)
+{
+    KIV_NOT_BUILT_YET();
+}

@@ -28,3 +28,18 @@ t_Coin_Couture* COIN_Avoir_Premier_Coin(Gabarit_Objet const* gabarit)
     KIV_ASSERT(gabarit != nullptr);
     return gabarit->Premier_Coin;
 }
+
+t_Coin_Couture::t_Coin_Couture(Gabarit_Objet*, Gabarit_Objet*, t_Coin_Couture*, CDbCopie)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void COIN_Ajouter_Coin_Fin(Gabarit_Objet*, t_Coin_Couture*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void COIN_Retirer_Et_Eliminer(Gabarit_Objet*, t_Coin_Couture**)
+{
+    KIV_NOT_BUILT_YET();
+}

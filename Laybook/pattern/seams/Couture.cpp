@@ -116,3 +116,28 @@ Courbe_Objet* COU_Avoir_Courbe_Interne(t_Couture const* couture)
     KIV_ASSERT(couture != nullptr);
     return couture->Segment_Interne != nullptr ? couture->Segment_Interne->Courbe : nullptr;
 }
+
+t_Createur_Couture* t_Couture::Get_Createur()
+{
+    KIV_NOT_BUILT_YET();
+}
+
+bool t_Couture::Vecteur_Est_Frontiere(t_Point_KIV const*, e_Cote_Couture*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+t_Point_KIV* COU_Get_Vecteur(t_Couture const*, e_Cote_Couture, e_Position_Couture)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void COU_Ajouter_Couture_Fin(Gabarit_Objet*, t_Couture*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void COU_Retirer_Et_Eliminer(Gabarit_Objet*, t_Couture**)
+{
+    KIV_NOT_BUILT_YET();
+}

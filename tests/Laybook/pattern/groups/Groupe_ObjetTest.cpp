@@ -395,3 +395,24 @@ TEST(CDbPieceInfo, FactoryAndDestruction)
 }
 
 } // namespace
+
+TEST(Groupe_Objet, APieceIsValidWithOneSimpleOutline)
+{
+    struct Cas
+    {
+        char const* nom;
+        std::initializer_list<t_Point2D> contour;
+        bool valide;
+    };
+    Cas const cas[] = {
+        {"triangle", {{0, 0}, {10, 0}, {5, 5}}, true},
+        {"bow-tie", {{0, 0}, {10, 10}, {10, 0}, {0, 10}}, false},
+        {"two vectors", {{0, 0}, {10, 0}}, false},
+    };
+    for (Cas const& c : cas) {
+        SCOPED_TRACE(c.nom);
+        PatternFixture fixture(true);
+        fixture.outline(c.contour);
+        EXPECT_EQ(fixture.group()->Est_Piece_Valide(), c.valide);
+    }
+}

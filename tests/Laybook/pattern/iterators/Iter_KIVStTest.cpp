@@ -660,3 +660,32 @@ TEST(ContourWalkWithoutCurvePoints, NullOutlineIsRefusedFirst)
 }
 
 } // namespace
+
+TEST(Iter_Vecteur_Sans_Cbe_Gab, CurvesAreCrossedThroughTheirControlPoints)
+{
+    PatternFixture f;
+    Gabarit_Objet* g = f.outline({{0, 0}, {10, 0}, {20, 0}, {20, 10}});
+    Points const v = PatternFixture::ring(g);
+    // Two curves sharing the end v[1].
+    Courbe_Objet* a = f.curve(g, v[0], t_Point2D(5, -5), v[1]);
+    Courbe_Objet* b = f.curve(g, v[1], t_Point2D(15, -5), v[2]);
+    auto parcours = [](t_Iter_Vecteur_Sans_Cbe_Gab& iter) {
+        Points vus;
+        t_Point_KIV* p = nullptr;
+        while (iter.Suivant(p) && vus.size() < 100)
+            vus.push_back(p);
+        return vus;
+    };
+    t_Iter_Vecteur_Sans_Cbe_Gab tour(g, v[0]);
+    EXPECT_EQ(parcours(tour), (Points{v[0], a->Vecteur_Ctl, v[1], b->Vecteur_Ctl, v[2], v[3]}));
+    t_Iter_Vecteur_Sans_Cbe_Gab troncon(g, v[1], v[2]);
+    EXPECT_EQ(parcours(troncon), (Points{v[1], b->Vecteur_Ctl, v[2]}));
+    t_Iter_Vecteur_Sans_Cbe_Gab seul(g, v[3], v[3]);
+    EXPECT_EQ(parcours(seul), (Points{v[3]}));
+
+    Gabarit_Objet* autre = f.outline({{50, 0}, {60, 0}, {60, 10}});
+    EXPECT_THROW(t_Iter_Vecteur_Sans_Cbe_Gab(g, a->Vecteurs[3]), AssertionError);
+    EXPECT_THROW(t_Iter_Vecteur_Sans_Cbe_Gab(g, autre->Premier_Vecteur), AssertionError);
+    EXPECT_THROW(t_Iter_Vecteur_Sans_Cbe_Gab(g, v[0], b->Vecteurs[1]), AssertionError);
+    EXPECT_THROW(t_Iter_Vecteur_Sans_Cbe_Gab(nullptr, v[0]), AssertionError);
+}

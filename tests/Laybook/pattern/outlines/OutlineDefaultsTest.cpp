@@ -27,9 +27,15 @@ TEST(OutlineDefaults, NewOutlineIsEmptyWithAnEmptyRectangle)
     EXPECT_NE(gabarit.Points_Internes, nullptr);
 }
 
+namespace {
+// Taken while the binary loads, before any test may initialise the curve globals:
+// the state at load is what the test checks, whatever order the tests run in.
+bool const g_CourbeVideAuChargement = g_Courbe == nullptr;
+} // namespace
+
 TEST(OutlineDefaults, GlobalsAreReadyAtLoad)
 {
-    EXPECT_EQ(g_Courbe, nullptr);
+    EXPECT_TRUE(g_CourbeVideAuChargement);
 }
 
 TEST(OutlineDefaults, PooledConstructionsHoldTheirOwnPoints)

@@ -8,6 +8,7 @@
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/pattern/groups/Groupe_Objet.h"
+#include "Laybook/pattern/outlines/Courbe_Objet.h"
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
 #include "Laybook/pattern/points/Point_KIV.h"
 #include "tests/Laybook/LaybookTestSupport.h"
@@ -585,4 +586,106 @@ TEST(Listes_Vecteurs, EquivalentByIdentifierIsThePointOfTheOtherOutlineBearingIt
     ringB[2]->Set_Num_ID(ringA[1]->Get_Num_ID());
     EXPECT_EQ(Vecteur_Equivalent(a, b, ringA[1], false), ringB[2]);
     EXPECT_EQ(Vecteur_Equivalent(a, b, ringA[0], false), nullptr);
+}
+
+TEST(Listes_Vecteurs, EquivalentByPlaceIsThePointAtTheSameIndex)
+{
+    PatternFixture f;
+    Gabarit_Objet* a = f.outline({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    Gabarit_Objet* b = f.outline({{5, 0}, {6, 0}, {6, 1}, {5, 1}});
+    std::vector<t_Point_KIV*> const ringA = PatternFixture::ring(a);
+    std::vector<t_Point_KIV*> const ringB = PatternFixture::ring(b);
+    t_Point_KIV* interneA = Nouveau_Vecteur_Objet();
+    t_Point_KIV* interneB = Nouveau_Vecteur_Objet();
+    a->Ajoute_Point_Interne(interneA);
+    b->Ajoute_Point_Interne(interneB);
+    EXPECT_EQ(V_Equivalent_De(a, b, ringA[2]), ringB[2]);
+    EXPECT_EQ(Vecteur_Equivalent(a, b, ringA[3], true), ringB[3]);
+    EXPECT_EQ(V_Equivalent_De(a, b, interneA), interneB);
+    EXPECT_EQ(V_Equivalent_De(a, b, f.loosePoint(0, 0)), nullptr) << "a point the first outline does not hold";
+    // A place the other outline does not have.
+    Gabarit_Objet* court = f.outline({{5, 0}, {6, 0}, {6, 1}});
+    EXPECT_EQ(thrownText<FatalError>([&] { V_Equivalent_De(a, court, ringA[3]); }), "Reading error.");
+}
+
+TEST(Listes_Vecteurs, RemovingAContourPointChoosesANewStart)
+{
+    struct Cas
+    {
+        char const* nom;
+        std::vector<short> types;
+        int nouveau_premier;
+    };
+    // The first plain point (type 1 or 2) after the old start, else its successor.
+    Cas const cas[] = {
+        {"next plain point", {1, 1, 1}, 1},
+        {"passes over other types", {1, 5, 2}, 2},
+        {"no plain point: the successor", {1, 5, 5}, 1},
+    };
+    for (Cas const& c : cas) {
+        SCOPED_TRACE(c.nom);
+        PatternFixture f;
+        Gabarit_Objet* g = f.outline({{0, 0}, {4, 0}, {4, 3}});
+        Points const ring = PatternFixture::ring(g);
+        for (std::size_t i = 0; i < ring.size(); ++i)
+            ring[i]->Type_Vecteur = c.types[i];
+        g->Vecteur_Courant = ring[2];
+        G_Retirer_Un_Vecteur_Contour(nullptr, g, ring[0]);
+        EXPECT_EQ(g->Premier_Vecteur, ring[std::size_t(c.nouveau_premier)]);
+        EXPECT_EQ(g->Vecteur_Courant, nullptr);
+        EXPECT_EQ(ring[0]->Vecteur_Suivant, nullptr);
+        EXPECT_EQ(ring[0]->Vecteur_Precedent, nullptr);
+        EXPECT_EQ(PatternFixture::ring(g).size(), 2u);
+        EXPECT_TRUE(PatternFixture::ringIsConsistent(g));
+    }
+
+    PatternFixture f;
+    Gabarit_Objet* seul = f.outline({{0, 0}});
+    t_Point_KIV* unique = seul->Premier_Vecteur;
+    G_Retirer_Un_Vecteur_Contour(nullptr, seul, unique);
+    EXPECT_EQ(seul->Premier_Vecteur, nullptr);
+    EXPECT_EQ(thrownText<FatalError>([&] { G_Retirer_Un_Vecteur_Contour(nullptr, seul, unique); }),
+              "Not a vector contour.");
+}
+
+TEST_F(ThreeAndThree, RemovingThenDestroyingAContourPoint)
+{
+    t_Point_KIV* doomed = ring[1];
+    fixture.released(doomed);
+    Gr_Retirer_Puis_Detruire_Vecteur(&doomed, group, outline);
+    EXPECT_EQ(doomed, nullptr);
+    EXPECT_EQ(PatternFixture::ring(outline), (Points{ring[0], ring[2]}));
+    EXPECT_TRUE(PatternFixture::ringIsConsistent(outline));
+    EXPECT_EQ(PatternFixture::chain(group), (Points{a, b, c}));
+}
+
+TEST(Listes_Vecteurs, InsertingAtACurveEndMovesThatEnd)
+{
+    PatternFixture f;
+    Gabarit_Objet* g = f.outline({{0, 0}, {10, 0}, {10, 10}});
+    Points const ring = PatternFixture::ring(g);
+    Courbe_Objet* courbe = f.curve(g, ring[0], t_Point2D(5, -5), ring[1]);
+    t_Point_KIV* avant = f.loosePoint(9, 0);
+    G_Ajouter_Un_Vecteur_Contour_Avant(g, avant, ring[1], nullptr);
+    EXPECT_EQ(courbe->Vecteurs[9], avant);
+    t_Point_KIV* apres = f.loosePoint(1, 0);
+    G_Ajouter_Un_Vecteur_Contour_Apres(g, apres, ring[0], nullptr);
+    EXPECT_EQ(courbe->Vecteurs[0], apres);
+    // Away from the curve, nothing moves.
+    G_Ajouter_Un_Vecteur_Contour_Avant(g, f.loosePoint(5, 10), ring[2], nullptr);
+    EXPECT_EQ(courbe->Vecteurs[0], apres);
+    EXPECT_EQ(courbe->Vecteurs[9], avant);
+    courbe->Vecteurs[0] = ring[0];
+    courbe->Vecteurs[9] = ring[1];
+}
+
+TEST(Listes_Vecteurs, CountWithoutCurvePoints)
+{
+    PatternFixture f;
+    Gabarit_Objet* g = f.outline({{0, 0}, {10, 0}, {10, 10}});
+    Points const ring = PatternFixture::ring(g);
+    EXPECT_EQ(G_Nb_De_Vecteurs_Contour_Hors_Courbe(g), 3);
+    f.curve(g, ring[0], t_Point2D(5, -5), ring[1]);
+    EXPECT_EQ(G_Nb_De_Vecteurs_Contour(g), 11);
+    EXPECT_EQ(G_Nb_De_Vecteurs_Contour_Hors_Courbe(g), 3);
 }

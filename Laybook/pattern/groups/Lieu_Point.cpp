@@ -1,0 +1,239 @@
+#include "Laybook/pattern/groups/Lieu_Point.h"
+
+#include "KivCore/core/Exceptions.h"
+#include "Laybook/base/LegacyExceptions.h"
+#include "Laybook/containers/NIntListe.h"
+#include "Laybook/pattern/darts/Pince_Contour.h"
+#include "Laybook/pattern/darts/Pince_Interne.h"
+#include "Laybook/pattern/groups/Groupe_Objet.h"
+#include "Laybook/pattern/iterators/Iter_KIVSt.h"
+#include "Laybook/pattern/links/Lien_Objet.h"
+#include "Laybook/pattern/links/Liens_Groupe.h"
+#include "Laybook/pattern/objects/Cherche_Objet_KIV.h"
+#include "Laybook/pattern/outlines/Courbe_Objet.h"
+#include "Laybook/pattern/outlines/Courbes_Gabarit.h"
+#include "Laybook/pattern/outlines/Gabarit_Edition.h"
+#include "Laybook/pattern/outlines/Gabarit_Geometrie.h"
+#include "Laybook/pattern/outlines/Gabarit_Objet.h"
+#include "Laybook/pattern/outlines/Parcours_Contour.h"
+#include "Laybook/pattern/pleats/Pli.h"
+#include "Laybook/pattern/pleats/Shirring.h"
+#include "Laybook/pattern/points/Listes_Vecteurs.h"
+#include "Laybook/pattern/points/Point_KIV.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+constexpr short k_Type_Lien_Contour_Interne = 20;
+
+// A reference that leads nowhere: the reader's exception in reading mode, else the
+// given text.
+[[noreturn]] void refusee(bool lecture, char const* texte)
+{
+    if (lecture)
+        throw t_Exception_IO_Semantique(0);
+    KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", texte)));
+}
+
+// Every element of one of an owner's chains, in chain order.
+template <class Iter, class T, class Proprietaire, class Action>
+void pourChaque(Proprietaire const* proprietaire, Action action)
+{
+    Iter iter(proprietaire);
+    T* element = nullptr;
+    while (iter.Suivant(element))
+        action(element);
+}
+
+} // namespace
+
+void Gr_Avoir_Index_Vecteur(Groupe_Objet const& groupe, t_Point_KIV const& vecteur, short* gabarit, e_Lieu_Point* lieu,
+                            short* index, short* index_groupe)
+{
+    KIV_ASSERT(gabarit != nullptr && lieu != nullptr && index != nullptr && index_groupe != nullptr);
+    *gabarit = 0;
+    *lieu = e_Lieu_Aucun;
+    *index = 0;
+    *index_groupe = 0;
+    short const libre = G_Avoir_Index_Groupe(&groupe, &vecteur);
+    if (libre != 0) {
+        *index_groupe = libre;
+        *lieu = e_Lieu_Groupe;
+        return;
+    }
+    t_Iter_Gabarit iter(&groupe);
+    Gabarit_Objet* g = nullptr;
+    for (short numero = 1; iter.Suivant(g); ++numero) {
+        e_Lieu_Point l = e_Lieu_Aucun;
+        short i = 0;
+        if (G_Avoir_Index_Vecteur(g, &vecteur, &l, &i)) {
+            *gabarit = numero;
+            *lieu = l;
+            *index = i;
+            return;
+        }
+    }
+}
+
+t_Point_KIV* Gr_Avoir_Vecteur_Selon_Index(bool lecture, Groupe_Objet const& groupe, short gabarit, e_Lieu_Point lieu,
+                                          short index, short index_groupe)
+{
+    if (index_groupe > 0)
+        return G_Avoir_Vecteur_Groupe(&groupe, index_groupe);
+    if (gabarit > 0)
+        return G_Avoir_Vecteur_Selon_Index(G_Avoir_Gabarit(&groupe, gabarit), lieu, index, lecture);
+    refusee(lecture, "Unexpected error.");
+}
+
+t_Point_KIV* Trouve_Vecteur_Selon_Index(Groupe_Objet const* groupe, short gabarit, short index_contour,
+                                        short index_courbe, short index_groupe, short index_lien, bool lecture)
+{
+    KIV_ASSERT(groupe != nullptr);
+    t_Point_KIV* vecteur = nullptr;
+    if (gabarit >= 1) {
+        Gabarit_Objet* g = G_Avoir_Gabarit(groupe, gabarit);
+        KIV_ASSERT(g != nullptr);
+        if (index_contour > 0)
+            vecteur = lecture ? G_Avoir_Vecteur_Contour_Lecture(g, index_contour)
+                              : G_Avoir_Vecteur_Contour(g, index_contour);
+        else if (index_courbe > 0)
+            vecteur = Get_Courbe_Vecteur_Ctl(lecture ? G_Avoir_Courbe_i_Lecture(g, index_courbe)
+                                                     : G_Avoir_Courbe_i(g, index_courbe));
+    } else if (index_groupe > 0) {
+        vecteur = G_Avoir_Vecteur_Groupe(groupe, index_groupe);
+    } else if (index_lien > 0) {
+        Lien_Objet* lien = lecture ? Gr_Avoir_Lien_i_Lecture(groupe, index_lien) : Gr_Avoir_Lien_i(groupe, index_lien);
+        Courbe_Objet* courbe = L_Get_Courbe_Lien(lien);
+        if (courbe != nullptr)
+            vecteur = Get_Courbe_Vecteur_Ctl(courbe);
+    }
+    if (vecteur == nullptr)
+        refusee(lecture, "Unexpected error.");
+    return vecteur;
+}
+
+t_Point_KIV* V_Equivalent_De_Groupes(Groupe_Objet const* source, Groupe_Objet const* copie, t_Point_KIV const* vecteur)
+{
+    // Each group is checked: either one missing would be read through a null pointer.
+    KIV_ASSERT(source != nullptr && copie != nullptr && vecteur != nullptr);
+    short gabarit = 0;
+    e_Lieu_Point lieu = e_Lieu_Aucun;
+    short index = 0;
+    short index_groupe = 0;
+    Gr_Avoir_Index_Vecteur(*source, *vecteur, &gabarit, &lieu, &index, &index_groupe);
+    return Gr_Avoir_Vecteur_Selon_Index(false, *copie, gabarit, lieu, index, index_groupe);
+}
+
+t_Point_KIV* Vecteur_Equivalent(Groupe_Objet const* source, Groupe_Objet* copie, t_Point_KIV const* vecteur,
+                                bool par_lieu)
+{
+    KIV_ASSERT(source != nullptr && copie != nullptr && vecteur != nullptr);
+    if (par_lieu)
+        return V_Equivalent_De_Groupes(source, copie, vecteur);
+    t_Point_KIV* equivalent = nullptr;
+    Gabarit_Objet* gabarit = nullptr;
+    t_Cherche_Objet_KIV::Objet_Selon_ID(copie, vecteur->Get_Num_ID(), &equivalent, &gabarit);
+    return equivalent;
+}
+
+Gabarit_Objet* G_Equivalent_De_Groupes(Groupe_Objet* source, Groupe_Objet* copie, Gabarit_Objet* gabarit)
+{
+    KIV_ASSERT(source != nullptr && copie != nullptr && gabarit != nullptr);
+    return G_Avoir_Gabarit(copie, G_Avoir_Index_Gabarit(source, gabarit));
+}
+
+void Gr_Remplacer_Vecteur_Dans_Objets(Groupe_Objet* groupe, t_Point_KIV* ancien, t_Point_KIV* nouveau)
+{
+    KIV_ASSERT(groupe != nullptr);
+    pourChaque<t_Iter_Lien, Lien_Objet>(groupe, [&](Lien_Objet* lien) { L_Remplacer_Vecteur(lien, ancien, nouveau); });
+    // The first-to-next walk of the links ends with the cursor past the last link.
+    groupe->Lien_Courant = nullptr;
+    pourChaque<t_Iter_Pince_Interne, t_Pince_Interne>(
+        groupe, [&](t_Pince_Interne* pince) { PII_Remplacer_Vecteur(pince, ancien, nouveau); });
+    pourChaque<t_Iter_Gabarit, Gabarit_Objet>(groupe, [&](Gabarit_Objet* gabarit) {
+        for (Courbe_Objet* courbe : Courbes_En_Ordre(gabarit))
+            C_Remplacer_Vecteur(courbe, ancien, nouveau);
+        pourChaque<t_Iter_Pince_Contour, t_Pince_Contour>(
+            gabarit, [&](t_Pince_Contour* pince) { PIC_Remplacer_Vecteur(pince, ancien, nouveau); });
+        pourChaque<t_Iter_Pli, t_Pli>(gabarit, [&](t_Pli* pli) { PLI_Remplacer_Vecteur(pli, ancien, nouveau); });
+        pourChaque<t_Iter_Shirring, t_Shirring>(
+            gabarit, [&](t_Shirring* shirring) { SHR_Remplacer_Vecteur(shirring, ancien, nouveau); });
+    });
+}
+
+void Ajuster_Vecteurs_Copie(t_NIntListe<t_Objet_KIV*> const& objets)
+{
+    t_NIntListe<t_Pince_Contour*> pinces;
+    Extraire_Liste_Sous_Classe<t_Objet_KIV, t_Pince_Contour>(objets, &pinces);
+    t_NIntListe<t_Pli*> plis;
+    Extraire_Liste_Sous_Classe<t_Objet_KIV, t_Pli>(objets, &plis);
+    t_NIntListe<t_Pince_Interne*> pinces_internes;
+    Extraire_Liste_Sous_Classe<t_Objet_KIV, t_Pince_Interne>(objets, &pinces_internes);
+    for (t_Elem<t_Pince_Contour*>* e = pinces.Get_Premier_Elem(); e != nullptr; e = pinces.Get_Suivant(e))
+        PIC_Ajuster_Les_Vecteurs_Copie(e->Valeur);
+    for (t_Elem<t_Pli*>* e = plis.Get_Premier_Elem(); e != nullptr; e = plis.Get_Suivant(e))
+        PLI_Ajuster_Vecteurs_Copie(e->Valeur);
+    for (t_Elem<t_Pince_Interne*>* e = pinces_internes.Get_Premier_Elem(); e != nullptr;
+         e = pinces_internes.Get_Suivant(e))
+        PII_Ajuster_V_Copie(e->Valeur);
+}
+
+bool Gr_Est_Vecteur_Interne_De_Pince_Contour(Groupe_Objet* groupe, t_Point_KIV* vecteur)
+{
+    KIV_ASSERT(groupe != nullptr && vecteur != nullptr);
+    t_Iter_Gabarit iter(groupe);
+    Gabarit_Objet* gabarit = nullptr;
+    while (iter.Suivant(gabarit)) {
+        if (G_Est_Vecteur_Interne_De_Pince_Contour(groupe, gabarit, vecteur))
+            return true;
+    }
+    return false;
+}
+
+void Gr_Nettoyer_Type_Vecteurs_Groupe(Groupe_Objet* groupe)
+{
+    KIV_ASSERT(groupe != nullptr);
+    t_Iter_Vecteur iter(groupe);
+    t_Point_KIV* point = nullptr;
+    while (iter.Suivant(point))
+        Set_Type_Vecteur(point, 1);
+}
+
+void Nettoye_V_Temporaires_Contour_Et_Lien(Groupe_Objet* groupe)
+{
+    KIV_ASSERT(groupe != nullptr);
+    t_Iter_Gabarit gabarits(groupe);
+    Gabarit_Objet* gabarit = nullptr;
+    while (gabarits.Suivant(gabarit)) {
+        for (t_Point_KIV* v : Vecteurs_Contour_En_Ordre(gabarit))
+            Change_Type_Vecteur_Temporaire_Pour_Point(v);
+    }
+    t_Iter_Lien liens(groupe);
+    Lien_Objet* lien = nullptr;
+    while (liens.Suivant(lien)) {
+        for (t_Point_KIV* bout : {L_Get_V1(lien), L_Get_V2(lien)}) {
+            if (bout != nullptr)
+                Change_Type_Vecteur_Temporaire_Pour_Point(bout);
+        }
+    }
+}
+
+void Mettre_A_ON_V_Contours_Liens_Contour_Interne(Groupe_Objet* groupe)
+{
+    KIV_ASSERT(groupe != nullptr);
+    t_Iter_Gabarit gabarits(groupe);
+    Gabarit_Objet* gabarit = nullptr;
+    while (gabarits.Suivant(gabarit)) {
+        t_Iter_Lien liens(groupe);
+        Lien_Objet* lien = nullptr;
+        while (liens.Suivant(lien)) {
+            if (L_Get_Type(lien) != k_Type_Lien_Contour_Interne)
+                continue;
+            for (t_Point_KIV* bout : {L_Get_V1(lien), L_Get_V2(lien)}) {
+                if (bout != nullptr && G_Est_Vecteur_Contour(gabarit, bout))
+                    Set_Type_Vecteur_ON_OFF(bout, true);
+            }
+        }
+    }
+}

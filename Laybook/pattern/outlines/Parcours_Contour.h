@@ -1,0 +1,20 @@
+#pragma once
+
+// The contour of an outline as a plain list, taken in one bounded walk. A contour
+// whose links are broken (a null link, or a ring that never comes back to its first
+// vector) must not hold a caller in an endless walk: the walk stops at a null link
+// and after as many steps as a contour may hold vectors.
+
+#include <vector>
+
+class Courbe_Objet;
+class Gabarit_Objet;
+class t_Point_KIV;
+
+// Contour indexes are 16-bit: no sound contour holds more vectors than this.
+constexpr int k_Max_Vecteurs_Contour = 32767;
+
+// The contour vectors, forward from the first; empty for an empty contour.
+std::vector<t_Point_KIV*> Vecteurs_Contour_En_Ordre(Gabarit_Objet const* gabarit);
+// The curves of the outline in list order, bounded in the same way.
+std::vector<Courbe_Objet*> Courbes_En_Ordre(Gabarit_Objet const* gabarit);

@@ -1,0 +1,88 @@
+// Detaching a contour vector and splicing a curve's inner points into the contour
+// and out of it again.
+
+#include "Laybook/pattern/groups/Gabarit_Manip.h"
+
+#include "KivCore/core/Exceptions.h"
+#include "Laybook/geo/Point2D.h"
+#include "Laybook/pattern/groups/Courbe_Manip.h"
+#include "Laybook/pattern/outlines/Courbe_Objet.h"
+#include "Laybook/pattern/outlines/Gabarit_Objet.h"
+#include "Laybook/pattern/points/Point_KIV.h"
+#include "tests/Laybook/PatternFixtures.h"
+#include "tests/support/Throws.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using KivSystem::AssertionError;
+using KivSystem::FatalError;
+using LaybookTest::PatternFixture;
+using Points = std::vector<t_Point_KIV*>;
+
+namespace {
+
+// A curve on no contour yet: it owns its inner points, never its ends.
+struct CurveDeleter
+{
+    void operator()(Courbe_Objet* courbe) const
+    {
+        courbe->Vecteurs[0] = nullptr;
+        courbe->Vecteurs[9] = nullptr;
+        delete courbe;
+    }
+};
+
+} // namespace
+
+TEST(Gabarit_Manip, DetachingAContourVector)
+{
+    PatternFixture f;
+    Gabarit_Objet* g = f.outline({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    Points const v = PatternFixture::ring(g);
+    g->Vecteur_Courant = v[2];
+    t_Gabarit_Manip::Detacher_Vecteur_Contour(g, v[2]);
+    EXPECT_EQ(PatternFixture::ring(g), (Points{v[0], v[1], v[3]}));
+    EXPECT_TRUE(PatternFixture::ringIsConsistent(g));
+    EXPECT_EQ(g->Premier_Vecteur, v[0]);
+    EXPECT_EQ(g->Vecteur_Courant, nullptr);
+    EXPECT_EQ(v[2]->Vecteur_Suivant, nullptr);
+    EXPECT_EQ(v[2]->Vecteur_Precedent, nullptr);
+    EXPECT_EQ(KivTest::thrownText<FatalError>([&] { t_Gabarit_Manip::Detacher_Vecteur_Contour(g, v[2]); }),
+              "Not a vector contour.");
+    EXPECT_THROW(t_Gabarit_Manip::Detacher_Vecteur_Contour(nullptr, v[1]), AssertionError);
+    EXPECT_THROW(t_Gabarit_Manip::Detacher_Vecteur_Contour(g, nullptr), AssertionError);
+}
+
+TEST(Courbe_Manip, InnerPointsGoInBetweenTheEndsAndOutAgain)
+{
+    PatternFixture f;
+    Gabarit_Objet* g = f.outline({{0, 0}, {10, 0}, {10, 10}});
+    Points const v = PatternFixture::ring(g);
+    std::unique_ptr<Courbe_Objet, CurveDeleter> courbe(new Courbe_Objet(v[1], t_Point2D(15, 5), v[2]));
+
+    t_Courbe_Manip::Insere_Points_Interieurs(courbe.get(), g);
+    Points attendu = {v[0], v[1]};
+    attendu.insert(attendu.end(), courbe->Vecteurs + 1, courbe->Vecteurs + 9);
+    attendu.push_back(v[2]);
+    EXPECT_EQ(PatternFixture::ring(g), attendu);
+    EXPECT_TRUE(PatternFixture::ringIsConsistent(g));
+
+    t_Courbe_Manip::Detache_Points_Interieurs(courbe.get(), g);
+    EXPECT_EQ(PatternFixture::ring(g), v);
+    EXPECT_TRUE(PatternFixture::ringIsConsistent(g));
+    for (int k = 1; k <= 8; ++k)
+        EXPECT_EQ(courbe->Vecteurs[k]->Vecteur_Suivant, nullptr) << k;
+
+    // Ends that are no neighbours: nothing is inserted.
+    Courbe_Objet* ecart = new Courbe_Objet(v[0], t_Point2D(5, 5), v[1]);
+    std::unique_ptr<Courbe_Objet, CurveDeleter> garde(ecart);
+    ecart->Vecteurs[9] = f.loosePoint(20, 20);
+    EXPECT_EQ(KivTest::thrownText<FatalError>([&] { t_Courbe_Manip::Insere_Points_Interieurs(ecart, g); }),
+              "Insert points fail.");
+    EXPECT_EQ(PatternFixture::ring(g), v);
+    EXPECT_THROW(t_Courbe_Manip::Insere_Points_Interieurs(nullptr, g), AssertionError);
+    EXPECT_THROW(t_Courbe_Manip::Detache_Points_Interieurs(ecart, nullptr), AssertionError);
+}
