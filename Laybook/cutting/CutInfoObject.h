@@ -167,7 +167,10 @@ public:
 // skips the closing point n.
 short Incremente_Index(short i, bool backward, short n);
 short Incremente_Index_2(short i, bool backward, short n);
-// Radians, 0 to pi.
+// Radians, 0 to pi. AssertionError for two null vectors; NaN for one.
 double my_angle(t_Point2D const& u, t_Point2D const& v);
+// The plane order of the two points (x, then y within the point tolerance); points
+// equal within the tolerance are not ordered.
+bool lessThanComparable(CDbMarkPointObject const* a, CDbMarkPointObject const* b);
 
 } // namespace KivSystem

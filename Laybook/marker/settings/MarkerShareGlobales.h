@@ -13,6 +13,7 @@
 #include "Laybook/marker/settings/PrefDisplayPrint.h"
 #include "Laybook/support/RGBColor.h"
 
+#include <QMetaType>
 #include <QString>
 
 class QDataStream;
@@ -22,11 +23,14 @@ namespace KivSystem {
 class CDbMarkerShareGlobales
 {
 public:
-    // Every default of the tables. The run-once work of the first construction (the
-    // pattern layer's shared tables, the settings load) belongs to instance().
+    // Runs the initialisation steps in order: the library's and the pattern model's
+    // shared tables, the standard seam creator and the current general plot options
+    // are set again by every default construction. Copies run none of them.
     CDbMarkerShareGlobales();
 
-    // The one object, created on the first call.
+    // The one object, created on the first call; that call queues the load from the
+    // settings store (stage 1) and the release (stage 3), or loads at once when
+    // stage 1 has begun.
     static CDbMarkerShareGlobales* instance();
     // Drops the object; the next instance() makes a fresh one (for tests).
     static void Reset_Instance();
@@ -284,14 +288,11 @@ public:
     short getRegleY() const { return mRegleY; }
     void setRegleY(short value) { mRegleY = value; }
     // Display colours, 16 bits per component.
-    RGBColor mColorTable[8] = {{0xFFFF, 0x028C, 0x04FC}, {0x3ECB, 0xBFFF, 0x077B}, {0x0100, 0x5500, 0xFF00},
-                               {0xF6FF, 0xA6EC, 0x0001}, {0xCFFF, 0x0001, 0xCFFC}, {0x0001, 0xAFFF, 0xAFFF},
-                               {0x65AE, 0x60BE, 0x7E50}, {0xCCCC, 0xCCCC, 0xE665}};
+    RGBColor mColorTable[8] = {};
     CDbPrefDisplayPrint mDisplayPrint;
     // Screen scale factors per centimetre by zoom level 0 to 20, and the same times
     // 2.5396825396825.
-    double mMtcCM[21] = {0.0,    0.2268, 0.2835, 0.567, 0.8505, 1.134,  1.4175, 1.701,  1.9845, 2.268, 2.5515,
-                         2.835,  4.2525, 7.0875, 9.072, 12.474, 14.175, 17.01,  19.845, 22.68,  25.515};
+    double mMtcCM[21] = {};
     double mMtcP0[21] = {};
     QString mSensSymbole[3];
     CDbMarkPointObject mOriginePoint;
@@ -418,10 +419,13 @@ public:
     bool mWarnOverlap = false;
     bool mWarnMatch = false;
     short mRegleX = 23;
-    short mRegleY = 23;};
+    short mRegleY = 23;
+};
 
 // The settings record: 116 items, no version and no length.
 QDataStream& operator<<(QDataStream& stream, CDbMarkerShareGlobales const& settings);
 QDataStream& operator>>(QDataStream& stream, CDbMarkerShareGlobales& settings);
 
 } // namespace KivSystem
+
+Q_DECLARE_METATYPE(KivSystem::CDbMarkerShareGlobales)

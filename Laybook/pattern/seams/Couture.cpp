@@ -10,6 +10,17 @@ bool t_Couture::s_correction_template = true;
 // No data and an implicit constexpr constructor: ready before any static initialiser.
 t_Createur_Couture_Specifique<t_Couture_Std> g_Createur_Coutures_Std;
 
+void t_Couture::Set_Createur(t_Createur_Couture* createur)
+{
+    s_createur = createur;
+}
+
+t_Createur_Couture* t_Couture::Get_Createur()
+{
+    KIV_ASSERT(s_createur != nullptr);
+    return s_createur;
+}
+
 t_Couture::t_Couture()
 {
     Initialiser_Couture();

@@ -1,0 +1,362 @@
+// The cut start point: corners fit for a start, the check of a proposed start, and
+// the order of the common-line sections along the cut.
+
+#include "KivCore/app/KivApplication.h"
+#include "KivCore/core/Exceptions.h"
+#include "Laybook/containers/NIntListe.h"
+#include "Laybook/cutting/CutInfoObject.h"
+#include "Laybook/cutting/VueCoupeActive.h"
+#include "Laybook/geo/Point2D.h"
+#include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
+#include "Laybook/marker/contours/MarkPointObject.h"
+#include "Laybook/marker/contours/Nettoyage_Liste_Vect.h"
+#include "Laybook/marker/contours/VecteursObjectTable.h"
+#include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "Laybook/pattern/points/Geom_Vecteurs.h"
+#include "Laybook/support/LibStrings.h"
+
+#include <QCoreApplication>
+#include <QVector>
+
+#include <algorithm>
+#include <cmath>
+
+namespace KivSystem {
+
+namespace {
+
+// A turn must exceed this many degrees to make a corner in the optimised cut view.
+constexpr double kAngleCoinMin = 60.0;
+constexpr double kDegresParRadian = 57.29577951308232;
+// Twice the area of a triangle below which its three points are collinear.
+constexpr double kColineaire = 0.001;
+// Section ends this close in both coordinates are joined.
+constexpr double kJointure = 0.001;
+constexpr double kEpuration = 0.0001;
+
+enum e_Refus { e_Refus_Aucun = 0, e_Refus_Notch = 2, e_Refus_Ligne_Commune = 3 };
+
+[[noreturn]] void Erreur_Inattendue()
+{
+    KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+}
+
+CDbVecteursObjectTable& Table_De(t_Acces_Liste_Vecteurs const& contour)
+{
+    KIV_ASSERT(contour.Get_Table() != nullptr);
+    return *contour.Get_Table();
+}
+
+// 1-based.
+CDbMarkPointObject& Point(CDbVecteursObjectTable& table, short i)
+{
+    return table[short(i - 1)];
+}
+
+bool Colineaires(t_Point2D const& precedent, t_Point2D const& sommet, t_Point2D const& suivant)
+{
+    return t_Point2D::Colin(precedent, sommet, suivant, kColineaire);
+}
+
+void Avertir(int entree)
+{
+    // A headless program has nobody to warn; the refusal is still returned.
+    KivApplication const* application = qobject_cast<KivApplication*>(QCoreApplication::instance());
+    if (application != nullptr)
+        application->displayWarning(LIB_Avoir_Texte(strCNouveauDepart, entree), QString(), nullptr);
+}
+
+// The sections that end where the next begins become one run; a run shorter than the
+// minimum length is dropped.
+void Effectuer_Jointures(CDbMorceauxTableObject const& source, QVector<short> const& ordre,
+                         CDbMorceauxTableObject* cible)
+{
+    KIV_ASSERT(cible != nullptr);
+    short const m = source.Get_Nb_Morceaux();
+    if (m == 0 || ordre.isEmpty())
+        return;
+    CDbMarkPointObject const* depart_run = source.Get_Pt_Depart(ordre[0]);
+    CDbMarkPointObject const* arret = source.Get_Pt_Arret(ordre[0]);
+    double accumule = 0.0;
+    for (short i = 1; i < m; ++i) {
+        CDbMarkPointObject const* d = source.Get_Pt_Depart(ordre[i]);
+        CDbMarkPointObject const* e = source.Get_Pt_Arret(ordre[i]);
+        double const g = t_Point2D::Distance(*depart_run, *arret) + accumule;
+        if (Egal_Vecteur_Delta(arret, d, kJointure)) {
+            accumule = t_Point2D::Distance(*d, *e) + g;
+        } else {
+            if (g >= CDbMarkerShareGlobales::instance()->getParvexMinLength())
+                cible->Ajouter_Points_Depart_Arret(*depart_run, *arret);
+            depart_run = d;
+            accumule = 0.0;
+        }
+        arret = e;
+    }
+    if (t_Point2D::Distance(*depart_run, *arret) >= CDbMarkerShareGlobales::instance()->getParvexMinLength())
+        cible->Ajouter_Points_Depart_Arret(*depart_run, *arret);
+}
+
+} // namespace
+
+bool lessThanComparable(CDbMarkPointObject const* a, CDbMarkPointObject const* b)
+{
+    return static_cast<t_Point2D const&>(*a) < static_cast<t_Point2D const&>(*b);
+}
+
+double my_angle(t_Point2D const& u, t_Point2D const& v)
+{
+    double const lu = u.Module();
+    double const lv = v.Module();
+    KIV_ASSERT(lu != 0.0 || lv != 0.0);
+    // One null vector gives NaN, which no angle test passes.
+    double q = t_Point2D::ProdScal(u, v) / (lu * lv);
+    if (q < -1.0)
+        q = -1.0;
+    if (q > 1.0)
+        q = 1.0;
+    return std::acos(q);
+}
+
+void CDbCutInfoObject::Initialise(CDbVecteursObjectTable* contour, bool force)
+{
+    Initialise(contour, force, false);
+}
+
+void CDbCutInfoObject::Initialise(CDbVecteursObjectTable* contour, bool force, bool mirrored)
+{
+    if (Initialise_Fait && !force)
+        return;
+    Sens_Horaire = CDbMarkerShareGlobales::instance()->getParvexClockWise();
+    if (!Depart_Utilisateur && force) {
+        KIV_ASSERT(contour != nullptr);
+        // The copy shares the contour's punch records: only its own list is freed.
+        CDbVecteursObjectTable* copie = Epurer_Contour_Polyg(contour, kEpuration);
+        if (copie == nullptr)
+            Erreur_Inattendue();
+        try {
+            // The index found on the copy is kept as it is, also when the copy lost
+            // points; later commands find the start again by its position.
+            Index_Depart = Trouver_Depart_Coin(copie, true, mirrored);
+        } catch (...) {
+            Detruire_Le_Handle_Liste_De_Vecteurs(&copie);
+            throw;
+        }
+        Detruire_Le_Handle_Liste_De_Vecteurs(&copie);
+    }
+    Initialise_Fait = true;
+}
+
+bool CDbCutInfoObject::Verifier_Coin(CDbMarkPointObject const& previous, CDbMarkPointObject const& vertex,
+                                     CDbMarkPointObject const& next, t_Acces_Liste_Vecteurs const& contour, short index,
+                                     bool silent)
+{
+    if (index <= 0)
+        KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Invalid angle.")));
+    if (Vue_Coupe_Active() == e_Vue_Coupe_Optimisee) {
+        t_Point2D const entrant = vertex - previous;
+        t_Point2D const sortant = next - vertex;
+        double const angle = my_angle(entrant, sortant);
+        short signe = entrant.Vectoriel_Positif(sortant);
+        // A reversal has no cross product but turns all the way.
+        if (signe == 0)
+            signe = angle > 0.0 ? 1 : 0;
+        double const tour = signe * angle * kDegresParRadian;
+        if (!(tour > kAngleCoinMin))
+            return false;
+    }
+    if (!Valider_Nouveau_Depart(contour, index, silent))
+        return false;
+    Coins->append(new CDbMarkPointObject(vertex));
+    return true;
+}
+
+short CDbCutInfoObject::Trouver_Depart_Coin(t_Acces_Liste_Vecteurs const& contour, bool silent, bool mirrored)
+{
+    CDbVecteursObjectTable& table = Table_De(contour);
+    short const n = table.Get_Nb_Points();
+    if (n <= 2)
+        Erreur_Inattendue();
+    short provisoire = 1;
+    if (!Coins->isEmpty()) {
+        // Stored corners come before a new search.
+        QList<CDbMarkPointObject*> const coins = *Coins;
+        for (CDbMarkPointObject* coin : coins) {
+            short const c = short(Indice_Pt_Dans_Liste(coin, contour, Sens_Horaire) + 1);
+            if (Valider_Nouveau_Depart(contour, c, silent))
+                return c;
+        }
+    } else {
+        e_Vue_Coupe_Active const vue = Vue_Coupe_Active();
+        if (vue == e_Vue_Coupe_Normale)
+            return mirrored ? n : short(1);
+        bool trouve = false;
+        short depart = 1;
+        if (mirrored) {
+            CDbMarkPointObject const& precedent = Point(table, short(n - 2));
+            CDbMarkPointObject const& sommet = Point(table, short(n - 1));
+            CDbMarkPointObject const& suivant = Point(table, 1);
+            // The vertex before the closing point is tested, the closing point returned.
+            if (!Colineaires(precedent, sommet, suivant)
+                && Verifier_Coin(precedent, sommet, suivant, contour, short(n - 1), silent)) {
+                depart = n;
+                trouve = true;
+            }
+        }
+        if (!trouve) {
+            CDbMarkPointObject const& precedent = Point(table, short(n - 1));
+            CDbMarkPointObject const& premier = Point(table, 1);
+            CDbMarkPointObject const& suivant = Point(table, 2);
+            if (!Colineaires(precedent, premier, suivant)
+                && Verifier_Coin(precedent, premier, suivant, contour, 1, silent)) {
+                depart = 1;
+                trouve = true;
+            }
+        }
+        for (short d = 2; d <= n - 1; ++d) {
+            CDbMarkPointObject const& precedent = Point(table, short(d - 1));
+            CDbMarkPointObject const& sommet = Point(table, d);
+            CDbMarkPointObject const& suivant = Point(table, short(d + 1));
+            if (!Verifier_Coin(precedent, sommet, suivant, contour, d, silent))
+                continue;
+            // A reversal passes the angle test and stays a corner, but does not compete.
+            if (Colineaires(precedent, sommet, suivant))
+                continue;
+            if (!trouve) {
+                depart = d;
+                trouve = true;
+            } else if (sommet < Point(table, depart)) {
+                depart = d;
+            }
+        }
+        // The order is a tolerance comparison, not a strict weak order: only a
+        // merge sort is sure not to read outside the list.
+        std::stable_sort(Coins->begin(), Coins->end(), lessThanComparable);
+        if (trouve)
+            return depart;
+        provisoire = depart;
+    }
+    for (short i = 0; i < Morceaux.Get_Nb_Morceaux(); ++i) {
+        short const c = short(Indice_Pt_Dans_Liste(Morceaux.Get_Pt_Arret(i), contour, Sens_Horaire) + 1);
+        if (Valider_Nouveau_Depart(contour, c, silent))
+            return c;
+    }
+    for (short c = 1; c <= n; ++c) {
+        if (Valider_Nouveau_Depart(contour, c, silent))
+            return c;
+    }
+    return provisoire;
+}
+
+bool CDbCutInfoObject::Valider_Nouveau_Depart(t_Acces_Liste_Vecteurs const& contour, short index, bool silent) const
+{
+    CDbVecteursObjectTable& table = Table_De(contour);
+    short const n = table.Get_Nb_Points();
+    if (index <= 0 || index > n)
+        Erreur_Inattendue();
+    int refus = e_Refus_Aucun;
+    for (short k = 0; k < n; ++k) {
+        if (table[k].Bout_Symetrique != e_Bout_Sym_Aucun) {
+            refus = e_Refus_Ligne_Commune;
+            break;
+        }
+    }
+    if (refus == e_Refus_Aucun && Point(table, index).Est_Une_Notch_Orientee())
+        refus = e_Refus_Notch;
+    if (refus == e_Refus_Aucun && Morceaux.Get_Nb_Morceaux() > 0) {
+        short const k = short(index - 1);
+        CDbMorceauxTableIter iter(Morceaux);
+        CDbMarkPointObject* debut = nullptr;
+        CDbMarkPointObject* fin = nullptr;
+        while (iter.Suivants(&debut, &fin)) {
+            short const s = Indice_Pt_Dans_Liste(debut, contour, Sens_Horaire);
+            short const e = Indice_Pt_Dans_Liste(fin, contour, Sens_Horaire);
+            // From its start up to its stop in the cutting direction, the stop excluded.
+            bool couvert;
+            if (!Sens_Horaire)
+                couvert = s < e ? (s <= k && k < e) : (k >= s || k < e);
+            else
+                couvert = s <= e ? (k <= s || k > e) : (e < k && k <= s);
+            if (couvert) {
+                refus = e_Refus_Notch;
+                break;
+            }
+        }
+    }
+    if (refus == e_Refus_Aucun)
+        return true;
+    if (!silent)
+        Avertir(refus);
+    return false;
+}
+
+void CDbCutInfoObject::Verifier_Depart_Poly(short position)
+{
+    if (Morceaux.Get_Nb_Morceaux() == 0)
+        return;
+    KIV_ASSERT(Contour_Interne != nullptr);
+    if (!Valider_Nouveau_Depart(Contour_Interne, Index_Depart, true)) {
+        Index_Depart = Trouver_Depart_Coin(Contour_Interne, true, false);
+        Depart_Utilisateur = false;
+        s_liste_polys_modifies().insert(short(position + 1));
+    }
+    short const m = Morceaux.Get_Nb_Morceaux();
+    if (m >= 2) {
+        Ordonner_Morceaux();
+    } else if (m == 1) {
+        double const longueur = t_Point2D::Distance(*Morceaux.Get_Pt_Depart(0), *Morceaux.Get_Pt_Arret(0));
+        if (longueur < CDbMarkerShareGlobales::instance()->getParvexMinLength())
+            Morceaux.Vider_Morceaux();
+    }
+}
+
+void CDbCutInfoObject::Set_Index_Depart_Selon_Vieux_Depart(t_Acces_Liste_Vecteurs const& contour,
+                                                           t_Point2D const& oldStart)
+{
+    CDbVecteursObjectTable& table = Table_De(contour);
+    short const n = table.Get_Nb_Points();
+    for (short k = 0; k < n; ++k) {
+        if (Egal_Vecteur(table[k], oldStart)) {
+            Index_Depart = short(k + 1);
+            return;
+        }
+    }
+    Index_Depart = 1;
+}
+
+void CDbCutInfoObject::Ordonner_Morceaux()
+{
+    short const m = Morceaux.Get_Nb_Morceaux();
+    if (m == 0)
+        return;
+    KIV_ASSERT(Contour_Interne != nullptr);
+    short const n = Contour_Interne->Get_Nb_Points();
+    // Outside 1..n the walk below would never meet the start again.
+    if (Index_Depart < 1 || Index_Depart > n)
+        Erreur_Inattendue();
+    QVector<short> debuts(m);
+    QVector<short> ordre(m);
+    for (short k = 0; k < m; ++k) {
+        debuts[k] = Indice_Pt_Dans_Liste(Morceaux.Get_Pt_Depart(k), Contour_Interne, Sens_Horaire);
+        ordre[k] = k;
+    }
+    // A section beginning at the start point is met last.
+    short place = 0;
+    short x = Index_Depart;
+    for (short pas = 0; pas < n; ++pas) {
+        x = Incremente_Index(x, Sens_Horaire, n);
+        for (short k = 0; k < m; ++k) {
+            if (debuts[k] + 1 == x) {
+                if (place < m)
+                    ordre[place++] = k;
+                break;
+            }
+        }
+        if (x == Index_Depart)
+            break;
+    }
+    CDbMorceauxTableObject joints;
+    Effectuer_Jointures(Morceaux, ordre, &joints);
+    Morceaux.Echange_Contenu(&joints);
+}
+
+} // namespace KivSystem
