@@ -128,11 +128,6 @@ Courbe_Objet* COU_Avoir_Courbe_Interne(t_Couture const* couture)
     return couture->Segment_Interne != nullptr ? couture->Segment_Interne->Courbe : nullptr;
 }
 
-t_Createur_Couture* t_Couture::Get_Createur()
-{
-    KIV_NOT_BUILT_YET();
-}
-
 bool t_Couture::Vecteur_Est_Frontiere(t_Point_KIV const*, e_Cote_Couture*)
 {
     KIV_NOT_BUILT_YET();

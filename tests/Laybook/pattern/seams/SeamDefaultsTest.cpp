@@ -1,5 +1,6 @@
 // Seams and seam corners start in their documented state.
 
+#include "KivCore/core/Exceptions.h"
 #include "Laybook/pattern/seams/Coin_Couture.h"
 #include "Laybook/pattern/seams/Couture.h"
 
@@ -25,4 +26,15 @@ TEST(SeamDefaults, GlobalsAreReadyAtLoad)
 {
     EXPECT_TRUE(t_Couture::s_correction_template);
     EXPECT_EQ(t_Couture::s_createur, nullptr);
+}
+
+TEST(SeamDefaults, TheCreatorIsTheOneRegisteredAndNoneIsRefused)
+{
+    t_Createur_Couture_Specifique<t_Couture_Std> createur;
+    t_Couture::Set_Createur(&createur);
+    EXPECT_EQ(t_Couture::Get_Createur(), &createur);
+
+    // Seams made before the settings register their creator would be made by nothing.
+    t_Couture::Set_Createur(nullptr);
+    EXPECT_THROW(t_Couture::Get_Createur(), KivSystem::AssertionError);
 }
