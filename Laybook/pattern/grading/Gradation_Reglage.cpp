@@ -7,6 +7,7 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/pattern/grading/Grad_Reguliere.h"
 #include "Laybook/pattern/grading/Gradation.h"
+#include "Laybook/pattern/grading/Troncon_Gradation.h"
 #include "Laybook/pattern/outlines/Courbe_Objet.h"
 #include "Laybook/pattern/outlines/Courbes_Gabarit.h"
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
@@ -115,11 +116,13 @@ void appliquer(Irregul_Gradation_Data const& source, Irregul_Gradation_Data* cib
         appliquer(source.Decalages[i], &cible->Decalages[i], copie_x, copie_y, ajoute);
 }
 
+} // namespace
+
 // The points a stretch changes, in walking order: a curve's inner points hand the
 // change to the curve's control point. The whole walk is made before anything
 // changes, so that a last point the walk never meets changes nothing.
-std::vector<t_Point_KIV*> pointsDuTroncon(Gabarit_Objet* gabarit, t_Point_KIV const* premier,
-                                          t_Point_KIV const* dernier, bool sens)
+std::vector<t_Point_KIV*> Points_Du_Troncon(Gabarit_Objet* gabarit, t_Point_KIV const* premier,
+                                            t_Point_KIV const* dernier, bool sens)
 {
     std::vector<t_Point_KIV*> cibles;
     t_Point_KIV const* const arret = G_Vecteur_Voisin_Contour(dernier, sens);
@@ -140,8 +143,6 @@ std::vector<t_Point_KIV*> pointsDuTroncon(Gabarit_Objet* gabarit, t_Point_KIV co
     }
     return cibles;
 }
-
-} // namespace
 
 void Reset_Info_Lib(t_Point_KIV* point)
 {
@@ -318,7 +319,7 @@ void Mettre_Vecteurs_En_Irregulier(Gabarit_Objet* gabarit, t_Point_KIV const* pr
     KIV_ASSERT(premier);
     KIV_ASSERT(nid);
     KIV_ASSERT(gabarit);
-    for (t_Point_KIV* point : pointsDuTroncon(gabarit, premier, dernier, sens))
+    for (t_Point_KIV* point : Points_Du_Troncon(gabarit, premier, dernier, sens))
         Mettre_Vecteur_En_Irregulier(point, nid);
 }
 
@@ -329,7 +330,7 @@ void Transforme_Gradation_Vecteurs_En_Regulier(Gabarit_Objet* gabarit, t_Point_K
     KIV_ASSERT(premier);
     KIV_ASSERT(gabarit);
     KIV_ASSERT(nid);
-    std::vector<t_Point_KIV*> const cibles = pointsDuTroncon(gabarit, premier, dernier, sens);
+    std::vector<t_Point_KIV*> const cibles = Points_Du_Troncon(gabarit, premier, dernier, sens);
     // A point left regular would stop the stretch halfway.
     KIV_ASSERT(nid->Nid_De_Gradation_Defini());
     for (t_Point_KIV* point : cibles)
