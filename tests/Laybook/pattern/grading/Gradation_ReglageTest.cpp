@@ -8,6 +8,7 @@
 #include "Laybook/pattern/grading/Gradation.h"
 #include "Laybook/pattern/outlines/Courbe_Objet.h"
 #include "Laybook/pattern/points/Point_KIV.h"
+#include "tests/Laybook/IrregularGrading.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/PatternFixtures.h"
 
@@ -17,6 +18,7 @@
 
 using KivSystem::AssertionError;
 using KivSystem::FatalError;
+using LaybookTest::makeIrregular;
 using LaybookTest::nestOfBreaks;
 using LaybookTest::PatternFixture;
 using LaybookTest::thrownText;
@@ -59,15 +61,6 @@ void setLibrary(t_Point_KIV& p)
 bool libraryReset(t_Point_KIV const& p)
 {
     return p.Index_Librairie == -1 && p.Lib_m11 == 1.0f && p.Lib_m12 == 0.0f && p.Lib_m21 == 0.0f && p.Lib_m22 == 1.0f;
-}
-
-void makeIrregular(t_Point_KIV& p, std::vector<t_Point2D> const& values, short base = 1)
-{
-    Irregul_Gradation_Data g(short(values.size()));
-    for (size_t i = 0; i < values.size(); ++i)
-        g.Set_Gradation(t_0_Based(short(i)), values[i]);
-    g.Index_Grandeur_Base = t_1_Based(base);
-    Set_Gradation_Irregul(&p, &g);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "Laybook/pattern/grading/Gradation_Vecteur.h"
 #include "Laybook/pattern/points/Point_Caract.h"
 #include "Laybook/pattern/points/Point_KIV.h"
+#include "tests/Laybook/IrregularGrading.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 
 using KivSystem::AssertionError;
 using KivSystem::FatalError;
+using LaybookTest::makeIrregular;
 using LaybookTest::nestOfBreaks;
 using LaybookTest::thrownText;
 
@@ -32,15 +34,6 @@ bool near(t_Point2D const& a, t_Point2D const& b)
 t_Point2D const& at(t_Point_KIV const& p)
 {
     return p;
-}
-
-void makeIrregular(t_Point_KIV& p, std::vector<t_Point2D> const& values, short base = 1)
-{
-    Irregul_Gradation_Data g(short(values.size()));
-    for (size_t i = 0; i < values.size(); ++i)
-        g.Set_Gradation(t_0_Based(short(i)), values[i]);
-    g.Index_Grandeur_Base = t_1_Based(base);
-    Set_Gradation_Irregul(&p, &g);
 }
 
 } // namespace
