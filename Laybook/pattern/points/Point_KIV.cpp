@@ -571,3 +571,31 @@ Rect_Reel Get_Rect_Englobant_Vecteur_En_Gradation(t_Point_KIV* point, t_Gradatio
     elargir(rect, t_Point_KIV::Agrandissement);
     return rect;
 }
+
+bool t_Point_KIV::Est_Verrouillage_Medium_Valide(t_Gradation const* nid) const
+{
+    KIV_ASSERT(nid);
+    if (!nid->Medium_Verrouille)
+        return true;
+    if (Gradation_Irreguliere) {
+        Irregul_Gradation_Data const& irreguliere = *Gradation_Irreguliere;
+        short const base = irreguliere.Index_Grandeur_Base;
+        if (base > irreguliere.Get_Nb_Grandeurs())
+            KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Invalid index.")));
+        if (!(irreguliere.Get_Gradation(t_0_Based(short(base - 1))) == t_Point2D::Point2D_Nul))
+            return false;
+    }
+    return Gradation.Evolutions[2] == t_Point2D::Point2D_Nul;
+}
+
+void t_Point_KIV::Forcer_Verrouillage_Medium(t_Gradation const* nid)
+{
+    if (Est_Verrouillage_Medium_Valide(nid))
+        return;
+    // The evolution 3 an irregular point keeps is left as it is.
+    if (Gradation_Irreguliere)
+        Gradation_Irreguliere->Set_Gradation(t_0_Based(short(Gradation_Irreguliere->Index_Grandeur_Base - 1)),
+                                             t_Point2D::Point2D_Nul);
+    else
+        Gradation.Evolutions[2] = t_Point2D::Point2D_Nul;
+}
