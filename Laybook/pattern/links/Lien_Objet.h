@@ -79,6 +79,9 @@ public:
     t_Trait_Info* Trait = nullptr;
 };
 
+// One end's location in the group, four int16; four zeros for a vector found nowhere.
+void writePointIndex(QDataStream& stream, Groupe_Objet const* groupe, t_Point_KIV const* vecteur);
+
 Lien_Objet* Nouveau_Lien();
 // A copy with copies of both end vectors; the caller owns the three.
 Lien_Objet* Copie_Lien(Lien_Objet* lien);

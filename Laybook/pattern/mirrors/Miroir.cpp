@@ -16,3 +16,8 @@ void t_Miroir::Ajouter_Sous_Objets(t_NIntListe<t_Objet_KIV*>*) const
 {
     KIV_NOT_BUILT_YET();
 }
+
+void t_Miroir::Remplacer(t_Miro_ID const&, t_Miro_ID const&)
+{
+    KIV_NOT_BUILT_YET();
+}
