@@ -606,6 +606,28 @@ TEST(CurveFit, AnUnfollowableRunFailsOnlyTheSquaredBothWaysMeasure)
     }
 }
 
+TEST(CurveFit, AWorseCandidateIsUndoneButItsDistanceReported)
+{
+    // Found by scanning small runs: the fit gets worse before it settles.
+    VectorRun run{{0, 1}, {1, 4}, {2, 1}, {3, 0}};
+    double const length = std::sqrt(10.0) * 2 + std::sqrt(2.0);
+    PointPtr k = pointAt(0, 0);
+    t_Point_KIV* first = nullptr;
+    t_Point_KIV* last = nullptr;
+    double distance = 0;
+    EXPECT_TRUE(Fit_Courbe(run.list, length, 0, 20, &first, k.get(), &last, &distance, e_Fit_Max_Liste_Courbe));
+    // The rejected candidate is the control point of the parameters left in the run.
+    PointPtr rejected = pointAt(0, 0);
+    *rejected = Calculer_Point_Controle(run.list);
+    ASSERT_GT(t_Point2D::Distance(*rejected, *k), 0.1);
+    auto const error = [&](t_Point_KIV* control) {
+        return Calcule_Distance_Effective_Entre_Courbe_Et_Liste(
+            run.list, {first, control, last}, 0, t_Param_Taille::k_Ignore_Gradation, e_Fit_Max_Liste_Courbe);
+    };
+    EXPECT_DOUBLE_EQ(distance, error(rejected.get()));
+    EXPECT_GT(distance, error(k.get()));
+}
+
 TEST(CurveFit, AZeroNewtonDenominatorLeavesTheParameter)
 {
     // A closed run: at t = 1/2 the fitted curve turns back on itself, so its
