@@ -2,12 +2,12 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/LegacyExceptions.h"
+#include "Laybook/io/StreamRoom.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
-#include <QIODevice>
 
 #include <utility>
 
@@ -48,15 +48,10 @@ CDbMarkPointObject const* Point_Nomme(t_Acces_Liste_Vecteurs const& list, short 
     return &(*list.Get_Table())[static_cast<short>(index - 1)];
 }
 
-// The smallest record a link of this version can have: a stored count beyond what the
-// stream still holds is refused before anything is allocated.
+// Against the smallest link record of the version.
 bool Peut_Contenir(QDataStream& stream, qint16 n, short version)
 {
-    QIODevice* device = stream.device();
-    if (device == nullptr || device->isSequential())
-        return true;
-    qint64 const taille = version > 389 ? 8 : 6;
-    return device->bytesAvailable() >= n * taille;
+    return streamCanHold(stream, n, version > 389 ? 8 : 6);
 }
 
 bool Lire_Booleen(QDataStream& stream, short version)
