@@ -557,8 +557,22 @@ TEST_F(BlockingTest, SnappingStopsAtADegenerateEdge)
     EXPECT_EQ(out, nullptr);
 }
 
-TEST_F(BlockingTest, ListsTooShortForAContourAreRefused)
+TEST_F(BlockingTest, ListsOutsideTheLimitsAreRefused)
 {
+    // Twice this count is beyond what a list holds.
+    auto large = owned(new CDbVecteursObjectTable(static_cast<short>(16384)));
+    for (short i = 0; i < 16383; ++i) {
+        double const a = i * 2.0 * std::acos(-1.0) / 16383;
+        (*large)[i].x = 100 * std::cos(a);
+        (*large)[i].y = 100 * std::sin(a);
+    }
+    (*large)[16383] = (*large)[0];
+    CDbVecteursObjectTable* grown = nullptr;
+    short code = 0;
+    KivTest::expectThrow<FatalError>(
+        [&] { Block_Liste_Vect(false, &grown, large.get(), false, false, 1, 0, 0, 0, &code); }, "Unexpected error.");
+    EXPECT_EQ(grown, nullptr);
+
     auto single = owned(closedList({{1, 1}}));
     single->getPointObjectTable().resize(1);
     CDbVecteursObjectTable* out = nullptr;
