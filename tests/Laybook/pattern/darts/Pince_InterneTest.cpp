@@ -384,15 +384,7 @@ TEST(InternalDart, CopyRenamesTheDartInTheTargetMirror)
     paire.ID_Cote_Deux = t_Miro_ID(CDbID());
     miroir->Paires.Ajouter_Fin(paire);
     c.target.group()->Miroir = miroir;
-    t_Pince_Interne* copie = nullptr;
-    try {
-        copie = new t_Pince_Interne(c.pince, c.source.group(), c.target.group(), 0);
-    } catch (KivSystem::FatalError const& e) {
-        EXPECT_EQ(PII_Gr_Avoir_Premiere_Pince(c.target.group()), nullptr);
-        if (std::string(e.what()) == "not built yet")
-            GTEST_SKIP() << "the mirror's replacement is not built yet";
-        throw;
-    }
+    t_Pince_Interne* copie = new t_Pince_Interne(c.pince, c.source.group(), c.target.group(), 0);
     EXPECT_EQ(miroir->Paires.Get_Premier_Elem()->Valeur.ID_Cote_Un, t_Miro_ID(copie->Get_Num_ID()));
     EXPECT_EQ(miroir->Paires.Get_Premier_Elem()->Valeur.ID_Cote_Deux, paire.ID_Cote_Deux);
 }
