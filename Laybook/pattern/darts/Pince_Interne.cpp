@@ -1,6 +1,7 @@
 #include "Laybook/pattern/darts/Pince_Interne.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/pattern/groups/Groupe_Objet.h"
@@ -63,7 +64,7 @@ void exigerFormes(std::initializer_list<t_Point_KIV const*> formes)
 {
     for (t_Point_KIV const* forme : formes) {
         if (forme == nullptr)
-            KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Copy vector fail.")));
+            KIV_FAIL("Copy vector fail.");
     }
 }
 

@@ -2,6 +2,7 @@
 // punches, its folds with the links that draw its edges, its recalculation for the
 // base size and every size of the nest, and the crossing test with a segment.
 
+#include "Laybook/base/FailureText.h"
 #include "Laybook/pattern/darts/Pince_Interne.h"
 
 #include "KivCore/core/Exceptions.h"
@@ -324,7 +325,7 @@ void PII_Ajouter_Un_Poincon(Groupe_Objet* groupe, t_Pince_Interne* pince, short 
     KIV_ASSERT(groupe != nullptr && pince != nullptr);
     exigerEmplacementPoincon(cote, position);
     if (PII_Get_Avec_Poincon(pince, cote, position))
-        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Add punch.")));
+        KIV_FAIL("Add punch.");
     t_Point_KIV* poincon = Nouveau_Vecteur_Objet();
     try {
         if (pince->Cote_2.Point_Cote != nullptr && pince->Cote_3.Point_Cote != nullptr)

@@ -1,6 +1,7 @@
 #include "Laybook/pattern/grading/Grad_Reguliere.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/io/KivIO.h"
@@ -84,7 +85,7 @@ t_Grad_Reguliere& t_Grad_Reguliere::operator+=(t_Grad_Reguliere const& other)
 void t_Grad_Reguliere::Arrondir_Grad_A_Zero(t_1_Based const& cassure)
 {
     if (cassure > k_Nb_Evolutions)
-        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Invalid index.")));
+        KIV_FAIL("Invalid index.");
     t_Point2D& evolution = Evolutions[cassure - 1];
     if (Egal_Zero_KIV(evolution.x))
         evolution.x = 0.0;
@@ -118,7 +119,7 @@ bool Irregul_Gradation_Data::operator==(Irregul_Gradation_Data const& other) con
 Irregul_Gradation_Data& Irregul_Gradation_Data::operator+=(Irregul_Gradation_Data const& other)
 {
     if (Decalages.size() != other.Decalages.size())
-        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Invalid data.")));
+        KIV_FAIL("Invalid data.");
     for (int i = 0; i < Decalages.size(); ++i)
         Decalages[i] += other.Decalages[i];
     return *this;

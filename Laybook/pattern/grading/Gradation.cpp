@@ -2,6 +2,7 @@
 
 #include "KivCore/app/CompatCodec.h"
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/io/KivIO.h"
@@ -54,11 +55,6 @@ RGBColor const k_Couleurs_Pref_Defaut[4] = {
     {0x0319, 0x6ABE, 0xCCCC},
 };
 
-QString texte(char const* source)
-{
-    return QCoreApplication::translate("QCoreApplication", source);
-}
-
 // Built once, with the translations active at the first request, and kept: the
 // labels a session starts with stay its labels.
 QStringList const& libellesIntegres()
@@ -100,7 +96,7 @@ void remplirSiVide()
 int positionVerifiee(QList<t_Grandeur_Info> const& grandeurs, int position)
 {
     if (position < 0 || position >= grandeurs.size())
-        KIV_THROW(KivSystem::FatalError(texte("Invalid index.")));
+        KIV_FAIL("Invalid index.");
     return position;
 }
 
@@ -571,7 +567,7 @@ void t_Gradation::Fixer_Couleur_Pref_Selon_Cassure(short cassure, t_Couleur cons
 {
     const int slot = slotDeCassure(cassure);
     if (slot < 0)
-        KIV_THROW(KivSystem::FatalError(texte("Assignment fail.")));
+        KIV_FAIL("Assignment fail.");
     Fixer_Couleur_Pref_Selon_Index(short(slot), couleur);
 }
 
@@ -670,7 +666,7 @@ void Mettre_Appellation_Selon_Index(t_Gradation* nid, short index, QString appel
 {
     KIV_ASSERT(nid);
     if (index > nid->Nid_Nb_Grandeurs())
-        KIV_THROW(KivSystem::FatalError(texte("Unexpected error.")));
+        KIV_FAIL("Unexpected error.");
     nid->Grandeurs[positionDeIndex(nid->Grandeurs, index)].Appellation = appellation;
 }
 
@@ -695,7 +691,7 @@ bool Nids_Avec_Memes_Cassures(t_Gradation const* a, t_Gradation const* b)
 {
     KIV_ASSERT(a && b);
     if (a->Grandeurs.size() != b->Grandeurs.size())
-        KIV_THROW(KivSystem::FatalError(texte("Unexpected error.")));
+        KIV_FAIL("Unexpected error.");
     for (int i = 0; i < a->Grandeurs.size(); ++i) {
         if (a->Grandeurs[i].Cassure != b->Grandeurs[i].Cassure)
             return false;
@@ -729,7 +725,7 @@ void numeroExtreme(t_Gradation const* nid, short* numero, Choix choix)
 {
     KIV_ASSERT(nid && numero);
     if (nid->Grandeurs.isEmpty())
-        KIV_THROW(KivSystem::FatalError(texte("There must be at least a magnitude.")));
+        KIV_FAIL("There must be at least a magnitude.");
     short extreme = nid->Grandeurs.first().Numero;
     for (t_Grandeur_Info const& grandeur : nid->Grandeurs)
         extreme = choix(extreme, grandeur.Numero);

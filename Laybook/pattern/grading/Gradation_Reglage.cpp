@@ -2,6 +2,7 @@
 // evolutions, recognising irregular offsets that follow five evolutions, the same
 // changes on a stretch of an outline's contour, and copies of a grading with options.
 
+#include "Laybook/base/FailureText.h"
 #include "Laybook/pattern/grading/Gradation_Vecteur.h"
 
 #include "KivCore/core/Exceptions.h"
@@ -27,11 +28,6 @@ constexpr double k_Tolerance_Evolution = 0.00001;
 
 // Vector type of the inner points of a curve.
 constexpr short k_Type_Interne_Courbe = 3;
-
-[[noreturn]] void echec(char const* source)
-{
-    KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", source)));
-}
 
 t_Point2D& evolution(t_Grad_Reguliere& table, short cassure)
 {
@@ -81,7 +77,7 @@ void genererSansVerifier(t_Grad_Reguliere const& gradation, t_Gradation const& n
         else if (k == 4 || k == 5)
             sortie->Set_Gradation(t_0_Based(short(i - 1)), decalage(*sortie, i - 1) + evolution(table, k));
         else
-            echec("No need medium.");
+            KIV_FAIL("No need medium.");
     }
     for (short i = base - 1; i >= 1; --i) {
         short const k = cassureDe(nid, i);
@@ -90,7 +86,7 @@ void genererSansVerifier(t_Grad_Reguliere const& gradation, t_Gradation const& n
         else if (k == 4 || k == 5)
             sortie->Set_Gradation(t_0_Based(short(i - 1)), decalage(*sortie, i + 1) - evolution(table, k));
         else
-            echec("No need medium.");
+            KIV_FAIL("No need medium.");
     }
 }
 
@@ -98,7 +94,7 @@ void genererSansVerifier(t_Grad_Reguliere const& gradation, t_Gradation const& n
 void verifierNombreExact(t_Gradation const& nid, Irregul_Gradation_Data const& sortie)
 {
     if (sortie.Get_Nb_Grandeurs() != nid.Nid_Nb_Grandeurs())
-        echec("Invalid size.");
+        KIV_FAIL("Invalid size.");
 }
 
 void appliquer(t_Point2D const& source, t_Point2D* cible, bool copie_x, bool copie_y, bool ajoute)
@@ -131,7 +127,7 @@ std::vector<t_Point_KIV*> Points_Du_Troncon(Gabarit_Objet* gabarit, t_Point_KIV 
     int pas = 0;
     while (point != arret) {
         if (point == nullptr || ++pas > limite)
-            echec("Unexpected error.");
+            KIV_FAIL("Unexpected error.");
         Courbe_Objet* courbe = nullptr;
         if (point->Type_Vecteur == k_Type_Interne_Courbe && G_Est_Intermediaire_Dans_Courbe(gabarit, point, &courbe)) {
             cibles.push_back(Get_Courbe_Vecteur_Ctl(courbe));
@@ -162,7 +158,7 @@ void Set_Gradation_Vecteur(t_Point_KIV* point, t_Grad_Reguliere const& gradation
     else if (type == e_Gradation_Ajoute)
         point->Gradation += gradation;
     else
-        echec("Invalid type.");
+        KIV_FAIL("Invalid type.");
     Reset_Info_Lib(point);
     point->Purge_Grad_Irreg();
 }
@@ -188,11 +184,11 @@ void Set_Gradation_Irreguliere_Taille(t_Gradation const* nid, t_Point_KIV* point
 {
     KIV_ASSERT(nid && point);
     if (index > nid->Nid_Nb_Grandeurs())
-        echec("Unexpected error.");
+        KIV_FAIL("Unexpected error.");
     KIV_ASSERT(point->Gradation_Irreguliere);
     // A point graded in another nest may hold fewer offsets than this one.
     if (index > point->Gradation_Irreguliere->Get_Nb_Grandeurs())
-        echec("Unexpected error.");
+        KIV_FAIL("Unexpected error.");
     point->Gradation_Irreguliere->Set_Gradation(t_0_Based(short(index - 1)), decalage);
 }
 
@@ -202,9 +198,9 @@ void Genere_Gradation_Irreguliere(t_Grad_Reguliere const& gradation, t_Gradation
     KIV_ASSERT(nid && sortie);
     // Checked before anything is written: the walks below must stay inside the offsets.
     if (sortie->Get_Nb_Grandeurs() < nid->Nid_Nb_Grandeurs())
-        echec("Invalid size.");
+        KIV_FAIL("Invalid size.");
     if (t_1_Based(nid->Index_Grandeur_Base) > nid->Nid_Nb_Grandeurs())
-        echec("Invalid index.");
+        KIV_FAIL("Invalid index.");
     genererSansVerifier(gradation, *nid, sortie);
 }
 
@@ -350,7 +346,7 @@ void Copie_Gradation_Avec_Options(t_Point_KIV* source, t_Point_KIV* cible, t_Gra
     std::unique_ptr<Irregul_Gradation_Data> preparee;
     if (de && cible->Gradation_Irreguliere) {
         if (de->Get_Nb_Grandeurs() != cible->Gradation_Irreguliere->Get_Nb_Grandeurs())
-            echec("Unexpected error.");
+            KIV_FAIL("Unexpected error.");
     } else if (de) {
         preparee.reset(Nouvelle_Gradation_Irregul(de->Get_Nb_Grandeurs()));
         if (complete)

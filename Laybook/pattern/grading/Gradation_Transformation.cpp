@@ -2,6 +2,7 @@
 // the medium swap through which a size is recomputed in place, and the grading of a
 // point put between two graded points.
 
+#include "Laybook/base/FailureText.h"
 #include "Laybook/pattern/grading/Gradation_Vecteur.h"
 
 #include "KivCore/core/Exceptions.h"
@@ -19,11 +20,6 @@
 #include <type_traits>
 
 namespace {
-
-[[noreturn]] void echec(char const* source)
-{
-    KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", source)));
-}
 
 // The grading vectors of the form in use: the offsets of an irregular point, the five
 // evolutions of a regular one.
@@ -43,7 +39,7 @@ void pourChaqueVecteur(t_Point_KIV* point, F&& f)
 t_0_Based positionVerifiee(Irregul_Gradation_Data const& irreguliere, short taille)
 {
     if (taille < 1 || taille > irreguliere.Get_Nb_Grandeurs())
-        echec("Invalid index.");
+        KIV_FAIL("Invalid index.");
     return t_0_Based(short(taille - 1));
 }
 
@@ -63,7 +59,7 @@ std::unique_ptr<Irregul_Gradation_Data> decalagesDe(t_Point_KIV const& point, t_
     std::unique_ptr<Irregul_Gradation_Data> g(Nouvelle_Gradation_Irregul(n));
     if (Irregul_Gradation_Data const* irreguliere = point.Gradation_Irreguliere) {
         if (irreguliere->Get_Nb_Grandeurs() != n)
-            echec("Invalid size.");
+            KIV_FAIL("Invalid size.");
         Copie_Gradation_Irregul(*irreguliere, g.get());
     } else {
         Genere_Gradation_Irreguliere(&point, &nid, g.get());
@@ -154,7 +150,7 @@ void Intervertir_Evolution_Medium(t_Point_KIV* point, short grandeur)
     KIV_ASSERT(point->Gradation_Irreguliere);
     Irregul_Gradation_Data& irreguliere = *point->Gradation_Irreguliere;
     if (irreguliere.Index_Grandeur_Intervertie != -1)
-        echec("Unexpected error.");
+        KIV_FAIL("Unexpected error.");
     // Checked before the swap is recorded: a refused size leaves no swap behind.
     t_0_Based const position = positionVerifiee(irreguliere, grandeur);
     irreguliere.Position_Base_Sauvee = *point;
@@ -169,7 +165,7 @@ void Recalculer_Evolution(t_Point_KIV* point, short grandeur)
     KIV_ASSERT(point->Gradation_Irreguliere);
     Irregul_Gradation_Data& irreguliere = *point->Gradation_Irreguliere;
     if (irreguliere.Index_Grandeur_Intervertie != grandeur)
-        echec("Get inverted index error.");
+        KIV_FAIL("Get inverted index error.");
     t_0_Based const position = positionVerifiee(irreguliere, grandeur);
     irreguliere.Set_Gradation(position, *point - irreguliere.Position_Base_Sauvee);
     static_cast<t_Point2D&>(*point) = irreguliere.Position_Base_Sauvee;
@@ -203,7 +199,7 @@ void Calcule_Gradation_Intermediaire(t_Gradation const& nid, t_Point_KIV const& 
     short const n = nid.Nid_Nb_Grandeurs();
     // Every grading read or written holds one offset per size, or nothing changes.
     if (c->Gradation_Irreguliere && c->Gradation_Irreguliere->Get_Nb_Grandeurs() != n)
-        echec("Invalid size.");
+        KIV_FAIL("Invalid size.");
     std::unique_ptr<Irregul_Gradation_Data> const ga = decalagesDe(a, nid);
     std::unique_ptr<Irregul_Gradation_Data> const gb = decalagesDe(b, nid);
     Mettre_Vecteur_En_Irregulier(c, &nid);

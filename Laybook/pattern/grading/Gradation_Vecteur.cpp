@@ -1,6 +1,7 @@
 #include "Laybook/pattern/grading/Gradation_Vecteur.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/pattern/grading/Grad_Reguliere.h"
 #include "Laybook/pattern/grading/Gradation.h"
 #include "Laybook/pattern/points/Geom_Vecteurs.h"
@@ -11,11 +12,6 @@
 #include <cmath>
 
 namespace {
-
-QString texte(char const* source)
-{
-    return QCoreApplication::translate("QCoreApplication", source);
-}
 
 t_Point2D const& evolution(t_Point_KIV const& point, int cassure)
 {
@@ -36,7 +32,7 @@ t_Point2D const& decalageIrregulier(Irregul_Gradation_Data const& irreguliere, s
 {
     const t_1_Based index(taille);
     if (index > irreguliere.Get_Nb_Grandeurs())
-        KIV_THROW(KivSystem::FatalError(texte(texte_hors_liste)));
+        KIV_FAIL(texte_hors_liste);
     return irreguliere.Get_Gradation(t_0_Based(short(index - 1)));
 }
 
@@ -69,7 +65,7 @@ void Transfert_Gradation_Dans_Absolue(t_Point_KIV const* point, short index, t_G
         return;
     }
     if (index < 1 || index > nid->Nid_Nb_Grandeurs())
-        KIV_THROW(KivSystem::FatalError(texte("Transform error.")));
+        KIV_FAIL("Transform error.");
     if (point->Gradation_Irreguliere) {
         *sortie = *point + decalageIrregulier(*point->Gradation_Irreguliere, index, "Transform error.");
         return;
@@ -115,7 +111,7 @@ bool Egal_Vecteur_Gradation(t_Point_KIV const* a, t_Point_KIV const* b)
     Irregul_Gradation_Data const* const ib = b->Gradation_Irreguliere;
     if (ia && ib) {
         if (ia->Get_Nb_Grandeurs() != ib->Get_Nb_Grandeurs())
-            KIV_THROW(KivSystem::FatalError(texte("Unexpected error.")));
+            KIV_FAIL("Unexpected error.");
         for (int i = 0; i < ia->Decalages.size(); ++i) {
             if (!gradationsProches(ia->Decalages[i], ib->Decalages[i]))
                 return false;

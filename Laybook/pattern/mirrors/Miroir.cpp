@@ -1,6 +1,7 @@
 #include "Laybook/pattern/mirrors/Miroir.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/geo/Segment.h"
 #include "Laybook/pattern/groups/Groupe_Objet.h"
@@ -20,19 +21,14 @@
 
 namespace {
 
-QString texteEchec(char const* texte)
-{
-    return QCoreApplication::translate("QCoreApplication", texte);
-}
-
 [[noreturn]] void echecInattendu()
 {
-    KIV_THROW(KivSystem::FatalError(texteEchec("Unexpected error.")));
+    KIV_FAIL("Unexpected error.");
 }
 
 [[noreturn]] void echecRemplacement()
 {
-    KIV_THROW(KivSystem::FatalError(texteEchec("Replacement ID Merge fail.")));
+    KIV_FAIL("Replacement ID Merge fail.");
 }
 
 bool estInconnu(t_Miro_ID const& id)
@@ -110,15 +106,15 @@ void t_Paire_Miroir::Inverser_Cote()
 void t_Paire_Miroir::Test_Coherence() const
 {
     if (estInconnu(ID_Cote_Un) || estInconnu(ID_Cote_Deux))
-        KIV_THROW(KivSystem::FatalError(texteEchec("Coherence Test error.")));
+        KIV_FAIL("Coherence Test error.");
     if (ID_Cote_Un == ID_Cote_Deux)
-        KIV_THROW(KivSystem::FatalError(texteEchec("Two same id.")));
+        KIV_FAIL("Two same id.");
     if (estNegatif(ID_Cote_Un) && estNegatif(ID_Cote_Deux))
         echecInattendu();
     if (estNegatif(ID_Cote_Un) && ID_Cote_Deux != inverse(ID_Cote_Un))
-        KIV_THROW(KivSystem::FatalError(texteEchec("Development of ID must be inverse.")));
+        KIV_FAIL("Development of ID must be inverse.");
     if (estNegatif(ID_Cote_Deux) && ID_Cote_Un != inverse(ID_Cote_Deux))
-        KIV_THROW(KivSystem::FatalError(texteEchec("ID must be against the original.")));
+        KIV_FAIL("ID must be against the original.");
 }
 
 t_Miro_ID t_Paire_Miroir::Avoir_Miroir_De(t_Miro_ID const& identifiant) const
@@ -177,7 +173,7 @@ void t_Info_Miroir::Copier_Infos(e_Miroir const& type, double const& valeur, boo
                                  bool option_sans_valeur, bool type_seul)
 {
     if (valeur < 0.0 && !Egal_Zero_KIV(valeur))
-        KIV_THROW(KivSystem::FatalError(texteEchec("Copy informations fail.")));
+        KIV_FAIL("Copy informations fail.");
     if (type_seul) {
         Type_Seul = true;
         Type_Miroir = type;
@@ -195,7 +191,7 @@ void t_Info_Miroir::Copier_Infos(e_Miroir const& type, double const& valeur, boo
         Option_Sans_Valeur = option_sans_valeur;
         break;
     default:
-        KIV_THROW(KivSystem::FatalError(texteEchec("Copy informations fail.")));
+        KIV_FAIL("Copy informations fail.");
     }
     Type_Miroir = type;
     Type_Seul = false;

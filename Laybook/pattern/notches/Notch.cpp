@@ -1,6 +1,7 @@
 #include "Laybook/pattern/notches/Notch.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/io/KivIO.h"
 #include "Laybook/support/Librairie.h"
@@ -23,11 +24,6 @@ constexpr short k_Nombre_Slots = 5;
 // What the conversion command compares default names with; it is never translated,
 // so a table of defaults made under a translation counts as holding a conversion.
 constexpr char const* k_Nom_Defaut_Non_Traduit = "None";
-
-QString texte(char const* source)
-{
-    return QCoreApplication::translate("QCoreApplication", source);
-}
 
 bool mesuresEgales(t_Notch const& notch, double profondeur, double largeur, double fond, double ecart)
 {
@@ -145,7 +141,7 @@ bool t_Notch_Table_Conversion::Get_Notch(QString& nom, t_Notch* sortie) const
 void t_Notch_Table_Conversion::Remplis_Avec_5_Notches_Par_Defaut()
 {
     t_Notch defaut;
-    defaut.Nom = texte("None");
+    defaut.Nom = KivSystem::appText("None");
     Notches.assign(k_Nombre_Slots, defaut);
     Conversion_Cran_Existe = true;
 }
@@ -176,7 +172,7 @@ void t_Notch_Table_Conversion::write(QDataStream& stream, short version) const
         return;
     }
     if (Notches.size() != std::size_t(k_Nombre_Slots))
-        KIV_THROW(KivSystem::FatalError(texte("Writing error.")));
+        KIV_FAIL("Writing error.");
     stream << qint16(k_Nombre_Slots);
     for (t_Notch const& notch : Notches) {
         if (notch.type() == 1) {
@@ -208,7 +204,7 @@ void t_Auxil_Lecteur_Notch_Table::Fais_Lecture_Notch_Table(QDataStream& stream, 
     if (nombre == 0)
         return;
     if (nombre != k_Nombre_Slots)
-        KIV_THROW(KivSystem::FatalError(texte("Initialize conversion table fail.")));
+        KIV_FAIL("Initialize conversion table fail.");
 
     // The whole record first: a table must never keep half of a short record.
     std::array<t_Notch, k_Nombre_Slots> lues;

@@ -1,6 +1,7 @@
 #include "Laybook/pattern/objects/Cherche_Objet_KIV.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/pattern/darts/Pince_Contour.h"
 #include "Laybook/pattern/darts/Pince_Interne.h"
 #include "Laybook/pattern/groups/CDbPlan.h"
@@ -115,7 +116,7 @@ bool t_Cherche_Objet_KIV::Objet_Selon_ID(Groupe_Objet const* groupe, CDbID id, t
     *texte = nullptr;
     // Texts are found by their centre point; the unknown identifier names none.
     if (id == CDbID::ID_Inconnu)
-        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+        KIV_FAIL("Unexpected error.");
     for (t_Texte_KIV* courant : groupe->Textes) {
         if (courant != nullptr && porte(courant->center(), id)) {
             *texte = courant;

@@ -1,6 +1,7 @@
 #include "Laybook/pattern/objects/Objet_KIV.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/containers/NIntListe.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,7 @@ namespace {
 
 [[noreturn]] void refuseIdentifier()
 {
-    KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+    KIV_FAIL("Unexpected error.");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/pattern/grading/Grad_Reguliere.h"
@@ -38,11 +39,6 @@ constexpr double k_Pas_Controle_Fixe = 0.05;
 // Break 1 of a regular grading: where the inner vectors drop their irregular grading.
 constexpr short k_Premiere_Cassure = 1;
 constexpr short k_Nb_Cassures = 5;
-
-[[noreturn]] void echec(char const* texte)
-{
-    KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", texte)));
-}
 
 t_Point2D const& position(t_Point_KIV const* point)
 {
@@ -118,7 +114,7 @@ void verifierGradationIrreguliere(Courbe_Objet const* courbe, short nb_grandeurs
     for (t_Point_KIV const* v : courbe->Vecteurs)
         valide = valide && compatible(v);
     if (!valide)
-        echec("Calculate error.");
+        KIV_FAIL("Calculate error.");
 }
 
 bool modeIrregulier(Courbe_Objet const* courbe, t_Gradation const* nid)
@@ -264,7 +260,7 @@ double mesurer(Courbe_Objet* courbe, t_NIntListe<t_Point_KIV*> const& suite, dou
         return courbe_liste > liste_courbe ? courbe_liste : liste_courbe;
     }
     }
-    echec("Unexpected error.");
+    KIV_FAIL("Unexpected error.");
 }
 
 bool mesureValide(e_Type_Fit_Courbe mesure)
@@ -313,7 +309,7 @@ void Diviser_Courbe(Courbe_Objet* courbe, t_Point_KIV* point, Courbe_Objet** pre
     // The chord first: nothing is built for a point off the polyline.
     short const corde = chercherCorde(courbe, *point);
     if (corde == 0)
-        echec("Unexpected error.");
+        KIV_FAIL("Unexpected error.");
 
     std::unique_ptr<Courbe_Objet> moitie_1 = nouvelleMoitie(courbe->Vecteurs[0], point);
     std::unique_ptr<Courbe_Objet> moitie_2 = nouvelleMoitie(point, courbe->Vecteurs[k_Nb_Vecteurs - 1]);
@@ -424,7 +420,7 @@ bool G_Divise_Courbe(Groupe_Objet* /*groupe*/, Gabarit_Objet* gabarit, Courbe_Ob
     // Removing a curve the outline does not list would fail after the contour has
     // been rewritten: refused first.
     if (G_Avoir_Index_Courbe(gabarit, courbe) == 0)
-        echec("Unexpected error.");
+        KIV_FAIL("Unexpected error.");
     if (!Diviser_Courbe_Gradee(courbe, point, nid, mode_axe, point_axe, premiere, seconde))
         return false;
     G_Ajouter_Une_Courbe(gabarit, *premiere);
@@ -467,7 +463,7 @@ bool Fit_Courbe(t_NIntListe<t_Point_KIV*> const& suite, double longueur, double 
     t_Point_KIV* const first = suite.Get_Premier();
     t_Point_KIV* const last = suite.Get_Dernier();
     if (longueur <= 0.0)
-        echec("Unexpected error.");
+        KIV_FAIL("Unexpected error.");
     bool const carres = mesure == e_Fit_Carres_Liste_Courbe || mesure == e_Fit_Carres_Courbe_Liste
         || mesure == e_Fit_Carres_Deux_Sens;
     double const seuil = carres ? tolerance * tolerance : tolerance;
@@ -532,7 +528,7 @@ double Calcule_Distance_Effective_Entre_Courbe_Et_Liste(t_NIntListe<t_Point_KIV*
                                                         t_Param_Taille const& taille, e_Type_Fit_Courbe mesure)
 {
     if (!mesureValide(mesure))
-        echec("Unexpected error.");
+        KIV_FAIL("Unexpected error.");
     KIV_ASSERT(trois_vecteurs.size() == 3 && trois_vecteurs[0] != nullptr && trois_vecteurs[1] != nullptr
                && trois_vecteurs[2] != nullptr);
     // The squared measures divide by the run's count.

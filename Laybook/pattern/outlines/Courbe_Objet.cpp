@@ -1,6 +1,7 @@
 #include "Laybook/pattern/outlines/Courbe_Objet.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"
@@ -47,11 +48,6 @@ constexpr double poidsControle(int j)
 constexpr double poidsFin(int j)
 {
     return parametre(j) * parametre(j);
-}
-
-QString texteEchec(char const* texte)
-{
-    return QCoreApplication::translate("QCoreApplication", texte);
 }
 
 // The ten slots, all present: the computations read every one.
@@ -173,7 +169,7 @@ t_Point_KIV* Courbe_Objet::Extremite(short extremite) const
         return Vecteurs[0];
     if (extremite == 2)
         return Vecteurs[k_Nb_Vecteurs - 1];
-    KIV_THROW(KivSystem::FatalError(texteEchec("Unexpected error.")));
+    KIV_FAIL("Unexpected error.");
 }
 
 void Courbe_Objet::Set_Extremite(short extremite, t_Point_KIV* vecteur)
@@ -183,7 +179,7 @@ void Courbe_Objet::Set_Extremite(short extremite, t_Point_KIV* vecteur)
     else if (extremite == 2)
         Vecteurs[k_Nb_Vecteurs - 1] = vecteur;
     else
-        KIV_THROW(KivSystem::FatalError(texteEchec("Unexpected error.")));
+        KIV_FAIL("Unexpected error.");
 }
 
 void Courbe_Objet::Inverser()
@@ -260,7 +256,7 @@ t_Point_KIV* Get_Courbe_Vecteur_i(Courbe_Objet const* courbe, short i)
 {
     KIV_ASSERT(courbe != nullptr);
     if (i < 1 || i > k_Nb_Vecteurs)
-        KIV_THROW(KivSystem::FatalError(texteEchec("Unexpected error.")));
+        KIV_FAIL("Unexpected error.");
     return courbe->Vecteurs[i - 1];
 }
 
@@ -268,10 +264,10 @@ void Set_Courbe_Vect_I(Courbe_Objet* courbe, t_Point_KIV* vecteur, short i)
 {
     KIV_ASSERT(courbe != nullptr && vecteur != nullptr);
     if (i < 1 || i > k_Nb_Vecteurs)
-        KIV_THROW(KivSystem::FatalError(texteEchec("Unexpected error.")));
+        KIV_FAIL("Unexpected error.");
     bool const extremite = i == 1 || i == k_Nb_Vecteurs;
     if (extremite && vecteur->Type_Vecteur == k_Type_Point_De_Courbe)
-        KIV_THROW(KivSystem::FatalError(texteEchec("Unexpected error.")));
+        KIV_FAIL("Unexpected error.");
     courbe->Vecteurs[i - 1] = vecteur;
     if (!extremite)
         vecteur->Type_Vecteur = k_Type_Point_De_Courbe;
@@ -417,7 +413,7 @@ bool C_Avoir_Sens_Courbe(Courbe_Objet const& courbe)
         return true;
     if (G_Vecteur_Voisin_Contour(debut, false) == second)
         return false;
-    KIV_THROW(KivSystem::FatalError(texteEchec("Unexpected error.")));
+    KIV_FAIL("Unexpected error.");
 }
 
 t_Point_KIV* C_Avoir_Premier_Vect_Sens_Contour(Courbe_Objet const* courbe, bool sens)
@@ -429,7 +425,7 @@ t_Point_KIV* C_Avoir_Premier_Vect_Sens_Contour(Courbe_Objet const* courbe, bool 
     t_Point_KIV* const fin = courbe->Vecteurs[k_Nb_Vecteurs - 1];
     if (G_Vecteur_Voisin_Contour(fin, sens) == courbe->Vecteurs[k_Nb_Vecteurs - 2])
         return fin;
-    KIV_THROW(KivSystem::FatalError(texteEchec("Unexpected error.")));
+    KIV_FAIL("Unexpected error.");
 }
 
 t_Point_KIV* C_Avoir_Dernier_Vect_Sens_Contour(Courbe_Objet const* courbe, bool sens)
@@ -445,7 +441,7 @@ t_Point_KIV* C_Avoir_Vect_Courbure_Suivant(Courbe_Objet* courbe, t_Point_KIV* ex
         return courbe->Vecteurs[1];
     if (extremite == courbe->Vecteurs[k_Nb_Vecteurs - 1])
         return courbe->Vecteurs[k_Nb_Vecteurs - 2];
-    KIV_THROW(KivSystem::FatalError(texteEchec("Unexpected error.")));
+    KIV_FAIL("Unexpected error.");
 }
 
 bool C_Remplacer_Vecteur(Courbe_Objet* courbe, t_Point_KIV const* ancien, t_Point_KIV* nouveau)
@@ -472,7 +468,7 @@ t_Iter_Courbe_Points::t_Iter_Courbe_Points(Courbe_Objet const& courbe, e_Quels_P
     bool const quels_valide = quels == e_Tous_Les_Points || quels == e_Points_Internes;
     bool const sens_valide = sens == e_Sens_Inverse || sens == e_Sens_Direct;
     if (!quels_valide || !sens_valide)
-        KIV_THROW(KivSystem::FatalError(texteEchec("Maintain the curve fail.")));
+        KIV_FAIL("Maintain the curve fail.");
 
     bool const tous = quels == e_Tous_Les_Points;
     Sens_Croissant = sens == e_Sens_Direct;
@@ -509,7 +505,7 @@ t_Iter_Courbe_Points::t_Iter_Courbe_Points(Courbe_Objet const& courbe, t_Point_K
         Indice_Premier = k_Nb_Vecteurs;
         Indice_Dernier = 1;
     } else {
-        KIV_THROW(KivSystem::FatalError(texteEchec("Initialization fail.")));
+        KIV_FAIL("Initialization fail.");
     }
     Indice_Courant = Indice_Premier;
 }

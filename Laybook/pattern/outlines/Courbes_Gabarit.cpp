@@ -2,6 +2,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/CDbID.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/pattern/groups/Courbe_Manip.h"
 #include "Laybook/pattern/iterators/Iter_KIVSt.h"
@@ -23,11 +24,6 @@ namespace {
 
 constexpr short k_Type_Point_De_Courbe = 3;
 constexpr short k_Type_Temporaire = 5;
-
-[[noreturn]] void echec(char const* texte)
-{
-    KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", texte)));
-}
 
 // The first curve of the outline, in list order, that answers the test.
 template <class Test>
@@ -145,7 +141,7 @@ void G_Retirer_Une_Courbe(Gabarit_Objet* gabarit, Courbe_Objet const* courbe)
 {
     KIV_ASSERT(gabarit != nullptr && courbe != nullptr && gabarit->Premiere_Courbe != nullptr);
     if (G_Avoir_Index_Courbe(gabarit, courbe) == 0)
-        echec("Unexpected error.");
+        KIV_FAIL("Unexpected error.");
     Courbe_Objet** lien = &gabarit->Premiere_Courbe;
     while (*lien != courbe)
         lien = &(*lien)->Courbe_Suivante;
@@ -183,7 +179,7 @@ t_Point_KIV* G_Autre_Extremite_Courbe(Courbe_Objet* courbe, t_Point_KIV* extremi
         return courbe->Vecteurs[0];
     if (courbe->Vecteurs[0] == extremite)
         return courbe->Vecteurs[9];
-    echec("Unexpected error.");
+    KIV_FAIL("Unexpected error.");
 }
 
 bool G_Est_Extremite_Dans_Courbe(Gabarit_Objet const* gabarit, t_Point_KIV* vecteur, Courbe_Objet** courbe)
@@ -220,7 +216,7 @@ bool G_Est_Vecteur_Dans_Courbe(Gabarit_Objet const* gabarit, t_Point_KIV const* 
 {
     KIV_ASSERT(gabarit != nullptr && vecteur != nullptr && courbe != nullptr);
     if (!extremites && !internes && !controle)
-        echec("Unexpected error.");
+        KIV_FAIL("Unexpected error.");
     *courbe = premiereCourbe(gabarit, [=](Courbe_Objet* c) {
         return G_Est_Vecteur_Dans_Cette_Courbe(c, vecteur, extremites, internes, controle);
     });
@@ -348,12 +344,12 @@ void Genere_Courbe_Entre(Groupe_Objet* groupe, Gabarit_Objet* gabarit, t_Point_K
     // Checked before anything changes: failing once the curve is listed and the
     // control source destroyed would leave the outline half edited.
     if (!G_Est_Vecteur_Contour(gabarit, source))
-        echec("Not a vector contour.");
+        KIV_FAIL("Not a vector contour.");
     bool const consecutifs = G_Sont_Consecutifs(debut, fin);
     bool const source_entre = (debut->Vecteur_Suivant == source && source->Vecteur_Suivant == fin)
         || (fin->Vecteur_Suivant == source && source->Vecteur_Suivant == debut);
     if (source == debut || source == fin || !(consecutifs || source_entre))
-        echec("Insert points fail.");
+        KIV_FAIL("Insert points fail.");
 
     Courbe_Objet* nouvelle = new Courbe_Objet();
     *courbe = nouvelle;
@@ -397,7 +393,7 @@ void Retire_Temporairement_Courbe(Groupe_Objet* groupe, Gabarit_Objet* gabarit, 
     // a and b must be neighbours once the curve is gone: checked first, so a refusal
     // neither removes the curve nor leaks the new vector.
     if (!G_Sont_Consecutifs(a, b) && !sontExtremites(*courbe, a, b))
-        echec("Add vector margin fail.");
+        KIV_FAIL("Add vector margin fail.");
     t_Point_KIV* temporaire = new t_Point_KIV((*courbe)->Vecteur_Ctl, 1);
     Retire_Et_Detruit_Courbe_Contour(groupe, gabarit, courbe);
     Set_Type_Vecteur(temporaire, k_Type_Temporaire);
@@ -415,14 +411,14 @@ void G_Retirer_Et_Detruire_Courbes_Entre(Gabarit_Objet* gabarit, t_Point_KIV con
     t_Point_KIV* courant = voisin(de, sens);
     for (int pas = 0; courant != a; ++pas) {
         if (pas > limite || courant == de)
-            echec("Unexpected error.");
+            KIV_FAIL("Unexpected error.");
         if (courant->Type_Vecteur == k_Type_Point_De_Courbe) {
             Courbe_Objet* c = nullptr;
             if (!G_Est_Intermediaire_Dans_Courbe(gabarit, courant, &c))
-                echec("Unexpected error.");
+                KIV_FAIL("Unexpected error.");
             t_Point_KIV* derriere = voisin(courant, !sens);
             if (!G_Est_Extremite_Dans_Cette_Courbe(derriere, c))
-                echec("Unexpected error.");
+                KIV_FAIL("Unexpected error.");
             courant = G_Autre_Extremite_Courbe(c, derriere);
             if (std::find(a_detruire.begin(), a_detruire.end(), c) == a_detruire.end())
                 a_detruire.push_back(c);

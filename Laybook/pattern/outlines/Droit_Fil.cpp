@@ -1,6 +1,7 @@
 #include "Laybook/pattern/outlines/Droit_Fil.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/pattern/grading/Gradation_Vecteur.h"
@@ -26,16 +27,11 @@ constexpr double k_Hauteur_Fleches = 0.5;
 // The flags, then the ratio: what precedes the centre's point record.
 constexpr int k_Octets_Caracs = 8;
 
-[[noreturn]] void echec(char const* source)
-{
-    KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", source)));
-}
-
 CDbPieceInfo* infoPiece(Groupe_Objet const* groupe)
 {
     KIV_ASSERT(groupe != nullptr);
     if (!groupe->Est_Piece)
-        echec("The group is not a piece.");
+        KIV_FAIL("The group is not a piece.");
     return groupe->Piece_Info;
 }
 
@@ -69,7 +65,7 @@ t_Point2D centre(CDbPieceInfo const* info, bool gradation, t_Gradation const* ni
     if (!gradation)
         return *c;
     if (nid == nullptr)
-        echec("Unexpected error.");
+        KIV_FAIL("Unexpected error.");
     t_Point2D sortie;
     Transfert_Gradation_Dans_Absolue(c, taille, nid, &sortie);
     return sortie;
@@ -132,7 +128,7 @@ void G_Forcer_Longueur_Droit_Fil(Groupe_Objet* groupe, double longueur_voulue, b
 {
     KIV_ASSERT(groupe != nullptr);
     if (!groupe->Est_Piece)
-        echec("Unexpected error.");
+        KIV_FAIL("Unexpected error.");
     Rect_Reel const r = rectangleDroitFil(groupe);
     double const etendue = std::max(selon_largeur ? r.Droite - r.Gauche : r.Haut - r.Bas, 0.0);
     double rapport;

@@ -1,6 +1,7 @@
 #include "Laybook/pattern/outlines/Gabarit_Geometrie.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/geo/Point2D.h"
@@ -28,11 +29,6 @@ constexpr short k_Caract_Slit_T = 10;
 constexpr short k_Type_Point_De_Courbe = 3;
 constexpr double k_Marge = 1.3;
 constexpr double k_Tolerance = 0.00001;
-
-[[noreturn]] void echec(char const* texte)
-{
-    KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", texte)));
-}
 
 std::vector<t_Point2D> positions(Gabarit_Objet const* gabarit)
 {
@@ -152,7 +148,7 @@ Rect_Reel G_Avoir_Rectangle_Englobant(Gabarit_Objet* gabarit, t_Gradation const*
 {
     KIV_ASSERT(gabarit != nullptr);
     if (nid == nullptr && taille != 0)
-        echec("Unexpected error.");
+        KIV_FAIL("Unexpected error.");
     Rect_Reel r;
     for (t_Point_KIV* v : Vecteurs_Contour_En_Ordre(gabarit)) {
         if (selection_seule && !v->Selection)
@@ -241,7 +237,7 @@ bool Est_Dans_Polygone(std::vector<t_Point2D> const& polygone, t_Point2D const& 
     KIV_ASSERT(sur_bord != nullptr);
     std::size_t const n = polygone.size();
     if (n <= 2)
-        echec("Not a polygon.");
+        KIV_FAIL("Not a polygon.");
     *sur_bord = false;
     short croisements = 0;
     double xp = polygone[n - 1].x;
@@ -390,7 +386,7 @@ bool Est_Segment_Deborde_Polygone(t_Point2D const& a, t_Point2D const& b, std::v
 {
     // Its midpoint test needs a polygon: refused before anything is looked at.
     if (polygone.size() <= 2)
-        echec("Not a polygon.");
+        KIV_FAIL("Not a polygon.");
     if (a == b)
         return false;
     bool contact = false;
@@ -461,7 +457,7 @@ bool Est_Vecteurs_Entre_2_Contours(Gabarit_Objet* gabarit, t_Point_KIV* vecteur,
 {
     KIV_ASSERT(gabarit != nullptr && debut != nullptr && fin != nullptr);
     if (!G_Est_Vecteur_Contour(gabarit, debut) || !G_Est_Vecteur_Contour(gabarit, fin))
-        echec("Unexpected error.");
+        KIV_FAIL("Unexpected error.");
     if (vecteur == nullptr)
         return false;
     int const nombre = G_Nb_De_Vecteurs_Contour(gabarit);
@@ -485,12 +481,12 @@ double Lg_Contour_Pur(t_Point_KIV* de, t_Point_KIV* a, bool sens)
     // largest contour, it is an error.
     for (int pas = 0; v != a; ++pas) {
         if (pas >= k_Max_Vecteurs_Contour)
-            echec("Unexpected error.");
+            KIV_FAIL("Unexpected error.");
         t_Point_KIV* w = G_Vecteur_Voisin_Contour(v, sens);
         longueur += t_Point2D::Distance(*v, *w);
         v = w;
         if (v == de && v != a)
-            echec("Unexpected error.");
+            KIV_FAIL("Unexpected error.");
     }
     return longueur;
 }
@@ -523,15 +519,15 @@ void Valide_Contour_Gabarit(Gabarit_Objet* gabarit)
     for (int pas = 0; v != nullptr && pas < k_Max_Vecteurs_Contour; ++pas) {
         KIV_ASSERT(v->Vecteur_Suivant != nullptr);
         if (v->Vecteur_Suivant->Vecteur_Precedent != v)
-            echec("Invalid contour template.");
+            KIV_FAIL("Invalid contour template.");
         KIV_ASSERT(v->Vecteur_Precedent != nullptr);
         if (v->Vecteur_Precedent->Vecteur_Suivant != v)
-            echec("Invalid contour template.");
+            KIV_FAIL("Invalid contour template.");
         v = v->Vecteur_Suivant == premier ? nullptr : v->Vecteur_Suivant;
     }
     // A ring that never comes back to its first vector is no contour.
     if (v != nullptr)
-        echec("Invalid contour template.");
+        KIV_FAIL("Invalid contour template.");
 }
 
 bool Gab_Meme_Contour(Gabarit_Objet* a, Gabarit_Objet* b)

@@ -1,6 +1,7 @@
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/pattern/darts/Pince_Contour.h"
@@ -24,11 +25,6 @@
 #include <vector>
 
 namespace {
-
-[[noreturn]] void echec(char const* texte)
-{
-    KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", texte)));
-}
 
 // The internal points in holder order, taken before a walk that may remove some.
 std::vector<t_Point_KIV*> pointsInternes(t_Gest_Pts_Internes const& gestionnaire)
@@ -57,7 +53,7 @@ short indexContour(Gabarit_Objet const* gabarit, t_Point_KIV const* vecteur, cha
     e_Lieu_Point lieu = e_Lieu_Aucun;
     short index = 0;
     if (vecteur == nullptr || !G_Avoir_Index_Vecteur(gabarit, vecteur, &lieu, &index))
-        echec(texte);
+        KIV_FAIL(texte);
     return index;
 }
 
@@ -291,7 +287,7 @@ void Detruire_Gabarit(Gabarit_Objet** gabarit)
     if (g->Premier_Vecteur != nullptr || g->Premiere_Courbe != nullptr || g->Premiere_Pince != nullptr
         || g->Premier_Pli != nullptr || g->Premier_Coin != nullptr || g->Premiere_Couture != nullptr
         || g->Premier_Shirring != nullptr || g->Gabarit_Suivant != nullptr)
-        echec("Unexpected error.");
+        KIV_FAIL("Unexpected error.");
     delete *gabarit;
     *gabarit = nullptr;
 }
@@ -424,7 +420,7 @@ void Retirer_Un_Gabarit_Du_Groupe(Groupe_Objet* groupe, Gabarit_Objet* gabarit)
 {
     KIV_ASSERT(groupe != nullptr && gabarit != nullptr);
     if (G_Avoir_Index_Gabarit(groupe, gabarit) == 0)
-        echec("Unexpected error.");
+        KIV_FAIL("Unexpected error.");
     Gabarit_Objet** lien = &groupe->Premier_Gabarit;
     while (*lien != gabarit)
         lien = &(*lien)->Gabarit_Suivant;
@@ -473,7 +469,7 @@ t_Point_KIV* Gabarit_Objet::Avoir_Vecteur_Interne_Selon_Index(short index, bool 
         return points[std::size_t(index - 1)];
     if (lecture)
         throw t_Exception_IO_Semantique(0);
-    echec("Reading error.");
+    KIV_FAIL("Reading error.");
 }
 
 t_Point_KIV* Gabarit_Objet::Get_Point_Interne_Selon_Coords(t_Point2D const& position)
@@ -488,7 +484,7 @@ t_Point_KIV* Gabarit_Objet::Get_Point_Interne_Selon_Coords(t_Point2D const& posi
 t_Point_KIV* Gabarit_Objet::Get_Vecteur_Interne(t_Point_KIV const& vecteur)
 {
     if (!G_Est_Vecteur_Contour(this, &vecteur))
-        echec("Unexpected error.");
+        KIV_FAIL("Unexpected error.");
     if (t_Point_KIV* existant = Get_Point_Interne_Selon_Coords(vecteur))
         return existant;
     t_Point_KIV* nouveau = new t_Point_KIV(&vecteur, 0);
@@ -573,5 +569,5 @@ t_Point_KIV* G_Avoir_Vecteur_Selon_Index(Gabarit_Objet const* gabarit, e_Lieu_Po
     }
     if (lecture)
         throw t_Exception_IO_Semantique(0);
-    echec("Reading error.");
+    KIV_FAIL("Reading error.");
 }

@@ -1,6 +1,7 @@
 #include "Laybook/pattern/outlines/Skip_Frames.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/io/KivIO.h"
 
@@ -13,16 +14,6 @@ namespace {
 // Formula trees are nested only as deep as the file says; a crafted file must not
 // exhaust the stack.
 constexpr int k_Profondeur_Max_Element = 256;
-
-QString texte(char const* source)
-{
-    return QCoreApplication::translate("QCoreApplication", source);
-}
-
-[[noreturn]] void echec(char const* message)
-{
-    KIV_THROW(KivSystem::FatalError(texte(message)));
-}
 
 // Past the end of the stream every value reads as 0 and no "%" ever comes.
 void verifierFlux(QDataStream const& stream)
@@ -109,7 +100,7 @@ bool estSet103Ou104(Formats_Sets format)
 template <class Sauteur>
 void sauterListe(QDataStream& stream, short version, Sauteur sauterEntree)
 {
-    const QString fin = texte("%");
+    const QString fin = KivSystem::appText("%");
     while (lireTexte(stream, version) != fin) {
         verifierFlux(stream);
         sauterEntree();
@@ -119,7 +110,7 @@ void sauterListe(QDataStream& stream, short version, Sauteur sauterEntree)
 void sauterElement(QDataStream& stream, short version, int profondeur)
 {
     if (profondeur >= k_Profondeur_Max_Element)
-        echec("Skip element fail.");
+        KIV_FAIL("Skip element fail.");
     verifierFlux(stream);
     const short genre = lireInt16(stream);
     // A kind lost to the end of the stream is not an unknown kind.
@@ -145,7 +136,7 @@ void sauterElement(QDataStream& stream, short version, int profondeur)
         sauterElement(stream, version, profondeur + 1);
         break;
     default:
-        echec("Skip element fail.");
+        KIV_FAIL("Skip element fail.");
     }
 }
 
@@ -300,7 +291,7 @@ void t_Skip_Frames::Sauter_Segment(QDataStream& stream, Formats_Sets format)
         skipBytes(stream, 8 + 2);
         Skip_Mesures(stream);
     } else {
-        echec("Skip framework error.");
+        KIV_FAIL("Skip framework error.");
     }
 }
 
@@ -311,7 +302,7 @@ void t_Skip_Frames::Sauter_Specification(QDataStream& stream, Formats_Sets forma
     else if (estSet101Ou102(format) || estSet103Ou104(format))
         Skip_Mesures(stream);
     else
-        echec("Skip frame fail.");
+        KIV_FAIL("Skip frame fail.");
 }
 
 void t_Skip_Frames::Sauter_Centre(QDataStream& stream, Formats_Sets)
@@ -328,14 +319,14 @@ void t_Skip_Frames::Sauter_Lien(QDataStream& stream, Formats_Sets format)
         Skip_Mesures_Niveaux(stream);
         skipBytes(stream, 2);
     } else {
-        echec("Skip frame fail.");
+        KIV_FAIL("Skip frame fail.");
     }
 }
 
 void t_Skip_Frames::Sauter_Frame(QDataStream& stream, Formats_Sets format)
 {
     if (format != Formats_Sets_100 && !estSet101Ou102(format) && !estSet103Ou104(format))
-        echec("Skip rack error.");
+        KIV_FAIL("Skip rack error.");
     sauterChaineSet(stream, format);
     sauterChaineSet(stream, format);
     skipBytes(stream, 2);

@@ -1,6 +1,7 @@
 #include "Laybook/pattern/points/Gest_Pts_Internes.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/pattern/points/Point_KIV.h"
 
@@ -27,7 +28,7 @@ void t_Gest_Pts_Internes::Ajoute_Point_Interne(t_Point_KIV* point)
     // Pointers are compared: two points at one place are still two points.
     for (t_Elem<t_Point_KIV*>* cellule = Liste->Get_Premier_Elem(); cellule; cellule = cellule->Suivant) {
         if (cellule->Valeur == point)
-            KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Adjunction fail.")));
+            KIV_FAIL("Adjunction fail.");
     }
     Liste->Ajouter_Fin(point);
 }
@@ -37,9 +38,8 @@ void t_Gest_Pts_Internes::Retire_Point_Interne(t_Point_KIV* point)
     // The key has always been "Revoke", two bytes 0xA1, "fail"; read as Latin-1 those
     // are two U+00A1, written here in UTF-8 because translation keys are read so.
     if (!Liste->Retirer(point))
-        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication",
-                                                                    "Revoke\xC2\xA1\xC2\xA1"
-                                                                    "fail")));
+        KIV_FAIL("Revoke\xC2\xA1\xC2\xA1"
+                 "fail");
 }
 
 void t_Gest_Pts_Internes::Duplique_Points(t_Gest_Pts_Internes const& source, CDbCopie mode)

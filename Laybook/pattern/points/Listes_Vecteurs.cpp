@@ -1,6 +1,7 @@
 #include "Laybook/pattern/points/Listes_Vecteurs.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/pattern/groups/Gabarit_Manip.h"
@@ -20,11 +21,6 @@ namespace {
 
 // The vector type of the inner points of a curve, which the Dur walks pass over.
 constexpr short k_Type_Point_De_Courbe = 3;
-
-QString texteEchec(char const* texte)
-{
-    return QCoreApplication::translate("QCoreApplication", texte);
-}
 
 // The types a same-position search may hand out: plain points (1, 2) on both lists,
 // and temporary points (5) on a contour.
@@ -287,7 +283,7 @@ t_Point_KIV* G_Avoir_Vecteur_Contour(Gabarit_Objet const* gabarit, short n)
     for (short i = 1; i < n && p != nullptr; ++i)
         p = pasSuivant(p, premier);
     if (p == nullptr)
-        KIV_THROW(KivSystem::FatalError(texteEchec("Remove first / last fail.")));
+        KIV_FAIL("Remove first / last fail.");
     return p;
 }
 
@@ -345,7 +341,7 @@ t_Point_KIV* G_Nieme_Vecteur_Voisin_Contour(t_Point_KIV* point, bool suivant, sh
 {
     KIV_ASSERT(point != nullptr);
     if (n < 0)
-        KIV_THROW(KivSystem::FatalError(texteEchec("Unexpected error.")));
+        KIV_FAIL("Unexpected error.");
     t_Point_KIV* p = point;
     for (short i = 0; i < n; ++i)
         p = G_Vecteur_Voisin_Contour(p, suivant);
@@ -459,7 +455,7 @@ void G_Ajouter_Un_Vecteur_Contour_Entre(Gabarit_Objet* gabarit, t_Point_KIV* poi
     else if (b->Vecteur_Suivant == a)
         lierEntre(point, b, a);
     else
-        KIV_THROW(KivSystem::FatalError(texteEchec("Add vector margin fail.")));
+        KIV_FAIL("Add vector margin fail.");
     gabarit->Vecteur_Courant = point;
 }
 

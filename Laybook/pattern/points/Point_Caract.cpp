@@ -1,6 +1,7 @@
 #include "Laybook/pattern/points/Point_Caract.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/MarkerNumeric.h"
 
 #include <QCoreApplication>
@@ -400,7 +401,7 @@ void Set_Carac_Punch(short code, t_Point_Caract* point)
 {
     KIV_ASSERT(point);
     if (!Caract_Est_Punch(code))
-        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+        KIV_FAIL("Unexpected error.");
     t_Punch_Carac* const nouveau = LIB_Nouveau_Punch_Carac();
     point->Caracteristique = code;
     delete point->Punch;

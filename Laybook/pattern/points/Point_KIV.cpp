@@ -1,6 +1,7 @@
 #include "Laybook/pattern/points/Point_KIV.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/containers/NIntListe.h"
@@ -31,7 +32,7 @@ constexpr short k_Caract_Punch_Utilisateur = 6;
 
 [[noreturn]] void echecCoordonnee()
 {
-    KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Get coordinate fail.")));
+    KIV_FAIL("Get coordinate fail.");
 }
 
 // The offset of a 1-based size, refused when the point's irregular grading holds
@@ -398,13 +399,13 @@ void Initialiser_Globales_Vecteurs()
 void Copie_Vecteur(t_Point_KIV const* source, t_Point_KIV* cible)
 {
     if (!source || !cible)
-        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Copy vector fail.")));
+        KIV_FAIL("Copy vector fail.");
     if (source == cible)
         return;
     // A punch record under a code that is no punch cannot be given to the target;
     // refused before the target changes at all.
     if (source->Punch && !Caract_Est_Punch(source->Caracteristique))
-        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+        KIV_FAIL("Unexpected error.");
 
     std::unique_ptr<t_Punch_Carac> punch;
     if (source->Punch) {
@@ -581,7 +582,7 @@ bool t_Point_KIV::Est_Verrouillage_Medium_Valide(t_Gradation const* nid) const
         Irregul_Gradation_Data const& irreguliere = *Gradation_Irreguliere;
         short const base = irreguliere.Index_Grandeur_Base;
         if (base > irreguliere.Get_Nb_Grandeurs())
-            KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Invalid index.")));
+            KIV_FAIL("Invalid index.");
         if (!(irreguliere.Get_Gradation(t_0_Based(short(base - 1))) == t_Point2D::Point2D_Nul))
             return false;
     }

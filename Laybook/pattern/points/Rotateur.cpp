@@ -1,6 +1,7 @@
 #include "Laybook/pattern/points/Rotateur.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/containers/Trieur_Liste.h"
 #include "Laybook/pattern/grading/Grad_Reguliere.h"
@@ -16,11 +17,6 @@
 #include <memory>
 
 namespace {
-
-[[noreturn]] void echec(char const* source)
-{
-    KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", source)));
-}
 
 t_Point2D& position(t_Point_KIV* point)
 {
@@ -166,7 +162,7 @@ void Pro_Grade_Vecteur(short mode, t_Point_KIV const* a, t_Point_KIV* t, t_Point
     KIV_ASSERT(a && t && b);
     if (d > total) {
         if (!Egal_Zero_KIV(total - d))
-            echec("Unexpected error.");
+            KIV_FAIL("Unexpected error.");
         d = total;
     }
     // A path of length 0 puts t at a.
@@ -177,7 +173,7 @@ void Pro_Grade_Vecteur(short mode, t_Point_KIV const* a, t_Point_KIV* t, t_Point
         short const n = nid->Nid_Nb_Grandeurs();
         // Every grading read or written holds one offset per size, or nothing changes.
         if (nombreDifferent(a, n) || nombreDifferent(b, n) || nombreDifferent(t, n))
-            echec("Invalid size.");
+            KIV_FAIL("Invalid size.");
         std::unique_ptr<Irregul_Gradation_Data> const ga = decalagesDe(a, nid);
         std::unique_ptr<Irregul_Gradation_Data> const gb = decalagesDe(b, nid);
         if (t->Gradation_Irreguliere == nullptr) {

@@ -1,0 +1,21 @@
+#pragma once
+
+// The pattern and marker layers' messages are translated in the application's context,
+// and most of them end an operation as a FatalError thrown where the failure is seen.
+
+#include "KivCore/core/Exceptions.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+namespace KivSystem {
+
+inline QString appText(char const* source)
+{
+    return QCoreApplication::translate("QCoreApplication", source);
+}
+
+} // namespace KivSystem
+
+// Throws KivSystem::FatalError with the translated text, located at this site.
+#define KIV_FAIL(source) KIV_THROW(::KivSystem::FatalError(::KivSystem::appText(source)))
