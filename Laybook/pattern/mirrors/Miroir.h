@@ -102,7 +102,8 @@ public:
     // The stored information takes 10 bytes.
     static int dataLength() { return 10; }
     void write(QDataStream& stream) const;
-    // False for a negative value.
+    // False for a negative value. A kind other than 0 and 1 or a value that is not
+    // finite is refused too, and leaves the information as it was.
     bool read(QDataStream& stream);
     static void skip(QDataStream& stream);
 
@@ -129,7 +130,8 @@ public:
     // A fresh identifier; the same axis, group, side and pairs.
     t_Miroir(t_Miroir const& source);
     // The copy into another group: new axis vectors (copies with fresh identifiers,
-    // not owned), side 1 kept, no on-axis identifiers, the pairs unchanged.
+    // held until Set_Axe_De_Symetrie puts the group's own in their place), side 1
+    // kept, no on-axis identifiers, the pairs unchanged. AssertionError for no group.
     t_Miroir(t_Miroir const& source, CDbCopie mode, Groupe_Objet* groupe);
     // The identifier does not change.
     t_Miroir& operator=(t_Miroir const& source);
@@ -164,11 +166,13 @@ public:
     void Fusionner_Le_Reflet_De(t_Miro_ID const& identifiant);
     void Retirer_Completement_Du_Miroir(t_Miro_ID const& identifiant);
 
-    // Always written with its length.
+    // Always written with its length; a missing axis vector is stored as 0.
     void write(QDataStream& stream, int version);
-    // False when an axis vector or a pair cannot be taken; the record is consumed.
+    // False when an axis vector, the information or a pair cannot be taken; the
+    // record is consumed. False at once for a failed stream or a negative pair count.
     bool read(QDataStream& stream, int version, Groupe_Objet* groupe);
-    // Form 2 and above: by the stored length; form 1: field by field.
+    // Form 2 and above: by the stored length; form 1: field by field. A length or
+    // pair count past the bytes left marks the stream ReadCorruptData, skipping nothing.
     static void skip(QDataStream& stream, int forme);
 
     // The geometric side: 1 left of the oriented axis (axis included), 2 right, 0 across.
@@ -202,6 +206,14 @@ public:
     Groupe_Objet* Groupe = nullptr;
     // The side of the kept half; it orders the members of the pairs made by Remplacer_Ou_Creer.
     e_Cote_Miroir Cote_Conserve = e_Cote_Miroir_Un;
+
+private:
+    // The axis copies made by the copy into another group belong to nobody else: the
+    // mirror frees each one once neither axis field names it, or when it dies.
+    void Liberer_Copies_Axe_Delaissees();
+
+    t_Point_KIV* Copie_Axe_Debut = nullptr;
+    t_Point_KIV* Copie_Axe_Fin = nullptr;
 };
 
 // The identifier and the group are not compared; pairs in any order.

@@ -188,9 +188,10 @@ TEST_F(UpdaterStartTest, ProgramWithoutCallerEndsAtOnce)
 
 TEST_F(UpdaterStartTest, SecondStartForwardsItsItemsToTheRunningUpdater)
 {
-    // A deep install path makes a key too long for a socket path as it stands.
+    // A deep install path makes a key too long for a socket path as it stands. The
+    // callers are used by no other test: a listener stays for the life of its process.
     const QString deep = QStringLiteral("/opt/") + QString(120, QLatin1Char('d')) + QStringLiteral("/bin/Foo");
-    for (QString const& caller : {QStringLiteral("/opt/kiv/bin/Foo"), deep}) {
+    for (QString const& caller : {QStringLiteral("/opt/kiv/bin/Forwarding"), deep}) {
         SCOPED_TRACE(caller.toStdString());
         ::SingleApplication running(QStringLiteral("KIV Auto Updater") + caller, true);
         ASSERT_FALSE(running.isRunning());

@@ -7,6 +7,7 @@
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/pattern/outlines/Courbe_Objet.h"
 #include "Laybook/pattern/seams/Couture.h"
+#include "tests/support/FreshProcess.h"
 
 #include <QSettings>
 #include <QVariant>
@@ -107,8 +108,10 @@ TEST(MarkerSettingsConstruction, CutModeFollowsTheCurrentCutterFamily)
     }
 }
 
+// The start-up stages only advance: stage 1 must still be ahead.
 TEST(MarkerSettingsLifecycle, StageOneLoadsAndStageThreeReleases)
 {
+    KIV_SKIP_UNLESS_OWN_PROCESS();
     Avancer_Jusqu_A(KivInit::Stage0);
     QSettings().remove(QLatin1String(kCleReglages));
     CDbMarkerShareGlobales* s = CDbMarkerShareGlobales::instance();

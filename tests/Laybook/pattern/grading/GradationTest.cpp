@@ -9,6 +9,7 @@
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/containers/NIntListe.h"
 #include "tests/Laybook/LaybookTestSupport.h"
+#include "tests/support/FreshProcess.h"
 
 #include <QCoreApplication>
 #include <QTextCodec>
@@ -391,8 +392,7 @@ public:
 // The built-in labels are made once per process, with the translation active then.
 TEST(GradingNestFreshProcess, BuiltInLabelsKeepTheTranslationOfTheirFirstUse)
 {
-    if (::testing::UnitTest::GetInstance()->test_to_run_count() != 1)
-        GTEST_SKIP() << "needs a process of its own (run it through ctest or alone with a filter)";
+    KIV_SKIP_UNLESS_OWN_PROCESS();
 
     QString label;
     {

@@ -3,6 +3,7 @@
 
 #include "Laybook/pattern/grading/Grad_Reguliere.h"
 #include "Laybook/pattern/grading/Gradation.h"
+#include "tests/support/FreshProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,10 @@ TEST(GradingDefaults, GradingStartsUndefinedWithTheMediumLocked)
         EXPECT_EQ(evolution, t_Point2D(0.0, 0.0));
 }
 
+// Other tests of the executable fill the colour preferences.
 TEST(GradingDefaults, GlobalsAreReadyAtLoad)
 {
+    KIV_SKIP_UNLESS_OWN_PROCESS();
     EXPECT_EQ(t_Param_Taille::k_Ignore_Gradation.Nid, nullptr);
     EXPECT_EQ(t_Param_Taille::k_Ignore_Gradation.Index_Grandeur, -1);
     EXPECT_TRUE(t_Gradation::Avoir_Affichage_Couleurs_Preference());

@@ -4,6 +4,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/pattern/points/Point_KIV.h"
+#include "tests/support/FreshProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +41,7 @@ std::int32_t avance(std::vector<t_Point_KIV*>& points)
 // block. ctest runs every test in a process of its own.
 TEST(PointPoolFreshProcess, BlocksOfAThousandAndTheLastFreedSlotFirst)
 {
-    if (::testing::UnitTest::GetInstance()->test_to_run_count() != 1)
-        GTEST_SKIP() << "needs a process of its own (run it through ctest or alone with a filter)";
+    KIV_SKIP_UNLESS_OWN_PROCESS();
 
     std::vector<t_Point_KIV*> points;
     // A new block takes the 1000 numbers its points have always taken, then the point
