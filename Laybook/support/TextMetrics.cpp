@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 
+#include <algorithm>
 #include <utility>
 
 namespace KivSystem {
@@ -100,6 +101,51 @@ double textLineHeight(QString const& family, double size)
 double pathSpacingFactor(int size)
 {
     return textMetrics().spacingFactor(courierFamily(), size);
+}
+
+double courierCharHeight(short size)
+{
+    return textLineHeight(courierFamily(), size);
+}
+
+double courierCharWidth(short size)
+{
+    return courierCharHeight(size);
+}
+
+double courierInterline(short size)
+{
+    constexpr double k_Interligne = 0.2;
+    return courierCharHeight(size) * k_Interligne;
+}
+
+void getDimensions(QStringList const& lines, int& rows, int& columns)
+{
+    rows = int(lines.size());
+    columns = 0;
+    for (QString const& line : lines)
+        columns = std::max(columns, int(line.size()));
+}
+
+void getDimensions(QString const& text, int& rows, int& columns)
+{
+    getDimensions(text.split(QLatin1Char('\n'), Qt::KeepEmptyParts, Qt::CaseSensitive), rows, columns);
+}
+
+void textBlockSize(QStringList const& lines, short size, double* width, double* height)
+{
+    int rows = 0;
+    int columns = 0;
+    getDimensions(lines, rows, columns);
+    double w = courierCharWidth(size) * columns;
+    double h = (courierCharHeight(size) + courierInterline(size)) * rows;
+    // Also a measure that came out as no number at all.
+    if (!(w > 1.0))
+        w = 1.0;
+    if (!(h > 1.0))
+        h = 1.0;
+    *width = w;
+    *height = h;
 }
 
 QMap<int, int> letterSizeMap()

@@ -9,6 +9,7 @@
 #include <QChar>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -52,6 +53,20 @@ double textLineHeight(QString const& family, double size);
 // letter size of the first layout of the process, and keeps it for every later one,
 // whatever its size: pattern and marker texts share that one value.
 double pathSpacingFactor(int size);
+
+// The Courier cell of a point size, in centimetres: as high as the font, as wide as
+// it is high whatever the glyph, and lines a fifth of that height apart.
+double courierCharHeight(short size);
+double courierCharWidth(short size);
+double courierInterline(short size);
+
+// Rows: the number of lines; columns: the longest line in characters (0 for none).
+void getDimensions(QStringList const& lines, int& rows, int& columns);
+// The same for a text split on "\n", empty parts kept: a trailing newline is a row.
+void getDimensions(QString const& text, int& rows, int& columns);
+// The block a text of these lines takes at a point size: the longest line's cells
+// wide, every line's cell and interline high, each at least 1.0.
+void textBlockSize(QStringList const& lines, short size, double* width, double* height);
 
 // Old letter-size codes of the records to point sizes: 3 10, 6 18, 8 24, 10 27,
 // 12 30, 14 36.

@@ -123,8 +123,12 @@ public:
         return courbe;
     }
 
-    // The test destroyed the point itself: the fixture forgets it.
+    // The test destroyed the point or curve itself: the fixture forgets it.
     void released(t_Point_KIV* point) { points.erase(std::remove(points.begin(), points.end(), point), points.end()); }
+    void released(Courbe_Objet* courbe)
+    {
+        courbes.erase(std::remove(courbes.begin(), courbes.end(), courbe), courbes.end());
+    }
 
     // The contour of an outline in ring order, from its first point.
     static std::vector<t_Point_KIV*> ring(Gabarit_Objet const* gabarit)

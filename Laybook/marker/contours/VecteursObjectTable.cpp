@@ -6,6 +6,7 @@
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"
+#include "Laybook/io/StreamRoom.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 
 #include <QCoreApplication>
@@ -40,14 +41,9 @@ void verifierPlace(int actuel, int ajout)
 // The shortest point record (an old one with single-precision coordinates).
 constexpr qint64 k_Octets_Point_Min = 14;
 
-// A stored count is believed only when the stream can still hold that many points,
-// so a hostile count allocates nothing. Streams that cannot tell are trusted.
 bool peutContenir(QDataStream& stream, qint16 n)
 {
-    QIODevice* device = stream.device();
-    if (device == nullptr || device->isSequential())
-        return true;
-    return device->bytesAvailable() >= n * k_Octets_Point_Min;
+    return streamCanHold(stream, n, k_Octets_Point_Min);
 }
 
 } // namespace

@@ -33,10 +33,12 @@ public:
     void Echanger_V1_V2();
     void Copie_Lien_Data(CDbLienObject const& other);
     void Echanger_Lien_Infos(CDbLienObject* other);
-    // Out points that are null or whose index lies past their list are left alone.
+    // Out points that are null or whose index lies outside 1 to their list's count are
+    // left alone.
     void Get_Vecteurs_Du_Lien(t_Acces_Liste_Vecteurs const& contour, t_Acces_Liste_Vecteurs const& internal,
                               CDbMarkPointObject* v1, CDbMarkPointObject* v2) const;
-    // Indices wrap around their list's count.
+    // Indices wrap around their list's count, so count + 1 names the first point.
+    // AssertionError for a missing out point or an empty named list.
     static void Avoir_Vecteurs_Selon_Lien(CDbLienObject const& link, t_Acces_Liste_Vecteurs const& contour,
                                           t_Acces_Liste_Vecteurs const& internal, CDbMarkPointObject* v1,
                                           CDbMarkPointObject* v2);
@@ -74,8 +76,11 @@ public:
     // 1-based, 1 to count + 1; 3040 otherwise.
     void Inserer_Dans_Liste_De_Liens(short position, CDbLienObject const& link, short* code);
 
-    // Resizes to the stored count first.
+    // Resizes to the stored count; the list changes only when the whole record was
+    // read. t_Exception_IO code 0 for a negative count.
     void read(CDbMarkerDrawing const& drawing, QDataStream& stream, short version);
+    // The new list is handed out only after a complete read; otherwise t_Exception_IO
+    // code 0 (a negative count: FatalError "Unexpected error.").
     static void readPieceGrandeur(CDbMarkerDrawing const& drawing, QDataStream& stream, short version,
                                   CDbLiensObjectTable** out);
     static bool Lien_Existe_Dans_Liste_Liens(CDbLiensObjectTable* list, short kind);
@@ -87,9 +92,22 @@ private:
 // The first end of the current link meets the second end of the previous one (0.00006).
 bool Lien_Courant_Continue_Lien_Avant(t_Acces_Liste_Vecteurs const& contour, t_Acces_Liste_Vecteurs const& internal,
                                       CDbLienObject const& current, CDbLienObject const& previous);
+// The position of one end, or the origin when its index lies outside its list: the
+// chain building compares many ends and needs no whole point for that.
+t_Point2D Position_Extremite_Lien(CDbLienObject const& link, bool first, t_Acces_Liste_Vecteurs const& contour,
+                                  t_Acces_Liste_Vecteurs const& internal);
+// The 0-based position of a 1-based end index wrapped around a list of count points,
+// never negative. AssertionError for an empty list.
+short Index_Circulaire_Lien(short index, short count);
+// Every end names a point of its list, count + 1 included (the wrap): what a record
+// read from a file must satisfy before its ends are followed. Missing or empty lists
+// hold no end.
+bool Extremites_Liens_Valides(CDbLiensObjectTable const* links, t_Acces_Liste_Vecteurs const& contour,
+                              t_Acces_Liste_Vecteurs const& internal);
 // FatalError "Unexpected error." below 0.
 CDbLiensObjectTable* Nouvelle_Liste_De_N_Liens(short n);
 CDbLiensObjectTable* Nouvelle_Liste_De_Liens();
+// No list grows past 32767 links: FatalError "Unexpected error.", nothing changed.
 void Ajoute_Sur_Liste_De_Liens(CDbLiensObjectTable* list, CDbLienObject const& link, short* code);
 // 1-based.
 void Retirer_De_Liste_De_Liens(CDbLiensObjectTable* list, short position, short* code);

@@ -18,5 +18,8 @@ void Optimiser_Liste_De_Liens(CDbVecteursObjectTable* contour, CDbVecteursObject
 bool Pretraite_Liens(t_Acces_Liste_Vecteurs const& contour, CDbVecteursObjectTable* internal,
                      CDbLiensObjectTable* links, short* code, CDbVecteursObjectTable** newInternal,
                      CDbLiensObjectTable** newLinks);
+// Removes every seam line (kind 1), the last first. FatalError "Unexpected error:fail
+// to remove the link from the list." when a removal is refused.
+void Eliminer_Liens_Coutures_Dans_Liste_Liens(CDbLiensObjectTable* links);
 
 } // namespace KivSystem

@@ -1,26 +1,47 @@
 #include "Laybook/marker/text/TextObject.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"
-#include "Laybook/base/MarkerNumeric.h"
+#include "Laybook/geo/Rect_Util_Marker.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
+#include "Laybook/marker/document/Document.h"
+#include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "Laybook/marker/settings/PrefDisplayPrint.h"
 #include "Laybook/pattern/objects/Objet_KIV.h"
+#include "Laybook/pattern/points/Point_KIV.h"
+#include "Laybook/render/MarkerRender.h"
+#include "Laybook/support/TextMetrics.h"
 
-#include <QCoreApplication>
 #include <QDataStream>
 #include <QList>
 #include <QString>
 #include <QVector>
 
 #include <cmath>
+#include <memory>
 
 namespace KivSystem {
 
 QString const CDbTextObject::mObjectName = QStringLiteral("CDbTextObject");
+
+namespace {
+
+// The context the text's messages are translated in.
+constexpr char k_Contexte[] = "KivSystem::CDbTextObject";
+// Picking and selection copies take the block with this margin on every side.
+constexpr double k_Marge_Selection = 1.5;
+// Half the side of the icon square drawn at the centre of a text.
+constexpr double k_Demi_Icone = 8.0;
+constexpr double k_Cote_Icone = 2 * k_Demi_Icone;
+// The display flag under which texts are drawn.
+constexpr int k_Drapeau_Textes = 5;
+
+} // namespace
 
 CDbTextObject::CDbTextObject()
 {
@@ -30,8 +51,7 @@ CDbTextObject::CDbTextObject()
 
 CDbTextObject::~CDbTextObject()
 {
-    qDeleteAll(Chemin);
-    Chemin.clear();
+    destroyTextPath(Chemin);
 }
 
 void CDbTextObject::Detruire_Liste_De_Textes(t_NIntListe_Indicee<void*>** list)
@@ -49,12 +69,16 @@ void CDbTextObject::Detruire_Liste_De_Textes(t_NIntListe_Indicee<void*>** list)
 
 Rect_Reel CDbTextObject::boundingRealRect() const
 {
-    KIV_NOT_BUILT_YET();
+    return Mk_TEXT_Get_Rect_Englobant(e_Affichage_Rect_Bloc);
 }
 
-void CDbTextObject::draw(CDbMarkerDrawing*, DrawContext const&, short, short)
+void CDbTextObject::draw(CDbMarkerDrawing* drawing, DrawContext const& context, short, short)
 {
-    KIV_NOT_BUILT_YET();
+    CMarkerRender render(context);
+    if (!CDbMarkerShareGlobales::instance()->getDisplayPrint().Flag(k_Drapeau_Textes))
+        return;
+    short code = 0;
+    render.drawTextObject(drawing, getWorkSection(), 0.0, this, false, Second_Flag, &code);
 }
 
 void CDbTextObject::Transform(CDbMarkerDrawing*, CDbTissusObject*, short, CDbMarkPointObject&)
@@ -64,7 +88,19 @@ void CDbTextObject::Transform(CDbMarkerDrawing*, CDbTissusObject*, short, CDbMar
 
 CDbMarkerObject* CDbTextObject::clone(bool)
 {
-    KIV_NOT_BUILT_YET();
+    std::unique_ptr<CDbTextObject> copie(new CDbTextObject());
+    copie->Centre = Centre;
+    copie->Set_Selection(Get_Selection());
+    copie->setWorkSection(getWorkSection());
+    copie->Alignement = Alignement;
+    copie->Taille_Lettre = Taille_Lettre;
+    copie->Hauteur_Bloc = Hauteur_Bloc;
+    copie->Largeur_Bloc = Largeur_Bloc;
+    copie->Origine_Chemin = Origine_Chemin;
+    copie->Angle = Angle;
+    copie->setPath(Chemin);
+    copie->Set_Les_Lignes(Lignes);
+    return copie.release();
 }
 
 void CDbTextObject::exchangeInfos(CDbMarkerObject*, short*)
@@ -72,49 +108,82 @@ void CDbTextObject::exchangeInfos(CDbMarkerObject*, short*)
     KIV_NOT_BUILT_YET();
 }
 
-short CDbTextObject::addObject(Document*, CDbTissusObject*, short)
+short CDbTextObject::addObject(Document* document, CDbTissusObject* fabric, short layer)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(document != nullptr);
+    return document->addTextObject(this, fabric, layer);
 }
 
-short CDbTextObject::removeObject(Document*, CDbTissusObject*, short)
+short CDbTextObject::removeObject(Document* document, CDbTissusObject* fabric, short layer)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(document != nullptr);
+    return document->removeTextObject(this, fabric, layer);
 }
 
-short CDbTextObject::replacePiece(Document*, CDbMarkerObject*, CDbTissusObject*, short)
+// The document refuses anything but another text.
+short CDbTextObject::replacePiece(Document* document, CDbMarkerObject* other, CDbTissusObject* fabric, short layer)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(document != nullptr);
+    return document->replaceTextObject(this, qobject_cast<CDbTextObject*>(other), fabric, layer);
 }
 
-double CDbTextObject::charHeight(short)
+void CDbTextObject::Get_Dimensions_Carac(short* longest, short* count) const
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(longest != nullptr && count != nullptr);
+    int lignes = 0;
+    int colonnes = 0;
+    getDimensions(Lignes, lignes, colonnes);
+    *longest = static_cast<short>(colonnes);
+    *count = static_cast<short>(lignes);
 }
 
-double CDbTextObject::charWidth(short)
+double CDbTextObject::charHeight(short size)
 {
-    KIV_NOT_BUILT_YET();
+    return courierCharHeight(size);
 }
 
-double CDbTextObject::interline(short)
+double CDbTextObject::charWidth(short size)
 {
-    KIV_NOT_BUILT_YET();
+    return courierCharWidth(size);
 }
 
-Rect_Reel CDbTextObject::Mk_TEXT_Get_Rect_Englobant(e_Affichage_Rect) const
+double CDbTextObject::interline(short size)
 {
-    KIV_NOT_BUILT_YET();
+    return courierInterline(size);
+}
+
+void Mk_TEXT_Get_Dimensions_CM(CDbTextObject const& text, double* width, double* height)
+{
+    KIV_ASSERT(width != nullptr && height != nullptr);
+    textBlockSize(text.Lignes, text.Taille_Lettre, width, height);
+}
+
+void CDbTextObject::Set_Min_Max(short* code)
+{
+    KIV_ASSERT(code != nullptr);
+    *code = 0;
+    Mk_TEXT_Get_Dimensions_CM(*this, &Largeur_Bloc, &Hauteur_Bloc);
+}
+
+Rect_Reel CDbTextObject::Mk_TEXT_Get_Rect_Englobant(e_Affichage_Rect mode) const
+{
+    const double marge = mode == e_Affichage_Rect_Selection ? k_Marge_Selection : 0.0;
+    const double demiLargeur = Largeur_Bloc / 2 + marge;
+    const double demiHauteur = Hauteur_Bloc / 2 + marge;
+    return Rect_Reel(Centre.x - demiLargeur, Centre.y + demiHauteur, Centre.x + demiLargeur, Centre.y - demiHauteur);
 }
 
 QRectF CDbTextObject::Mk_TEXT_Get_Rect_SICN() const
 {
-    KIV_NOT_BUILT_YET();
+    return QRectF(Centre.x - k_Demi_Icone, Centre.y - k_Demi_Icone, k_Cote_Icone, k_Cote_Icone);
 }
 
 bool CDbTextObject::Mk_TEXT_Icone_Est_Visible() const
 {
-    KIV_NOT_BUILT_YET();
+    const Rect_Reel rect = Mk_TEXT_Get_Rect_Englobant(e_Affichage_Rect_Selection);
+    const t_Point2D hautGauche(Centre.x - k_Demi_Icone, Centre.y + k_Demi_Icone);
+    const t_Point2D basDroite(Centre.x + k_Demi_Icone, Centre.y - k_Demi_Icone);
+    return Point_Dans_Rectangle(&hautGauche, &rect) && Point_Dans_Rectangle(&basDroite, &rect);
 }
 
 void CDbTextObject::Add_Vect_Texte(CDbMarkPointObject const&)
@@ -163,8 +232,7 @@ bool choisirPaire(QVector<float>* valeurs, float* premier, float* second)
     ShellSort_Real_Mk(valeurs->data(), static_cast<short>(valeurs->size()));
     int meilleure = 0;
     for (int k = 2; k + 1 < valeurs->size(); k += 2) {
-        if (std::fabs((*valeurs)[k + 1] - (*valeurs)[k])
-            > std::fabs((*valeurs)[meilleure + 1] - (*valeurs)[meilleure]))
+        if (std::fabs((*valeurs)[k + 1] - (*valeurs)[k]) > std::fabs((*valeurs)[meilleure + 1] - (*valeurs)[meilleure]))
             meilleure = k;
     }
     *premier = (*valeurs)[meilleure];
@@ -222,8 +290,8 @@ void CDbTextObject::Calcul_Centre_Texte(CDbMarkPointObject* centre, t_Acces_List
 
     // The share of the box's width the label may take, in percent.
     double const largeurBoite = box.Droite - box.Gauche;
-    centre->Caracteristique =
-        largeurBoite > 0.0 ? static_cast<short>(LIB_Arrondir(largeur / largeurBoite * 100.0)) : short(0);
+    centre->Caracteristique
+        = largeurBoite > 0.0 ? static_cast<short>(LIB_Arrondir(largeur / largeurBoite * 100.0)) : short(0);
 }
 
 void CDbTextObject::write(QDataStream&, short) const
@@ -236,20 +304,37 @@ void CDbTextObject::read(QDataStream&, short)
     KIV_NOT_BUILT_YET();
 }
 
-void CDbTextObject::setPath(QList<t_Objet_KIV*> const&)
+void CDbTextObject::setPath(QList<t_Objet_KIV*> const& objects)
 {
-    KIV_NOT_BUILT_YET();
+    setTextPath(Chemin, objects, k_Contexte);
 }
 
 QVector<t_Point_KIV*> CDbTextObject::pathPoints() const
 {
-    KIV_NOT_BUILT_YET();
+    return textPathPoints(Chemin, k_Contexte);
 }
 
-QVector<CDbTextObject::Character> CDbTextObject::decompose(QString const&, double, double, int,
-                                                           QFlags<Qt::AlignmentFlag>, QVector<Point2D> const&)
+QVector<CDbTextObject::Character> CDbTextObject::decompose(QString const& text, double, double, int size,
+                                                           QFlags<Qt::AlignmentFlag> alignment,
+                                                           QVector<Point2D> const& points)
 {
-    KIV_NOT_BUILT_YET();
+    return breakPathTexts(text, size, alignment, points);
+}
+
+QVector<CDbTextObject::Character> CDbTextObject::breakUp(QString const& text, double width, double height, int size,
+                                                         QFlags<Qt::AlignmentFlag> alignment,
+                                                         QVector<t_Point_KIV*> const& points)
+{
+    return decompose(text, width, height, size, alignment, distinctPathPositions(points));
+}
+
+// The path as stored, not moved to the centre point.
+QVector<CDbTextObject::Character> CDbTextObject::breakUp() const
+{
+    if (Chemin.size() < 2)
+        return {};
+    return breakUp(Lignes.join(QLatin1Char('\n')), charWidth(Taille_Lettre), charHeight(Taille_Lettre), Taille_Lettre,
+                   QFlags<Qt::AlignmentFlag>::fromInt(Alignement), pathPoints());
 }
 
 bool CDbTextObject::Dupliquer_Liste_De_Textes(CDbTextObjectIter*, t_NIntListe_Indicee<void*>**)

@@ -101,7 +101,8 @@ public:
     void read(QDataStream& stream, short version);
 
     // Paths and layout.
-    // The path becomes copies of the objects.
+    // The path becomes copies of the objects, as for the texts of pieces
+    // (setTextPath, PathLayout.h): the old objects go even when it fails.
     void setPath(QList<t_Objet_KIV*> const& objects);
     // The points to follow; owned by the path.
     QVector<t_Point_KIV*> pathPoints() const;

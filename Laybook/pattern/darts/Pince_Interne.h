@@ -63,6 +63,19 @@ public:
     // default constructor only.
     void Initialiser_Pince();
 
+    // Side 2 for 2, side 3 for any other value.
+    t_Cote_Pince& Cote(short cote);
+    t_Cote_Pince const& Cote(short cote) const;
+    // The field behind a slot, null for a pair that has no slot.
+    t_Point_KIV** Emplacement(short cote, short position);
+    t_Point_KIV* const* Emplacement(short cote, short position) const;
+    // Side 1 positions 3 to 5, sides 2 and 3 positions 9 to 15.
+    static bool Est_Emplacement_Poincon(short cote, short position);
+    // The twenty-five slots in search order: side 1 positions 1 to 5, then sides 2
+    // and 3 positions 6 to 15. Rank from 0.
+    static constexpr int k_Nb_Emplacements = 25;
+    static void Emplacement_Selon_Rang(int rang, short* cote, short* position);
+
     // The current form (82 bytes) whatever the version.
     void write(QDataStream& stream, int version, Groupe_Objet const* groupe) const;
     void read(QDataStream& stream, int version, Groupe_Objet* groupe);
@@ -134,8 +147,8 @@ bool PII_Est_Dans_Cette_Pince(t_Pince_Interne* pince, t_Point_KIV* vecteur, shor
 bool PII_Gr_Est_Dans_Une_Pince(Groupe_Objet* groupe, t_Point_KIV* vecteur, t_Pince_Interne** pince, short* cote,
                                short* position);
 bool PII_Est_Poincon_Dans_Cette_Pince(t_Pince_Interne* pince, t_Point_KIV* vecteur, short* cote, short* position);
-bool PII_Est_Poincon_Dans_Quelle_Pince(Groupe_Objet* groupe, t_Point_KIV* vecteur, t_Pince_Interne** pince,
-                                       short* cote, short* position);
+bool PII_Est_Poincon_Dans_Quelle_Pince(Groupe_Objet* groupe, t_Point_KIV* vecteur, t_Pince_Interne** pince, short* cote,
+                                       short* position);
 bool PII_Get_Selection(t_Pince_Interne* pince);
 bool PII_Aucun_Vecteur_Selectionne(t_Pince_Interne* pince);
 // Shape and fold slots only: punches and reference copies are not touched.

@@ -1,13 +1,19 @@
 #include "Laybook/pattern/text/PathLayout.h"
 
+#include "KivCore/core/Exceptions.h"
+#include "Laybook/pattern/objects/Objet_KIV.h"
+#include "Laybook/pattern/outlines/Courbe_Objet.h"
+#include "Laybook/pattern/points/Point_KIV.h"
 #include "Laybook/support/TextMetrics.h"
 
+#include <QCoreApplication>
 #include <QPointF>
 #include <QStringList>
 #include <QVector2D>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace KivSystem {
 
@@ -19,6 +25,13 @@ constexpr double k_Pi_Des_Angles = 3.14159265;
 // back is moved at most ten times the line offset.
 constexpr float k_Mitre_Minimum = 0.1f;
 constexpr int k_Masque_Centre = Qt::AlignHCenter | Qt::AlignVCenter;
+// Copies of path objects keep the identifiers of their sources.
+constexpr CDbCopie k_Copie_Meme_ID = 1;
+// A curve's inner points, 1-based among its ten.
+constexpr int k_Premier_Interne = 2;
+constexpr int k_Dernier_Interne = 9;
+constexpr double k_Points_Confondus = 1e-12;
+constexpr double k_Meme_Abscisse = 1e-12;
 
 // Normalised as the layouts always did: the squares summed in double, and only a
 // vector of squared length up to 1e-12 left as it is (Qt 6's own normalize also
@@ -66,6 +79,132 @@ double angleDeNormale(double nx, double ny)
 }
 
 } // namespace
+
+void throwUnexpectedPathData(char const* context)
+{
+    KIV_THROW(FatalError(QCoreApplication::translate(context, "Unexpected Data")));
+}
+
+void destroyTextPath(QList<t_Objet_KIV*>& path)
+{
+    for (t_Objet_KIV* objet : path)
+        delete objet;
+    path.clear();
+}
+
+void setTextPath(QList<t_Objet_KIV*>& path, QList<t_Objet_KIV*> const& objects, char const* context)
+{
+    QList<t_Objet_KIV*> ancien;
+    ancien.swap(path);
+    // The old objects go whatever happens: they are no longer in the list.
+    struct Liberation
+    {
+        QList<t_Objet_KIV*>& objets;
+        ~Liberation() { destroyTextPath(objets); }
+    } liberation{ancien};
+
+    const int n = int(objects.size());
+    for (int i = 0; i < n; ++i) {
+        t_Objet_KIV* const objet = objects[i];
+        if (auto const* point = dynamic_cast<t_Point_KIV const*>(objet)) {
+            path.append(new t_Point_KIV(point, k_Copie_Meme_ID));
+            continue;
+        }
+        auto const* courbe = dynamic_cast<Courbe_Objet const*>(objet);
+        if (!courbe)
+            throwUnexpectedPathData(context);
+        KIV_ASSERT(!path.isEmpty() && i + 1 < n);
+        auto const* fin = dynamic_cast<t_Point_KIV const*>(objects[i + 1]);
+        KIV_ASSERT(fin);
+        // A curve entered by its second end runs backwards along the path.
+        t_Objet_KIV const* const precedent = objects[i - 1];
+        const bool inverse = courbe->Extremite(1) != precedent && courbe->Extremite(2) == precedent;
+        std::unique_ptr<Courbe_Objet> copie(new Courbe_Objet(courbe, false, k_Copie_Meme_ID));
+        if (inverse)
+            copie->Inverser();
+        std::unique_ptr<t_Point_KIV> copie_fin(new t_Point_KIV(fin, k_Copie_Meme_ID));
+        copie->Set_Extremite(1, static_cast<t_Point_KIV*>(path.last()));
+        copie->Set_Extremite(2, copie_fin.get());
+        path.append(copie.release());
+        path.append(copie_fin.release());
+        ++i;
+    }
+}
+
+QList<t_Point_KIV*> textPathPoints(QList<t_Objet_KIV*> const& path, char const* context)
+{
+    QList<t_Point_KIV*> points;
+    for (t_Objet_KIV* objet : path) {
+        if (auto* point = dynamic_cast<t_Point_KIV*>(objet)) {
+            points.append(point);
+        } else if (auto const* courbe = dynamic_cast<Courbe_Objet const*>(objet)) {
+            for (int k = k_Premier_Interne; k <= k_Dernier_Interne; ++k)
+                points.append(courbe->Vecteurs[k - 1]);
+        } else {
+            throwUnexpectedPathData(context);
+        }
+    }
+    return points;
+}
+
+QVector<Point2D> distinctPathPositions(QList<t_Point_KIV*> const& points)
+{
+    QVector<Point2D> positions;
+    for (t_Point_KIV const* point : points) {
+        const Point2D position(point->x, point->y);
+        if (positions.isEmpty() || !position.equals(positions.last(), k_Points_Confondus))
+            positions.append(position);
+    }
+    return positions;
+}
+
+double pathLength(QVector<Point2D> const& points)
+{
+    double longueur = 0.0;
+    for (int a = 1; a < int(points.size()); ++a)
+        longueur += points[a].distance(points[a - 1]);
+    return longueur;
+}
+
+void positionAt(QVector<Point2D> const& points, double s, Point2D& position, Point2D& direction, int& index,
+                double& remainder)
+{
+    const int n = int(points.size());
+    double parcouru = 0.0;
+    for (int a = 1; a < n; ++a) {
+        const double segment = points[a].distance(points[a - 1]);
+        parcouru += segment;
+        if (std::fabs(parcouru - s) <= k_Meme_Abscisse) {
+            position = points[a];
+            if (a < n - 1) {
+                direction = (points[a + 1] - points[a]).normalized();
+                index = a + 1;
+                remainder = points[a + 1].distance(points[a]);
+            } else {
+                direction = (points[a] - points[a - 1]).normalized();
+                index = a;
+                remainder = 0.0;
+            }
+            return;
+        }
+        if (parcouru > s) {
+            remainder = parcouru - s;
+            index = a - 1;
+            direction = (points[a] - points[a - 1]).normalized();
+            position = points[a - 1] + direction * (segment - remainder);
+            return;
+        }
+    }
+    if (n >= 2) {
+        // Two points answer as longer polylines do, rather than leaving the caller's values.
+        position = points[n - 1];
+        direction = (points[n - 1] - points[n - 2]).normalized();
+        index = n - 1;
+        remainder = 0.0;
+    } else if (n == 1) {
+        position = points[0];
+    }
+}
 
 QList<MidLinePathPoint> createMidLinePath(QVector<Point2D> const& points, double offset)
 {

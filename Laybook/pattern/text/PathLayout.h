@@ -16,6 +16,8 @@
 #include <QtCore/qnamespace.h>
 
 class QPointF;
+class t_Objet_KIV;
+class t_Point_KIV;
 
 namespace KivSystem {
 
@@ -28,6 +30,34 @@ struct TextCharacter
     double y = 0.0;
     double angle = 0.0;
 };
+
+// The path of a text: empty, or a point followed by any number of a point or a curve
+// then a point, each curve's ends being the point objects around it. The text owns
+// its objects.
+//
+// Replaces path by copies of objects that keep their identifiers; a curve entered by
+// its second end is turned to run along the path. The old objects are destroyed in
+// every case. FatalError "Unexpected Data", translated in context, for a null entry or
+// one that is neither a point nor a curve; AssertionError for a curve first, last or
+// not followed by a point. After a failure path holds the copies made before it.
+void setTextPath(QList<t_Objet_KIV*>& path, QList<t_Objet_KIV*> const& objects, char const* context);
+// The points to follow: each point, and each curve by its eight inner points (its
+// ends are the points around it). Owned by the path. Fails as setTextPath does.
+QList<t_Point_KIV*> textPathPoints(QList<t_Objet_KIV*> const& path, char const* context);
+void destroyTextPath(QList<t_Objet_KIV*>& path);
+[[noreturn]] void throwUnexpectedPathData(char const* context);
+// The base positions of the points, leaving out each one equal within 1e-12 to the
+// last one kept: a repeated point would give the layout a segment without direction.
+QVector<Point2D> distinctPathPositions(QList<t_Point_KIV*> const& points);
+
+// The sum of the distances between consecutive points; 0 for fewer than two.
+double pathLength(QVector<Point2D> const& points);
+// The place at distance s along the polyline: position, unit direction there, the
+// index of the point the remainder is measured to and the distance left to it.
+// Beyond the end the last point, heading along the last segment, index count - 1 and
+// remainder 0; a single point gives only its position, no point nothing.
+void positionAt(QVector<Point2D> const& points, double s, Point2D& position, Point2D& direction, int& index,
+                double& remainder);
 
 // One vertex of a mid-line path.
 struct MidLinePathPoint

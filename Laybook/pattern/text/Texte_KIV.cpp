@@ -10,7 +10,6 @@
 #include "Laybook/pattern/outlines/Courbe_Objet.h"
 #include "Laybook/support/TextMetrics.h"
 
-#include <QCoreApplication>
 #include <QDataStream>
 #include <QStringList>
 
@@ -22,29 +21,19 @@ namespace {
 constexpr int k_Version_Texte_Complet = 4999;
 // Copy modes: a new identifier, or the source's.
 constexpr CDbCopie k_Copie_Nouvel_ID = 0;
-constexpr CDbCopie k_Copie_Meme_ID = 1;
 constexpr short k_Code_Gauche = -2;
 constexpr short k_Code_Droite = -1;
 constexpr short k_Code_Centre = 1;
 constexpr short k_Element_Point = 0;
 constexpr short k_Element_Courbe = 1;
-constexpr int k_Premier_Interne = 2;
-constexpr int k_Dernier_Interne = 9;
-// Consecutive path points closer than this (relative) are one point of the layout.
-constexpr double k_Points_Confondus = 1e-12;
+// The context the pattern text's messages are translated in.
+constexpr char k_Contexte[] = "QCoreApplication";
 // Margin of the block rectangle over all sizes, beyond half the block.
 constexpr double k_Marge_Bloc = 1.3;
 
-[[noreturn]] void donneesInattendues()
-{
-    KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected Data")));
-}
-
 void detruireObjets(QList<t_Objet_KIV*>& objets)
 {
-    for (t_Objet_KIV* objet : objets)
-        delete objet;
-    objets.clear();
+    KivSystem::destroyTextPath(objets);
 }
 
 // Owns the objects of a path being built until it is handed over.
@@ -124,7 +113,7 @@ void writePath(QDataStream& stream, QList<t_Objet_KIV*> const& chemin, int versi
             courbe->Write_ID(s);
             courbe->Vecteur_Ctl->write(s, version);
         } else {
-            donneesInattendues();
+            KivSystem::throwUnexpectedPathData(k_Contexte);
         }
     });
 }
@@ -199,19 +188,6 @@ void passerCodesEtChemin(QDataStream& stream, int version)
         KivSystem::skipBytes(stream, k_Octets_Alignement_Angle);
         skipPath(stream, version);
     }
-}
-
-// The base positions of the path points; a point equal to the last one kept adds
-// nothing.
-QList<KivSystem::Point2D> positionsDistinctes(QList<t_Point_KIV*> const& points)
-{
-    QList<KivSystem::Point2D> positions;
-    for (t_Point_KIV const* point : points) {
-        const KivSystem::Point2D position(point->x, point->y);
-        if (positions.isEmpty() || !position.equals(positions.last(), k_Points_Confondus))
-            positions.append(position);
-    }
-    return positions;
 }
 
 // Every path point at its graded position, equal neighbours included.
@@ -329,88 +305,32 @@ void t_Texte_KIV::setSelected(bool selection)
 
 void t_Texte_KIV::setPath(QList<t_Objet_KIV*> const& chemin)
 {
-    QList<t_Objet_KIV*> ancien;
-    ancien.swap(Chemin);
-    // The old objects go whatever happens: they are no longer in the list.
-    struct Liberation
-    {
-        QList<t_Objet_KIV*>& objets;
-        ~Liberation() { detruireObjets(objets); }
-    } liberation{ancien};
-
-    const int n = int(chemin.size());
-    for (int i = 0; i < n; ++i) {
-        t_Objet_KIV* const objet = chemin[i];
-        if (auto const* point = dynamic_cast<t_Point_KIV const*>(objet)) {
-            Chemin.append(new t_Point_KIV(point, k_Copie_Meme_ID));
-            continue;
-        }
-        auto const* courbe = dynamic_cast<Courbe_Objet const*>(objet);
-        if (!courbe)
-            donneesInattendues();
-        KIV_ASSERT(!Chemin.isEmpty() && i + 1 < n);
-        auto const* fin = dynamic_cast<t_Point_KIV const*>(chemin[i + 1]);
-        KIV_ASSERT(fin);
-        // A curve entered by its second end runs backwards along the path.
-        t_Objet_KIV const* const precedent = chemin[i - 1];
-        const bool inverse = courbe->Extremite(1) != precedent && courbe->Extremite(2) == precedent;
-        std::unique_ptr<Courbe_Objet> copie(new Courbe_Objet(courbe, false, k_Copie_Meme_ID));
-        if (inverse)
-            copie->Inverser();
-        std::unique_ptr<t_Point_KIV> copie_fin(new t_Point_KIV(fin, k_Copie_Meme_ID));
-        copie->Set_Extremite(1, static_cast<t_Point_KIV*>(Chemin.last()));
-        copie->Set_Extremite(2, copie_fin.get());
-        Chemin.append(copie.release());
-        Chemin.append(copie_fin.release());
-        ++i;
-    }
+    KivSystem::setTextPath(Chemin, chemin, k_Contexte);
 }
 
 QList<t_Point_KIV*> t_Texte_KIV::pathPoints() const
 {
-    QList<t_Point_KIV*> points;
-    for (t_Objet_KIV* objet : Chemin) {
-        if (auto* point = dynamic_cast<t_Point_KIV*>(objet)) {
-            points.append(point);
-        } else if (auto const* courbe = dynamic_cast<Courbe_Objet const*>(objet)) {
-            for (int k = k_Premier_Interne; k <= k_Dernier_Interne; ++k)
-                points.append(courbe->Vecteurs[k - 1]);
-        } else {
-            donneesInattendues();
-        }
-    }
-    return points;
+    return KivSystem::textPathPoints(Chemin, k_Contexte);
 }
 
 double t_Texte_KIV::charHeight(short taille)
 {
-    return KivSystem::textLineHeight(KivSystem::courierFamily(), taille);
+    return KivSystem::courierCharHeight(taille);
 }
 
 double t_Texte_KIV::interline(short taille)
 {
-    constexpr double k_Interligne = 0.2;
-    return charHeight(taille) * k_Interligne;
+    return KivSystem::courierInterline(taille);
 }
 
-// The cell of a character is as wide as it is high, whatever the glyph.
 double t_Texte_KIV::charWidth(short taille)
 {
-    return charHeight(taille);
+    return KivSystem::courierCharWidth(taille);
 }
 
 void t_Texte_KIV::updateDimensions()
 {
-    const QStringList lignes = lignesDe(Contenu);
-    qsizetype plus_longue = 0;
-    for (QString const& ligne : lignes)
-        plus_longue = std::max(plus_longue, ligne.size());
-    Largeur = charWidth(Taille_Lettre) * double(plus_longue);
-    if (!(Largeur > 1.0))
-        Largeur = 1.0;
-    Hauteur = (charHeight(Taille_Lettre) + interline(Taille_Lettre)) * double(lignes.size());
-    if (!(Hauteur > 1.0))
-        Hauteur = 1.0;
+    KivSystem::textBlockSize(lignesDe(Contenu), Taille_Lettre, &Largeur, &Hauteur);
 }
 
 void t_Texte_KIV::write(QDataStream& stream, int version) const
@@ -526,7 +446,7 @@ QList<t_Texte_KIV::Character> t_Texte_KIV::breakUp(QString const& contenu, doubl
                                                    QFlags<Qt::AlignmentFlag> alignement,
                                                    QList<t_Point_KIV*> const& points)
 {
-    return decompose(contenu, largeur, hauteur, taille, alignement, positionsDistinctes(points));
+    return decompose(contenu, largeur, hauteur, taille, alignement, KivSystem::distinctPathPositions(points));
 }
 
 QList<t_Texte_KIV::Character> t_Texte_KIV::decompose(QString const& contenu, double, double, int taille,

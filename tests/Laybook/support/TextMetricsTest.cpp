@@ -50,3 +50,50 @@ TEST(TextMetrics, QtProviderKeepsItsFirstValuesAndComesBackAfterAnother)
     EXPECT_EQ(resXDPCM(), resolution);
     EXPECT_EQ(pathSpacingFactor(10), spacing);
 }
+
+TEST(TextMetrics, CourierCellAndBlocksOfLines)
+{
+    LaybookTest::ScopedTextMetrics fake;
+    EXPECT_EQ(courierCharHeight(18), 2.0);
+    EXPECT_EQ(courierCharWidth(18), 2.0);
+    EXPECT_DOUBLE_EQ(courierInterline(18), 0.4);
+
+    struct Row
+    {
+        char const* name;
+        QStringList lines;
+        int rows;
+        int columns;
+        double width;
+        double height;
+    };
+    const Row rows[] = {
+        {"two lines", {QStringLiteral("AB"), QStringLiteral("ABCD")}, 2, 4, 8.0, 4.8},
+        // An empty block is never smaller than 1 by 1.
+        {"no line", {}, 0, 0, 1.0, 1.0},
+        {"one empty line", {QString()}, 1, 0, 1.0, 2.4},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        int r = -1;
+        int c = -1;
+        getDimensions(row.lines, r, c);
+        EXPECT_EQ(r, row.rows);
+        EXPECT_EQ(c, row.columns);
+        double w = 0;
+        double h = 0;
+        textBlockSize(row.lines, 18, &w, &h);
+        EXPECT_DOUBLE_EQ(w, row.width);
+        EXPECT_DOUBLE_EQ(h, row.height);
+    }
+
+    // Split on newlines with empty parts kept: a trailing newline is a row.
+    int r = -1;
+    int c = -1;
+    getDimensions(QStringLiteral("AB\n"), r, c);
+    EXPECT_EQ(r, 2);
+    EXPECT_EQ(c, 2);
+    getDimensions(QString(), r, c);
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(c, 0);
+}

@@ -206,3 +206,66 @@ TEST(PathText, WhatGivesNoCharacters)
     // Carriage returns go; an empty line still takes its place in the stack.
     expectCharacters(KivSystem::breakPathTexts("A\r\n\nB", 18, {}, path), {{'A', 0, 4.4, 0}, {'B', 0, 0.4, 0}});
 }
+
+TEST(Polyline, LengthAndPlacesAlongIt)
+{
+    EXPECT_EQ(KivSystem::pathLength(polyline({{0, 0}, {3, 4}, {3, 10}})), 11.0);
+    EXPECT_EQ(KivSystem::pathLength(polyline({{2, 2}})), 0.0);
+    EXPECT_EQ(KivSystem::pathLength({}), 0.0);
+
+    struct Row
+    {
+        char const* name;
+        QVector<Point2D> points;
+        double s;
+        Point2D position;
+        Point2D direction;
+        int index;
+        double remainder;
+    };
+    const QVector<Point2D> corner = polyline({{0, 0}, {10, 0}, {10, 10}});
+    const QVector<Point2D> straight = polyline({{0, 0}, {10, 0}});
+    const Row rows[] = {
+        // On a vertex the place looks ahead to the next one.
+        {"on the corner", corner, 10, {10, 0}, {0, 1}, 2, 10},
+        {"within the first segment", corner, 5, {5, 0}, {1, 0}, 0, 5},
+        {"within the second segment", corner, 12.5, {10, 2.5}, {0, 1}, 1, 7.5},
+        {"on the last point", corner, 20, {10, 10}, {0, 1}, 2, 0},
+        {"beyond the end", corner, 25, {10, 10}, {0, 1}, 2, 0},
+        {"before the start", corner, -2, {-2, 0}, {1, 0}, 0, 12},
+        // Within 1e-12 of a vertex counts as on it.
+        {"a hair short of the corner", corner, 10 - 1e-13, {10, 0}, {0, 1}, 2, 10},
+        {"two points, beyond the end", straight, 15, {10, 0}, {1, 0}, 1, 0},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        Point2D position(-99, -99);
+        Point2D direction(-99, -99);
+        int index = -99;
+        double remainder = -99;
+        KivSystem::positionAt(row.points, row.s, position, direction, index, remainder);
+        EXPECT_NEAR(position.x(), row.position.x(), k_Tol);
+        EXPECT_NEAR(position.y(), row.position.y(), k_Tol);
+        EXPECT_NEAR(direction.x(), row.direction.x(), k_Tol);
+        EXPECT_NEAR(direction.y(), row.direction.y(), k_Tol);
+        EXPECT_EQ(index, row.index);
+        EXPECT_NEAR(remainder, row.remainder, k_Tol);
+    }
+}
+
+TEST(Polyline, TooFewPointsSetOnlyWhatTheyCan)
+{
+    Point2D position(-99, -99);
+    Point2D direction(-99, -99);
+    int index = -99;
+    double remainder = -99;
+    KivSystem::positionAt(polyline({{3, 4}}), 5, position, direction, index, remainder);
+    EXPECT_EQ(position, Point2D(3, 4));
+    EXPECT_EQ(direction, Point2D(-99, -99));
+    EXPECT_EQ(index, -99);
+    EXPECT_EQ(remainder, -99);
+
+    position = Point2D(-99, -99);
+    KivSystem::positionAt({}, 5, position, direction, index, remainder);
+    EXPECT_EQ(position, Point2D(-99, -99));
+}

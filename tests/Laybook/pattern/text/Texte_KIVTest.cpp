@@ -12,6 +12,7 @@
 #include "Laybook/pattern/outlines/Courbe_Objet.h"
 #include "tests/Laybook/FakeTextMetrics.h"
 #include "tests/Laybook/LaybookTestSupport.h"
+#include "tests/Laybook/TextPathFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,38 +20,16 @@
 
 using KivSystem::AssertionError;
 using KivSystem::FatalError;
+using LaybookTest::CurvedPath;
 using LaybookTest::fromHexText;
 using LaybookTest::hexText;
+using LaybookTest::pointAt;
+using LaybookTest::PointPtr;
 using LaybookTest::Reading;
 using LaybookTest::recordBytes;
 using LaybookTest::thrownText;
 
 namespace {
-
-using PointPtr = std::unique_ptr<t_Point_KIV>;
-
-PointPtr pointAt(double x, double y)
-{
-    PointPtr p(Nouveau_Vecteur_Objet());
-    *p = t_Point2D(x, y);
-    p->Type_Vecteur = 1;
-    return p;
-}
-
-// A point at (0, 0), a curve through the control point (5, 5), a point at (10, 0).
-struct CurvedPath
-{
-    CurvedPath() : a(pointAt(0, 0)), b(pointAt(10, 0)), curve(new Courbe_Objet(a.get(), t_Point2D(5, 5), b.get()))
-    {
-        Calcule_Courbe(curve.get());
-    }
-    QList<t_Objet_KIV*> forwards() const { return {a.get(), curve.get(), b.get()}; }
-    QList<t_Objet_KIV*> backwards() const { return {b.get(), curve.get(), a.get()}; }
-
-    PointPtr a;
-    PointPtr b;
-    std::unique_ptr<Courbe_Objet> curve;
-};
 
 Courbe_Objet* curveAt(t_Texte_KIV const& text, int index)
 {

@@ -1,1 +1,0 @@
-#include "Laybook/marker/text/TextMetrics.h"
