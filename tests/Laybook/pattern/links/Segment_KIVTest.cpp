@@ -5,6 +5,7 @@
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/pattern/links/Lien_Objet.h"
 #include "Laybook/pattern/outlines/Courbe_Objet.h"
+#include "tests/Laybook/ChainedLinks.h"
 #include "tests/Laybook/PatternFixtures.h"
 #include "tests/support/Throws.h"
 
@@ -14,37 +15,10 @@
 #include <functional>
 #include <vector>
 
+using LaybookTest::ChainedLinks;
 using LaybookTest::PatternFixture;
 
 namespace {
-
-// Links hung on the group by hand, taken off and freed by hand.
-struct Hung
-{
-    explicit Hung(Groupe_Objet* groupe) : g(groupe) {}
-    ~Hung()
-    {
-        g->Premier_Lien = nullptr;
-        g->Lien_Courant = nullptr;
-        for (Lien_Objet* l : liens) {
-            l->Lien_Suivant = nullptr;
-            delete l;
-        }
-    }
-    Lien_Objet* link(t_Point_KIV* a, t_Point_KIV* b)
-    {
-        Lien_Objet* l = new Lien_Objet();
-        L_Set_V1_V2(l, a, b);
-        Lien_Objet** fin = &g->Premier_Lien;
-        while (*fin != nullptr)
-            fin = &(*fin)->Lien_Suivant;
-        *fin = l;
-        liens.push_back(l);
-        return l;
-    }
-    Groupe_Objet* g;
-    std::vector<Lien_Objet*> liens;
-};
 
 // The segments a list holds, freed with it.
 struct Segments
@@ -90,8 +64,10 @@ struct Square
         return t_Segment_KIV(fixture.group(), nullptr, l, l->Courbe, l->V1, l->V2);
     }
 
-    PatternFixture fixture;
-    Hung hung{fixture.group()};
+    Lien_Objet* hang(t_Point_KIV* v1, t_Point_KIV* v2) { return links.hang(v1, v2, ""); }
+
+    ChainedLinks links;
+    PatternFixture& fixture = links.fixture;
     Gabarit_Objet* gabarit;
     Courbe_Objet* courbe;
     t_Point_KIV* a;
@@ -129,7 +105,7 @@ TEST(Segments, ViewsHoldTheirSixPointersAndOwnNone)
     EXPECT_EQ(SEG_Get_V2(seg), s.c);
     Groupe_Objet* og = nullptr;
     Gabarit_Objet* ogab = nullptr;
-    Lien_Objet* ol = s.hung.link(s.a, s.e);
+    Lien_Objet* ol = s.hang(s.a, s.e);
     Courbe_Objet* oc = nullptr;
     t_Point_KIV* o1 = nullptr;
     t_Point_KIV* o2 = nullptr;
@@ -185,9 +161,9 @@ TEST(Segments, StretchBetweenTwoPointsContourFirstEndsInTheirOwnOrder)
 {
     Square s;
     Groupe_Objet* g = s.fixture.group();
-    Lien_Objet* ae = s.hung.link(s.a, s.e);
+    Lien_Objet* ae = s.hang(s.a, s.e);
     // Joins A and B as the contour does: the contour stretch wins.
-    s.hung.link(s.b, s.a);
+    s.hang(s.b, s.a);
     struct Row
     {
         char const* name;
@@ -222,9 +198,9 @@ TEST(Segments, StretchesAtAPointContourInOrderThenLinks)
 {
     Square s;
     Groupe_Objet* g = s.fixture.group();
-    Lien_Objet* ea = s.hung.link(s.e, s.a);
-    s.hung.link(s.e, s.f);
-    Lien_Objet* af = s.hung.link(s.a, s.f);
+    Lien_Objet* ea = s.hang(s.e, s.a);
+    Lien_Objet* ef = s.hang(s.e, s.f);
+    Lien_Objet* af = s.hang(s.a, s.f);
     t_Point_KIV* interne = s.courbe->Vecteurs[4];
     struct Row
     {
@@ -241,7 +217,7 @@ TEST(Segments, StretchesAtAPointContourInOrderThenLinks)
          {s.contour(nullptr, s.a, s.b), s.contour(nullptr, s.d, s.a), s.link(ea), s.link(af)}},
         {"curve end", s.c, 2, {s.contour(s.courbe, s.b, s.c), s.contour(nullptr, s.c, s.d)}},
         {"curve point", interne, 0, {}},
-        {"free point", s.f, 2, {s.link(s.hung.liens[1]), s.link(af)}},
+        {"free point", s.f, 2, {s.link(ef), s.link(af)}},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
@@ -269,9 +245,9 @@ TEST(Segments, LinksOfTheGroupGoToTheFrontInReverseChainOrder)
 {
     Square s;
     Groupe_Objet* g = s.fixture.group();
-    Lien_Objet* l1 = s.hung.link(s.a, s.e);
-    Lien_Objet* l2 = s.hung.link(s.e, s.f);
-    Lien_Objet* l3 = s.hung.link(s.f, s.a);
+    Lien_Objet* l1 = s.hang(s.a, s.e);
+    Lien_Objet* l2 = s.hang(s.e, s.f);
+    Lien_Objet* l3 = s.hang(s.f, s.a);
     Segments l;
     l.liste.Ajouter_Fin(new t_Segment_KIV());
     SEG_Avoir_Segments_Groupe(g, &l.liste);
@@ -359,7 +335,7 @@ TEST(Segments, ABrokenWalkIsRefusedAndAppendsNothing)
         SCOPED_TRACE(row.name);
         Square s;
         Groupe_Objet* g = s.fixture.group();
-        s.hung.link(s.a, s.e);
+        s.hang(s.a, s.e);
         row.abime(s);
         Segments l;
         l.liste.Ajouter_Fin(new t_Segment_KIV());
