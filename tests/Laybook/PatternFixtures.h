@@ -15,9 +15,28 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 namespace LaybookTest {
+
+// The process-wide work curve of the per-size curve computations, made for one test
+// and the previous one given back, so that tests of the untouched globals still see
+// them whatever ran before.
+struct WorkCurve
+{
+    WorkCurve() : saved(std::move(g_Courbe)) { Initialiser_Globales_Courbes(); }
+    WorkCurve(WorkCurve const&) = delete;
+    WorkCurve& operator=(WorkCurve const&) = delete;
+    ~WorkCurve()
+    {
+        // The work curve owns its ends, unlike any other curve.
+        Detruire_Vecteur_Objet(&g_Courbe->Vecteurs[0]);
+        Detruire_Vecteur_Objet(&g_Courbe->Vecteurs[9]);
+        g_Courbe = std::move(saved);
+    }
+    std::unique_ptr<Courbe_Objet> saved;
+};
 
 class PatternFixture
 {
@@ -125,6 +144,11 @@ public:
 
     // The test destroyed the point or curve itself: the fixture forgets it.
     void released(t_Point_KIV* point) { points.erase(std::remove(points.begin(), points.end(), point), points.end()); }
+    // The same for an outline that passed to another owner or was destroyed.
+    void released(Gabarit_Objet* gabarit)
+    {
+        gabarits.erase(std::remove(gabarits.begin(), gabarits.end(), gabarit), gabarits.end());
+    }
     void released(Courbe_Objet* courbe)
     {
         courbes.erase(std::remove(courbes.begin(), courbes.end(), courbe), courbes.end());

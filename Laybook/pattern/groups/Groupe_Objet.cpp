@@ -157,9 +157,24 @@ void Groupe_Objet::Liberer_Possessions() noexcept
     Arbres_Traits = nullptr;
 }
 
+Groupe_Objet::Groupe_Objet(Groupe_Objet const&) : t_Objet_KIV()
+{
+    KIV_NOT_BUILT_YET();
+}
+
 Groupe_Objet* Nouveau_Groupe(bool piece)
 {
     return new Groupe_Objet(piece);
+}
+
+void Remplacer_Groupe_Par(Groupe_Objet*, Groupe_Objet*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void Detruire_Groupe(Groupe_Objet**)
+{
+    KIV_NOT_BUILT_YET();
 }
 
 void Groupe_Objet::Ajouter_Sous_Objets(t_NIntListe<t_Objet_KIV*>* liste) const

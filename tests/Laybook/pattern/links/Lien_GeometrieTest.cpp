@@ -7,6 +7,7 @@
 #include "Laybook/pattern/links/Trait_Info.h"
 #include "Laybook/pattern/outlines/Courbe_Objet.h"
 #include "Laybook/pattern/points/Gest_Pts_Internes.h"
+#include "tests/Laybook/ChainedLinks.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/PatternFixtures.h"
 
@@ -224,4 +225,32 @@ TEST(LinkGroupOperations, InternalLinksSpreadFromInternalPoints)
     ix->Type = 0;
     Ajuste_Type_Liens_Internes(f.group());
     EXPECT_EQ(ix->Type, 0);
+}
+
+TEST(LinkGroupOperations, ContourStretchBecomesContourLinks)
+{
+    LaybookTest::ChainedLinks e;
+    Gabarit_Objet* gabarit = e.fixture.outline({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    std::vector<t_Point_KIV*> const coins = PatternFixture::ring(gabarit);
+    Courbe_Objet* courbe = e.fixture.curve(gabarit, coins[1], t_Point2D(15, 5), coins[2]);
+    // The curve passes to its link.
+    e.fixture.released(courbe);
+    CTR_Remplacer_Contour_Par_Liens(e.g, gabarit, coins[0], coins[2]);
+    std::vector<Lien_Objet*> const liens = LaybookTest::chainOf(e.g);
+    ASSERT_EQ(liens.size(), 2u);
+    EXPECT_EQ(liens[0]->V1, coins[1]);
+    EXPECT_EQ(liens[0]->V2, coins[2]);
+    EXPECT_EQ(liens[0]->Courbe, courbe);
+    EXPECT_EQ(liens[1]->V1, coins[0]);
+    EXPECT_EQ(liens[1]->V2, coins[1]);
+    EXPECT_EQ(liens[1]->Courbe, nullptr);
+    for (Lien_Objet* l : liens)
+        EXPECT_EQ(l->Type, 10);
+    EXPECT_EQ(gabarit->Premiere_Courbe, nullptr);
+    EXPECT_EQ(PatternFixture::ring(gabarit), (std::vector<t_Point_KIV*>{coins[0], coins[2], coins[3]}));
+    EXPECT_TRUE(PatternFixture::ringIsConsistent(gabarit));
+    EXPECT_EQ(PatternFixture::chain(e.g), std::vector<t_Point_KIV*>{coins[1]});
+    e.names[liens[0]] = "bc";
+    e.names[liens[1]] = "ab";
+    e.checkTrees();
 }

@@ -5,7 +5,9 @@
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/pattern/links/Trait_Info.h"
+#include "Laybook/pattern/mirrors/Miroir.h"
 #include "Laybook/pattern/outlines/Courbe_Objet.h"
+#include "tests/Laybook/ChainedLinks.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/PatternFixtures.h"
 
@@ -280,14 +282,55 @@ TEST(LinkCopy, CurveFollowsTheSourceEndsOrRefuses)
 
 TEST(LinkCopy, GroupCopyFreesWhatItMadeWhenChainingFails)
 {
-    // Chaining into the target group is not available yet: the constructor throws,
-    // and the copied curve and style must not leak (the sanitizer checks).
+    // A link from a vector back to itself is refused by the chain: the constructor
+    // throws, and the copied curve and style must not leak (the sanitizer checks).
     LinkGroup g;
     LinkHolder source;
     source.lien.V1 = g.contour[0];
-    source.lien.V2 = g.libre;
-    curve(source.lien, g.contour[0], t_Point2D(3, 30), g.libre);
-    EXPECT_ANY_THROW(Lien_Objet(&source.lien, g.fixture.group(), g.fixture.group(), 1));
+    source.lien.V2 = g.contour[0];
+    curve(source.lien, g.contour[0], t_Point2D(3, 30), g.contour[0]);
+    EXPECT_EQ(LaybookTest::thrownText<KivSystem::FatalError>(
+                  [&] { Lien_Objet(&source.lien, g.fixture.group(), g.fixture.group(), 1); }),
+              "Unexpected error.");
+    EXPECT_EQ(g.fixture.group()->Premier_Lien, nullptr);
+}
+
+TEST(LinkCopy, IntoAnotherGroupAppendedAndRenamedInTheMirrorByAFreshCopyOnly)
+{
+    struct Row
+    {
+        char const* name;
+        CDbCopie mode;
+        bool renomme;
+    };
+    for (Row const& row : {Row{"fresh copy", 0, true}, Row{"duplicate", 1, false}}) {
+        SCOPED_TRACE(row.name);
+        PatternFixture de;
+        t_Point_KIV* a = de.freePoint(0, 0);
+        t_Point_KIV* b = de.freePoint(10, 0);
+        LinkHolder source;
+        L_Set_V1_V2(&source.lien, a, b);
+        LaybookTest::ChainedLinks vers;
+        // The same places, and for the duplicate the same identifiers.
+        t_Point_KIV* a2 = vers.fixture.freePoint(0, 0);
+        t_Point_KIV* b2 = vers.fixture.freePoint(10, 0);
+        a2->Set_Num_ID(a->Get_Num_ID());
+        b2->Set_Num_ID(b->Get_Num_ID());
+        Lien_Objet* deja = vers.hang(b2, a2, "deja");
+        vers.g->Miroir = new t_Miroir();
+        ASSERT_TRUE(vers.g->Miroir->Creer_Paire_Miroir(source.lien.Get_Num_ID(), deja->Get_Num_ID()));
+        Lien_Objet* copie = new Lien_Objet(&source.lien, de.group(), vers.g, row.mode);
+        vers.names[copie] = "copie";
+        EXPECT_EQ(LaybookTest::chainOf(vers.g), (std::vector<Lien_Objet*>{deja, copie}));
+        EXPECT_EQ(vers.g->Lien_Courant, copie);
+        EXPECT_EQ(copie->V1, a2);
+        EXPECT_EQ(copie->V2, b2);
+        EXPECT_EQ(copie->Get_Num_ID() != source.lien.Get_Num_ID(), row.renomme);
+        t_Paire_Miroir const* paire = vers.g->Miroir->Chercher_Elem_Ayant_ID(deja->Get_Num_ID());
+        ASSERT_NE(paire, nullptr);
+        EXPECT_EQ(paire->ID_Cote_Un.Identifiant, copie->Get_Num_ID());
+        vers.checkTrees();
+    }
 }
 
 TEST(LinkAccessors, EndsOtherEndAndCounts)

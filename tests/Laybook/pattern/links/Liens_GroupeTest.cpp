@@ -9,11 +9,13 @@
 #include "Laybook/pattern/links/Lien_Objet.h"
 #include "Laybook/pattern/outlines/Courbe_Objet.h"
 #include "Laybook/pattern/points/Listes_Vecteurs.h"
+#include "tests/Laybook/ChainedLinks.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/PatternFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using LaybookTest::PatternFixture;
@@ -328,4 +330,67 @@ TEST(GroupLinks, NoIdenticalLinksNothingRemoved)
     e.curvedLink(b, t_Point2D(5, 5.00002), a);
     Retirer_Liens_Identiques(e.g);
     EXPECT_EQ(Gr_Nb_De_Liens_Du_Groupe(e.g), 4);
+}
+
+// Removal through the chain: the links below are hung and freed as the group does it.
+
+TEST(GroupLinkRemoval, ACurvedLinkGoesWithItsCurveAndInnerVectorsNotItsEnds)
+{
+    LaybookTest::ChainedLinks e;
+    t_Point_KIV* a = e.fixture.freePoint(0, 0);
+    t_Point_KIV* b = e.fixture.freePoint(10, 0);
+    Lien_Objet* droit = e.hang(a, b, "d");
+    Lien_Objet* courbe = e.hangCurved(a, t_Point2D(5, 5), b, "c");
+    std::vector<t_Point_KIV*> rendus(courbe->Courbe->Vecteurs + 1, courbe->Courbe->Vecteurs + 9);
+    rendus.push_back(courbe->Courbe->Vecteur_Ctl);
+    Retirer_Et_Detruire_Lien(e.g, &courbe);
+    EXPECT_EQ(courbe, nullptr);
+    EXPECT_EQ(LaybookTest::chainOf(e.g), std::vector<Lien_Objet*>{droit});
+    EXPECT_EQ(PatternFixture::chain(e.g), (std::vector<t_Point_KIV*>{a, b}));
+    // The curve's own vectors went back to the pool: the next one out is among them.
+    t_Point_KIV* suivant = Nouveau_Vecteur_Objet();
+    EXPECT_NE(std::find(rendus.begin(), rendus.end(), suivant), rendus.end());
+    Detruire_Vecteur_Objet(&suivant);
+    EXPECT_EQ(e.trees(), "d");
+    e.checkTrees();
+}
+
+TEST(GroupLinkRemoval, TheRunBetweenTwoVectorsAndItsInnerVectors)
+{
+    LaybookTest::ChainedLinks e;
+    t_Point_KIV* va = e.fixture.freePoint(0, 0);
+    t_Point_KIV* x1 = e.fixture.freePoint(5, 5);
+    t_Point_KIV* x2 = e.fixture.freePoint(10, 0);
+    t_Point_KIV* vb = e.fixture.freePoint(15, 5);
+    t_Point_KIV* ailleurs = e.fixture.freePoint(0, 20);
+    Lien_Objet* premier = e.hang(va, x1, "1");
+    e.hang(x2, x1, "2");
+    e.hang(x2, vb, "3");
+    Lien_Objet* autre = e.hang(va, ailleurs, "4");
+    t_NIntListe<t_Point_KIV*> internes;
+    L_Tout_Retirer_Liens_Entre_2(e.g, premier, va, vb, &internes);
+    EXPECT_EQ(LaybookTest::chainOf(e.g), std::vector<Lien_Objet*>{autre});
+    ASSERT_EQ(internes.Get_Nb_Elements(), 2);
+    EXPECT_EQ(internes.Get_Premier(), x1);
+    EXPECT_EQ(internes.Get_Dernier(), x2);
+    EXPECT_EQ(PatternFixture::chain(e.g), (std::vector<t_Point_KIV*>{va, x1, x2, vb, ailleurs}));
+    EXPECT_EQ(e.trees(), "4");
+    e.checkTrees();
+}
+
+TEST(GroupLinkRemoval, IdenticalLinksLeaveTheFirstOfEach)
+{
+    LaybookTest::ChainedLinks e;
+    t_Point_KIV* a = e.fixture.freePoint(0, 0);
+    t_Point_KIV* b = e.fixture.freePoint(10, 0);
+    t_Point_KIV* c = e.fixture.freePoint(0, 10);
+    Lien_Objet* ab = e.hang(a, b, "ab");
+    e.hang(b, a, "ba");
+    Lien_Objet* ac = e.hang(a, c, "ac");
+    e.hang(a, b, "ab2");
+    Lien_Objet* courbe = e.hangCurved(a, t_Point2D(5, 5), b, "k");
+    e.hangCurved(b, t_Point2D(5, 5), a, "k2");
+    Retirer_Liens_Identiques(e.g);
+    EXPECT_EQ(LaybookTest::chainOf(e.g), (std::vector<Lien_Objet*>{ab, ac, courbe}));
+    e.checkTrees();
 }

@@ -32,6 +32,7 @@ using LaybookTest::makeIrregular;
 using LaybookTest::nestOfBreaks;
 using LaybookTest::PatternFixture;
 using LaybookTest::thrownText;
+using LaybookTest::WorkCurve;
 
 namespace {
 
@@ -87,21 +88,6 @@ struct VectorRun
 
     std::vector<PointPtr> points;
     t_NIntListe<t_Point_KIV*> list;
-};
-
-// The process-wide work curve, made for one test and the previous one given back, so
-// that tests of the untouched globals still see them whatever ran before.
-struct WorkCurve
-{
-    WorkCurve() : saved(std::move(g_Courbe)) { Initialiser_Globales_Courbes(); }
-    ~WorkCurve()
-    {
-        // The work curve owns its ends, unlike any other curve.
-        Detruire_Vecteur_Objet(&g_Courbe->Vecteurs[0]);
-        Detruire_Vecteur_Objet(&g_Courbe->Vecteurs[9]);
-        g_Courbe = std::move(saved);
-    }
-    std::unique_ptr<Courbe_Objet> saved;
 };
 
 void expectAt(t_Point2D const& actual, t_Point2D const& expected, std::string const& what, double tol = k_Near)
