@@ -1,6 +1,7 @@
 #include "Laybook/pattern/groups/CDbPlan.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/pattern/groups/Groupe_Objet.h"
 #include "Laybook/pattern/iterators/Iter_KIVSt.h"
@@ -89,7 +90,7 @@ void Retirer_Un_Groupe_Du_Plan(CDbPlan* plan, Groupe_Objet* groupe)
     while (*lien != nullptr && *lien != groupe)
         lien = &(*lien)->Groupe_Suivant;
     if (*lien == nullptr)
-        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+        KIV_FAIL("Unexpected error.");
 
     *lien = groupe->Groupe_Suivant;
     groupe->Groupe_Suivant = nullptr;

@@ -1,6 +1,7 @@
 #include "Laybook/pattern/groups/Courbe_Manip.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/pattern/groups/Gabarit_Manip.h"
 #include "Laybook/pattern/outlines/Courbe_Objet.h"
 #include "Laybook/pattern/points/Listes_Vecteurs.h"
@@ -14,7 +15,7 @@ void t_Courbe_Manip::Insere_Points_Interieurs(Courbe_Objet* courbe, Gabarit_Obje
     t_Point_KIV* const debut = courbe->Extremite(1);
     t_Point_KIV* const fin = courbe->Extremite(2);
     if (!G_Sont_Consecutifs(debut, fin))
-        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Insert points fail.")));
+        KIV_FAIL("Insert points fail.");
     t_Iter_Courbe_Points iter(*courbe, e_Points_Internes, e_Sens_Direct, nullptr);
     t_Point_KIV* precedent = debut;
     t_Point_KIV* point = nullptr;

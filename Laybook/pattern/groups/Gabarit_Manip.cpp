@@ -1,6 +1,7 @@
 #include "Laybook/pattern/groups/Gabarit_Manip.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/pattern/outlines/Gabarit_Geometrie.h"
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
 #include "Laybook/pattern/outlines/Parcours_Contour.h"
@@ -12,7 +13,7 @@ void t_Gabarit_Manip::Detacher_Vecteur_Contour(Gabarit_Objet* gabarit, t_Point_K
 {
     KIV_ASSERT(gabarit != nullptr && vecteur != nullptr);
     if (!G_Est_Vecteur_Contour(gabarit, vecteur))
-        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Not a vector contour.")));
+        KIV_FAIL("Not a vector contour.");
     gabarit->Vecteur_Courant = nullptr;
     if (vecteur == gabarit->Premier_Vecteur) {
         // The new start is the first plain vector (type 1 or 2) after the old one,

@@ -1,6 +1,7 @@
 #include "Laybook/pattern/groups/Groupe_InfosGabarit.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/IndexTypes.h"
 #include "Laybook/pattern/grading/Gradation.h"
 #include "Laybook/pattern/groups/Groupe_Objet.h"
@@ -108,7 +109,7 @@ void Gr_Ajuster_TEXT_Piece_Info(Groupe_Objet* groupe, t_Gradation const* nid, sh
 {
     KIV_ASSERT(groupe && nid);
     if ((mode == k_Grandeurs_De_La_Liste) == grandeurs.isEmpty())
-        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+        KIV_FAIL("Unexpected error.");
     if (!groupe->Est_Piece)
         return;
     // A piece holds its text from the moment it became one; a group built field by

@@ -3,6 +3,7 @@
 // destroys its node, dividing one puts the new part's node above the old one, so
 // that a line pattern runs on from link to link without restarting.
 
+#include "Laybook/base/FailureText.h"
 #include "Laybook/pattern/groups/Groupe_Liens.h"
 
 #include "KivCore/core/Exceptions.h"
@@ -39,11 +40,6 @@ constexpr double k_Egalite_Points = 0.0001;
 constexpr double k_Portee_Division_Courbe = 0.2;
 // A quadratic curve of ten vectors: vector i + 1 stands at t = i / 9.
 constexpr double k_Pas_Courbe = 9.0;
-
-[[noreturn]] void echec(char const* texte)
-{
-    KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", texte)));
-}
 
 int sensDe(Lien_Objet const* lien)
 {
@@ -92,7 +88,7 @@ void verifierDivision(Groupe_Objet* groupe, Lien_Objet* lien, t_Point2D* positio
 {
     KIV_ASSERT(groupe != nullptr && lien != nullptr && position != nullptr);
     if (accrocher && reference == nullptr)
-        echec("Unexpected error.");
+        KIV_FAIL("Unexpected error.");
     KIV_ASSERT(nouveau != nullptr && ancien != nullptr);
     *nouveau = nullptr;
     *ancien = nullptr;
@@ -158,7 +154,7 @@ void G_Ajouter_Un_Lien_Fin(Groupe_Objet* groupe, Lien_Objet* lien)
 {
     KIV_ASSERT(groupe != nullptr && lien != nullptr);
     if (lien->V1 == lien->V2)
-        echec("Unexpected error.");
+        KIV_FAIL("Unexpected error.");
     // A link already listed, or one still leading to others, would ring or cut the chain.
     KIV_ASSERT(lien->Lien_Suivant == nullptr && !estListe(groupe, lien));
     Lien_Objet* const dernier = G_Dernier_Lien(groupe);
@@ -176,7 +172,7 @@ void G_Retirer_Un_Lien(Groupe_Objet* groupe, Lien_Objet* lien)
     while (*place != nullptr && *place != lien)
         place = &(*place)->Lien_Suivant;
     if (*place == nullptr)
-        echec("Remove link fail.");
+        KIV_FAIL("Remove link fail.");
     *place = lien->Lien_Suivant;
     lien->Lien_Suivant = nullptr;
     groupe->Lien_Courant = nullptr;
@@ -396,7 +392,7 @@ bool Groupe_Objet::Transformer_Gabarits_En_Liens()
         premier->Prends_Pinces_Plis_Shirrings_De(courant);
         // Refused while the outline is still listed, so that nothing is lost.
         if (tientEncoreDesObjets(courant))
-            echec("Unexpected error.");
+            KIV_FAIL("Unexpected error.");
         Retirer_Un_Gabarit_Du_Groupe(this, courant);
         Detruire_Gabarit(&courant);
     }

@@ -1,6 +1,7 @@
 #include "Laybook/pattern/groups/Groupe_Objet.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/geo/FctTransfert.h"
 #include "Laybook/pattern/groups/Gestion_Vues.h"
 #include "Laybook/pattern/mirrors/Miroir.h"
@@ -345,7 +346,7 @@ Gabarit_Objet const* Groupe_Objet::Avoir_Gabarit_Unique() const
 bool Groupe_Objet::Avoir_Gabarit_Selon_ID(CDbID id, Gabarit_Objet** gabarit)
 {
     if (id == CDbID::ID_Inconnu)
-        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Invalid template id.")));
+        KIV_FAIL("Invalid template id.");
     KIV_ASSERT(gabarit != nullptr);
     for (Gabarit_Objet* g = Premier_Gabarit; g != nullptr; g = g->Gabarit_Suivant) {
         if (g->Get_Num_ID() == id) {

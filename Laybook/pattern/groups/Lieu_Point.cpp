@@ -1,6 +1,7 @@
 #include "Laybook/pattern/groups/Lieu_Point.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/pattern/darts/Pince_Contour.h"
@@ -33,7 +34,7 @@ constexpr short k_Type_Lien_Contour_Interne = 20;
 {
     if (lecture)
         throw t_Exception_IO_Semantique(0);
-    KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", texte)));
+    KIV_FAIL(texte);
 }
 
 // Every element of one of an owner's chains, in chain order.

@@ -4,6 +4,7 @@
 // run that rings or forks is refused before any link is touched.
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/geo/Point2D.h"
@@ -25,11 +26,6 @@ constexpr short k_Type_Point_De_Courbe = 3;
 constexpr short k_Iterations_Fit = 20;
 // Up to this many vectors a run always becomes one curve.
 constexpr int k_Max_Vecteurs_Sans_Division = 4;
-
-[[noreturn]] void echec(char const* texte)
-{
-    KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", texte)));
-}
 
 // A curve being built; destroyed with its inner vectors unless it is handed on.
 struct Courbe_En_Cours
@@ -87,7 +83,7 @@ void Genere_Courbe_Lien(Groupe_Objet* groupe, t_Point_KIV* va, t_Point_KIV* vb, 
     KIV_ASSERT(courbe != nullptr);
     // Refused before the control vector is consumed.
     if (va == vb || va->Type_Vecteur == k_Type_Point_De_Courbe || vb->Type_Vecteur == k_Type_Point_De_Courbe)
-        echec("Unexpected error.");
+        KIV_FAIL("Unexpected error.");
     Courbe_En_Cours nouvelle;
     remplirCourbe(nouvelle.courbe, *controle, va, vb);
     std::unique_ptr<Lien_Objet> lien(Nouveau_Lien());

@@ -2,6 +2,7 @@
 // or classify links: a contour stretch turned into links, and the internal links.
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/pattern/grading/Gradation_Vecteur.h"
@@ -25,11 +26,6 @@
 #include <vector>
 
 namespace {
-
-QString texteEchec(char const* texte)
-{
-    return QCoreApplication::translate("QCoreApplication", texte);
-}
 
 t_Point2D divise(t_Point2D const& p, double r)
 {
@@ -203,10 +199,10 @@ void CTR_Remplacer_Contour_Par_Liens(Groupe_Objet* groupe, Gabarit_Objet* gabari
     const int borne = G_Nb_De_Vecteurs_Contour(gabarit);
     for (int pas = 0; durs.back() != fin; ++pas) {
         if (pas >= borne)
-            KIV_THROW(KivSystem::FatalError(texteEchec("Unexpected error.")));
+            KIV_FAIL("Unexpected error.");
         durs.push_back(G_Vecteur_Voisin_Contour_Dur(durs.back(), true));
         if (durs.back() == nullptr)
-            KIV_THROW(KivSystem::FatalError(texteEchec("Unexpected error.")));
+            KIV_FAIL("Unexpected error.");
     }
     for (std::size_t k = 0; k + 1 < durs.size(); ++k) {
         t_Point_KIV* v = durs[k];
@@ -263,7 +259,7 @@ void Ajuste_Type_Liens_Internes(Groupe_Objet* groupe)
             if (l->Type == 0)
                 l->Type = 20;
             else if (l->Type != 10 && l->Type != 11 && l->Type != 20)
-                KIV_THROW(KivSystem::FatalError(texteEchec("Type is unrecognized. Error.")));
+                KIV_FAIL("Type is unrecognized. Error.");
             Ajoute_Pt_Non_Contour_A_Liste(*gabarit, &internes, l->V1);
             Ajoute_Pt_Non_Contour_A_Liste(*gabarit, &internes, l->V2);
             Met_Vecteur_A_OFF_Si_Necessaire(*gabarit, l->V1);

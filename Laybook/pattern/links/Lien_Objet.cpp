@@ -1,6 +1,7 @@
 #include "Laybook/pattern/links/Lien_Objet.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/pattern/groups/Groupe_Liens.h"
@@ -19,11 +20,6 @@
 #include <memory>
 
 namespace {
-
-QString texteEchec(char const* texte)
-{
-    return QCoreApplication::translate("QCoreApplication", texte);
-}
 
 // Record versions at which the link record gained its fields.
 constexpr int k_Version_Identifiant = 370;
@@ -179,7 +175,7 @@ void Lien_Objet::Initialise_Selon_Lien_Source(Lien_Objet const& source, t_Point_
             debut = second;
             fin = premier;
         } else {
-            KIV_THROW(KivSystem::FatalError(texteEchec("Location aberrant.")));
+            KIV_FAIL("Location aberrant.");
         }
         courbe.reset(new Courbe_Objet(origine, false, mode));
         courbe->Vecteurs[0] = debut;

@@ -1,6 +1,7 @@
 #include "Laybook/pattern/links/Liens_Groupe.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/pattern/groups/Groupe_Liens.h"
@@ -345,8 +346,7 @@ void G_Attacher_Tous_Les_Liens_Standards_Sur_Un_Vecteur(Groupe_Objet* groupe, t_
         short code = 0;
         G_Ajuster_Lien_Courant(groupe, lien, &code);
         if (code != 0) {
-            KIV_THROW(KivSystem::FatalError(QCoreApplication::translate(
-                "QCoreApplication", "Unexpected error:fail to adjust the existing contact group.")));
+            KIV_FAIL("Unexpected error:fail to adjust the existing contact group.");
         }
     }
 }

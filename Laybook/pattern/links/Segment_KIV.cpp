@@ -3,6 +3,7 @@
 // touched: a ring that never comes back to its start, or a bound never met as a hard
 // point, would otherwise walk for ever.
 
+#include "Laybook/base/FailureText.h"
 #include "Laybook/pattern/links/Segment_KIV.h"
 
 #include "KivCore/core/Exceptions.h"
@@ -22,14 +23,9 @@
 
 namespace {
 
-QString texteEchec(char const* texte)
-{
-    return QCoreApplication::translate("QCoreApplication", texte);
-}
-
 [[noreturn]] void contourAberrant()
 {
-    KIV_THROW(KivSystem::FatalError(texteEchec("Unexpected error.")));
+    KIV_FAIL("Unexpected error.");
 }
 
 constexpr short k_Type_Point_De_Courbe = 3;

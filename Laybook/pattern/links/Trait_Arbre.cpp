@@ -1,6 +1,7 @@
 #include "Laybook/pattern/links/Trait_Arbre.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/pattern/links/Lien_Objet.h"
 #include "Laybook/pattern/links/Trait_Info.h"
@@ -141,7 +142,7 @@ void t_Trait_Arbre::Retire_Trait_Branche(t_Trait_Arbre* branche)
 {
     KIV_ASSERT(branche != nullptr);
     if (!branchesDe(this).Retirer(branche))
-        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Remove fail.")));
+        KIV_FAIL("Remove fail.");
 }
 
 bool t_Trait_Arbre::Ajouter_Trait_Dans_Arbre(t_Trait_Arbre* noeud, t_NIntListe<t_Trait_Arbre*>* racines)

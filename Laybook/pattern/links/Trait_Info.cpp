@@ -1,6 +1,7 @@
 #include "Laybook/pattern/links/Trait_Info.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/pattern/points/Geom_Vecteurs.h"
 #include "Laybook/pattern/points/Point_KIV.h"
 
@@ -139,7 +140,7 @@ void t_Trait_Info::Set_Propriete_Graphique(e_Type_Trait type, double reel_1, dou
 void t_Trait_Info::Get_Propriete_Graphique(e_Type_Trait* type, double* reel_1, double* reel_2, double* reel_3)
 {
     if (type == nullptr || reel_1 == nullptr || reel_2 == nullptr || reel_3 == nullptr)
-        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Get property fail.")));
+        KIV_FAIL("Get property fail.");
     *type = Type;
     *reel_1 = Reel_1;
     *reel_2 = Reel_2;

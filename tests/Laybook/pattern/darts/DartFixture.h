@@ -106,21 +106,4 @@ std::string failure(Call&& call)
     return "none";
 }
 
-// Whether the links of a group can be added yet: the fold cases wait for them.
-inline bool groupLinksBuilt()
-{
-    DartGroup g;
-    Lien_Objet* lien = Nouveau_Lien();
-    L_Set_V1_V2(lien, g.point(0, 0), g.point(1, 0));
-    try {
-        G_Ajouter_Un_Lien(g.group(), lien);
-    } catch (KivSystem::FatalError const& e) {
-        Detruire_Lien(&lien);
-        if (std::string(e.what()) == "not built yet")
-            return false;
-        throw;
-    }
-    return true;
-}
-
 } // namespace LaybookTest

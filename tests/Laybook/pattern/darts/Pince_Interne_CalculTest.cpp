@@ -221,8 +221,6 @@ TEST(InternalDartFold, MadeWithoutLinksForAClone)
 
 TEST(InternalDartFold, LinksFollowTheFold)
 {
-    if (!groupLinksBuilt())
-        GTEST_SKIP() << "the links of a group are not built yet";
     Recalculated d;
     auto linked = [&](t_Point_KIV* a, t_Point_KIV* b) {
         Lien_Objet* lien = nullptr;
