@@ -49,8 +49,8 @@ inline KivSystem::CDbVecteursObjectTable* rectangle(double x, double y, double w
     return liste({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}});
 }
 
-// Level 0 the rectangle, one internal point at its middle, rectangle and centre
-// computed, no texts.
+// Level 0 the rectangle, one internal point at its middle, rectangle and label
+// centre computed, no texts.
 inline KivSystem::CDbPolygone* polygone(double x = 0.0, double y = 0.0, double w = 10.0, double h = 4.0)
 {
     auto* p = new KivSystem::CDbPolygone(0, 1, 0, 0);
@@ -59,7 +59,7 @@ inline KivSystem::CDbPolygone* polygone(double x = 0.0, double y = 0.0, double w
     (*p->Liste_Vect_Internes)[0].x = x + w / 2.0;
     (*p->Liste_Vect_Internes)[0].y = y + h / 2.0;
     KivSystem::CDbTextObject::Detruire_Liste_De_Textes(&p->Textes);
-    p->Calc_Rect_Englobant_Selon_Dernier_Contour(false);
+    p->Calc_Rect_Englobant_Selon_Dernier_Contour(true);
     return p;
 }
 
