@@ -45,6 +45,36 @@ PolyPtr avecCompagnon()
     return p;
 }
 
+// '+' 45 degrees about the polygon's centre, '-' -45 about the origin, 'q' 90,
+// 'c' -90, 'h' 180 about the origin, 'x' and 'y' the mirrors about the axes.
+void appliquer(CDbPolygone* p, char op)
+{
+    t_Point2D const c(0.0, 0.0);
+    switch (op) {
+    case '+':
+        p->Rot_Poly_45(true);
+        break;
+    case '-':
+        p->Rot_Poly_45_Autour(false, c);
+        break;
+    case 'q':
+        p->Rot_Poly_90(c);
+        break;
+    case 'c':
+        p->Rot_Poly_Moins_90(c);
+        break;
+    case 'h':
+        p->Rot_Poly_180(c);
+        break;
+    case 'x':
+        p->Sym_X_Poly(0.0);
+        break;
+    default:
+        p->Sym_Y_Poly(0.0);
+        break;
+    }
+}
+
 // Margins 1, 2, 3 and 4, one per side.
 void margesDistinctes(CDbPolygone* p)
 {
@@ -197,24 +227,7 @@ TEST_F(PolygonTransforms, TurnCountIsTheRemainderOfTheRunningTotal)
     for (Row const& row : rows) {
         PolyPtr p(polygone());
         p->Nb_Rotations_45 = row.start;
-        t_Point2D const c(0.0, 0.0);
-        switch (row.op) {
-        case '+':
-            p->Rot_Poly_45(true);
-            break;
-        case '-':
-            p->Rot_Poly_45_Autour(false, c);
-            break;
-        case 'q':
-            p->Rot_Poly_90(c);
-            break;
-        case 'c':
-            p->Rot_Poly_Moins_90(c);
-            break;
-        default:
-            p->Rot_Poly_180(c);
-            break;
-        }
+        appliquer(p.get(), row.op);
         EXPECT_EQ(p->Nb_Rotations_45, row.expected) << int(row.start) << row.op;
     }
 }
@@ -230,26 +243,6 @@ TEST_F(PolygonTransforms, BlockingMarginsAndKindFollowTurnsAndMirrors)
     Row const rows[] = {
         {'q', {4, 1, 2, 3}, {4, 2, 5, 3}}, {'c', {2, 3, 4, 1}, {3, 5, 2, 4}}, {'h', {3, 4, 1, 2}, {5, 4, 3, 2}},
         {'x', {1, 4, 3, 2}, {3, 2, 5, 4}}, {'y', {3, 2, 1, 4}, {4, 5, 2, 3}},
-    };
-    auto appliquer = [](CDbPolygone* p, char op) {
-        t_Point2D const c(0.0, 0.0);
-        switch (op) {
-        case 'q':
-            p->Rot_Poly_90(c);
-            break;
-        case 'c':
-            p->Rot_Poly_Moins_90(c);
-            break;
-        case 'h':
-            p->Rot_Poly_180(c);
-            break;
-        case 'x':
-            p->Sym_X_Poly(0.0);
-            break;
-        default:
-            p->Sym_Y_Poly(0.0);
-            break;
-        }
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.op);
