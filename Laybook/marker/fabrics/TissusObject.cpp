@@ -406,11 +406,6 @@ double CDbTissusObject::Get_Min_Largeur_Layer_Tissu()
     KIV_NOT_BUILT_YET();
 }
 
-double CDbTissusObject::Get_Max_Largeur_Layer_Tissu()
-{
-    KIV_NOT_BUILT_YET();
-}
-
 double CDbTissusObject::Get_Longueur_Occupee_Layer(short)
 {
     KIV_NOT_BUILT_YET();

@@ -1,0 +1,85 @@
+#pragma once
+
+// Placed polygons built by hand for the polygon tests: a closed contour at level 0,
+// internal points, an empty link list and no text list (the text walks are the text
+// lists' own tests), under fresh marker settings and round text measures.
+
+#include "Laybook/marker/contours/MarkPointObject.h"
+#include "Laybook/marker/contours/VecteursObjectTable.h"
+#include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "Laybook/marker/text/TextObject.h"
+#include "tests/Laybook/FakeTextMetrics.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+namespace PolygoneTest {
+
+typedef std::pair<double, double> XY;
+
+inline KivSystem::CDbVecteursObjectTable* liste(std::initializer_list<XY> points)
+{
+    auto* l = KivSystem::Nouvelle_Liste_De_N_Vecteurs(static_cast<short>(points.size()));
+    short i = 0;
+    for (XY const& p : points) {
+        (*l)[i].x = p.first;
+        (*l)[i].y = p.second;
+        ++i;
+    }
+    return l;
+}
+
+inline std::vector<XY> points(KivSystem::CDbVecteursObjectTable const* l)
+{
+    std::vector<XY> out;
+    if (l == nullptr)
+        return out;
+    for (short i = 0; i < l->Get_Nb_Points(); ++i)
+        out.emplace_back((*l)[i].x, (*l)[i].y);
+    return out;
+}
+
+// A rectangle of w by h from (x, y), counter-clockwise, closed.
+inline KivSystem::CDbVecteursObjectTable* rectangle(double x, double y, double w, double h)
+{
+    return liste({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}});
+}
+
+// Level 0 the rectangle, one internal point at its middle, rectangle and label
+// centre computed, no texts.
+inline KivSystem::CDbPolygone* polygone(double x = 0.0, double y = 0.0, double w = 10.0, double h = 4.0)
+{
+    auto* p = new KivSystem::CDbPolygone(0, 1, 0, 0);
+    KivSystem::Detruire_Liste_De_Vecteurs(&p->Liste_Vect_Contour[0]);
+    p->Liste_Vect_Contour[0] = rectangle(x, y, w, h);
+    (*p->Liste_Vect_Internes)[0].x = x + w / 2.0;
+    (*p->Liste_Vect_Internes)[0].y = y + h / 2.0;
+    KivSystem::CDbTextObject::Detruire_Liste_De_Textes(&p->Textes);
+    p->Calc_Rect_Englobant_Selon_Dernier_Contour(true);
+    return p;
+}
+
+inline void expectPoints(KivSystem::CDbVecteursObjectTable const* l, std::vector<XY> const& expected, double tol = 1e-9)
+{
+    std::vector<XY> const got = points(l);
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_NEAR(got[i].first, expected[i].first, tol) << "point " << i;
+        EXPECT_NEAR(got[i].second, expected[i].second, tol) << "point " << i;
+    }
+}
+
+class Fixture : public ::testing::Test
+{
+protected:
+    Fixture() { KivSystem::CDbMarkerShareGlobales::instance(); }
+    ~Fixture() override { KivSystem::CDbMarkerShareGlobales::Reset_Instance(); }
+
+    LaybookTest::ScopedTextMetrics metrics;
+};
+
+} // namespace PolygoneTest
