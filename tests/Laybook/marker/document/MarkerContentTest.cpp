@@ -21,6 +21,7 @@
 #include "Laybook/marker/styles/PieceRefreshObject.h"
 #include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/pattern/links/Lien_Objet.h"
+#include "tests/KivCore/view/ViewFakes.h"
 #include "tests/support/Throws.h"
 
 #include <QSettings>
@@ -608,6 +609,13 @@ TEST(MarkerContent, SectionAndFlagSettersStoreTheirValues)
     // Locking stores the flag, then waits for the deselection of every guide line.
     EXPECT_EQ(thrownText<FatalError>([&] { drawing.setLockGuidesLine(true); }), kNotBuilt);
     EXPECT_TRUE(drawing.getLockGuidesLine());
+
+    // The free punch container is stored before it is filled, so it is freed with the
+    // drawing even when the extraction fails.
+    EXPECT_EQ(thrownText<FatalError>([&] { drawing.Creer_Poincons_Libres_Parvex(nullptr); }), kNotBuilt);
+    EXPECT_NE(drawing.Poincons_Libres_Parvex, nullptr);
+    drawing.Detruire_Poincons_Libres_Parvex();
+    EXPECT_EQ(drawing.Poincons_Libres_Parvex, nullptr);
 }
 
 // Calls that wait for the style breakdown reads.
@@ -638,4 +646,21 @@ TEST(MarkerContent, DestructionGoesOnWhenADestroyingCallFails)
     drawing.setPrintLayerObjectTable(drawing.getLayerObjectTable());
     drawing.Poincons_Libres_Parvex = new CDbConteneurPoinconsLibres();
     EXPECT_NO_THROW(delete d);
+}
+
+// With a document view active, its horizontal scale converts; without one, the table.
+TEST(MarkerContent, ScreenLengthsFollowTheActiveViewScale)
+{
+    CDbMarkerDrawing drawing;
+    double const fromTable = 100.0 / CDbMarkerShareGlobales::instance()->getMtcCM()[7];
+    KivTest::FakeSceneFactory factory;
+    ToolManager tools;
+    KivTest::FakeMainWindow window(&tools);
+    EXPECT_EQ(drawing.Pixel_A_CM_En_X(100.0), fromTable) << "no active window";
+    DocumentView view;
+    view.scale(4.0, 2.0);
+    window.openActive(new KivTest::FakeDocumentWindow(&view));
+    ASSERT_GT(view.getScale().first, 0.0);
+    EXPECT_DOUBLE_EQ(drawing.Pixel_A_CM_En_X(100.0), 100.0 / view.getScale().first);
+    EXPECT_NE(view.getScale().first, view.getScale().second);
 }
