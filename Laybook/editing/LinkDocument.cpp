@@ -73,4 +73,9 @@ void Mettre_Points_Match_Link_Piece(CDbPieceObject*, CDbPolygone*)
     KIV_NOT_BUILT_YET();
 }
 
+bool Un_Poly_Selectionne_En_Link_View(CDbPolygoneTable*, short*, bool*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
 } // namespace KivSystem

@@ -35,6 +35,11 @@ short t_Vue_Outils_Charte::Avoir_Index_Style_Courant() const
     KIV_NOT_BUILT_YET();
 }
 
+short t_Vue_Outils_Charte::Nb_Polygones_Selection() const
+{
+    KIV_NOT_BUILT_YET();
+}
+
 void t_Vue_Outils_Charte::Appliquer_Edition()
 {
     KIV_NOT_BUILT_YET();

@@ -86,7 +86,8 @@ public:
     CDbTissusObject* Avoir_Tissu_Courant() const;
     short Get_Nb_Tissus() const { return static_cast<short>(Tissus.size()); }
     short Get_Nb_Layers() const { return static_cast<short>(Layers.size()); }
-    CDbLayerObject*& Avoir_Layer(short position) { return Layers[position]; }
+    // AssertionError outside the layers.
+    CDbLayerObject*& Avoir_Layer(short position);
     short Get_Tissu_Courant() const { return Tissu_Courant; }
     void Set_Tissu_Courant(short fabric) { Tissu_Courant = fabric; }
     CDbStyleObjectTable* Get_Styles() const { return Styles; }
@@ -99,10 +100,13 @@ public:
     // Also deselects every guide line.
     void setLockGuidesLine(bool lock);
     bool getLockGuidesLine() const { return Bloquer_Lignes_Guides; }
+    // 1 to 15: below 1 the default 7, above 15 the last entry.
+    void Set_Index_Unite_Ecran(int index);
     bool Document_Est_En_Manuel_Fuse() const { return Etat_Manuel_Fuse != 0; }
     void Set_Etat_Manuel_Fuse_Document(short state);
     bool Est_Document_Hybride() const;
     void Detruire_Poincons_Libres_Parvex();
+    // A previous container is not destroyed.
     void Creer_Poincons_Libres_Parvex(CDbTissusObject* fabric);
     void Ouvrir_Tool_View();
     void Fermer_Tool_View();
@@ -153,9 +157,8 @@ public:
     // Widths, lengths and values shown.
     void Get_Largeur_Tissu_Si_Commune(CDbTissusObject* fabric, bool stored, bool* common, double* width) const;
     void Calculer_La_Longueur_Occupee_Des_Layers(CDbTissusObject* fabric, bool stored, double* length) const;
-    void Calculer_Les_Valeurs_A_Afficher_Des_Layers(CDbTissusObject* fabric, bool stored, short* error,
-                                                    short* garments, short* toPlace, short* placed, double* length,
-                                                    double* area) const;
+    void Calculer_Les_Valeurs_A_Afficher_Des_Layers(CDbTissusObject* fabric, bool stored, short* error, short* garments,
+                                                    short* toPlace, short* placed, double* length, double* area) const;
     void Calcule_Dessine_Longueur_Occupee_Section(short section, CDbTissusObject* fabric, short layer, short* err);
     void Update_Tissus_Nb_Grandeurs(short* error);
     bool Reste_Des_Pieces_A_Placer(CDbTissusObject* fabric, short layer);
@@ -280,6 +283,9 @@ short Get_Tissu_Document_Pour_Tissu_Style(CDbMarkerDrawing* drawing, t_1_Based s
 short Get_Par_Defaut_Coord_Bas_Data_Window();
 // length / count, 0 for no count.
 void Retourne_Estimation_Placement(double length, short count, double* result);
+// No computation is fixed for these widths: both raise AssertionError.
+double Largeur_Disponible_Stand(CDbMarkerDrawing const* drawing);
+double Largeur_Disponible_Plan(CDbMarkerDrawing const* drawing);
 
 // Repairs, display lists and size lists.
 void Eliminer_Listes_Grandeurs_Layer_Inutiles(CDbMarkerDrawing* drawing);
@@ -297,8 +303,9 @@ void Get_Listes_Piece_Grandeur(CDbMarkerDrawing* drawing, CDbPieceObject* piece,
                                CDbLiensObjectTable** links, t_NIntListe_Indicee<void*>** texts, bool* computed);
 void Get_Copie_Liste_Contour_Piece_Grandeur(CDbMarkerDrawing* drawing, t_Gradation* nest, CDbPieceObject* piece,
                                             short size, short* err, CDbVecteursObjectTable** outline);
-CDbGrPolysObject* Copie_Liste_De_GrPolys_Places_Des_Layers(
-    CDbMarkerDrawing const* drawing, short section, CDbTissusObject* fabric, bool forCutting,
-    std::list<std::pair<CDbGrPolysObject*, short>>* placed, short* err);
+CDbGrPolysObject* Copie_Liste_De_GrPolys_Places_Des_Layers(CDbMarkerDrawing const* drawing, short section,
+                                                           CDbTissusObject* fabric, bool forCutting,
+                                                           std::list<std::pair<CDbGrPolysObject*, short>>* placed,
+                                                           short* err);
 
 } // namespace KivSystem

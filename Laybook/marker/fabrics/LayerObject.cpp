@@ -4,9 +4,16 @@
 
 namespace KivSystem {
 
+CDbLayerObject*& CDbLayerObjectTable::operator[](short position)
+{
+    KIV_ASSERT(position >= 0 && position < size());
+    return QVector<CDbLayerObject*>::operator[](position);
+}
+
 void CDbLayerObjectTable::clearContents()
 {
-    KIV_NOT_BUILT_YET();
+    qDeleteAll(*this);
+    clear();
 }
 
 void CDbLayerObjectTable::remove(short, short*)

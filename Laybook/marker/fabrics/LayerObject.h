@@ -29,8 +29,8 @@ class CDbLayerObjectTable : public QVector<CDbLayerObject*>
 public:
     explicit CDbLayerObjectTable(int n = 0) : QVector<CDbLayerObject*>(n, nullptr) {}
 
-    // 0-based, unchecked.
-    CDbLayerObject*& operator[](short position) { return QVector<CDbLayerObject*>::operator[](position); }
+    // 0-based; AssertionError outside the table.
+    CDbLayerObject*& operator[](short position);
 
     void clearContents();
     // 0-based; 3048 past the count.

@@ -23,9 +23,10 @@ CDbTissuStylesObjectTable::~CDbTissuStylesObjectTable()
     delete Styles;
 }
 
-CDbLiensPiecesTableObject* CDbTissuStylesObjectTable::Get_L_Liens_Pieces(short)
+CDbLiensPiecesTableObject* CDbTissuStylesObjectTable::Get_L_Liens_Pieces(short p)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(p >= 0 && p < Styles->size());
+    return Styles->at(p).Liens_Pieces;
 }
 
 void CDbTissuStylesObjectTable::Set_L_Liens_Pieces(short, CDbLiensPiecesTableObject*)

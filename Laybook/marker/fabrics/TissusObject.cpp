@@ -381,6 +381,11 @@ bool CDbTissusObject::Au_Moins_Une_Ligne(short) const
     KIV_NOT_BUILT_YET();
 }
 
+bool CDbTissusObject::Un_Poly_Selectionne_En_Cut_View(short, CDbGrPolysObject**, bool*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
 bool CDbTissusObject::A_Une_Liste_Text_Layer(short) const
 {
     KIV_NOT_BUILT_YET();

@@ -119,12 +119,12 @@ void CDbStyleObject::Active_Link_Info()
 
 void CDbStyleObject::UnLink_Info()
 {
-    KIV_NOT_BUILT_YET();
+    Link_Info->Actif = false;
 }
 
 bool CDbStyleObject::Est_Linked()
 {
-    KIV_NOT_BUILT_YET();
+    return Link_Info->Actif;
 }
 
 void CDbStyleObject::writeLinkInfo(QDataStream&, short, bool)
