@@ -45,6 +45,8 @@ void Recalculer_Et_Redessiner_Longueur_Du_Layer(CDbMarkerDrawing*, CDbTissusObje
     KIV_NOT_BUILT_YET();
 }
 
+namespace DbCommun {
+
 void Tester_Placement_Modifie_Apres_Deplacement(CDbMarkerDrawing*, CDbTissusObject*, short)
 {
     KIV_NOT_BUILT_YET();
@@ -66,5 +68,7 @@ void Retourner_Vect_Trans_Drag(CDbMarkerDrawing*, short, Rect_Reel, double, bool
 {
     KIV_NOT_BUILT_YET();
 }
+
+} // namespace DbCommun
 
 } // namespace KivSystem
