@@ -1,10 +1,61 @@
 #include "Laybook/marker/contours/Splitter_Liste_Vect.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/MarkerNumeric.h"
+#include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
+#include "Laybook/marker/contours/Nettoyage_Liste_Vect.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 
+#include <memory>
+
 namespace KivSystem {
+
+namespace {
+
+// A crossing this close to the point before it is that point.
+constexpr double k_Tol_Croisement = 0.00006;
+
+enum class Cote { Sur_Ligne, Dessus, Dessous };
+
+// A side's list is sized for the usual case; a contour that crosses the line more
+// often than that makes it grow, up to the list's own limit.
+void Assurer_Place(CDbVecteursObjectTable* list, short count)
+{
+    if (count >= list->Get_Nb_Points())
+        list->push_back(Point_Vierge());
+}
+
+void Ecrire_Point(CDbVecteursObjectTable* list, short* count, CDbMarkPointObject const& p)
+{
+    Assurer_Place(list, *count);
+    (*list)[*count] = p;
+    ++*count;
+}
+
+void Ajouter_Croisement(CDbVecteursObjectTable* list, short* count, CDbMarkPointObject const& p)
+{
+    Assurer_Place(list, *count);
+    Ajoute_Point_Inter_A_Liste(list, p, count);
+}
+
+// Until the punch records are copied the sides share them with the source: a side
+// dropped half made goes without them.
+using Liste_Partagee = std::unique_ptr<CDbVecteursObjectTable>;
+
+} // namespace
+
+void Rendre_Point_Simple(CDbMarkPointObject* p, bool keepCharacteristic)
+{
+    KIV_ASSERT(p != nullptr);
+    if (!keepCharacteristic)
+        p->Caracteristique = 1;
+    p->Punch = nullptr;
+    p->Flag = false;
+    p->Etat_Match = 0;
+    p->Bout_Symetrique = e_Bout_Sym_Aucun;
+    p->Monte_Descend = false;
+}
 
 t_Splitter_Liste_Vect::t_Splitter_Liste_Vect(CDbVecteursObjectTable* list, double coordinate, bool fold)
     : Liste(list), Coord_Split(coordinate), Fold(fold)
@@ -12,70 +63,170 @@ t_Splitter_Liste_Vect::t_Splitter_Liste_Vect(CDbVecteursObjectTable* list, doubl
     KIV_ASSERT(list != nullptr);
 }
 
-double t_Splitter_Liste_Vect_X::Get_Coord(short) const
+bool t_Splitter_Liste_Vect::Coord_Superieure_A_Split(short index) const
 {
-    KIV_NOT_BUILT_YET();
+    return Get_Coord(index) > Coord_Split;
 }
 
-double t_Splitter_Liste_Vect_X::Get_Autre_Coord(short) const
+bool t_Splitter_Liste_Vect::Coord_Inferieure_A_Split(short index) const
 {
-    KIV_NOT_BUILT_YET();
+    return Coord_Split > Get_Coord(index);
 }
 
-void t_Splitter_Liste_Vect_X::Calc_Pt_Inter(short, CDbMarkPointObject*) const
+bool t_Splitter_Liste_Vect::Coord_Egale_Split(short index) const
 {
-    KIV_NOT_BUILT_YET();
+    return Sont_Egaux(Get_Coord(index), Coord_Split);
 }
 
-void t_Splitter_Liste_Vect_X::Effectue_Fold(CDbVecteursObjectTable*) const
+double t_Splitter_Liste_Vect::Calc_Facteur(short index) const
 {
-    KIV_NOT_BUILT_YET();
+    t_1_Based const k(index);
+    t_1_Based const avant(static_cast<short>(k - 1));
+    double const coord = Get_Coord(k);
+    return (coord - Coord_Split) / (coord - Get_Coord(avant));
 }
 
-double t_Splitter_Liste_Vect_Y::Get_Coord(short) const
+void t_Splitter_Liste_Vect::Split_Listes(CDbVecteursObjectTable** lowerSide, CDbVecteursObjectTable** upperSide)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(lowerSide != nullptr && upperSide != nullptr);
+    short const n = Liste->Get_Nb_Points();
+    short const place = static_cast<short>(n + n / 2);
+    Liste_Partagee dessus(Nouvelle_Liste_De_N_Vecteurs(place));
+    Liste_Partagee dessous(Nouvelle_Liste_De_N_Vecteurs(place));
+    short nbDessus = 0;
+    short nbDessous = 0;
+
+    // A point within the tolerance of the line is on it, whichever side it leans to.
+    auto const cote = [this](short k) {
+        if (Coord_Egale_Split(k))
+            return Cote::Sur_Ligne;
+        return Coord_Superieure_A_Split(k) ? Cote::Dessus : Cote::Dessous;
+    };
+
+    short k = 1;
+    while (k <= n) {
+        Cote const courant = cote(k);
+        if (courant == Cote::Sur_Ligne) {
+            for (; k <= n && cote(k) == Cote::Sur_Ligne; ++k) {
+                Ecrire_Point(dessus.get(), &nbDessus, (*Liste)[static_cast<short>(k - 1)]);
+                Ecrire_Point(dessous.get(), &nbDessous, (*Liste)[static_cast<short>(k - 1)]);
+            }
+            continue;
+        }
+        CDbVecteursObjectTable* const cible = courant == Cote::Dessus ? dessus.get() : dessous.get();
+        short* const nbCible = courant == Cote::Dessus ? &nbDessus : &nbDessous;
+        for (; k <= n && cote(k) == courant; ++k)
+            Ecrire_Point(cible, nbCible, (*Liste)[static_cast<short>(k - 1)]);
+        if (k <= n && cote(k) != Cote::Sur_Ligne) {
+            CDbMarkPointObject croisement;
+            Calc_Pt_Inter(k, &croisement);
+            Ajouter_Croisement(dessus.get(), &nbDessus, croisement);
+            Ajouter_Croisement(dessous.get(), &nbDessous, croisement);
+        }
+    }
+
+    Garantit_Premier_Et_Dernier_Vecteurs_Identiques(dessus.get(), nbDessus);
+    Garantit_Premier_Et_Dernier_Vecteurs_Identiques(dessous.get(), nbDessous);
+    Effectue_Fold(dessous.get());
+    Duplique_Poincons_Dans_Liste(dessus.get());
+    Duplique_Poincons_Dans_Liste(dessous.get());
+    *lowerSide = dessous.release();
+    *upperSide = dessus.release();
 }
 
-double t_Splitter_Liste_Vect_Y::Get_Autre_Coord(short) const
+namespace {
+
+// The crossing between points g - 1 and g of the contour; surX when the line is x = c.
+void Croisement(CDbVecteursObjectTable const& list, short g, double autreG, double autreAvant, double facteur,
+                bool surX, double c, CDbMarkPointObject* out)
 {
-    KIV_NOT_BUILT_YET();
+    t_1_Based const k(g);
+    *out = list[static_cast<short>(k - 1)];
+    Rendre_Point_Simple(out, false);
+    double const autre = autreG - (autreG - autreAvant) * facteur;
+    (surX ? out->x : out->y) = c;
+    (surX ? out->y : out->x) = autre;
+    if (k > 1) {
+        CDbMarkPointObject const& avant = list[static_cast<short>(k - 2)];
+        if (avant.equal(*out, k_Tol_Croisement)) {
+            *out = avant;
+            Rendre_Point_Simple(out, true);
+        }
+    }
 }
 
-void t_Splitter_Liste_Vect_Y::Calc_Pt_Inter(short, CDbMarkPointObject*) const
+} // namespace
+
+double t_Splitter_Liste_Vect_X::Get_Coord(short index) const
 {
-    KIV_NOT_BUILT_YET();
+    t_1_Based const k(index);
+    return Liste->Get_Point_Mk(t_0_Based(static_cast<short>(k - 1))).x;
 }
 
-void t_Splitter_Liste_Vect_Y::Effectue_Fold(CDbVecteursObjectTable*) const
+double t_Splitter_Liste_Vect_X::Get_Autre_Coord(short index) const
 {
-    KIV_NOT_BUILT_YET();
+    t_1_Based const k(index);
+    return Liste->Get_Point_Mk(t_0_Based(static_cast<short>(k - 1))).y;
 }
 
-void t_Splitter_Liens_X::Initialise_Int(CDbMarkPointObject*, CDbMarkPointObject*)
+void t_Splitter_Liste_Vect_X::Calc_Pt_Inter(short index, CDbMarkPointObject* out) const
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(out != nullptr);
+    t_1_Based const g(index);
+    Croisement(*Liste, g, Get_Autre_Coord(g), Get_Autre_Coord(static_cast<short>(g - 1)), Calc_Facteur(g), true,
+               Coord_Split, out);
 }
 
-bool t_Splitter_Liens_X::Teste_Lien(CDbVecteursObjectTable*, short)
+void t_Splitter_Liste_Vect_X::Effectue_Fold(CDbVecteursObjectTable* list) const
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(list != nullptr);
 }
 
-void t_Splitter_Liens_Y::Initialise_Int(CDbMarkPointObject*, CDbMarkPointObject*)
+double t_Splitter_Liste_Vect_Y::Get_Coord(short index) const
 {
-    KIV_NOT_BUILT_YET();
+    t_1_Based const k(index);
+    return Liste->Get_Point_Mk(t_0_Based(static_cast<short>(k - 1))).y;
 }
 
-bool t_Splitter_Liens_Y::Teste_Lien(CDbVecteursObjectTable*, short)
+double t_Splitter_Liste_Vect_Y::Get_Autre_Coord(short index) const
 {
-    KIV_NOT_BUILT_YET();
+    t_1_Based const k(index);
+    return Liste->Get_Point_Mk(t_0_Based(static_cast<short>(k - 1))).x;
 }
 
-bool Split_Liens_Y(CDbVecteursObjectTable*, CDbLiensObjectTable*, CDbVecteursObjectTable**, CDbLiensObjectTable**, bool,
-                   double, short*)
+void t_Splitter_Liste_Vect_Y::Calc_Pt_Inter(short index, CDbMarkPointObject* out) const
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(out != nullptr);
+    t_1_Based const g(index);
+    Croisement(*Liste, g, Get_Autre_Coord(g), Get_Autre_Coord(static_cast<short>(g - 1)), Calc_Facteur(g), false,
+               Coord_Split, out);
+}
+
+// The lower half laid over the upper one, as a piece cut on a fold; reversed so that
+// it runs counter-clockwise again.
+void t_Splitter_Liste_Vect_Y::Effectue_Fold(CDbVecteursObjectTable* list) const
+{
+    KIV_ASSERT(list != nullptr);
+    if (!Fold)
+        return;
+    list->Sym_X_Liste_Vect(Coord_Split);
+    list->Inverser_Ordre_Sommets_Liste_Vect();
+}
+
+void Split_L_Vect_x(CDbVecteursObjectTable* list, CDbVecteursObjectTable** left, CDbVecteursObjectTable** right,
+                    double x)
+{
+    KIV_ASSERT(list != nullptr && left != nullptr && right != nullptr);
+    t_Splitter_Liste_Vect_X splitter(list, x);
+    splitter.Split_Listes(left, right);
+}
+
+void Split_L_Vect_y(CDbVecteursObjectTable* list, CDbVecteursObjectTable** upper, CDbVecteursObjectTable** lower,
+                    double y, bool fold)
+{
+    KIV_ASSERT(list != nullptr && upper != nullptr && lower != nullptr);
+    t_Splitter_Liste_Vect_Y splitter(list, y, fold);
+    splitter.Split_Listes(lower, upper);
 }
 
 } // namespace KivSystem

@@ -56,10 +56,7 @@ public:
 class t_Splitter_Liste_Vect_Y : public t_Splitter_Liste_Vect
 {
 public:
-    t_Splitter_Liste_Vect_Y(CDbVecteursObjectTable* list, double y, bool fold)
-        : t_Splitter_Liste_Vect(list, y, fold)
-    {
-    }
+    t_Splitter_Liste_Vect_Y(CDbVecteursObjectTable* list, double y, bool fold) : t_Splitter_Liste_Vect(list, y, fold) {}
 
     double Get_Coord(short index) const override;
     double Get_Autre_Coord(short index) const override;
@@ -106,6 +103,11 @@ public:
     void Initialise_Int(CDbMarkPointObject* a, CDbMarkPointObject* b) override;
     bool Teste_Lien(CDbVecteursObjectTable* points, short index) override;
 };
+
+// A point made on a split line carries nothing of the point it was copied from but its
+// position and, when kept, its characteristic: characteristic 1, no punch record, flag,
+// match state, symmetric end and lift cleared. The punch record is left to its owner.
+void Rendre_Point_Simple(CDbMarkPointObject* p, bool keepCharacteristic);
 
 // Below the line into the first result, above into the second; points on the line
 // go to both. The source is not changed; the caller owns the results.

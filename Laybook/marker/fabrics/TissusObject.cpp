@@ -19,6 +19,7 @@
 #include "Laybook/pattern/grading/Gradation.h"
 #include "Laybook/pattern/notches/Notch.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QList>
 #include <QString>
@@ -386,9 +387,12 @@ bool CDbTissusObject::Un_Poly_Selectionne_En_Cut_View(short, CDbGrPolysObject**,
     KIV_NOT_BUILT_YET();
 }
 
-bool CDbTissusObject::A_Une_Liste_Text_Layer(short) const
+bool CDbTissusObject::A_Une_Liste_Text_Layer(short position) const
 {
-    KIV_NOT_BUILT_YET();
+    if (Layers == nullptr || position < 0 || position >= Layers->size())
+        return false;
+    CDbLayerTissuObject const* const layer = (*Layers)[position];
+    return layer != nullptr && layer->Textes != nullptr;
 }
 
 void CDbTissusObject::Traiter_Keep_Internal_Modifie_Layer(CDbMarkerDrawing*, short, short*)
@@ -396,9 +400,11 @@ void CDbTissusObject::Traiter_Keep_Internal_Modifie_Layer(CDbMarkerDrawing*, sho
     KIV_NOT_BUILT_YET();
 }
 
-double CDbTissusObject::Get_Largeur_Layer_Tissu(short)
+double CDbTissusObject::Get_Largeur_Layer_Tissu(short layer)
 {
-    KIV_NOT_BUILT_YET();
+    if (Layers == nullptr || layer < 1 || layer > Layers->size() || (*Layers)[layer - 1] == nullptr)
+        KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Invalid layer.")));
+    return (*Layers)[layer - 1]->Largeur;
 }
 
 void CDbTissusObject::Set_Largeur_Layer_Tissu(short, double)

@@ -3,6 +3,7 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/containers/NIntListe.h"
+#include "Laybook/editing/Stand_By.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/geo/Rect_Util_Marker.h"
@@ -10,13 +11,17 @@
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/document/Document.h"
+#include "Laybook/marker/fabrics/LayerTissuObject.h"
+#include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/marker/settings/PrefDisplayPrint.h"
+#include "Laybook/marker/text/TextObjectIter.h"
 #include "Laybook/pattern/objects/Objet_KIV.h"
 #include "Laybook/pattern/points/Point_KIV.h"
 #include "Laybook/render/MarkerRender.h"
 #include "Laybook/support/TextMetrics.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QList>
 #include <QString>
@@ -81,9 +86,31 @@ void CDbTextObject::draw(CDbMarkerDrawing* drawing, DrawContext const& context, 
     render.drawTextObject(drawing, getWorkSection(), 0.0, this, false, Second_Flag, &code);
 }
 
-void CDbTextObject::Transform(CDbMarkerDrawing*, CDbTissusObject*, short, CDbMarkPointObject&)
+// The layer is checked before its texts are read; the drag is limited on the selected
+// texts of the layer, a copy being measured by its source.
+void CDbTextObject::Transform(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer, CDbMarkPointObject& v)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(fabric != nullptr);
+    double const largeur = fabric->Get_Largeur_Layer_Tissu(layer);
+    short const position = static_cast<short>(layer - 1);
+    t_Liste_VoidPtr const* const textes = (*fabric->Layers)[position]->Textes;
+    KIV_ASSERT(textes != nullptr && textes->Get_Nb_Elements() > 0);
+    CTextLayerTableIter iter(*fabric, position);
+    Rect_Reel rect;
+    for (CDbTextObject* texte : Textes_Du_Parcours(&iter)) {
+        if (!texte->Get_Selection())
+            continue;
+        CDbMarkerObject* const source = texte->cloned();
+        rect.Englobe(source != nullptr ? source->boundingRealRect()
+                                       : Mk_TEXT_Get_Rect_Englobant(e_Affichage_Rect_Selection));
+    }
+    short code = 0;
+    CDbMarkPointObject fin;
+    DbCommun::Retourner_Vect_Trans_Drag(drawing, getWorkSection(), rect, largeur, false, false, v,
+                                        CDbMarkerShareGlobales::instance()->getOriginePoint(), &code, &v, &fin);
+    if (code != 0)
+        KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error:transform fail.")));
+    Add_Vect_Texte(v);
 }
 
 CDbMarkerObject* CDbTextObject::clone(bool)
@@ -103,9 +130,12 @@ CDbMarkerObject* CDbTextObject::clone(bool)
     return copie.release();
 }
 
-void CDbTextObject::exchangeInfos(CDbMarkerObject*, short*)
+// Anything but a text is left alone, its code included.
+void CDbTextObject::exchangeInfos(CDbMarkerObject* other, short* err)
 {
-    KIV_NOT_BUILT_YET();
+    CDbTextObject* const texte = qobject_cast<CDbTextObject*>(other);
+    if (texte != nullptr)
+        Mk_TEXT_Remplacer_Par(texte, err);
 }
 
 short CDbTextObject::addObject(Document* document, CDbTissusObject* fabric, short layer)
@@ -186,9 +216,10 @@ bool CDbTextObject::Mk_TEXT_Icone_Est_Visible() const
     return Point_Dans_Rectangle(&hautGauche, &rect) && Point_Dans_Rectangle(&basDroite, &rect);
 }
 
-void CDbTextObject::Add_Vect_Texte(CDbMarkPointObject const&)
+void CDbTextObject::Add_Vect_Texte(CDbMarkPointObject const& v)
 {
-    KIV_NOT_BUILT_YET();
+    Centre.x += v.x;
+    Centre.y += v.y;
 }
 
 namespace {
@@ -335,72 +366,6 @@ QVector<CDbTextObject::Character> CDbTextObject::breakUp() const
         return {};
     return breakUp(Lignes.join(QLatin1Char('\n')), charWidth(Taille_Lettre), charHeight(Taille_Lettre), Taille_Lettre,
                    QFlags<Qt::AlignmentFlag>::fromInt(Alignement), pathPoints());
-}
-
-bool CDbTextObject::Dupliquer_Liste_De_Textes(CDbTextObjectIter*, t_NIntListe_Indicee<void*>**)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbTextObject::Extraire_Texte_De_Liste_Textes(CDbTextObject*, t_NIntListe_Indicee<void*>*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbTextObject::Set_Section_Liste_Textes(CDbTextObjectIter*, short)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-short CDbTextObject::Get_Text_Dans_Quelle_Section(CDbTextObject const&, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-bool CDbTextObject::Split_L_Textes_y(CDbTextObjectIter*, t_NIntListe_Indicee<void*>**, t_NIntListe_Indicee<void*>**,
-                                     double, bool)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbTextObject::Rot_Liste_Textes_90(CDbTextObjectIter*, t_Point2D const&)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbTextObject::Rot_Liste_Textes_Moins_90(CDbTextObjectIter*, t_Point2D const&)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbTextObject::Rot_Liste_Textes_180(CDbTextObjectIter*, t_Point2D const&)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbTextObject::Rotation_Fine_Liste_Textes(CDbTextObjectIter*, double*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbTextObject::Sym_X_Liste_Textes(CDbTextObjectIter*, double)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbTextObject::Sym_Y_Liste_Textes(CDbTextObjectIter*, double)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbTextObject::Scale_X_Y_Liste_Textes(CDbTextObjectIter*, CDbMarkPointObject const&, float, float)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbTextObject::Add_Vect_Liste_Textes(CDbTextObjectIter*, t_Point2D const&)
-{
-    KIV_NOT_BUILT_YET();
 }
 
 } // namespace KivSystem

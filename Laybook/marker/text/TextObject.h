@@ -40,10 +40,7 @@ class CDbTextObjectIter;
 
 // How a text's rectangle is measured: 0 the block itself (drawing, grouping, export);
 // 1 the block widened by 1.5 on each side (picking and selection copies).
-enum e_Affichage_Rect : std::int32_t {
-    e_Affichage_Rect_Bloc = 0,
-    e_Affichage_Rect_Selection = 1
-};
+enum e_Affichage_Rect : std::int32_t { e_Affichage_Rect_Bloc = 0, e_Affichage_Rect_Selection = 1 };
 
 class CDbTextObject : public CDbMarkerObject
 {
