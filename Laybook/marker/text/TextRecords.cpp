@@ -16,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
-#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -32,9 +31,6 @@ namespace {
 constexpr short k_Version_Texte_Complet = 5000;
 // Older records have no work section.
 constexpr short k_Version_Sans_Section = 299;
-constexpr short k_Code_Gauche = -2;
-constexpr short k_Code_Droite = -1;
-constexpr short k_Code_Centre = 1;
 constexpr short k_Element_Point = 0;
 constexpr short k_Element_Courbe = 1;
 // The slots of a curve's inner points.
@@ -55,56 +51,6 @@ void refuserCompte(qsizetype nombre)
     if (nombre > k_Compte_Max)
         KIV_THROW(FatalError(QCoreApplication::translate(k_Contexte, "Unexpected error.")));
 }
-
-short codeAlignement(std::int32_t alignement)
-{
-    if (alignement == Qt::AlignLeft)
-        return k_Code_Gauche;
-    if (alignement == Qt::AlignRight)
-        return k_Code_Droite;
-    return k_Code_Centre;
-}
-
-std::int32_t alignementDuCode(short code)
-{
-    if (code == k_Code_Gauche)
-        return Qt::AlignLeft;
-    if (code == k_Code_Droite)
-        return Qt::AlignRight;
-    return Qt::AlignHCenter;
-}
-
-short codeTaille(short taille)
-{
-    const QMap<int, int> table = letterSizeMap();
-    for (auto it = table.cbegin(); it != table.cend(); ++it) {
-        if (it.value() == taille)
-            return short(it.key());
-    }
-    return 0;
-}
-
-short tailleDuCode(short code)
-{
-    return short(letterSizeMap().value(code, 0));
-}
-
-// Owns the objects of a path being read until it is handed over.
-class CheminLu
-{
-public:
-    CheminLu() = default;
-    CheminLu(CheminLu const&) = delete;
-    CheminLu& operator=(CheminLu const&) = delete;
-    ~CheminLu() { destroyTextPath(mObjets); }
-
-    QList<t_Objet_KIV*> const& objets() const { return mObjets; }
-    void ajouter(std::unique_ptr<t_Objet_KIV> objet) { mObjets.append(objet.release()); }
-    QList<t_Objet_KIV*> remettre() { return std::exchange(mObjets, {}); }
-
-private:
-    QList<t_Objet_KIV*> mObjets;
-};
 
 std::unique_ptr<t_Point_KIV> lirePoint(QDataStream& stream, int version)
 {
@@ -131,7 +77,7 @@ void ecrireCourbe(QDataStream& stream, int version, Courbe_Objet const& courbe)
 
 // The curve element whose first end is the last object read; its second end is the
 // element after it, which the count must still hold. Null on a short stream.
-std::unique_ptr<Courbe_Objet> lireCourbe(QDataStream& stream, int version, CheminLu const& chemin)
+std::unique_ptr<Courbe_Objet> lireCourbe(QDataStream& stream, int version, TextPathBuilder const& chemin)
 {
     std::unique_ptr<Courbe_Objet> courbe(new Courbe_Objet());
     courbe->Allouer_Points_Internes();
@@ -139,7 +85,7 @@ std::unique_ptr<Courbe_Objet> lireCourbe(QDataStream& stream, int version, Chemi
     if (!fluxIntact(stream))
         return nullptr;
     courbe->Set_Num_ID(id);
-    courbe->Set_Extremite(1, dynamic_cast<t_Point_KIV*>(chemin.objets().last()));
+    courbe->Set_Extremite(1, dynamic_cast<t_Point_KIV*>(chemin.objects().last()));
     courbe->Vecteur_Ctl->read(stream, version);
     for (int k = k_Premier_Interne; k <= k_Dernier_Interne && fluxIntact(stream); ++k)
         courbe->Vecteurs[k]->read(stream, version);
@@ -192,7 +138,7 @@ void writePath(QDataStream& stream, int version, QList<t_Objet_KIV*> const& path
 QList<t_Objet_KIV*> readPath(QDataStream& stream, int version)
 {
     const short nombre = readValue<short>(stream);
-    CheminLu chemin;
+    TextPathBuilder chemin;
     for (int i = 0; i < nombre; ++i) {
         const short genre = readValue<short>(stream);
         if (!fluxIntact(stream))
@@ -201,10 +147,10 @@ QList<t_Objet_KIV*> readPath(QDataStream& stream, int version)
             std::unique_ptr<t_Point_KIV> point = lirePoint(stream, version);
             if (!fluxIntact(stream))
                 return {};
-            chemin.ajouter(std::move(point));
+            chemin.append(std::move(point));
             continue;
         }
-        KIV_ASSERT(!chemin.objets().isEmpty() && i + 1 < nombre);
+        KIV_ASSERT(!chemin.objects().isEmpty() && i + 1 < nombre);
         std::unique_ptr<Courbe_Objet> courbe = lireCourbe(stream, version, chemin);
         if (!courbe)
             return {};
@@ -216,11 +162,11 @@ QList<t_Objet_KIV*> readPath(QDataStream& stream, int version)
         if (!fluxIntact(stream))
             return {};
         courbe->Set_Extremite(2, fin.get());
-        chemin.ajouter(std::move(courbe));
-        chemin.ajouter(std::move(fin));
+        chemin.append(std::move(courbe));
+        chemin.append(std::move(fin));
         ++i;
     }
-    return chemin.remettre();
+    return chemin.release();
 }
 
 void skipPath(QDataStream& stream, int version)
@@ -247,7 +193,7 @@ void CDbTextObject::write(QDataStream& stream, short version) const
     stream << qint16(Work_Section);
     Centre.write(stream, version, false);
     if (!complet) {
-        stream << qint16(codeAlignement(Alignement)) << qint16(codeTaille(Taille_Lettre));
+        stream << qint16(oldAlignmentCode(Alignement)) << qint16(letterSizeCode(Taille_Lettre));
         writeList(stream, Lignes, [version](QDataStream& s, QString const& ligne) { writeString(s, version, ligne); });
         return;
     }
@@ -274,7 +220,7 @@ void CDbTextObject::read(QDataStream& stream, short version)
     short taille = 0;
     CDbMarkPointObject origine(Origine_Chemin);
     double angle = Angle;
-    CheminLu chemin;
+    TextPathBuilder chemin;
     QStringList lignes;
     const bool complet = version >= k_Version_Texte_Complet;
     if (complet) {
@@ -283,13 +229,13 @@ void CDbTextObject::read(QDataStream& stream, short version)
         origine.read(stream, version, false);
         angle = readValue<short>(stream);
         for (t_Objet_KIV* objet : readPath(stream, version))
-            chemin.ajouter(std::unique_ptr<t_Objet_KIV>(objet));
+            chemin.append(std::unique_ptr<t_Objet_KIV>(objet));
         lignes = readValue<QString>(stream).split(k_Separateur_Lignes, Qt::KeepEmptyParts, Qt::CaseSensitive);
     } else {
         lignes = readList(stream, [version](QDataStream& s) { return readString(s, version); });
         // Old records knew only horizontal codes; their texts stood on the bottom line.
-        alignement = alignementDuCode(alignementLu) | Qt::AlignBottom;
-        taille = tailleDuCode(tailleLue);
+        alignement = alignmentOfOldCode(alignementLu) | Qt::AlignBottom;
+        taille = letterSizeOfCode(tailleLue);
     }
     if (!fluxIntact(stream)) {
         libererPunchLu(centre, Centre);
@@ -306,7 +252,7 @@ void CDbTextObject::read(QDataStream& stream, short version)
         Origine_Chemin = origine;
         Angle = angle;
         destroyTextPath(Chemin);
-        Chemin = chemin.remettre();
+        Chemin = chemin.release();
     }
     short code = 0;
     Set_Min_Max(&code);
