@@ -154,4 +154,45 @@ QMap<int, int> letterSizeMap()
     return table;
 }
 
+short letterSizeCode(short size)
+{
+    const QMap<int, int> table = letterSizeMap();
+    for (auto it = table.cbegin(); it != table.cend(); ++it) {
+        if (it.value() == size)
+            return short(it.key());
+    }
+    return 0;
+}
+
+short letterSizeOfCode(short code)
+{
+    return short(letterSizeMap().value(code, 0));
+}
+
+namespace {
+
+constexpr short k_Code_Gauche = -2;
+constexpr short k_Code_Droite = -1;
+constexpr short k_Code_Centre = 1;
+
+} // namespace
+
+short oldAlignmentCode(int alignment)
+{
+    if (alignment == Qt::AlignLeft)
+        return k_Code_Gauche;
+    if (alignment == Qt::AlignRight)
+        return k_Code_Droite;
+    return k_Code_Centre;
+}
+
+int alignmentOfOldCode(short code)
+{
+    if (code == k_Code_Gauche)
+        return Qt::AlignLeft;
+    if (code == k_Code_Droite)
+        return Qt::AlignRight;
+    return Qt::AlignHCenter;
+}
+
 } // namespace KivSystem

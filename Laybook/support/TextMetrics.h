@@ -71,5 +71,14 @@ void textBlockSize(QStringList const& lines, short size, double* width, double* 
 // Old letter-size codes of the records to point sizes: 3 10, 6 18, 8 24, 10 27,
 // 12 30, 14 36.
 QMap<int, int> letterSizeMap();
+// The code of the first size, in code order, with this point size; 0 for none.
+short letterSizeCode(short size);
+// The point size of a code; 0 for a code not in the table.
+short letterSizeOfCode(short code);
+// Old records knew only horizontal justification: -2 for exactly left (1), -1 for
+// exactly right (2), 1 for any other alignment; reading gives left, right or
+// horizontal centre (4).
+short oldAlignmentCode(int alignment);
+int alignmentOfOldCode(short code);
 
 } // namespace KivSystem

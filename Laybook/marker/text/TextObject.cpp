@@ -325,16 +325,6 @@ void CDbTextObject::Calcul_Centre_Texte(CDbMarkPointObject* centre, t_Acces_List
         = largeurBoite > 0.0 ? static_cast<short>(LIB_Arrondir(largeur / largeurBoite * 100.0)) : short(0);
 }
 
-void CDbTextObject::write(QDataStream&, short) const
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbTextObject::read(QDataStream&, short)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 void CDbTextObject::setPath(QList<t_Objet_KIV*> const& objects)
 {
     setTextPath(Chemin, objects, k_Contexte);

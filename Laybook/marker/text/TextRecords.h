@@ -3,7 +3,8 @@
 // The records of a text's path and of text lists inside the marker file. A path is
 // a count and, per element, a kind (0 point, 1 curve) and its graded point records;
 // a curve stores its identifier, control point and eight inner points, its ends being
-// the elements around it.
+// the elements around it. The text's own record (CDbTextObject::write and read) is
+// written beside these.
 
 #include <QList>
 

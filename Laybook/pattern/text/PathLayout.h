@@ -15,6 +15,9 @@
 #include <QVector>
 #include <QtCore/qnamespace.h>
 
+#include <memory>
+#include <utility>
+
 class QPointF;
 class t_Objet_KIV;
 class t_Point_KIV;
@@ -45,6 +48,25 @@ void setTextPath(QList<t_Objet_KIV*>& path, QList<t_Objet_KIV*> const& objects, 
 // ends are the points around it). Owned by the path. Fails as setTextPath does.
 QList<t_Point_KIV*> textPathPoints(QList<t_Objet_KIV*> const& path, char const* context);
 void destroyTextPath(QList<t_Objet_KIV*>& path);
+
+// A path being read: owns its objects until they are handed over, and destroys them
+// when reading stops before.
+class TextPathBuilder
+{
+public:
+    TextPathBuilder() = default;
+    TextPathBuilder(TextPathBuilder const&) = delete;
+    TextPathBuilder& operator=(TextPathBuilder const&) = delete;
+    ~TextPathBuilder() { destroyTextPath(mObjects); }
+
+    QList<t_Objet_KIV*> const& objects() const { return mObjects; }
+    void append(std::unique_ptr<t_Objet_KIV> object) { mObjects.append(object.release()); }
+    QList<t_Objet_KIV*> release() { return std::exchange(mObjects, {}); }
+
+private:
+    QList<t_Objet_KIV*> mObjects;
+};
+
 [[noreturn]] void throwUnexpectedPathData(char const* context);
 // The base positions of the points, leaving out each one equal within 1e-12 to the
 // last one kept: a repeated point would give the layout a segment without direction.

@@ -21,9 +21,6 @@ namespace {
 constexpr int k_Version_Texte_Complet = 4999;
 // Copy modes: a new identifier, or the source's.
 constexpr CDbCopie k_Copie_Nouvel_ID = 0;
-constexpr short k_Code_Gauche = -2;
-constexpr short k_Code_Droite = -1;
-constexpr short k_Code_Centre = 1;
 constexpr short k_Element_Point = 0;
 constexpr short k_Element_Courbe = 1;
 // The context the pattern text's messages are translated in.
@@ -34,61 +31,6 @@ constexpr double k_Marge_Bloc = 1.3;
 void detruireObjets(QList<t_Objet_KIV*>& objets)
 {
     KivSystem::destroyTextPath(objets);
-}
-
-// Owns the objects of a path being built until it is handed over.
-class CheminEnConstruction
-{
-public:
-    CheminEnConstruction() = default;
-    CheminEnConstruction(CheminEnConstruction const&) = delete;
-    CheminEnConstruction& operator=(CheminEnConstruction const&) = delete;
-    ~CheminEnConstruction() { detruireObjets(mObjets); }
-
-    QList<t_Objet_KIV*> const& objets() const { return mObjets; }
-    template <class T>
-    T* ajouter(std::unique_ptr<T> objet)
-    {
-        mObjets.append(objet.get());
-        return objet.release();
-    }
-    QList<t_Objet_KIV*> remettre() { return std::exchange(mObjets, {}); }
-
-private:
-    QList<t_Objet_KIV*> mObjets;
-};
-
-short codeAlignement(QFlags<Qt::AlignmentFlag> alignement)
-{
-    if (alignement == Qt::AlignLeft)
-        return k_Code_Gauche;
-    if (alignement == Qt::AlignRight)
-        return k_Code_Droite;
-    return k_Code_Centre;
-}
-
-QFlags<Qt::AlignmentFlag> alignementDuCode(short code)
-{
-    if (code == k_Code_Gauche)
-        return Qt::AlignLeft;
-    if (code == k_Code_Droite)
-        return Qt::AlignRight;
-    return Qt::AlignHCenter;
-}
-
-short codeTaille(short taille)
-{
-    const QMap<int, int> table = KivSystem::letterSizeMap();
-    for (auto it = table.cbegin(); it != table.cend(); ++it) {
-        if (it.value() == taille)
-            return short(it.key());
-    }
-    return 0;
-}
-
-short tailleDuCode(short code)
-{
-    return short(KivSystem::letterSizeMap().value(code, 0));
 }
 
 QStringList lignesDe(QString const& contenu)
@@ -131,7 +73,7 @@ std::unique_ptr<t_Point_KIV> lirePoint(QDataStream& stream, int version)
 QList<t_Objet_KIV*> readPath(QDataStream& stream, int version)
 {
     const short nombre = KivSystem::readValue<short>(stream);
-    CheminEnConstruction chemin;
+    KivSystem::TextPathBuilder chemin;
     for (int i = 0; i < nombre; ++i) {
         const short genre = KivSystem::readValue<short>(stream);
         if (!fluxIntact(stream))
@@ -140,17 +82,17 @@ QList<t_Objet_KIV*> readPath(QDataStream& stream, int version)
             std::unique_ptr<t_Point_KIV> point = lirePoint(stream, version);
             if (!fluxIntact(stream))
                 return {};
-            chemin.ajouter(std::move(point));
+            chemin.append(std::move(point));
             continue;
         }
-        KIV_ASSERT(!chemin.objets().isEmpty() && i + 1 < nombre);
+        KIV_ASSERT(!chemin.objects().isEmpty() && i + 1 < nombre);
         std::unique_ptr<Courbe_Objet> courbe(new Courbe_Objet());
         courbe->Allouer_Points_Internes();
         const CDbID id = CDbID::read(stream);
         if (!fluxIntact(stream))
             return {};
         courbe->Set_Num_ID(id);
-        courbe->Set_Extremite(1, static_cast<t_Point_KIV*>(chemin.objets().last()));
+        courbe->Set_Extremite(1, static_cast<t_Point_KIV*>(chemin.objects().last()));
         courbe->Vecteur_Ctl->read(stream, version);
         const short suivant = KivSystem::readValue<short>(stream);
         if (!fluxIntact(stream))
@@ -161,11 +103,11 @@ QList<t_Objet_KIV*> readPath(QDataStream& stream, int version)
             return {};
         courbe->Set_Extremite(2, fin.get());
         Calcule_Courbe(courbe.get());
-        chemin.ajouter(std::move(courbe));
-        chemin.ajouter(std::move(fin));
+        chemin.append(std::move(courbe));
+        chemin.append(std::move(fin));
         ++i;
     }
-    return chemin.remettre();
+    return chemin.release();
 }
 
 void skipPath(QDataStream& stream, int version)
@@ -411,7 +353,8 @@ void t_Texte_KIV::skipWithoutText(QDataStream& stream, int version)
 
 void t_Texte_KIV::writeCodesAndPath(QDataStream& stream, int version) const
 {
-    stream << qint16(codeAlignement(Alignement)) << qint16(codeTaille(Taille_Lettre));
+    stream << qint16(KivSystem::oldAlignmentCode(Alignement.toInt()))
+           << qint16(KivSystem::letterSizeCode(Taille_Lettre));
     if (version > k_Version_Texte_Complet) {
         stream << qint32(Alignement.toInt()) << Angle;
         writePath(stream, Chemin, version);
@@ -420,8 +363,8 @@ void t_Texte_KIV::writeCodesAndPath(QDataStream& stream, int version) const
 
 void t_Texte_KIV::readCodesAndPath(QDataStream& stream, int version)
 {
-    Alignement = alignementDuCode(KivSystem::readValue<short>(stream));
-    Taille_Lettre = tailleDuCode(KivSystem::readValue<short>(stream));
+    Alignement = QFlags<Qt::AlignmentFlag>::fromInt(KivSystem::alignmentOfOldCode(KivSystem::readValue<short>(stream)));
+    Taille_Lettre = KivSystem::letterSizeOfCode(KivSystem::readValue<short>(stream));
     if (version > k_Version_Texte_Complet) {
         qint32 alignement = 0;
         stream >> alignement >> Angle;
