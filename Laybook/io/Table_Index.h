@@ -23,6 +23,10 @@ public:
     // where it was.
     void read(QDataStream& stream);
 
+    // The list of a kind from 4 to 30.
+    QList<long>& liste(short kind);
+    QList<long> const& liste(short kind) const;
+
     short Format = 3;
     long Position_Date = 0;
     long Position_Mots_Cles = 0;
@@ -45,13 +49,7 @@ class SearchLookupTable
 public:
     // 0 date stamp, 1 keywords, 2 to 7 the piece-information kinds 18 to 23, 8 the
     // style file names.
-    enum Item {
-        DateStamp = 0,
-        Keywords = 1,
-        PieceInfo18 = 2,
-        PieceInfo23 = 7,
-        StyleFile = 8
-    };
+    enum Item { DateStamp = 0, Keywords = 1, PieceInfo18 = 2, PieceInfo23 = 7, StyleFile = 8 };
 
     SearchLookupTable();
     SearchLookupTable(SearchLookupTable const&) = delete;
