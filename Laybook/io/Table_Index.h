@@ -49,7 +49,13 @@ class SearchLookupTable
 public:
     // 0 date stamp, 1 keywords, 2 to 7 the piece-information kinds 18 to 23, 8 the
     // style file names.
-    enum Item { DateStamp = 0, Keywords = 1, PieceInfo18 = 2, PieceInfo23 = 7, StyleFile = 8 };
+    enum Item {
+        DateStamp = 0,
+        Keywords = 1,
+        PieceInfo18 = 2,
+        PieceInfo23 = 7,
+        StyleFile = 8
+    };
 
     SearchLookupTable();
     SearchLookupTable(SearchLookupTable const&) = delete;
