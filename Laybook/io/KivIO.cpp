@@ -19,13 +19,6 @@ namespace {
 // The count of a counted byte string is an int16 holding length + 1.
 constexpr int kPascalStringLimit = 32767;
 
-QTextCodec* compatCodec()
-{
-    QTextCodec* codec = codecForCompat();
-    KIV_ASSERT(codec);
-    return codec;
-}
-
 // Seconds from 1904-01-01 00:00 to 1970-01-01 00:00, both local time.
 qint64 carbonEpochShift()
 {
@@ -41,6 +34,13 @@ std::uint32_t channelFromFloat(float value)
 
 } // namespace
 
+QTextCodec* oldFileCodec()
+{
+    QTextCodec* codec = codecForCompat();
+    KIV_ASSERT(codec);
+    return codec;
+}
+
 void setupRecordStream(QDataStream& stream, QDataStream::ByteOrder order)
 {
     stream.setByteOrder(order);
@@ -54,7 +54,7 @@ QString readString(QDataStream& stream, int version)
         stream >> text;
         return text;
     }
-    return readString(stream, compatCodec());
+    return readString(stream, oldFileCodec());
 }
 
 QString readString(QDataStream& stream, QTextCodec const* codec)
@@ -68,7 +68,7 @@ void writeString(QDataStream& stream, int version, QString const& text)
     if (version > 4999)
         stream << text;
     else
-        Detail::writePascalString(stream, compatCodec()->fromUnicode(text));
+        Detail::writePascalString(stream, oldFileCodec()->fromUnicode(text));
 }
 
 namespace Detail {

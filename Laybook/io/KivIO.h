@@ -23,6 +23,9 @@ namespace KivSystem {
 // carries records is set up here and nowhere else.
 void setupRecordStream(QDataStream& stream, QDataStream::ByteOrder order = QDataStream::BigEndian);
 
+// The codec of texts in files older than version 5000; AssertionError without one.
+QTextCodec* oldFileCodec();
+
 // From file version 5000 a Qt string; below, a counted byte string in the
 // compatibility codec the user chose for old files.
 QString readString(QDataStream& stream, int version);

@@ -23,6 +23,10 @@ public:
     // where it was.
     void read(QDataStream& stream);
 
+    // The list of a kind from 4 to 30.
+    QList<long>& liste(short kind);
+    QList<long> const& liste(short kind) const;
+
     short Format = 3;
     long Position_Date = 0;
     long Position_Mots_Cles = 0;

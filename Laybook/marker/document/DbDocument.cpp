@@ -3,18 +3,26 @@
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/CDbID.h"
+#include "Laybook/io/KivIO.h"
+#include "Laybook/io/Table_Index.h"
 #include "Laybook/marker/document/Impression.h"
 #include "Laybook/marker/settings/GeneralPlotOptions.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QString>
+#include <QTextCodec>
+
+#include <limits>
 
 namespace KivSystem {
 
 QDateTime const& SummaryInfo::invalidStamp()
 {
-    static QDateTime const stamp(QDate(1752, 9, 14), QTime());
+    // The old files' "no date" and the new files' share one value.
+    static QDateTime const stamp = fromCarbonTimeSpec(0);
     return stamp;
 }
 
@@ -62,14 +70,114 @@ QString CDbDocument::name() const
     return QFileInfo(Chemin).completeBaseName();
 }
 
-void SummaryInfo::write(QDataStream&, int, t_Table_Index*, bool) const
+namespace {
+
+// The record's layout changed with the Qt strings of version 5000.
+constexpr int kQtStringsVersion = 5000;
+
+void noteIndex(t_Table_Index* index, short kind, QDataStream& stream)
 {
-    KIV_NOT_BUILT_YET();
+    if (index && stream.device())
+        index->index(kind, long(stream.device()->pos()));
 }
 
-void SummaryInfo::read(QDataStream&, int)
+// The fields that follow the keywords; the reader keeps them only once the whole
+// record came.
+struct SummaryTail
 {
-    KIV_NOT_BUILT_YET();
+    QDateTime date;
+    QString comments;
+    QString texts[3];
+};
+
+void readTail(QDataStream& stream, int version, SummaryTail& tail)
+{
+    if (version >= kQtStringsVersion) {
+        stream >> tail.date >> tail.comments >> tail.texts[0] >> tail.texts[1] >> tail.texts[2];
+        return;
+    }
+    quint32 stamp = 0;
+    stream >> stamp;
+    tail.date = fromCarbonTimeSpec(stamp);
+    quint16 count = 0;
+    stream >> count;
+    QByteArray bytes(count, '\0');
+    if (stream.readRawData(bytes.data(), count) != count) {
+        stream.setStatus(QDataStream::ReadPastEnd);
+        return;
+    }
+    tail.comments = oldFileCodec()->toUnicode(bytes);
+}
+
+} // namespace
+
+void SummaryInfo::write(QDataStream& stream, int version, t_Table_Index* index, bool saveCopy) const
+{
+    QString comments = Commentaires;
+    if (saveCopy) {
+        if (!comments.isEmpty())
+            comments += QLatin1Char('\n');
+        comments += QCoreApplication::translate("KivSystem::DocumentSummaryDialog", "Save a copy : %1 -> %2 - %3")
+                        .arg(formatVersion(KivApplication::instance()->version()), formatVersion(version),
+                             QDateTime::currentDateTime().toString(Qt::TextDate));
+    }
+    // The old count has 16 bits: longer comments would wrap and misalign the file.
+    QByteArray oldComments;
+    if (version < kQtStringsVersion) {
+        oldComments = oldFileCodec()->fromUnicode(comments);
+        if (oldComments.size() > std::numeric_limits<quint16>::max())
+            KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+    }
+
+    noteIndex(index, 2, stream);
+    writeString(stream, version, Mots_Cles);
+    noteIndex(index, 1, stream);
+    if (version >= kQtStringsVersion) {
+        stream << Date << comments << Texte_3 << Texte_4 << Texte_5;
+        return;
+    }
+    stream << quint32(toCarbonTimeSpec(Date)) << quint16(oldComments.size());
+    stream.writeRawData(oldComments.constData(), int(oldComments.size()));
+}
+
+void SummaryInfo::read(QDataStream& stream, int version)
+{
+    QString const keywords = readString(stream, version);
+    SummaryTail tail;
+    readTail(stream, version, tail);
+    if (stream.status() != QDataStream::Ok)
+        return;
+    Mots_Cles = keywords;
+    Date = tail.date;
+    Commentaires = tail.comments;
+    if (version >= kQtStringsVersion) {
+        Texte_3 = tail.texts[0];
+        Texte_4 = tail.texts[1];
+        Texte_5 = tail.texts[2];
+    }
+}
+
+void SummaryInfo::skip(QDataStream& stream, int version)
+{
+    if (version >= kQtStringsVersion) {
+        QString keywords;
+        stream >> keywords;
+        SummaryTail tail;
+        readTail(stream, version, tail);
+        return;
+    }
+    skipValue<QByteArray>(stream);
+    skipBytes(stream, 4);
+    quint16 count = 0;
+    stream >> count;
+    skipBytes(stream, count);
+}
+
+QString formatVersion(int version)
+{
+    if (version <= 999)
+        version *= 10;
+    return QStringLiteral("%1.%2").arg(version / 1000).arg((version % 1000) / 100);
 }
 
 } // namespace KivSystem
