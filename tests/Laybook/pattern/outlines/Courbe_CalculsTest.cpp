@@ -16,6 +16,7 @@
 #include "Laybook/pattern/outlines/Courbe_Objet.h"
 #include "Laybook/pattern/points/Point_KIV.h"
 #include "tests/Laybook/LaybookTestSupport.h"
+#include "tests/Laybook/pattern/outlines/ExampleCurve.h"
 
 #include <gtest/gtest.h>
 
@@ -26,43 +27,15 @@
 
 using KivSystem::AssertionError;
 using KivSystem::FatalError;
+using LaybookTest::Curve;
+using LaybookTest::exampleCurve;
+using LaybookTest::pointAt;
+using LaybookTest::PointPtr;
 using LaybookTest::thrownText;
 
 namespace {
 
 constexpr double k_Largest = 1.7976931348623157e308;
-
-using PointPtr = std::unique_ptr<t_Point_KIV>;
-
-PointPtr pointAt(double x, double y)
-{
-    PointPtr p(Nouveau_Vecteur_Objet());
-    *p = t_Point2D(x, y);
-    return p;
-}
-
-// A curve with its two ends; the ends are the fixture's, the rest the curve's.
-struct Curve
-{
-    Curve(t_Point2D a, t_Point2D control, t_Point2D b)
-        : start(pointAt(a.x, a.y)),
-          finish(pointAt(b.x, b.y)),
-          curve(new Courbe_Objet(start.get(), control, finish.get()))
-    {
-        Calcule_Courbe(curve.get());
-    }
-    Courbe_Objet* operator->() const { return curve.get(); }
-    Courbe_Objet* get() const { return curve.get(); }
-
-    PointPtr start;
-    PointPtr finish;
-    std::unique_ptr<Courbe_Objet> curve;
-};
-
-Curve exampleCurve()
-{
-    return Curve(t_Point2D(0, 0), t_Point2D(4.5, 9), t_Point2D(9, 0));
-}
 
 // Points and the plain list of them.
 struct PointList

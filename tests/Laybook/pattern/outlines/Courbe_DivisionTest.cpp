@@ -17,6 +17,7 @@
 #include "tests/Laybook/IrregularGrading.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/PatternFixtures.h"
+#include "tests/Laybook/pattern/outlines/ExampleCurve.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +29,13 @@
 
 using KivSystem::AssertionError;
 using KivSystem::FatalError;
+using LaybookTest::Curve;
+using LaybookTest::exampleCurve;
 using LaybookTest::makeIrregular;
 using LaybookTest::nestOfBreaks;
 using LaybookTest::PatternFixture;
+using LaybookTest::pointAt;
+using LaybookTest::PointPtr;
 using LaybookTest::thrownText;
 using LaybookTest::WorkCurve;
 
@@ -39,40 +44,9 @@ namespace {
 constexpr double k_Near = 1e-9;
 constexpr double k_Mid_Chord_5 = 40.0 / 9;
 
-using PointPtr = std::unique_ptr<t_Point_KIV>;
 // A half handed out by a division: its inner and control vectors are its own, its
 // ends are not, and the destructor frees exactly what it owns.
 using CurvePtr = std::unique_ptr<Courbe_Objet>;
-
-PointPtr pointAt(double x, double y)
-{
-    PointPtr p(Nouveau_Vecteur_Objet());
-    *p = t_Point2D(x, y);
-    return p;
-}
-
-// A curve with its two ends; the ends are the test's, the rest the curve's.
-struct Curve
-{
-    Curve(t_Point2D a, t_Point2D control, t_Point2D b)
-        : start(pointAt(a.x, a.y)),
-          finish(pointAt(b.x, b.y)),
-          curve(new Courbe_Objet(start.get(), control, finish.get()))
-    {
-        Calcule_Courbe(curve.get());
-    }
-    Courbe_Objet* get() const { return curve.get(); }
-    t_Point_KIV* vector(int k) const { return curve->Vecteurs[k - 1]; }
-
-    PointPtr start;
-    PointPtr finish;
-    CurvePtr curve;
-};
-
-Curve exampleCurve()
-{
-    return Curve(t_Point2D(0, 0), t_Point2D(4.5, 9), t_Point2D(9, 0));
-}
 
 // A run of vectors and the plain list of them.
 struct VectorRun
