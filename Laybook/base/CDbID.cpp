@@ -1,6 +1,7 @@
 #include "Laybook/base/CDbID.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -18,7 +19,7 @@ CDbID::CDbID() : mValue(s_prochain_disponible)
     // Handing out the last int32 would leave the counter nowhere to go; wrapping
     // would make fresh identifiers collide with mirror inverses.
     if (mValue == std::numeric_limits<std::int32_t>::max())
-        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+        KIV_FAIL("Unexpected error.");
     s_prochain_disponible = mValue + 1;
 }
 
@@ -52,7 +53,7 @@ void CDbID::skip(QDataStream& stream)
 CDbID CDbID::Inverse() const
 {
     if (*this == ID_Inconnu)
-        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Unknown id.")));
+        KIV_FAIL("Unknown id.");
     // Negated in unsigned arithmetic, so the most negative value has a defined result.
     return CDbID(std::int32_t(0u - std::uint32_t(mValue)));
 }

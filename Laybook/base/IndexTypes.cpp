@@ -1,6 +1,7 @@
 #include "Laybook/base/IndexTypes.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 
 #include <QCoreApplication>
 
@@ -9,7 +10,7 @@ namespace {
 void checkIndex(short value, short lowest)
 {
     if (value < lowest)
-        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Invalid index.")));
+        KIV_FAIL("Invalid index.");
 }
 
 // Postfix step of either index type: 16-bit arithmetic that wraps rather than

@@ -1,6 +1,7 @@
 #include "Laybook/base/MarkerNumeric.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 
 #include <QCoreApplication>
 
@@ -116,7 +117,7 @@ double LIB_Arc_Cosinus(double const& x)
     if (x < -1.0 && Egal_Zero(x + 1.0, kToleranceArcCosinus))
         return M_PI;
     if (!(x >= -1.0 && x <= 1.0))
-        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+        KIV_FAIL("Unexpected error.");
     if (x == -1.0)
         return M_PI;
     return 2.0 * std::atan(std::sqrt((1.0 - x) / (1.0 + x)));

@@ -3,6 +3,7 @@
 
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/cutting/CutInfoObject.h"
 #include "Laybook/cutting/VueCoupeActive.h"
@@ -38,7 +39,7 @@ enum e_Refus { e_Refus_Aucun = 0, e_Refus_Notch = 2, e_Refus_Ligne_Commune = 3 }
 
 [[noreturn]] void Erreur_Inattendue()
 {
-    KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+    KIV_FAIL("Unexpected error.");
 }
 
 CDbVecteursObjectTable& Table_De(t_Acces_Liste_Vecteurs const& contour)
@@ -151,7 +152,7 @@ bool CDbCutInfoObject::Verifier_Coin(CDbMarkPointObject const& previous, CDbMark
                                      bool silent)
 {
     if (index <= 0)
-        KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Invalid angle.")));
+        KIV_FAIL("Invalid angle.");
     if (Vue_Coupe_Active() == e_Vue_Coupe_Optimisee) {
         t_Point2D const entrant = vertex - previous;
         t_Point2D const sortant = next - vertex;

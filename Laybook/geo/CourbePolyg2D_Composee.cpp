@@ -1,6 +1,7 @@
 #include "Laybook/geo/CourbePolyg2D_Composee.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 
 #include <QCoreApplication>
 
@@ -29,17 +30,17 @@ short t_CourbePolyg2D_Composee::Cherche_Ind_Sous_Courbe(t_Point2D const& p, doub
 
 t_Point2D t_CourbePolyg2D_Composee::X(double) const
 {
-    KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+    KIV_FAIL("Unexpected error.");
 }
 
 t_Point2D t_CourbePolyg2D_Composee::L(double) const
 {
-    KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+    KIV_FAIL("Unexpected error.");
 }
 
 t_Point2D t_CourbePolyg2D_Composee::U(double) const
 {
-    KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+    KIV_FAIL("Unexpected error.");
 }
 
 double t_CourbePolyg2D_Composee::Longueur() const

@@ -1,6 +1,7 @@
 #include "Laybook/geo/Courbe_Polyg.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/geo/Intersection.h"
@@ -588,7 +589,7 @@ void t_Courbe_Polyg::Intersections(t_Segment const& s, t_NIntListe<double>* para
 bool t_Courbe_Polyg::Polyg_Contient_Point(t_Point2D const& p) const
 {
     if (Ouverte || Points.isEmpty())
-        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "No sense.")));
+        KIV_FAIL("No sense.");
     // The border is outside. The test bounds the detour through the point, not its
     // distance to the border.
     if (Contient_Point(p, k_Segment_Epsilon_Contient))
@@ -628,7 +629,7 @@ bool t_Courbe_Polyg::Intersecte_A_Gauche(short i, t_Point2D const& p) const
 bool t_Courbe_Polyg::Est_Sens_Horaire()
 {
     if (Ouverte)
-        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Curve is not closed.")));
+        KIV_FAIL("Curve is not closed.");
     // Twice the signed area; the Y axis points up, so clockwise is negative.
     double aire = 0.0;
     for (short i = 0; i < Nombre_Segments; ++i) {
@@ -641,7 +642,7 @@ bool t_Courbe_Polyg::Est_Sens_Horaire()
 double t_Courbe_Polyg::Longueur_Interieure(t_Segment const& s)
 {
     if (Ouverte)
-        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Curve is not closed.")));
+        KIV_FAIL("Curve is not closed.");
     t_NIntListe<double> rencontres;
     Intersections(s, &rencontres, 0, 0);
     std::vector<double> parametres{0.0, 1.0};

@@ -1,6 +1,7 @@
 #include "Laybook/geo/Point2D.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/geo/Rect_Reel.h"
 
@@ -59,7 +60,7 @@ t_Point2D& t_Point2D::operator*=(double const& k)
 t_Point2D& t_Point2D::operator/=(double const& k)
 {
     if (k == 0.0)
-        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Divide zero error.")));
+        KIV_FAIL("Divide zero error.");
     x /= k;
     y /= k;
     return *this;
@@ -216,7 +217,7 @@ t_Point2D& t_Point2D::Rotation_Origine(double const& s, double const& co)
 void t_Point2D::Symetrie(t_Point2D const& a, t_Point2D const& b)
 {
     if (a == b)
-        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "symmetry fail.")));
+        KIV_FAIL("symmetry fail.");
     *this = 2.0 * Projection(a, b) - *this;
 }
 
@@ -234,14 +235,14 @@ t_Point2D projectOnLine(t_Point2D const& p, t_Point2D const& a, t_Point2D const&
 t_Point2D t_Point2D::Projection(t_Point2D const& a, t_Point2D const& b) const
 {
     if (a == b)
-        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Projection error.")));
+        KIV_FAIL("Projection error.");
     return projectOnLine(*this, a, b);
 }
 
 t_Point2D t_Point2D::Projection_Import_Courbes(t_Point2D const& a, t_Point2D const& b) const
 {
     if (a.Meme_Position(b.x, b.y, kToleranceProjectionImport))
-        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Import curve projection fail.")));
+        KIV_FAIL("Import curve projection fail.");
     return projectOnLine(*this, a, b);
 }
 
@@ -274,7 +275,7 @@ t_Point2D operator*(double const& k, t_Point2D const& p)
 t_Vect2D operator/(t_Vect2D const& p, double const& k)
 {
     if (k == 0.0)
-        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Divide zero error.")));
+        KIV_FAIL("Divide zero error.");
     return t_Vect2D(p.x / k, p.y / k);
 }
 

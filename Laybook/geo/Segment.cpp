@@ -1,6 +1,7 @@
 #include "Laybook/geo/Segment.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/MarkerNumeric.h"
 
 #include <QCoreApplication>
@@ -346,7 +347,7 @@ t_CoordAffine::t_CoordAffine(t_Point2D const& origine, t_Point2D const& u, t_Poi
     : O(origine), U(u), V(v)
 {
     if (U == t_Point2D::Point2D_Nul && V == t_Point2D::Point2D_Nul)
-        KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Invalid point.")));
+        KIV_FAIL("Invalid point.");
     // Both replacements turn clockwise, unlike the frame on a segment.
     if (U == t_Point2D::Point2D_Nul)
         U = t_Point2D(V.y, -V.x);

@@ -1,6 +1,7 @@
 #include "Laybook/io/Gest_Num_Vers.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 
 #include <QCoreApplication>
 
@@ -34,7 +35,7 @@ constexpr Plage kVersionsCinq[] = {{4200, 4201}, {4600, 4601}, {4700, 4701}};
 
 [[noreturn]] void echecVersion()
 {
-    KIV_THROW(KivSystem::FatalError(QCoreApplication::translate("QCoreApplication", "Get No. version fail.")));
+    KIV_FAIL("Get No. version fail.");
 }
 
 template <std::size_t N>

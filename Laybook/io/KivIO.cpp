@@ -2,6 +2,7 @@
 
 #include "KivCore/app/CompatCodec.h"
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/geo/Rect_Reel.h"
 
@@ -76,7 +77,7 @@ namespace Detail {
 void writePascalString(QDataStream& stream, QByteArray const& bytes)
 {
     if (bytes.size() >= kPascalStringLimit)
-        KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+        KIV_FAIL("Unexpected error.");
     const int length = int(bytes.size());
     stream << qint16(length + 1);
     stream << qint8(std::uint8_t(length & 0xFF));

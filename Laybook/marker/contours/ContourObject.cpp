@@ -1,6 +1,7 @@
 #include "Laybook/marker/contours/ContourObject.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
@@ -41,7 +42,7 @@ void verifierDestructible(CDbContourObject const& c)
 {
     KIV_ASSERT(c.Contour_Suivant == nullptr);
     if (!c.Contours_Travail.empty())
-        KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+        KIV_FAIL("Unexpected error.");
 }
 
 void centrerSurRect(CDbContourObject* c)
@@ -380,7 +381,7 @@ void Detruire_Suite_De_Contours(CDbContourObject** head)
     // The whole chain is checked first so that a refusal leaves it whole.
     for (CDbContourObject* c = *head; c != nullptr; c = c->Contour_Suivant) {
         if (!c->Contours_Travail.empty())
-            KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+            KIV_FAIL("Unexpected error.");
     }
     while (*head != nullptr) {
         CDbContourObject* contour = *head;

@@ -1,6 +1,7 @@
 #include "Laybook/marker/contours/ContourObjectsTable.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Polyg_Section.h"
@@ -24,7 +25,7 @@ constexpr double k_Tol_Contact = 0.00006;
 
 [[noreturn]] void directionInvalide()
 {
-    KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Invalid direction.")));
+    KIV_FAIL("Invalid direction.");
 }
 
 // The table owns the entry, not the level-0 list it may share nor the contour its

@@ -1,6 +1,7 @@
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/IndexTypes.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/geo/Point2D.h"
@@ -37,7 +38,7 @@ constexpr short k_Err_Normale_Nulle = 3012;
 
 [[noreturn]] void erreurInattendue()
 {
-    KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+    KIV_FAIL("Unexpected error.");
 }
 
 CDbVecteursObjectTable const& tableDe(t_Acces_Liste_Vecteurs const& list)
@@ -768,7 +769,7 @@ bool CDbVecteursObjectTable::Est_Clic_Dans_Point_Vecteur(bool closed, t_Point2D 
                                                          short* index) const
 {
     if (index == nullptr)
-        KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Parameter error.")));
+        KIV_FAIL("Parameter error.");
     *index = 0;
     short const n = Get_Nb_Points();
     if (n < (closed ? 2 : 1))

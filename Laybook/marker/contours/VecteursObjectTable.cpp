@@ -1,6 +1,7 @@
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/IndexTypes.h"
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/containers/NIntListe.h"
@@ -28,7 +29,7 @@ constexpr short k_Err_Position_Hors_Liste = 8003;
 
 [[noreturn]] void erreurInattendue()
 {
-    KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+    KIV_FAIL("Unexpected error.");
 }
 
 // A list that would pass the 16-bit count is refused before anything changes.

@@ -3,6 +3,7 @@
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/CDbID.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/io/KivIO.h"
 #include "Laybook/io/Table_Index.h"
 #include "Laybook/marker/document/Impression.h"
@@ -126,7 +127,7 @@ void SummaryInfo::write(QDataStream& stream, int version, t_Table_Index* index, 
     if (version < kQtStringsVersion) {
         oldComments = oldFileCodec()->fromUnicode(comments);
         if (oldComments.size() > std::numeric_limits<quint16>::max())
-            KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+            KIV_FAIL("Unexpected error.");
     }
 
     noteIndex(index, 2, stream);

@@ -1,6 +1,7 @@
 #include "Laybook/marker/fabrics/MarquesRepriseObject.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/geo/Rect_Reel.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,7 @@ CDbMarquesRepriseObject::CDbMarquesRepriseObject(double step, double length)
     // A zero step, or a quotient beyond 16 bits, would give no count at all: refused
     // like a negative one rather than converted.
     if (!std::isfinite(quotient) || quotient < 0.0 || quotient >= std::numeric_limits<short>::max() + 1.0)
-        KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+        KIV_FAIL("Unexpected error.");
     short const count = static_cast<short>(quotient);
     double debut = 0.0;
     double fin = length;

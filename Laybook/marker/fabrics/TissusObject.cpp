@@ -1,6 +1,7 @@
 #include "Laybook/marker/fabrics/TissusObject.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/IndexTypes.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
@@ -403,7 +404,7 @@ void CDbTissusObject::Traiter_Keep_Internal_Modifie_Layer(CDbMarkerDrawing*, sho
 double CDbTissusObject::Get_Largeur_Layer_Tissu(short layer)
 {
     if (Layers == nullptr || layer < 1 || layer > Layers->size() || (*Layers)[layer - 1] == nullptr)
-        KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Invalid layer.")));
+        KIV_FAIL("Invalid layer.");
     return (*Layers)[layer - 1]->Largeur;
 }
 

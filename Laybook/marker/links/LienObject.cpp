@@ -1,6 +1,7 @@
 #include "Laybook/marker/links/LienObject.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/io/StreamRoom.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
@@ -26,7 +27,7 @@ const double k_Tol_Contact = 0.00006;
 
 [[noreturn]] void Erreur_Inattendue()
 {
-    KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+    KIV_FAIL("Unexpected error.");
 }
 
 short Nb_Points(t_Acces_Liste_Vecteurs const& list)

@@ -1,6 +1,7 @@
 #include "Laybook/marker/objects/PolygoneTable.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/marker/objects/Polygone.h"
 
@@ -25,7 +26,7 @@ void CDbPolygoneTable::Detruire_Liste_De_Polygones(CDbPolygoneTable** list)
 CDbPolygoneTable* Nouvelle_Liste_De_N_Polygones(short n)
 {
     if (n < 0)
-        KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+        KIV_FAIL("Unexpected error.");
     return new CDbPolygoneTable(n);
 }
 

@@ -1,6 +1,7 @@
 #include "Laybook/marker/pieces/PieceObject.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/marker/pieces/BlockingObject.h"
 #include "Laybook/marker/pieces/CutDownObject.h"
 #include "Laybook/marker/settings/LinkedBlockObject.h"
@@ -221,7 +222,7 @@ bool CDbPieceObject::Symetrie_Y_Permise(CDbTissusObject*)
 CDbPieceGrandeurObject* CDbPieceObject::Get_Piece_Grandeur(short sizeIndex)
 {
     if (sizeIndex < 1 || sizeIndex > Grandeurs.size())
-        KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+        KIV_FAIL("Unexpected error.");
     return Grandeurs[sizeIndex - 1];
 }
 

@@ -1,6 +1,7 @@
 #include "Laybook/marker/styles/LayerGrandeursObjectTable.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/IndexTypes.h"
 
 #include <QCoreApplication>
@@ -41,7 +42,7 @@ CDbStyleGrandeurObject::~CDbStyleGrandeurObject()
 CDbLayerGrandeursObjectTable::CDbLayerGrandeursObjectTable(short sizeCount, short layerCount) : Grandeurs(nullptr)
 {
     if (sizeCount <= 0 || layerCount <= 0)
-        KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+        KIV_FAIL("Unexpected error.");
     Grandeurs = new QVector<CDbStyleGrandeurObject>(sizeCount, CDbStyleGrandeurObject(layerCount));
 }
 

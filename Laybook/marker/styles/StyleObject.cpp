@@ -1,6 +1,7 @@
 #include "Laybook/marker/styles/StyleObject.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/IndexTypes.h"
 #include "Laybook/marker/file/Data_File_Link.h"
 #include "Laybook/marker/styles/LayerGrandeursObjectTable.h"
@@ -17,7 +18,7 @@ namespace KivSystem {
 CDbStyleObject::CDbStyleObject(short fabricCount, short sizeCount, short layerCount, t_Gradation* nest)
 {
     if (fabricCount < 1 || sizeCount < 1)
-        KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+        KIV_FAIL("Unexpected error.");
     Nouveau_Style(nest);
     for (short fabric = 0; fabric < fabricCount; ++fabric) {
         short code = 0;
@@ -32,7 +33,7 @@ CDbStyleObject::CDbStyleObject(short fabricCount, short sizeCount, short layerCo
 CDbStyleObject::CDbStyleObject(short fabricCount)
 {
     if (fabricCount < 1)
-        KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+        KIV_FAIL("Unexpected error.");
     Nouveau_Style(nullptr);
     for (short fabric = 0; fabric < fabricCount; ++fabric)
         BreakDowns->append(nullptr);

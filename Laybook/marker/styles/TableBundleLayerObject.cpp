@@ -1,6 +1,7 @@
 #include "Laybook/marker/styles/TableBundleLayerObject.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/IndexTypes.h"
 #include "Laybook/support/MiniEnsembles.h"
 
@@ -158,7 +159,7 @@ void CDbBundleLayerObjectTable::Retirer_Bundle_Selon_Index(short position)
 CDbBundleLayerObjectTable* Nouvelle_Table_Bundle_Layer(short layerCount)
 {
     if (layerCount < 0)
-        KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+        KIV_FAIL("Unexpected error.");
     return new CDbBundleLayerObjectTable(layerCount);
 }
 

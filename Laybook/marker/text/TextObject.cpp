@@ -1,6 +1,7 @@
 #include "Laybook/marker/text/TextObject.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/editing/Stand_By.h"
@@ -109,7 +110,7 @@ void CDbTextObject::Transform(CDbMarkerDrawing* drawing, CDbTissusObject* fabric
     DbCommun::Retourner_Vect_Trans_Drag(drawing, getWorkSection(), rect, largeur, false, false, v,
                                         CDbMarkerShareGlobales::instance()->getOriginePoint(), &code, &v, &fin);
     if (code != 0)
-        KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error:transform fail.")));
+        KIV_FAIL("Unexpected error:transform fail.");
     Add_Vect_Texte(v);
 }
 

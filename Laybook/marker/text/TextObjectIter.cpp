@@ -1,6 +1,7 @@
 #include "Laybook/marker/text/TextObjectIter.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
@@ -34,7 +35,7 @@ CDbTextPolyTableIter::CDbTextPolyTableIter(CDbPolygone const& polygon) : CDbTexO
 t_Liste_VoidPtr* Nouvelle_Liste_De_N_Textes(short n)
 {
     if (n < 0)
-        KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error.")));
+        KIV_FAIL("Unexpected error.");
     return new t_Liste_VoidPtr(n);
 }
 

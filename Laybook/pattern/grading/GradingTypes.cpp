@@ -4,6 +4,7 @@
 #include "KivCore/core/Exceptions.h"
 #include "KivCore/core/KivInit.h"
 #include "KivCore/core/Logger.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/io/KivIO.h"
 #include "Laybook/pattern/grading/Gradation.h"
 
@@ -362,7 +363,7 @@ GradingNest GradingNest::convertFrom(t_Gradation const* gradation)
         KIV_ASSERT(size.Cassure >= 1 && size.Cassure <= kBreakCount);
     const auto checkIndex = [count](int index) {
         if (index < 1 || index > count)
-            KIV_THROW(FatalError(QCoreApplication::translate("QCoreApplication", "Invalid index.")));
+            KIV_FAIL("Invalid index.");
     };
     checkIndex(gradation->Index_Grandeur_Base);
     if (gradation->Index_Desizing >= 1)
