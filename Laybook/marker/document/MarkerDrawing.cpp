@@ -7,6 +7,7 @@
 #include "KivCore/view/DocumentView.h"
 #include "KivCore/windows/MainWindow.h"
 #include "KivCore/windows/MdiChild.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/IndexTypes.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/editing/LinkDocument.h"
@@ -593,8 +594,7 @@ bool CDbMarkerDrawing::Est_Type_De_Lien_Present(CDbPrefDisplayPrint* flags)
     short layer = 0;
     bool const single = Document_Est_En_Mode_Mono_Layer(&err, &layer);
     if (err != 0)
-        KIV_THROW(
-            FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error:single-layer fashion file.")));
+        KIV_FAIL("Unexpected error:single-layer fashion file.");
     flags->Traits = t_Options_Traits();
     if (!single)
         return false;

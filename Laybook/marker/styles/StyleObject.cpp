@@ -25,8 +25,7 @@ CDbStyleObject::CDbStyleObject(short fabricCount, short sizeCount, short layerCo
         CDbLayerGrandeursObjectTable* list = Nouvelle_Liste_N_Grandeurs_Layer(sizeCount, layerCount, &code);
         BreakDowns->append(list);
         if (code != 0)
-            KIV_THROW(
-                FatalError(QCoreApplication::translate("QCoreApplication", "Unexpected error:fail to add fabric.")));
+            KIV_FAIL("Unexpected error:fail to add fabric.");
     }
 }
 
