@@ -295,7 +295,7 @@ void t_Skip_Frames::Sauter_Segment(QDataStream& stream, Formats_Sets format)
     }
 }
 
-void t_Skip_Frames::Sauter_Specification(QDataStream& stream, Formats_Sets format)
+void t_Skip_Frames::Sauter_Prescription(QDataStream& stream, Formats_Sets format)
 {
     if (format == Formats_Sets_100)
         Skip_Mesures_Niveaux(stream);
@@ -349,7 +349,7 @@ void t_Skip_Frames::Skip_Frame_Set(QDataStream& stream, short version)
 {
     const Formats_Sets format = Format_Sets_Selon_Num_Version_Patt(version);
     lireTexte(stream, version);
-    for (auto sauter : {Sauter_Segment, Sauter_Specification, Sauter_Centre, Sauter_Lien, Sauter_Frame})
+    for (auto sauter : {Sauter_Segment, Sauter_Prescription, Sauter_Centre, Sauter_Lien, Sauter_Frame})
         sauterListe(stream, version, [&stream, sauter, format] { sauter(stream, format); });
     sauterListe(stream, version, [&stream, version] { Sauter_Formule(stream, version); });
 }

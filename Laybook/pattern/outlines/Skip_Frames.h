@@ -60,10 +60,10 @@ class t_Skip_Frames
 {
 public:
     // The entries of the lists of a frame set, by format set. FatalError "Skip
-    // framework error." (segment), "Skip frame fail." (specification, link) or "Skip
+    // framework error." (segment), "Skip frame fail." (prescription, link) or "Skip
     // rack error." (frame) for a set they do not know.
     static void Sauter_Segment(QDataStream& stream, Formats_Sets format);
-    static void Sauter_Specification(QDataStream& stream, Formats_Sets format);
+    static void Sauter_Prescription(QDataStream& stream, Formats_Sets format);
     static void Sauter_Centre(QDataStream& stream, Formats_Sets format);
     static void Sauter_Lien(QDataStream& stream, Formats_Sets format);
     static void Sauter_Frame(QDataStream& stream, Formats_Sets format);
