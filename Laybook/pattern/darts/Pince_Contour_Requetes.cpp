@@ -1,0 +1,3 @@
+#include "Laybook/pattern/darts/Pince_Contour.h"
+
+#include "KivCore/core/Exceptions.h"

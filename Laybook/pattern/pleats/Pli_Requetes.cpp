@@ -1,0 +1,3 @@
+#include "Laybook/pattern/pleats/Pli.h"
+
+#include "KivCore/core/Exceptions.h"

@@ -1,0 +1,3 @@
+#include "Laybook/pattern/seams/Couture.h"
+
+#include "KivCore/core/Exceptions.h"
