@@ -12,3 +12,9 @@ t_Capucin::~t_Capucin()
     // The list's destructor frees its cells, never the vectors.
     delete Liste_Vecteurs;
 }
+
+// Waiting for its own Part.
+void t_Capucin::Get_Vecteurs_Contour(t_NIntListe<t_Point_KIV*>*)
+{
+    KIV_NOT_BUILT_YET();
+}
