@@ -55,11 +55,12 @@ bool estLienDePince(Lien_Objet const* lien)
     return type == k_Lien_Pince || type == k_Lien_Pince_Dans_Couture;
 }
 
-// A walk along a contour from a vector that must meet its target before it comes
-// back. Vectors named by file references may lie off the contour (in a group's open
-// chain of free vectors, or on a broken ring), so the walk ends with "Unexpected
-// error." at a missing link, back at its start, or after more steps than a contour
-// can hold, instead of running for ever.
+// A walk along a contour from a vector that must meet its target within one turn.
+// Vectors named by file references may lie off the contour (in a group's open chain
+// of free vectors, or on a broken ring), so the walk ends with "Unexpected error."
+// at a missing link, when it would go on past its start, or after more steps than
+// a contour can hold, instead of running for ever. The start itself is handed out
+// once more at the end of the turn, for targets that are the start.
 class t_Marche_Contour
 {
 public:
@@ -71,8 +72,10 @@ public:
     // The neighbour, curve points included.
     t_Point_KIV* Pas()
     {
+        if (Pas_Faits > 0 && Courant == Depart)
+            KIV_FAIL("Unexpected error.");
         t_Point_KIV* const voisin = Sens ? Courant->Vecteur_Suivant : Courant->Vecteur_Precedent;
-        if (voisin == nullptr || voisin == Depart || ++Pas_Faits > k_Max_Vecteurs_Contour)
+        if (voisin == nullptr || ++Pas_Faits > k_Max_Vecteurs_Contour)
             KIV_FAIL("Unexpected error.");
         Courant = voisin;
         return voisin;
