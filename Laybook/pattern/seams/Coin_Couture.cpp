@@ -55,12 +55,6 @@ qint16 rangDe(Gabarit_Objet const* gabarit, t_Couture* couture)
     return couture != nullptr ? COU_Avoir_Index_Selon_Couture(gabarit, couture) : 0;
 }
 
-void exigerFlux(QDataStream const& stream)
-{
-    if (stream.status() != QDataStream::Ok)
-        throw t_Exception_IO_Semantique(0);
-}
-
 } // namespace
 
 e_Cote_Coin operator++(e_Cote_Coin& cote, int)
@@ -161,9 +155,8 @@ void t_Coin_Couture::read(QDataStream& stream, int version, Gabarit_Objet* gabar
     qint16 entrante = 0;
     qint16 sortante = 0;
     stream >> type >> distance >> user >> entrante >> sortante;
-    exigerFlux(stream);
     // A non-finite cut distance would spread into every cut of the corner.
-    if (!std::isfinite(distance) || id == CDbID::ID_Inconnu)
+    if (stream.status() != QDataStream::Ok || !std::isfinite(distance) || id == CDbID::ID_Inconnu)
         throw t_Exception_IO_Semantique(0);
 
     t_Couture* couture_entrante = entrante >= 1 ? COU_Avoir_Couture_Selon_Index(gabarit, entrante) : nullptr;
