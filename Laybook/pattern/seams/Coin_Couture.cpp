@@ -43,3 +43,9 @@ void COIN_Retirer_Et_Eliminer(Gabarit_Objet*, t_Coin_Couture**)
 {
     KIV_NOT_BUILT_YET();
 }
+
+// Waiting for its own Part.
+t_Coin_Couture* COIN_Avoir_Coin_Selon_Couture(Gabarit_Objet const*, t_Couture const*, e_Cote_Couture)
+{
+    KIV_NOT_BUILT_YET();
+}

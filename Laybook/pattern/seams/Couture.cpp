@@ -37,11 +37,6 @@ t_Couture::~t_Couture()
 
 t_Couture_Std::~t_Couture_Std() = default;
 
-void t_Couture::Ajouter_Sous_Objets(t_NIntListe<t_Objet_KIV*>*) const
-{
-    KIV_NOT_BUILT_YET();
-}
-
 void t_Couture::Initialiser_Couture()
 {
     Valeur_De_Couture_1 = 0.0;
@@ -64,31 +59,6 @@ void t_Couture::Initialise_Copie(Gabarit_Objet const*, Gabarit_Objet*, t_Couture
     KIV_NOT_BUILT_YET();
 }
 
-void t_Couture::Translation(t_Point2D const*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void t_Couture::Rotation(double, double, t_Point2D const&)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void t_Couture::Symetrie_X()
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void t_Couture::Scale(double, double)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void t_Couture::Inverser_Apres_Symetrie()
-{
-    KIV_NOT_BUILT_YET();
-}
-
 void t_Couture::Division_En_Deux(t_Couture*, t_Couture*)
 {
     KIV_NOT_BUILT_YET();
@@ -100,11 +70,6 @@ bool t_Couture::Refere_A_Pt_Interne(t_Point_KIV const*) const
 }
 
 void t_Couture::Remplace_Pt_Interne_Par_Pt_Contour(t_Point_KIV const*, t_Point_KIV*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-e_Etat_Coutures COU_Gab_Avoir_Etat_Coutures(Gabarit_Objet const*)
 {
     KIV_NOT_BUILT_YET();
 }
@@ -144,6 +109,27 @@ void COU_Ajouter_Couture_Fin(Gabarit_Objet*, t_Couture*)
 }
 
 void COU_Retirer_Et_Eliminer(Gabarit_Objet*, t_Couture**)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+// Waiting for its own Part.
+e_Cote_Couture COU_Avoir_Autre_Cote(e_Cote_Couture)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void COU_Set_Vecteur(t_Couture*, e_Cote_Couture, e_Position_Couture, t_Point_KIV*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+t_Couture* COU_Avoir_Couture_Selon_Index(Gabarit_Objet*, short)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+short COU_Avoir_Index_Selon_Couture(Gabarit_Objet const*, t_Couture*)
 {
     KIV_NOT_BUILT_YET();
 }
