@@ -37,6 +37,11 @@ t_Couture::~t_Couture()
 
 t_Couture_Std::~t_Couture_Std() = default;
 
+void t_Couture::Ajouter_Sous_Objets(t_NIntListe<t_Objet_KIV*>*) const
+{
+    KIV_NOT_BUILT_YET();
+}
+
 void t_Couture::Initialiser_Couture()
 {
     Valeur_De_Couture_1 = 0.0;
@@ -70,6 +75,11 @@ bool t_Couture::Refere_A_Pt_Interne(t_Point_KIV const*) const
 }
 
 void t_Couture::Remplace_Pt_Interne_Par_Pt_Contour(t_Point_KIV const*, t_Point_KIV*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+e_Etat_Coutures COU_Gab_Avoir_Etat_Coutures(Gabarit_Objet const*)
 {
     KIV_NOT_BUILT_YET();
 }

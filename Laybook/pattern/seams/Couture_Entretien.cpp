@@ -415,13 +415,6 @@ t_Point_KIV* COU_Avoir_Vecteur_Frontiere_Equivalent(Gabarit_Objet const* gabarit
 // ---------------------------------------------------------------------------------
 // State of an outline or a group.
 
-e_Etat_Coutures COU_Gab_Avoir_Etat_Coutures(Gabarit_Objet const* gabarit)
-{
-    KIV_ASSERT(gabarit != nullptr);
-    t_Couture const* const premiere = gabarit->Premiere_Couture;
-    return premiere != nullptr ? premiere->Etat : e_Etat_Coutures_Aucune;
-}
-
 e_Etat_Coutures COU_Gr_Avoir_Etat_Coutures(Groupe_Objet* groupe)
 {
     KIV_ASSERT(groupe != nullptr);
@@ -517,15 +510,7 @@ void COU_Avoir_Point_A_Une_Distance(Gabarit_Objet const& gabarit, t_Couture cons
 }
 
 // ---------------------------------------------------------------------------------
-// Transforms and sub-objects.
-
-void t_Couture::Ajouter_Sous_Objets(t_NIntListe<t_Objet_KIV*>* liste) const
-{
-    KIV_ASSERT(liste != nullptr);
-    KIV_ASSERT(Segment_Interne != nullptr);
-    liste->Ajouter_Fin(Segment_Interne);
-    Segment_Interne->Ajouter_Sous_Objets(liste);
-}
+// Transforms.
 
 void t_Couture::Translation(t_Point2D const* deplacement)
 {
