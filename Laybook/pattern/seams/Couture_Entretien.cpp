@@ -45,6 +45,19 @@ t_Point_KIV* controleSegmentCourbe(t_Couture const* couture)
     return courbe != nullptr ? courbe->Vecteur_Ctl : nullptr;
 }
 
+// The first seam, in list order, whose vector at that position on that side is the vector.
+t_Couture* premiereCoutureAyant(Gabarit_Objet const* gabarit, e_Position_Couture position, e_Cote_Couture cote,
+                                t_Point_KIV const* vecteur)
+{
+    t_Iter_Couture iter(gabarit);
+    t_Couture* couture = nullptr;
+    while (iter.Suivant(couture)) {
+        if (COU_Get_Vecteur(couture, cote, position) == vecteur)
+            return couture;
+    }
+    return nullptr;
+}
+
 // Order codes of a sewing segment against its boundary vectors.
 enum e_Etat_Segment : short { e_Segment_En_Ordre = 0, e_Segment_Inverse = 1, e_Segment_Mixte = 2 };
 
@@ -334,13 +347,7 @@ t_Couture* COU_Avoir_Couture_Selon_V_Frontiere(Gabarit_Objet const* gabarit, t_P
                                                e_Cote_Couture cote)
 {
     KIV_ASSERT(gabarit != nullptr && vecteur != nullptr);
-    t_Iter_Couture iter(gabarit);
-    t_Couture* couture = nullptr;
-    while (iter.Suivant(couture)) {
-        if (vecteurFrontiere(couture, cote) == vecteur)
-            return couture;
-    }
-    return nullptr;
+    return premiereCoutureAyant(gabarit, e_Position_Couture_Frontiere, cote, vecteur);
 }
 
 t_Couture* COU_Avoir_Couture_Adjacente_Selon_V_Frontiere(Gabarit_Objet const* gabarit, t_Couture const* couture,
@@ -354,15 +361,9 @@ t_Couture* COU_Avoir_Couture_Adjacente_Selon_V_Interne(Gabarit_Objet const* gaba
                                                        e_Cote_Couture cote)
 {
     KIV_ASSERT(gabarit != nullptr && couture != nullptr);
-    t_Point_KIV const* const vecteur = vecteurInterne(couture, cote);
-    e_Cote_Couture const autre = COU_Avoir_Autre_Cote(cote);
-    t_Iter_Couture iter(gabarit);
-    t_Couture* candidate = nullptr;
-    while (iter.Suivant(candidate)) {
-        if (vecteurInterne(candidate, autre) == vecteur)
-            return candidate;
-    }
-    return nullptr;
+    // The seam itself is not passed over: one whose two ends share a vector is its own neighbour.
+    return premiereCoutureAyant(gabarit, e_Position_Couture_Interne, COU_Avoir_Autre_Cote(cote),
+                                vecteurInterne(couture, cote));
 }
 
 t_Couture* COU_Avoir_Couture_Adjacente_Selon_Coin_Couture(Gabarit_Objet const* gabarit, t_Couture const* couture,

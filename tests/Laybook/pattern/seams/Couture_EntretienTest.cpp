@@ -68,10 +68,31 @@ bool seamModelWaits()
     } while (false)
 
 // A 10 x 10 square, anticlockwise: (0,0) (10,0) (10,10) (0,10).
-SewnOutline* square()
+std::unique_ptr<SewnOutline> square()
 {
-    return new SewnOutline({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    return std::make_unique<SewnOutline>(std::initializer_list<t_Point2D>{{0, 0}, {10, 0}, {10, 10}, {0, 10}});
 }
+
+// Two seams along the bottom and the right of the square; the end of the first is
+// the start of the second.
+struct SharedEnd
+{
+    SharedEnd()
+        : s(square()),
+          a(s->internal(1, 1)),
+          partage(s->internal(9, 1)),
+          c(s->internal(9, 9)),
+          premiere(s->seam(s->at(0), s->at(1), a, partage)),
+          seconde(s->seam(s->at(1), s->at(2), partage, c))
+    {
+    }
+    std::unique_ptr<SewnOutline> s;
+    t_Point_KIV* a;
+    t_Point_KIV* partage;
+    t_Point_KIV* c;
+    t_Couture* premiere;
+    t_Couture* seconde;
+};
 
 std::vector<t_Point_KIV*> points(t_NIntListe<t_Point_KIV*> const& liste)
 {
@@ -105,7 +126,7 @@ TEST(SeamUpkeep, ANewInternalVectorBecomesTheVectorAlreadyAtItsPosition)
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
-        std::unique_ptr<SewnOutline> s(square());
+        std::unique_ptr<SewnOutline> s = square();
         t_Point_KIV* existant = s->internal(5, 5);
         t_Point_KIV* lu = Nouveau_Vecteur_Objet();
         *lu = row.position;
@@ -132,12 +153,11 @@ TEST(SeamUpkeep, ANewInternalVectorBecomesTheVectorAlreadyAtItsPosition)
 TEST(SeamUpkeep, AVectorSharedByTwoSeamSidesIsFoundOnBoth)
 {
     SKIP_WHILE_SEAM_MODEL_WAITS();
-    std::unique_ptr<SewnOutline> s(square());
-    t_Point_KIV* a = s->internal(1, 1);
-    t_Point_KIV* partage = s->internal(9, 1);
-    t_Point_KIV* c = s->internal(9, 9);
-    t_Couture* premiere = s->seam(s->at(0), s->at(1), a, partage);
-    t_Couture* seconde = s->seam(s->at(1), s->at(2), partage, c);
+    SharedEnd f;
+    SewnOutline* s = f.s.get();
+    t_Point_KIV* partage = f.partage;
+    t_Couture* premiere = f.premiere;
+    t_Couture* seconde = f.seconde;
 
     short r1 = 7, r2 = 7;
     e_Cote_Couture c1 = e_Cote_Couture_Fin, c2 = e_Cote_Couture_Fin;
@@ -157,13 +177,13 @@ TEST(SeamUpkeep, AVectorSharedByTwoSeamSidesIsFoundOnBoth)
     EXPECT_EQ(c1, e_Cote_Couture_Aucun);
     EXPECT_EQ(c2, e_Cote_Couture_Aucun);
 
-    EXPECT_EQ(COU_Est_Vecteur_Interne(s->gabarit, a, &r1, &r2, &c1, &c2), 1);
+    EXPECT_EQ(COU_Est_Vecteur_Interne(s->gabarit, f.a, &r1, &r2, &c1, &c2), 1);
     EXPECT_EQ(r1, 1);
     EXPECT_EQ(c1, e_Cote_Couture_Depart);
     EXPECT_EQ(r2, 0);
 
     // A reference of a dart or pleat names two seam sides at most.
-    s->seam(s->at(2), s->at(3), partage, c);
+    s->seam(s->at(2), s->at(3), partage, f.c);
     EXPECT_EQ(thrownText<FatalError>([&] { COU_Est_Vecteur_Interne(s->gabarit, partage, &r1, &r2, &c1, &c2); }),
               kGetVector);
     EXPECT_EQ(thrownText<AssertionError>([&] { COU_Est_Vecteur_Interne(s->gabarit, partage, nullptr, &r2, &c1, &c2); }),
@@ -173,14 +193,10 @@ TEST(SeamUpkeep, AVectorSharedByTwoSeamSidesIsFoundOnBoth)
 TEST(SeamUpkeep, TheInternalVectorByRankIsTheReaderOfTheVectorReference)
 {
     SKIP_WHILE_SEAM_MODEL_WAITS();
-    std::unique_ptr<SewnOutline> s(square());
-    t_Point_KIV* a = s->internal(1, 1);
-    t_Point_KIV* b = s->internal(9, 1);
-    t_Point_KIV* c = s->internal(9, 9);
-    s->seam(s->at(0), s->at(1), a, b);
-    s->seam(s->at(1), s->at(2), b, c);
-    EXPECT_EQ(COU_Avoir_Vecteur_Interne_Selon_Index(s->gabarit, 2, e_Cote_Couture_Depart), b);
-    EXPECT_EQ(COU_Avoir_Vecteur_Interne_Selon_Index(s->gabarit, 2, e_Cote_Couture_Arrivee), c);
+    SharedEnd f;
+    SewnOutline* s = f.s.get();
+    EXPECT_EQ(COU_Avoir_Vecteur_Interne_Selon_Index(s->gabarit, 2, e_Cote_Couture_Depart), f.partage);
+    EXPECT_EQ(COU_Avoir_Vecteur_Interne_Selon_Index(s->gabarit, 2, e_Cote_Couture_Arrivee), f.c);
     for (short rang : {short(0), short(-1), short(3)}) {
         SCOPED_TRACE(rang);
         EXPECT_EQ(thrownText<AssertionError>(
@@ -193,7 +209,7 @@ TEST(SeamUpkeep, TheInternalVectorByRankIsTheReaderOfTheVectorReference)
 
 TEST(SeamUpkeep, AllInternalVectorsOfASeamComeEndsFirstThenTheCurve)
 {
-    std::unique_ptr<SewnOutline> s(square());
+    std::unique_ptr<SewnOutline> s = square();
     t_Point_KIV* a = s->internal(1, 1);
     t_Point_KIV* b = s->internal(9, 1);
     t_Couture* couture = s->seam(s->at(0), s->at(1), a, b);
@@ -238,7 +254,7 @@ bool probe(SewnOutline& s, Probe const& p, t_Gradation const* nid, t_Point_KIV**
 
 TEST(SeamUpkeep, AProbeAcrossAStraightEdgeInsertsOneGradedVector)
 {
-    std::unique_ptr<SewnOutline> s(square());
+    std::unique_ptr<SewnOutline> s = square();
     s->at(0)->Gradation.Evolutions[0] = t_Point2D(0, 0);
     s->at(1)->Gradation.Evolutions[0] = t_Point2D(2, 0);
     t_Point_KIV* resultat = nullptr;
@@ -277,7 +293,7 @@ TEST(SeamUpkeep, AProbeFindsWhatLiesWithinItsReachOnly)
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
-        std::unique_ptr<SewnOutline> s(square());
+        std::unique_ptr<SewnOutline> s = square();
         t_Point_KIV* const intact = s->at(0);
         t_Point_KIV* resultat = intact;
         EXPECT_EQ(probe(*s, row.p, nullptr, &resultat, s->at(3), s->at(2)), row.trouve);
@@ -305,7 +321,7 @@ TEST(SeamUpkeep, AProbeAcrossAContourCurveDividesTheCurveThere)
 {
     WorkCurve work;
     t_Gradation const nest = nestOfBreaks({2, 2}, 1);
-    std::unique_ptr<SewnOutline> s(square());
+    std::unique_ptr<SewnOutline> s = square();
     // Symmetric control: the curve's inner vectors sit at x = 10 i / 9, none at x = 5.
     s->contourCurve(s->at(0), {5, -4}, s->at(1));
     t_Point_KIV* resultat = nullptr;
@@ -328,7 +344,7 @@ TEST(SeamUpkeep, ADivisionOffTheCurveClearsTheResult)
 {
     WorkCurve work;
     t_Gradation const nest = nestOfBreaks({2, 2}, 1);
-    std::unique_ptr<SewnOutline> s(square());
+    std::unique_ptr<SewnOutline> s = square();
     Courbe_Objet* courbe = s->contourCurve(s->at(0), {5, -4}, s->at(1));
     t_Point_KIV* loin = s->loose(5, 8);
     t_Point_KIV* resultat = loin;
@@ -341,7 +357,7 @@ TEST(SeamUpkeep, ADivisionOffTheCurveClearsTheResult)
 // Faults: a walk that never meets its stop vector once went round for ever.
 TEST(SeamUpkeep, AProbeWalkEndsAfterOneTurnOfTheContour)
 {
-    std::unique_ptr<SewnOutline> s(square());
+    std::unique_ptr<SewnOutline> s = square();
     t_Point_KIV* ailleurs = s->loose(50, 50);
     t_Point_KIV* resultat = nullptr;
     EXPECT_EQ(thrownText<FatalError>([&] {
@@ -370,7 +386,7 @@ TEST(SeamUpkeep, AProbeWalkEndsAfterOneTurnOfTheContour)
 
 TEST(SeamUpkeep, InsertingAContourVectorNeedsTwoNeighbours)
 {
-    std::unique_ptr<SewnOutline> s(square());
+    std::unique_ptr<SewnOutline> s = square();
     t_Point_KIV* nouveau = Nouveau_Vecteur_Objet();
     *nouveau = t_Point2D(10, 5);
     // Not neighbours: refused, and the contour is as it was.
@@ -413,7 +429,7 @@ TEST(SeamUpkeep, ReversedSegmentsAreTurnedRound)
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
-        std::unique_ptr<SewnOutline> s(square());
+        std::unique_ptr<SewnOutline> s = square();
         t_Point_KIV* i1 = s->internal(row.i1.x, row.i1.y);
         t_Point_KIV* i2 = s->internal(row.i2.x, row.i2.y);
         if (row.voisine)
@@ -428,7 +444,7 @@ TEST(SeamUpkeep, ReversedSegmentsAreTurnedRound)
 TEST(SeamUpkeep, TurningACurvedSegmentRoundTakesTheCurveEndsAlong)
 {
     SKIP_WHILE_SEAM_MODEL_WAITS();
-    std::unique_ptr<SewnOutline> s(square());
+    std::unique_ptr<SewnOutline> s = square();
     t_Point_KIV* i1 = s->internal(9, 1);
     t_Point_KIV* i2 = s->internal(1, 1);
     t_Couture* couture = s->seam(s->at(0), s->at(1), i1, i2);
@@ -444,7 +460,7 @@ TEST(SeamUpkeep, TurningACurvedSegmentRoundTakesTheCurveEndsAlong)
 TEST(SeamUpkeep, ASeamWithAnUnsetEndIsRefusedNotRead)
 {
     SKIP_WHILE_SEAM_MODEL_WAITS();
-    std::unique_ptr<SewnOutline> s(square());
+    std::unique_ptr<SewnOutline> s = square();
     t_Couture* couture = s->seam(s->at(0), s->at(1), s->internal(1, 1), nullptr);
     EXPECT_EQ(thrownText<AssertionError>([&] { COU_Reparer_Segments_Internes_Inverses(s->gabarit); }), kInvalid);
     EXPECT_EQ(thrownText<AssertionError>([&] { COU_Avoir_Vecteur_Frontiere_Equivalent(couture, t_Point2D(1, 1)); }),
@@ -457,7 +473,7 @@ TEST(SeamUpkeep, ASeamWithAnUnsetEndIsRefusedNotRead)
 TEST(SeamUpkeep, NeighboursMeetAtBoundaryVectorsAndCorners)
 {
     SKIP_WHILE_SEAM_MODEL_WAITS();
-    std::unique_ptr<SewnOutline> s(square());
+    std::unique_ptr<SewnOutline> s = square();
     t_Couture* bas = s->seam(s->at(0), s->at(1), s->internal(1, 1), s->internal(9, 1));
     t_Couture* droite = s->seam(s->at(1), s->at(2), s->internal(9, 1.5), s->internal(9, 9));
     EXPECT_EQ(COU_Avoir_Couture_Selon_V_Frontiere(s->gabarit, s->at(1), e_Cote_Couture_Depart), droite);
@@ -481,8 +497,8 @@ TEST(SeamUpkeep, TheEquivalentSeamHasTheSameRankInTheOtherOutline)
 {
     EXPECT_EQ(COU_Avoir_Couture_Equivalente_Selon_Index(nullptr, nullptr, nullptr), nullptr) << "no seam";
     SKIP_WHILE_SEAM_MODEL_WAITS();
-    std::unique_ptr<SewnOutline> source(square());
-    std::unique_ptr<SewnOutline> cible(square());
+    std::unique_ptr<SewnOutline> source = square();
+    std::unique_ptr<SewnOutline> cible = square();
     source->seam(source->at(0), source->at(1), source->at(0), source->at(1));
     t_Couture* deuxieme = source->seam(source->at(1), source->at(2), source->at(1), source->at(2));
     t_Couture* un = cible->seam(cible->at(0), cible->at(1), cible->at(0), cible->at(1));
@@ -497,7 +513,7 @@ TEST(SeamUpkeep, TheEquivalentSeamHasTheSameRankInTheOtherOutline)
 TEST(SeamUpkeep, TheEquivalentBoundaryVectorIsFoundByTheInternalVectorsPosition)
 {
     SKIP_WHILE_SEAM_MODEL_WAITS();
-    std::unique_ptr<SewnOutline> s(square());
+    std::unique_ptr<SewnOutline> s = square();
     t_Couture* bas = s->seam(s->at(0), s->at(1), s->internal(1, 1), s->internal(9, 1));
     s->seam(s->at(1), s->at(2), s->internal(9, 1.5), s->internal(9, 9));
     EXPECT_EQ(COU_Avoir_Vecteur_Frontiere_Equivalent(bas, t_Point2D(1, 1)), s->at(0));
@@ -513,7 +529,7 @@ TEST(SeamUpkeep, TheEquivalentBoundaryVectorIsFoundByTheInternalVectorsPosition)
 
 TEST(SeamUpkeep, TheSeamsLineFollowsItsState)
 {
-    std::unique_ptr<SewnOutline> s(square());
+    std::unique_ptr<SewnOutline> s = square();
     t_Couture* couture = s->seam(s->at(0), s->at(1), s->internal(1, 1), s->internal(9, 1));
     EXPECT_EQ(COU_Avoir_Courbe_Contour(couture, s->gabarit), nullptr);
     EXPECT_FALSE(COU_Est_Courbe(couture, s->gabarit));
@@ -545,7 +561,7 @@ TEST(SeamUpkeep, TheSeamsLineFollowsItsState)
 
 TEST(SeamUpkeep, RedoingASeamRecomputesItsCurveOnly)
 {
-    std::unique_ptr<SewnOutline> s(square());
+    std::unique_ptr<SewnOutline> s = square();
     t_Couture* couture = s->seam(s->at(0), s->at(1), s->internal(1, 1), s->internal(9, 1));
     COU_Refaire_Les_Objets(s->gabarit, couture, false, nullptr);
     EXPECT_EQ(thrownText<FatalError>([&] { COU_Refaire_Les_Objets(s->gabarit, couture, true, nullptr); }), kUnexpected)
@@ -659,7 +675,7 @@ TEST(SeamUpkeep, TheContourDirectionIsComputedOnceAndCached)
     EXPECT_FALSE(COU_Avoir_Sens_Contour(horaire.gabarit, e_Cote_Couture_Arrivee));
     EXPECT_FALSE(COU_Avoir_Sens_Contour(horaire.gabarit, e_Cote_Couture_Aucun));
 
-    std::unique_ptr<SewnOutline> anti(square());
+    std::unique_ptr<SewnOutline> anti = square();
     EXPECT_FALSE(COU_Avoir_Sens_Contour(anti->gabarit, e_Cote_Couture_Depart));
     EXPECT_EQ(anti->gabarit->Sens_Contour, 2);
     EXPECT_TRUE(COU_Avoir_Sens_Contour(anti->gabarit, e_Cote_Couture_Arrivee));
@@ -674,7 +690,7 @@ TEST(SeamUpkeep, TheContourDirectionIsComputedOnceAndCached)
 
 TEST(SeamUpkeep, TransformsMoveOnlyTheControlVectorOfACurvedSegment)
 {
-    std::unique_ptr<SewnOutline> s(square());
+    std::unique_ptr<SewnOutline> s = square();
     t_Point_KIV* i1 = s->internal(1, 1);
     t_Point_KIV* i2 = s->internal(9, 1);
     t_Couture* couture = s->seam(s->at(0), s->at(1), i1, i2);
@@ -736,7 +752,7 @@ TEST(SeamUpkeep, OnlyEqualFactorsScaleTheAllowances)
 
 TEST(SeamUpkeep, AfterAMirrorTheSidesExchangeTheirRoles)
 {
-    std::unique_ptr<SewnOutline> s(square());
+    std::unique_ptr<SewnOutline> s = square();
     t_Point_KIV* i1 = s->internal(1, 1);
     t_Point_KIV* i2 = s->internal(9, 1);
     t_Couture* couture = s->seam(s->at(0), s->at(1), i1, i2);

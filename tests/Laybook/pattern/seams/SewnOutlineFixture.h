@@ -119,11 +119,7 @@ public:
         couture->Vecteur_Frontiere_1 = f1;
         couture->Vecteur_Frontiere_2 = f2;
         couture->Etat = etat;
-        t_Couture** fin = &gabarit->Premiere_Couture;
-        while (*fin != nullptr)
-            fin = &(*fin)->Couture_Suivante;
-        *fin = couture;
-        return couture;
+        return appendTo(&gabarit->Premiere_Couture, couture, &t_Couture::Couture_Suivante);
     }
 
     // The seam's straight segment becomes a curve with the control given.
@@ -137,26 +133,13 @@ public:
         return courbe;
     }
 
-    // A contour curve from one contour vector to the next, its inner vectors linked
-    // into the ring between them, appended to the outline's curve list.
+    // A contour curve from one contour vector to the next, its inner vectors inserted
+    // into the ring between them, on the outline's curve list.
     Courbe_Objet* contourCurve(t_Point_KIV* debut, t_Point2D const& controle, t_Point_KIV* fin)
     {
-        Courbe_Objet* courbe = new Courbe_Objet(debut, controle, fin);
-        Calcule_Courbe(courbe);
-        t_Point_KIV* precedent = debut;
-        for (int k = 1; k <= 8; ++k) {
-            t_Point_KIV* interne = courbe->Vecteurs[k];
-            interne->Vecteur_Precedent = precedent;
-            precedent->Vecteur_Suivant = interne;
-            precedent = interne;
-        }
-        precedent->Vecteur_Suivant = fin;
-        fin->Vecteur_Precedent = precedent;
-        Courbe_Objet** queue = &gabarit->Premiere_Courbe;
-        while (*queue != nullptr)
-            queue = &(*queue)->Courbe_Suivante;
-        *queue = courbe;
-        return courbe;
+        Courbe_Objet modele(debut, controle, fin);
+        Calcule_Courbe(&modele);
+        return gabarit->Construis_Et_Insere_Courbe(modele, debut, fin, 0);
     }
 
     // A corner appended to the outline's list.
@@ -165,11 +148,7 @@ public:
         t_Coin_Couture* coin = new t_Coin_Couture();
         coin->Couture_Entrante = entrante;
         coin->Couture_Sortante = sortante;
-        t_Coin_Couture** fin = &gabarit->Premier_Coin;
-        while (*fin != nullptr)
-            fin = &(*fin)->Coin_Suivant;
-        *fin = coin;
-        return coin;
+        return appendTo(&gabarit->Premier_Coin, coin, &t_Coin_Couture::Coin_Suivant);
     }
 
     std::vector<t_Point_KIV*> ring() const { return Vecteurs_Contour_En_Ordre(gabarit); }
@@ -177,6 +156,15 @@ public:
     Gabarit_Objet* const gabarit;
 
 private:
+    template <class T>
+    static T* appendTo(T** tete, T* element, T* T::*suivant)
+    {
+        while (*tete != nullptr)
+            tete = &((*tete)->*suivant);
+        *tete = element;
+        return element;
+    }
+
     static t_Point_KIV* vecteur(t_Point2D const& position)
     {
         t_Point_KIV* point = Nouveau_Vecteur_Objet();
