@@ -438,3 +438,4 @@ void COIN_Inverser_Apres_Symetrie(t_Coin_Couture* coin)
             coin->Type = k_Type_Miroir_A[k];
     }
 }
+

@@ -177,31 +177,6 @@ void t_Couture::Initialise_Copie(Gabarit_Objet const* gabarit_source, Gabarit_Ob
     Vecteur_Frontiere_2 = fin;
 }
 
-void t_Couture::Translation(t_Point2D const*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void t_Couture::Rotation(double, double, t_Point2D const&)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void t_Couture::Symetrie_X()
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void t_Couture::Scale(double, double)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void t_Couture::Inverser_Apres_Symetrie()
-{
-    KIV_NOT_BUILT_YET();
-}
-
 void t_Couture::Division_En_Deux(t_Couture*, t_Couture*) {}
 
 bool t_Couture::Refere_A_Pt_Interne(t_Point_KIV const* interne) const
@@ -473,3 +448,4 @@ void COU_Gab_Retirer_Et_Eliminer(Gabarit_Objet* gabarit)
         COU_Retirer_Et_Eliminer(gabarit, &couture);
     }
 }
+

@@ -29,17 +29,6 @@ namespace {
 
 // The lookup of a seam by its rank in another outline belongs to the seam upkeep;
 // until it is there, corners cannot be copied.
-bool copieDesCoinsPossible()
-{
-    Gabarit_Objet gabarit;
-    try {
-        COU_Avoir_Couture_Equivalente_Selon_Index(&gabarit, &gabarit, nullptr);
-    } catch (FatalError const&) {
-        return false;
-    }
-    return true;
-}
-
 std::vector<t_Couture*> coutures(Gabarit_Objet const* gabarit)
 {
     std::vector<t_Couture*> liste;
@@ -136,8 +125,6 @@ TEST_P(SeamOutlineCopy, SeamsFollowTheModeOntoTheCopy)
 
 TEST_P(SeamOutlineCopy, CornersNameTheCopiedSeamsByRank)
 {
-    if (!copieDesCoinsPossible())
-        GTEST_SKIP() << "the lookup of a seam by rank is not built yet";
     CDbCopie const mode = GetParam();
     SeamFixture f;
     f.coin->Type = 4;
