@@ -43,3 +43,14 @@ void COIN_Retirer_Et_Eliminer(Gabarit_Objet*, t_Coin_Couture**)
 {
     KIV_NOT_BUILT_YET();
 }
+
+// Waiting for its own Part.
+e_Cote_Couture COIN_Avoir_Cote_Couture(e_Cote_Coin)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+bool COIN_Est_Vecteur_Frontiere(Gabarit_Objet*, t_Point_KIV*, t_Coin_Couture**)
+{
+    KIV_NOT_BUILT_YET();
+}
