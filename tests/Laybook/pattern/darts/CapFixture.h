@@ -20,7 +20,6 @@
 #include "tests/Laybook/PatternFixtures.h"
 
 #include <initializer_list>
-#include <memory>
 #include <vector>
 
 namespace LaybookTest {
