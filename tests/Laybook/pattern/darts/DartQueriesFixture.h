@@ -17,6 +17,7 @@
 // group: darts, links (their curves stay with whoever made them) and vectors it did
 // not make, wherever they ended up, but for the inner points of curves.
 
+#include "Laybook/containers/NIntListe.h"
 #include "Laybook/pattern/darts/Pince_Contour.h"
 #include "Laybook/pattern/links/Lien_Objet.h"
 #include "Laybook/pattern/links/Liens_Groupe.h"
@@ -29,6 +30,16 @@
 #include <vector>
 
 namespace LaybookTest {
+
+// The values of a list in order.
+template <class T>
+std::vector<T> elements(t_NIntListe<T> const& liste)
+{
+    std::vector<T> valeurs;
+    for (t_Elem<T>* cellule = liste.Get_Premier_Elem(); cellule != nullptr; cellule = liste.Get_Suivant(cellule))
+        valeurs.push_back(cellule->Valeur);
+    return valeurs;
+}
 
 class DartOutline
 {

@@ -20,15 +20,6 @@ using namespace LaybookTest;
 
 namespace {
 
-template <class T>
-std::vector<T> elements(t_NIntListe<T> const& liste)
-{
-    std::vector<T> valeurs;
-    for (t_Elem<T>* cellule = liste.Get_Premier_Elem(); cellule != nullptr; cellule = liste.Get_Suivant(cellule))
-        valeurs.push_back(cellule->Valeur);
-    return valeurs;
-}
-
 std::vector<Lien_Objet*> liens(Groupe_Objet const* groupe)
 {
     std::vector<Lien_Objet*> chaine;
