@@ -153,10 +153,12 @@ bool partagentUneExtremite(Lien_Objet const* a, Lien_Objet const* b)
 bool PIC_Get_Sens_Contour(t_Pince_Contour const* pince, short depart)
 {
     t_Capucin const& capucin = capucinDe(pince);
-    t_Point_KIV const* const debut = depart == 2 ? capucin.V_Capucin : pince->V_Pivot;
-    if (debut == nullptr)
+    // From the cap vector this is the direction of the cap itself.
+    if (depart == 2)
+        return capucin.Get_Sens_Contour();
+    if (pince->V_Pivot == nullptr)
         return false;
-    t_Marche_Contour marche(debut, true);
+    t_Marche_Contour marche(pince->V_Pivot, true);
     for (;;) {
         t_Point_KIV const* const v = marche.Pas();
         if (v == capucin.V_Ferme)
