@@ -12,3 +12,9 @@ t_Capucin::~t_Capucin()
     // The list's destructor frees its cells, never the vectors.
     delete Liste_Vecteurs;
 }
+
+// Waiting for its own Part.
+bool t_Capucin::Est_Un_Point_De_Base(t_Point_KIV*) const
+{
+    KIV_NOT_BUILT_YET();
+}
