@@ -27,3 +27,16 @@ std::vector<Courbe_Objet*> Courbes_En_Ordre(Gabarit_Objet const* gabarit);
 // instead of a walk that never ends.
 t_Point_KIV* Contour_Premier_Vecteur_Tel_Que(t_Point_KIV const* depart, bool sens,
                                              std::function<bool(t_Point_KIV const*)> const& test);
+
+// Hands the elements of a feature chain, from the first through the given link, to
+// the action until it answers true, bounded in the same way; whether one did.
+template <class T, class Action>
+bool Chaine_Jusqu_A(T* premier, T* T::*suivant, Action&& action)
+{
+    int pas = 0;
+    for (T* e = premier; e != nullptr && pas < k_Max_Vecteurs_Contour; e = e->*suivant, ++pas) {
+        if (action(e))
+            return true;
+    }
+    return false;
+}

@@ -67,12 +67,19 @@ void exigerBases(t_Pli* pli, short cote, t_Point_KIV** base_1, t_Point_KIV** bas
 template <class Action>
 bool chaquePli(Gabarit_Objet const* gabarit, Action&& action)
 {
-    int pas = 0;
-    for (t_Pli* p = gabarit->Premier_Pli; p != nullptr && pas < k_Max_Vecteurs_Contour; p = p->Pli_Suivant, ++pas) {
-        if (action(p))
-            return true;
-    }
-    return false;
+    return Chaine_Jusqu_A(gabarit->Premier_Pli, &t_Pli::Pli_Suivant, action);
+}
+
+// Each pleat of the outline that holds the vector, with the side and position of
+// the first match, until the action answers true.
+template <class Action>
+void chaquePliTenant(Gabarit_Objet const* gabarit, t_Point_KIV const* vecteur, Action&& action)
+{
+    chaquePli(gabarit, [&](t_Pli* p) {
+        short cote = 0;
+        short position = 0;
+        return PLI_Est_Dans_Ce_Pli(p, vecteur, &cote, &position) && action(p, cote, position);
+    });
 }
 
 struct t_Resultat_Pli
@@ -181,11 +188,7 @@ bool PLI_Gab_Est_Dans_Quels_Plis(Gabarit_Objet* gabarit, t_Point_KIV* vecteur, t
     *premier = nullptr;
     *second = nullptr;
     int nombre = 0;
-    chaquePli(gabarit, [&](t_Pli* p) {
-        short cote = 0;
-        short position = 0;
-        if (!PLI_Est_Dans_Ce_Pli(p, vecteur, &cote, &position))
-            return false;
+    chaquePliTenant(gabarit, vecteur, [&](t_Pli* p, short cote, short position) {
         ++nombre;
         if (PLI_Gab_Cote_Est_Dans_Couture(p, cote, gabarit)) {
             if (apres.Vide())
@@ -212,11 +215,7 @@ bool PLI_Gab_Est_Dans_Quels_Plis_2(Gabarit_Objet* gabarit, t_Point_KIV* vecteur,
     *premier = nullptr;
     *second = nullptr;
     int nombre = 0;
-    chaquePli(gabarit, [&](t_Pli* p) {
-        short cote = 0;
-        short position = 0;
-        if (!PLI_Est_Dans_Ce_Pli(p, vecteur, &cote, &position))
-            return false;
+    chaquePliTenant(gabarit, vecteur, [&](t_Pli* p, short cote, short position) {
         if (int const role = roleDansCote(p, cote, position); role != 0) {
             (role > 0 ? apres : avant).Prendre(p, cote, position);
             ++nombre;

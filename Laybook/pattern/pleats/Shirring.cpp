@@ -41,18 +41,20 @@ auto emplacement(Shirring* shirring, short segment, short position) -> decltype(
     return nullptr;
 }
 
+// The added length or smoothing number of segment 1 or 2, null for another segment.
+template <class Shirring, class T>
+auto champSegment(Shirring* shirring, short segment, T t_Shirring::*champ_1, T t_Shirring::*champ_2)
+    -> decltype(&(shirring->*champ_1))
+{
+    return segment == 1 ? &(shirring->*champ_1) : segment == 2 ? &(shirring->*champ_2) : nullptr;
+}
+
 // The chain of an outline, bounded like its contour, so that a broken chain
 // cannot hold a caller.
 template <class Action>
 bool parcourir(Gabarit_Objet const* gabarit, Action&& action)
 {
-    int pas = 0;
-    for (t_Shirring* s = gabarit->Premier_Shirring; s != nullptr && pas < k_Max_Vecteurs_Contour;
-         s = s->Shirring_Suivant, ++pas) {
-        if (action(s))
-            return true;
-    }
-    return false;
+    return Chaine_Jusqu_A(gabarit->Premier_Shirring, &t_Shirring::Shirring_Suivant, action);
 }
 
 bool estListe(Gabarit_Objet const* gabarit, t_Shirring const* shirring)
@@ -318,33 +320,33 @@ void SHR_Set_Vecteur(t_Shirring* shirring, short segment, short position, t_Poin
 double SHR_Get_Long_Ajout(t_Shirring const* shirring, short segment)
 {
     KIV_ASSERT(shirring != nullptr);
-    return segment == 1 ? shirring->Segment_1_Long_Ajout : segment == 2 ? shirring->Segment_2_Long_Ajout : 0.0;
+    double const* const longueur
+        = champSegment(shirring, segment, &t_Shirring::Segment_1_Long_Ajout, &t_Shirring::Segment_2_Long_Ajout);
+    return longueur != nullptr ? *longueur : 0.0;
 }
 
 void SHR_Set_Long_Ajout(t_Shirring* shirring, short segment, double longueur)
 {
     KIV_ASSERT(shirring != nullptr);
-    if (segment == 1)
-        shirring->Segment_1_Long_Ajout = longueur;
-    else if (segment == 2)
-        shirring->Segment_2_Long_Ajout = longueur;
+    if (double* const champ
+        = champSegment(shirring, segment, &t_Shirring::Segment_1_Long_Ajout, &t_Shirring::Segment_2_Long_Ajout))
+        *champ = longueur;
 }
 
 short SHR_Get_Algo_Smoothing(t_Shirring const* shirring, short segment)
 {
     KIV_ASSERT(shirring != nullptr);
-    return segment == 1 ? shirring->Segment_1_Algo_Smoothing
-        : segment == 2  ? shirring->Segment_2_Algo_Smoothing
-                        : short(0);
+    short const* const algorithme
+        = champSegment(shirring, segment, &t_Shirring::Segment_1_Algo_Smoothing, &t_Shirring::Segment_2_Algo_Smoothing);
+    return algorithme != nullptr ? *algorithme : short(0);
 }
 
 void SHR_Set_Algo_Smoothing(t_Shirring* shirring, short segment, short algorithme)
 {
     KIV_ASSERT(shirring != nullptr);
-    if (segment == 1)
-        shirring->Segment_1_Algo_Smoothing = algorithme;
-    else if (segment == 2)
-        shirring->Segment_2_Algo_Smoothing = algorithme;
+    if (short* const champ
+        = champSegment(shirring, segment, &t_Shirring::Segment_1_Algo_Smoothing, &t_Shirring::Segment_2_Algo_Smoothing))
+        *champ = algorithme;
 }
 
 short SHR_Get_Autre_Segment(short segment)

@@ -11,10 +11,18 @@
 #include "Laybook/pattern/pleats/Pli.h"
 #include "Laybook/pattern/pleats/Shirring.h"
 #include "tests/Laybook/PatternStructures.h"
+#include "tests/support/Throws.h"
 
+#include <functional>
 #include <vector>
 
 namespace LaybookTest {
+
+// The walks that cannot meet their target end with this.
+inline void expectUnexpected(std::function<void()> const& call)
+{
+    KivTest::expectThrow<KivSystem::FatalError>(call, "Unexpected error.");
+}
 
 class PleatRing
 {
@@ -58,6 +66,15 @@ public:
         s->Segment_2_Premier = c;
         s->Segment_2_Dernier = d;
         return s;
+    }
+
+    // The shirrings of an outline in chain order.
+    static std::vector<t_Shirring*> chain(Gabarit_Objet const* g)
+    {
+        std::vector<t_Shirring*> chaine;
+        for (t_Shirring* s = g->Premier_Shirring; s != nullptr && chaine.size() < 100; s = s->Shirring_Suivant)
+            chaine.push_back(s);
+        return chaine;
     }
 
     StructureFixture structure;

@@ -13,16 +13,11 @@
 #include <vector>
 
 using KivSystem::AssertionError;
-using KivSystem::FatalError;
+using LaybookTest::expectUnexpected;
 using LaybookTest::PatternFixture;
 using LaybookTest::PleatRing;
 
 namespace {
-
-void expectUnexpected(std::function<void()> const& call)
-{
-    KivTest::expectThrow<FatalError>(call, "Unexpected error.");
-}
 
 // Both results of the search of the pleats that meet at a vector.
 struct Rencontre

@@ -17,18 +17,6 @@ using KivSystem::AssertionError;
 using LaybookTest::PatternFixture;
 using LaybookTest::PleatRing;
 
-namespace {
-
-std::vector<t_Shirring*> chain(Gabarit_Objet const* gabarit)
-{
-    std::vector<t_Shirring*> chaine;
-    for (t_Shirring* s = gabarit->Premier_Shirring; s != nullptr && chaine.size() < 100; s = s->Shirring_Suivant)
-        chaine.push_back(s);
-    return chaine;
-}
-
-} // namespace
-
 class ShirringOutlineCopy : public ::testing::TestWithParam<CDbCopie>
 {};
 
@@ -43,7 +31,7 @@ TEST_P(ShirringOutlineCopy, ShirringsFollowTheModeInOrder)
     t_Shirring* b = r.shirring(interne, r.v(1), r.v(10), r.v(10));
 
     Gabarit_Objet* copie = new Gabarit_Objet(r.gabarit, r.structure.group(), r.structure.group(), false, mode);
-    std::vector<t_Shirring*> const copies = chain(copie);
+    std::vector<t_Shirring*> const copies = PleatRing::chain(copie);
     ASSERT_EQ(copies.size(), 2u);
     std::vector<t_Point_KIV*> const anneau = PatternFixture::ring(copie);
     t_Point_KIV* const interne_copie = copie->Avoir_Vecteur_Interne_Selon_Index(1, false);
@@ -83,9 +71,9 @@ TEST(ShirringOutlineCopy, AFailedLookupLeavesTheTargetChainAsItWas)
     t_Shirring* deja = cible.shirring(cible.v(1), cible.v(2), cible.v(3), cible.v(4));
     t_Shirring* incomplet = r.shirring(r.v(3), r.v(6), r.v(8), nullptr);
     EXPECT_THROW(new t_Shirring(incomplet, r.gabarit, cible.gabarit, 1), AssertionError);
-    EXPECT_EQ(chain(cible.gabarit), std::vector<t_Shirring*>{deja});
+    EXPECT_EQ(PleatRing::chain(cible.gabarit), std::vector<t_Shirring*>{deja});
     EXPECT_THROW(new t_Shirring(nullptr, r.gabarit, cible.gabarit, 1), AssertionError);
-    EXPECT_EQ(chain(cible.gabarit), std::vector<t_Shirring*>{deja});
+    EXPECT_EQ(PleatRing::chain(cible.gabarit), std::vector<t_Shirring*>{deja});
 }
 
 TEST(ShirringOutline, SubObjectsListEachShirringAndNothingUnderIt)
@@ -112,7 +100,7 @@ TEST(ShirringOutline, AnotherOutlineHandsItsShirringsOverInOrder)
     t_Shirring* c = autre.shirring(autre.v(1), autre.v(2), autre.v(3), autre.v(4));
     t_Shirring* d = autre.shirring(autre.v(5), autre.v(6), autre.v(7), autre.v(8));
     r.gabarit->Prends_Pinces_Plis_Shirrings_De(autre.gabarit);
-    EXPECT_EQ(chain(r.gabarit), (std::vector<t_Shirring*>{a, c, d}));
+    EXPECT_EQ(PleatRing::chain(r.gabarit), (std::vector<t_Shirring*>{a, c, d}));
     EXPECT_EQ(autre.gabarit->Premier_Shirring, nullptr);
 }
 

@@ -21,24 +21,11 @@
 #include <vector>
 
 using KivSystem::AssertionError;
-using KivSystem::FatalError;
+using LaybookTest::expectUnexpected;
 using LaybookTest::PatternFixture;
 using LaybookTest::PleatRing;
 
 namespace {
-
-void expectUnexpected(std::function<void()> const& call)
-{
-    KivTest::expectThrow<FatalError>(call, "Unexpected error.");
-}
-
-std::vector<t_Shirring*> chain(Gabarit_Objet const* gabarit)
-{
-    std::vector<t_Shirring*> chaine;
-    for (t_Shirring* s = gabarit->Premier_Shirring; s != nullptr && chaine.size() < 100; s = s->Shirring_Suivant)
-        chaine.push_back(s);
-    return chaine;
-}
 
 std::array<t_Point_KIV*, 4> quatre(t_Shirring const* s)
 {
@@ -102,7 +89,7 @@ TEST(ShirringChain, FrontEndRemoveCountAndLast)
     SHR_Gab_Ajouter_Shirring_Fin(g, b);
     SHR_Gab_Ajouter_Shirring(g, a);
     SHR_Gab_Ajouter_Shirring_Fin(g, c);
-    EXPECT_EQ(chain(g), (std::vector<t_Shirring*>{a, b, c}));
+    EXPECT_EQ(PleatRing::chain(g), (std::vector<t_Shirring*>{a, b, c}));
     EXPECT_EQ(SHR_Gab_Avoir_Premier_Shirring(g), a);
     EXPECT_EQ(SHR_Avoir_Shirring_Suivant(a), b);
     EXPECT_EQ(SHR_Gab_Avoir_Dernier_Shirring(g), c);
@@ -117,19 +104,19 @@ TEST(ShirringChain, FrontEndRemoveCountAndLast)
     etranger.Shirring_Suivant = a;
     EXPECT_THROW(SHR_Gab_Ajouter_Shirring_Fin(g, &etranger), AssertionError);
     EXPECT_THROW(SHR_Gab_Ajouter_Shirring(g, &etranger), AssertionError);
-    EXPECT_EQ(chain(g), (std::vector<t_Shirring*>{a, b, c}));
+    EXPECT_EQ(PleatRing::chain(g), (std::vector<t_Shirring*>{a, b, c}));
 
     // A stranger is not in the chain: nothing changes, its own link neither.
     SHR_Gab_Retirer_Shirring(g, &etranger);
     EXPECT_EQ(etranger.Shirring_Suivant, a);
     etranger.Shirring_Suivant = nullptr;
-    EXPECT_EQ(chain(g), (std::vector<t_Shirring*>{a, b, c}));
+    EXPECT_EQ(PleatRing::chain(g), (std::vector<t_Shirring*>{a, b, c}));
 
     SHR_Gab_Retirer_Shirring(g, b);
     EXPECT_EQ(b->Shirring_Suivant, nullptr);
-    EXPECT_EQ(chain(g), (std::vector<t_Shirring*>{a, c}));
+    EXPECT_EQ(PleatRing::chain(g), (std::vector<t_Shirring*>{a, c}));
     SHR_Gab_Retirer_Shirring(g, a);
-    EXPECT_EQ(chain(g), (std::vector<t_Shirring*>{c}));
+    EXPECT_EQ(PleatRing::chain(g), (std::vector<t_Shirring*>{c}));
     SHR_Gab_Retirer_Shirring(g, c);
     EXPECT_EQ(g->Premier_Shirring, nullptr);
     for (t_Shirring* s : {a, b, c})
