@@ -140,7 +140,7 @@ bool croisement(t_Point_KIV const* f1, t_Point_KIV const* f2, t_Point_KIV const*
 
 bool PLI_Est_Dans_Ce_Pli(t_Pli* pli, t_Point_KIV const* vecteur, short* cote, short* position)
 {
-    KIV_ASSERT(pli != nullptr && vecteur != nullptr && cote != nullptr && position != nullptr);
+    KIV_ASSERT(pli != nullptr && vecteur != nullptr);
     *cote = 0;
     *position = 0;
     for (short c = 1; c <= 2; ++c) {
@@ -158,7 +158,7 @@ bool PLI_Est_Dans_Ce_Pli(t_Pli* pli, t_Point_KIV const* vecteur, short* cote, sh
 bool PLI_Gab_Est_Dans_Quel_Pli(Gabarit_Objet* gabarit, t_Point_KIV const* vecteur, t_Pli** pli, short* cote,
                                short* position)
 {
-    KIV_ASSERT(gabarit != nullptr && vecteur != nullptr && pli != nullptr && cote != nullptr && position != nullptr);
+    KIV_ASSERT(gabarit != nullptr && vecteur != nullptr);
     *pli = nullptr;
     *cote = 0;
     *position = 0;
@@ -396,7 +396,7 @@ bool PLI_Est_Vecteur_Du_Capucin(Gabarit_Objet* gabarit, t_Point_KIV* vecteur, t_
 
 bool PLI_Gab_Est_Vecteur_Du_Capucin(Gabarit_Objet* gabarit, t_Point_KIV* vecteur, t_Pli** pli, short* cote)
 {
-    KIV_ASSERT(gabarit != nullptr && vecteur != nullptr && pli != nullptr && cote != nullptr);
+    KIV_ASSERT(gabarit != nullptr && vecteur != nullptr);
     *pli = nullptr;
     *cote = 0;
     return chaquePli(gabarit, [&](t_Pli* p) {
@@ -421,7 +421,7 @@ bool PLI_Est_Courbe_Dans_Ce_Pli(Gabarit_Objet* gabarit, t_Pli* pli, Courbe_Objet
 
 bool PLI_Gab_Est_Courbe_Dans_Quel_Pli(Gabarit_Objet* gabarit, Courbe_Objet* courbe, t_Pli** pli)
 {
-    KIV_ASSERT(gabarit != nullptr && courbe != nullptr && pli != nullptr);
+    KIV_ASSERT(gabarit != nullptr && courbe != nullptr);
     *pli = nullptr;
     return chaquePli(gabarit, [&](t_Pli* p) {
         if (!PLI_Est_Courbe_Dans_Ce_Pli(gabarit, p, courbe))
