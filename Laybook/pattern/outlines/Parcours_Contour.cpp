@@ -1,6 +1,7 @@
 #include "Laybook/pattern/outlines/Parcours_Contour.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/pattern/outlines/Courbe_Objet.h"
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
 #include "Laybook/pattern/points/Point_KIV.h"
@@ -25,4 +26,20 @@ std::vector<Courbe_Objet*> Courbes_En_Ordre(Gabarit_Objet const* gabarit)
          c = c->Courbe_Suivante)
         courbes.push_back(c);
     return courbes;
+}
+
+t_Point_KIV* Contour_Premier_Vecteur_Tel_Que(t_Point_KIV const* depart, bool sens,
+                                             std::function<bool(t_Point_KIV const*)> const& test)
+{
+    KIV_ASSERT(depart != nullptr);
+    auto voisin = [sens](t_Point_KIV const* p) { return sens ? p->Vecteur_Suivant : p->Vecteur_Precedent; };
+    t_Point_KIV* v = voisin(depart);
+    for (int pas = 0; v != nullptr && pas < k_Max_Vecteurs_Contour; ++pas) {
+        if (test(v))
+            return v;
+        if (v == depart)
+            break;
+        v = voisin(v);
+    }
+    KIV_FAIL("Unexpected error.");
 }
