@@ -43,3 +43,39 @@ void COIN_Retirer_Et_Eliminer(Gabarit_Objet*, t_Coin_Couture**)
 {
     KIV_NOT_BUILT_YET();
 }
+
+// Waiting for its own Part.
+e_Cote_Coin COIN_Avoir_Cote_Coin(e_Cote_Couture)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+short COIN_Get_Type(t_Coin_Couture*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void COIN_Set_Type(t_Coin_Couture*, short)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void COIN_Set_Distance_De_Coupe(t_Coin_Couture*, double)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void COIN_Set_Est_Coin_User(t_Coin_Couture*, bool)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void COIN_Set_Couture(t_Coin_Couture*, short, t_Couture*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+t_Coin_Couture* COIN_Avoir_Coin_Selon_Couture(Gabarit_Objet const*, t_Couture const*, e_Cote_Couture)
+{
+    KIV_NOT_BUILT_YET();
+}

@@ -147,3 +147,14 @@ void COU_Retirer_Et_Eliminer(Gabarit_Objet*, t_Couture**)
 {
     KIV_NOT_BUILT_YET();
 }
+
+// Waiting for its own Part.
+e_Cote_Couture operator++(e_Cote_Couture&, int)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+e_Cote_Couture COU_Avoir_Autre_Cote(e_Cote_Couture)
+{
+    KIV_NOT_BUILT_YET();
+}

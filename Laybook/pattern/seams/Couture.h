@@ -65,6 +65,9 @@ struct t_Donnees_Temp_Couture
     t_Point_KIV* Vecteur_Controle = nullptr;
     // The seam's segment; not owned.
     Lien_Objet* Segment = nullptr;
+    // The identifier of the segment's curve when the record carried one (versions
+    // 391 to 396), given to the curve once its ends are placed; unknown otherwise.
+    CDbID Id_Courbe = CDbID::ID_Inconnu;
 };
 
 class t_Createur_Couture;
