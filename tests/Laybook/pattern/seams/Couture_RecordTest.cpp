@@ -483,3 +483,383 @@ TEST(SeamReference, ReadsContourReferences)
     Reading facultatif(fromHexText("0001 0000"));
     EXPECT_EQ(Lire_Vecteur_PIC_PLI(facultatif.stream, vide, true), nullptr);
 }
+
+namespace {
+
+// One old-form record by its table; a plain seam along the bottom edge from contour
+// vector 1 to contour vector 4 by default, its internal vectors near each end.
+struct OldSeam
+{
+    short genre = 1;
+    float valeur = 1.5f;
+    bool notch = true;
+    bool follow = true;
+    bool coin_a = false;
+    bool coin_b = false;
+    float coupe = 0.0f;
+    bool coin_1 = false;
+    bool coin_2 = false;
+    qint16 ref_debut = 0;
+    qint16 ref_fin = 0;
+    qint16 debut = 1;
+    qint16 fin = 4;
+    t_Point2D a{2, 3};
+    t_Point2D b{28, 3};
+    bool courbe = false;
+};
+
+QByteArray oldRecord(OldSeam const& o, int version)
+{
+    return recordBytes([&](QDataStream& s) {
+        s << o.genre << o.valeur << qint16(o.notch);
+        if (version > 249)
+            s << qint16(o.follow) << qint16(o.coin_a);
+        s << qint16(o.coin_b) << o.coupe << qint16(o.coin_1) << qint16(o.coin_2) << o.ref_debut << o.ref_fin << o.debut
+          << o.fin;
+        writeOldPoint(s, version, float(o.a.x), float(o.a.y), 0);
+        writeOldPoint(s, version, float(o.b.x), float(o.b.y), 0);
+        s << qint16(o.courbe ? 1 : 0);
+        if (o.courbe)
+            writeOldPoint(s, version, 15, -3, 0);
+    });
+}
+
+t_Couture* readOld(SeamPiece& piece, OldSeam const& o, bool horaire, int version = 270)
+{
+    t_Couture* couture = piece.emptySeam();
+    Reading r(oldRecord(o, version));
+    couture->readOldFormat(r.stream, version, piece.gabarit, horaire);
+    EXPECT_EQ(r.position(), r.bytes.size());
+    return couture;
+}
+
+t_Point2D at(t_Point_KIV const* v)
+{
+    return v != nullptr ? t_Point2D(*v) : t_Point2D(-999, -999);
+}
+
+} // namespace
+
+TEST(SeamOldRecord, ReadsBothWaysRound)
+{
+    for (bool horaire : {true, false}) {
+        SCOPED_TRACE(horaire ? "clockwise" : "anticlockwise");
+        SeamPiece piece;
+        OldSeam o;
+        o.courbe = true;
+        t_Couture* couture = readOld(piece, o, horaire);
+        ASSERT_NE(couture->Segment_Interne, nullptr);
+        t_Point_KIV* premier = horaire ? couture->Segment_Interne->V1 : couture->Segment_Interne->V2;
+        t_Point_KIV* second = horaire ? couture->Segment_Interne->V2 : couture->Segment_Interne->V1;
+        EXPECT_EQ(at(premier), t_Point2D(2, 3));
+        EXPECT_EQ(at(second), t_Point2D(28, 3));
+        // New internal points of the outline.
+        EXPECT_EQ(piece.gabarit->Avoir_Index_Vecteur_Interne(premier), 3);
+        EXPECT_EQ(piece.gabarit->Avoir_Index_Vecteur_Interne(second), 4);
+        EXPECT_EQ(couture->Vecteur_Frontiere_1, horaire ? piece.contour[0] : piece.contour[3]);
+        EXPECT_EQ(couture->Vecteur_Frontiere_2, horaire ? piece.contour[3] : piece.contour[0]);
+        // The curve runs from the first internal vector to the second either way.
+        Courbe_Objet const* courbe = couture->Segment_Interne->Courbe;
+        ASSERT_NE(courbe, nullptr);
+        EXPECT_EQ(courbe->Vecteurs[0], premier);
+        EXPECT_EQ(courbe->Vecteurs[9], second);
+        EXPECT_EQ(t_Point2D(*courbe->Vecteur_Ctl), t_Point2D(15, -3));
+        for (int k = 1; k <= 8; ++k) {
+            ASSERT_NE(courbe->Vecteurs[k], nullptr);
+            EXPECT_EQ(courbe->Vecteurs[k]->Type_Vecteur, 3);
+        }
+        EXPECT_EQ(couture->Valeur_De_Couture_1, 1.5);
+        EXPECT_EQ(couture->Valeur_De_Couture_2, 1.5);
+        EXPECT_TRUE(couture->Est_Notch_For_Value_1);
+        EXPECT_TRUE(couture->Est_Notch_For_Value_2);
+        EXPECT_TRUE(couture->Est_Follow_Notch);
+        EXPECT_FALSE(couture->Est_Variable);
+        // A user corner at each end, the seam leaving the first and reaching the second.
+        std::vector<t_Coin_Couture*> const coins = piece.corners();
+        ASSERT_EQ(coins.size(), 2u);
+        EXPECT_EQ(coins[0]->Couture_Sortante, couture);
+        EXPECT_EQ(coins[0]->Couture_Entrante, nullptr);
+        EXPECT_EQ(coins[1]->Couture_Entrante, couture);
+        EXPECT_EQ(coins[1]->Couture_Sortante, nullptr);
+        for (t_Coin_Couture const* coin : coins) {
+            EXPECT_TRUE(coin->Coin_User);
+            EXPECT_EQ(coin->Type, 1);
+        }
+    }
+}
+
+TEST(SeamOldRecord, InternalVectorsAreOrderedAndTakeTheReferencesPlaces)
+{
+    // Stored the wrong way round: the vector nearer the end comes first.
+    {
+        SeamPiece piece;
+        OldSeam o;
+        o.a = {28, 3};
+        o.b = {2, 3};
+        t_Couture* couture = readOld(piece, o, true);
+        EXPECT_EQ(at(couture->Segment_Interne->V1), t_Point2D(2, 3));
+        EXPECT_EQ(at(couture->Segment_Interne->V2), t_Point2D(28, 3));
+    }
+    // With references the internal vectors move onto them and so become those
+    // contour vectors; the boundaries are the references.
+    {
+        SeamPiece piece;
+        OldSeam o;
+        o.ref_debut = 2;
+        o.ref_fin = 3;
+        t_Couture* couture = readOld(piece, o, true);
+        EXPECT_EQ(couture->Segment_Interne->V1, piece.contour[1]);
+        EXPECT_EQ(couture->Segment_Interne->V2, piece.contour[2]);
+        EXPECT_EQ(couture->Vecteur_Frontiere_1, piece.contour[1]);
+        EXPECT_EQ(couture->Vecteur_Frontiere_2, piece.contour[2]);
+        EXPECT_EQ(piece.gabarit->Get_Nb_Points_Internes(), 2);
+    }
+    // An internal vector at an internal point's place is that point.
+    {
+        SeamPiece piece;
+        OldSeam o;
+        o.a = {10, 5};
+        t_Couture* couture = readOld(piece, o, true);
+        EXPECT_EQ(couture->Segment_Interne->V1, piece.internes[0]);
+        EXPECT_EQ(piece.gabarit->Get_Nb_Points_Internes(), 3);
+    }
+}
+
+TEST(SeamOldRecord, CornerTypes)
+{
+    struct Row
+    {
+        char const* what;
+        OldSeam seam;
+        bool horaire;
+        int version;
+        short debut;
+        short fin;
+    };
+    auto seam = [](auto change) {
+        OldSeam o;
+        change(o);
+        return o;
+    };
+    Row const rows[] = {
+        {"no flag", OldSeam{}, true, 270, 1, 1},
+        {"start reference, clockwise", seam([](OldSeam& o) { o.ref_debut = 2; }), true, 270, 21, 1},
+        {"start reference, anticlockwise", seam([](OldSeam& o) { o.ref_debut = 2; }), false, 270, 1, 21},
+        {"kind 2, start reference and its flag", seam([](OldSeam& o) {
+             o.genre = 2;
+             o.ref_debut = 2;
+             o.coin_1 = true;
+         }),
+         true, 270, 23, 1},
+        {"kind 2, both side flags", seam([](OldSeam& o) {
+             o.genre = 2;
+             o.coin_1 = true;
+             o.coin_2 = true;
+         }),
+         true, 270, 3, 2},
+        {"kind 2, first side flag, anticlockwise", seam([](OldSeam& o) {
+             o.genre = 2;
+             o.coin_1 = true;
+         }),
+         false, 270, 1, 2},
+        {"flag A", seam([](OldSeam& o) { o.coin_a = true; }), true, 270, 5, 4},
+        {"flag A before flag B", seam([](OldSeam& o) {
+             o.coin_a = true;
+             o.coin_b = true;
+         }),
+         true, 270, 5, 4},
+        {"flag B without cut distance", seam([](OldSeam& o) { o.coin_b = true; }), true, 270, 7, 7},
+        {"flag B with cut distance", seam([](OldSeam& o) {
+             o.coin_b = true;
+             o.coupe = 2.5f;
+         }),
+         true, 270, 8, 8},
+        {"flag A is not stored before 250", seam([](OldSeam& o) {
+             o.coin_a = true;
+             o.coin_b = true;
+         }),
+         true, 249, 7, 7},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.what);
+        SeamPiece piece;
+        t_Couture* couture = readOld(piece, row.seam, row.horaire, row.version);
+        std::vector<t_Coin_Couture*> const coins = piece.corners();
+        ASSERT_EQ(coins.size(), 2u);
+        EXPECT_EQ(coins[0]->Couture_Sortante, couture);
+        EXPECT_EQ(coins[0]->Type, row.debut);
+        EXPECT_EQ(coins[1]->Type, row.fin);
+        double const coupe = row.debut == 8 ? 2.5 : 0.0;
+        EXPECT_EQ(coins[0]->Distance_De_Coupe, coupe);
+        EXPECT_EQ(coins[1]->Distance_De_Coupe, coupe);
+        if (row.version <= 249) {
+            EXPECT_FALSE(couture->Est_Follow_Notch);
+        }
+    }
+}
+
+TEST(SeamOldRecord, ConsecutiveSeamsShareTheirVectorAndCorner)
+{
+    SeamPiece piece;
+    OldSeam premiere;
+    premiere.fin = 2;
+    premiere.a = {1, 2};
+    premiere.b = {9, 2};
+    premiere.coin_a = true;
+    OldSeam seconde;
+    seconde.debut = 2;
+    seconde.fin = 3;
+    seconde.a = {9, 2};
+    seconde.b = {19, 2};
+    seconde.coin_a = true;
+    t_Couture* a = readOld(piece, premiere, true);
+    t_Couture* b = readOld(piece, seconde, true);
+    EXPECT_EQ(a->Segment_Interne->V2, b->Segment_Interne->V1);
+    std::vector<t_Coin_Couture*> const coins = piece.corners();
+    ASSERT_EQ(coins.size(), 3u);
+    EXPECT_EQ(coins[0]->Couture_Sortante, a);
+    EXPECT_EQ(coins[1]->Couture_Entrante, a);
+    EXPECT_EQ(coins[1]->Couture_Sortante, b);
+    EXPECT_EQ(coins[2]->Couture_Entrante, b);
+    // Flag A met twice at the shared corner gives a plain corner there.
+    EXPECT_EQ(coins[0]->Type, 5);
+    EXPECT_EQ(coins[1]->Type, 1);
+    EXPECT_EQ(coins[2]->Type, 4);
+}
+
+TEST(SeamOldRecord, ASeamWhoseEndsMergedGetsOneCorner)
+{
+    SeamPiece piece;
+    OldSeam o;
+    o.a = {5, 5};
+    o.b = {5, 5};
+    t_Couture* couture = readOld(piece, o, true);
+    EXPECT_EQ(couture->Segment_Interne->V1, couture->Segment_Interne->V2);
+    // It meets itself: the corner made for its start is the one its end finds.
+    std::vector<t_Coin_Couture*> const coins = piece.corners();
+    ASSERT_EQ(coins.size(), 1u);
+    EXPECT_EQ(coins[0]->Couture_Sortante, couture);
+    EXPECT_EQ(coins[0]->Couture_Entrante, couture);
+}
+
+TEST(SeamOldRecord, SkipPassesOverWhatReadReads)
+{
+    for (int version : {270, 250, 249}) {
+        for (bool courbe : {false, true}) {
+            SCOPED_TRACE(testing::Message() << version << (courbe ? " curved" : " straight"));
+            OldSeam o;
+            o.courbe = courbe;
+            QByteArray const bytes = oldRecord(o, version) + k_Sentinel;
+            SeamPiece piece;
+            Reading lecture(bytes);
+            piece.emptySeam()->readOldFormat(lecture.stream, version, piece.gabarit, true);
+            EXPECT_EQ(lecture.position(), bytes.size() - 2);
+            Reading saut(bytes);
+            t_Couture::skip(saut.stream, version);
+            EXPECT_EQ(saut.stream.status(), QDataStream::Ok);
+            EXPECT_EQ(saut.position(), bytes.size() - 2);
+        }
+    }
+}
+
+TEST(SeamOldRecord, CutAndHostileRecordsLeaveTheOutlineAlone)
+{
+    OldSeam o;
+    o.courbe = true;
+    for (int version : {270, 249}) {
+        QByteArray const bytes = oldRecord(o, version);
+        for (int longueur = 0; longueur < bytes.size(); ++longueur) {
+            SCOPED_TRACE(testing::Message() << version << ", " << longueur << " bytes");
+            SeamPiece piece;
+            t_Couture* couture = piece.emptySeam();
+            Reading r(bytes.left(longueur));
+            EXPECT_EQ(semanticCode([&] { couture->readOldFormat(r.stream, version, piece.gabarit, true); }), 0);
+            EXPECT_EQ(couture->Segment_Interne, nullptr);
+            EXPECT_EQ(piece.gabarit->Get_Nb_Points_Internes(), 2);
+            EXPECT_TRUE(piece.corners().empty());
+            Reading saut(bytes.left(longueur));
+            EXPECT_EQ(semanticCode([&] { t_Couture::skip(saut.stream, version); }), 0);
+        }
+    }
+
+    float const nan = std::numeric_limits<float>::quiet_NaN();
+    struct Row
+    {
+        char const* what;
+        OldSeam seam;
+        bool vide;
+    };
+    OldSeam allowance;
+    allowance.valeur = nan;
+    OldSeam coupe;
+    coupe.coupe = std::numeric_limits<float>::infinity();
+    for (Row const& row : {Row{"allowance NaN", allowance, false}, Row{"cut distance infinite", coupe, false},
+                           Row{"no contour to name the ends", OldSeam{}, true}}) {
+        SCOPED_TRACE(row.what);
+        SeamPiece piece;
+        Gabarit_Objet* gabarit = row.vide ? piece.fixture.outline({}) : piece.gabarit;
+        t_Couture* couture = piece.emptySeam();
+        Reading r(oldRecord(row.seam, 270));
+        EXPECT_EQ(semanticCode([&] { couture->readOldFormat(r.stream, 270, gabarit, true); }), 0);
+        EXPECT_EQ(couture->Segment_Interne, nullptr);
+        EXPECT_EQ(gabarit->Get_Nb_Points_Internes(), 0 + (row.vide ? 0 : 2));
+    }
+}
+
+TEST(SeamReference, WritesSeamSidesBeforeContourIndexes)
+{
+    SeamPiece piece;
+    t_Point_KIV* libre = piece.internalPoint(25, 15);
+    piece.seam(piece.contour[1], piece.internes[0]);
+    piece.seam(piece.internes[0], piece.contour[2]);
+    t_Couture* troisieme = piece.seam(piece.contour[3], piece.internes[1]);
+    struct Row
+    {
+        char const* what;
+        t_Point_KIV* vecteur;
+        char const* bytes;
+    };
+    Row const rows[] = {
+        {"contour vector 5", piece.contour[4], "0005 0000"},
+        {"side 2 of seam 3", troisieme->Segment_Interne->V2, "0003 0002"},
+        {"neither", libre, "0000 0000"},
+        // A contour vector that is a seam's internal vector goes by the seam.
+        {"contour vector 2, side 1 of seam 1", piece.contour[1], "0001 0001"},
+        // Held by two seams: the first.
+        {"end of seam 1, start of seam 2", piece.internes[0], "0001 0002"},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.what);
+        QByteArray const bytes
+            = recordBytes([&](QDataStream& s) { Ecrire_Vecteur_PIC_PLI(s, piece.gabarit, row.vecteur); });
+        EXPECT_EQ(hexText(bytes), hexText(fromHexText(row.bytes)));
+        if (row.vecteur != libre) {
+            Reading r(bytes);
+            EXPECT_EQ(Lire_Vecteur_PIC_PLI(r.stream, piece.gabarit, false), row.vecteur);
+        }
+    }
+    EXPECT_THROW(recordBytes([&](QDataStream& s) { Ecrire_Vecteur_PIC_PLI(s, nullptr, libre); }),
+                 KivSystem::AssertionError);
+    EXPECT_THROW(recordBytes([&](QDataStream& s) { Ecrire_Vecteur_PIC_PLI(s, piece.gabarit, nullptr); }),
+                 KivSystem::AssertionError);
+}
+
+TEST(SeamReference, HostileSeamReferences)
+{
+    SeamPiece piece;
+    piece.seam(piece.contour[1], piece.internes[0]);
+    // Read from a record of 396 or before, its ends not placed yet.
+    t_Couture* non_placee = piece.emptySeam();
+    non_placee->Segment_Interne = Nouveau_Lien();
+
+    Reading rang(fromHexText("0009 0001"));
+    EXPECT_THROW(Lire_Vecteur_PIC_PLI(rang.stream, piece.gabarit, false), KivSystem::AssertionError);
+    Reading cote(fromHexText("0001 0005"));
+    EXPECT_EQ(LaybookTest::thrownText<KivSystem::FatalError>(
+                  [&] { Lire_Vecteur_PIC_PLI(cote.stream, piece.gabarit, false); }),
+              "Get vector error.");
+    Reading vide(fromHexText("0002 0001"));
+    EXPECT_EQ(semanticCode([&] { Lire_Vecteur_PIC_PLI(vide.stream, piece.gabarit, false); }), 0);
+    Reading facultatif(fromHexText("0002 0001"));
+    EXPECT_EQ(Lire_Vecteur_PIC_PLI(facultatif.stream, piece.gabarit, true), nullptr);
+}
