@@ -1,5 +1,6 @@
-// The seam record: golden bytes, reading back every current and older form, the
-// entries handed to the outline reader, skipping, and cut and hostile records.
+// The seam record: golden bytes, reading back every current and older form with
+// the corners the old form builds, the entries handed to the outline reader,
+// skipping, cut and hostile records, and the vector reference of darts and pleats.
 
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/pattern/seams/Couture.h"
@@ -115,6 +116,58 @@ QByteArray handRecord(int version, bool courbe)
 }
 
 QByteArray const k_Sentinel("\x7F\x7E", 2);
+
+// One old-form record by its table; a plain seam along the bottom edge from contour
+// vector 1 to contour vector 4 by default, its internal vectors near each end.
+struct OldSeam
+{
+    short genre = 1;
+    float valeur = 1.5f;
+    bool notch = true;
+    bool follow = true;
+    bool coin_a = false;
+    bool coin_b = false;
+    float coupe = 0.0f;
+    bool coin_1 = false;
+    bool coin_2 = false;
+    qint16 ref_debut = 0;
+    qint16 ref_fin = 0;
+    qint16 debut = 1;
+    qint16 fin = 4;
+    t_Point2D a{2, 3};
+    t_Point2D b{28, 3};
+    bool courbe = false;
+};
+
+QByteArray oldRecord(OldSeam const& o, int version)
+{
+    return recordBytes([&](QDataStream& s) {
+        s << o.genre << o.valeur << qint16(o.notch);
+        if (version > 249)
+            s << qint16(o.follow) << qint16(o.coin_a);
+        s << qint16(o.coin_b) << o.coupe << qint16(o.coin_1) << qint16(o.coin_2) << o.ref_debut << o.ref_fin << o.debut
+          << o.fin;
+        writeOldPoint(s, version, float(o.a.x), float(o.a.y), 0);
+        writeOldPoint(s, version, float(o.b.x), float(o.b.y), 0);
+        s << qint16(o.courbe ? 1 : 0);
+        if (o.courbe)
+            writeOldPoint(s, version, 15, -3, 0);
+    });
+}
+
+t_Couture* readOld(SeamPiece& piece, OldSeam const& o, bool horaire, int version = 270)
+{
+    t_Couture* couture = piece.emptySeam();
+    Reading r(oldRecord(o, version));
+    couture->readOldFormat(r.stream, version, piece.gabarit, horaire);
+    EXPECT_EQ(r.position(), r.bytes.size());
+    return couture;
+}
+
+t_Point2D at(t_Point_KIV const* v)
+{
+    return v != nullptr ? t_Point2D(*v) : t_Point2D(-999, -999);
+}
 
 } // namespace
 
@@ -484,61 +537,63 @@ TEST(SeamReference, ReadsContourReferences)
     EXPECT_EQ(Lire_Vecteur_PIC_PLI(facultatif.stream, vide, true), nullptr);
 }
 
-namespace {
-
-// One old-form record by its table; a plain seam along the bottom edge from contour
-// vector 1 to contour vector 4 by default, its internal vectors near each end.
-struct OldSeam
+TEST(SeamReference, WritesSeamSidesBeforeContourIndexes)
 {
-    short genre = 1;
-    float valeur = 1.5f;
-    bool notch = true;
-    bool follow = true;
-    bool coin_a = false;
-    bool coin_b = false;
-    float coupe = 0.0f;
-    bool coin_1 = false;
-    bool coin_2 = false;
-    qint16 ref_debut = 0;
-    qint16 ref_fin = 0;
-    qint16 debut = 1;
-    qint16 fin = 4;
-    t_Point2D a{2, 3};
-    t_Point2D b{28, 3};
-    bool courbe = false;
-};
-
-QByteArray oldRecord(OldSeam const& o, int version)
-{
-    return recordBytes([&](QDataStream& s) {
-        s << o.genre << o.valeur << qint16(o.notch);
-        if (version > 249)
-            s << qint16(o.follow) << qint16(o.coin_a);
-        s << qint16(o.coin_b) << o.coupe << qint16(o.coin_1) << qint16(o.coin_2) << o.ref_debut << o.ref_fin << o.debut
-          << o.fin;
-        writeOldPoint(s, version, float(o.a.x), float(o.a.y), 0);
-        writeOldPoint(s, version, float(o.b.x), float(o.b.y), 0);
-        s << qint16(o.courbe ? 1 : 0);
-        if (o.courbe)
-            writeOldPoint(s, version, 15, -3, 0);
-    });
+    SeamPiece piece;
+    t_Point_KIV* libre = piece.internalPoint(25, 15);
+    piece.seam(piece.contour[1], piece.internes[0]);
+    piece.seam(piece.internes[0], piece.contour[2]);
+    t_Couture* troisieme = piece.seam(piece.contour[3], piece.internes[1]);
+    struct Row
+    {
+        char const* what;
+        t_Point_KIV* vecteur;
+        char const* bytes;
+    };
+    Row const rows[] = {
+        {"contour vector 5", piece.contour[4], "0005 0000"},
+        {"side 2 of seam 3", troisieme->Segment_Interne->V2, "0003 0002"},
+        {"neither", libre, "0000 0000"},
+        // A contour vector that is a seam's internal vector goes by the seam.
+        {"contour vector 2, side 1 of seam 1", piece.contour[1], "0001 0001"},
+        // Held by two seams: the first.
+        {"end of seam 1, start of seam 2", piece.internes[0], "0001 0002"},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.what);
+        QByteArray const bytes
+            = recordBytes([&](QDataStream& s) { Ecrire_Vecteur_PIC_PLI(s, piece.gabarit, row.vecteur); });
+        EXPECT_EQ(hexText(bytes), hexText(fromHexText(row.bytes)));
+        if (row.vecteur != libre) {
+            Reading r(bytes);
+            EXPECT_EQ(Lire_Vecteur_PIC_PLI(r.stream, piece.gabarit, false), row.vecteur);
+        }
+    }
+    EXPECT_THROW(recordBytes([&](QDataStream& s) { Ecrire_Vecteur_PIC_PLI(s, nullptr, libre); }),
+                 KivSystem::AssertionError);
+    EXPECT_THROW(recordBytes([&](QDataStream& s) { Ecrire_Vecteur_PIC_PLI(s, piece.gabarit, nullptr); }),
+                 KivSystem::AssertionError);
 }
 
-t_Couture* readOld(SeamPiece& piece, OldSeam const& o, bool horaire, int version = 270)
+TEST(SeamReference, HostileSeamReferences)
 {
-    t_Couture* couture = piece.emptySeam();
-    Reading r(oldRecord(o, version));
-    couture->readOldFormat(r.stream, version, piece.gabarit, horaire);
-    EXPECT_EQ(r.position(), r.bytes.size());
-    return couture;
-}
+    SeamPiece piece;
+    piece.seam(piece.contour[1], piece.internes[0]);
+    // Read from a record of 396 or before, its ends not placed yet.
+    t_Couture* non_placee = piece.emptySeam();
+    non_placee->Segment_Interne = Nouveau_Lien();
 
-t_Point2D at(t_Point_KIV const* v)
-{
-    return v != nullptr ? t_Point2D(*v) : t_Point2D(-999, -999);
+    Reading rang(fromHexText("0009 0001"));
+    EXPECT_THROW(Lire_Vecteur_PIC_PLI(rang.stream, piece.gabarit, false), KivSystem::AssertionError);
+    Reading cote(fromHexText("0001 0005"));
+    EXPECT_EQ(LaybookTest::thrownText<KivSystem::FatalError>(
+                  [&] { Lire_Vecteur_PIC_PLI(cote.stream, piece.gabarit, false); }),
+              "Get vector error.");
+    Reading vide(fromHexText("0002 0001"));
+    EXPECT_EQ(semanticCode([&] { Lire_Vecteur_PIC_PLI(vide.stream, piece.gabarit, false); }), 0);
+    Reading facultatif(fromHexText("0002 0001"));
+    EXPECT_EQ(Lire_Vecteur_PIC_PLI(facultatif.stream, piece.gabarit, true), nullptr);
 }
-
-} // namespace
 
 TEST(SeamOldRecord, ReadsBothWaysRound)
 {
@@ -804,62 +859,4 @@ TEST(SeamOldRecord, CutAndHostileRecordsLeaveTheOutlineAlone)
         EXPECT_EQ(couture->Segment_Interne, nullptr);
         EXPECT_EQ(gabarit->Get_Nb_Points_Internes(), 0 + (row.vide ? 0 : 2));
     }
-}
-
-TEST(SeamReference, WritesSeamSidesBeforeContourIndexes)
-{
-    SeamPiece piece;
-    t_Point_KIV* libre = piece.internalPoint(25, 15);
-    piece.seam(piece.contour[1], piece.internes[0]);
-    piece.seam(piece.internes[0], piece.contour[2]);
-    t_Couture* troisieme = piece.seam(piece.contour[3], piece.internes[1]);
-    struct Row
-    {
-        char const* what;
-        t_Point_KIV* vecteur;
-        char const* bytes;
-    };
-    Row const rows[] = {
-        {"contour vector 5", piece.contour[4], "0005 0000"},
-        {"side 2 of seam 3", troisieme->Segment_Interne->V2, "0003 0002"},
-        {"neither", libre, "0000 0000"},
-        // A contour vector that is a seam's internal vector goes by the seam.
-        {"contour vector 2, side 1 of seam 1", piece.contour[1], "0001 0001"},
-        // Held by two seams: the first.
-        {"end of seam 1, start of seam 2", piece.internes[0], "0001 0002"},
-    };
-    for (Row const& row : rows) {
-        SCOPED_TRACE(row.what);
-        QByteArray const bytes
-            = recordBytes([&](QDataStream& s) { Ecrire_Vecteur_PIC_PLI(s, piece.gabarit, row.vecteur); });
-        EXPECT_EQ(hexText(bytes), hexText(fromHexText(row.bytes)));
-        if (row.vecteur != libre) {
-            Reading r(bytes);
-            EXPECT_EQ(Lire_Vecteur_PIC_PLI(r.stream, piece.gabarit, false), row.vecteur);
-        }
-    }
-    EXPECT_THROW(recordBytes([&](QDataStream& s) { Ecrire_Vecteur_PIC_PLI(s, nullptr, libre); }),
-                 KivSystem::AssertionError);
-    EXPECT_THROW(recordBytes([&](QDataStream& s) { Ecrire_Vecteur_PIC_PLI(s, piece.gabarit, nullptr); }),
-                 KivSystem::AssertionError);
-}
-
-TEST(SeamReference, HostileSeamReferences)
-{
-    SeamPiece piece;
-    piece.seam(piece.contour[1], piece.internes[0]);
-    // Read from a record of 396 or before, its ends not placed yet.
-    t_Couture* non_placee = piece.emptySeam();
-    non_placee->Segment_Interne = Nouveau_Lien();
-
-    Reading rang(fromHexText("0009 0001"));
-    EXPECT_THROW(Lire_Vecteur_PIC_PLI(rang.stream, piece.gabarit, false), KivSystem::AssertionError);
-    Reading cote(fromHexText("0001 0005"));
-    EXPECT_EQ(LaybookTest::thrownText<KivSystem::FatalError>(
-                  [&] { Lire_Vecteur_PIC_PLI(cote.stream, piece.gabarit, false); }),
-              "Get vector error.");
-    Reading vide(fromHexText("0002 0001"));
-    EXPECT_EQ(semanticCode([&] { Lire_Vecteur_PIC_PLI(vide.stream, piece.gabarit, false); }), 0);
-    Reading facultatif(fromHexText("0002 0001"));
-    EXPECT_EQ(Lire_Vecteur_PIC_PLI(facultatif.stream, piece.gabarit, true), nullptr);
 }
