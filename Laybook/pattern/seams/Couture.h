@@ -65,6 +65,9 @@ struct t_Donnees_Temp_Couture
     t_Point_KIV* Vecteur_Controle = nullptr;
     // The seam's segment; not owned.
     Lien_Objet* Segment = nullptr;
+    // The identifier of the segment's curve when the record carried one (versions
+    // 391 to 396), given to the curve once its ends are placed; unknown otherwise.
+    CDbID Id_Courbe = CDbID::ID_Inconnu;
 };
 
 class t_Createur_Couture;
@@ -289,5 +292,7 @@ void COU_Inverser_Apres_Symetrie(t_Couture* couture);
 // for an internal vector of a seam, else contour index and 0.
 void Ecrire_Vecteur_PIC_PLI(QDataStream& stream, Gabarit_Objet const* gabarit, t_Point_KIV const* vecteur);
 // Reads one such reference. An optional reference whose first value is 0 or less
-// names no vector (nullptr); any other is resolved, its lookup failures thrown.
+// names no vector (nullptr); any other is resolved, its lookup failures thrown. A
+// required one that resolves to no vector, or a short stream, is
+// t_Exception_IO_Semantique (code 0).
 t_Point_KIV* Lire_Vecteur_PIC_PLI(QDataStream& stream, Gabarit_Objet* gabarit, bool facultatif);
