@@ -146,6 +146,12 @@ TEST(ContourDartRecord, CurrentFormAgainstGoldenBytes)
     EXPECT_FALSE(lue->Avec_Cran_Capucin);
     EXPECT_EQ(r.written(lue), bytes);
 
+    // A cap vector that is a seam's internal vector is named by the seam.
+    PIC_Set_Vecteur(r.dart, 13, r.couture->Segment_Interne->V1);
+    QByteArray const en_couture = r.written(r.dart);
+    EXPECT_EQ(hexText(en_couture.mid(18, 4)), "00 01 00 01");
+    EXPECT_EQ(PIC_Get_Vecteur(r.readBack(en_couture, k_Current, nullptr), 13), r.couture->Segment_Interne->V1);
+
     // Up to 370 the record has no identifier: the dart keeps its own.
     t_Pince_Contour* sans_id = r.readBack(bytes.mid(4), 370, &consumed, &erreur);
     ASSERT_EQ(erreur, "none");

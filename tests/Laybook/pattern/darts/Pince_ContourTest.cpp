@@ -209,6 +209,12 @@ TEST(ContourDart, NotchFlagsFollowTheCapVectors)
     EXPECT_EQ(failure([&] { d->Set_Avec_Cran(6, true); }), "Unexpected error.");
     EXPECT_EQ(f.apex->Caracteristique, 2);
 
+    // The cap's base points are its three vectors.
+    for (t_Point_KIV* v : {f.contour(3), f.contour(4), f.contour(5)})
+        EXPECT_TRUE(d->Est_Un_Point_De_Base_Du_Capucin(v));
+    for (t_Point_KIV* v : {f.apex, f.foldFerme, f.punch6, f.contour(6)})
+        EXPECT_FALSE(d->Est_Un_Point_De_Base_Du_Capucin(v));
+
     // Without a cap vector the flag is still kept, and nothing carries a notch.
     PIC_Set_Vecteur(d, 13, nullptr);
     d->Set_Avec_Cran(13, false);
