@@ -98,3 +98,9 @@ void PLI_Ajuster_Vecteurs_Copie(t_Pli*)
 {
     KIV_NOT_BUILT_YET();
 }
+
+// Waiting for its own Part.
+t_Capucin* t_Pli::Get_Capucin(short)
+{
+    KIV_NOT_BUILT_YET();
+}
