@@ -11,6 +11,7 @@
 #include "Laybook/pattern/points/Gest_Pts_Internes.h"
 #include "Laybook/pattern/points/Point_KIV.h"
 #include "tests/Laybook/pattern/darts/ContourDartFixture.h"
+#include "tests/Laybook/pattern/seams/SeamFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,26 @@ TEST_P(OutlineCopyOfDarts, DartsFollowTheOutlineIntoTheTargetGroup)
 
 INSTANTIATE_TEST_SUITE_P(Modes, OutlineCopyOfDarts, ::testing::Values(0, 1, 2));
 
+// A base vector that is a seam's internal point is found again among the copy's
+// internal points, where the copied seam has it too.
+TEST_P(OutlineCopyOfDarts, ABaseVectorInASeamFollowsTheSeam)
+{
+    SeamTest::ScopedCreator createur(&g_Createur_Coutures_Std);
+    ContourDartFixture f;
+    t_Couture* couture = f.seam(f.outline, 5, 6);
+    PIC_Set_Vecteur(f.dart, 3, couture->Segment_Interne->V1);
+    Gabarit_Objet* copie = new Gabarit_Objet(f.outline, f.group(), f.group(), false, GetParam());
+    ASSERT_NE(copie->Premiere_Couture, nullptr);
+    ASSERT_EQ(list(copie).size(), 1u);
+    t_Point_KIV* const interne = copie->Avoir_Vecteur_Interne_Selon_Index(1, false);
+    EXPECT_EQ(PIC_Get_Vecteur(list(copie)[0], 3), interne);
+    EXPECT_EQ(copie->Premiere_Couture->Segment_Interne->V1, interne);
+    EXPECT_EQ(PIC_Get_Vecteur(list(copie)[0], 1), f.apex) << "the same group";
+    // Darts go first: the seams they may name are still there when they do.
+    Eliminer_Un_Gabarit(nullptr, &copie);
+    EXPECT_EQ(copie, nullptr);
+}
+
 TEST(OutlineCopyOfDarts, WithoutTargetGroupOnlyTheOutlineVectorsFollow)
 {
     ContourDartFixture source;
@@ -145,6 +166,19 @@ TEST(OutlineDarts, InternalPointUsedAsCapVectorBecomesContour)
     Traite_Objets_Referant_A_Point_Interne(f.outline, interne, f.contour(4));
     EXPECT_EQ(PIC_Get_Vecteur(f.dart, 13), f.contour(4));
     EXPECT_FALSE(f.outline->Objet_Refere_A_Point_Interne(*f.dart));
+}
+
+TEST(OutlineDarts, SeamAndDartSharingAnInternalPointBothTakeTheContourVector)
+{
+    ContourDartFixture f;
+    t_Couture* couture = f.seam(f.outline, 5, 6);
+    t_Point_KIV* interne = couture->Segment_Interne->V1;
+    PIC_Set_Vecteur(f.dart, 13, interne);
+    EXPECT_TRUE(Au_Moins_Un_Objet_Refere_Au_Pt_Interne(f.outline, interne));
+    Traite_Objets_Referant_A_Point_Interne(f.outline, interne, f.contour(4));
+    EXPECT_EQ(PIC_Get_Vecteur(f.dart, 13), f.contour(4));
+    EXPECT_EQ(couture->Segment_Interne->V1, f.contour(4));
+    EXPECT_FALSE(Au_Moins_Un_Objet_Refere_Au_Pt_Interne(f.outline, interne));
 }
 
 TEST(GroupDarts, ReplacementReachesTheFirstOfCodesOneToFive)
