@@ -637,21 +637,6 @@ void PIC_Gab_Retirer_Pince(Gabarit_Objet* gabarit, t_Pince_Contour* pince)
     }
 }
 
-bool PIC_Gab_Est_Vecteur_Du_Capucin(Gabarit_Objet* gabarit, t_Point_KIV* vecteur, t_Pince_Contour** pince)
-{
-    KIV_ASSERT(gabarit != nullptr && vecteur != nullptr && pince != nullptr);
-    *pince = nullptr;
-    for (t_Pince_Contour* p = gabarit->Premiere_Pince; p != nullptr; p = p->Pince_Suivante) {
-        if (PIC_Gab_Est_Dans_Couture(p, gabarit))
-            continue;
-        if (PIC_Est_Vecteur_Du_Capucin(p, vecteur)) {
-            *pince = p;
-            return true;
-        }
-    }
-    return false;
-}
-
 // ---------------------------------------------------------------------------------
 // Walk over a dart's vectors
 

@@ -3,12 +3,7 @@
 #include "KivCore/core/Exceptions.h"
 
 // Waiting for its own Part.
-bool PIC_Gab_Est_Dans_Couture(t_Pince_Contour const*, Gabarit_Objet const*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-bool PIC_Est_Vecteur_Du_Capucin(t_Pince_Contour*, t_Point_KIV*)
+bool PIC_Gab_Est_Vecteur_Du_Capucin(Gabarit_Objet*, t_Point_KIV*, t_Pince_Contour**)
 {
     KIV_NOT_BUILT_YET();
 }

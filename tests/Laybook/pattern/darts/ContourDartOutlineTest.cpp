@@ -214,27 +214,3 @@ TEST(GroupDarts, ListedDartsRefreshTheirReferenceCopies)
     EXPECT_EQ(f.dart->V_Copie_Ferme->x, 19);
     EXPECT_EQ(f.dart->V_Copie_Autre->x, 25);
 }
-
-TEST(OutlineDarts, CapOfAVectorSkipsDartsInASeam)
-{
-    ContourDartFixture f;
-    t_Pince_Contour* trouve = f.dart;
-    // The stretch between the base vectors holds the cap vector alone.
-    EXPECT_TRUE(PIC_Gab_Est_Vecteur_Du_Capucin(f.outline, f.contour(4), &trouve));
-    EXPECT_EQ(trouve, f.dart);
-    for (t_Point_KIV* v : {f.contour(3), f.contour(5), f.contour(6), f.apex}) {
-        trouve = f.dart;
-        EXPECT_FALSE(PIC_Gab_Est_Vecteur_Du_Capucin(f.outline, v, &trouve));
-        EXPECT_EQ(trouve, nullptr);
-    }
-    // A dart whose cap vector lies in a seam is passed over for the next one.
-    t_Pince_Contour* suivante = ContourDartFixture::hang(f.outline);
-    PIC_Set_Vecteur(suivante, 2, f.contour(3));
-    PIC_Set_Vecteur(suivante, 3, f.contour(5));
-    PIC_Set_Vecteur(suivante, 13, f.contour(4));
-    t_Point_KIV* interne = Nouveau_Vecteur_Objet();
-    f.outline->Points_Internes->Ajoute_Point_Interne(interne);
-    PIC_Set_Vecteur(f.dart, 13, interne);
-    EXPECT_TRUE(PIC_Gab_Est_Vecteur_Du_Capucin(f.outline, f.contour(4), &trouve));
-    EXPECT_EQ(trouve, suivante);
-}

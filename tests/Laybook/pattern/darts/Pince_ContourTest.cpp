@@ -123,7 +123,6 @@ TEST(ContourDart, NullDartIsRefused)
 {
     ContourDartFixture f;
     t_Point_KIV* v = f.apex;
-    t_Pince_Contour* trouve = nullptr;
     std::vector<std::function<void()>> const calls{
         [&] { PIC_Get_Vecteur(nullptr, 1); },
         [&] { PIC_Set_Vecteur(nullptr, 1, v); },
@@ -152,8 +151,6 @@ TEST(ContourDart, NullDartIsRefused)
         [&] { PIC_Gab_Ajouter_Pince(nullptr, f.dart); },
         [&] { PIC_Gab_Ajouter_Pince_Fin(f.outline, nullptr); },
         [&] { PIC_Gab_Retirer_Pince(f.outline, nullptr); },
-        [&] { PIC_Gab_Est_Vecteur_Du_Capucin(f.outline, v, nullptr); },
-        [&] { PIC_Gab_Est_Vecteur_Du_Capucin(nullptr, v, &trouve); },
         [&] { f.dart->Ajouter_Sous_Objets(nullptr); },
         [&] { t_Pince_Contour copie(nullptr, f.outline, 1); },
         [&] { t_Pince_Contour copie(f.dart, nullptr, 1); },
