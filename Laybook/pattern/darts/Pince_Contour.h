@@ -154,6 +154,7 @@ struct t_Iter_Pince_Contour_Points
 short Get_Index_PIC_Suivant(t_Iter_Pince_Contour_Points::e_Type_Iter_PIC type, short code);
 
 t_Pince_Contour* PIC_Nouvelle_Pince_Contour();
+// AssertionError, destroying nothing, for a dart that still has a successor.
 void PIC_Detruire_Pince_Contour(t_Pince_Contour* pince);
 
 // Vectors by code; FatalError "Get vector fail." / "Vector set fail." / "Get punch
@@ -189,6 +190,8 @@ int PIC_Gab_Avoir_Nombre_Pinces(Gabarit_Objet* gabarit);
 bool PIC_Gab_Contient_Pince(Gabarit_Objet* gabarit, t_Pince_Contour* pince);
 // At the head; FatalError "Contains clip." for a dart already there.
 void PIC_Gab_Ajouter_Pince(Gabarit_Objet* gabarit, t_Pince_Contour* pince);
+// Leaves the cap's outline alone; AssertionError for a dart already listed or still
+// linked to a next one.
 void PIC_Gab_Ajouter_Pince_Fin(Gabarit_Objet* gabarit, t_Pince_Contour* pince);
 // A dart not in the list leaves everything unchanged.
 void PIC_Gab_Retirer_Pince(Gabarit_Objet* gabarit, t_Pince_Contour* pince);
