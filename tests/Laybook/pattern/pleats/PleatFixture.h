@@ -3,7 +3,8 @@
 // Pleats on a 10-vector ring. Contour vectors 1 to 5 run along y = 0 at x = 0, 10,
 // 20, 30, 40 and vectors 6 to 10 back along y = 10 at x = 40, 30, 20, 10, 0. Two
 // seams hang on the outline, each with an internal vector on both sides, and the
-// group has two free points for punches. Pleat A: side 1 bases 2 and 4 with centre
+// group has two free points for punches (the seams can be left out for the outline
+// operations that need a seam's own code). Pleat A: side 1 bases 2 and 4 with centre
 // 3 (notched), side 2 bases 6 and 8 with centre 7; pleat B shares base 4: side 1
 // bases 4 and 5, side 2 bases 9 and 10, no centres. Everything the code under test
 // adds to the ring or the group (centres, punches) goes with the fixture, as do the
@@ -28,13 +29,13 @@ namespace LaybookTest {
 class PleatOutline
 {
 public:
-    explicit PleatOutline(bool with_pleats = true)
+    explicit PleatOutline(bool with_pleats = true, bool with_seams = true)
     {
         g = structure.pattern().outline({t_Point2D(0, 0), t_Point2D(10, 0), t_Point2D(20, 0), t_Point2D(30, 0),
                                          t_Point2D(40, 0), t_Point2D(40, 10), t_Point2D(30, 10), t_Point2D(20, 10),
                                          t_Point2D(10, 10), t_Point2D(0, 10)});
         made = PatternFixture::ring(g);
-        for (int s = 0; s < 2; ++s) {
+        for (int s = 0; with_seams && s < 2; ++s) {
             t_Couture* couture = structure.seam(g, false);
             couture->Segment_Interne = new Lien_Objet();
             couture->Segment_Interne->V1 = structure.internalPoint(g, 5.0 + 20 * s, 1);
