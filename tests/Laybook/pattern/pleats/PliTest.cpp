@@ -198,6 +198,10 @@ TEST(Pleat, PunchesAreMadeOnlyForAFreeSlotOfSidesOneAndTwo)
     EXPECT_EQ(G_Avoir_Index_Groupe(f.group(), poincon), avant + 1);
     EXPECT_TRUE(PLI_Get_Avec_Poincon(f.a, 2, 5));
     EXPECT_FALSE(f.a->Refere_A_Pt_Interne(poincon));
+
+    // Rebuilding the punches of an old record over one already there (the notched
+    // centre of side 1 asks for punch 4, which is set) is refused.
+    EXPECT_EQ(failure([&] { PLI_Construire_Poincons_Ancienne_Version(f.group(), f.a); }), "Unexpected error.");
 }
 
 TEST(Pleat, NotchesOfCentreAndBaseVectors)
