@@ -104,3 +104,9 @@ void PIC_Ajuster_Les_Vecteurs_Copie(t_Pince_Contour*)
 {
     KIV_NOT_BUILT_YET();
 }
+
+// Waiting for its own Part.
+t_Capucin* t_Pince_Contour::Avoir_Capucin()
+{
+    KIV_NOT_BUILT_YET();
+}

@@ -145,6 +145,8 @@ public:
     bool Est_Notch_For_Value_2 = false;
     // Not stored in the record.
     e_Etat_Coutures Etat = e_Etat_Coutures_Externe;
+    // Set by the selection of the group; copied, never stored.
+    bool Selectionne = false;
     // Next seam of the outline; not owning.
     t_Couture* Couture_Suivante = nullptr;
 };
@@ -178,16 +180,17 @@ template <class Couture>
 class t_Createur_Couture_Specifique : public t_Createur_Couture
 {
 public:
-    t_Couture* Creer_Couture() override { KIV_NOT_BUILT_YET(); }
-    t_Couture* Creer_Couture(t_Point_KIV*, t_Point_KIV*) override { KIV_NOT_BUILT_YET(); }
-    t_Couture* Creer_Couture(Gabarit_Objet const*, Gabarit_Objet*, t_Couture*, CDbCopie) override
+    t_Couture* Creer_Couture() override { return new Couture(); }
+    t_Couture* Creer_Couture(t_Point_KIV* debut, t_Point_KIV* fin) override { return new Couture(debut, fin); }
+    t_Couture* Creer_Couture(Gabarit_Objet const* gabarit_source, Gabarit_Objet* gabarit_cible, t_Couture* modele,
+                             CDbCopie mode) override
     {
-        KIV_NOT_BUILT_YET();
+        return new Couture(gabarit_source, gabarit_cible, modele, mode);
     }
-    t_Couture* Creer_Couture(Gabarit_Objet const*, Gabarit_Objet*, t_Couture*, t_Point_KIV*, t_Point_KIV*,
-                             CDbCopie) override
+    t_Couture* Creer_Couture(Gabarit_Objet const* gabarit_source, Gabarit_Objet* gabarit_cible, t_Couture* modele,
+                             t_Point_KIV* debut, t_Point_KIV* fin, CDbCopie mode) override
     {
-        KIV_NOT_BUILT_YET();
+        return new Couture(gabarit_source, gabarit_cible, modele, debut, fin, mode);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "Laybook/pattern/points/Point_KIV.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/pattern/darts/DartFixture.h"
+#include "tests/Laybook/pattern/darts/PlanePoints.h"
 
 #include <gtest/gtest.h>
 
@@ -20,20 +21,6 @@
 using namespace LaybookTest;
 
 namespace {
-
-t_Point2D position(t_Point_KIV const* p)
-{
-    return t_Point2D(p->x, p->y);
-}
-
-// Equal within the plane tolerance, with the values in the message.
-::testing::AssertionResult near(t_Point2D const& actual, t_Point2D const& expected)
-{
-    if (std::abs(actual.x - expected.x) < 0.0001 && std::abs(actual.y - expected.y) < 0.0001)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") instead of (" << expected.x
-                                         << ", " << expected.y << ")";
-}
 
 // The standard dart after a full recalculation, so that its copies hold its vectors.
 struct Recalculated : StandardDart
