@@ -3,13 +3,17 @@
 // in every object of a group, sub-objects and the move of features between outlines.
 
 #include "Laybook/containers/NIntListe.h"
+#include "Laybook/pattern/darts/Capucin.h"
 #include "Laybook/pattern/groups/Lieu_Point.h"
 #include "Laybook/pattern/mirrors/Miroir.h"
+#include "Laybook/pattern/outlines/Courbe_Objet.h"
 #include "Laybook/pattern/outlines/Iter_Obj_Referant_A_Pts_Internes.h"
 #include "tests/Laybook/pattern/pleats/PleatFixture.h"
+#include "tests/Laybook/pattern/seams/SeamFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace LaybookTest;
@@ -42,7 +46,10 @@ TEST(PleatOutlines, OutlineCopiesCopyThePleatsByMode)
 {
     for (CDbCopie mode : {0, 1, 2}) {
         SCOPED_TRACE(testing::Message() << "mode " << int(mode));
-        PleatOutline f(true, false);
+        SeamTest::ScopedCreator createur(&g_Createur_Coutures_Std);
+        PleatOutline f;
+        // A base on a seam's internal vector finds the copy's.
+        PLI_Set_Vecteur(f.b, 2, 1, f.internal(1, 2));
         t_Miroir* miroir = mirrorOf(f);
         t_Paire_Miroir const avant = miroir->Paires.Get_Premier_Elem()->Valeur;
 
@@ -61,6 +68,11 @@ TEST(PleatOutlines, OutlineCopiesCopyThePleatsByMode)
         EXPECT_EQ(PLI_Get_Vecteur(a, 2, 6), anneau[6]);
         EXPECT_EQ(PLI_Get_Vecteur(b, 1, 1), anneau[3]) << "the shared base is shared in the copy";
         EXPECT_EQ(PLI_Get_Vecteur(b, 2, 2), anneau[9]);
+        t_Point_KIV const* interne = PLI_Get_Vecteur(b, 2, 1);
+        ASSERT_NE(interne, nullptr);
+        EXPECT_NE(interne, f.internal(1, 2));
+        EXPECT_TRUE(copie->Est_Vecteur_Interne(interne));
+        EXPECT_EQ(interne->x, 15.0);
         // The punches are the group's, found again in the target group.
         EXPECT_EQ(PLI_Get_Vecteur(a, 1, 4), f.f1);
         EXPECT_EQ(PLI_Get_Vecteur(a, 2, 3), f.f2);
@@ -97,8 +109,8 @@ TEST(PleatOutlines, OutlineCopyWithoutTargetGroupHasNoPunches)
 
 TEST(PleatOutlines, UsersOfAnInternalPointAreFoundAndConverted)
 {
-    PleatOutline f(true, false);
-    t_Point_KIV* interne = f.structure.internalPoint(f.g, 12, 3);
+    PleatOutline f;
+    t_Point_KIV* interne = f.internal(2, 1);
     PLI_Set_Vecteur(f.b, 2, 1, interne);
 
     std::vector<t_Point_Interne_User*> vus;
@@ -106,16 +118,17 @@ TEST(PleatOutlines, UsersOfAnInternalPointAreFoundAndConverted)
     t_Point_Interne_User* objet = nullptr;
     while (iter.Suivant(&objet) && vus.size() < 10)
         vus.push_back(objet);
-    EXPECT_EQ(vus, (std::vector<t_Point_Interne_User*>{f.a, f.b}));
+    EXPECT_EQ(vus, (std::vector<t_Point_Interne_User*>{f.coutures[0], f.coutures[1], f.a, f.b}));
 
     EXPECT_TRUE(Au_Moins_Un_Objet_Refere_Au_Pt_Interne(f.g, interne));
     Traite_Objets_Referant_A_Point_Interne(f.g, interne, f.v(9));
     EXPECT_EQ(PLI_Get_Vecteur(f.b, 2, 1), f.v(9));
-    EXPECT_FALSE(Au_Moins_Un_Objet_Refere_Au_Pt_Interne(f.g, interne));
+    EXPECT_FALSE(f.b->Refere_A_Pt_Interne(interne));
 
     // A centre alone does not keep an internal point in use.
-    PLI_Set_Vecteur(f.a, 2, 6, interne);
-    EXPECT_FALSE(Au_Moins_Un_Objet_Refere_Au_Pt_Interne(f.g, interne));
+    t_Point_KIV* seul = f.structure.internalPoint(f.g, 12, 3);
+    PLI_Set_Vecteur(f.a, 2, 6, seul);
+    EXPECT_FALSE(Au_Moins_Un_Objet_Refere_Au_Pt_Interne(f.g, seul));
 }
 
 TEST(PleatOutlines, GroupReplacementTakesBaseVectorsOfBothSidesOnly)
@@ -137,15 +150,16 @@ TEST(PleatOutlines, GroupReplacementTakesBaseVectorsOfBothSidesOnly)
 
 TEST(PleatOutlines, OutlineListsItsPleatsWithNothingUnderThem)
 {
-    PleatOutline f(true, false);
+    PleatOutline f;
     t_NIntListe<t_Objet_KIV*> liste;
     f.g->Ajouter_Sous_Objets(&liste);
     std::vector<t_Objet_KIV*> objets;
     for (t_Elem<t_Objet_KIV*>* e = liste.Get_Premier_Elem(); e != nullptr; e = liste.Get_Suivant(e))
         objets.push_back(e->Valeur);
-    ASSERT_EQ(objets.size(), 12u);
-    EXPECT_EQ(objets[10], f.a);
-    EXPECT_EQ(objets[11], f.b);
+    ASSERT_GE(objets.size(), 12u);
+    EXPECT_EQ(objets[objets.size() - 2], f.a);
+    EXPECT_EQ(objets.back(), f.b);
+    EXPECT_EQ(std::count(objets.begin(), objets.end(), f.coutures[1]), 1);
 }
 
 TEST(PleatOutlines, FeaturesMoveToTheEndOfAnotherOutlineInOrder)
@@ -158,4 +172,22 @@ TEST(PleatOutlines, FeaturesMoveToTheEndOfAnotherOutlineInOrder)
     EXPECT_EQ(pleatsOf(f.g), (std::vector<t_Pli*>{f.a, f.b, x, y}));
     EXPECT_EQ(autre.g->Premier_Pli, nullptr);
     EXPECT_EQ(y->Pli_Suivant, nullptr);
+}
+
+TEST(PleatOutlines, GroupFindsThePleatCapHoldingAVectorOrACurveEnd)
+{
+    PleatOutline f;
+    t_Capucin* capucin = nullptr;
+    if (waitsForItsPart([&] { Gr_Est_Entre_V_Ferme_Et_V_Autre_De_Capucin(*f.group(), *f.v(7), &capucin); }))
+        GTEST_SKIP() << "the cap stretch of a side is not built in this tree";
+    EXPECT_TRUE(Gr_Est_Entre_V_Ferme_Et_V_Autre_De_Capucin(*f.group(), *f.v(7), &capucin));
+    EXPECT_EQ(capucin, f.a->Get_Capucin(2));
+
+    // Both ends lie in a cap: the first end answers.
+    Courbe_Objet courbe(f.v(7), t_Point2D(25, 5), f.v(3));
+    EXPECT_TRUE(Gr_Est_Entre_V_Ferme_Et_V_Autre_De_Capucin(*f.group(), courbe, &capucin));
+    EXPECT_EQ(capucin, f.a->Get_Capucin(2));
+    courbe.Inverser();
+    EXPECT_TRUE(Gr_Est_Entre_V_Ferme_Et_V_Autre_De_Capucin(*f.group(), courbe, &capucin));
+    EXPECT_EQ(capucin, f.a->Get_Capucin(1));
 }
