@@ -133,15 +133,6 @@ void writeGroupIndex(QDataStream& stream, Groupe_Objet const* groupe, t_Point_KI
     stream << qint16(vecteur != nullptr ? G_Avoir_Index_Groupe(groupe, vecteur) : 0);
 }
 
-// Base vectors and cap vector; a missing one is stored as naming nothing.
-void writeCapPointIndex(QDataStream& stream, t_Point_KIV const* vecteur, Gabarit_Objet const* gabarit)
-{
-    if (vecteur == nullptr)
-        stream << qint16(0) << qint16(0);
-    else
-        Ecrire_Vecteur_PIC_PLI(stream, gabarit, vecteur);
-}
-
 t_Point_KIV* lireIndexContour(QDataStream& stream, Gabarit_Objet* gabarit)
 {
     qint16 const index = lireEntier(stream);
@@ -682,11 +673,11 @@ void t_Pince_Contour::write(QDataStream& stream, int, Groupe_Objet const* groupe
     t_Capucin const* capucin = Avoir_Capucin();
     Write_ID(stream);
     writeGroupIndex(stream, groupe, V_Pivot);
-    writeCapPointIndex(stream, capucin->V_Ferme, gabarit);
-    writeCapPointIndex(stream, capucin->V_Autre, gabarit);
+    Ecrire_Vecteur_PIC_PLI_Facultatif(stream, gabarit, capucin->V_Ferme);
+    Ecrire_Vecteur_PIC_PLI_Facultatif(stream, gabarit, capucin->V_Autre);
     writeGroupIndex(stream, groupe, V_Pli_Ferme);
     writeGroupIndex(stream, groupe, V_Pli_Autre);
-    writeCapPointIndex(stream, capucin->V_Capucin, gabarit);
+    Ecrire_Vecteur_PIC_PLI_Facultatif(stream, gabarit, capucin->V_Capucin);
     for (t_Point_KIV const* poincon : Poincons)
         writeGroupIndex(stream, groupe, poincon);
     stream << float(Dist_Poincon) << float(Dist_Poincon_Cote) << float(capucin->Dist_Cut) << float(Longueur_Pli)

@@ -148,6 +148,12 @@ void PLI_Gab_Ajouter_Pli_Fin(Gabarit_Objet* gabarit, t_Pli* pli);
 void PLI_Gab_Retirer_Pli(Gabarit_Objet* gabarit, t_Pli* pli);
 
 void PLI_Construire_Poincons_Ancienne_Version(Groupe_Objet* groupe, t_Pli* pli);
+// Once an outline's pleats and shirrings are read: a side of a record above version
+// 310 read without a centre, whose base vectors are contour neighbours, gets a new
+// centre (type 2, notched by the side's flag) at their midpoint, inserted between
+// them. Nothing is inserted while the records are read: later ones name vectors by
+// contour index.
+void PLI_Gab_Placer_Centres_Lus(Gabarit_Objet* gabarit, int version);
 
 // Queries.
 bool PLI_Est_Dans_Ce_Pli(t_Pli* pli, t_Point_KIV const* vecteur, short* cote, short* position);

@@ -30,36 +30,11 @@ t_Pli::t_Cote_Pli* cotePli(t_Pli* pli, short cote)
     return cote == 1 ? &pli->Cote_1 : cote == 2 ? &pli->Cote_2 : nullptr;
 }
 
-// The vector at a position of a side, read from the fields the pleat keeps it in:
-// the base and centre vectors in the side's cap, the punches in the side.
-t_Point_KIV* vecteurPli(t_Pli* pli, short cote, short position)
-{
-    t_Pli::t_Cote_Pli const* const c = cotePli(pli, cote);
-    if (c == nullptr)
-        return nullptr;
-    switch (position) {
-    case 1:
-        return c->Capucin->V_Ferme;
-    case 2:
-        return c->Capucin->V_Autre;
-    case 3:
-        return c->Poincon_3;
-    case 4:
-        return c->Poincon_4;
-    case 5:
-        return c->Poincon_5;
-    case k_Position_Centre:
-        return c->Capucin->V_Capucin;
-    default:
-        return nullptr;
-    }
-}
-
 // Width, direction, cap and fold lines all stand on the two base vectors of a side.
 void exigerBases(t_Pli* pli, short cote, t_Point_KIV** base_1, t_Point_KIV** base_2)
 {
-    *base_1 = vecteurPli(pli, cote, 1);
-    *base_2 = vecteurPli(pli, cote, 2);
+    *base_1 = PLI_Get_Vecteur(pli, cote, 1);
+    *base_2 = PLI_Get_Vecteur(pli, cote, 2);
     KIV_ASSERT(*base_1 != nullptr && *base_2 != nullptr);
 }
 
@@ -145,7 +120,7 @@ bool PLI_Est_Dans_Ce_Pli(t_Pli* pli, t_Point_KIV const* vecteur, short* cote, sh
     *position = 0;
     for (short c = 1; c <= 2; ++c) {
         for (short p = 1; p <= 6; ++p) {
-            if (vecteurPli(pli, c, p) == vecteur) {
+            if (PLI_Get_Vecteur(pli, c, p) == vecteur) {
                 *cote = c;
                 *position = p;
                 return true;
@@ -249,7 +224,7 @@ t_Pli* PLI_Gab_Avoir_Pli_Voisin_Pas_Calcule(Gabarit_Objet* gabarit, t_Pli* pli)
             t_Pli* second = nullptr;
             short cotes[2] = {};
             short positions[2] = {};
-            PLI_Gab_Est_Dans_Quels_Plis(gabarit, vecteurPli(pli, cote, position), &premier, &cotes[0], &positions[0],
+            PLI_Gab_Est_Dans_Quels_Plis(gabarit, PLI_Get_Vecteur(pli, cote, position), &premier, &cotes[0], &positions[0],
                                         &second, &cotes[1], &positions[1]);
             if (premier == nullptr || second == nullptr)
                 continue;
@@ -270,7 +245,7 @@ bool PLI_Get_Sens_Contour(t_Pli* pli, short cote)
     t_Point_KIV* base_1 = nullptr;
     t_Point_KIV* base_2 = nullptr;
     exigerBases(pli, cote, &base_1, &base_2);
-    t_Point_KIV const* const centre = vecteurPli(pli, cote, k_Position_Centre);
+    t_Point_KIV const* const centre = PLI_Get_Vecteur(pli, cote, k_Position_Centre);
     if (centre != nullptr) {
         // Forward from the centre over hard vectors; a base vector that is not on the
         // centre's ring is never met and ends the walk with an error.
@@ -448,7 +423,7 @@ bool t_Pli::Est_Un_Point_De_Base_De_Capucin(t_Point_KIV* vecteur, short* cote) c
 bool PLI_Gab_Cote_Est_Dans_Couture(t_Pli* pli, short cote, Gabarit_Objet* gabarit)
 {
     KIV_ASSERT(pli != nullptr && gabarit != nullptr);
-    return gabarit->Est_Vecteur_Interne(vecteurPli(pli, cote, k_Position_Centre));
+    return gabarit->Est_Vecteur_Interne(PLI_Get_Vecteur(pli, cote, k_Position_Centre));
 }
 
 bool PLI_Gab_Est_Dans_Couture(t_Pli* pli, Gabarit_Objet* gabarit)
@@ -471,7 +446,7 @@ bool PLI_Get_Selection(t_Pli* pli)
     KIV_ASSERT(pli != nullptr);
     for (short cote = 1; cote <= 2; ++cote) {
         for (short position = 1; position <= 6; ++position) {
-            t_Point_KIV const* const vecteur = vecteurPli(pli, cote, position);
+            t_Point_KIV const* const vecteur = PLI_Get_Vecteur(pli, cote, position);
             if (vecteur != nullptr && !Get_Selection_Vecteur(vecteur))
                 return false;
         }

@@ -291,6 +291,8 @@ void COU_Inverser_Apres_Symetrie(t_Couture* couture);
 // The two-int16 vector reference of contour darts and pleats: seam rank and side
 // for an internal vector of a seam, else contour index and 0.
 void Ecrire_Vecteur_PIC_PLI(QDataStream& stream, Gabarit_Objet const* gabarit, t_Point_KIV const* vecteur);
+// The same reference for a slot that may be empty, which is written 0, 0.
+void Ecrire_Vecteur_PIC_PLI_Facultatif(QDataStream& stream, Gabarit_Objet const* gabarit, t_Point_KIV const* vecteur);
 // Reads one such reference. An optional reference whose first value is 0 or less
 // names no vector (nullptr); any other is resolved, its lookup failures thrown. A
 // required one that resolves to no vector, or a short stream, is

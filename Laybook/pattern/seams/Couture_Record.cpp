@@ -477,6 +477,14 @@ void Ecrire_Vecteur_PIC_PLI(QDataStream& stream, Gabarit_Objet const* gabarit, t
         stream << qint16(G_Avoir_Index_Contour(gabarit, vecteur)) << qint16(0);
 }
 
+void Ecrire_Vecteur_PIC_PLI_Facultatif(QDataStream& stream, Gabarit_Objet const* gabarit, t_Point_KIV const* vecteur)
+{
+    if (vecteur == nullptr)
+        stream << qint16(0) << qint16(0);
+    else
+        Ecrire_Vecteur_PIC_PLI(stream, gabarit, vecteur);
+}
+
 t_Point_KIV* Lire_Vecteur_PIC_PLI(QDataStream& stream, Gabarit_Objet* gabarit, bool facultatif)
 {
     KIV_ASSERT(gabarit != nullptr);

@@ -138,7 +138,8 @@ TEST(ContourDartRecord, CurrentFormAgainstGoldenBytes)
     ASSERT_EQ(erreur, "none");
     EXPECT_EQ(consumed, 58);
     EXPECT_EQ(lue->Get_Num_ID(), idNine());
-    EXPECT_EQ(ContourDartFixture::codes(lue), ContourDartFixture::codes(r.dart));
+    auto const codes_ecrits = ContourDartFixture::codes(r.dart);
+    EXPECT_EQ(ContourDartFixture::codes(lue), codes_ecrits);
     EXPECT_FALSE(PIC_Est_Pince_Avec_Pli(lue));
     EXPECT_EQ(lue->Dist_Poincon_Cote, double(0.2f)) << "reals come back narrowed";
     EXPECT_EQ(lue->Capucin->V_Axe, r.apex) << "no fold: the axis runs to the apex";
@@ -157,7 +158,7 @@ TEST(ContourDartRecord, CurrentFormAgainstGoldenBytes)
     ASSERT_EQ(erreur, "none");
     EXPECT_EQ(consumed, 54);
     EXPECT_NE(sans_id->Get_Num_ID(), idNine());
-    EXPECT_EQ(ContourDartFixture::codes(sans_id), ContourDartFixture::codes(r.dart));
+    EXPECT_EQ(ContourDartFixture::codes(sans_id), codes_ecrits);
 }
 
 TEST(ContourDartRecord, FoldPunchesNotchAndNarrowedRealsRoundTrip)
