@@ -3,6 +3,7 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/pattern/seams/Coin_Couture.h"
 #include "Laybook/pattern/seams/Couture.h"
+#include "tests/Laybook/pattern/seams/SeamFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +32,10 @@ TEST(SeamDefaults, GlobalsAreReadyAtLoad)
 TEST(SeamDefaults, TheCreatorIsTheOneRegisteredAndNoneIsRefused)
 {
     t_Createur_Couture_Specifique<t_Couture_Std> createur;
-    t_Couture::Set_Createur(&createur);
+    SeamTest::ScopedCreator const enregistre(&createur);
     EXPECT_EQ(t_Couture::Get_Createur(), &createur);
 
     // Seams made before the settings register their creator would be made by nothing.
-    t_Couture::Set_Createur(nullptr);
+    SeamTest::ScopedCreator const aucun(nullptr);
     EXPECT_THROW(t_Couture::Get_Createur(), KivSystem::AssertionError);
 }
