@@ -57,6 +57,35 @@ short indexContour(Gabarit_Objet const* gabarit, t_Point_KIV const* vecteur, cha
     return index;
 }
 
+// Steps 1 to 3 of the elimination: darts, pleats and shirrings first (they may name
+// seam vectors), then corners, then the seams they name.
+void detruireObjetsDeConstruction(Gabarit_Objet* g)
+{
+    while (g->Premiere_Pince != nullptr) {
+        t_Pince_Contour* pince = g->Premiere_Pince;
+        PIC_Gab_Retirer_Pince(g, pince);
+        PIC_Detruire_Pince_Contour(pince);
+    }
+    while (g->Premier_Pli != nullptr) {
+        t_Pli* pli = g->Premier_Pli;
+        PLI_Gab_Retirer_Pli(g, pli);
+        PLI_Detruire_Pli(pli);
+    }
+    while (g->Premier_Shirring != nullptr) {
+        t_Shirring* shirring = g->Premier_Shirring;
+        SHR_Gab_Retirer_Shirring(g, shirring);
+        SHR_Detruire_Shirring(shirring);
+    }
+    while (g->Premier_Coin != nullptr) {
+        t_Coin_Couture* coin = g->Premier_Coin;
+        COIN_Retirer_Et_Eliminer(g, &coin);
+    }
+    while (g->Premiere_Couture != nullptr) {
+        t_Couture* couture = g->Premiere_Couture;
+        COU_Retirer_Et_Eliminer(g, &couture);
+    }
+}
+
 // Steps 4 and 5 of the elimination: curves, then contour vectors.
 void detruireCourbesEtContour(Groupe_Objet* groupe, Gabarit_Objet* gabarit)
 {
@@ -111,6 +140,7 @@ Gabarit_Objet::Gabarit_Objet(Gabarit_Objet* source, Groupe_Objet const* groupe_s
              shirring = shirring->Shirring_Suivant)
             new t_Shirring(shirring, source, this, mode);
     } catch (...) {
+        detruireObjetsDeConstruction(this);
         detruireCourbesEtContour(nullptr, this);
         delete Points_Internes;
         throw;
@@ -298,29 +328,7 @@ void Eliminer_Un_Gabarit(Groupe_Objet* groupe, Gabarit_Objet** gabarit)
     Gabarit_Objet* const g = *gabarit;
     // An outline its group still lists would leave the group on freed memory.
     KIV_ASSERT(groupe == nullptr || G_Avoir_Index_Gabarit(groupe, g) == 0);
-    while (g->Premiere_Pince != nullptr) {
-        t_Pince_Contour* pince = g->Premiere_Pince;
-        PIC_Gab_Retirer_Pince(g, pince);
-        PIC_Detruire_Pince_Contour(pince);
-    }
-    while (g->Premier_Pli != nullptr) {
-        t_Pli* pli = g->Premier_Pli;
-        PLI_Gab_Retirer_Pli(g, pli);
-        PLI_Detruire_Pli(pli);
-    }
-    while (g->Premier_Shirring != nullptr) {
-        t_Shirring* shirring = g->Premier_Shirring;
-        SHR_Gab_Retirer_Shirring(g, shirring);
-        SHR_Detruire_Shirring(shirring);
-    }
-    while (g->Premier_Coin != nullptr) {
-        t_Coin_Couture* coin = g->Premier_Coin;
-        COIN_Retirer_Et_Eliminer(g, &coin);
-    }
-    while (g->Premiere_Couture != nullptr) {
-        t_Couture* couture = g->Premiere_Couture;
-        COU_Retirer_Et_Eliminer(g, &couture);
-    }
+    detruireObjetsDeConstruction(g);
     detruireCourbesEtContour(groupe, g);
     Detruire_Gabarit(gabarit);
 }

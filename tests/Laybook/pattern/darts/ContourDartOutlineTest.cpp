@@ -114,6 +114,19 @@ TEST_P(OutlineCopyOfDarts, ABaseVectorInASeamFollowsTheSeam)
     EXPECT_EQ(copie, nullptr);
 }
 
+// A dart that cannot be copied fails the outline's copy after its seam was copied:
+// the sanitizer's leak check sees anything the half-made copy kept.
+TEST(OutlineCopyOfDarts, AFailedCopyLeavesNothingBehind)
+{
+    SeamTest::ScopedCreator createur(&g_Createur_Coutures_Std);
+    ContourDartFixture f;
+    f.seam(f.outline, 5, 6);
+    t_Point_KIV* const capucin = f.dart->Capucin->V_Capucin;
+    f.dart->Capucin->V_Capucin = nullptr;
+    EXPECT_THROW(new Gabarit_Objet(f.outline, f.group(), f.group(), false, 1), KivSystem::AssertionError);
+    f.dart->Capucin->V_Capucin = capucin;
+}
+
 TEST(OutlineCopyOfDarts, WithoutTargetGroupOnlyTheOutlineVectorsFollow)
 {
     ContourDartFixture source;
