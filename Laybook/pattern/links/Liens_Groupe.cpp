@@ -404,6 +404,10 @@ void Retirer_Et_Detruire_Lien(Groupe_Objet* groupe, Lien_Objet** lien)
 {
     KIV_ASSERT(groupe != nullptr);
     KIV_ASSERT(lien != nullptr && *lien != nullptr);
+    KIV_ASSERT(groupe->Premier_Lien != nullptr);
+    // A link the group does not hold is refused before its curve and ends are touched.
+    if (Gr_Avoir_Index_Lien(groupe, *lien) <= 0)
+        KIV_FAIL("Remove link fail.");
     Retire_Et_Detruit_Courbe_De_Lien(*lien);
     L_Set_V1_V2(*lien, nullptr, nullptr);
     G_Retirer_Un_Lien(groupe, *lien);

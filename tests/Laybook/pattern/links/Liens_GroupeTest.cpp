@@ -355,6 +355,27 @@ TEST(GroupLinkRemoval, ACurvedLinkGoesWithItsCurveAndInnerVectorsNotItsEnds)
     e.checkTrees();
 }
 
+TEST(GroupLinkRemoval, ALinkOfAnotherGroupIsRefusedUntouched)
+{
+    LaybookTest::ChainedLinks e;
+    LaybookTest::ChainedLinks autre;
+    t_Point_KIV* a = e.fixture.freePoint(0, 0);
+    t_Point_KIV* b = e.fixture.freePoint(10, 0);
+    e.hang(a, b, "d");
+    t_Point_KIV* c = autre.fixture.freePoint(0, 0);
+    t_Point_KIV* d = autre.fixture.freePoint(10, 0);
+    Lien_Objet* etranger = autre.hangCurved(c, t_Point2D(5, 5), d, "c");
+    Courbe_Objet* const courbe = etranger->Courbe;
+    EXPECT_EQ(LaybookTest::thrownText<KivSystem::FatalError>([&] { Retirer_Et_Detruire_Lien(e.g, &etranger); }),
+              "Remove link fail.");
+    EXPECT_EQ(etranger->Courbe, courbe);
+    EXPECT_EQ(etranger->V1, c);
+    EXPECT_EQ(etranger->V2, d);
+    EXPECT_EQ(LaybookTest::chainOf(autre.g), std::vector<Lien_Objet*>{etranger});
+    e.checkTrees();
+    autre.checkTrees();
+}
+
 TEST(GroupLinkRemoval, TheRunBetweenTwoVectorsAndItsInnerVectors)
 {
     LaybookTest::ChainedLinks e;
