@@ -163,16 +163,13 @@ bool t_Capucin::Get_Sens_Contour() const
 {
     if (V_Capucin == nullptr)
         return false;
-    t_Point_KIV const* v = V_Capucin;
-    for (int pas = 0;; ++pas) {
-        v = v->Vecteur_Suivant;
-        if (v == nullptr || v == V_Capucin || pas >= k_Max_Vecteurs_Contour)
-            KIV_FAIL("Unexpected error.");
-        if (v == V_Ferme)
-            return true;
-        if (v == V_Autre)
-            return false;
-    }
+    // Here the start met again at the end of the turn is no answer but a failure:
+    // neither base vector is on the cap vector's ring.
+    t_Point_KIV const* const v = Contour_Premier_Vecteur_Tel_Que(
+        V_Capucin, true, [this](t_Point_KIV const* w) { return w == V_Capucin || w == V_Ferme || w == V_Autre; });
+    if (v == V_Capucin)
+        KIV_FAIL("Unexpected error.");
+    return v == V_Ferme;
 }
 
 void t_Capucin::Avoir_V_Centre(t_Point2D* centre)
@@ -434,8 +431,7 @@ bool Gr_Est_Entre_V_Ferme_Et_V_Autre_De_Capucin(Groupe_Objet const& groupe, t_Po
     KIV_ASSERT(capucin != nullptr);
     // The queries take the vector by a plain pointer; they only compare it.
     t_Point_KIV* v = const_cast<t_Point_KIV*>(&vecteur);
-    Gabarit_Objet* gabarit = Gabarits_Du_Groupe(&groupe);
-    for (int n = 0; gabarit != nullptr && n < k_Max_Vecteurs_Contour; ++n, gabarit = gabarit->Gabarit_Suivant) {
+    return Chaine_Jusqu_A(Gabarits_Du_Groupe(&groupe), &Gabarit_Objet::Gabarit_Suivant, [&](Gabarit_Objet* gabarit) {
         t_Pli* pli = nullptr;
         short cote = 0;
         if (PLI_Gab_Est_Vecteur_Du_Capucin(gabarit, v, &pli, &cote)) {
@@ -447,8 +443,8 @@ bool Gr_Est_Entre_V_Ferme_Et_V_Autre_De_Capucin(Groupe_Objet const& groupe, t_Po
             *capucin = pince->Avoir_Capucin();
             return true;
         }
-    }
-    return false;
+        return false;
+    });
 }
 
 bool Gr_Est_Entre_V_Ferme_Et_V_Autre_De_Capucin(Groupe_Objet const& groupe, Courbe_Objet const& courbe,

@@ -5,6 +5,7 @@
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/containers/NIntListe.h"
+#include "Laybook/io/Lectures_Exigees.h"
 #include "Laybook/pattern/groups/Groupe_Objet.h"
 #include "Laybook/pattern/groups/Lieu_Point.h"
 #include "Laybook/pattern/mirrors/Miroir.h"
@@ -15,7 +16,6 @@
 
 #include <QDataStream>
 
-#include <cmath>
 #include <initializer_list>
 #include <utility>
 
@@ -93,41 +93,6 @@ struct t_Copie_Reference
     t_Point_KIV** copie;
 };
 
-void exigerFlux(QDataStream const& stream)
-{
-    if (stream.status() != QDataStream::Ok)
-        throw t_Exception_IO_Semantique(0);
-}
-
-// A real kept from a file: a non-finite value would spread through every
-// recalculation of the dart.
-double lireReel(QDataStream& stream)
-{
-    float valeur = 0.0f;
-    stream >> valeur;
-    exigerFlux(stream);
-    if (!std::isfinite(valeur))
-        throw t_Exception_IO_Semantique(0);
-    return double(valeur);
-}
-
-qint16 lireEntier(QDataStream& stream)
-{
-    qint16 valeur = 0;
-    stream >> valeur;
-    exigerFlux(stream);
-    return valeur;
-}
-
-// A vector the dart cannot do without: a reference that leads nowhere is a damaged
-// record, never a null kept in the dart.
-t_Point_KIV* exiger(t_Point_KIV* vecteur)
-{
-    if (vecteur == nullptr)
-        throw t_Exception_IO_Semantique(0);
-    return vecteur;
-}
-
 void writeGroupIndex(QDataStream& stream, Groupe_Objet const* groupe, t_Point_KIV const* vecteur)
 {
     stream << qint16(vecteur != nullptr ? G_Avoir_Index_Groupe(groupe, vecteur) : 0);
@@ -135,7 +100,7 @@ void writeGroupIndex(QDataStream& stream, Groupe_Objet const* groupe, t_Point_KI
 
 t_Point_KIV* lireIndexContour(QDataStream& stream, Gabarit_Objet* gabarit)
 {
-    qint16 const index = lireEntier(stream);
+    qint16 const index = Lire_Entier_Exige(stream);
     return G_Avoir_Vecteur_Contour_Lecture(gabarit, index);
 }
 
@@ -145,7 +110,7 @@ t_Point_KIV* readIndexAndLocateCapPoint(QDataStream& stream, int version, Gabari
     if (version <= k_Version_Contour)
         return lireIndexContour(stream, gabarit);
     t_Point_KIV* vecteur = Lire_Vecteur_PIC_PLI(stream, gabarit, facultatif);
-    exigerFlux(stream);
+    Exiger_Flux(stream);
     return vecteur;
 }
 
@@ -154,7 +119,7 @@ t_Point_KIV* readIndexAndLocateCapPoint(QDataStream& stream, int version, Gabari
 t_Point_KIV* readIndexAndLocatePoint(QDataStream& stream, int version, Groupe_Objet const* groupe,
                                      Gabarit_Objet* gabarit)
 {
-    qint16 const index = lireEntier(stream);
+    qint16 const index = Lire_Entier_Exige(stream);
     if (index <= 0)
         return nullptr;
     return version > k_Version_Contour ? G_Avoir_Vecteur_Groupe(groupe, index)
@@ -693,9 +658,9 @@ void t_Pince_Contour::read(QDataStream& stream, int version, Groupe_Objet* group
     CDbID id = Get_Num_ID();
     if (version > k_Version_Identifiant) {
         id = CDbID::read(stream);
-        exigerFlux(stream);
+        Exiger_Flux(stream);
     }
-    qint16 const index_pivot = lireEntier(stream);
+    qint16 const index_pivot = Lire_Entier_Exige(stream);
     t_Point_KIV* pivot = nullptr;
     t_Point_KIV* poincons[7] = {};
     t_Point_KIV* capucin = nullptr;
@@ -706,10 +671,10 @@ void t_Pince_Contour::read(QDataStream& stream, int version, Groupe_Objet* group
             throw t_Exception_IO_Semantique(0);
         pivot = G_Avoir_Vecteur_Groupe(groupe, index_pivot);
     } else {
-        pivot = exiger(G_Avoir_Vecteur_Contour_Lecture(gabarit, index_pivot));
+        pivot = Exiger_Trouve(G_Avoir_Vecteur_Contour_Lecture(gabarit, index_pivot));
     }
-    t_Point_KIV* const ferme = exiger(readIndexAndLocateCapPoint(stream, version, gabarit, false));
-    t_Point_KIV* const autre = exiger(readIndexAndLocateCapPoint(stream, version, gabarit, false));
+    t_Point_KIV* const ferme = Exiger_Trouve(readIndexAndLocateCapPoint(stream, version, gabarit, false));
+    t_Point_KIV* const autre = Exiger_Trouve(readIndexAndLocateCapPoint(stream, version, gabarit, false));
     t_Point_KIV* const pli_ferme = readIndexAndLocatePoint(stream, version, groupe, gabarit);
     t_Point_KIV* const pli_autre = readIndexAndLocatePoint(stream, version, groupe, gabarit);
     double dist_poincon = 0.0;
@@ -717,18 +682,18 @@ void t_Pince_Contour::read(QDataStream& stream, int version, Groupe_Objet* group
         capucin = readIndexAndLocateCapPoint(stream, version, gabarit, true);
         for (t_Point_KIV*& poincon : poincons)
             poincon = readIndexAndLocatePoint(stream, version, groupe, gabarit);
-        dist_poincon = lireReel(stream);
-        dist_poincon_cote = lireReel(stream);
+        dist_poincon = Lire_Reel_Fini(stream);
+        dist_poincon_cote = Lire_Reel_Fini(stream);
     } else {
-        avec_poincon = lireEntier(stream) != 0;
-        dist_poincon = lireReel(stream);
+        avec_poincon = Lire_Entier_Exige(stream) != 0;
+        dist_poincon = Lire_Reel_Fini(stream);
         if (version > k_Version_Dist_Poincon_Cote)
-            dist_poincon_cote = lireReel(stream);
+            dist_poincon_cote = Lire_Reel_Fini(stream);
     }
-    double const dist_cut = lireReel(stream);
-    double const longueur_pli = lireReel(stream);
-    double const longueur_finie = lireReel(stream);
-    bool const cran = lireEntier(stream) != 0;
+    double const dist_cut = Lire_Reel_Fini(stream);
+    double const longueur_pli = Lire_Reel_Fini(stream);
+    double const longueur_finie = Lire_Reel_Fini(stream);
+    bool const cran = Lire_Entier_Exige(stream) != 0;
 
     if (version > k_Version_Identifiant)
         Set_Num_ID(id);
@@ -760,22 +725,22 @@ void t_Pince_Contour::read(QDataStream& stream, int version, Groupe_Objet* group
 void t_Pince_Contour::readBefore250(QDataStream& stream, int, Groupe_Objet* groupe, Gabarit_Objet* gabarit)
 {
     KIV_ASSERT(groupe != nullptr && gabarit != nullptr);
-    lireEntier(stream);
-    bool const avec_poincon = lireEntier(stream) != 0;
-    double const dist_poincon = lireReel(stream);
-    bool const cran = lireEntier(stream) != 0;
-    lireEntier(stream);
-    double const longueur_finie = lireReel(stream);
-    qint16 const ordre = lireEntier(stream);
-    qint16 const index_premier = lireEntier(stream);
-    qint16 const index_pivot = lireEntier(stream);
-    qint16 const index_second = lireEntier(stream);
+    Lire_Entier_Exige(stream);
+    bool const avec_poincon = Lire_Entier_Exige(stream) != 0;
+    double const dist_poincon = Lire_Reel_Fini(stream);
+    bool const cran = Lire_Entier_Exige(stream) != 0;
+    Lire_Entier_Exige(stream);
+    double const longueur_finie = Lire_Reel_Fini(stream);
+    qint16 const ordre = Lire_Entier_Exige(stream);
+    qint16 const index_premier = Lire_Entier_Exige(stream);
+    qint16 const index_pivot = Lire_Entier_Exige(stream);
+    qint16 const index_second = Lire_Entier_Exige(stream);
     // Any other order would leave the dart without closing vector.
     if (ordre != 1 && ordre != 2)
         throw t_Exception_IO_Semantique(0);
-    t_Point_KIV* const premier = exiger(G_Avoir_Vecteur_Contour_Lecture(gabarit, index_premier));
-    t_Point_KIV* const pivot = exiger(G_Avoir_Vecteur_Contour_Lecture(gabarit, index_pivot));
-    t_Point_KIV* const second = exiger(G_Avoir_Vecteur_Contour_Lecture(gabarit, index_second));
+    t_Point_KIV* const premier = Exiger_Trouve(G_Avoir_Vecteur_Contour_Lecture(gabarit, index_premier));
+    t_Point_KIV* const pivot = Exiger_Trouve(G_Avoir_Vecteur_Contour_Lecture(gabarit, index_pivot));
+    t_Point_KIV* const second = Exiger_Trouve(G_Avoir_Vecteur_Contour_Lecture(gabarit, index_second));
 
     t_Capucin* cap = Avoir_Capucin();
     Dist_Poincon = dist_poincon;
@@ -802,7 +767,7 @@ void t_Pince_Contour::PIC_Skip(QDataStream& stream, int version)
     // Cut distance, fold length, finished length, notch.
     a_passer += 12 + 2;
     stream.skipRawData(a_passer);
-    exigerFlux(stream);
+    Exiger_Flux(stream);
     if (version > k_Version_Identifiant)
         Set_Num_ID(id);
 }

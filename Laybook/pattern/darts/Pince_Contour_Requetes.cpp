@@ -158,14 +158,9 @@ bool PIC_Get_Sens_Contour(t_Pince_Contour const* pince, short depart)
         return capucin.Get_Sens_Contour();
     if (pince->V_Pivot == nullptr)
         return false;
-    t_Marche_Contour marche(pince->V_Pivot, true);
-    for (;;) {
-        t_Point_KIV const* const v = marche.Pas();
-        if (v == capucin.V_Ferme)
-            return true;
-        if (v == capucin.V_Autre)
-            return false;
-    }
+    return Contour_Premier_Vecteur_Tel_Que(
+               pince->V_Pivot, true, [&](t_Point_KIV const* v) { return v == capucin.V_Ferme || v == capucin.V_Autre; })
+        == capucin.V_Ferme;
 }
 
 bool PIC_Gab_Est_Dans_Couture(t_Pince_Contour const* pince, Gabarit_Objet const* gabarit)
@@ -192,14 +187,10 @@ bool PIC_Get_Selection_Vecteurs_Du_Capucin(Gabarit_Objet* gabarit, t_Pince_Conto
     KIV_ASSERT(capucin.V_Autre != nullptr);
     if (!Get_Selection_Vecteur(capucin.V_Autre))
         return false;
-    t_Marche_Contour marche(capucin.V_Autre, sens);
-    for (;;) {
-        t_Point_KIV const* const v = marche.Pas_Dur();
-        if (!Get_Selection_Vecteur(v))
-            return false;
-        if (v == capucin.V_Ferme)
-            return true;
-    }
+    // Over hard vectors up to the first one unselected, or to the closing vector.
+    return Get_Selection_Vecteur(Contour_Premier_Vecteur_Tel_Que(capucin.V_Autre, sens, [&](t_Point_KIV const* v) {
+        return v->Type_Vecteur != k_Type_Point_De_Courbe && (!Get_Selection_Vecteur(v) || v == capucin.V_Ferme);
+    }));
 }
 
 // ---------------------------------------------------------------------------------
@@ -275,14 +266,12 @@ bool PIC_Est_Inter_Dans_Cette_Pince(t_Pince_Contour* pince, t_Point_KIV* vecteur
     if (PIC_Gab_Est_Dans_Couture(pince, capucin.Gabarit))
         return false;
     bool const sens = PIC_Get_Sens_Contour(pince, 2);
-    t_Marche_Contour marche(capucin.V_Autre, sens);
-    for (t_Point_KIV* v = marche.Pas(); v != capucin.V_Ferme; v = marche.Pas()) {
-        if (v == vecteur) {
-            short code = 0;
-            return !PIC_Est_Dans_Cette_Pince(pince, vecteur, &code);
-        }
-    }
-    return false;
+    if (Contour_Premier_Vecteur_Tel_Que(capucin.V_Autre, sens,
+                                        [&](t_Point_KIV const* v) { return v == capucin.V_Ferme || v == vecteur; })
+        == capucin.V_Ferme)
+        return false;
+    short code = 0;
+    return !PIC_Est_Dans_Cette_Pince(pince, vecteur, &code);
 }
 
 bool PIC_Gab_Est_Inter_Dans_Quelle_Pince(Gabarit_Objet* gabarit, t_Point_KIV* vecteur, t_Pince_Contour** pince)
@@ -306,12 +295,13 @@ bool PIC_Est_Vecteur_Du_Capucin(t_Pince_Contour* pince, t_Point_KIV* vecteur)
     if (vecteur == capucin.V_Ferme || vecteur == capucin.V_Autre)
         return false;
     bool const sens = PIC_Get_Sens_Contour(pince, 2);
-    t_Marche_Contour marche(capucin.V_Autre, sens);
-    for (t_Point_KIV* v = marche.Pas_Dur(); v != capucin.V_Ferme; v = marche.Pas_Dur()) {
-        if (v == vecteur)
-            return true;
-    }
-    return false;
+    // Hard vectors only: the curves of the stretch are asked for by the curve query.
+    return Contour_Premier_Vecteur_Tel_Que(capucin.V_Autre, sens,
+                                           [&](t_Point_KIV const* v) {
+                                               return v->Type_Vecteur != k_Type_Point_De_Courbe
+                                                   && (v == vecteur || v == capucin.V_Ferme);
+                                           })
+        == vecteur;
 }
 
 bool PIC_Gab_Est_Vecteur_Du_Capucin(Gabarit_Objet* gabarit, t_Point_KIV* vecteur, t_Pince_Contour** pince)

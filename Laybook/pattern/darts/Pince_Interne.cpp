@@ -4,6 +4,7 @@
 #include "Laybook/base/FailureText.h"
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/base/MarkerNumeric.h"
+#include "Laybook/io/Lectures_Exigees.h"
 #include "Laybook/pattern/groups/Groupe_Objet.h"
 #include "Laybook/pattern/groups/Lieu_Point.h"
 #include "Laybook/pattern/mirrors/Miroir.h"
@@ -13,7 +14,6 @@
 #include <QCoreApplication>
 #include <QDataStream>
 
-#include <cmath>
 #include <initializer_list>
 
 // Constant-initialised: ready before any static initialiser runs.
@@ -28,21 +28,6 @@ constexpr int k_Version_Dist_Poincon_Cote = 270;
 // What records older than the side punch distance stand for.
 constexpr double k_Dist_Poincon_Cote_Ancienne = 0.2;
 
-void exigerFlux(QDataStream const& stream)
-{
-    if (stream.status() != QDataStream::Ok)
-        throw t_Exception_IO_Semantique(0);
-}
-
-// A real kept from a file: a non-finite value would spread through every
-// recalculation of the dart.
-double reelLu(float valeur)
-{
-    if (!std::isfinite(valeur))
-        throw t_Exception_IO_Semantique(0);
-    return double(valeur);
-}
-
 void writePointIndex(QDataStream& stream, Groupe_Objet const* groupe, t_Point_KIV const* vecteur)
 {
     stream << qint16(vecteur != nullptr ? G_Avoir_Index_Groupe(groupe, vecteur) : 0);
@@ -52,9 +37,7 @@ void writePointIndex(QDataStream& stream, Groupe_Objet const* groupe, t_Point_KI
 // raises from the lookup and ends the record.
 t_Point_KIV* readIndexAndLocatePoint(QDataStream& stream, Groupe_Objet const* groupe, bool)
 {
-    qint16 index = 0;
-    stream >> index;
-    exigerFlux(stream);
+    qint16 const index = Lire_Entier_Exige(stream);
     return index > 0 ? G_Avoir_Vecteur_Groupe(groupe, index) : nullptr;
 }
 
@@ -285,7 +268,7 @@ void t_Pince_Interne::read(QDataStream& stream, int version, Groupe_Objet* group
     CDbID id = Get_Num_ID();
     if (version > k_Version_Identifiant) {
         id = CDbID::read(stream);
-        exigerFlux(stream);
+        Exiger_Flux(stream);
     }
     // Side points, ends, then the fold points of sides 2 and 3.
     t_Point_KIV* formes[8] = {};
@@ -296,18 +279,13 @@ void t_Pince_Interne::read(QDataStream& stream, int version, Groupe_Objet* group
     t_Point_KIV* poincons[17] = {};
     // Presence flags of the old form: axis 3, 4, 5, then punch 9 of sides 2 and 3.
     qint16 drapeaux[5] = {};
-    float valeur = 0.0f;
     if (version > k_Version_Poincons_Vecteurs) {
         for (auto& cote : reels) {
             for (double& reel : cote) {
-                stream >> valeur;
-                exigerFlux(stream);
-                reel = reelLu(valeur);
+                reel = Lire_Reel_Fini(stream);
             }
         }
-        stream >> valeur;
-        exigerFlux(stream);
-        dist_poincon_cote = reelLu(valeur);
+        dist_poincon_cote = Lire_Reel_Fini(stream);
         for (t_Point_KIV*& vecteur : poincons)
             vecteur = readIndexAndLocatePoint(stream, groupe, true);
     } else {
@@ -315,15 +293,11 @@ void t_Pince_Interne::read(QDataStream& stream, int version, Groupe_Objet* group
         for (int c = 0; c < 2; ++c) {
             stream >> drapeaux[3 + c];
             for (double& reel : reels[c]) {
-                stream >> valeur;
-                exigerFlux(stream);
-                reel = reelLu(valeur);
+                reel = Lire_Reel_Fini(stream);
             }
         }
         if (version >= k_Version_Dist_Poincon_Cote) {
-            stream >> valeur;
-            exigerFlux(stream);
-            dist_poincon_cote = reelLu(valeur);
+            dist_poincon_cote = Lire_Reel_Fini(stream);
         }
     }
     // A fold has both its points or none: one alone would be followed into a null
@@ -380,7 +354,7 @@ void t_Pince_Interne::skip(QDataStream& stream, int version)
         if (version >= k_Version_Dist_Poincon_Cote)
             stream.skipRawData(4);
     }
-    exigerFlux(stream);
+    Exiger_Flux(stream);
 }
 
 // ---------------------------------------------------------------------------------

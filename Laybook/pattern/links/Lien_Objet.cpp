@@ -2,8 +2,8 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
-#include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/containers/NIntListe.h"
+#include "Laybook/io/Lectures_Exigees.h"
 #include "Laybook/pattern/groups/Groupe_Liens.h"
 #include "Laybook/pattern/groups/Groupe_Objet.h"
 #include "Laybook/pattern/groups/Lieu_Point.h"
@@ -33,12 +33,6 @@ bool memePosition(t_Point_KIV const* a, t_Point_KIV const* b, double delta)
     return Egal_Vecteur_Delta(a, b, delta);
 }
 
-void exigerFlux(QDataStream const& stream)
-{
-    if (stream.status() != QDataStream::Ok)
-        throw t_Exception_IO_Semantique(0);
-}
-
 t_Point_KIV* lireLieuEtTrouverVecteur(QDataStream& stream, int version, Groupe_Objet const& groupe)
 {
     qint16 index_groupe = 0;
@@ -49,12 +43,9 @@ t_Point_KIV* lireLieuEtTrouverVecteur(QDataStream& stream, int version, Groupe_O
         stream >> index_groupe >> gabarit >> lieu >> index;
     else
         stream >> index_groupe >> gabarit >> index;
-    exigerFlux(stream);
-    t_Point_KIV* vecteur
-        = Gr_Avoir_Vecteur_Selon_Index(true, groupe, gabarit, static_cast<e_Lieu_Point>(lieu), index, index_groupe);
-    if (vecteur == nullptr)
-        throw t_Exception_IO_Semantique(0);
-    return vecteur;
+    Exiger_Flux(stream);
+    return Exiger_Trouve(
+        Gr_Avoir_Vecteur_Selon_Index(true, groupe, gabarit, static_cast<e_Lieu_Point>(lieu), index, index_groupe));
 }
 
 // Slots 2 to 9 get empty vectors: the group's recalculation places them.
@@ -63,11 +54,11 @@ std::unique_ptr<Courbe_Objet> lireCourbeLien(QDataStream& stream, int version, t
     std::unique_ptr<Courbe_Objet> courbe(Nouvelle_Courbe());
     if (version > k_Version_Identifiant_Courbe) {
         const CDbID id = CDbID::read(stream);
-        exigerFlux(stream);
+        Exiger_Flux(stream);
         courbe->Set_Num_ID(id);
     }
     courbe->Vecteur_Ctl->read(stream, version);
-    exigerFlux(stream);
+    Exiger_Flux(stream);
     Set_Courbe_Vect_I(courbe.get(), v1, 1);
     Set_Courbe_Vect_I(courbe.get(), v2, 10);
     for (short k = 2; k <= 9; ++k)
@@ -269,25 +260,19 @@ void Lien_Objet::read(QDataStream& stream, int version, Groupe_Objet const* grou
     CDbID id = Get_Num_ID();
     if (version > k_Version_Identifiant) {
         id = CDbID::read(stream);
-        exigerFlux(stream);
+        Exiger_Flux(stream);
     }
     t_Point_KIV* premier = lireLieuEtTrouverVecteur(stream, version, *groupe);
     t_Point_KIV* second = lireLieuEtTrouverVecteur(stream, version, *groupe);
-    qint16 drapeau = 0;
-    stream >> drapeau;
-    exigerFlux(stream);
+    qint16 const drapeau = Lire_Entier_Exige(stream);
     std::unique_ptr<Courbe_Objet, void (*)(Courbe_Objet*)> courbe(nullptr, &Vider_Et_Detruire_Courbe);
     if (drapeau != 0)
         courbe.reset(lireCourbeLien(stream, version, premier, second).release());
-    qint16 type = 0;
-    if (version > k_Version_Type) {
-        stream >> type;
-        exigerFlux(stream);
-    }
+    qint16 const type = version > k_Version_Type ? Lire_Entier_Exige(stream) : qint16(0);
     t_Trait_Info trait(*Trait);
     if (version >= k_Version_Style) {
         trait.read(stream);
-        exigerFlux(stream);
+        Exiger_Flux(stream);
     }
     Set_Num_ID(id);
     V1 = premier;

@@ -2,8 +2,8 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
-#include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/io/KivIO.h"
+#include "Laybook/io/Lectures_Exigees.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -15,13 +15,6 @@ namespace {
 // exhaust the stack.
 constexpr int k_Profondeur_Max_Element = 256;
 
-// Past the end of the stream every value reads as 0 and no "%" ever comes.
-void verifierFlux(QDataStream const& stream)
-{
-    if (stream.status() != QDataStream::Ok)
-        throw t_Exception_IO_Semantique(0);
-}
-
 short lireInt16(QDataStream& stream)
 {
     return KivSystem::readValue<short>(stream);
@@ -29,7 +22,7 @@ short lireInt16(QDataStream& stream)
 
 QString lireTexte(QDataStream& stream, short version)
 {
-    verifierFlux(stream);
+    Exiger_Flux(stream);
     return KivSystem::readString(stream, version);
 }
 
@@ -38,7 +31,7 @@ template <class Sauteur>
 void repeter(QDataStream& stream, qint64 n, Sauteur sauter)
 {
     for (qint64 i = 0; i < n; ++i) {
-        verifierFlux(stream);
+        Exiger_Flux(stream);
         sauter();
     }
 }
@@ -102,7 +95,7 @@ void sauterListe(QDataStream& stream, short version, Sauteur sauterEntree)
 {
     const QString fin = KivSystem::appText("%");
     while (lireTexte(stream, version) != fin) {
-        verifierFlux(stream);
+        Exiger_Flux(stream);
         sauterEntree();
     }
 }
@@ -111,10 +104,10 @@ void sauterElement(QDataStream& stream, short version, int profondeur)
 {
     if (profondeur >= k_Profondeur_Max_Element)
         KIV_FAIL("Skip element fail.");
-    verifierFlux(stream);
+    Exiger_Flux(stream);
     const short genre = lireInt16(stream);
     // A kind lost to the end of the stream is not an unknown kind.
-    verifierFlux(stream);
+    Exiger_Flux(stream);
     switch (genre) {
     case 1: {
         qint64 valeur = 0;
@@ -205,7 +198,7 @@ void Skip_Gabarit_Ancien_Controle(QDataStream& stream, short)
 void t_Skip_Ctl::CTL_Skip_Squelette(QDataStream& stream, short version)
 {
     if (lireInt16(stream) != 0) {
-        verifierFlux(stream);
+        Exiger_Flux(stream);
         CTL_Skip_Centre(stream, version);
     }
     repeter(stream, lireInt16(stream), [&stream, version] { CTL_Skip_Frame(stream, version); });

@@ -6,6 +6,7 @@
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/geo/Point2D.h"
+#include "Laybook/io/Lectures_Exigees.h"
 #include "Laybook/pattern/darts/Capucin.h"
 #include "Laybook/pattern/groups/Groupe_Objet.h"
 #include "Laybook/pattern/groups/Lieu_Point.h"
@@ -19,8 +20,6 @@
 #include "Laybook/pattern/seams/Couture.h"
 
 #include <QDataStream>
-
-#include <cmath>
 
 // Constant-initialised: ready before any static initialiser runs.
 t_Prefs_PLI g_Prefs_PLI;
@@ -135,60 +134,25 @@ void rattacherCapucins(t_Pli* pli, Gabarit_Objet* gabarit)
     pli->Cote_2.Capucin->Gabarit = gabarit;
 }
 
-void exigerFlux(QDataStream const& stream)
-{
-    if (stream.status() != QDataStream::Ok)
-        throw t_Exception_IO_Semantique(0);
-}
-
-// A real kept from a file: a non-finite value would spread through every
-// calculation of the pleat.
-double lireReel(QDataStream& stream)
-{
-    float valeur = 0.0f;
-    stream >> valeur;
-    exigerFlux(stream);
-    if (!std::isfinite(valeur))
-        throw t_Exception_IO_Semantique(0);
-    return double(valeur);
-}
-
-qint16 lireEntier(QDataStream& stream)
-{
-    qint16 valeur = 0;
-    stream >> valeur;
-    exigerFlux(stream);
-    return valeur;
-}
-
-// A base vector is required: a side without one is dereferenced by every width,
-// walk and calculation.
-t_Point_KIV* exigerVecteur(t_Point_KIV* vecteur)
-{
-    if (vecteur == nullptr)
-        throw t_Exception_IO_Semantique(0);
-    return vecteur;
-}
-
 t_Point_KIV* lireReference(QDataStream& stream, Gabarit_Objet* gabarit, bool facultatif)
 {
     t_Point_KIV* vecteur = Lire_Vecteur_PIC_PLI(stream, gabarit, facultatif);
-    exigerFlux(stream);
-    return facultatif ? vecteur : exigerVecteur(vecteur);
+    Exiger_Flux(stream);
+    return facultatif ? vecteur : Exiger_Trouve(vecteur);
 }
 
 // The contour index of records up to version 310.
 t_Point_KIV* lireIndexContour(QDataStream& stream, Gabarit_Objet* gabarit)
 {
-    qint16 const index = lireEntier(stream);
-    return exigerVecteur(G_Avoir_Vecteur_Contour_Lecture(gabarit, index));
+    qint16 const index = Lire_Entier_Exige(stream);
+    return Exiger_Trouve(G_Avoir_Vecteur_Contour_Lecture(gabarit, index));
 }
 
 void sauter(QDataStream& stream, int octets)
 {
     if (stream.skipRawData(octets) != octets)
         stream.setStatus(QDataStream::ReadPastEnd);
-    exigerFlux(stream);
+    Exiger_Flux(stream);
 }
 
 // One side as read, kept aside until the whole record is read.
@@ -689,13 +653,13 @@ void t_Pli::read(QDataStream& stream, int version, Groupe_Objet* groupe, Gabarit
     short cote_fixe = Cote_Fixe;
     if (version > k_Version_Identifiant) {
         id = CDbID::read(stream);
-        exigerFlux(stream);
+        Exiger_Flux(stream);
     }
     if (version <= k_Version_Sans_Reserve)
         sauter(stream, 2);
     if (version > k_Version_Cote_Fixe)
-        cote_fixe = lireEntier(stream);
-    double const dist_cut = lireReel(stream);
+        cote_fixe = Lire_Entier_Exige(stream);
+    double const dist_cut = Lire_Reel_Fini(stream);
     bool const references = version > k_Version_References;
     t_Cote_Lu lus[2];
     for (t_Cote_Lu& lu : lus) {
@@ -704,15 +668,15 @@ void t_Pli::read(QDataStream& stream, int version, Groupe_Objet* groupe, Gabarit
         if (references) {
             lu.Centre = lireReference(stream, gabarit, true);
             for (t_Point_KIV*& poincon : lu.Poincons) {
-                qint16 const index = lireEntier(stream);
+                qint16 const index = Lire_Entier_Exige(stream);
                 poincon = index > 0 ? G_Avoir_Vecteur_Groupe(groupe, index) : nullptr;
             }
         }
-        lu.Dist_Poincon = lireReel(stream);
-        lu.Cran = lireEntier(stream) != 0;
+        lu.Dist_Poincon = Lire_Reel_Fini(stream);
+        lu.Cran = Lire_Entier_Exige(stream) != 0;
     }
     double const dist_poincon_cote
-        = version > k_Version_Dist_Poincon_Cote ? lireReel(stream) : k_Dist_Poincon_Cote_Ancienne;
+        = version > k_Version_Dist_Poincon_Cote ? Lire_Reel_Fini(stream) : k_Dist_Poincon_Cote_Ancienne;
 
     if (version > k_Version_Identifiant)
         Set_Num_ID(id);
@@ -734,10 +698,10 @@ void t_Pli::readBefore250(QDataStream& stream, int, Groupe_Objet* groupe, Gabari
 {
     KIV_ASSERT(gabarit != nullptr);
     sauter(stream, 4);
-    double const dist_poincon_1 = lireReel(stream);
-    double const dist_poincon_2 = lireReel(stream);
+    double const dist_poincon_1 = Lire_Reel_Fini(stream);
+    double const dist_poincon_2 = Lire_Reel_Fini(stream);
     sauter(stream, 2);
-    qint16 const orientation = lireEntier(stream);
+    qint16 const orientation = Lire_Entier_Exige(stream);
     // A, C, B of side 1, then of side 2.
     t_Point_KIV* vecteurs[2][3] = {};
     for (auto& cote : vecteurs) {

@@ -2,7 +2,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
-#include "Laybook/base/LegacyExceptions.h"
+#include "Laybook/io/Lectures_Exigees.h"
 #include "Laybook/pattern/outlines/Courbe_Objet.h"
 #include "Laybook/pattern/outlines/Courbes_Gabarit.h"
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
@@ -12,8 +12,6 @@
 #include "Laybook/pattern/seams/Couture.h"
 
 #include <QDataStream>
-
-#include <cmath>
 
 namespace {
 
@@ -69,31 +67,6 @@ void exigerLibre(Gabarit_Objet const* gabarit, t_Shirring const* shirring)
     KIV_ASSERT(shirring->Shirring_Suivant == nullptr && !estListe(gabarit, shirring));
 }
 
-void exigerFlux(QDataStream const& stream)
-{
-    if (stream.status() != QDataStream::Ok)
-        throw t_Exception_IO_Semantique(0);
-}
-
-// A non-finite length would spread into every gathered contour.
-double reelLu(QDataStream& stream)
-{
-    float valeur = 0.0f;
-    stream >> valeur;
-    exigerFlux(stream);
-    if (!std::isfinite(valeur))
-        throw t_Exception_IO_Semantique(0);
-    return double(valeur);
-}
-
-qint16 entierLu(QDataStream& stream)
-{
-    qint16 valeur = 0;
-    stream >> valeur;
-    exigerFlux(stream);
-    return valeur;
-}
-
 // Kind 1 with seam rank and side for an internal vector of a seam, else kind 0 with
 // the contour index.
 void writePointIndex(QDataStream& stream, Gabarit_Objet const* gabarit, t_Point_KIV const* vecteur)
@@ -113,16 +86,14 @@ void writePointIndex(QDataStream& stream, Gabarit_Objet const* gabarit, t_Point_
 t_Point_KIV* readIndexAndLocatePoint(QDataStream& stream, int version, Gabarit_Objet* gabarit)
 {
     t_Point_KIV* vecteur = nullptr;
-    if (version > k_Version_Reference_Typee && entierLu(stream) != 0) {
-        qint16 const couture = entierLu(stream);
-        qint16 const cote = entierLu(stream);
+    if (version > k_Version_Reference_Typee && Lire_Entier_Exige(stream) != 0) {
+        qint16 const couture = Lire_Entier_Exige(stream);
+        qint16 const cote = Lire_Entier_Exige(stream);
         vecteur = COU_Avoir_Vecteur_Interne_Selon_Index(gabarit, couture, e_Cote_Couture(cote));
     } else {
-        vecteur = G_Avoir_Vecteur_Contour_Lecture(gabarit, entierLu(stream));
+        vecteur = G_Avoir_Vecteur_Contour_Lecture(gabarit, Lire_Entier_Exige(stream));
     }
-    if (vecteur == nullptr)
-        throw t_Exception_IO_Semantique(0);
-    return vecteur;
+    return Exiger_Trouve(vecteur);
 }
 
 } // namespace
@@ -197,15 +168,15 @@ void t_Shirring::read(QDataStream& stream, int version, Gabarit_Objet* gabarit)
     CDbID id = Get_Num_ID();
     if (version > k_Version_Identifiant) {
         id = CDbID::read(stream);
-        exigerFlux(stream);
+        Exiger_Flux(stream);
     }
     t_Point_KIV* vecteurs[4] = {};
     for (t_Point_KIV*& vecteur : vecteurs)
         vecteur = readIndexAndLocatePoint(stream, version, gabarit);
-    double const longueur_1 = reelLu(stream);
-    double const longueur_2 = reelLu(stream);
-    short const algorithme_1 = entierLu(stream);
-    short const algorithme_2 = entierLu(stream);
+    double const longueur_1 = Lire_Reel_Fini(stream);
+    double const longueur_2 = Lire_Reel_Fini(stream);
+    short const algorithme_1 = Lire_Entier_Exige(stream);
+    short const algorithme_2 = Lire_Entier_Exige(stream);
 
     if (version > k_Version_Identifiant)
         Set_Num_ID(id);

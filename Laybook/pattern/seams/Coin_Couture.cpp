@@ -3,6 +3,7 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/base/LegacyExceptions.h"
+#include "Laybook/io/Lectures_Exigees.h"
 #include "Laybook/pattern/objects/Cherche_Objet_KIV.h"
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
 
@@ -155,8 +156,9 @@ void t_Coin_Couture::read(QDataStream& stream, int version, Gabarit_Objet* gabar
     qint16 entrante = 0;
     qint16 sortante = 0;
     stream >> type >> distance >> user >> entrante >> sortante;
+    Exiger_Flux(stream);
     // A non-finite cut distance would spread into every cut of the corner.
-    if (stream.status() != QDataStream::Ok || !std::isfinite(distance) || id == CDbID::ID_Inconnu)
+    if (!std::isfinite(distance) || id == CDbID::ID_Inconnu)
         throw t_Exception_IO_Semantique(0);
 
     t_Couture* couture_entrante = entrante >= 1 ? COU_Avoir_Couture_Selon_Index(gabarit, entrante) : nullptr;

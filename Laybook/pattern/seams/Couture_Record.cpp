@@ -9,6 +9,7 @@
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/io/KivIO.h"
+#include "Laybook/io/Lectures_Exigees.h"
 #include "Laybook/pattern/links/Lien_Objet.h"
 #include "Laybook/pattern/outlines/Courbe_Objet.h"
 #include "Laybook/pattern/outlines/Gabarit_Geometrie.h"
@@ -17,7 +18,6 @@
 #include "Laybook/pattern/points/Point_KIV.h"
 #include "Laybook/pattern/seams/Coin_Couture.h"
 
-#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -54,43 +54,15 @@ constexpr short k_Type_Coin_Coupe = 8;
 constexpr short k_Type_Coin_Reference = 21;
 constexpr short k_Type_Coin_Reference_Cote = 23;
 
-// Every reader refuses a stream that ran short (or was marked corrupt): what it
-// read past the end is zeros, never the file.
-void exigerFlux(QDataStream const& stream)
-{
-    if (stream.status() != QDataStream::Ok)
-        throw t_Exception_IO_Semantique(0);
-}
-
-short lireCourt(QDataStream& stream)
-{
-    qint16 valeur = 0;
-    stream >> valeur;
-    exigerFlux(stream);
-    return valeur;
-}
-
 bool lireBooleen(QDataStream& stream)
 {
-    return lireCourt(stream) != 0;
-}
-
-// A non-finite allowance or cut distance would spread through every recalculation
-// of the seam and its corners.
-double lireReel(QDataStream& stream)
-{
-    float valeur = 0.0f;
-    stream >> valeur;
-    exigerFlux(stream);
-    if (!std::isfinite(valeur))
-        throw t_Exception_IO_Semantique(0);
-    return double(valeur);
+    return Lire_Entier_Exige(stream) != 0;
 }
 
 CDbID lireIdentifiant(QDataStream& stream)
 {
     CDbID const id = CDbID::read(stream);
-    exigerFlux(stream);
+    Exiger_Flux(stream);
     return id;
 }
 
@@ -98,14 +70,14 @@ std::unique_ptr<t_Point_KIV> lirePoint(QDataStream& stream, int version)
 {
     std::unique_ptr<t_Point_KIV> point(Nouveau_Vecteur_Objet());
     point->read(stream, version);
-    exigerFlux(stream);
+    Exiger_Flux(stream);
     return point;
 }
 
 void sauterPoint(QDataStream& stream, int version)
 {
     t_Point_KIV::skip(stream, version);
-    exigerFlux(stream);
+    Exiger_Flux(stream);
 }
 
 void ecrireBooleen(QDataStream& stream, bool valeur)
@@ -156,12 +128,9 @@ void ecrireLieu(QDataStream& stream, Gabarit_Objet const* gabarit, t_Point_KIV c
 
 t_Point_KIV* lireLieu(QDataStream& stream, Gabarit_Objet const* gabarit)
 {
-    short const lieu = lireCourt(stream);
-    short const index = lireCourt(stream);
-    t_Point_KIV* const vecteur = G_Avoir_Vecteur_Selon_Index(gabarit, static_cast<e_Lieu_Point>(lieu), index, true);
-    if (vecteur == nullptr)
-        throw t_Exception_IO_Semantique(0);
-    return vecteur;
+    short const lieu = Lire_Entier_Exige(stream);
+    short const index = Lire_Entier_Exige(stream);
+    return Exiger_Trouve(G_Avoir_Vecteur_Selon_Index(gabarit, static_cast<e_Lieu_Point>(lieu), index, true));
 }
 
 short indexFrontiere(Gabarit_Objet const* gabarit, t_Point_KIV const* vecteur)
@@ -172,7 +141,7 @@ short indexFrontiere(Gabarit_Objet const* gabarit, t_Point_KIV const* vecteur)
 // Indexes past the count go on round the contour, as they always have.
 t_Point_KIV* lireFrontiere(QDataStream& stream, Gabarit_Objet* gabarit)
 {
-    short const index = lireCourt(stream);
+    short const index = Lire_Entier_Exige(stream);
     return index > 0 ? G_Avoir_Vecteur_Contour_Lecture(gabarit, index) : nullptr;
 }
 
@@ -286,7 +255,7 @@ void t_Couture::read(QDataStream& stream, int version, Gabarit_Objet* gabarit,
     }
     entree->Segment = segment.get();
 
-    if (lireCourt(stream) != 0) {
+    if (Lire_Entier_Exige(stream) != 0) {
         std::unique_ptr<t_Point_KIV> controle = lirePoint(stream, version);
         if (version > k_Version_Lieux) {
             Courbe_Objet* courbe = nullptr;
@@ -305,8 +274,8 @@ void t_Couture::read(QDataStream& stream, int version, Gabarit_Objet* gabarit,
 
     t_Point_KIV* const frontiere_1 = lireFrontiere(stream, gabarit);
     t_Point_KIV* const frontiere_2 = lireFrontiere(stream, gabarit);
-    double const valeur_1 = lireReel(stream);
-    double const valeur_2 = lireReel(stream);
+    double const valeur_1 = Lire_Reel_Fini(stream);
+    double const valeur_2 = Lire_Reel_Fini(stream);
     bool const variable = lireBooleen(stream);
     bool const follow_notch = lireBooleen(stream);
     bool const notch_1 = lireBooleen(stream);
@@ -334,28 +303,28 @@ void t_Couture::readOldFormat(QDataStream& stream, int version, Gabarit_Objet* g
     // The whole record is read before the outline is touched: the curve flag and
     // control vector come after the internal vectors, whose resolution reads nothing.
     t_Couture_Ancienne ancienne;
-    ancienne.Genre = lireCourt(stream);
-    ancienne.Valeur = lireReel(stream);
+    ancienne.Genre = Lire_Entier_Exige(stream);
+    ancienne.Valeur = Lire_Reel_Fini(stream);
     ancienne.Notch = lireBooleen(stream);
     if (version > k_Version_Drapeaux_Coin) {
         ancienne.Follow_Notch = lireBooleen(stream);
         ancienne.Coin_A = lireBooleen(stream);
     }
     ancienne.Coin_B = lireBooleen(stream);
-    ancienne.Distance_De_Coupe = lireReel(stream);
+    ancienne.Distance_De_Coupe = Lire_Reel_Fini(stream);
     ancienne.Coin_Premier_Cote = lireBooleen(stream);
     ancienne.Coin_Second_Cote = lireBooleen(stream);
-    ancienne.Reference_Debut = lireCourt(stream);
-    ancienne.Reference_Fin = lireCourt(stream);
-    ancienne.Debut = lireCourt(stream);
-    ancienne.Fin = lireCourt(stream);
+    ancienne.Reference_Debut = Lire_Entier_Exige(stream);
+    ancienne.Reference_Fin = Lire_Entier_Exige(stream);
+    ancienne.Debut = Lire_Entier_Exige(stream);
+    ancienne.Fin = Lire_Entier_Exige(stream);
     std::unique_ptr<t_Point_KIV> premier = lirePoint(stream, version);
     std::unique_ptr<t_Point_KIV> second = lirePoint(stream, version);
     std::unique_ptr<Courbe_Objet, DetruireCourbe> courbe;
     if (lireBooleen(stream)) {
         courbe.reset(Nouvelle_Courbe());
         courbe->Vecteur_Ctl->read(stream, version);
-        exigerFlux(stream);
+        Exiger_Flux(stream);
     }
 
     t_Point_KIV* const q
@@ -437,10 +406,10 @@ void t_Couture::skip(QDataStream& stream, int version)
         if (version > k_Version_Drapeaux_Coin)
             KivSystem::skipBytes(stream, k_Octets_Drapeaux_Coin);
         KivSystem::skipBytes(stream, k_Octets_Milieu_Ancienne);
-        exigerFlux(stream);
+        Exiger_Flux(stream);
         sauterPoint(stream, version);
         sauterPoint(stream, version);
-        if (lireCourt(stream) != 0)
+        if (Lire_Entier_Exige(stream) != 0)
             sauterPoint(stream, version);
         return;
     }
@@ -448,19 +417,19 @@ void t_Couture::skip(QDataStream& stream, int version)
         CDbID::skip(stream);
     if (version > k_Version_Lieux) {
         KivSystem::skipBytes(stream, k_Octets_Lieux);
-        exigerFlux(stream);
+        Exiger_Flux(stream);
     } else {
-        exigerFlux(stream);
+        Exiger_Flux(stream);
         sauterPoint(stream, version);
         sauterPoint(stream, version);
     }
-    if (lireCourt(stream) != 0) {
+    if (Lire_Entier_Exige(stream) != 0) {
         sauterPoint(stream, version);
         if (version > k_Version_Identifiants)
             CDbID::skip(stream);
     }
     KivSystem::skipBytes(stream, k_Octets_Fin_Courante);
-    exigerFlux(stream);
+    Exiger_Flux(stream);
 }
 
 void Ecrire_Vecteur_PIC_PLI(QDataStream& stream, Gabarit_Objet const* gabarit, t_Point_KIV const* vecteur)
@@ -488,14 +457,12 @@ void Ecrire_Vecteur_PIC_PLI_Facultatif(QDataStream& stream, Gabarit_Objet const*
 t_Point_KIV* Lire_Vecteur_PIC_PLI(QDataStream& stream, Gabarit_Objet* gabarit, bool facultatif)
 {
     KIV_ASSERT(gabarit != nullptr);
-    short const premier = lireCourt(stream);
-    short const second = lireCourt(stream);
+    short const premier = Lire_Entier_Exige(stream);
+    short const second = Lire_Entier_Exige(stream);
     if (facultatif && premier <= 0)
         return nullptr;
     t_Point_KIV* const vecteur = second > 0
         ? COU_Avoir_Vecteur_Interne_Selon_Index(gabarit, premier, static_cast<e_Cote_Couture>(second))
         : G_Avoir_Vecteur_Contour_Lecture(gabarit, premier);
-    if (vecteur == nullptr && !facultatif)
-        throw t_Exception_IO_Semantique(0);
-    return vecteur;
+    return facultatif ? vecteur : Exiger_Trouve(vecteur);
 }
