@@ -74,8 +74,8 @@ public:
 
     // Calculation for the base size and every size of the nest.
     void Calculer_Pince(Groupe_Objet* groupe, Gabarit_Objet* gabarit, t_Gradation const* nid, bool avec_capucin);
-    void Calculer_Pince_Une_Grandeur(Groupe_Objet* groupe, Gabarit_Objet* gabarit, bool par_grandeur,
-                                     bool avec_capucin, bool* capucin_ok, t_Point_KIV** dernier);
+    void Calculer_Pince_Une_Grandeur(Groupe_Objet* groupe, Gabarit_Objet* gabarit, bool par_grandeur, bool avec_capucin,
+                                     bool* capucin_ok, t_Point_KIV** dernier);
     void Calculer_Pince_Dans_Base();
     void Calculer_Pince_Dans_Couture();
     void Cou_Ajuster_Type_Liens_Et_Vecteurs(Groupe_Objet* groupe, short type);
@@ -224,8 +224,7 @@ bool PIC_Est_Poincon_Dans_Quelle_Pince(Groupe_Objet* groupe, t_Point_KIV* vecteu
                                        short* code);
 bool PIC_Est_Inter_Dans_Cette_Pince(t_Pince_Contour* pince, t_Point_KIV* vecteur);
 bool PIC_Gab_Est_Inter_Dans_Quelle_Pince(Gabarit_Objet* gabarit, t_Point_KIV* vecteur, t_Pince_Contour** pince);
-bool PIC_Gr_Est_Intermediaire_Dans_Quelle_Pince(Groupe_Objet* groupe, t_Point_KIV* vecteur,
-                                                t_Pince_Contour** pince);
+bool PIC_Gr_Est_Intermediaire_Dans_Quelle_Pince(Groupe_Objet* groupe, t_Point_KIV* vecteur, t_Pince_Contour** pince);
 bool PIC_Est_Vecteur_Du_Capucin(t_Pince_Contour* pince, t_Point_KIV* vecteur);
 bool PIC_Gab_Est_Vecteur_Du_Capucin(Gabarit_Objet* gabarit, t_Point_KIV* vecteur, t_Pince_Contour** pince);
 bool PIC_Est_Courbe_Dans_Cette_Pince(Gabarit_Objet* gabarit, t_Pince_Contour* pince, Courbe_Objet* courbe);
@@ -242,9 +241,8 @@ void PIC_Gr_Avoir_Les_2_Liens_Du_Pivot(t_Pince_Contour* pince, Groupe_Objet* gro
                                        Lien_Objet** second);
 void PIC_Liste_Ordonnee_Des_Liens_Formant_La_Pince_Contour(Groupe_Objet* groupe, t_Pince_Contour* pince,
                                                            t_Liste_VoidPtr** liens);
-void PIC_Obtenir_Arbre_Liens(Groupe_Objet const* groupe, t_Pince_Contour const* pince, short type,
-                             t_Point_KIV* debut, t_Point_KIV* fin, t_NIntListe<Lien_Objet*>* resultat,
-                             t_NIntListe<Lien_Objet*>* frontiere);
+void PIC_Obtenir_Arbre_Liens(Groupe_Objet const* groupe, t_Pince_Contour const* pince, short type, t_Point_KIV* debut,
+                             t_Point_KIV* fin, t_NIntListe<Lien_Objet*>* resultat, t_NIntListe<Lien_Objet*>* frontiere);
 void PIC_Mettre_En_Etat_Externe(t_Pince_Contour* pince, Groupe_Objet* groupe, Gabarit_Objet* gabarit);
 void PIC_Gab_Mettre_En_Etat_Externe(Groupe_Objet* groupe, Gabarit_Objet* gabarit);
 void PIC_Gr_Mettre_En_Etat_Externe(Groupe_Objet* groupe);

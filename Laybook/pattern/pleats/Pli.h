@@ -171,8 +171,8 @@ bool PLI_Gab_Est_Inter_Dans_Ce_Pli(Gabarit_Objet* gabarit, t_Pli* pli, t_Point_K
 bool PLI_Gab_Est_Inter_Dans_Quel_Pli(Gabarit_Objet* gabarit, t_Point_KIV* vecteur, t_Pli** pli, short* cote);
 bool PLI_Gr_Est_Intermediare_Dans_Quel_Pli(Groupe_Objet* groupe, t_Point_KIV* vecteur, t_Pli** pli, short* cote);
 bool PLI_Segment_Dans_Pli(Gabarit_Objet* gabarit, t_Point_KIV* a, t_Point_KIV* b);
-bool PLI_Inter_Pli_Segment(Gabarit_Objet* gabarit, t_Pli* pli, t_Point_KIV* a, t_Point_KIV* b,
-                           t_Point_KIV* resultat_1, t_Point_KIV* resultat_2);
+bool PLI_Inter_Pli_Segment(Gabarit_Objet* gabarit, t_Pli* pli, t_Point_KIV* a, t_Point_KIV* b, t_Point_KIV* resultat_1,
+                           t_Point_KIV* resultat_2);
 bool PLI_Est_Vecteur_Du_Capucin(Gabarit_Objet* gabarit, t_Point_KIV* vecteur, t_Pli* pli, short cote);
 bool PLI_Gab_Est_Vecteur_Du_Capucin(Gabarit_Objet* gabarit, t_Point_KIV* vecteur, t_Pli** pli, short* cote);
 bool PLI_Est_Courbe_Dans_Ce_Pli(Gabarit_Objet* gabarit, t_Pli* pli, Courbe_Objet* courbe);
@@ -188,17 +188,17 @@ void PLI_Gr_Mettre_En_Etat_Externe(Groupe_Objet* groupe);
 // Calculation per size.
 void PLI_Gab_Calculer_Tous_Les_Plis(Groupe_Objet* groupe, Gabarit_Objet* gabarit, t_Gradation const* nid,
                                     bool avec_capucin);
-void PLI_Calculer_Pli_Et_Ses_Voisins(t_Pli* pli, Groupe_Objet* groupe, Gabarit_Objet* gabarit,
-                                     t_Gradation const* nid, bool avec_capucin);
+void PLI_Calculer_Pli_Et_Ses_Voisins(t_Pli* pli, Groupe_Objet* groupe, Gabarit_Objet* gabarit, t_Gradation const* nid,
+                                     bool avec_capucin);
 void PLI_Calculer_Pli(t_Pli* pli, Groupe_Objet* groupe, Gabarit_Objet* gabarit, t_Gradation const* nid,
                       bool avec_capucin);
 void PLI_Calculer_Un_Cote_Du_Pli(t_Pli* pli, Groupe_Objet* groupe, Gabarit_Objet* gabarit, t_Gradation const* nid,
                                  short cote, bool avec_capucin);
 void PLI_Calculer_Pli_Une_Grandeur_Un_Cote(t_Pli* pli, Groupe_Objet* groupe, Gabarit_Objet* gabarit,
-                                           bool positions_seules, bool* capucin_ok, t_Point_KIV** fermeture,
-                                           short cote, bool avec_capucin);
-void Aplatir_Capucin_Un_Cote_Du_Pli(Groupe_Objet* groupe, Gabarit_Objet* gabarit, t_Pli* pli,
-                                    t_Gradation const* nid, short cote);
+                                           bool positions_seules, bool* capucin_ok, t_Point_KIV** fermeture, short cote,
+                                           bool avec_capucin);
+void Aplatir_Capucin_Un_Cote_Du_Pli(Groupe_Objet* groupe, Gabarit_Objet* gabarit, t_Pli* pli, t_Gradation const* nid,
+                                    short cote);
 void PLI_Calculer_Poincons(t_Pli* pli, short cote);
 void PLI_Calculer_Poincon(t_Pli* pli, short cote, short position);
 void PLI_Calcule_Orientation_Notch(t_Pli* pli);

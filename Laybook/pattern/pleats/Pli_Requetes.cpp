@@ -224,8 +224,8 @@ t_Pli* PLI_Gab_Avoir_Pli_Voisin_Pas_Calcule(Gabarit_Objet* gabarit, t_Pli* pli)
             t_Pli* second = nullptr;
             short cotes[2] = {};
             short positions[2] = {};
-            PLI_Gab_Est_Dans_Quels_Plis(gabarit, PLI_Get_Vecteur(pli, cote, position), &premier, &cotes[0], &positions[0],
-                                        &second, &cotes[1], &positions[1]);
+            PLI_Gab_Est_Dans_Quels_Plis(gabarit, PLI_Get_Vecteur(pli, cote, position), &premier, &cotes[0],
+                                        &positions[0], &second, &cotes[1], &positions[1]);
             if (premier == nullptr || second == nullptr)
                 continue;
             t_Pli* const voisin = premier == pli ? second : premier;

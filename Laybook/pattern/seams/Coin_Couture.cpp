@@ -440,4 +440,3 @@ void COIN_Inverser_Apres_Symetrie(t_Coin_Couture* coin)
             coin->Type = k_Type_Miroir_A[k];
     }
 }
-

@@ -448,4 +448,3 @@ void COU_Gab_Retirer_Et_Eliminer(Gabarit_Objet* gabarit)
         COU_Retirer_Et_Eliminer(gabarit, &couture);
     }
 }
-

@@ -80,8 +80,8 @@ public:
     t_Couture();
     // A straight segment between the two boundary vectors.
     t_Couture(t_Point_KIV* debut, t_Point_KIV* fin);
-    t_Couture(Gabarit_Objet const* gabarit_source, Gabarit_Objet* gabarit_cible, t_Couture* modele,
-              t_Point_KIV* debut, t_Point_KIV* fin, CDbCopie mode);
+    t_Couture(Gabarit_Objet const* gabarit_source, Gabarit_Objet* gabarit_cible, t_Couture* modele, t_Point_KIV* debut,
+              t_Point_KIV* fin, CDbCopie mode);
     // The boundary vectors are the target outline's equivalents of the model's.
     t_Couture(Gabarit_Objet const* gabarit_source, Gabarit_Objet* gabarit_cible, t_Couture* modele, CDbCopie mode);
     t_Couture(t_Couture const&) = delete;
@@ -94,8 +94,8 @@ public:
     void Ajouter_Sous_Objets(t_NIntListe<t_Objet_KIV*>* liste) const override;
     // Does not destroy a segment that was set.
     virtual void Initialiser_Couture();
-    virtual void Initialise_Copie(Gabarit_Objet const* gabarit_source, Gabarit_Objet* gabarit_cible,
-                                  t_Couture* modele, t_Point_KIV* debut, t_Point_KIV* fin, CDbCopie mode);
+    virtual void Initialise_Copie(Gabarit_Objet const* gabarit_source, Gabarit_Objet* gabarit_cible, t_Couture* modele,
+                                  t_Point_KIV* debut, t_Point_KIV* fin, CDbCopie mode);
     // The transforms move the control vector of a curved segment only: the other
     // vectors belong to the outline and move with it.
     virtual void Translation(t_Point2D const* deplacement);
@@ -118,8 +118,7 @@ public:
 
     void write(QDataStream& stream, int version, Gabarit_Objet const* gabarit) const;
     // A record above version 270 into an empty seam already on the outline's list.
-    void read(QDataStream& stream, int version, Gabarit_Objet* gabarit,
-              t_NIntListe<t_Donnees_Temp_Couture*>& donnees);
+    void read(QDataStream& stream, int version, Gabarit_Objet* gabarit, t_NIntListe<t_Donnees_Temp_Couture*>& donnees);
     // A record of version 270 or less; builds the seam's corners.
     void readOldFormat(QDataStream& stream, int version, Gabarit_Objet* gabarit, bool horaire);
     static void skip(QDataStream& stream, int version);
@@ -169,9 +168,11 @@ public:
     virtual t_Couture* Creer_Couture() = 0;
     virtual t_Couture* Creer_Couture(t_Point_KIV* debut, t_Point_KIV* fin) = 0;
     virtual t_Couture* Creer_Couture(Gabarit_Objet const* gabarit_source, Gabarit_Objet* gabarit_cible,
-                                     t_Couture* modele, CDbCopie mode) = 0;
+                                     t_Couture* modele, CDbCopie mode)
+        = 0;
     virtual t_Couture* Creer_Couture(Gabarit_Objet const* gabarit_source, Gabarit_Objet* gabarit_cible,
-                                     t_Couture* modele, t_Point_KIV* debut, t_Point_KIV* fin, CDbCopie mode) = 0;
+                                     t_Couture* modele, t_Point_KIV* debut, t_Point_KIV* fin, CDbCopie mode)
+        = 0;
 
 protected:
     // Creators are process-wide objects, never deleted through this interface.
@@ -239,12 +240,11 @@ t_Point_KIV* COU_Avoir_Vecteur_Interne_Selon_Index(Gabarit_Objet* gabarit, short
 void COU_Avoir_Tous_Points_Internes(t_Couture const* couture, t_NIntListe<t_Point_KIV*>* points);
 void COU_Ajouter_Vecteur_Contour_Entre(Gabarit_Objet* gabarit, t_Point_KIV* nouveau, t_Point_KIV* avant,
                                        t_Point_KIV* apres, bool gradation, t_Gradation const* nid);
-bool COU_Diviser_Courbe(Gabarit_Objet* gabarit, Courbe_Objet* courbe, t_Point_KIV* position,
-                        t_Gradation const* nid, t_Point_KIV** resultat);
+bool COU_Diviser_Courbe(Gabarit_Objet* gabarit, Courbe_Objet* courbe, t_Point_KIV* position, t_Gradation const* nid,
+                        t_Point_KIV** resultat);
 bool COU_Construire_Vecteur_Contour_Selon_Direction(Gabarit_Objet* gabarit, t_Point_KIV const* origine,
-                                                    t_Point2D const* direction, t_Point_KIV* debut,
-                                                    t_Point_KIV* arret, bool sens, t_Gradation const* nid,
-                                                    t_Point_KIV** resultat);
+                                                    t_Point2D const* direction, t_Point_KIV* debut, t_Point_KIV* arret,
+                                                    bool sens, t_Gradation const* nid, t_Point_KIV** resultat);
 
 // Sewing line and curves.
 bool COU_A_Courbe_Interne(t_Couture const* couture);
