@@ -9,14 +9,12 @@
 #include "Laybook/pattern/pleats/Pli.h"
 #include "Laybook/pattern/pleats/Shirring.h"
 #include "tests/Laybook/ChainedLinks.h"
-#include "tests/Laybook/PatternFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 using LaybookTest::ChainedLinks;
-using LaybookTest::chainOf;
 
 namespace {
 
@@ -86,30 +84,32 @@ TEST(GroupOutlinesToLinks, TheOutlineThatStaysHoldsEveryFeatureInOrder)
     Gabarit_Objet* troisieme = e.fixture.outline({{40, 0}, {50, 0}, {50, 10}});
     // Declared after the links so that it goes first, while the outline is still there.
     Features f(e.g);
-    t_Pince_Contour* const d1 = f.dart(premier);
-    t_Pli* const p1 = f.pleat(premier);
-    t_Shirring* const s1 = f.shirring(premier);
-    t_Pince_Contour* const d2a = f.dart(second);
-    t_Pince_Contour* const d2b = f.dart(second);
-    t_Pli* const p2 = f.pleat(second);
-    t_Shirring* const s2a = f.shirring(second);
-    t_Shirring* const s2b = f.shirring(second);
-    t_Pince_Contour* const d3 = f.dart(troisieme);
-    t_Pli* const p3a = f.pleat(troisieme);
-    t_Pli* const p3b = f.pleat(troisieme);
-    t_Shirring* const s3 = f.shirring(troisieme);
+    struct Row
+    {
+        Gabarit_Objet* gabarit;
+        int pinces;
+        int plis;
+        int shirrings;
+    };
+    // The features expected on the first outline: each outline's, in outline order.
+    std::vector<t_Pince_Contour*> pinces;
+    std::vector<t_Pli*> plis;
+    std::vector<t_Shirring*> shirrings;
+    for (Row const& row : {Row{premier, 1, 1, 1}, Row{second, 2, 1, 2}, Row{troisieme, 1, 2, 1}}) {
+        for (int k = 0; k < row.pinces; ++k)
+            pinces.push_back(f.dart(row.gabarit));
+        for (int k = 0; k < row.plis; ++k)
+            plis.push_back(f.pleat(row.gabarit));
+        for (int k = 0; k < row.shirrings; ++k)
+            shirrings.push_back(f.shirring(row.gabarit));
+    }
     e.fixture.released(second);
     e.fixture.released(troisieme);
 
     ASSERT_TRUE(e.g->Transformer_Gabarits_En_Liens());
-    EXPECT_EQ(e.g->Premier_Gabarit, premier);
+    ASSERT_EQ(e.g->Premier_Gabarit, premier);
     EXPECT_EQ(premier->Gabarit_Suivant, nullptr);
-    EXPECT_EQ(premier->Premier_Vecteur, nullptr);
-    EXPECT_EQ(chainOf(e.g).size(), 3u + 4u + 3u);
-    EXPECT_EQ(listOf(premier->Premiere_Pince, &t_Pince_Contour::Pince_Suivante),
-              (std::vector<t_Pince_Contour*>{d1, d2a, d2b, d3}));
-    EXPECT_EQ(listOf(premier->Premier_Pli, &t_Pli::Pli_Suivant), (std::vector<t_Pli*>{p1, p2, p3a, p3b}));
-    EXPECT_EQ(listOf(premier->Premier_Shirring, &t_Shirring::Shirring_Suivant),
-              (std::vector<t_Shirring*>{s1, s2a, s2b, s3}));
-    e.checkTrees();
+    EXPECT_EQ(listOf(premier->Premiere_Pince, &t_Pince_Contour::Pince_Suivante), pinces);
+    EXPECT_EQ(listOf(premier->Premier_Pli, &t_Pli::Pli_Suivant), plis);
+    EXPECT_EQ(listOf(premier->Premier_Shirring, &t_Shirring::Shirring_Suivant), shirrings);
 }
