@@ -447,6 +447,10 @@ void PLI_Set_Largeur(t_Pli* pli, short cote, double largeur)
     t_Point_KIV* base_1 = nullptr;
     t_Point_KIV* base_2 = nullptr;
     basesDe(pli, cote, &base_1, &base_2);
+    // Bases within the tolerance of each other give no direction to move in: one
+    // would stay while the other left along the noise between them.
+    if (Egal_Vecteur(*base_1, *base_2))
+        return;
     // Both computed before either moves; a base on the centre stays there.
     t_Point2D nouvelle_1;
     t_Point2D nouvelle_2;

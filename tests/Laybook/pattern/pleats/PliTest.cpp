@@ -129,7 +129,13 @@ TEST(Pleat, CentreIsHalfwayOrTheFirstBaseWhenTheBasesCoincide)
     EXPECT_EQ(centre->x, 30.0);
     EXPECT_EQ(centre->y, 0.0);
 
-    // The width is set about the centre; coinciding bases keep width 0.
+    // The width is set about the centre; coinciding bases keep width 0, also when
+    // they coincide only within the tolerance.
+    PLI_Set_Largeur(f.b, 1, 10.0);
+    EXPECT_EQ(f.v(4)->x, 30.0);
+    EXPECT_EQ(f.v(4)->y, 0.0);
+    EXPECT_EQ(pres->x, 30.000001);
+    EXPECT_EQ(pres->y, 0.000002);
     *pres = t_Point2D(30, 0);
     PLI_Set_Largeur(f.b, 1, 10.0);
     EXPECT_EQ(f.v(4)->x, 30.0);
