@@ -126,8 +126,8 @@ public:
     // A fresh identifier and every member at its value after construction; a piece
     // gets one new text, its piece-information text.
     explicit Groupe_Objet(bool piece);
-    // A copy of the source; the mode decides what becomes of identifiers, clone
-    // data, plan and transfer function. `sans_miroir` keeps the mirror out.
+    // A copy of the source; the mode decides identifiers, clone data, plan and transfer
+    // function. A clone (2) needs its source in its plan's chain. `sans_miroir`: no mirror.
     Groupe_Objet(Groupe_Objet const* source, bool drapeau_gabarits, CDbCopie mode, bool sans_miroir);
     // The same with the source's piece flag as fourth argument.
     Groupe_Objet(Groupe_Objet const* source, bool drapeau_gabarits, CDbCopie mode);
