@@ -17,6 +17,7 @@
 #include "Laybook/pattern/grading/Gradation_Vecteur.h"
 #include "Laybook/pattern/outlines/Courbe_Objet.h"
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
+#include "Laybook/pattern/pleats/Pli.h"
 #include "Laybook/pattern/points/Point_KIV.h"
 #include "tests/Laybook/IrregularGrading.h"
 #include "tests/Laybook/LaybookTestSupport.h"
@@ -102,6 +103,8 @@ struct CapRing
     std::vector<t_Point_KIV*> ring;
     t_Point_KIV* axis;
     t_Capucin cap;
+    // A pleat for the cases that hang one on the outline.
+    t_Pli pleat;
     ReshapedOutline books;
 };
 
@@ -283,6 +286,28 @@ TEST(CapCalculation, JumpsTheCapOfAnotherDart)
     EXPECT_TRUE(samePositions(c.stretchPositions(), {{4, 0}, {3, 1}, {2, 4.0 / 3.0}, {1, 1}, {0, 0}}));
 }
 
+// A pleat side lies beside V_Ferme: its cap is (-1, 1), between V_Ferme and (-2, 2).
+// The walk starts where that pleat ends, and a pleat's own base vector is its own
+// neighbour in the pleat.
+TEST(CapCalculation, ThePleatBesideV_FermeIsFoldedAway)
+{
+    CapRing c({{4, 0}, {2, -1}, {0, 0}, {-1, 1}, {-2, 2}, {-3, 5}, {-6, 8}, {-7, 9}, {-8, 10}, {8, 12}});
+    auto side = [&](short cote, int ferme, int autre, int centre) {
+        t_Capucin* capucin = c.pleat.Get_Capucin(cote);
+        capucin->V_Ferme = c.ring[std::size_t(ferme)];
+        capucin->V_Autre = c.ring[std::size_t(autre)];
+        capucin->V_Capucin = c.ring[std::size_t(centre)];
+    };
+    side(1, 4, 2, 3);
+    side(2, 8, 6, 7);
+    c.gabarit->Premier_Pli = &c.pleat;
+    EXPECT_EQ(c.cap.Calcul_De_V_Reference(), c.ring[4]);
+    EXPECT_EQ(c.cap.V_Voisin_Dans_Le_Pli(c.ring[3], &c.pleat, 1), c.ring[4]);
+    EXPECT_EQ(c.cap.V_Voisin_Dans_Le_Pli(c.ring[2], &c.pleat, 1), c.ring[2]);
+    c.gabarit->Premier_Pli = nullptr;
+    EXPECT_EQ(c.cap.Calcul_De_V_Reference(), c.cap.V_Ferme) << "no pleat: V_Ferme itself";
+}
+
 TEST(CapCalculation, DepthAndOpeningTests)
 {
     CapRing c({{4, 0}, {2, -1}, {0, 0}, {-1, 1}});
@@ -436,6 +461,23 @@ TEST(CapFaults, BrokenContoursChangeNothing)
          [](CapRing& c) {
              c.cap.Retirer_Vecteurs_Internes_Du_Capucin(c.pattern.group(), c.cap.V_Autre, c.pattern.loosePoint(0, 0));
          },
+         "Unexpected error."},
+        {"another dart whose base vectors are off the ring",
+         {{4, 0}, {2, -1}, {0, 0}, {-1, 1}, {-2, 2}, {8, 12}},
+         [](CapRing& c) {
+             t_Pince_Contour* autre = ContourDartFixture::hang(c.gabarit);
+             autre->Capucin->V_Autre = c.pattern.loosePoint(-1, 1);
+             autre->Capucin->V_Ferme = c.pattern.loosePoint(-2, 2);
+         },
+         [](CapRing& c) { c.cap.V_Voisin_Dans_La_Pince(c.ring[3], c.gabarit->Premiere_Pince); },
+         "Unexpected error."},
+        {"a pleat side whose base vectors are off the ring",
+         {{4, 0}, {2, -1}, {0, 0}, {-1, 1}, {-2, 2}, {8, 12}},
+         [](CapRing& c) {
+             c.pleat.Cote_1.Capucin->V_Ferme = c.pattern.loosePoint(-1, 1);
+             c.pleat.Cote_1.Capucin->V_Autre = c.pattern.loosePoint(-2, 2);
+         },
+         [](CapRing& c) { c.cap.V_Voisin_Dans_Le_Pli(c.ring[3], &c.pleat, 1); },
          "Unexpected error."},
         {"a walk handed back and forth by another dart's cap",
          {{4, 0}, {2, -1}, {0, 0}, {-1, 1}, {-2, 2}, {-2, 3}, {-1, 5}, {8, 12}},

@@ -679,7 +679,8 @@ TEST(ContourDartSeams, InASeamTheDartGoesOffAndHoldsItsBase)
     EXPECT_TRUE(near(position(d.autre), {12, 10}));
 
     // Out of the seam everything is ON again.
-    d.pince->Cou_Ajuster_Type_Liens_Et_Vecteurs(d.group(), 10);
+    d.pince->Capucin->V_Capucin = d.capucin;
+    PIC_Gab_Cou_Ajuster_Type_Liens_Et_Vecteurs(d.group(), d.outline);
     for (t_Point_KIV* v : {d.apex, d.pliFerme, d.pliAutre, d.autre, d.ferme, d.poincon6, courbe->Vecteur_Ctl})
         EXPECT_FALSE(Vecteur_Est_Type_OFF(v));
     EXPECT_EQ(L_Get_Type(d.apexFerme), 10);

@@ -289,6 +289,13 @@ TEST(NotchShapes, VNotch)
     EXPECT_FALSE(Calculer_V_Notch(NotchPoint(k_Point).point, k_Prev, k_Next, notchOf(3, 2, 0), k_Anti,
                                   closedContour({{-10, 0}, {10, 0}, {10, 10}}), &a, &b, &a, nullptr))
         << "the contour lacks the point's edges";
+    // A mouth of width 0 has both its points on the notch point: no line to project on.
+    expectThrow<KivSystem::FatalError>(
+        [&] {
+            Calculer_V_Notch(NotchPoint(k_Point).point, k_Prev, k_Next, notchOf(3, 0, 0), k_Anti, straightContour(), &a,
+                             &b, &a, nullptr);
+        },
+        "Projection error.");
     expectThrow<KivSystem::AssertionError>(
         [&] {
             Calculer_V_Notch(NotchPoint(k_Point).point, k_Prev, k_Next, notchOf(3, 2, 0), k_Anti, straightContour(), &a,
