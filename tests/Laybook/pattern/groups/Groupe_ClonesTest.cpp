@@ -378,6 +378,17 @@ TEST(GroupExchange, TwiceRestoresBothGroupsButTheirTemplatesIdentifiers)
 
     expectThrow<AssertionError>([&] { Remplacer_Groupe_Par(a, nullptr); }, k_Invalid);
     expectThrow<AssertionError>([&] { Remplacer_Groupe_Par(nullptr, b); }, k_Invalid);
+
+    // A template takes no template: refused before either template is detached.
+    Groupe_Objet* modele = a->Template;
+    CDbID const id_modele = modele->Get_Num_ID();
+    expectThrow<AssertionError>([&] { Remplacer_Groupe_Par(b->Template, a); }, k_Invalid);
+    expectThrow<AssertionError>([&] { Remplacer_Groupe_Par(a, b->Template); }, k_Invalid);
+    EXPECT_EQ(a->Template, modele);
+    EXPECT_EQ(modele->Get_Num_ID(), id_modele);
+    EXPECT_TRUE(modele->Est_Template());
+    EXPECT_EQ(a->Premier_Gabarit, contenu_a.gabarit);
+    EXPECT_EQ(b->Template->Template, nullptr);
 }
 
 TEST(GroupVisibility, StatesComeBackWhenTheObjectGoes)
