@@ -37,8 +37,9 @@ bool CDbBlockingObject::Un_Blocking_Existe() const
 
 bool CDbBlockingObject::operator==(CDbBlockingObject const& other) const
 {
-    return Marge_Nulle(Marge_1 - other.Marge_1) && Marge_Nulle(Marge_2 - other.Marge_2)
-        && Marge_Nulle(Marge_3 - other.Marge_3) && Marge_Nulle(Marge_4 - other.Marge_4) && Uniforme == other.Uniforme;
+    return Marge_Nulle(Marge_1 - other.Marge_1) && Marge_Nulle(Marge_2 - other.Marge_2) &&
+           Marge_Nulle(Marge_3 - other.Marge_3) && Marge_Nulle(Marge_4 - other.Marge_4) &&
+           Uniforme == other.Uniforme;
 }
 
 } // namespace KivSystem

@@ -90,7 +90,7 @@ public:
                                                               CDbGrandeurCutDownDisplayObject const& entry,
                                                               short* error);
     void Ajoute_Des_Grandeurs_Cut_Down(short layerCount, CDbPieceObject* source, short* error);
-    // 1-based; 3046 past the count. For cut-down sizes only.
+    // 1-based; 3046 outside 1 to the count. For cut-down sizes only.
     void Retirer_Une_Piece_Grandeur_CD_De_Liste(short sizeIndex, short* error);
     Rect_Reel Simuler_Rectangle_Englobant_Grandeur_CD(short firstSize, short secondSize, short* error);
 };
