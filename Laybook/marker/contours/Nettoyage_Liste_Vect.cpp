@@ -359,9 +359,25 @@ bool Identifie_Coche(t_Acces_Liste_Vecteurs const& list, double maxWidth, short 
     KIV_ASSERT(n >= 2 && index >= 0 && index < n);
     auto point = [&](int j) -> CDbMarkPointObject const& { return l[indiceCoche(static_cast<short>(j), n)]; };
     CDbMarkPointObject const& p = point(index);
-    CDbMarkPointObject const& a = point(index - 1);
+    // A copy of the point just before it would make any corner look straight, and
+    // both copies of a doubled corner would go: the second copy is judged against
+    // the point before the copies. A notch among them keeps the plain copies going.
+    int recul = 1;
+    if (point(index - 1).equal(p, k_Tol_Egal)) {
+        int k = 1;
+        bool notch = false;
+        for (; k <= n - 2 && point(index - k).equal(p, k_Tol_Egal); ++k) {
+            if (point(index - k).Est_Une_Notch_Orientee()) {
+                notch = true;
+                break;
+            }
+        }
+        if (!notch && k <= n - 2)
+            recul = k;
+    }
+    CDbMarkPointObject const& a = point(index - recul);
     CDbMarkPointObject const& d = point(index + 1);
-    CDbMarkPointObject const& pp = point(index - 2);
+    CDbMarkPointObject const& pp = point(index - recul - 1);
     CDbMarkPointObject const& pn = point(index + 2);
 
     if (t_Point2D::Colin(a, p, d, k_Tol_Colineaire)) {
