@@ -88,13 +88,17 @@ void Ajouter_Vecteur_Distinct(CDbMarkPointObject* p, double tol, t_NIntListe<CDb
         out->Get_Premier_Elem()->Valeur = l;
 }
 
+// Wraps over the n - 1 distinct points, as often as it takes: a list of one or two
+// distinct points is wrapped more than once by the neighbours two places away.
 short indiceCoche(short j, short n)
 {
-    if (j < 0)
-        return static_cast<short>(j + n - 1);
-    if (j > n - 1)
-        return static_cast<short>(j - (n - 1));
-    return j;
+    int const distincts = n - 1;
+    int k = j;
+    while (k < 0)
+        k += distincts;
+    while (k > distincts)
+        k -= distincts;
+    return static_cast<short>(k);
 }
 
 } // namespace

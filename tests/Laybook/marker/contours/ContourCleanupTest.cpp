@@ -236,6 +236,8 @@ TEST_F(ContourCleanupTest, NotchRemovalTakesNarrowInwardVsAndStraightPoints)
          3,
          {{20, 0}, {20, 10}, {0, 10}, {0, 0}, {9, 0}, {20, 0}}},
         {"all points on one line", {{0, 0}, {10, 0}, {20, 0}, {0, 0}}, 3, {}},
+        // The neighbours two places away wrap more than once, within the list.
+        {"one point and its repeat", {{3, 3}, {3, 3}}, 3, {}},
         // The second copy is judged against the point before the copies: one copy of
         // the corner stays, where both went and the outline cut into the piece.
         {"doubled corner keeps one copy", {{0, 0}, {20, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}}, 3, rectangle},

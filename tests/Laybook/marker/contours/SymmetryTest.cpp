@@ -10,6 +10,7 @@
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/contours/Symetrie_Liste_Vect.h"
+#include "Laybook/marker/contours/Union_Polygones_p.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "tests/support/Throws.h"
 
@@ -104,6 +105,8 @@ TEST_F(SymmetryTest, HandBuiltShapes)
     // Equal half areas, but the mirrored right half covers 4.5 with the left one.
     Corners const parallelogram{{0, 0}, {4, 0}, {5, 2}, {1, 2}};
     Corners const trapezoid{{0, 0}, {6, 0}, {4, 2}, {2, 2}};
+    // The axis meets it at one corner only: one half holds no area.
+    Corners const triangle{{0, 0}, {2, 1}, {0, 2}};
     struct Row
     {
         char const* name;
@@ -121,9 +124,21 @@ TEST_F(SymmetryTest, HandBuiltShapes)
         {"parallelogram, vertical axis through its centre", parallelogram, 2.5, 1, true, false},
         {"trapezoid, vertical axis through its centre", trapezoid, 3, 1, true, true},
         {"trapezoid, horizontal axis through its centre", trapezoid, 3, 1, false, false},
+        {"triangle, vertical axis through its right corner", triangle, 2, 1, true, false},
     };
     for (Row const& row : rows)
         EXPECT_EQ(symmetric(row.corners, row.x, row.y, row.vertical), row.expected) << row.name;
+}
+
+TEST_F(SymmetryTest, HalvesWhoseUnionCannotBeWalkedAreNotSymmetric)
+{
+    long const previous = setPlafondParcoursUnion(1);
+    ListPtr list = owned(closedList({{0, 0}, {4, 0}, {4, 2}, {0, 2}}));
+    short code = -1;
+    bool answer = true;
+    EXPECT_NO_THROW(answer = Est_Symetrique_liste_vect_Aux(list.get(), axis(2, 1), true, &code));
+    setPlafondParcoursUnion(previous);
+    EXPECT_FALSE(answer);
 }
 
 TEST_F(SymmetryTest, RandomShapesAgreeWithTheSymmetricDifference)

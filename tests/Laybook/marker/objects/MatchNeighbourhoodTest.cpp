@@ -356,6 +356,20 @@ TEST_F(MatchNeighbourhood, GrownContoursKeepDoubledCornersAndThePolygonsPunches)
     }
 }
 
+TEST_F(MatchNeighbourhood, AGrowingThatFailsAtALaterPolygonFreesTheContoursAlreadyMade)
+{
+    PolyPtr first(polygone(0, 0, 10, 4));
+    PolyPtr second(polygone(20, 0, 4, 4));
+    // Nothing is left of a contour of one point once its straight points go.
+    Detruire_Liste_De_Vecteurs(&second->Liste_Vect_Contour[0]);
+    second->Liste_Vect_Contour[0] = liste({{20, 0}, {20, 0}});
+    first->Poly_Suivant = second.get();
+    short err = 0;
+    // The sanitizer reports the first polygon's contour if it is not freed.
+    EXPECT_THROW(Nouvelle_Liste_Contour_Poly_Blockee_Autour(first.get(), 1, 1, &err), AssertionError);
+    first->Poly_Suivant = nullptr;
+}
+
 TEST_F(MatchNeighbourhood, ARebuiltPolygonIsLeftAsItWasWhenItsPieceIsNotFound)
 {
     PolyPtr p(polygone());
