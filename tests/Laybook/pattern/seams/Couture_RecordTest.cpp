@@ -23,6 +23,7 @@ using SeamRecordTest::Entries;
 using SeamRecordTest::idOf;
 using SeamRecordTest::SeamPiece;
 using SeamRecordTest::valueOf;
+using SeamRecordTest::writeOldPoint;
 
 namespace {
 
@@ -64,20 +65,6 @@ void fillGolden(t_Couture* couture, SeamPiece& piece)
     couture->Valeur_De_Couture_2 = 1.5;
     couture->Est_Follow_Notch = true;
     couture->Est_Notch_For_Value_2 = true;
-}
-
-// A plain point record as files of versions 195 to 396 hold it, by its table; the
-// point writer knows the current form only.
-void writeOldPoint(QDataStream& s, int version, float x, float y, qint32 id)
-{
-    s << qint16(1) << qint16(1) << qint16(0);
-    if (version > 389)
-        s << qint16(0);
-    s << x << y << qint16(0);
-    t_Grad_Reguliere().write(s);
-    s << 0.0f << 0.0f << 0.0f << 0.0f << 0.0f << 0.0f << 0.0f << qint16(-1);
-    if (version > 370)
-        s << id;
 }
 
 void writePoint(QDataStream& s, int version, float x, float y, qint32 id)

@@ -5,6 +5,7 @@
 // seam reader hands over, all taken apart when the piece goes.
 
 #include "Laybook/containers/NIntListe.h"
+#include "Laybook/pattern/grading/Grad_Reguliere.h"
 #include "Laybook/pattern/links/Lien_Objet.h"
 #include "Laybook/pattern/outlines/Courbe_Objet.h"
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
@@ -31,6 +32,20 @@ inline qint32 valueOf(CDbID const& id)
     qint32 value = 0;
     r.stream >> value;
     return value;
+}
+
+// A plain point record as files of versions 195 to 396 hold it, by its table; the
+// point writer knows the current form only.
+inline void writeOldPoint(QDataStream& s, int version, float x, float y, qint32 id, qint16 caracteristique = 1)
+{
+    s << qint16(1) << caracteristique << qint16(0);
+    if (version > 389)
+        s << qint16(0);
+    s << x << y << qint16(0);
+    t_Grad_Reguliere().write(s);
+    s << 0.0f << 0.0f << 0.0f << 0.0f << 0.0f << 0.0f << 0.0f << qint16(-1);
+    if (version > 370)
+        s << id;
 }
 
 // The entries a seam reader appended, freed with the vectors in them.
