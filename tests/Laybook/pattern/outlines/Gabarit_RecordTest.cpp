@@ -8,15 +8,20 @@
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/io/KivIO.h"
 #include "Laybook/pattern/groups/Groupe_Objet.h"
+#include "Laybook/pattern/links/Lien_Objet.h"
 #include "Laybook/pattern/outlines/Courbe_Objet.h"
 #include "Laybook/pattern/outlines/Courbes_Gabarit.h"
 #include "Laybook/pattern/outlines/Parcours_Contour.h"
+#include "Laybook/pattern/pleats/Shirring.h"
 #include "Laybook/pattern/points/Listes_Vecteurs.h"
 #include "Laybook/pattern/points/Point_KIV.h"
 #include "Laybook/pattern/seams/Couture.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/PatternFixtures.h"
+#include "tests/Laybook/pattern/darts/ContourDartFixture.h"
 #include "tests/Laybook/pattern/darts/DartFixture.h"
+#include "tests/Laybook/pattern/darts/PlanePoints.h"
+#include "tests/Laybook/pattern/pleats/PleatFixture.h"
 #include "tests/Laybook/pattern/seams/SeamFixture.h"
 #include "tests/Laybook/pattern/seams/SeamRecordFixture.h"
 
@@ -319,4 +324,197 @@ TEST(OutlineRecord, TooManyToWrite)
     QDataStream s(&octets, QIODevice::WriteOnly);
     EXPECT_EQ(failure([&] { g->write(s, 5000, nullptr); }), "Unexpected error.");
     EXPECT_TRUE(octets.isEmpty());
+}
+
+namespace {
+
+// An outline record of a version from 371 to 396: the contour (0,0) (10,0) (20,0)
+// (20,20), then seams whose sewing segments end on point records, each segment from
+// (10, 0) to (10, 5), curved round (15, 2.5) (control 77, curve 13) when asked.
+QByteArray recordWithOldSeams(int version, std::vector<qint32> const& ids_debut, bool courbe)
+{
+    return recordBytes([&](QDataStream& s) {
+        s << qint32(7) << qint16(4);
+        // The contour vector at (10, 0) carries the identifier 31.
+        for (t_Point2D const& p : {t_Point2D(0, 0), t_Point2D(10, 0), t_Point2D(20, 0), t_Point2D(20, 20)})
+            SeamRecordTest::writeOldPoint(s, version, float(p.x), float(p.y), p.x == 10 ? 31 : 0);
+        s << qint16(0) << qint16(ids_debut.size());
+        for (qint32 id : ids_debut) {
+            if (version > 390)
+                s << qint32(11) << qint32(12);
+            SeamRecordTest::writeOldPoint(s, version, 10, 0, id);
+            SeamRecordTest::writeOldPoint(s, version, 10, 5, 32);
+            s << qint16(courbe ? 1 : 0);
+            if (courbe) {
+                SeamRecordTest::writeOldPoint(s, version, 15, 2.5, 77);
+                if (version > 390)
+                    s << qint32(13);
+            }
+            s << qint16(1) << qint16(3) << 1.0f << 1.5f << qint16(0) << qint16(1) << qint16(0) << qint16(1);
+        }
+        // Corners, darts, pleats, shirrings, skeleton.
+        for (int i = 0; i < 5; ++i)
+            s << qint16(0);
+    });
+}
+
+} // namespace
+
+// Up to 396 a seam's segment ends are placed once the seams are read: on the contour
+// vector at the same place unless another end there, or the contour vector an end
+// was placed on, has another identifier; then on one internal point the seams share. A curved segment gets its
+// curve back, with the stored identifiers from 391.
+TEST(OutlineRecord, SeamSegmentsPlacedInOldRecords)
+{
+    SeamTest::ScopedCreator createur(&g_Createur_Coutures_Std);
+    struct Row
+    {
+        int version;
+        std::vector<qint32> ids;
+        bool surContour;
+    };
+    for (Row const& row : {Row{396, {31}, true}, Row{391, {31, 31}, true}, Row{390, {31}, true},
+                           Row{396, {31, 41}, false}, Row{371, {31, 41}, false}}) {
+        SCOPED_TRACE(std::to_string(row.version) + " with " + std::to_string(row.ids.size()) + " seams");
+        QByteArray const octets = recordWithOldSeams(row.version, row.ids, true);
+        ReadTarget t;
+        ASSERT_EQ(t.read(octets, row.version), "none");
+        EXPECT_EQ(t.consumed, octets.size());
+        std::vector<t_Point_KIV*> const anneau = PatternFixture::ring(t.gabarit);
+        t_Point_KIV* premier = nullptr;
+        for (t_Couture* couture = t.gabarit->Premiere_Couture; couture != nullptr;
+             couture = couture->Couture_Suivante) {
+            Lien_Objet* segment = couture->Segment_Interne;
+            ASSERT_NE(segment, nullptr);
+            if (premier == nullptr)
+                premier = segment->V1;
+            EXPECT_EQ(segment->V1, premier) << "the seams share their first end";
+            EXPECT_EQ(segment->V1 == anneau[1], row.surContour);
+            EXPECT_EQ(t.gabarit->Est_Vecteur_Interne(segment->V1), !row.surContour);
+            EXPECT_TRUE(t.gabarit->Est_Vecteur_Interne(segment->V2));
+            Courbe_Objet* courbe = segment->Courbe;
+            ASSERT_NE(courbe, nullptr);
+            EXPECT_EQ(courbe->Vecteurs[0], segment->V1);
+            EXPECT_EQ(courbe->Vecteurs[9], segment->V2);
+            EXPECT_EQ(courbe->Vecteur_Ctl->x, 15.0);
+            bool const ids = row.version > 390;
+            EXPECT_EQ(valueOf(courbe->Vecteur_Ctl->Get_Num_ID()) == 77, ids);
+            EXPECT_EQ(valueOf(courbe->Get_Num_ID()) == 13, ids);
+        }
+    }
+}
+
+namespace {
+
+// A target whose group has as many free points as the source group, so that the
+// features' references to free points find theirs.
+void freePointsLike(ReadTarget& t, Groupe_Objet const* source)
+{
+    for (t_Point_KIV const* p = source->Premier_Vecteur; p != nullptr; p = p->Vecteur_Suivant) {
+        t_Point_KIV* copie = Nouveau_Vecteur_Objet();
+        *copie = t_Point2D(p->x, p->y);
+        G_Ajouter_Un_Vecteur_Groupe(t.groupe.get(), copie);
+    }
+}
+
+} // namespace
+
+// Darts, pleats and shirrings go through the record too; a reader that passes over
+// darts still makes one, empty, per stored dart.
+TEST(OutlineRecord, FeaturesRoundTripAndPassedOverDarts)
+{
+    SeamTest::ScopedCreator createur(&g_Createur_Coutures_Std);
+    PleatOutline p;
+    t_Shirring* shirring = p.structure.shirring(p.g);
+    SHR_Set_Vecteur(shirring, 1, 1, p.v(1));
+    SHR_Set_Vecteur(shirring, 1, 2, p.v(2));
+    SHR_Set_Vecteur(shirring, 2, 1, p.v(6));
+    SHR_Set_Vecteur(shirring, 2, 2, p.v(7));
+    t_Pince_Contour* pince = ContourDartFixture::hang(p.g);
+    PIC_Set_Vecteur(pince, 1, p.f2);
+    PIC_Set_Vecteur(pince, 2, p.v(9));
+    PIC_Set_Vecteur(pince, 3, p.v(10));
+    QByteArray const octets = written(p.g, 5000, p.group());
+
+    // Pleat B's sides have no centre: the reader puts one between their neighbouring
+    // bases once the pleats are read, so the contour gains two vectors.
+    ReadTarget t;
+    freePointsLike(t, p.group());
+    ASSERT_EQ(t.read(octets, 5000), "none");
+    EXPECT_EQ(t.consumed, octets.size());
+    EXPECT_EQ(PatternFixture::ring(t.gabarit).size(), 12u);
+    t_Pli* b = t.gabarit->Premier_Pli->Pli_Suivant;
+    ASSERT_NE(b, nullptr);
+    for (short cote = 1; cote <= 2; ++cote) {
+        t_Point_KIV* centre = PLI_Get_Vecteur(b, cote, 6);
+        ASSERT_NE(centre, nullptr);
+        EXPECT_TRUE(near(position(centre),
+                         0.5 * (position(PLI_Get_Vecteur(b, cote, 1)) + position(PLI_Get_Vecteur(b, cote, 2)))));
+        EXPECT_EQ(centre->Type_Vecteur, 2);
+    }
+    EXPECT_EQ(PIC_Gab_Avoir_Nombre_Pinces(t.gabarit), 1);
+    // With its centres the outline reads back as written.
+    QByteArray const relus = written(t.gabarit, 5000, t.groupe.get());
+    ReadTarget encore;
+    freePointsLike(encore, p.group());
+    ASSERT_EQ(encore.read(relus, 5000), "none");
+    EXPECT_EQ(hex(written(encore.gabarit, 5000, encore.groupe.get())), hex(relus));
+
+    QByteArray const anciens = written(p.g, 4500, p.group());
+    ReadTarget saute;
+    freePointsLike(saute, p.group());
+    ASSERT_EQ(saute.read(anciens, 4500, false), "none");
+    EXPECT_EQ(saute.consumed, anciens.size());
+    ASSERT_EQ(PIC_Gab_Avoir_Nombre_Pinces(saute.gabarit), 1);
+    EXPECT_EQ(PIC_Get_Vecteur(PIC_Gab_Avoir_Premiere_Pince(saute.gabarit), 2), nullptr) << "passed over, empty";
+    ContourDartFixture::releaseDarts(p.g);
+}
+
+// Cut anywhere, a record whose seams wait to be placed is refused, and every vector
+// read so far is freed once, by the entry that still owns it or by the outline.
+TEST(OutlineRecord, CutOldSeamRecords)
+{
+    SeamTest::ScopedCreator createur(&g_Createur_Coutures_Std);
+    QByteArray const octets = recordWithOldSeams(396, {31, 41}, true);
+    for (int n = 0; n < octets.size(); ++n) {
+        ReadTarget cut;
+        EXPECT_EQ(cut.read(octets.left(n), 396), "io") << "cut at " << n;
+    }
+}
+
+// From 300 to 310 the curves follow the darts and the seams and corners come last,
+// each seam's segment placed as soon as it is read.
+TEST(OutlineRecord, Version305Order)
+{
+    SeamTest::ScopedCreator createur(&g_Createur_Coutures_Std);
+    int const version = 305;
+    QByteArray const octets = recordBytes([&](QDataStream& s) {
+        s << qint16(10);
+        for (int i = 0; i < 10; ++i)
+            SeamRecordTest::writeOldPoint(s, version, float(10 * i), float(i % 2), 0);
+        s << qint16(0) << qint16(1);
+        SeamRecordTest::writeOldPoint(s, version, 40, 20, 0);
+        for (qint16 i = 1; i <= 10; ++i)
+            s << i;
+        s << qint16(0) << qint16(0) << qint16(1);
+        SeamRecordTest::writeOldPoint(s, version, 10, 1, 0);
+        SeamRecordTest::writeOldPoint(s, version, 10, 5, 0);
+        s << qint16(0) << qint16(1) << qint16(3) << 1.0f << 1.5f << qint16(0) << qint16(1) << qint16(0) << qint16(1);
+        s << qint16(0);
+    });
+    ReadTarget t;
+    ASSERT_EQ(t.read(octets, version), "none");
+    EXPECT_EQ(t.consumed, octets.size());
+    std::vector<t_Point_KIV*> const anneau = PatternFixture::ring(t.gabarit);
+    ASSERT_EQ(anneau.size(), 10u);
+    std::vector<Courbe_Objet*> const courbes = Courbes_En_Ordre(t.gabarit);
+    ASSERT_EQ(courbes.size(), 1u);
+    EXPECT_EQ(courbes[0]->Vecteurs[0], anneau[0]);
+    EXPECT_EQ(courbes[0]->Vecteurs[9], anneau[9]);
+    EXPECT_EQ(courbes[0]->Vecteur_Ctl->x, 40.0);
+    t_Couture* couture = t.gabarit->Premiere_Couture;
+    ASSERT_NE(couture, nullptr);
+    EXPECT_EQ(couture->Segment_Interne->V1, anneau[1]) << "placed on the contour vector at its place";
+    EXPECT_TRUE(t.gabarit->Est_Vecteur_Interne(couture->Segment_Interne->V2));
+    EXPECT_EQ(couture->Vecteur_Frontiere_1, anneau[0]);
 }
