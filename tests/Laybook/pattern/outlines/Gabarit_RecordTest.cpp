@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -517,4 +518,57 @@ TEST(OutlineRecord, Version305Order)
     EXPECT_EQ(couture->Segment_Interne->V1, anneau[1]) << "placed on the contour vector at its place";
     EXPECT_TRUE(t.gabarit->Est_Vecteur_Interne(couture->Segment_Interne->V2));
     EXPECT_EQ(couture->Vecteur_Frontiere_1, anneau[0]);
+}
+
+// A skeleton flag other than 0 sends the reader over an obsolete skeleton record,
+// which starts with a flag of its own, before the sections.
+TEST(OutlineRecord, SkeletonPassedOver)
+{
+    QByteArray const tete = hexBytes("00000007") + QByteArray(16, 0);
+    QByteArray const fin = hexBytes("BC209E4C 00000000 0000000C");
+    struct Row
+    {
+        QByteArray squelette;
+        qint64 taille;
+    };
+    for (Row const& row : {Row{hexBytes("0000"), 34}, Row{hexBytes("0001 0000 0000 0000"), 40}}) {
+        ReadTarget t;
+        EXPECT_EQ(t.read(tete + row.squelette + fin, 5000), "none");
+        EXPECT_EQ(t.consumed, row.taille);
+        EXPECT_TRUE(t.gabarit->Sections.isEmpty());
+    }
+}
+
+// Up to 270 the seams come last in their old form, read against the direction of
+// the contour as read, then repaired.
+TEST(OutlineRecord, OldFormSeamsAt270)
+{
+    SeamTest::ScopedCreator createur(&g_Createur_Coutures_Std);
+    SeamRecordTest::OldSeam ancienne;
+    QByteArray const octets
+        = recordBytes([&](QDataStream& s) {
+              s << qint16(4);
+              for (t_Point2D const& p : {t_Point2D(0, 0), t_Point2D(10, 0), t_Point2D(30, 0), t_Point2D(30, 20)})
+                  SeamRecordTest::writeOldPoint(s, 270, float(p.x), float(p.y), 0);
+              // Darts, curves, pleats, shirrings, then one old seam.
+              s << qint16(0) << qint16(0) << qint16(0) << qint16(0) << qint16(1);
+          })
+        + SeamRecordTest::oldRecord(ancienne, 270);
+    ReadTarget t;
+    ASSERT_EQ(t.read(octets, 270), "none");
+    EXPECT_EQ(t.consumed, octets.size());
+    t_Couture* couture = t.gabarit->Premiere_Couture;
+    ASSERT_NE(couture, nullptr);
+    EXPECT_EQ(couture->Couture_Suivante, nullptr);
+    std::vector<t_Point_KIV*> const anneau = PatternFixture::ring(t.gabarit);
+    // Which end is which follows the direction of the contour as read.
+    EXPECT_EQ((std::set<t_Point_KIV*>{couture->Vecteur_Frontiere_1, couture->Vecteur_Frontiere_2}),
+              (std::set<t_Point_KIV*>{anneau[0], anneau[3]}));
+    ASSERT_NE(couture->Segment_Interne, nullptr);
+    EXPECT_NE(couture->Segment_Interne->V1, nullptr);
+
+    for (int n = 0; n < octets.size(); ++n) {
+        ReadTarget cut;
+        EXPECT_EQ(cut.read(octets.left(n), 270), "io") << "cut at " << n;
+    }
 }
