@@ -37,6 +37,26 @@ struct Piece
         }
         Ajouter_Un_Gabarit_Au_Groupe(groupe.get(), gabarit);
     }
+    Piece(Piece const&) = delete;
+    Piece& operator=(Piece const&) = delete;
+    // The group frees none of its outlines yet: the ring and the outline are taken
+    // apart here.
+    ~Piece()
+    {
+        t_Point_KIV* v = gabarit->Premier_Vecteur;
+        for (int i = 0; i < 4; ++i) {
+            t_Point_KIV* suivant = v->Vecteur_Suivant;
+            v->Vecteur_Suivant = nullptr;
+            v->Vecteur_Precedent = nullptr;
+            Detruire_Vecteur_Objet(&v);
+            v = suivant;
+        }
+        gabarit->Premier_Vecteur = nullptr;
+        gabarit->Vecteur_Courant = nullptr;
+        groupe->Premier_Gabarit = nullptr;
+        groupe->Gabarit_Courant = nullptr;
+        delete gabarit;
+    }
 
     std::unique_ptr<Groupe_Objet> groupe;
     Gabarit_Objet* gabarit = nullptr;
