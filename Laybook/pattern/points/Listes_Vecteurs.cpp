@@ -80,14 +80,11 @@ t_Point_KIV* parcourir(t_Point_KIV* premier, Action&& action)
 short indexDepuis(t_Point_KIV* premier, t_Point_KIV const* point)
 {
     short index = 0;
-    return parcourir(premier,
-                     [&](t_Point_KIV const* p) {
-                         ++index;
-                         return p == point;
-                     })
-            != nullptr
-        ? index
-        : short(0);
+    auto const compte = [&](t_Point_KIV const* p) {
+        ++index;
+        return p == point;
+    };
+    return parcourir(premier, compte) != nullptr ? index : short(0);
 }
 
 // The list's own pointer to a point, or null when the point is not on it.
@@ -397,8 +394,8 @@ t_Point_KIV* G_Nieme_Vecteur_Voisin_Contour(t_Point_KIV* point, bool suivant, sh
 bool G_Sont_Consecutifs(t_Point_KIV const* a, t_Point_KIV const* b)
 {
     KIV_ASSERT(a != nullptr && b != nullptr);
-    return (a->Vecteur_Suivant == b && b->Vecteur_Precedent == a) ||
-           (b->Vecteur_Suivant == a && a->Vecteur_Precedent == b);
+    return (a->Vecteur_Suivant == b && b->Vecteur_Precedent == a)
+        || (b->Vecteur_Suivant == a && a->Vecteur_Precedent == b);
 }
 
 bool G_Sont_Consecutifs_Dur(t_Point_KIV* a, t_Point_KIV* b)
@@ -491,8 +488,8 @@ void G_Ajouter_Un_Vecteur_Contour_Apres(Gabarit_Objet* gabarit, t_Point_KIV* poi
     reprendreExtremiteDeCourbe(gabarit, suivant, reference, point);
 }
 
-void G_Ajouter_Un_Vecteur_Contour_Entre(Gabarit_Objet* gabarit, t_Point_KIV* point, t_Point_KIV* a,
-                                        t_Point_KIV* b, Groupe_Objet*)
+void G_Ajouter_Un_Vecteur_Contour_Entre(Gabarit_Objet* gabarit, t_Point_KIV* point, t_Point_KIV* a, t_Point_KIV* b,
+                                        Groupe_Objet*)
 {
     KIV_ASSERT(gabarit != nullptr && point != nullptr && a != nullptr && b != nullptr);
     G_Ajuster_Vecteur_Courant_Contour(gabarit, a);
@@ -565,8 +562,7 @@ t_Point_KIV* G_V_Contour_Plus_Pres(Gabarit_Objet* gabarit, t_Point2D const& posi
     return plus_pres;
 }
 
-bool G_Vecteur_Meme_Position(Gabarit_Objet const* gabarit, t_Point2D* position, double tolerance,
-                             t_Point_KIV** sortie)
+bool G_Vecteur_Meme_Position(Gabarit_Objet const* gabarit, t_Point2D* position, double tolerance, t_Point_KIV** sortie)
 {
     KIV_ASSERT(gabarit != nullptr && position != nullptr && sortie != nullptr);
     *sortie = nullptr;
