@@ -54,6 +54,12 @@ public:
             courbe->Vecteurs[9] = nullptr;
             delete courbe;
         }
+        // An outline hung on another group leaves it first: that group purges its
+        // outlines when it goes.
+        for (Groupe_Objet* hote : hotes) {
+            hote->Premier_Gabarit = nullptr;
+            hote->Gabarit_Courant = nullptr;
+        }
         for (Gabarit_Objet* gabarit : gabarits) {
             gabarit->Premier_Vecteur = nullptr;
             gabarit->Vecteur_Courant = nullptr;
@@ -99,7 +105,8 @@ public:
 
     // An outline whose contour is a ring through new points at the positions given,
     // in order, appended to the outline list of the fixture's group or of another
-    // group (a template, say); the fixture destroys it all the same.
+    // group that lives as long as the fixture (a template, say); the fixture
+    // destroys it all the same.
     Gabarit_Objet* outline(std::initializer_list<t_Point2D> positions, short type = 1, Groupe_Objet* sur = nullptr)
     {
         Gabarit_Objet* gabarit = new Gabarit_Objet();
@@ -113,6 +120,8 @@ public:
             anneau[i]->Vecteur_Precedent = anneau[(i + n - 1) % n];
         }
         gabarit->Premier_Vecteur = n != 0 ? anneau.front() : nullptr;
+        if (sur != nullptr && sur != groupe)
+            hotes.push_back(sur);
         Gabarit_Objet** fin = &(sur != nullptr ? sur : groupe)->Premier_Gabarit;
         while (*fin != nullptr)
             fin = &(*fin)->Gabarit_Suivant;
@@ -191,6 +200,7 @@ private:
     std::vector<t_Point_KIV*> points;
     std::vector<Gabarit_Objet*> gabarits;
     std::vector<Courbe_Objet*> courbes;
+    std::vector<Groupe_Objet*> hotes;
 };
 
 } // namespace LaybookTest

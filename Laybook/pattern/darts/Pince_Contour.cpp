@@ -771,8 +771,3 @@ void t_Pince_Contour::PIC_Skip(QDataStream& stream, int version)
     if (version > k_Version_Identifiant)
         Set_Num_ID(id);
 }
-
-void PIC_Construire_Poincons_Ancienne_Version(Groupe_Objet*, t_Pince_Contour*, bool)
-{
-    KIV_NOT_BUILT_YET();
-}

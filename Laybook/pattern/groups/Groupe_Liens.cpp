@@ -3,20 +3,22 @@
 // destroys its node, dividing one puts the new part's node above the old one, so
 // that a line pattern runs on from link to link without restarting.
 
-#include "Laybook/base/FailureText.h"
 #include "Laybook/pattern/groups/Groupe_Liens.h"
+#include "Laybook/base/FailureText.h"
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/pattern/groups/Groupe_Bornes.h"
 #include "Laybook/pattern/groups/Groupe_Objet.h"
+#include "Laybook/pattern/groups/Lieu_Point.h"
 #include "Laybook/pattern/iterators/Iter_KIVSt.h"
 #include "Laybook/pattern/links/Lien_Objet.h"
 #include "Laybook/pattern/links/Liens_Groupe.h"
 #include "Laybook/pattern/links/Segment_KIV.h"
 #include "Laybook/pattern/links/Trait_Arbre.h"
 #include "Laybook/pattern/links/Trait_Info.h"
+#include "Laybook/pattern/mirrors/Miroir.h"
 #include "Laybook/pattern/outlines/Courbe_Calculs.h"
 #include "Laybook/pattern/outlines/Courbe_Objet.h"
 #include "Laybook/pattern/outlines/Courbes_Gabarit.h"
@@ -130,6 +132,24 @@ bool tientEncoreDesObjets(Gabarit_Objet const* gabarit)
     return gabarit->Premier_Vecteur != nullptr || gabarit->Premiere_Courbe != nullptr
         || gabarit->Premiere_Pince != nullptr || gabarit->Premier_Pli != nullptr || gabarit->Premier_Coin != nullptr
         || gabarit->Premiere_Couture != nullptr || gabarit->Premier_Shirring != nullptr;
+}
+
+// After a restore by exchange the copy holds the group's own mirror (a piece's copy
+// is made without one): the group takes it back, its axis on the restored contour's
+// vectors of the same identifiers, so that the old axis vectors leave with the copy.
+void reprendreMiroir(Groupe_Objet* groupe, Groupe_Objet* copie)
+{
+    t_Miroir* const miroir = copie->Miroir;
+    if (miroir == nullptr)
+        return;
+    copie->Miroir = nullptr;
+    groupe->Set_Miroir(miroir);
+    miroir->Changer_Groupe(groupe);
+    t_Point_KIV* debut = nullptr;
+    t_Point_KIV* fin = nullptr;
+    miroir->Axe_De_Symetrie(&debut, &fin);
+    miroir->Set_Axe_De_Symetrie(Vecteur_Equivalent(copie, groupe, debut, false),
+                                Vecteur_Equivalent(copie, groupe, fin, false));
 }
 
 } // namespace
@@ -270,9 +290,14 @@ bool G_Divise_Lien_Courbe(Groupe_Objet* groupe, Lien_Objet* lien, t_Point2D* pos
         && (Egal_Vecteur(*premiere->Vecteurs[0], *premiere->Vecteurs[9])
             || Egal_Vecteur(*seconde->Vecteurs[0], *seconde->Vecteurs[9]))) {
         // The group takes the copy's content back; the copy leaves with what was
-        // changed, the link passed in among it. The old curve no link holds any
-        // more goes too.
+        // changed, the link passed in and the new point among it. The old curve no
+        // link holds any more goes too.
         Remplacer_Groupe_Par(groupe, sauvegarde);
+        reprendreMiroir(groupe, sauvegarde);
+        // The new part never joined a group: it goes with its curve.
+        Lien_Objet* partie = l2;
+        Retire_Et_Detruit_Courbe_De_Lien(partie);
+        Detruire_Lien(&partie);
         Detruire_Groupe(&sauvegarde);
         Vider_Et_Detruire_Courbe(c);
         *nouveau = nullptr;

@@ -38,8 +38,7 @@ int nombreDeGabarits(Groupe_Objet const& groupe)
 // ---------------------------------------------------------------------------------
 // Piece information
 
-CDbPieceInfo::CDbPieceInfo()
-    : Vecteur_Centre_Droit_Fil(Nouveau_Vecteur_Objet())
+CDbPieceInfo::CDbPieceInfo() : Vecteur_Centre_Droit_Fil(Nouveau_Vecteur_Objet())
 {
     Vecteur_Centre_Droit_Fil->Type_Vecteur = 1;
 }
@@ -91,17 +90,17 @@ bool CDbPieceInfo::operator==(CDbPieceInfo const& autre) const
     // The step means nothing while the left operand forbids rotation.
     if (Rotation_Permise && Pas_Rotation != autre.Pas_Rotation)
         return false;
-    if (Symetrie_X_Permise != autre.Symetrie_X_Permise || Symetrie_Y_Permise != autre.Symetrie_Y_Permise ||
-        Rotation_Fine_Permise != autre.Rotation_Fine_Permise || Suivi_Du_Double != autre.Suivi_Du_Double ||
-        Double_Sym_X != autre.Double_Sym_X || Fleche_Debut_Droit_Fil != autre.Fleche_Debut_Droit_Fil)
+    if (Symetrie_X_Permise != autre.Symetrie_X_Permise || Symetrie_Y_Permise != autre.Symetrie_Y_Permise
+        || Rotation_Fine_Permise != autre.Rotation_Fine_Permise || Suivi_Du_Double != autre.Suivi_Du_Double
+        || Double_Sym_X != autre.Double_Sym_X || Fleche_Debut_Droit_Fil != autre.Fleche_Debut_Droit_Fil)
         return false;
     if (Fleche_Fin_Droit_Fil != autre.Fleche_Fin_Droit_Fil)
         return false;
     // Exact, so a NaN value is never equal.
     if (!(Rapport_Longueur_Droit_Fil == autre.Rapport_Longueur_Droit_Fil))
         return false;
-    return static_cast<t_Point2D const&>(*Vecteur_Centre_Droit_Fil) ==
-           static_cast<t_Point2D const&>(*autre.Vecteur_Centre_Droit_Fil);
+    return static_cast<t_Point2D const&>(*Vecteur_Centre_Droit_Fil)
+        == static_cast<t_Point2D const&>(*autre.Vecteur_Centre_Droit_Fil);
 }
 
 CDbPieceInfo* Nouvelle_Sous_Structure_Piece()
@@ -134,8 +133,9 @@ Groupe_Objet::Groupe_Objet(bool piece)
 
 Groupe_Objet::~Groupe_Objet()
 {
-    // The purge of the outline, point, link and dart chains runs here first once it
-    // is written; a group that never held any has nothing to purge.
+    // The chains first: their objects still name the points and outlines the purge
+    // frees after them. A purge that fails is logged and the rest is freed all the same.
+    Purger_Sans_Lever();
     Liberer_Possessions();
 }
 
@@ -158,24 +158,9 @@ void Groupe_Objet::Liberer_Possessions() noexcept
     Arbres_Traits = nullptr;
 }
 
-Groupe_Objet::Groupe_Objet(Groupe_Objet const&) : t_Objet_KIV()
-{
-    KIV_NOT_BUILT_YET();
-}
-
 Groupe_Objet* Nouveau_Groupe(bool piece)
 {
     return new Groupe_Objet(piece);
-}
-
-void Remplacer_Groupe_Par(Groupe_Objet*, Groupe_Objet*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void Detruire_Groupe(Groupe_Objet**)
-{
-    KIV_NOT_BUILT_YET();
 }
 
 void Groupe_Objet::Ajouter_Sous_Objets(t_NIntListe<t_Objet_KIV*>* liste) const
@@ -184,8 +169,7 @@ void Groupe_Objet::Ajouter_Sous_Objets(t_NIntListe<t_Objet_KIV*>* liste) const
     Ajouter_Sous_Objets_Avec_Ou_Sans_Template(liste, e_Avec_Template);
 }
 
-void Groupe_Objet::Ajouter_Sous_Objets_Avec_Ou_Sans_Template(t_NIntListe<t_Objet_KIV*>*,
-                                                             e_Inclut_Template const&) const
+void Groupe_Objet::Ajouter_Sous_Objets_Avec_Ou_Sans_Template(t_NIntListe<t_Objet_KIV*>*, e_Inclut_Template const&) const
 {
     KIV_NOT_BUILT_YET();
 }

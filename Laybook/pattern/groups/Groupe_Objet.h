@@ -48,36 +48,20 @@ enum e_Etat_Coutures : std::int32_t;
 
 // How far a group is locked in place. Stored values above 3 become 3. A whole-group
 // translation moves the group only with 1 or 3, unless the caller forces it.
-enum e_Lock : std::int32_t {
-    e_Lock_0 = 0,
-    e_Lock_1 = 1,
-    e_Lock_2 = 2,
-    e_Lock_3 = 3
-};
+enum e_Lock : std::int32_t { e_Lock_0 = 0, e_Lock_1 = 1, e_Lock_2 = 2, e_Lock_3 = 3 };
 
 // 1 shows the group; other values are set for a while by t_Visibilite_Temporaire_Groupes
 // and keep the group out of the walks that take shown groups only.
-enum e_Etat_Affichage : std::int32_t {
-    e_Etat_Affiche = 1
-};
+enum e_Etat_Affichage : std::int32_t { e_Etat_Affiche = 1 };
 
 // Toggling turns 1 into 0 and any other value into 1.
-enum e_Mode_Gradation : std::int32_t {
-    e_Mode_Gradation_0 = 0,
-    e_Mode_Gradation_1 = 1
-};
+enum e_Mode_Gradation : std::int32_t { e_Mode_Gradation_0 = 0, e_Mode_Gradation_1 = 1 };
 
 // Whether the template group takes part when the group's sub-objects are gathered.
-enum e_Inclut_Template : std::int32_t {
-    e_Sans_Template = 0,
-    e_Avec_Template = 1
-};
+enum e_Inclut_Template : std::int32_t { e_Sans_Template = 0, e_Avec_Template = 1 };
 
 // Where Groupe_Objet::Ajouter_Clone puts an identifier in the clone list.
-enum PosInsertion : std::int32_t {
-    PosInsertion_Debut = 0,
-    PosInsertion_Fin = 1
-};
+enum PosInsertion : std::int32_t { PosInsertion_Debut = 0, PosInsertion_Fin = 1 };
 
 // The piece information every group holds: seven strings, the quantity, the
 // placement permissions of the piece in a marker, and the grain line.
@@ -142,18 +126,18 @@ public:
     // A fresh identifier and every member at its value after construction; a piece
     // gets one new text, its piece-information text.
     explicit Groupe_Objet(bool piece);
-    // A copy of the source; the mode decides what becomes of identifiers, clone
-    // data, plan and transfer function. `sans_miroir` keeps the mirror out.
+    // A copy of the source; the mode decides identifiers, clone data, plan and transfer
+    // function. A clone (2) needs its source in its plan's chain. `sans_miroir`: no mirror.
     Groupe_Objet(Groupe_Objet const* source, bool drapeau_gabarits, CDbCopie mode, bool sans_miroir);
     // The same with the source's piece flag as fourth argument.
     Groupe_Objet(Groupe_Objet const* source, bool drapeau_gabarits, CDbCopie mode);
     // Mode 1 (duplicate), outline flag false.
     Groupe_Objet(Groupe_Objet const& source);
     Groupe_Objet& operator=(Groupe_Objet const&) = delete;
-    // Frees what the group holds directly: template, texts, piece information, views,
-    // transfer function, mirror and trait-tree list. The chains of outlines, free
-    // points, links and internal darts are emptied by the group's purge before, and
-    // the group is taken out of its plan before.
+    // Purges the group (links, internal darts, outlines, free points, texts, template
+    // and trait trees), then frees what it holds directly: piece information, views,
+    // transfer function and mirror. Never throws: a failed purge is logged. The group
+    // is taken out of its plan before.
     ~Groupe_Objet() override;
 
     // The group's sub-objects, those of its template included.
@@ -229,6 +213,8 @@ public:
     short Avoir_Generation() const;
     Groupe_Objet* Avoir_Racine();
     Groupe_Objet const* Avoir_Racine() const;
+    // Destroys the template held so far and the new one's own template. AssertionError
+    // for null, for the group itself, or on a template; nothing for the template held.
     void Set_Template(Groupe_Objet* modele);
     void Purge_Template();
     // The caller owns the template from then on; it takes a fresh identifier.
@@ -307,6 +293,9 @@ public:
 private:
     // What the group holds directly; shared by the destructor and a constructor that fails.
     void Liberer_Possessions() noexcept;
+    // The purge of the chains, the template and the trait trees, for the destructor
+    // and a copy that fails: a failure is logged, never thrown.
+    void Purger_Sans_Lever() noexcept;
 };
 
 Groupe_Objet* Nouveau_Groupe(bool piece);
@@ -322,6 +311,8 @@ void Vider_Liste_Groupes(std::vector<Groupe_Objet*>* groupes);
 // Exchanges the contents of two groups; each keeps its identifier, plan, place in
 // the chain, template flag, display state, grading mode and sections.
 void Remplacer_Groupe_Par(Groupe_Objet* a, Groupe_Objet* b);
+// AssertionError, destroying nothing, for a group a plan's or fabric's chain still
+// reaches (a next group, or its plan's chain holds it).
 void Detruire_Groupe(Groupe_Objet** groupe);
 void Eliminer_Un_Groupe(Groupe_Objet** groupe);
 

@@ -120,7 +120,8 @@ Lien_Objet::Lien_Objet(Lien_Objet const* source, Groupe_Objet const* de, Groupe_
         Trait = nullptr;
         throw;
     }
-    if (mode == 0 && vers->Miroir != nullptr)
+    // A link may touch the axis without a pair of its own: only a paired link is renamed.
+    if (mode == 0 && vers->Miroir != nullptr && vers->Miroir->Chercher_Elem_Ayant_ID(source->Get_Num_ID()) != nullptr)
         vers->Miroir->Remplacer(source->Get_Num_ID(), Get_Num_ID());
 }
 

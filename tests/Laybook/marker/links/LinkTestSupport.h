@@ -72,8 +72,9 @@ inline CDbLiensObjectTable listOf(std::initializer_list<CDbLienObject> links)
     return list;
 }
 
-// A drawing of fabrics whose pieces hold pattern links. The links outlive the drawing
-// (pieces never own their links).
+// A drawing of fabrics whose pieces hold pattern links hung by hand. The links
+// outlive the drawing: they are taken off the pieces before the drawing goes, since
+// a piece destroys the links its chain still holds.
 class SmallDrawing
 {
 public:
@@ -83,6 +84,17 @@ public:
         drawing = std::make_unique<CDbMarkerDrawing>();
         for (int f = 0; f < fabrics; ++f)
             drawing->getTissusTable().append(new CDbTissusObject());
+    }
+    SmallDrawing(SmallDrawing const&) = delete;
+    SmallDrawing& operator=(SmallDrawing const&) = delete;
+    ~SmallDrawing()
+    {
+        for (CDbTissusObject* f : drawing->getTissusTable()) {
+            for (CDbPieceObject* piece = f->Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante()) {
+                piece->Premier_Lien = nullptr;
+                piece->Lien_Courant = nullptr;
+            }
+        }
     }
 
     CDbPieceObject* addPiece(short fabric, qint32 id, short style)

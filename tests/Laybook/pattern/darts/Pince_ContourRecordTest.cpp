@@ -7,6 +7,7 @@
 #include "Laybook/pattern/points/Point_KIV.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/pattern/darts/ContourDartFixture.h"
+#include "tests/Laybook/pattern/darts/DartQueriesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -341,5 +342,93 @@ TEST(ContourDartRecord, OldFormsRefuseShortAndHostileBytes)
         Reading reading(row.bytes);
         EXPECT_EQ(failure([&] { row.read(lue, reading.stream); }), "io") << row.name;
         EXPECT_TRUE(DartState(lue) == avant) << row.name;
+    }
+}
+
+// The dart forms of 310 and older, read whole with the punches they rebuild, on the
+// contour ring of the dart queries before the external state: 4 V_Autre (12, 10),
+// 5 fold (12, 6), 6 apex (10, 2), 7 fold (8, 6), 8 V_Ferme (8, 10).
+TEST(ContourDartRecord, OldFormsReadWholeWithTheirPunches)
+{
+    struct Row
+    {
+        char const* name;
+        int version;
+        char const* hex;
+        std::vector<int> notched;
+        int ferme;
+        int autre;
+        int axis;
+        std::vector<short> punches;
+        double side;
+    };
+    std::vector<Row> const rows{
+        {"300: the closing vector notched",
+         300,
+         "0006 0008 0004 0007 0005 0001 3F800000 3F000000 00000000 40800000 40C00000 0000",
+         {8},
+         8,
+         4,
+         7,
+         {10, 7},
+         0.5},
+        {"260: no side distance",
+         260,
+         "0006 0008 0004 0007 0005 0001 3F800000 00000000 40800000 40C00000 0000",
+         {8},
+         8,
+         4,
+         7,
+         {10, 7},
+         0.2},
+        {"before 250, order 1: no finished length",
+         249,
+         "0000 0001 3F800000 0000 0000 00000000 0001 0008 0006 0004",
+         {},
+         8,
+         4,
+         6,
+         {6},
+         0.2},
+        {"before 250, order 2, both bases notched",
+         249,
+         "0000 0001 3F800000 0000 0000 40800000 0002 0004 0006 0008",
+         {4, 8},
+         8,
+         4,
+         6,
+         {10, 12},
+         0.2},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        ContourStateDart d;
+        auto contour = [&](int index) { return d.ring[std::size_t(index - 1)]; };
+        for (int index : row.notched)
+            contour(index)->Caracteristique = 2;
+        t_Pince_Contour* lue = d.dart(nullptr, nullptr, nullptr, nullptr);
+        std::size_t const avant = PatternFixture::chain(d.group()).size();
+        QByteArray const bytes = fromHexText(row.hex);
+        Reading reading(bytes);
+        if (row.version < 250)
+            lue->readBefore250(reading.stream, row.version, d.group(), d.outline);
+        else
+            lue->read(reading.stream, row.version, d.group(), d.outline);
+        EXPECT_EQ(reading.position(), bytes.size());
+        EXPECT_EQ(PIC_Get_Vecteur(lue, 1), contour(6));
+        EXPECT_EQ(PIC_Get_Vecteur(lue, 2), contour(row.ferme));
+        EXPECT_EQ(PIC_Get_Vecteur(lue, 3), contour(row.autre));
+        EXPECT_EQ(lue->Capucin->V_Axe, contour(row.axis));
+        EXPECT_EQ(lue->Dist_Poincon_Cote, row.side);
+        EXPECT_EQ(PIC_Get_Dist_Poincon(lue), 1.0);
+
+        std::vector<t_Point_KIV*> const chaine = PatternFixture::chain(d.group());
+        ASSERT_EQ(chaine.size(), avant + row.punches.size()) << "the punches join the group's vectors";
+        for (std::size_t i = 0; i < row.punches.size(); ++i) {
+            t_Point_KIV* poincon = PIC_Get_Vecteur(lue, row.punches[i]);
+            EXPECT_EQ(poincon, chaine[avant + i]) << row.punches[i];
+            EXPECT_EQ(poincon->Type_Vecteur, 1);
+            EXPECT_EQ(poincon->Caracteristique, 5);
+        }
     }
 }

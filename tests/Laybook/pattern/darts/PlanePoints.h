@@ -1,6 +1,6 @@
 #pragma once
 
-// The place of a vector and a comparison of places within the plane tolerance, with
+// The place of a vector and comparisons of places within the plane tolerance, with
 // the values in the message.
 
 #include "Laybook/geo/Point2D.h"
@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 namespace LaybookTest {
 
@@ -23,6 +25,28 @@ inline ::testing::AssertionResult near(t_Point2D const& actual, t_Point2D const&
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") instead of (" << expected.x
                                          << ", " << expected.y << ")";
+}
+
+// Places compared one by one within the plane tolerance, the first difference named.
+inline ::testing::AssertionResult samePositions(std::vector<t_Point2D> const& actual,
+                                                std::vector<t_Point2D> const& expected)
+{
+    if (actual.size() != expected.size())
+        return ::testing::AssertionFailure() << actual.size() << " vectors instead of " << expected.size();
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        ::testing::AssertionResult r = near(actual[i], expected[i]);
+        if (!r)
+            return r << " at " << i;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+inline std::vector<t_Point2D> positionsOf(std::vector<t_Point_KIV*> const& vecteurs)
+{
+    std::vector<t_Point2D> positions;
+    for (t_Point_KIV const* p : vecteurs)
+        positions.push_back(position(p));
+    return positions;
 }
 
 } // namespace LaybookTest

@@ -13,6 +13,7 @@
 #include "Laybook/pattern/links/Liens_Groupe.h"
 #include "Laybook/pattern/links/Trait_Arbre.h"
 #include "Laybook/pattern/links/Trait_Info.h"
+#include "Laybook/pattern/mirrors/Miroir.h"
 #include "Laybook/pattern/outlines/Courbe_Objet.h"
 #include "Laybook/pattern/outlines/Gabarit_Geometrie.h"
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -424,6 +426,86 @@ TEST(GroupLinkDivision, ACurvedLinkSplitsItsCurveAtTheInnerPoint)
         EXPECT_EQ(chainOf(e.g), (std::vector<Lien_Objet*>{nouveau, l}));
         EXPECT_EQ(e.trees(), "n[l]");
         e.checkTrees();
+    }
+}
+
+TEST(GroupLinkDivision, OnAPieceWithAContourTheSafetyCopyGoesOrGivesTheGroupBack)
+{
+    // The group owns everything here: a restore hands its old objects to the copy,
+    // which destroys them (the sanitizer build sees a leak or a read of one).
+    struct Row
+    {
+        char const* name;
+        bool degenerate;
+    };
+    LaybookTest::WorkCurve travail;
+    t_Gradation const nid = LaybookTest::nestOfBreaks({3, 3, 3}, 2);
+    for (Row const& row : {Row{"a division that succeeds", false}, Row{"a new curve of no length", true}}) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<Groupe_Objet> g(Nouveau_Groupe(true));
+        Gabarit_Objet* gabarit = Nouveau_Gabarit();
+        for (t_Point2D const& p : {t_Point2D(0, 0), t_Point2D(10, 0), t_Point2D(10, 10), t_Point2D(0, 10)}) {
+            t_Point_KIV* v = Nouveau_Vecteur_Objet();
+            *v = p;
+            G_Ajouter_Un_Vecteur_Contour(gabarit, v, nullptr);
+        }
+        Ajouter_Un_Gabarit_Au_Groupe(g.get(), gabarit);
+        std::vector<t_Point_KIV*> const anneau = PatternFixture::ring(gabarit);
+        t_Miroir* miroir = new t_Miroir(t_Info_Miroir(), anneau[0], anneau[3], g.get(), e_Cote_Miroir_Un);
+        g->Set_Miroir(miroir);
+        CDbID const axe_debut = anneau[0]->Get_Num_ID();
+        CDbID const axe_fin = anneau[3]->Get_Num_ID();
+        t_Point_KIV* a = Nouveau_Vecteur_Objet();
+        *a = t_Point2D(20, 0);
+        t_Point_KIV* b = Nouveau_Vecteur_Objet();
+        *b = t_Point2D(29, 0);
+        G_Ajouter_Un_Vecteur_Groupe(g.get(), a);
+        G_Ajouter_Un_Vecteur_Groupe(g.get(), b);
+        Lien_Objet* l = Nouveau_Lien();
+        L_Set_V1_V2(l, a, b);
+        Courbe_Objet* courbe = new Courbe_Objet(a, t_Point2D(24.5, 9), b);
+        Calcule_Courbe(courbe);
+        L_Set_Courbe_Lien(l, courbe);
+        G_Ajouter_Un_Lien_Fin(g.get(), l);
+        CDbID const id_lien = l->Get_Num_ID();
+        std::vector<CDbID> libres;
+        for (t_Point_KIV* p : PatternFixture::chain(g.get()))
+            libres.push_back(p->Get_Num_ID());
+
+        // On vector 1 itself the first new curve would have no length.
+        t_Point2D pointe = row.degenerate ? t_Point2D(*a) : t_Point2D(*courbe->Vecteurs[3]);
+        Lien_Objet* nouveau = nullptr;
+        Lien_Objet* ancien = nullptr;
+        bool const fait = G_Divise_Lien_Courbe(g.get(), l, &pointe, &nid, false, nullptr, &nouveau, &ancien);
+        EXPECT_EQ(fait, !row.degenerate);
+        // The group keeps its own mirror, on the vectors of its current contour.
+        std::vector<t_Point_KIV*> const contour = PatternFixture::ring(g->Premier_Gabarit);
+        ASSERT_EQ(contour.size(), 4u);
+        EXPECT_EQ(g->Miroir, miroir);
+        EXPECT_EQ(miroir->Groupe, g.get());
+        EXPECT_EQ(miroir->Axe_Debut, contour[0]);
+        EXPECT_EQ(miroir->Axe_Fin, contour[3]);
+        EXPECT_EQ(miroir->Axe_Debut->Get_Num_ID(), axe_debut);
+        EXPECT_EQ(miroir->Axe_Fin->Get_Num_ID(), axe_fin);
+        if (row.degenerate) {
+            EXPECT_EQ(nouveau, nullptr);
+            ASSERT_EQ(chainOf(g.get()).size(), 1u);
+            Lien_Objet const* rendu = g->Premier_Lien;
+            EXPECT_EQ(rendu->Get_Num_ID(), id_lien);
+            ASSERT_NE(rendu->Courbe, nullptr);
+            EXPECT_EQ(rendu->Courbe->Vecteurs[0], rendu->V1);
+            EXPECT_EQ(rendu->Courbe->Vecteurs[9], rendu->V2);
+            std::vector<CDbID> restes;
+            for (t_Point_KIV* p : PatternFixture::chain(g.get()))
+                restes.push_back(p->Get_Num_ID());
+            EXPECT_EQ(restes, libres);
+            EXPECT_TRUE(at(*rendu->V1, 20, 0));
+        } else {
+            EXPECT_EQ(ancien, l);
+            EXPECT_EQ(chainOf(g.get()), (std::vector<Lien_Objet*>{nouveau, l}));
+            EXPECT_EQ(PatternFixture::chain(g.get()).size(), 3u);
+            EXPECT_EQ(PatternFixture::ring(g->Premier_Gabarit), anneau);
+        }
     }
 }
 
