@@ -84,8 +84,10 @@ bool CMarkerDirectWriter::writeDiskFile(QString const& path, short version, QStr
         KivApplication::instance()->displayError(appText("Cannot open %1 for writing").arg(path), QString());
         return false;
     }
-    const QByteArray bytes = wrapWithPassword(writeBody(version), password);
-    if (file.write(bytes) != bytes.size()) {
+    // The line and the body go out one after the other: a body of many megabytes is
+    // not copied once more to join them.
+    const PasswordForm form = passwordForm(writeBody(version), password);
+    if (file.write(form.line) != form.line.size() || file.write(form.body) != form.body.size()) {
         DefaultLogger(2) << QStringLiteral("Marker file %1 not saved: %2").arg(path, file.errorString());
         file.cancelWriting();
         return false;

@@ -36,6 +36,12 @@ QByteArray upToFirstNul(QByteArray const& bytes)
     return end < 0 ? bytes : bytes.left(end);
 }
 
+// The bytes from an offset on, without copying them: the cipher reads them once.
+QByteArray tail(QByteArray const& bytes, qsizetype from)
+{
+    return QByteArray::fromRawData(bytes.constData() + from, bytes.size() - from);
+}
+
 void setFailure(Detail::UnwrapFailure* out, Detail::UnwrapFailure failure)
 {
     if (out != nullptr)
@@ -70,17 +76,19 @@ QByteArray passwordKey(QString const& password)
     return password.toLatin1();
 }
 
-QByteArray wrapWithPassword(QByteArray const& body, QString const& password)
+PasswordForm passwordForm(QByteArray const& body, QString const& password)
 {
     if (password.isEmpty())
-        return body;
+        return {QByteArray(), body};
     const QByteArray key = passwordKey(password);
     const QByteArray token = BlowFish::encryptCTR(QByteArray(kPasswordCheckText), key).toHex().toUpper();
-    QByteArray file;
-    file.reserve(token.size() + 4 + body.size());
-    file.append("1 ").append(token).append(' ').append('\n');
-    file.append(BlowFish::encryptCTR(body, key));
-    return file;
+    return {"1 " + token + " \n", BlowFish::encryptCTR(body, key)};
+}
+
+QByteArray wrapWithPassword(QByteArray const& body, QString const& password)
+{
+    const PasswordForm form = passwordForm(body, password);
+    return form.line + form.body;
 }
 
 namespace Detail {
@@ -111,7 +119,7 @@ bool unwrapMarkerBytes(QByteArray const& raw, QString const& password, QByteArra
             setFailure(failure, UnwrapFailure::NoWholeFileKey);
             return false;
         }
-        *body = BlowFish::decryptCTR(raw.mid(kPrefixSize), key);
+        *body = BlowFish::decryptCTR(tail(raw, kPrefixSize), key);
         return true;
     }
 
@@ -136,7 +144,7 @@ bool unwrapMarkerBytes(QByteArray const& raw, QString const& password, QByteArra
         setFailure(failure, UnwrapFailure::WrongPassword);
         return false;
     }
-    *body = BlowFish::decryptCTR(raw.mid(lineFeed + 1), passwordBytes);
+    *body = BlowFish::decryptCTR(tail(raw, lineFeed + 1), passwordBytes);
     return true;
 }
 

@@ -34,8 +34,16 @@ QByteArray bytesFromHexPairs(QByteArray const& text);
 // character beyond U+00FF becoming '?'.
 QByteArray passwordKey(QString const& password);
 
-// The file bytes of a body: the body itself for an empty password, otherwise the
-// password line and the body enciphered with the password.
+// The file bytes of a body in their two parts, the password line then the body: for
+// an empty password no line and the body itself, otherwise the line and the body
+// enciphered with the password. A writer writes them one after the other.
+struct PasswordForm
+{
+    QByteArray line;
+    QByteArray body;
+};
+PasswordForm passwordForm(QByteArray const& body, QString const& password);
+// Both parts in one.
 QByteArray wrapWithPassword(QByteArray const& body, QString const& password);
 
 namespace Detail {
