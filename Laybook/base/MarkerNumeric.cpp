@@ -96,6 +96,17 @@ std::int32_t Tronquer_Int32_Sature(double x)
     return std::int32_t(x);
 }
 
+std::int16_t Tronquer_Int16_Sature(double x)
+{
+    if (std::isnan(x))
+        return 0;
+    if (x <= double(std::numeric_limits<std::int16_t>::min()))
+        return std::numeric_limits<std::int16_t>::min();
+    if (x >= double(std::numeric_limits<std::int16_t>::max()))
+        return std::numeric_limits<std::int16_t>::max();
+    return std::int16_t(x);
+}
+
 int LIB_Arrondir(double const& x)
 {
     return Tronquer_Int32_Sature(x > 0 ? x + 0.5 : x - 0.5);

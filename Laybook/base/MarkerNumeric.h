@@ -52,3 +52,6 @@ std::int32_t AssembleHiLo(short hi, short lo);
 // an out-of-range real straight to an integer is undefined, and stored values are
 // not to be trusted to stay in range.
 std::int32_t Tronquer_Int32_Sature(double x);
+// The same clamped to the int16 range, for the 16-bit coordinates and positions of
+// the older layers.
+std::int16_t Tronquer_Int16_Sature(double x);

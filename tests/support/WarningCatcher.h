@@ -7,19 +7,25 @@
 namespace KivTest {
 
 // Collects the Qt warnings of the process while it lives (the application's
-// console writes there when no main window exists). One at a time.
+// console writes there when no main window exists), and its debug messages too when
+// asked. One at a time.
 class WarningCatcher
 {
 public:
-    WarningCatcher()
+    explicit WarningCatcher(bool debugToo = false)
     {
         lines().clear();
+        debugCaught() = debugToo;
         mPrevious = qInstallMessageHandler([](QtMsgType type, QMessageLogContext const&, QString const& text) {
-            if (type == QtWarningMsg)
+            if (type == QtWarningMsg || (type == QtDebugMsg && debugCaught()))
                 lines() << text;
         });
     }
-    ~WarningCatcher() { qInstallMessageHandler(mPrevious); }
+    ~WarningCatcher()
+    {
+        qInstallMessageHandler(mPrevious);
+        debugCaught() = false;
+    }
     WarningCatcher(WarningCatcher const&) = delete;
     WarningCatcher& operator=(WarningCatcher const&) = delete;
 
@@ -40,6 +46,12 @@ public:
     }
 
 private:
+    static bool& debugCaught()
+    {
+        static bool caught = false;
+        return caught;
+    }
+
     QtMessageHandler mPrevious;
 };
 

@@ -470,36 +470,55 @@ void Block_Liste_Vect_Negatif(CDbVecteursObjectTable** out, CDbVecteursObjectTab
     Duplique_Poincons_Dans_Liste(*out);
 }
 
+CDbContourObject* Nouveau_Contour_Blocke_Autour(t_Acces_Liste_Vecteurs const& src, Rect_Reel const& rect, double gapX,
+                                                double gapY, short* err)
+{
+    KIV_ASSERT(err != nullptr);
+    *err = 0;
+    CDbVecteursObjectTable* liste = nullptr;
+    if (Sont_Egaux(gapX, gapY))
+        Block_Liste_Vect(false, &liste, src, true, false, gapX, 0.0, 0.0, 0.0, err);
+    else
+        Block_Liste_Vect(false, &liste, src, false, false, gapX, gapY, gapX, gapY, err);
+    if (*err != 0) {
+        Detruire_Liste_De_Vecteurs(&liste);
+        return nullptr;
+    }
+    auto* contour = new CDbContourObject;
+    if (liste == nullptr) {
+        // Nothing to grow by: the copy keeps the contour as it is.
+        Dupliquer_Liste_Vect(src.Get_Table(), &liste);
+        contour->Remplace_Contour(0, liste);
+    } else {
+        contour->Remplace_Contour(0, liste);
+        Rect_Reel limite(rect);
+        Couper_Contour_Selon_Rect(&contour->Liste_Vect_Contour[0], &limite, gapX, gapY);
+    }
+    contour->Calc_Rect_Englobant_Selon_Premier_Contour(false);
+    return contour;
+}
+
 CDbContourObject* Nouvelle_Liste_Contours_Blockee_Autour(CDbContourObject* head, double gapX, double gapY, short* err)
 {
     KIV_ASSERT(err != nullptr);
     *err = 0;
     CDbContourObject* tete = nullptr;
     CDbContourObject** suite = &tete;
-    bool const egaux = Sont_Egaux(gapX, gapY);
     for (CDbContourObject* c = head; c != nullptr; c = c->Contour_Suivant) {
-        CDbVecteursObjectTable* liste = nullptr;
-        if (egaux)
-            Block_Liste_Vect(false, &liste, c->Liste_Vect_Contour[0], true, false, gapX, 0.0, 0.0, 0.0, err);
-        else
-            Block_Liste_Vect(false, &liste, c->Liste_Vect_Contour[0], false, false, gapX, gapY, gapX, gapY, err);
-        if (*err != 0) {
+        CDbContourObject* copie = nullptr;
+        try {
+            copie = Nouveau_Contour_Blocke_Autour(c->Liste_Vect_Contour[0], c->Rect_Englobant, gapX, gapY, err);
+        } catch (...) {
+            Detruire_Suite_De_Contours(&tete);
+            throw;
+        }
+        if (copie == nullptr) {
             // The copies made so far belong to nobody else.
             Detruire_Suite_De_Contours(&tete);
             return nullptr;
         }
-        auto* copie = new CDbContourObject;
         *suite = copie;
         suite = &copie->Contour_Suivant;
-        if (liste == nullptr) {
-            // Nothing to grow by: the copy keeps the contour as it is.
-            Dupliquer_Liste_Vect(c->Liste_Vect_Contour[0], &liste);
-            copie->Remplace_Contour(0, liste);
-        } else {
-            copie->Remplace_Contour(0, liste);
-            Couper_Contour_Selon_Rect(&copie->Liste_Vect_Contour[0], &c->Rect_Englobant, gapX, gapY);
-        }
-        copie->Calc_Rect_Englobant_Selon_Premier_Contour(false);
     }
     return tete;
 }

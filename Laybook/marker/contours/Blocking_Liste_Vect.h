@@ -10,6 +10,8 @@
 
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 
+class Rect_Reel;
+
 namespace KivSystem {
 
 class CDbBlockingObject;
@@ -27,7 +29,13 @@ void Block_Liste_Vect_Positif(CDbVecteursObjectTable** out, t_Acces_Liste_Vecteu
                               short* err);
 void Block_Liste_Vect_Negatif(CDbVecteursObjectTable** out, CDbVecteursObjectTable* src, double dx, double dy,
                               short* err);
-// Null for a null head or on error.
+// A new contour whose level 0 is the list grown by one gap all around when the gaps
+// are equal, else by gapX on the x sides and gapY on the y sides, cut back to rect
+// grown by the gaps; zero gaps give a duplicate of the list. Null with the blocking's
+// code on error.
+CDbContourObject* Nouveau_Contour_Blocke_Autour(t_Acces_Liste_Vecteurs const& src, Rect_Reel const& rect, double gapX,
+                                                double gapY, short* err);
+// One grown contour per contour of the chain. Null for a null head or on error.
 CDbContourObject* Nouvelle_Liste_Contours_Blockee_Autour(CDbContourObject* head, double gapX, double gapY, short* err);
 void Digit_Liste_Vect_Out(double step, t_Acces_Liste_Vecteurs const& src, CDbVecteursObjectTable** out, short* err);
 

@@ -87,6 +87,12 @@ void CDbContourObject::Rotation_Fine(double* matrix)
     }
 }
 
+CDbVecteursObjectTable* CDbContourObject::Get_Liste_Dernier_Contour() const
+{
+    validerNiveau(Index_Transfo);
+    return Liste_Vect_Contour[Index_Transfo];
+}
+
 short CDbContourObject::Get_Nb_Points_Dernier_Contour() const
 {
     validerNiveau(Index_Transfo);

@@ -58,6 +58,8 @@ public:
     virtual void Rotation_Fine(double* matrix);
 
     // The top level.
+    // Its list, or null; AssertionError for a top index outside 0 to 3.
+    CDbVecteursObjectTable* Get_Liste_Dernier_Contour() const;
     short Get_Nb_Points_Dernier_Contour() const;
     CDbMarkPointObject const& Get_Point_Dernier_Contour(short i) const;
 

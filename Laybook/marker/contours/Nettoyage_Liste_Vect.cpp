@@ -88,13 +88,17 @@ void Ajouter_Vecteur_Distinct(CDbMarkPointObject* p, double tol, t_NIntListe<CDb
         out->Get_Premier_Elem()->Valeur = l;
 }
 
+// Wraps over the n - 1 distinct points, as often as it takes: a list of one or two
+// distinct points is wrapped more than once by the neighbours two places away.
 short indiceCoche(short j, short n)
 {
-    if (j < 0)
-        return static_cast<short>(j + n - 1);
-    if (j > n - 1)
-        return static_cast<short>(j - (n - 1));
-    return j;
+    int const distincts = n - 1;
+    int k = j;
+    while (k < 0)
+        k += distincts;
+    while (k > distincts)
+        k -= distincts;
+    return static_cast<short>(k);
 }
 
 } // namespace
@@ -359,9 +363,25 @@ bool Identifie_Coche(t_Acces_Liste_Vecteurs const& list, double maxWidth, short 
     KIV_ASSERT(n >= 2 && index >= 0 && index < n);
     auto point = [&](int j) -> CDbMarkPointObject const& { return l[indiceCoche(static_cast<short>(j), n)]; };
     CDbMarkPointObject const& p = point(index);
-    CDbMarkPointObject const& a = point(index - 1);
+    // A copy of the point just before it would make any corner look straight, and
+    // both copies of a doubled corner would go: the second copy is judged against
+    // the point before the copies. A notch among them keeps the plain copies going.
+    int recul = 1;
+    if (point(index - 1).equal(p, k_Tol_Egal)) {
+        int k = 1;
+        bool notch = false;
+        for (; k <= n - 2 && point(index - k).equal(p, k_Tol_Egal); ++k) {
+            if (point(index - k).Est_Une_Notch_Orientee()) {
+                notch = true;
+                break;
+            }
+        }
+        if (!notch && k <= n - 2)
+            recul = k;
+    }
+    CDbMarkPointObject const& a = point(index - recul);
     CDbMarkPointObject const& d = point(index + 1);
-    CDbMarkPointObject const& pp = point(index - 2);
+    CDbMarkPointObject const& pp = point(index - recul - 1);
     CDbMarkPointObject const& pn = point(index + 2);
 
     if (t_Point2D::Colin(a, p, d, k_Tol_Colineaire)) {

@@ -9,6 +9,7 @@
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/io/StreamRoom.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
+#include "Laybook/marker/contours/Symetrie_Liste_Vect.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -280,9 +281,11 @@ void From_LVecteursPtr_To_Liste_VoidPtr(t_Acces_Liste_Vecteurs const& list,
         out->Ajouter_Fin(&(*table)[i]);
 }
 
-bool CDbVecteursObjectTable::Est_Symetrique_liste_vect(CDbMarkPointObject const&, bool)
+bool CDbVecteursObjectTable::Est_Symetrique_liste_vect(CDbMarkPointObject const& axisPoint, bool vertical)
 {
-    KIV_NOT_BUILT_YET();
+    short code = 0;
+    bool const symetrique = Est_Symetrique_liste_vect_Aux(this, axisPoint, vertical, &code);
+    return code == 0 && symetrique;
 }
 
 void CDbVecteursObjectTable::write(QDataStream&, short, bool) const

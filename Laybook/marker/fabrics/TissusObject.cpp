@@ -4,13 +4,19 @@
 #include "Laybook/base/FailureText.h"
 #include "Laybook/base/IndexTypes.h"
 #include "Laybook/base/MarkerNumeric.h"
+#include "Laybook/geo/Point2D.h"
+#include "Laybook/geo/Rect_Reel.h"
+#include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
+#include "Laybook/marker/contours/Union_Polygones.h"
+#include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/MarquesRepriseObject.h"
 #include "Laybook/marker/fabrics/Synchro_Tissus_Styles.h"
 #include "Laybook/marker/fabrics/TissuStylesObjectTable.h"
 #include "Laybook/marker/objects/LineObject.h"
 #include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/pieces/CutDownObject.h"
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
@@ -39,6 +45,7 @@ constexpr short kErreurPasDePiece = 3016;
 constexpr short kErreurPasDePolygone = 3023;
 constexpr short kErreurPasDeStyle = 3033;
 constexpr short kErreurPasDeListeDeGrandeurs = 3047;
+constexpr int k_Sorte_Cut_Down = 2;
 
 // A fabric made otherwise than by Nouveau_Tissus may have no table yet.
 t_Notch_Table_Conversion& Table_De_Notches(CDbTissusObject& fabric)
@@ -58,6 +65,31 @@ CDbPieceObject* Piece_Du_Polygone(CDbTissusObject& fabric, CDbPolygone* polygon,
         return nullptr;
     }
     return fabric.Trouve_Piece_Selon_Index(polygon->Index_Piece, error);
+}
+
+// The move along one axis for an alignment mode: 0 the low edges on x or the top
+// edges on y, 1 the centres, 2 the other edges; any other mode keeps the start.
+double Ecart_Alignement(short mode, double premier, double centres, double second, double depart)
+{
+    switch (mode) {
+    case 0:
+        return premier;
+    case 1:
+        return centres;
+    case 2:
+        return second;
+    default:
+        return depart;
+    }
+}
+
+// The layer record behind a 1-based layer number.
+CDbLayerTissuObject& Couche_Valide(CDbTissusObject const& fabric, short layer)
+{
+    if (fabric.Layers == nullptr || layer < 1 || layer > fabric.Layers->size()
+        || (*fabric.Layers)[layer - 1] == nullptr)
+        KIV_FAIL("Invalid layer.");
+    return *(*fabric.Layers)[layer - 1];
 }
 
 } // namespace
@@ -297,10 +329,71 @@ void CDbTissusObject::Pos_Cut_Down_Poly_De_Grandeur_Ou_Piece(CDbPolygone*, short
     KIV_NOT_BUILT_YET();
 }
 
-void CDbTissusObject::Cut_Down_Polys(short, CDbPolygone*, CDbPolygone*, short, double, short, double, bool*, short*,
-                                     CDbMarkPointObject*)
+void CDbTissusObject::Cut_Down_Polys(short layer, CDbPolygone* first, CDbPolygone* second, short modeX, double offsetX,
+                                     short modeY, double offsetY, bool* beyond, short* err, CDbMarkPointObject* move)
 {
-    KIV_NOT_BUILT_YET();
+    CDbLayerTissuObject const& couche = Couche_Valide(*this, layer);
+    KIV_ASSERT(first != nullptr && second != nullptr && first != second);
+    KIV_ASSERT(beyond != nullptr && err != nullptr);
+    // The union goes on a new level above the top one, and second becomes the
+    // companion: a fourth derived level has no slot, and another companion would be
+    // lost. Re-cutting a couple with its own companion is allowed.
+    KIV_ASSERT(first->Index_Transfo >= 0 && first->Index_Transfo < CDbPolygone::Max_Transfo_Poly_Marker_Auto());
+    KIV_ASSERT(first->Poly_Cut_Down == nullptr || first->Poly_Cut_Down == second);
+    *err = 0;
+
+    CDbMarkPointObject deplacement = CDbMarkerShareGlobales::instance()->getOriginePoint();
+    first->Calc_Rect_Englobant_Selon_Dernier_Contour(true);
+    second->Calc_Rect_Englobant_Selon_Dernier_Contour(true);
+    Rect_Reel const& r1 = first->Rect_Englobant;
+    Rect_Reel const& r2 = second->Rect_Englobant;
+    deplacement.x = Ecart_Alignement(modeX, r1.Gauche - r2.Gauche, first->Centre.x - second->Centre.x,
+                                     r1.Droite - r2.Droite, deplacement.x);
+    deplacement.y = Ecart_Alignement(modeY, r1.Haut - r2.Haut, first->Centre.y - second->Centre.y, r1.Bas - r2.Bas,
+                                     deplacement.y);
+    deplacement.x += offsetX;
+    deplacement.y += offsetY;
+    // A piece on the fold stays against it.
+    if (first->Sur_Pli)
+        deplacement.y = 0.0;
+
+    second->Translate_Poly(deplacement);
+    *beyond = *beyond || second->Rect_Englobant.Droite + 1.0 > couche.Longueur_Occupee;
+
+    t_Point2D const retour(-deplacement.x, -deplacement.y);
+    CDbVecteursObjectTable* reunion = nullptr;
+    try {
+        Union_Deux_Polygones(second, first, &reunion, err);
+    } catch (...) {
+        second->Translate_Poly(retour);
+        throw;
+    }
+    if (*err != 0) {
+        Detruire_Liste_De_Vecteurs(&reunion);
+        second->Translate_Poly(retour);
+        return;
+    }
+
+    if (move != nullptr)
+        *move = deplacement;
+    for (CDbMarkPointObject& point : reunion->getPointObjectTable())
+        point.Set_Notch_A_Convertir(false);
+    short const niveau = static_cast<short>(first->Index_Transfo + 1);
+    first->Remplace_Contour(niveau, reunion);
+    first->Index_Transfo = niveau;
+    first->Sorte_liste_vect_poly[niveau] = k_Sorte_Cut_Down;
+    first->Calc_Rect_Englobant_Selon_Dernier_Contour(true);
+    first->Poly_Cut_Down = second;
+    second->Calc_Rect_Englobant_Selon_Dernier_Contour(true);
+    first->Aire = Aire_Liste_Vect(reunion);
+    if (Mode_Pli != 0)
+        first->Aire *= 2.0;
+    if (first->Pos_Cut_Down == nullptr)
+        first->Pos_Cut_Down = new CDbCutDownObject;
+    first->Pos_Cut_Down->Alignement_X = modeX;
+    first->Pos_Cut_Down->Offset_X = offsetX;
+    first->Pos_Cut_Down->Alignement_Y = modeY;
+    first->Pos_Cut_Down->Offset_Y = offsetY;
 }
 
 void CDbTissusObject::Retirer_Poly_De_Liste_De_Polys_Piece_Grandeur(CDbPolygone*, short*)
@@ -403,9 +496,7 @@ void CDbTissusObject::Traiter_Keep_Internal_Modifie_Layer(CDbMarkerDrawing*, sho
 
 double CDbTissusObject::Get_Largeur_Layer_Tissu(short layer)
 {
-    if (Layers == nullptr || layer < 1 || layer > Layers->size() || (*Layers)[layer - 1] == nullptr)
-        KIV_FAIL("Invalid layer.");
-    return (*Layers)[layer - 1]->Largeur;
+    return Couche_Valide(*this, layer).Largeur;
 }
 
 void CDbTissusObject::Set_Largeur_Layer_Tissu(short, double)

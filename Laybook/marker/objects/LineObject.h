@@ -82,11 +82,19 @@ public:
     bool Intervalle_libre_pour_Ligne(double low, double high);
     // The first line at that position leaves the table, not destroyed.
     void Extraire_Ligne_Guide(CDbLineObject* line);
+    // The line after the first one at exactly that position; none, with a debug
+    // message when no line stands there.
     CDbLineObject* Get_Ligne_Suivante(CDbLineObject* line);
     bool A_Ligne_Suivante(CDbLineObject* line);
+    // That line's position truncated to 16 bits, saturated. AssertionError when
+    // there is no such line.
     short Get_Pos_Suivante(CDbLineObject* line);
 
     t_Lignes Lignes;
+
+private:
+    // The first line at exactly that position, walked in order.
+    t_Lignes::iterator Trouver_Meme_Position(CDbLineObject const* line);
 };
 
 class CDbLineTableObjectIter
@@ -104,9 +112,14 @@ private:
 
 // Copies of the lines from 0 to the length; the caller owns the table. Null for null.
 CDbLineTableObject* Copier_Lignes_Pour_Echantillon(CDbLineTableObject* table, double length);
-// The first table is tested against b, the second against a.
+// The first table is tested against b, the second against a; a null table has no line.
 bool Au_Moins_Une_Ligne_Dans_Echantillon(CDbLineTableObject* first, CDbLineTableObject* second, double a, double b);
+// The area of the pieces still to place on the layer of the 1-based fabric number.
+// FatalError "Unexpected error." for a fabric, size table or size record that is not
+// there, or a style size whose layer count is not the fabric's.
 void Calculer_Somme_Aires_A_Placer_Dans_Layer(CDbMarkerDrawing* drawing, short fabricNumber, short layer, double* sum);
+// Shows next to the cursor the efficiency the layer would reach if the marker ended
+// at the vertical line.
 void Dessine_Efficacite(CDbMarkerDrawing* drawing, short unused, CDbTissusObject* fabric, short layer,
                         CDbLineObject* line);
 

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDataStream>
 
+#include <initializer_list>
 #include <utility>
 
 namespace KivSystem {
@@ -557,9 +558,24 @@ void CDbPolygone::Synchroniser_Cut_Info_Poly_Rang_Cut_Dans_GrPolys_Places(CDbGrP
     KIV_NOT_BUILT_YET();
 }
 
-bool CDbPolygone::AvoirVecteurDeMatch(t_Point2D&)
+bool CDbPolygone::AvoirVecteurDeMatch(t_Point2D& out)
 {
-    KIV_NOT_BUILT_YET();
+    CDbVecteursObjectTable const* niveau = Get_Liste_Dernier_Contour();
+    KIV_ASSERT(niveau != nullptr);
+    // The match state alone decides here: the hand-set point flag is for guide lines.
+    for (CDbVecteursObjectTable const* liste :
+         {niveau, static_cast<CDbVecteursObjectTable const*>(Liste_Vect_Internes)}) {
+        if (liste == nullptr)
+            continue;
+        for (CDbMarkPointObject const& p : liste->getPointObjectTable()) {
+            if (p.Etat_Match_Link_Vecteur_ON(Cote)) {
+                out.x = p.x;
+                out.y = p.y;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool Poly_A_Meme_Scale(CDbPolygone*, CDbScaleObject const&)

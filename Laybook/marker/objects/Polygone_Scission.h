@@ -9,9 +9,11 @@ namespace KivSystem {
 class CDbPolygone;
 class CDbVecteursObjectTable;
 
-// True with two new lists, the part left of x first; the polygon is not changed.
+// True with two new closed lists of some area, the part left of x first; otherwise
+// false with both null. The polygon is not changed.
 bool Split_Polygone_X(CDbPolygone* polygon, CDbVecteursObjectTable** first, CDbVecteursObjectTable** second, double x);
-// The part above y first; folding passes flag true.
+// The part above y first; with flag the part below is folded up onto it (folding
+// passes true).
 bool Split_Polygone_y(CDbPolygone* polygon, CDbVecteursObjectTable** first, CDbVecteursObjectTable** second, double y,
                       bool flag);
 // The two parts of one split piece.

@@ -56,7 +56,7 @@ TEST(MarkerNumeric, MilieuExcludesTheFirstBoundAndIncludesTheSecond)
     };
     const Case cases[] = {
         {1, 1, 2, false}, {2, 1, 2, true}, {1.5, 2, 1, true}, {1, 1, 1, false},
-        {2, 2, 1, false}, {1, 2, 1, true}, {3, 1, 2, false}, {0, 2, 1, false},
+        {2, 2, 1, false}, {1, 2, 1, true}, {3, 1, 2, false},  {0, 2, 1, false},
     };
     for (Case const& c : cases)
         EXPECT_EQ(Milieu(c.x, c.a, c.b), c.expected) << c.x << " " << c.a << " " << c.b;
@@ -94,11 +94,36 @@ TEST(MarkerNumeric, RoundingGoesAwayFromZeroAndSaturates)
         int expected;
     };
     const Case cases[] = {
-        {0.49, 0}, {0.5, 1}, {-0.5, -1}, {-0.49, 0}, {2.5, 3}, {-2.5, -3}, {0.0, 0},
-        {2147483646.6, kIntMax}, {1e20, kIntMax}, {-1e20, kIntMin}, {std::nan(""), 0},
+        {0.49, 0},       {0.5, 1},         {-0.5, -1},        {-0.49, 0},
+        {2.5, 3},        {-2.5, -3},       {0.0, 0},          {2147483646.6, kIntMax},
+        {1e20, kIntMax}, {-1e20, kIntMin}, {std::nan(""), 0},
     };
     for (Case const& c : cases)
         EXPECT_EQ(LIB_Arrondir(c.x), c.expected) << c.x;
+}
+
+TEST(MarkerNumeric, SixteenBitTruncationSaturates)
+{
+    struct Case
+    {
+        double x;
+        std::int16_t expected;
+    };
+    const Case cases[] = {
+        {12.9, 12},
+        {-3.7, -3},
+        {32767.0, 32767},
+        {32767.99, 32767},
+        {32768.0, 32767},
+        {1e300, 32767},
+        {-32768.5, -32768},
+        {-1e300, -32768},
+        {std::numeric_limits<double>::infinity(), 32767},
+        {-std::numeric_limits<double>::infinity(), -32768},
+        {std::nan(""), 0},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(Tronquer_Int16_Sature(c.x), c.expected) << c.x;
 }
 
 TEST(MarkerNumeric, RoundingToDecimals)
@@ -161,8 +186,8 @@ TEST(MarkerNumeric, AssembleHiLoAddsTheSignedLowHalf)
         std::int32_t expected;
     };
     const Case cases[] = {
-        {1, -1, 65535}, {0, -1, -1}, {1, 2, 65538}, {-1, 0, -65536},
-        {32767, 32767, 2147450879}, {-32768, 0, kIntMin}, {-32768, -1, kIntMax}, // wraps, as 32-bit arithmetic does
+        {1, -1, 65535},       {0, -1, -1},           {1, 2, 65538}, {-1, 0, -65536}, {32767, 32767, 2147450879},
+        {-32768, 0, kIntMin}, {-32768, -1, kIntMax}, // wraps, as 32-bit arithmetic does
     };
     for (Case const& c : cases)
         EXPECT_EQ(AssembleHiLo(c.hi, c.lo), c.expected) << c.hi << " " << c.lo;

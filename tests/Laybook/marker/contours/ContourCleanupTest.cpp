@@ -1,6 +1,7 @@
 // Contour clean-up: finishing passes, loop cutting, purges, closing a kept part,
 // notch removal and the polygon test.
 
+#include "ContourTestRings.h"
 #include "ContourTestShapes.h"
 
 #include "KivCore/core/Exceptions.h"
@@ -35,12 +36,8 @@ using BPolygon = bg::model::polygon<BPoint, false, true>;
 
 using ContourCleanupTest = ContourTest::MarkerSettingsTest;
 
-using ListPtr = std::unique_ptr<CDbVecteursObjectTable, void (*)(CDbVecteursObjectTable*)>;
-
-ListPtr owned(CDbVecteursObjectTable* list)
-{
-    return ListPtr(list, [](CDbVecteursObjectTable* l) { Detruire_Liste_De_Vecteurs(&l); });
-}
+using ContourTest::ListPtr;
+using ContourTest::owned;
 
 // A closed list from the points as given, closing repeat included.
 CDbVecteursObjectTable* listOf(Corners const& points)
@@ -239,6 +236,19 @@ TEST_F(ContourCleanupTest, NotchRemovalTakesNarrowInwardVsAndStraightPoints)
          3,
          {{20, 0}, {20, 10}, {0, 10}, {0, 0}, {9, 0}, {20, 0}}},
         {"all points on one line", {{0, 0}, {10, 0}, {20, 0}, {0, 0}}, 3, {}},
+        // The neighbours two places away wrap more than once, within the list.
+        {"one point and its repeat", {{3, 3}, {3, 3}}, 3, {}},
+        // The second copy is judged against the point before the copies: one copy of
+        // the corner stays, where both went and the outline cut into the piece.
+        {"doubled corner keeps one copy", {{0, 0}, {20, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}}, 3, rectangle},
+        {"doubled corner at point 0 keeps one copy",
+         {{0, 0}, {0, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}},
+         3,
+         {{0, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}}},
+        {"doubled V tip goes with its far mouth",
+         {{0, 0}, {9, 0}, {10, 1}, {10, 1}, {11, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}},
+         3,
+         {{0, 0}, {9, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}}},
     };
     for (Row const& row : rows) {
         ListPtr list = owned(listOf(row.in));
@@ -265,6 +275,20 @@ TEST_F(ContourCleanupTest, NotchRemovalTakesNarrowInwardVsAndStraightPoints)
     EXPECT_TRUE(Identifie_Coche(notched.get(), 3, 2, &first, &last));
     EXPECT_EQ(first, 1);
     EXPECT_EQ(last, 3);
+}
+
+TEST_F(ContourCleanupTest, NotchRemovalKeepsTheNotchOfACornerDoubledByAPlainPoint)
+{
+    // A notch and a plain copy of it on one corner, in either order: the notch stays
+    // alone, the corner is not cut.
+    for (short notchAt : {1, 2}) {
+        ListPtr list = owned(listOf({{0, 0}, {20, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}}));
+        (*list)[notchAt].Caracteristique = 2;
+        ListPtr kept = owned(Enleve_Coche(list.get(), 3));
+        ASSERT_EQ(pointsOf(*kept), (Corners{{0, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}})) << notchAt;
+        EXPECT_EQ((*kept)[1].Caracteristique, 2) << notchAt;
+        EXPECT_EQ((*kept)[1].Get_Num_ID(), (*list)[notchAt].Get_Num_ID()) << notchAt;
+    }
 }
 
 TEST_F(ContourCleanupTest, PurgeMergesClosePointsAndLetsSpecialPointsWin)

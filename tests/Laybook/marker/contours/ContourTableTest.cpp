@@ -31,23 +31,7 @@ constexpr double k_Dmin = 0.00006;
 
 using ContourTableTest = ContourTest::MarkerSettingsTest;
 
-// A table that deletes its entries when the test ends, and the level-0 lists of
-// the contours handed over to it, which stay the caller's.
-struct Table : CDbContourObjectsTable
-{
-    short handOver(CDbContourObject* c)
-    {
-        Lists.push_back(c->Liste_Vect_Contour[0]);
-        return Mettre_Contour_dans_Liste(c);
-    }
-    ~Table()
-    {
-        clearContents();
-        for (CDbVecteursObjectTable* list : Lists)
-            Detruire_Liste_De_Vecteurs(&list);
-    }
-    std::vector<CDbVecteursObjectTable*> Lists;
-};
+using ContourTest::Table;
 
 // An entry that counts its own deletion.
 struct CountedContour : CDbContourObject

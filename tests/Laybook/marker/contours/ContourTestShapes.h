@@ -4,6 +4,7 @@
 // contour object, contour list and clean-up tests.
 
 #include "Laybook/marker/contours/ContourObject.h"
+#include "Laybook/marker/contours/ContourObjectsTable.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 
@@ -57,5 +58,26 @@ inline Corners square(double x, double y, double side)
 {
     return {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}};
 }
+
+// A table that deletes its entries when the test ends, and the level-0 lists of
+// the contours handed over to it, which stay the caller's.
+struct Table : KivSystem::CDbContourObjectsTable
+{
+    Table() = default;
+    Table(Table const&) = delete;
+    Table& operator=(Table const&) = delete;
+    short handOver(KivSystem::CDbContourObject* c)
+    {
+        Lists.push_back(c->Liste_Vect_Contour[0]);
+        return Mettre_Contour_dans_Liste(c);
+    }
+    ~Table()
+    {
+        clearContents();
+        for (KivSystem::CDbVecteursObjectTable* list : Lists)
+            KivSystem::Detruire_Liste_De_Vecteurs(&list);
+    }
+    std::vector<KivSystem::CDbVecteursObjectTable*> Lists;
+};
 
 } // namespace ContourTest
