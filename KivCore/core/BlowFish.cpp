@@ -37,6 +37,47 @@ QByteArray toEightBit(QString const& text)
     return bytes;
 }
 
+// Blowfish's F function. File-local so that the counter mode's loop inlines it: the
+// exported member cannot be inlined across the library's interposable symbols.
+inline unsigned int roundFunction(unsigned int const (&s)[4][256], unsigned int x)
+{
+    // Unsigned arithmetic wraps, which is the addition modulo 2^32 the cipher wants.
+    return ((s[0][x >> 24] + s[1][(x >> 16) & 0xFF]) ^ s[2][(x >> 8) & 0xFF]) + s[3][x & 0xFF];
+}
+
+// The 16 rounds on a few blocks at once; deciphering runs them with the P-array
+// reversed. Blocks of one call are independent, so the processor overlaps their rounds.
+template <bool Decipher, int Blocks>
+inline void rounds(unsigned int const (&p)[kRounds + 2], unsigned int const (&s)[4][256], unsigned int (&left)[Blocks],
+                   unsigned int (&right)[Blocks])
+{
+    for (int i = 0; i < kRounds; ++i) {
+        const unsigned int subkey = p[Decipher ? kRounds + 1 - i : i];
+        for (int b = 0; b < Blocks; ++b) {
+            left[b] ^= subkey;
+            right[b] ^= roundFunction(s, left[b]);
+            std::swap(left[b], right[b]);
+        }
+    }
+    for (int b = 0; b < Blocks; ++b) {
+        std::swap(left[b], right[b]);
+        right[b] ^= p[Decipher ? 1 : kRounds];
+        left[b] ^= p[Decipher ? 0 : kRounds + 1];
+    }
+}
+
+// The counter goes in least significant byte first, while the cipher reads its halves
+// big-endian: counter 1 is the block 01 00 00 00 00 00 00 00. Stored data depend on
+// this order.
+inline void counterBlock(std::uint64_t counter, unsigned char block[8])
+{
+    for (int i = 0; i < 8; ++i)
+        block[i] = static_cast<unsigned char>(counter >> (8 * i));
+}
+
+// Keystream blocks enciphered together by the counter mode.
+constexpr int kKeystreamBlocks = 4;
+
 } // namespace
 
 QList<unsigned char> byteArrayToBF_Byte(QByteArray const& bytes)
@@ -108,25 +149,20 @@ void BlowFish::init(QList<unsigned char> const& key)
 
 unsigned int BlowFish::__round_func(unsigned int x) const
 {
-    // Unsigned arithmetic wraps, which is the addition modulo 2^32 the cipher wants.
-    return ((mS[0][x >> 24] + mS[1][(x >> 16) & 0xFF]) ^ mS[2][(x >> 8) & 0xFF]) + mS[3][x & 0xFF];
+    return roundFunction(mS, x);
 }
 
 void BlowFish::cipher(unsigned int left, unsigned int right, int decrypt, unsigned int* outLeft,
                       unsigned int* outRight) const
 {
-    // Deciphering runs the same rounds with the P-array reversed.
-    auto subkey = [this, decrypt](int i) { return decrypt == 0 ? mP[i] : mP[kRounds + 1 - i]; };
-    for (int i = 0; i < kRounds; ++i) {
-        left ^= subkey(i);
-        right ^= __round_func(left);
-        std::swap(left, right);
-    }
-    std::swap(left, right);
-    right ^= subkey(kRounds);
-    left ^= subkey(kRounds + 1);
-    *outLeft = left;
-    *outRight = right;
+    unsigned int l[1] = {left};
+    unsigned int r[1] = {right};
+    if (decrypt == 0)
+        rounds<false>(mP, mS, l, r);
+    else
+        rounds<true>(mP, mS, l, r);
+    *outLeft = l[0];
+    *outRight = r[0];
 }
 
 void BlowFish::encryptBlock(unsigned char const in[8], unsigned char out[8]) const
@@ -155,12 +191,8 @@ void BlowFish::initCTR()
 
 void BlowFish::_calcCTRBUF()
 {
-    // The counter goes in least significant byte first, while the cipher reads its
-    // halves big-endian: counter 1 is the block 01 00 00 00 00 00 00 00. Stored
-    // data depend on this order.
     unsigned char block[8];
-    for (int i = 0; i < 8; ++i)
-        block[i] = static_cast<unsigned char>(mCounter >> (8 * i));
+    counterBlock(mCounter, block);
     encryptBlock(block, mKeystream);
     ++mCounter;
     mPosition = 0;
@@ -176,9 +208,34 @@ unsigned char BlowFish::_nextCTRByte()
 
 void BlowFish::applyKeystream(unsigned char const* in, unsigned char* out, std::size_t size)
 {
-    initCTR();
-    for (std::size_t i = 0; i < size; ++i)
-        out[i] = in[i] ^ _nextCTRByte();
+    // Whole runs of keystream blocks first, enciphered together; the bytes are those
+    // _nextCTRByte would give, in its order, without a call and a test per byte.
+    constexpr std::size_t kRun = 8 * kKeystreamBlocks;
+    std::uint64_t counter = 0;
+    std::size_t done = 0;
+    for (; size - done >= kRun; done += kRun, counter += kKeystreamBlocks) {
+        unsigned int left[kKeystreamBlocks];
+        unsigned int right[kKeystreamBlocks];
+        for (int b = 0; b < kKeystreamBlocks; ++b) {
+            unsigned char block[8];
+            counterBlock(counter + std::uint64_t(b), block);
+            left[b] = readBigEndian(block);
+            right[b] = readBigEndian(block + 4);
+        }
+        rounds<false>(mP, mS, left, right);
+        for (int b = 0; b < kKeystreamBlocks; ++b) {
+            unsigned char keystream[8];
+            writeBigEndian(left[b], keystream);
+            writeBigEndian(right[b], keystream + 4);
+            for (int i = 0; i < 8; ++i)
+                out[done + 8 * b + i] = in[done + 8 * b + i] ^ keystream[i];
+        }
+    }
+    // The rest byte by byte, from the counter the runs reached.
+    mCounter = counter;
+    _calcCTRBUF();
+    for (; done < size; ++done)
+        out[done] = in[done] ^ _nextCTRByte();
 }
 
 QList<unsigned char> BlowFish::encryptCTR(QList<unsigned char> const& data)

@@ -6,6 +6,10 @@
 #include <QDataStream>
 #include <QIODevice>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace KivSystem {
 
 namespace {
@@ -46,6 +50,32 @@ void writeSection(QDataStream& stream, quint32 tag, QByteArray const& payload)
 void writeEndRecord(QDataStream& stream)
 {
     writeHeader(stream, kSectionEndTag, 0);
+}
+
+using SectionList = std::vector<std::pair<quint32, QByteArray>>;
+
+// A reader takes a first section with an empty payload for a record without sections
+// and reads what follows as the record's next fields. So a run never opens with one:
+// empty sections go right after the first section that has a payload, and are left
+// out only when none has (an empty section later in a run reads back as it was).
+void writeRun(QDataStream& stream, SectionList sections)
+{
+    const auto withPayload = std::find_if(sections.begin(), sections.end(),
+                                          [](std::pair<quint32, QByteArray> const& s) { return !s.second.isEmpty(); });
+    if (withPayload == sections.end()) {
+        writeEndRecord(stream);
+        return;
+    }
+    std::rotate(sections.begin(), withPayload, withPayload + 1);
+    for (auto const& section : sections)
+        writeSection(stream, section.first, section.second);
+    writeEndRecord(stream);
+}
+
+void appendKept(SectionList& sections, QMap<unsigned int, QByteArray> const& kept)
+{
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+        sections.emplace_back(it.key(), it.value());
 }
 
 // Payloads are read and skipped in pieces of this size, so a length from a hostile
@@ -95,14 +125,15 @@ bool readPayload(QDataStream& stream, qint64 payload, QByteArray* bytes)
 
 void writeSections(QDataStream& stream, QMap<unsigned int, QByteArray> const& kept)
 {
-    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
-        writeSection(stream, it.key(), it.value());
-    writeEndRecord(stream);
+    SectionList sections;
+    appendKept(sections, kept);
+    writeRun(stream, std::move(sections));
 }
 
 void writeSections(QDataStream& stream, QMap<std::string, SectionHandler> const& writers,
                    QMap<unsigned int, QByteArray> const& kept)
 {
+    SectionList sections;
     for (auto it = writers.cbegin(); it != writers.cend(); ++it) {
         QByteArray payload;
         {
@@ -110,13 +141,13 @@ void writeSections(QDataStream& stream, QMap<std::string, SectionHandler> const&
             setupRecordStream(buffer, stream.byteOrder());
             it.value()(buffer);
         }
-        writeSection(stream, Utility::crc32(it.key()), payload);
+        sections.emplace_back(Utility::crc32(it.key()), payload);
     }
-    writeSections(stream, kept);
+    appendKept(sections, kept);
+    writeRun(stream, std::move(sections));
 }
 
-QMap<unsigned int, QByteArray> readSections(QDataStream& stream,
-                                            QMap<unsigned int, SectionHandler> const& readers)
+QMap<unsigned int, QByteArray> readSections(QDataStream& stream, QMap<unsigned int, SectionHandler> const& readers)
 {
     QMap<unsigned int, QByteArray> unknown;
     SectionHeader header = readHeader(stream);
@@ -141,8 +172,7 @@ QMap<unsigned int, QByteArray> readSections(QDataStream& stream,
     return unknown;
 }
 
-QMap<unsigned int, QByteArray> readSections(QDataStream& stream,
-                                            QMap<std::string, SectionHandler> const& readers)
+QMap<unsigned int, QByteArray> readSections(QDataStream& stream, QMap<std::string, SectionHandler> const& readers)
 {
     QMap<unsigned int, SectionHandler> byTag;
     for (auto it = readers.cbegin(); it != readers.cend(); ++it)

@@ -32,10 +32,15 @@ inline constexpr char kSection_AutoGrade[] = "Gradation Automatique";
 constexpr unsigned int kSectionEndTag = 0xBC209E4Cu;
 
 // The kept sections in ascending tag order, then the end record.
+//
+// A run never opens with an empty payload, which a reader would take for "no
+// sections": the empty ones follow the first section that has a payload, and are
+// left out when none has.
 void writeSections(QDataStream& stream, QMap<unsigned int, QByteArray> const& kept);
 // One section per writer, in ascending order of the names' bytes, each payload
 // written into a buffer stream of the outer stream's byte order; then the kept
-// sections; then the end record. An empty writer throws boost::bad_function_call.
+// sections; then the end record, with empty payloads placed as above. An empty
+// writer throws boost::bad_function_call.
 void writeSections(QDataStream& stream, QMap<std::string, SectionHandler> const& writers,
                    QMap<unsigned int, QByteArray> const& kept);
 
@@ -48,10 +53,8 @@ void writeSections(QDataStream& stream, QMap<std::string, SectionHandler> const&
 // record, means the record holds no sections: only its 12 bytes are consumed. A
 // payload longer than the bytes left, or a later negative one, marks the stream
 // ReadCorruptData and ends the loop with nothing of that section kept.
-QMap<unsigned int, QByteArray> readSections(QDataStream& stream,
-                                            QMap<unsigned int, SectionHandler> const& readers);
-QMap<unsigned int, QByteArray> readSections(QDataStream& stream,
-                                            QMap<std::string, SectionHandler> const& readers);
+QMap<unsigned int, QByteArray> readSections(QDataStream& stream, QMap<unsigned int, SectionHandler> const& readers);
+QMap<unsigned int, QByteArray> readSections(QDataStream& stream, QMap<std::string, SectionHandler> const& readers);
 
 // Passes over sections up to and including the end record.
 void skipSections(QDataStream& stream);

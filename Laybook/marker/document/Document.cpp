@@ -79,11 +79,6 @@ boost::shared_ptr<Document> Document::load(QString const&, QString const&)
     KIV_NOT_BUILT_YET();
 }
 
-bool Document::getDecryptedFileData(QByteArray&, QString const&, QString const&)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 CDbMarkerDrawing* Document::buildDrawing(QString const&)
 {
     KIV_NOT_BUILT_YET();

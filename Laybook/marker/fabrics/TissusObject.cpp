@@ -608,6 +608,10 @@ void CDbTissusObjectTable::clearContents()
     // no freed fabric behind in the table.
     while (!isEmpty()) {
         CDbTissusObject* fabric = takeFirst();
+        // The reader sizes the table before it reads the fabrics into it: slots a
+        // failed read never filled are empty.
+        if (fabric == nullptr)
+            continue;
         short erreur = 0;
         Detruire_Tissus(fabric, &erreur);
     }

@@ -1,15 +1,19 @@
 #pragma once
 
 // Reads a marker file into a new marker content: the body after removing the file's
-// enciphering, then the styles, fabrics, pieces and fabric layers with the record
-// readers that are members here. The counts read so far are kept for the records that
-// follow.
+// enciphering, then the header, the document layers, the styles, fabrics, pieces and
+// fabric layers with the record readers that are members here, the linked files, the
+// summary, the print record and the content's sections. The counts read so far are
+// kept for the records that follow.
 //
 // The password given to readDiskFile never reaches a log or an exception text.
 
+#include <QByteArray>
 #include <QDataStream>
 #include <QObject>
 #include <QString>
+
+#include <memory>
 
 namespace KivSystem {
 
@@ -22,6 +26,10 @@ class CDbSensStylesDuTissuObject;
 class CDbStyleObjectTable;
 class CDbTissusObject;
 
+// The highest file version a reader accepts; every reader's construction sets it to
+// the marker program's current version.
+extern short Number_Limit_Version;
+
 class CMarkerDirectReader : public QObject
 {
     Q_OBJECT
@@ -30,10 +38,25 @@ public:
     CMarkerDirectReader();
     ~CMarkerDirectReader() override;
 
-    // A new content owned by the caller, or null.
+    // A new content owned by the caller, or null (the reason is logged at level 2,
+    // with the path only). Errors of the style, fabric, piece and fabric layer records
+    // and of the repairs of older versions reach the caller as exceptions; nothing
+    // half read survives either way.
     CDbMarkerDrawing* readDiskFile(QString const& path, QString const& password);
+    // The same for a plain body already in memory; the path is the content's file path.
+    std::unique_ptr<CDbMarkerDrawing> readBody(QByteArray const& body, QString const& path = QString());
 
-    // Styles and fabrics.
+    // The header: the file version, the program version, the reserved flag, the type
+    // and the mode. False when the header is refused. Reads into Drawing from Flux.
+    bool InitDrawing();
+    // The document settings and layers: the reserved shorts, the data-window bottom,
+    // the screen unit, the style count and the document layers.
+    void readLayer();
+    // The repairs of older versions that follow the fabrics, in their order.
+    // FatalError "Unexpected error:Can not read disk file!" when one reports an error.
+    static void repairAfterReading(CDbMarkerDrawing& drawing, short version);
+
+    // Styles and fabrics. The content gets a new style table, empty for no style.
     void readStyleTable();
     void readTissusTable();
     void readTissusObjectSwatchInfo(CDbTissusObject* fabric);
@@ -53,8 +76,8 @@ public:
     void readPieceObject(CDbPieceObject* piece, short sizeCount, short realSizeCount, short layerCount);
 
     QDataStream Flux;
-    // Owned until readDiskFile hands it over.
-    CDbMarkerDrawing* Drawing = nullptr;
+    // The content being read, until readBody hands it over.
+    std::unique_ptr<CDbMarkerDrawing> Drawing;
     short Version = 0;
     short Nb_Styles = 0;
     short Nb_Layers = 0;

@@ -1,14 +1,18 @@
 #pragma once
 
-// Writes a marker content to a marker file: the body in memory, then the file with its
-// index table and, with a password, enciphered. The record writers of styles, fabrics,
-// pieces and fabric layers are members; the list writers shared by other records are
-// static members.
+// Writes a marker content to a marker file: the whole body in memory, with its index
+// table last, then the file, plain or, with a password, enciphered. The record writers
+// of styles, fabrics, pieces and fabric layers are members; the list writers shared by
+// other records are static members.
+//
+// The file is replaced only once the whole body exists, through a temporary file
+// beside it: a save that fails for any reason leaves the previous file as it was.
 //
 // The password given to writeDiskFile never reaches a log or an exception text.
 
 #include "Laybook/containers/NIntListe.h"
 
+#include <QByteArray>
 #include <QDataStream>
 #include <QString>
 
@@ -34,8 +38,15 @@ public:
     CMarkerDirectWriter& operator=(CMarkerDirectWriter const&) = delete;
     ~CMarkerDirectWriter();
 
-    // Version 0 writes the current version.
+    // Version 0 writes the current version, 5000; an explicit version (5000 or 4800,
+    // AssertionError for any other before anything is opened) also notes the save of a
+    // copy in the summary's comments. A file that cannot be opened is reported through
+    // the application's error notice; it, and a write or a rename that fails, answer
+    // false. Errors of the records reach the caller as exceptions. Either way the old
+    // file stays.
     bool writeDiskFile(QString const& path, short version, QString const& password);
+    // The body writeDiskFile writes for a version, before any enciphering.
+    QByteArray writeBody(short version);
 
     // Styles and fabrics.
     bool writeStyles(t_Table_Index* index, short version);

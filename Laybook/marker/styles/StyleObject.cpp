@@ -127,14 +127,14 @@ bool CDbStyleObject::Est_Linked()
     return Link_Info->Actif;
 }
 
-void CDbStyleObject::writeLinkInfo(QDataStream&, short, bool)
+void CDbStyleObject::writeLinkInfo(QDataStream& stream, short version, bool clearLinked)
 {
-    KIV_NOT_BUILT_YET();
+    Link_Info->write(stream, clearLinked, version);
 }
 
-void CDbStyleObject::readLinkInfo(QDataStream&, short, e_Format_Data_File_Link)
+void CDbStyleObject::readLinkInfo(QDataStream& stream, short version, e_Format_Data_File_Link format)
 {
-    KIV_NOT_BUILT_YET();
+    Link_Info->read(stream, version, format);
 }
 
 void CDbStyleObject::Set_Grading_Style(t_Gradation*)

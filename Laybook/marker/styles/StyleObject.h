@@ -17,6 +17,9 @@ class QDataStream;
 class t_0_Based;
 class t_Gradation;
 
+// The record forms of a link, with the link record.
+enum e_Format_Data_File_Link : std::int32_t;
+
 namespace KivSystem {
 
 class CDbBreakDownsParTissuTableObject;
@@ -25,8 +28,6 @@ class CDbMarkerDrawing;
 class CDbMarkerFileLinkObject;
 class CDbNewStyleObject;
 class CDbPieceObject;
-
-enum e_Format_Data_File_Link : std::int32_t;
 
 class CDbStyleObject
 {
@@ -120,7 +121,7 @@ public:
     // 1-based; std::out_of_range outside the table.
     void Eliminer_Un_Style(short styleNumber);
     CDbLayerGrandeursObjectTable* Trouver_Liste_Grandeurs_Layer_Liste_Styles(short position, short fabricNumber,
-                                                                            short* code);
+                                                                             short* code);
 };
 
 // Statistics printing gathers per size: two lengths and an area.

@@ -200,6 +200,32 @@ TEST(BlowFishCounter, NineBytesUseTwoKeystreamBlocks)
     EXPECT_EQ(uchar(stream[8]), block1.at(0));
 }
 
+TEST(BlowFishCounter, LongMessagesTakeTheKeystreamOfEveryCounterInTurn)
+{
+    // The keystream, block by block: the counter, least significant byte first,
+    // enciphered alone. Lengths around whole runs of blocks and counters past 255.
+    BlowFish cipher(QByteArray("long message key"));
+    const int blocks = 300;
+    QByteArray keystream;
+    for (int counter = 0; counter < blocks; ++counter) {
+        QByteArray block(8, '\0');
+        block[0] = char(counter & 0xFF);
+        block[1] = char(counter >> 8);
+        keystream += KivSystem::BF_ByteToByteArray(cipher.encrypt(bytes(block)));
+    }
+    for (int length : {31, 32, 33, 40, 63, 64, 65, 8 * blocks - 3, 8 * blocks}) {
+        SCOPED_TRACE(length);
+        EXPECT_EQ(cipher.encryptCTR(QByteArray(length, '\0')), keystream.left(length));
+        QByteArray text(length, '\0');
+        QByteArray expected = keystream.left(length);
+        for (int i = 0; i < length; ++i) {
+            text[i] = char(i * 37 + 3);
+            expected[i] = char(expected[i] ^ text[i]);
+        }
+        EXPECT_EQ(BlowFish::encryptCTR(text, QByteArray("long message key")), expected);
+    }
+}
+
 TEST(BlowFishCounter, AsciiDecipheringStopsAtZeroByte)
 {
     QByteArray plain("before");

@@ -74,12 +74,66 @@ TEST(Sections, GoldenLayout)
     kept.insert(0x00000002u, fromHexText("CC"));
     kept.insert(0x00000001u, fromHexText("AA BB"));
     const QByteArray bytes = recordBytes([&](QDataStream& s) { writeSections(s, writers, kept); });
-    EXPECT_EQ(hexText(bytes), "D1 13 5B B1 00 00 00 02 00 00 00 0E 00 01 "         // General Plot Options
-                              "8E 02 9C 50 00 00 00 04 00 00 00 10 40 00 00 00 "   // Gradation Automatique
-                              "5F 86 65 03 00 00 00 00 00 00 00 0C "               // User Notch Info
-                              "00 00 00 01 00 00 00 02 00 00 00 0E AA BB "
-                              "00 00 00 02 00 00 00 01 00 00 00 0D CC "
-                              "BC 20 9E 4C 00 00 00 00 00 00 00 0C");
+    EXPECT_EQ(hexText(bytes),
+              "D1 13 5B B1 00 00 00 02 00 00 00 0E 00 01 "       // General Plot Options
+              "8E 02 9C 50 00 00 00 04 00 00 00 10 40 00 00 00 " // Gradation Automatique
+              "5F 86 65 03 00 00 00 00 00 00 00 0C "             // User Notch Info
+              "00 00 00 01 00 00 00 02 00 00 00 0E AA BB "
+              "00 00 00 02 00 00 00 01 00 00 00 0D CC "
+              "BC 20 9E 4C 00 00 00 00 00 00 00 0C");
+}
+
+// A reader takes a first empty payload for a record without sections and would read
+// the sections after it as the record's next fields: empty sections follow the first
+// one that has a payload, and are left out only when none has.
+TEST(Sections, AnEmptyPayloadNeverOpensARun)
+{
+    using Kept = QMap<unsigned int, QByteArray>;
+    QMap<std::string, SectionHandler> emptyNamed;
+    emptyNamed.insert(kSection_InsideNotch, [](QDataStream&) {});
+    const quint32 notch = Utility::crc32(kSection_InsideNotch);
+    struct Case
+    {
+        char const* what;
+        QMap<std::string, SectionHandler> writers;
+        Kept kept;
+        QByteArray bytes;
+    } const cases[] = {
+        {"an empty kept section first",
+         {},
+         Kept{{1u, QByteArray()}, {2u, "AB"}},
+         section(2u, "AB") + section(1u, QByteArray()) + endRecord()},
+        {"two empty ones first",
+         {},
+         Kept{{1u, QByteArray()}, {2u, QByteArray()}, {3u, "C"}},
+         section(3u, "C") + section(1u, QByteArray()) + section(2u, QByteArray()) + endRecord()},
+        {"a later empty one stays",
+         {},
+         Kept{{1u, "A"}, {2u, QByteArray()}},
+         section(1u, "A") + section(2u, QByteArray()) + endRecord()},
+        {"only empty ones", {}, Kept{{1u, QByteArray()}, {2u, QByteArray()}}, endRecord()},
+        {"an empty named section first", emptyNamed, Kept{{5u, "x"}},
+         section(5u, "x") + section(notch, QByteArray()) + endRecord()},
+        {"an empty named section alone", emptyNamed, Kept(), endRecord()},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray bytes = c.writers.isEmpty()
+            ? recordBytes([&](QDataStream& s) { writeSections(s, c.kept); })
+            : recordBytes([&](QDataStream& s) { writeSections(s, c.writers, c.kept); });
+        EXPECT_EQ(hexText(bytes), hexText(c.bytes));
+        // Every section that has a payload, and every empty one written after it, reads back.
+        Reading in(bytes);
+        const Kept back = readSections(in.stream, QMap<unsigned int, SectionHandler>());
+        EXPECT_EQ(in.stream.status(), QDataStream::Ok);
+        EXPECT_EQ(in.position(), bytes.size());
+        Kept expected = c.kept;
+        if (!c.writers.isEmpty() && bytes.size() > 12)
+            expected.insert(notch, QByteArray());
+        if (bytes.size() == 12)
+            expected.clear();
+        EXPECT_EQ(back, expected);
+    }
 }
 
 TEST(Sections, NamesAreOrderedByTheirBytes)
@@ -97,8 +151,8 @@ TEST(Sections, NamesAreOrderedByTheirBytes)
         in.stream >> tag >> payload >> length >> body;
         tags.push_back(tag);
     }
-    const std::vector<quint32> expected = {Utility::crc32("B"), Utility::crc32("a"), Utility::crc32("b"),
-                                           Utility::crc32("\xE9t\xE9")};
+    const std::vector<quint32> expected
+        = {Utility::crc32("B"), Utility::crc32("a"), Utility::crc32("b"), Utility::crc32("\xE9t\xE9")};
     EXPECT_EQ(tags, expected);
 }
 
@@ -138,8 +192,8 @@ TEST(Sections, RoundTripCarriesUnknownSections)
 
 TEST(Sections, AReaderSeesItsPayloadOnly)
 {
-    const QByteArray file = section(0x1234u, fromHexText("3F 80 00 00 00 00 00 02")) + section(0x99u, "x") +
-                            endRecord() + fromHexText("CA FE");
+    const QByteArray file = section(0x1234u, fromHexText("3F 80 00 00 00 00 00 02")) + section(0x99u, "x") + endRecord()
+        + fromHexText("CA FE");
     float value = 0;
     qint32 beyond = -1;
     QDataStream::Status innerStatus = QDataStream::Ok;

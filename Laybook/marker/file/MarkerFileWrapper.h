@@ -1,0 +1,71 @@
+#pragma once
+
+// The forms a marker file takes around its body: plain, whole-file enciphered (a fixed
+// prefix, then the body under the key the installation configures) and password
+// protected (a first text line whose check token lets a reader test the password, then
+// the body under the password). Both enciphered forms use the counter-mode cipher and
+// are kept byte for byte because peers exchange such files. They are obfuscation, not
+// protection: one keystream per key, and nothing checks integrity.
+//
+// Passwords and keys never reach a log, an exception text or a message.
+
+#include <QByteArray>
+#include <QString>
+
+namespace KivSystem {
+
+// The leading bytes of the whole-file form.
+inline constexpr char kWholeFilePrefix[] = "kivsystem_file_header";
+// The setting that holds the whole-file key. The code has no default: an installation
+// that exchanges such files installs it (system-wide settings serve every user).
+inline constexpr char kWholeFileKeySetting[] = "marker/whole_file_key";
+// The text a right password reproduces from the check token of a protected file
+// (21 ASCII bytes). The protected-file dialog tests passwords against it too.
+inline constexpr char kPasswordCheckText[] = "KivSystem check text.";
+
+// The configured whole-file key; empty when none is configured.
+QByteArray wholeFileKey();
+
+// Pairs of hexadecimal digits read left to right, one byte each: a pair that is not
+// hexadecimal gives the byte 0, and an odd last character is read alone.
+QByteArray bytesFromHexPairs(QByteArray const& text);
+
+// The password's bytes as the stored format keys the cipher with them: Latin-1, a
+// character beyond U+00FF becoming '?'.
+QByteArray passwordKey(QString const& password);
+
+// The file bytes of a body in their two parts, the password line then the body: for
+// an empty password no line and the body itself, otherwise the line and the body
+// enciphered with the password. A writer writes them one after the other.
+struct PasswordForm
+{
+    QByteArray line;
+    QByteArray body;
+};
+PasswordForm passwordForm(QByteArray const& body, QString const& password);
+// Both parts in one.
+QByteArray wrapWithPassword(QByteArray const& body, QString const& password);
+
+namespace Detail {
+
+// Why a file gave no body.
+enum class UnwrapFailure { None, CannotOpen, NoWholeFileKey, BadPasswordLine, WrongPassword };
+
+// A short English reason for the logs; it names no password and no key.
+char const* describeFailure(UnwrapFailure failure);
+
+// The plain body of a file's bytes, whatever their form. On failure the body is left
+// alone and the reason given.
+bool unwrapMarkerBytes(QByteArray const& raw, QString const& password, QByteArray const& wholeFileKey, QByteArray* body,
+                       UnwrapFailure* failure = nullptr);
+
+// The whole content of a regular file. A FIFO, a device or a folder gives false at
+// once instead of blocking or reading for ever.
+bool readRegularFile(QString const& path, QByteArray* data);
+
+// Document::getDecryptedFileData with the reason of a failure.
+UnwrapFailure decryptedFileData(QByteArray* data, QString const& path, QString const& password);
+
+} // namespace Detail
+
+} // namespace KivSystem

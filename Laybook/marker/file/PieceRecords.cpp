@@ -1,0 +1,27 @@
+// The piece records of the marker file.
+
+#include "Laybook/marker/file/MarkerDirectReader.h"
+#include "Laybook/marker/file/MarkerDirectWriter.h"
+
+#include "KivCore/core/Exceptions.h"
+#include "Laybook/marker/document/MarkerDrawing.h"
+
+namespace KivSystem {
+
+bool CMarkerDirectWriter::writePieces(CDbPieceObject*, short, short, short, t_Table_Index*, short, short)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void CMarkerDirectWriter::writePieceComplement(t_Gradation*, CDbPieceObject*, short, short, short, t_Table_Index*,
+                                               short, short)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void CMarkerDirectReader::readPieceObject(CDbPieceObject*, short, short, short)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+} // namespace KivSystem
