@@ -1,0 +1,30 @@
+#include "Laybook/jobs/KivSvgGenerator.h"
+
+#include "KivCore/core/Exceptions.h"
+
+namespace KivSystem {
+
+void CDbKivSvgGenerator::exportPolygone(QDomElement&, SvgOptions const&, CDbMarkerDrawing const*, CDbTissusObject*,
+                                        CDbPolygone*, bool, bool, bool, short, bool, short, bool, bool)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void CDbKivSvgGenerator::Coupe_Une_Portion_Contour(QDomElement&, CDbVecteursObjectTable*, short, short, short, bool,
+                                                   bool, bool)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void CDbKivSvgGenerator::exportContourLine(QDomElement&, CDbTissusObject*, CDbPolygone const*, CDbVecteursObjectTable*,
+                                           bool, short)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void CDbKivSvgGenerator::exportContour(QDomElement&, CDbTissusObject*, CDbPolygone*, bool, bool, bool)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+} // namespace KivSystem
