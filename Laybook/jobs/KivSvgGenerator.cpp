@@ -3,9 +3,13 @@
 #include "KivCore/core/Exceptions.h"
 #include "KivCore/plugins/PlotManager.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/settings/GeneralPlotOptions.h"
 #include "Laybook/marker/settings/MarkerOptions.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "Laybook/marker/text/TextObject.h"
+#include "Laybook/marker/text/TextObjectIter.h"
 #include "Laybook/support/TextMetrics.h"
 
 #include <QDomText>
@@ -315,6 +319,42 @@ void Plot_Avoir_Longueur_Frame(double* length)
 {
     KIV_ASSERT(length != nullptr);
     *length = 1.0;
+}
+
+void formatPieceInfo(CDbPieceObject* piece, QString& info)
+{
+    KIV_ASSERT(piece != nullptr);
+    CDbMarkerOptions const& options = Current_Plotting_Options_Marker();
+    QString identifier;
+    piece->Concatene_Piece_Info_String(identifier, options.Option(e_Info_Piece_5), CDbPieceInfo::e_Info_Identifiant,
+                                       true);
+    QString fabric;
+    piece->Concatene_Piece_Info_String(fabric, options.Option(e_Info_Piece_6), CDbPieceInfo::e_Info_Tissu, true);
+    for (QString const* item : {&fabric, &identifier}) {
+        if (item->isEmpty())
+            continue;
+        // Qt 6 reads a position of -1 as the last character: test before removing.
+        int const at = info.lastIndexOf(*item);
+        if (at >= 0)
+            info.remove(at, item->size());
+        info += *item;
+    }
+}
+
+void getPieceInfoTextProperty(CDbPolygone* polygon, short& size, double& angle, QFlags<Qt::AlignmentFlag>& alignment)
+{
+    KIV_ASSERT(polygon != nullptr);
+    alignment = Qt::AlignHCenter | Qt::AlignBottom;
+    if (polygon->Textes == nullptr)
+        return;
+    CDbTextPolyTableIter texts(*polygon);
+    CDbTextObject* text = nullptr;
+    if (!texts.Suivant(&text) || text == nullptr || text->Lignes.join(QString()).isEmpty())
+        return;
+    if (text->Taille_Lettre != 18)
+        size = text->Taille_Lettre;
+    angle = text->Angle;
+    alignment = QFlags<Qt::AlignmentFlag>(text->Alignement);
 }
 
 } // namespace KivSystem

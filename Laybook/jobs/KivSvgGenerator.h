@@ -157,5 +157,12 @@ double Demi_Hauteur();
 bool Doit_Tracer_Reperes(double length, float percent);
 // AssertionError for a null out pointer.
 void Plot_Avoir_Longueur_Frame(double* length);
+// Moves the identifier and fabric items of the piece (when the marker plot options
+// show them) to the end of the text, the fabric before the identifier.
+// AssertionError for a null piece.
+void formatPieceInfo(CDbPieceObject* piece, QString& info);
+// Centred at the bottom, unless the polygon's first text has lines: then its size
+// (unless 18), angle and alignment. AssertionError for a null polygon.
+void getPieceInfoTextProperty(CDbPolygone* polygon, short& size, double& angle, QFlags<Qt::AlignmentFlag>& alignment);
 
 } // namespace KivSystem
