@@ -21,6 +21,9 @@
 
 #include <utility>
 
+class Groupe_Objet;
+class t_Punch_Carac;
+
 namespace KivSystem {
 
 struct PlotterInfo;
@@ -104,6 +107,44 @@ public:
     // The closed triangle of a repeat mark pointing at (x, y), 1.5 deep and 2 wide.
     static QVector<QPointF> exportMarkX(bool before, double x, double y);
     static QVector<QPointF> exportMarkY(double x, double y, bool before);
+
+    // Contours and notches.
+    void exportOutlineSection(QDomElement& parent, QVector<QPointF> points, QString const& liftPlunge);
+    void exportNotch(QDomElement& parent, CDbMarkPointObject const& point, int index);
+    void exportSimpleNotch(QDomElement& parent, SvgOptions const& options, double x, double y, double dx, double dy);
+    void exportDoubleNotch(QDomElement& parent, SvgOptions const& options, double x, double y, double dx, double dy);
+    void exportVNotch(QDomElement& parent, SvgOptions const& options, double x, double y, double dx, double dy);
+    void exportVectorGroups(QDomElement& parent, SvgOptions const& options, CDbVecteursObjectTable* points,
+                            CDbPolygone* polygon);
+    void exportVMark(QDomElement& parent, SvgOptions const& options, double x, double y);
+
+    // Marks, framing, layer separations, plaid and swatches.
+    std::pair<double, double> getGuidelineOffset(CDbMarkerDrawing const* drawing, CDbTissusObject* fabric,
+                                                 short* error);
+    std::pair<double, double> getOutsideOffset(CDbMarkerDrawing const* drawing, CDbTissusObject* fabric,
+                                               bool withTexts);
+    void exportLinesSeparationLayers(QDomElement& parent, SvgOptions const& options, CDbMarkerDrawing const* drawing,
+                                     CDbTissusObject* fabric, short* error);
+    void exportCadrageTissusMultilayers(QDomElement& parent, SvgOptions const& options, CDbMarkerDrawing const* drawing,
+                                        CDbTissusObject* fabric);
+    void exportPlaidStripes(QDomElement& parent, SvgOptions const& options, CDbMarkerDrawing const* drawing,
+                            CDbTissusObject* fabric, short* error);
+    void exportPropageEchantillon(QDomElement& parent, SvgOptions const& options, CDbMarkerDrawing const* drawing,
+                                  CDbTissusObject* fabric, short mode, short layer, double start, double end,
+                                  short* error);
+    void exportMarkRepeatedly(QDomElement& parent, SvgOptions const& options, CDbMarkerDrawing const* drawing,
+                              CDbTissusObject* fabric);
+    void exportMarkIntY(QDomElement& parent, SvgOptions const& options, double x, double y, bool farEdge);
+
+    // Punch holes and drills.
+    void exportPoinconKIV(QDomElement& parent, SvgOptions const& options, double x, double y);
+    void exportUserPunchHole(QDomElement& parent, SvgOptions const& options, double x, double y, t_Punch_Carac* record);
+
+    // Guide lines and the grain line.
+    void exportGuideLine(QDomElement& parent, SvgOptions const& options, CDbMarkerDrawing const* drawing,
+                         CDbTissusObject* fabric, short textSize, double, bool, short* error);
+    void exportRightLine(QDomElement& parent, SvgOptions const& options, Groupe_Objet* group,
+                         CDbMarkPointObject const& centre, CDbPolygone* polygon);
 
     // A refused element is the null element.
     QDomElement polylineToSvg(SvgOptions const& options, QVector<QPointF>& points);

@@ -27,4 +27,38 @@ void CDbKivSvgGenerator::exportContour(QDomElement&, CDbTissusObject*, CDbPolygo
     KIV_NOT_BUILT_YET();
 }
 
+void CDbKivSvgGenerator::exportOutlineSection(QDomElement&, QVector<QPointF>, QString const&)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void CDbKivSvgGenerator::exportNotch(QDomElement&, CDbMarkPointObject const&, int)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void CDbKivSvgGenerator::exportSimpleNotch(QDomElement&, SvgOptions const&, double, double, double, double)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void CDbKivSvgGenerator::exportDoubleNotch(QDomElement&, SvgOptions const&, double, double, double, double)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void CDbKivSvgGenerator::exportVNotch(QDomElement&, SvgOptions const&, double, double, double, double)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void CDbKivSvgGenerator::exportVectorGroups(QDomElement&, SvgOptions const&, CDbVecteursObjectTable*, CDbPolygone*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void CDbKivSvgGenerator::exportVMark(QDomElement&, SvgOptions const&, double, double)
+{
+    KIV_NOT_BUILT_YET();
+}
 } // namespace KivSystem
