@@ -108,6 +108,11 @@ public:
     static QVector<QPointF> exportMarkX(bool before, double x, double y);
     static QVector<QPointF> exportMarkY(double x, double y, bool before);
 
+    // A straight "text" element at the position (offset added on request, scaled on
+    // request); not appended. The second string is not read.
+    QDomElement textToSvg(SvgOptions const& options, QString text, QString, double size, QPointF position, double angle,
+                          bool addOffset, QFlags<Qt::AlignmentFlag> alignment, bool scale);
+
     // Contours and notches.
     void exportOutlineSection(QDomElement& parent, QVector<QPointF> points, QString const& liftPlunge);
     void exportNotch(QDomElement& parent, CDbMarkPointObject const& point, int index);
@@ -204,6 +209,11 @@ void Plot_Avoir_Longueur_Frame(double* length);
 void formatPieceInfo(CDbPieceObject* piece, QString& info);
 // Centred at the bottom, unless the polygon's first text has lines: then its size
 // (unless 18), angle and alignment. AssertionError for a null polygon.
+// Each cuts the text at a blank into head and the rest (which keeps the blank) and
+// answers true, or copies the whole text into head and answers false. Split_texte
+// leaves about 20 characters after the cut; Decouper_texte cuts near the middle.
+bool Split_texte(QString& text, QString& head);
+bool Decouper_texte(QString& text, QString& head);
 void getPieceInfoTextProperty(CDbPolygone* polygon, short& size, double& angle, QFlags<Qt::AlignmentFlag>& alignment);
 
 } // namespace KivSystem
