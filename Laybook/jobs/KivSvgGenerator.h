@@ -33,6 +33,7 @@ class CDbMarkerDrawing;
 class CDbMarkPointObject;
 class CDbPieceObject;
 class CDbPolygone;
+class CDbTextObject;
 class CDbTissusObject;
 class CDbVecteursObjectTable;
 template <class Table, class Element>
@@ -112,6 +113,9 @@ public:
     // request); not appended. The second string is not read.
     QDomElement textToSvg(SvgOptions const& options, QString text, QString, double size, QPointF position, double angle,
                           bool addOffset, QFlags<Qt::AlignmentFlag> alignment, bool scale);
+    // Writes one marker text under the parent: a straight text, or a path text and the
+    // path it follows. Every call numbers the text with the next text counter.
+    void textToSvg(QDomElement& parent, SvgOptions const& options, CDbTextObject* text, bool noOffset, bool jobSize);
 
     // Contours and notches.
     void exportOutlineSection(QDomElement& parent, QVector<QPointF> points, QString const& liftPlunge);

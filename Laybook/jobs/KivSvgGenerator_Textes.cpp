@@ -1,5 +1,12 @@
 #include "Laybook/jobs/KivSvgGenerator.h"
 
+#include "KivCore/core/Exceptions.h"
+#include "Laybook/marker/settings/GeneralPlotOptions.h"
+#include "Laybook/marker/text/TextObject.h"
+#include "Laybook/pattern/points/Point_KIV.h"
+
+#include <algorithm>
+
 namespace KivSystem {
 
 namespace {
@@ -11,6 +18,30 @@ QString horizontalAlignment(QFlags<Qt::AlignmentFlag> alignment)
     if (alignment & Qt::AlignRight)
         return QStringLiteral("right");
     return QStringLiteral("center");
+}
+
+QString verticalAlignment(QFlags<Qt::AlignmentFlag> alignment)
+{
+    if (alignment & Qt::AlignTop)
+        return QStringLiteral("below");
+    if (alignment & Qt::AlignBottom)
+        return QStringLiteral("above");
+    return QStringLiteral("middle");
+}
+
+// Left and right exchange, top and bottom exchange.
+QFlags<Qt::AlignmentFlag> mirrored(QFlags<Qt::AlignmentFlag> alignment)
+{
+    QFlags<Qt::AlignmentFlag> result = alignment & ~(Qt::AlignLeft | Qt::AlignRight | Qt::AlignTop | Qt::AlignBottom);
+    if (alignment & Qt::AlignLeft)
+        result |= Qt::AlignRight;
+    if (alignment & Qt::AlignRight)
+        result |= Qt::AlignLeft;
+    if (alignment & Qt::AlignTop)
+        result |= Qt::AlignBottom;
+    if (alignment & Qt::AlignBottom)
+        result |= Qt::AlignTop;
+    return result;
 }
 
 bool cutAt(QString& text, QString& head, int at)
@@ -40,6 +71,55 @@ QDomElement CDbKivSvgGenerator::textToSvg(SvgOptions const& options, QString tex
     element.setAttribute(QStringLiteral("horzAlign"), horizontalAlignment(alignment));
     element.appendChild(curDomDoc().createTextNode(text));
     return element;
+}
+
+void CDbKivSvgGenerator::textToSvg(QDomElement& parent, SvgOptions const& options, CDbTextObject* text, bool noOffset,
+                                   bool jobSize)
+{
+    KIV_ASSERT(text != nullptr);
+    ++mTextCounter;
+    QString const lines = text->Lignes.join(QLatin1Char('\n'));
+    double size = text->Taille_Lettre;
+    if (jobSize && text->Taille_Lettre == 18)
+        size = Current_Plotting_Options_General().Taille_Texte;
+    std::pair<double, double> const offset = noOffset ? std::make_pair(0.0, 0.0) : getOffset();
+    QFlags<Qt::AlignmentFlag> alignment(text->Alignement);
+
+    if (text->Chemin.size() < 2) {
+        QPointF const at(text->Centre.x + offset.first, text->Centre.y + offset.second);
+        parent.appendChild(textToSvg(options, lines, QString(), size, at, text->Angle, false, alignment, true));
+        return;
+    }
+
+    // The path is drawn displaced by the anchor minus its origin; the generator's
+    // offset does not apply to it.
+    QVector<QPointF> points;
+    for (t_Point_KIV const* point : text->pathPoints())
+        points << QPointF(point->x + text->Centre.x - text->Origine_Chemin.x,
+                          point->y + text->Centre.y - text->Origine_Chemin.y);
+    if (!points.isEmpty() && points.first().x() > points.last().x()) {
+        std::reverse(points.begin(), points.end());
+        alignment = mirrored(alignment);
+    }
+    QDomElement element = curDomDoc().createElement(QStringLiteral("text"));
+    element.setAttribute(QStringLiteral("fontSize"), QString::number(size));
+    element.setAttribute(QStringLiteral("tool"), tool());
+    element.setAttribute(QStringLiteral("fontFamily"), fontType());
+    element.setAttribute(QStringLiteral("horzAlign"), horizontalAlignment(alignment));
+    element.setAttribute(QStringLiteral("vertAlign"), verticalAlignment(alignment));
+    element.setAttribute(QStringLiteral("path"), QString::number(mTextCounter));
+    element.appendChild(curDomDoc().createTextNode(lines));
+    parent.appendChild(element);
+
+    // The path is drawn with no tool; the pen comes back on every exit.
+    struct PenRestorer
+    {
+        short& pen;
+        short const saved;
+        ~PenRestorer() { pen = saved; }
+    } restorer{mCurrentPen, mCurrentPen};
+    mCurrentPen = -1;
+    parent.appendChild(PathToSvg(options, points, QString(), true, true, false));
 }
 
 bool Split_texte(QString& text, QString& head)
