@@ -34,6 +34,7 @@ class CDbMarkPointObject;
 class CDbPieceObject;
 class CDbPolygone;
 class CDbTextObject;
+class CDbTextObjectIter;
 class CDbTissusObject;
 class CDbVecteursObjectTable;
 template <class Table, class Element>
@@ -116,6 +117,12 @@ public:
     // Writes one marker text under the parent: a straight text, or a path text and the
     // path it follows. Every call numbers the text with the next text counter.
     void textToSvg(QDomElement& parent, SvgOptions const& options, CDbTextObject* text, bool noOffset, bool jobSize);
+    // Writes the texts the iterator yields that lie within end once moved by start
+    // along X: all of them, or those of work section 1. skipFirst passes over the
+    // first text and writes the others without the offset. AssertionError for a
+    // missing iterator.
+    void exportTexts(QDomElement& parent, SvgOptions const& options, CDbTextObjectIter* texts, double start, double end,
+                     bool all, bool skipFirst);
 
     // Contours and notches.
     void exportOutlineSection(QDomElement& parent, QVector<QPointF> points, QString const& liftPlunge);

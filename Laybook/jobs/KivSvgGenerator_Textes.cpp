@@ -1,11 +1,14 @@
 #include "Laybook/jobs/KivSvgGenerator.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/marker/settings/GeneralPlotOptions.h"
 #include "Laybook/marker/text/TextObject.h"
+#include "Laybook/marker/text/TextObjectIter.h"
 #include "Laybook/pattern/points/Point_KIV.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace KivSystem {
 
@@ -120,6 +123,27 @@ void CDbKivSvgGenerator::textToSvg(QDomElement& parent, SvgOptions const& option
     } restorer{mCurrentPen, mCurrentPen};
     mCurrentPen = -1;
     parent.appendChild(PathToSvg(options, points, QString(), true, true, false));
+}
+
+void CDbKivSvgGenerator::exportTexts(QDomElement& parent, SvgOptions const& options, CDbTextObjectIter* texts,
+                                     double start, double end, bool all, bool skipFirst)
+{
+    KIV_ASSERT(texts != nullptr);
+    CDbTextObject* text = nullptr;
+    if (skipFirst && !texts->Suivant(&text))
+        return;
+    while (texts->Suivant(&text)) {
+        KIV_ASSERT(text != nullptr);
+        if (!all && text->getWorkSection() != 1)
+            continue;
+        if (end < start + text->boundingRealRect().Droite)
+            continue;
+        // The clone goes on every exit, a failed write included.
+        std::unique_ptr<CDbMarkerObject> copy(text->clone(false));
+        auto* clone = static_cast<CDbTextObject*>(copy.get());
+        clone->Centre.x += start;
+        textToSvg(parent, options, clone, skipFirst, false);
+    }
 }
 
 bool Split_texte(QString& text, QString& head)

@@ -1,8 +1,10 @@
 #include "tests/Laybook/jobs/JobDocumentSupport.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/marker/text/TextObject.h"
+#include "Laybook/marker/text/TextObjectIter.h"
 #include "Laybook/pattern/points/Point_KIV.h"
 #include "tests/Laybook/FakeTextMetrics.h"
 
@@ -169,4 +171,91 @@ TEST(JobTexts, MarkerTextsStraightAndAlongPaths)
     job.appendChild(secondParent);
     JobTest::expectWellFormedJob(generator.curDomDoc());
     EXPECT_THROW(generator.textToSvg(parent, options, nullptr, false, false), AssertionError);
+}
+
+namespace {
+
+// A polygon owning straight texts "T1", "T2", ... at x = 0, 10, 20, ... in the given
+// work sections.
+std::unique_ptr<CDbPolygone> polygonWithTexts(std::vector<short> const& sections)
+{
+    auto polygon = std::make_unique<CDbPolygone>(0, 0, 0, 0);
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        auto* text = new CDbTextObject;
+        text->Lignes = QStringList{QStringLiteral("T%1").arg(i + 1)};
+        text->Centre.x = 10.0 * double(i);
+        text->setWorkSection(sections[i]);
+        Mk_Ajouter_Texte_A_Liste_De_Texte(polygon->Textes, text, false);
+    }
+    return polygon;
+}
+
+QStringList writtenTexts(QDomElement const& parent)
+{
+    QStringList texts;
+    for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        texts << e.text() + QLatin1Char('@') + e.attribute(QStringLiteral("x"));
+    return texts;
+}
+
+class FailingGenerator : public JobTest::TestGenerator
+{
+public:
+    QString tool() const override { throw AssertionError(QStringLiteral("no tool")); }
+};
+
+} // namespace
+
+TEST(JobTexts, TextsOfAnIterator)
+{
+    CDbMarkerShareGlobales::Reset_Instance();
+    LaybookTest::ScopedTextMetrics metrics;
+    JobTest::TestGenerator generator;
+    generator.createDomDocument(QStringLiteral("J"));
+    generator.setOffset({1000, 0});
+    SvgOptions const options;
+    auto const polygon = polygonWithTexts({1, 2, 1, 1});
+    double const lastRight = [&] {
+        CDbTextPolyTableIter texts(*polygon);
+        CDbTextObject* text = nullptr;
+        double right = 0;
+        while (texts.Suivant(&text))
+            right = text->boundingRealRect().Droite;
+        return right;
+    }();
+
+    struct Row
+    {
+        double start;
+        double end;
+        bool all;
+        bool skipFirst;
+        QStringList expected;
+    };
+    const Row rows[] = {
+        {5, 5 + lastRight, false, false, {"T1@1005", "T3@1025", "T4@1035"}},
+        {5, 5 + lastRight - 0.001, false, false, {"T1@1005", "T3@1025"}}, // T4 ends beyond the layer
+        {5, 5 + lastRight, true, false, {"T1@1005", "T2@1015", "T3@1025", "T4@1035"}},
+        {5, 5 + lastRight, true, true, {"T2@15", "T3@25", "T4@35"}},
+    };
+    for (auto const& row : rows) {
+        QDomElement parent = generator.curDomDoc().createElement(QStringLiteral("g"));
+        CDbTextPolyTableIter texts(*polygon);
+        generator.exportTexts(parent, options, &texts, row.start, row.end, row.all, row.skipFirst);
+        EXPECT_EQ(writtenTexts(parent), row.expected) << row.end << row.all << row.skipFirst;
+    }
+    // The marker's texts stay where they were.
+    CDbTextPolyTableIter texts(*polygon);
+    CDbTextObject* first = nullptr;
+    ASSERT_TRUE(texts.Suivant(&first));
+    EXPECT_EQ(first->Centre.x, 0.0);
+
+    QDomElement parent;
+    EXPECT_THROW(generator.exportTexts(parent, options, nullptr, 0, 0, true, false), AssertionError);
+
+    // A failing write frees the clone (the sanitizer's leak check sees it).
+    FailingGenerator failing;
+    failing.createDomDocument(QStringLiteral("J"));
+    CDbTextPolyTableIter again(*polygon);
+    EXPECT_THROW(failing.exportTexts(parent, options, &again, 0, 1e9, true, false), AssertionError);
 }
