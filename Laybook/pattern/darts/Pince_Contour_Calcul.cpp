@@ -12,6 +12,7 @@
 #include "Laybook/containers/Trieur_Liste.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/pattern/darts/Capucin.h"
+#include "Laybook/pattern/darts/Listes_Copie_Capucin.h"
 #include "Laybook/pattern/grading/Gradation.h"
 #include "Laybook/pattern/grading/Gradation_Vecteur.h"
 #include "Laybook/pattern/iterators/Iter_KIVSt.h"
@@ -127,21 +128,6 @@ std::vector<t_Point_KIV*> vecteursDesTailles(t_Pince_Contour* pince)
     }
     return vecteurs;
 }
-
-// The copy lists of one calculation, freed with the copies they own on every path.
-struct t_Listes_Copie
-{
-    explicit t_Listes_Copie(t_Capucin* capucin) : Capucin(capucin) {}
-    t_Listes_Copie(t_Listes_Copie const&) = delete;
-    t_Listes_Copie& operator=(t_Listes_Copie const&) = delete;
-    ~t_Listes_Copie() { Capucin->Detruire_Copie_Capucin(&Copies); }
-
-    t_Capucin* Capucin;
-    // K: copies of the cap's stretch, owned.
-    t_Liste_VoidPtr Copies;
-    // H: the stretch's present vectors, the outline's.
-    t_Liste_VoidPtr Presents;
-};
 
 } // namespace
 
@@ -580,7 +566,7 @@ void t_Pince_Contour::Calculer_Pince(Groupe_Objet* groupe, Gabarit_Objet* gabari
     t_Point_KIV* const b1 = capucin->V_Ferme;
     t_Point_KIV* const b2 = capucin->V_Autre;
     PIC_Ajuster_Des_Vecteurs_Copie_Nuls(this);
-    t_Listes_Copie listes(capucin);
+    t_Listes_Copie_Capucin listes(capucin);
     t_Liste_VoidPtr* copies = &listes.Copies;
     t_Liste_VoidPtr* presents = &listes.Presents;
     bool const sens = PIC_Get_Sens_Contour(this, 2);

@@ -530,3 +530,12 @@ void Retire_Lien_Des_Arbres_De_Traits(Groupe_Objet* groupe, Lien_Objet* lien)
 {
     delete Retirer_Trait_De_Groupe(groupe, lien);
 }
+
+void Rafraichir_Arbres_De_Traits(Groupe_Objet* groupe)
+{
+    KIV_ASSERT(groupe != nullptr);
+    if (groupe->Arbres_Traits == nullptr)
+        return;
+    for (t_Elem<t_Trait_Arbre*>* c = groupe->Arbres_Traits->Get_Premier_Elem(); c != nullptr; c = c->Suivant)
+        c->Valeur->Transmettre_Nouvelle_Distance();
+}

@@ -168,8 +168,11 @@ void Skip_Squelette(QDataStream& stream)
     repeter(stream, lireInt16(stream), [&stream] { KivSystem::skipBytes(stream, 14); });
 }
 
-void Skip_Gabarit_Ancien_Controle(QDataStream& stream, short)
+void Skip_Gabarit_Ancien_Controle(QDataStream& stream, short version)
 {
+    // Only records below version 200 carry the block.
+    if (version >= 200)
+        return;
     switch (lireInt16(stream)) {
     case 1:
     case 2:

@@ -763,11 +763,3 @@ void PLI_Gab_Placer_Centres_Lus(Gabarit_Objet* gabarit, int version)
         }
     }
 }
-
-// ---------------------------------------------------------------------------------
-// Calculation per size: not built yet.
-
-void PLI_Ajuster_Vecteurs_Copie(t_Pli*)
-{
-    KIV_NOT_BUILT_YET();
-}

@@ -70,6 +70,13 @@ struct t_Donnees_Temp_Couture
     CDbID Id_Courbe = CDbID::ID_Inconnu;
 };
 
+// Frees an entry with the vectors it still holds: an entry not yet placed owns its
+// ends and control vector; placing hands the ends to the outline and clears them.
+struct t_Detruire_Donnees_Temp_Couture
+{
+    void operator()(t_Donnees_Temp_Couture* donnees) const;
+};
+
 class t_Createur_Couture;
 template <class T>
 class t_NIntListe;

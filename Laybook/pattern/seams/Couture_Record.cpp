@@ -98,17 +98,6 @@ struct DetruireSegment
 };
 using t_Segment_Lu = std::unique_ptr<Lien_Objet, DetruireSegment>;
 
-// An entry not yet handed to the outline reader goes with the vectors read into it.
-struct DetruireDonnees
-{
-    void operator()(t_Donnees_Temp_Couture* donnees) const
-    {
-        for (t_Point_KIV* vecteur : {donnees->Vecteur_Interne_1, donnees->Vecteur_Interne_2, donnees->Vecteur_Controle})
-            delete vecteur;
-        delete donnees;
-    }
-};
-
 // A curve not yet on its segment goes with its control vector and inner vectors.
 struct DetruireCourbe
 {
@@ -230,6 +219,13 @@ void t_Couture::write(QDataStream& stream, int version, Gabarit_Objet const* gab
     ecrireBooleen(stream, Est_Notch_For_Value_2);
 }
 
+void t_Detruire_Donnees_Temp_Couture::operator()(t_Donnees_Temp_Couture* donnees) const
+{
+    for (t_Point_KIV* vecteur : {donnees->Vecteur_Interne_1, donnees->Vecteur_Interne_2, donnees->Vecteur_Controle})
+        delete vecteur;
+    delete donnees;
+}
+
 void t_Couture::read(QDataStream& stream, int version, Gabarit_Objet* gabarit,
                      t_NIntListe<t_Donnees_Temp_Couture*>& donnees)
 {
@@ -244,7 +240,7 @@ void t_Couture::read(QDataStream& stream, int version, Gabarit_Objet* gabarit,
         segment->Set_Num_ID(lireIdentifiant(stream));
     }
 
-    std::unique_ptr<t_Donnees_Temp_Couture, DetruireDonnees> entree(new t_Donnees_Temp_Couture());
+    std::unique_ptr<t_Donnees_Temp_Couture, t_Detruire_Donnees_Temp_Couture> entree(new t_Donnees_Temp_Couture());
     if (version > k_Version_Lieux) {
         t_Point_KIV* const v1 = lireLieu(stream, gabarit);
         t_Point_KIV* const v2 = lireLieu(stream, gabarit);

@@ -86,3 +86,76 @@ TEST(Courbe_Manip, InnerPointsGoInBetweenTheEndsAndOutAgain)
     EXPECT_THROW(t_Courbe_Manip::Insere_Points_Interieurs(nullptr, g), AssertionError);
     EXPECT_THROW(t_Courbe_Manip::Detache_Points_Interieurs(ecart, nullptr), AssertionError);
 }
+
+// A curve is attached between two neighbours, in either order, at the head of the
+// curve list, and detached again by joining its ends; every refusal leaves the
+// contour and the list as they were.
+TEST(Gabarit_Manip, AttachingAndDetachingACurve)
+{
+    for (bool inverse : {false, true}) {
+        SCOPED_TRACE(inverse ? "ends against the contour" : "ends along the contour");
+        PatternFixture f;
+        Gabarit_Objet* g = f.outline({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+        Points const v = PatternFixture::ring(g);
+        Courbe_Objet* deja = f.curve(g, v[3], t_Point2D(-5, 5), v[0]);
+        Points const avant = PatternFixture::ring(g);
+        std::unique_ptr<Courbe_Objet, CurveDeleter> courbe(inverse ? new Courbe_Objet(v[2], t_Point2D(15, 5), v[1])
+                                                                   : new Courbe_Objet(v[1], t_Point2D(15, 5), v[2]));
+
+        t_Gabarit_Manip::Attacher_Courbe(g, courbe.get());
+        EXPECT_EQ(g->Premiere_Courbe, courbe.get());
+        EXPECT_EQ(courbe->Courbe_Suivante, deja);
+        EXPECT_TRUE(PatternFixture::ringIsConsistent(g));
+        EXPECT_EQ(PatternFixture::ring(g).size(), avant.size() + 8);
+        EXPECT_EQ(courbe->Vecteurs[1]->Vecteur_Precedent == courbe->Vecteurs[0], !inverse);
+        EXPECT_EQ(courbe->Vecteurs[8]->Vecteur_Suivant == courbe->Vecteurs[9], !inverse);
+
+        t_Point_KIV* const interne = courbe->Vecteurs[inverse ? 8 : 1];
+        t_Gabarit_Manip::Detacher_Courbe(g, *courbe);
+        EXPECT_EQ(PatternFixture::ring(g), avant);
+        EXPECT_TRUE(PatternFixture::ringIsConsistent(g));
+        EXPECT_EQ(g->Premiere_Courbe, deja);
+        EXPECT_EQ(deja->Courbe_Suivante, nullptr);
+        EXPECT_EQ(interne->Vecteur_Precedent, v[1]) << "the inner points keep their own links";
+    }
+}
+
+TEST(Gabarit_Manip, RefusedCurves)
+{
+    PatternFixture f;
+    Gabarit_Objet* g = f.outline({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    Points const v = PatternFixture::ring(g);
+    Courbe_Objet* deja = f.curve(g, v[3], t_Point2D(-5, 5), v[0]);
+    Points const avant = PatternFixture::ring(g);
+    struct Row
+    {
+        char const* name;
+        t_Point_KIV* debut;
+        t_Point_KIV* fin;
+    };
+    t_Point_KIV* const ailleurs = f.loosePoint(50, 50);
+    for (Row const& row :
+         {Row{"first end off the contour", ailleurs, v[1]}, Row{"second end off the contour", v[1], ailleurs},
+          Row{"an end inside another curve", deja->Vecteurs[8], v[0]},
+          Row{"ends that are no neighbours", v[0], v[2]}}) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<Courbe_Objet, CurveDeleter> courbe(new Courbe_Objet(row.debut, t_Point2D(5, 5), row.fin));
+        EXPECT_EQ(KivTest::thrownText<FatalError>([&] { t_Gabarit_Manip::Attacher_Courbe(g, courbe.get()); }),
+                  "Additional curve error.");
+        EXPECT_EQ(PatternFixture::ring(g), avant);
+        EXPECT_EQ(g->Premiere_Courbe, deja);
+        EXPECT_EQ(deja->Courbe_Suivante, nullptr);
+    }
+    EXPECT_EQ(KivTest::thrownText<FatalError>([&] { t_Gabarit_Manip::Attacher_Courbe(g, deja); }),
+              "Additional curve error.")
+        << "a curve already held";
+    EXPECT_EQ(PatternFixture::ring(g), avant);
+
+    std::unique_ptr<Courbe_Objet, CurveDeleter> absente(new Courbe_Objet(v[1], t_Point2D(15, 5), v[2]));
+    EXPECT_EQ(KivTest::thrownText<FatalError>([&] { t_Gabarit_Manip::Detacher_Courbe(g, *absente); }),
+              "Curve is not in the list.");
+    EXPECT_EQ(PatternFixture::ring(g), avant);
+    EXPECT_THROW(t_Gabarit_Manip::Attacher_Courbe(nullptr, absente.get()), AssertionError);
+    EXPECT_THROW(t_Gabarit_Manip::Attacher_Courbe(g, nullptr), AssertionError);
+    EXPECT_THROW(t_Gabarit_Manip::Detacher_Courbe(nullptr, *absente), AssertionError);
+}

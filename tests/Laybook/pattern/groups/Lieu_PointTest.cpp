@@ -16,6 +16,7 @@
 #include "Laybook/pattern/points/Point_KIV.h"
 #include "tests/Laybook/PatternFixtures.h"
 #include "tests/Laybook/PatternStructures.h"
+#include "tests/Laybook/pattern/pleats/PleatFixture.h"
 #include "tests/support/Throws.h"
 
 #include <gtest/gtest.h>
@@ -261,4 +262,31 @@ TEST(GroupVectors, PassesOnVectorTypes)
     EXPECT_EQ(libre_on->Type_Vecteur, 1);
     EXPECT_EQ(v[2]->Type_Vecteur, 2);
     EXPECT_THROW(Gr_Nettoyer_Type_Vecteurs_Groupe(nullptr), AssertionError);
+}
+
+// A pleat among the objects gets its four base copies: made where missing,
+// refreshed where there, and deselected either way.
+TEST(GroupVectors, PleatCopiesAdjustedFromAList)
+{
+    LaybookTest::PleatOutline p(true, false);
+    t_Pli* pli = p.a;
+    pli->Cote_1.Copie_Base_1 = Copie_Le_Vecteur(p.v(2));
+    *pli->Cote_1.Copie_Base_1 = t_Point2D(-50, -50);
+    pli->Cote_1.Copie_Base_1->Selectionner(true);
+    t_NIntListe<t_Objet_KIV*> objets;
+    objets.Ajouter_Fin(pli);
+    Ajuster_Vecteurs_Copie(objets);
+    struct Row
+    {
+        t_Point_KIV* copie;
+        t_Point_KIV* base;
+    };
+    for (Row const& row : {Row{pli->Cote_1.Copie_Base_1, p.v(2)}, Row{pli->Cote_1.Copie_Base_2, p.v(4)},
+                           Row{pli->Cote_2.Copie_Base_1, p.v(6)}, Row{pli->Cote_2.Copie_Base_2, p.v(8)}}) {
+        ASSERT_NE(row.copie, nullptr);
+        EXPECT_NE(row.copie, row.base);
+        EXPECT_EQ(row.copie->x, row.base->x);
+        EXPECT_EQ(row.copie->y, row.base->y);
+        EXPECT_FALSE(row.copie->Selection);
+    }
 }

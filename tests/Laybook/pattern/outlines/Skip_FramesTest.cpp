@@ -202,6 +202,12 @@ TEST_F(SkipFrames, ObsoleteControlBlock)
         b.i16(c.first).raw(c.second);
         EXPECT_EQ(consumed(b, [](QDataStream& s) { Skip_Gabarit_Ancien_Controle(s, 150); }), b.size()) << c.first;
     }
+    // Only records below 200 carry it.
+    Bytes b;
+    b.i16(1).raw(50);
+    EXPECT_EQ(consumed(b, [](QDataStream& s) { Skip_Gabarit_Ancien_Controle(s, 199); }), b.size());
+    for (short version : {200, 5000})
+        EXPECT_EQ(consumed(b, [version](QDataStream& s) { Skip_Gabarit_Ancien_Controle(s, version); }), 0) << version;
 }
 
 TEST_F(SkipFrames, FormulaTreeElements)

@@ -98,14 +98,22 @@ public:
     // centre as contour indexes, 0 for none.
     t_Pli* pleat(std::vector<int> const& side_1, std::vector<int> const& side_2)
     {
+        return hangPleat(g, made, side_1, side_2);
+    }
+
+    // The same on any outline whose contour vectors are listed in order.
+    static t_Pli* hangPleat(Gabarit_Objet* gabarit, std::vector<t_Point_KIV*> const& contour,
+                            std::vector<int> const& side_1, std::vector<int> const& side_2)
+    {
         t_Pli* pli = PLI_Nouveau_Pli();
         for (short cote = 1; cote <= 2; ++cote) {
             std::vector<int> const& places = cote == 1 ? side_1 : side_2;
             short const positions[] = {1, 2, 6};
-            for (int k = 0; k < 3; ++k)
-                PLI_Set_Vecteur(pli, cote, positions[k], places[k] != 0 ? v(places[k]) : nullptr);
+            for (std::size_t k = 0; k < 3; ++k)
+                PLI_Set_Vecteur(pli, cote, positions[k],
+                                places[k] != 0 ? contour[std::size_t(places[k] - 1)] : nullptr);
         }
-        PLI_Gab_Ajouter_Pli_Fin(g, pli);
+        PLI_Gab_Ajouter_Pli_Fin(gabarit, pli);
         return pli;
     }
 

@@ -21,8 +21,11 @@ using LaybookTest::Reading;
 using LaybookTest::recordBytes;
 using SeamRecordTest::Entries;
 using SeamRecordTest::idOf;
+using SeamRecordTest::oldRecord;
+using SeamRecordTest::OldSeam;
 using SeamRecordTest::SeamPiece;
 using SeamRecordTest::valueOf;
+using SeamRecordTest::writeOldPoint;
 
 namespace {
 
@@ -66,20 +69,6 @@ void fillGolden(t_Couture* couture, SeamPiece& piece)
     couture->Est_Notch_For_Value_2 = true;
 }
 
-// A plain point record as files of versions 195 to 396 hold it, by its table; the
-// point writer knows the current form only.
-void writeOldPoint(QDataStream& s, int version, float x, float y, qint32 id)
-{
-    s << qint16(1) << qint16(1) << qint16(0);
-    if (version > 389)
-        s << qint16(0);
-    s << x << y << qint16(0);
-    t_Grad_Reguliere().write(s);
-    s << 0.0f << 0.0f << 0.0f << 0.0f << 0.0f << 0.0f << 0.0f << qint16(-1);
-    if (version > 370)
-        s << id;
-}
-
 void writePoint(QDataStream& s, int version, float x, float y, qint32 id)
 {
     if (version > 396)
@@ -116,44 +105,6 @@ QByteArray handRecord(int version, bool courbe)
 }
 
 QByteArray const k_Sentinel("\x7F\x7E", 2);
-
-// One old-form record by its table; a plain seam along the bottom edge from contour
-// vector 1 to contour vector 4 by default, its internal vectors near each end.
-struct OldSeam
-{
-    short genre = 1;
-    float valeur = 1.5f;
-    bool notch = true;
-    bool follow = true;
-    bool coin_a = false;
-    bool coin_b = false;
-    float coupe = 0.0f;
-    bool coin_1 = false;
-    bool coin_2 = false;
-    qint16 ref_debut = 0;
-    qint16 ref_fin = 0;
-    qint16 debut = 1;
-    qint16 fin = 4;
-    t_Point2D a{2, 3};
-    t_Point2D b{28, 3};
-    bool courbe = false;
-};
-
-QByteArray oldRecord(OldSeam const& o, int version)
-{
-    return recordBytes([&](QDataStream& s) {
-        s << o.genre << o.valeur << qint16(o.notch);
-        if (version > 249)
-            s << qint16(o.follow) << qint16(o.coin_a);
-        s << qint16(o.coin_b) << o.coupe << qint16(o.coin_1) << qint16(o.coin_2) << o.ref_debut << o.ref_fin << o.debut
-          << o.fin;
-        writeOldPoint(s, version, float(o.a.x), float(o.a.y), 0);
-        writeOldPoint(s, version, float(o.b.x), float(o.b.y), 0);
-        s << qint16(o.courbe ? 1 : 0);
-        if (o.courbe)
-            writeOldPoint(s, version, 15, -3, 0);
-    });
-}
 
 t_Couture* readOld(SeamPiece& piece, OldSeam const& o, bool horaire, int version = 270)
 {
