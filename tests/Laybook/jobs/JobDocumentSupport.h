@@ -1,0 +1,119 @@
+#pragma once
+
+// Job documents as tests compare them. Qt writes attributes in an order that
+// changes from process to process, so documents are compared in a canonical form:
+// each element as start tag, content and end tag, its attributes sorted by name,
+// values and text escaped, nothing added. A test generator names the tool "yes" and
+// shows its state, and a structural check holds every document to the rules all
+// job documents share.
+
+#include "Laybook/jobs/KivSvgGenerator.h"
+
+#include "KivCore/plugins/PlotManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QDomNamedNodeMap>
+#include <QDomNode>
+#include <QString>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace JobTest {
+
+inline QString escaped(QString text)
+{
+    text.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    text.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    text.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    return text;
+}
+
+// The canonical form of a node and everything under it; a null node gives "".
+inline QString canonical(QDomNode const& node)
+{
+    if (node.isNull())
+        return QString();
+    if (node.isText())
+        return escaped(node.nodeValue());
+    if (node.isDocument()) {
+        QString all;
+        for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+            all += canonical(child);
+        return all;
+    }
+    if (!node.isElement())
+        return QStringLiteral("<?unexpected node?>");
+    QDomElement const element = node.toElement();
+    std::vector<std::pair<QString, QString>> attributes;
+    QDomNamedNodeMap const map = element.attributes();
+    for (int i = 0; i < map.count(); ++i)
+        attributes.emplace_back(map.item(i).nodeName(), map.item(i).nodeValue());
+    std::sort(attributes.begin(), attributes.end());
+    QString text = QLatin1Char('<') + element.tagName();
+    for (auto const& attribute : attributes)
+        text += QStringLiteral(" %1=\"%2\"").arg(attribute.first, escaped(attribute.second));
+    text += QLatin1Char('>');
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        text += canonical(child);
+    return text + QStringLiteral("</") + element.tagName() + QLatin1Char('>');
+}
+
+// The rules every job document keeps: no declaration or document type, one root
+// "plotJob" whose first child is a "jobHeader" with its four attributes, and every
+// drawing element naming a tool; a path carries a colour and one text node.
+inline void expectWellFormedJob(QDomDocument const& document)
+{
+    EXPECT_TRUE(document.doctype().isNull() || document.doctype().name().isEmpty());
+    ASSERT_EQ(document.childNodes().count(), 1);
+    QDomElement const job = document.documentElement();
+    ASSERT_EQ(job.tagName(), QStringLiteral("plotJob"));
+    QDomElement const header = job.firstChildElement();
+    ASSERT_EQ(header.tagName(), QStringLiteral("jobHeader"));
+    EXPECT_EQ(job.elementsByTagName(QStringLiteral("jobHeader")).count(), 1);
+    for (char const* name : {"clientJobRID", "fitMode", "addPartMarks", "name"})
+        EXPECT_TRUE(header.hasAttribute(QLatin1String(name))) << name;
+    EXPECT_EQ(header.attributes().count(), 4);
+    for (char const* tag : {"path", "polyline", "text"}) {
+        QDomNodeList const elements = job.elementsByTagName(QLatin1String(tag));
+        for (int i = 0; i < elements.count(); ++i) {
+            QDomElement const element = elements.item(i).toElement();
+            EXPECT_FALSE(element.attribute(QStringLiteral("tool")).isEmpty()) << tag;
+            if (QLatin1String(tag) == QLatin1String("path")) {
+                EXPECT_TRUE(element.hasAttribute(QStringLiteral("color")));
+                EXPECT_EQ(element.childNodes().count(), 1);
+                EXPECT_TRUE(element.firstChild().isText());
+            }
+        }
+    }
+}
+
+// A generator whose tool is "yes", with its state open to the test.
+class TestGenerator : public KivSystem::CDbKivSvgGenerator
+{
+public:
+    explicit TestGenerator(KivSystem::SvgOptions const& options = KivSystem::SvgOptions(),
+                           KivSystem::PlotterInfo const& plotter = KivSystem::PlotterInfo())
+        : CDbKivSvgGenerator(options, plotter)
+    {
+    }
+
+    QString tool() const override { return QStringLiteral("yes"); }
+
+    using CDbKivSvgGenerator::canvas;
+    using CDbKivSvgGenerator::mColour;
+    using CDbKivSvgGenerator::mCurrentPen;
+    using CDbKivSvgGenerator::mDotsPerCentimetre;
+    using CDbKivSvgGenerator::mHalfNotchLength;
+    using CDbKivSvgGenerator::mNotchLength;
+    using CDbKivSvgGenerator::mPunchShape;
+    using CDbKivSvgGenerator::mPunchSize;
+    using CDbKivSvgGenerator::mTextCounter;
+};
+
+} // namespace JobTest
