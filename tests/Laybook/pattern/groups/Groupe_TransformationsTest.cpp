@@ -18,6 +18,7 @@
 #include "Laybook/pattern/points/Listes_Vecteurs.h"
 #include "Laybook/pattern/points/Point_KIV.h"
 #include "Laybook/pattern/points/Rotateur.h"
+#include "Laybook/pattern/seams/Couture.h"
 #include "Laybook/pattern/text/Texte_KIV.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/pattern/groups/FullPiece.h"
@@ -159,28 +160,35 @@ TEST(GroupTransfer, AppliesToTheGroupAloneAndKeepsItsPlacement)
     EXPECT_EQ(image(*w.g->Fct_Transfert, t_Point2D(0, 0)), t_Point2D(0, 0));
 }
 
-TEST(GroupScale, UniformScaleCarriesDartAndPleatLengthsAndKeepsZero)
+TEST(GroupScale, UniformScaleCarriesSeamDartAndPleatLengthsAndKeepsZero)
 {
     struct Row
     {
         double sx;
         double sy;
+        bool coutures;
+        double couture;
         double poincon;
-        double finie;
         double pli1;
         double pli2;
     };
-    for (Row const& row : {Row{2, 2, 6, 0, 3, 8}, Row{2, 1, 3, 0, 1.5, 4}, Row{0.5, 0.5, 1.5, 0, 0.75, 2}}) {
-        SCOPED_TRACE(testing::Message() << row.sx << "," << row.sy);
+    for (Row const& row :
+         {Row{2, 2, true, 2, 6, 3, 8}, Row{2, 1, true, 1, 3, 1.5, 4}, Row{0.5, 0.5, false, 1, 1.5, 0.75, 2}}) {
+        SCOPED_TRACE(testing::Message() << row.sx << "," << row.sy << " seams " << row.coutures);
         std::unique_ptr<Groupe_Objet> g(Nouveau_Groupe(true));
         FullPiece p = fillFullPiece(g.get());
+        for (t_Couture* c = COU_Avoir_Premiere_Couture(p.outline); c != nullptr; c = COU_Avoir_Couture_Suivante(c))
+            c->Valeur_De_Couture_1 = 1;
         PIC_Set_Dist_Poincon(p.dart, 3);
         PIC_Set_Longueur_Finie(p.dart, 0);
         PLI_Set_Dist_Poincon(p.pleat, 1, 1.5);
         PLI_Set_Dist_Poincon(p.pleat, 2, 4);
-        G_Scale(p.outline, row.sx, row.sy, false);
+        G_Scale(p.outline, row.sx, row.sy, row.coutures);
+        for (t_Couture* c = COU_Avoir_Premiere_Couture(p.outline); c != nullptr; c = COU_Avoir_Couture_Suivante(c))
+            EXPECT_DOUBLE_EQ(c->Valeur_De_Couture_1, row.couture);
         EXPECT_DOUBLE_EQ(PIC_Get_Dist_Poincon(p.dart), row.poincon);
-        EXPECT_DOUBLE_EQ(PIC_Get_Longueur_Finie(p.dart), row.finie);
+        // A zero length stays zero.
+        EXPECT_DOUBLE_EQ(PIC_Get_Longueur_Finie(p.dart), 0);
         EXPECT_DOUBLE_EQ(PLI_Get_Dist_Poincon(p.pleat, 1), row.pli1);
         EXPECT_DOUBLE_EQ(PLI_Get_Dist_Poincon(p.pleat, 2), row.pli2);
     }
