@@ -72,9 +72,11 @@ endfunction()
 # Every header below the folders (paths from the repository root) must compile on
 # its own: one generated source per header, holding nothing but that header
 # included twice (the second inclusion checks its guard), compiled into an object
-# library with the include paths and definitions of LIBS. A header that leans on
-# what its includer happened to include first breaks the build at once; a new
-# header is picked up by the next build. Test builds only; nothing links.
+# library with the include paths, definitions and flags of LIBS. A header that
+# leans on what its includer happened to include first breaks the build at once; a
+# new header is picked up by the next build. Test builds only; nothing links, so
+# the sources are only parsed and checked (-fsyntax-only, no code is generated) and
+# each object file is an empty stamp (cmake/SyntaxOnlyStamp.sh).
 function(kiv_add_header_check name)
   if(NOT KIV_BUILD_TESTS)
     return()
@@ -101,7 +103,10 @@ function(kiv_add_header_check name)
     list(APPEND sources ${source})
   endforeach()
   add_library(${name} OBJECT ${sources})
-  set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  set(launcher sh ${PROJECT_SOURCE_DIR}/cmake/SyntaxOnlyStamp.sh ${CMAKE_CXX_COMPILER_LAUNCHER})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF
+    CXX_COMPILER_LAUNCHER "${launcher}")
+  target_compile_options(${name} PRIVATE -fsyntax-only)
   kiv_target_defaults(${name})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${H_LIBS})
