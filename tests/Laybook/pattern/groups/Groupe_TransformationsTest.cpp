@@ -12,6 +12,7 @@
 #include "Laybook/pattern/groups/CDbPlan.h"
 #include "Laybook/pattern/groups/Gestion_Vues.h"
 #include "Laybook/pattern/groups/Groupe_Objet.h"
+#include "Laybook/pattern/iterators/Iter_KIVSt.h"
 #include "Laybook/pattern/outlines/Droit_Fil.h"
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
 #include "Laybook/pattern/pleats/Pli.h"
@@ -28,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using KivSystem::AssertionError;
@@ -305,4 +307,25 @@ TEST(GroupGrading, TheWholeGroupWithItsTemplate)
     Gr_Change_Type_Gradation(w.g.get(), &nid, false);
     EXPECT_EQ(w.point->Gradation_Irreguliere, nullptr);
     EXPECT_EQ(w.modelePoint->Gradation_Irreguliere, nullptr);
+}
+
+TEST(GroupTranslation, EveryPointOfAFullPieceMovesOnce)
+{
+    std::unique_ptr<Groupe_Objet> g(Nouveau_Groupe(true));
+    fillFullPiece(g.get());
+    auto const positions = [&] {
+        std::vector<std::pair<t_Point_KIV*, t_Point2D>> tous;
+        t_Iter_Vecteur_Groupe points;
+        points.Debut(g.get());
+        t_Point_KIV* point = nullptr;
+        while (points.Suivant(point))
+            tous.emplace_back(point, ou(point));
+        return tous;
+    };
+    auto const avant = positions();
+    ASSERT_GT(avant.size(), 30u);
+    t_Point2D const v(0.5, -2);
+    Gr_Translation_Totale(g.get(), &v, true, e_Deplacement_Selon_Lock);
+    for (auto const& [point, position] : avant)
+        EXPECT_EQ(ou(point), t_Point2D(position.x + v.x, position.y + v.y)) << position.x << "," << position.y;
 }
