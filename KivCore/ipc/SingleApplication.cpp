@@ -13,6 +13,8 @@
 #include <QWriteLocker>
 #include <QtDebug>
 
+#include <unistd.h>
+
 namespace KivSystem {
 
 quint16 g_default_port = 0;
@@ -48,6 +50,11 @@ QString SingleApplicationPrivate::sanitizedKey(QString const& key)
 QString SingleApplicationPrivate::localName(QString const& sanitizedKey)
 {
     return QStringLiteral("_sa_") + sanitizedKey + QStringLiteral("_89FEA874");
+}
+
+QString SingleApplicationPrivate::markerKey(QString const& localName, uint userId)
+{
+    return localName + QLatin1Char('_') + QString::number(userId);
 }
 
 quint16 SingleApplicationPrivate::basePortFor(QString const& applicationName)
@@ -120,7 +127,8 @@ void SingleApplicationPrivate::initLocal(bool server)
 
 void SingleApplicationPrivate::takeMarker()
 {
-    sharedMemory = new QSharedMemory(name, QCoreApplication::instance());
+    // Each user of the machine has a marker of their own.
+    sharedMemory = new QSharedMemory(markerKey(name, uint(getuid())), QCoreApplication::instance());
     // A segment left by a holder that was killed outlives it; attaching and
     // detaching removes it when nobody else is attached, and leaves a live one be.
     if (sharedMemory->attach())
@@ -132,7 +140,7 @@ void SingleApplicationPrivate::takeMarker()
         return;
     }
     qWarning("QSharedMemory::create: %s (Used key is '%s')", sharedMemory->errorString().toUtf8().constData(),
-             name.toLatin1().constData());
+             sharedMemory->key().toLatin1().constData());
 }
 
 // Runs under the cache's write lock.

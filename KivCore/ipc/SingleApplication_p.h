@@ -27,8 +27,13 @@ public:
 
     // Keeps A-Z, a-z and 0-9; nothing left gives "SADEFAULTKEY".
     static QString sanitizedKey(QString const& key);
-    // The shared-memory key and the local-server name of a sanitised key.
+    // The local-server name of a sanitised key.
     static QString localName(QString const& sanitizedKey);
+    // The shared-memory key of the marker: the local name and the user's id. The
+    // socket is already each user's own (runtime folder, peer checked); a marker
+    // shared by every user of the machine told one user that another's program was
+    // the first instance, a peer the second could never reach.
+    static QString markerKey(QString const& localName, uint userId);
     // 10000 plus the Latin-1 bytes of the name taken as signed values, in 16 bits.
     static quint16 basePortFor(QString const& applicationName);
     // Tries 127.0.0.1 at the port with a fresh socket; true when the port is taken.

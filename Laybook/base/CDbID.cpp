@@ -29,14 +29,15 @@ CDbID CDbID::read(QDataStream& stream)
     stream >> value;
     if (stream.status() != QDataStream::Ok)
         return CDbID(0);
-    if (std::int64_t(value) >= std::int64_t(s_prochain_disponible)) {
-        const std::int64_t next = std::int64_t(value) + 1;
-        if (next > std::numeric_limits<std::int32_t>::max()) {
-            stream.setStatus(QDataStream::ReadCorruptData);
-            return ID_Inconnu;
-        }
-        s_prochain_disponible = std::int32_t(next);
+    // Identifiers count the objects one run of a program made: no real file comes
+    // near this. A larger value would raise the counter so far that every object
+    // made afterwards, for the rest of the process, ran out of numbers.
+    if (value > kPlusGrandLu) {
+        stream.setStatus(QDataStream::ReadCorruptData);
+        return ID_Inconnu;
     }
+    if (value >= s_prochain_disponible)
+        s_prochain_disponible = value + 1;
     return CDbID(value);
 }
 

@@ -20,10 +20,12 @@ public:
     CDbID(CDbID const& other) = default;
     CDbID& operator=(CDbID const& other) = default;
 
-    // Reads a stored identifier and raises the counter past it. A value the counter
-    // could not go past (2147483647) gives the unknown id, leaves the counter as it
-    // was and marks the stream ReadCorruptData; a short stream gives the unknown id.
+    // Reads a stored identifier and raises the counter past it. A value above
+    // kPlusGrandLu gives the unknown id, leaves the counter as it was and marks the
+    // stream ReadCorruptData; a short stream gives the unknown id.
     static CDbID read(QDataStream& stream);
+    // The largest identifier a file may hold: 2^30.
+    static constexpr std::int32_t kPlusGrandLu = std::int32_t(1) << 30;
     void write(QDataStream& stream) const;
     // Passes over a stored identifier; the counter is untouched.
     static void skip(QDataStream& stream);

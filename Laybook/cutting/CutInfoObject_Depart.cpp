@@ -135,9 +135,15 @@ void CDbCutInfoObject::Initialise(CDbVecteursObjectTable* contour, bool force, b
         if (copie == nullptr)
             Erreur_Inattendue();
         try {
-            // The index found on the copy is kept as it is, also when the copy lost
-            // points; later commands find the start again by its position.
-            Index_Depart = Trouver_Depart_Coin(copie, true, mirrored);
+            short const trouve = Trouver_Depart_Coin(copie, true, mirrored);
+            // Once the purge has dropped a point before it, the index found on the
+            // copy names another point of the contour (a notch, perhaps): the point
+            // is found again by its position. The closing point, which a mirrored
+            // piece starts on, is the contour's own closing point.
+            if (trouve == copie->Get_Nb_Points())
+                Index_Depart = contour->Get_Nb_Points();
+            else
+                Set_Index_Depart_Selon_Vieux_Depart(contour, (*copie)[short(trouve - 1)]);
         } catch (...) {
             Detruire_Le_Handle_Liste_De_Vecteurs(&copie);
             throw;

@@ -267,9 +267,15 @@ QVector<t_Point2D> Intersection(t_Segment const& s1, t_Segment const& s2)
         return QVector<t_Point2D>{s2.P1, s2.P2};
     if (c && d)
         return QVector<t_Point2D>{s1.P1, s1.P2};
+    // A stretch shared by two segments lies on one line. Segments at an angle get
+    // here too, when an end of the first lies within the tolerance of the second
+    // while their lines cross just beyond that end: they meet at that end alone, and
+    // an end of the second would lie off the first.
+    t_Point2D croisement;
+    const bool memeDroite = Intersecte_Droites(s1, s2, croisement) == 2;
     if (c)
-        return QVector<t_Point2D>{s1.P1, a ? s2.P1 : s2.P2};
+        return memeDroite ? QVector<t_Point2D>{s1.P1, a ? s2.P1 : s2.P2} : QVector<t_Point2D>{s1.P1};
     if (d)
-        return QVector<t_Point2D>{s1.P2, a ? s2.P1 : s2.P2};
+        return memeDroite ? QVector<t_Point2D>{s1.P2, a ? s2.P1 : s2.P2} : QVector<t_Point2D>{s1.P2};
     return QVector<t_Point2D>();
 }

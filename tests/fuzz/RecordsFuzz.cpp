@@ -16,6 +16,7 @@
 #include "Laybook/geo/MatriceR.h"
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/io/KivIO.h"
+#include "Laybook/io/ListIO.h"
 #include "Laybook/support/Couleur.h"
 
 #include <QColor>

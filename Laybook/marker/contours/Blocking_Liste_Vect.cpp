@@ -36,6 +36,13 @@ bool estNulle(double v)
     return std::fabs(v) < k_Tol_Marge;
 }
 
+// A NaN is never "below the tolerance", so it would be taken for a margin and an
+// infinity would grow the contour without end: neither is a margin.
+bool margesFinies(double m1, double m2, double m3, double m4)
+{
+    return std::isfinite(m1) && std::isfinite(m2) && std::isfinite(m3) && std::isfinite(m4);
+}
+
 // Twice the count: the most points a sweep or a bevelled step writes. A count above
 // 16383 comes out negative, which the list refuses.
 CDbVecteursObjectTable* listeDoublee(short n)
@@ -330,6 +337,10 @@ void Faire_Le_Blocking_Sur_Liste_Vecteurs(CDbBlockingObject const& blocking, t_A
     *out = nullptr;
     if (blocking.Sorte < 0)
         return;
+    if (!margesFinies(blocking.Marge_1, blocking.Marge_2, blocking.Marge_3, blocking.Marge_4)) {
+        *err = k_Err_Arete_Nulle;
+        return;
+    }
     bool const bevel = !estNulle(blocking.Marge_2);
     if (blocking.Sorte == 0) {
         Block_Liste_Vect(blocking.Garder_Crans, out, src, blocking.Uniforme, bevel, blocking.Marge_1, blocking.Marge_2,
@@ -353,6 +364,10 @@ void Block_Liste_Vect(bool keepNotches, CDbVecteursObjectTable** out, t_Acces_Li
     KIV_ASSERT(err != nullptr && out != nullptr);
     *err = 0;
     *out = nullptr;
+    if (!margesFinies(m1, m2, m3, m4)) {
+        *err = k_Err_Arete_Nulle;
+        return;
+    }
     if (estNulle(m1) && (uniform || (estNulle(m2) && estNulle(m3) && estNulle(m4))))
         return;
     CDbVecteursObjectTable const& source = *tableSource(src);

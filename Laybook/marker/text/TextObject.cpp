@@ -58,6 +58,12 @@ CDbTextObject::CDbTextObject()
 CDbTextObject::~CDbTextObject()
 {
     destroyTextPath(Chemin);
+    // A marker point never frees its punch record; the text owns those of its two
+    // points (a centre or path origin of characteristic 5 or 6 has one).
+    if (Origine_Chemin.Punch == Centre.Punch)
+        Origine_Chemin.Punch = nullptr;
+    LIB_Detruire_Punch_Carac(&Centre.Punch);
+    LIB_Detruire_Punch_Carac(&Origine_Chemin.Punch);
 }
 
 void CDbTextObject::Detruire_Liste_De_Textes(t_NIntListe_Indicee<void*>** list)
@@ -117,7 +123,10 @@ void CDbTextObject::Transform(CDbMarkerDrawing* drawing, CDbTissusObject* fabric
 CDbMarkerObject* CDbTextObject::clone(bool)
 {
     std::unique_ptr<CDbTextObject> copie(new CDbTextObject());
+    // The copy's points get punch records of their own: each text frees its two.
     copie->Centre = Centre;
+    copie->Centre.Punch = nullptr;
+    copie->Centre.Deep_Copy(Centre);
     copie->Set_Selection(Get_Selection());
     copie->setWorkSection(getWorkSection());
     copie->Alignement = Alignement;
@@ -125,6 +134,8 @@ CDbMarkerObject* CDbTextObject::clone(bool)
     copie->Hauteur_Bloc = Hauteur_Bloc;
     copie->Largeur_Bloc = Largeur_Bloc;
     copie->Origine_Chemin = Origine_Chemin;
+    copie->Origine_Chemin.Punch = nullptr;
+    copie->Origine_Chemin.Deep_Copy(Origine_Chemin);
     copie->Angle = Angle;
     copie->setPath(Chemin);
     copie->Set_Les_Lignes(Lignes);

@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QScopeGuard>
 #include <QString>
 #include <QStringList>
 
@@ -100,6 +101,15 @@ void libererPunchLu(CDbMarkPointObject& lu, CDbMarkPointObject const& garde)
     if (lu.Punch != garde.Punch)
         delete lu.Punch;
     lu.Punch = nullptr;
+}
+
+// The text's point becomes the one read, with its punch record; the record the
+// point held before was the text's own.
+void adopterPoint(CDbMarkPointObject& point, CDbMarkPointObject const& lu)
+{
+    if (point.Punch != lu.Punch)
+        delete point.Punch;
+    point = lu;
 }
 
 // A text read from the stream and stored at position i, until the stored count.
@@ -212,13 +222,20 @@ void CDbTextObject::read(QDataStream& stream, short version)
 {
     const short section = version > k_Version_Sans_Section ? readValue<short>(stream) : short(1);
     CDbMarkPointObject centre(Centre);
+    CDbMarkPointObject origine(Origine_Chemin);
+    // The points read aside make punch records of their own; whichever way the read
+    // ends (a short stream, a path refused by an assertion), those not taken by the
+    // text go.
+    auto const liberer = qScopeGuard([&] {
+        libererPunchLu(centre, Centre);
+        libererPunchLu(origine, Origine_Chemin);
+    });
     centre.read(stream, version, false);
     const short alignementLu = readValue<short>(stream);
     const short tailleLue = readValue<short>(stream);
 
     std::int32_t alignement = 0;
     short taille = 0;
-    CDbMarkPointObject origine(Origine_Chemin);
     double angle = Angle;
     TextPathBuilder chemin;
     QStringList lignes;
@@ -237,19 +254,16 @@ void CDbTextObject::read(QDataStream& stream, short version)
         alignement = alignmentOfOldCode(alignementLu) | Qt::AlignBottom;
         taille = letterSizeOfCode(tailleLue);
     }
-    if (!fluxIntact(stream)) {
-        libererPunchLu(centre, Centre);
-        libererPunchLu(origine, Origine_Chemin);
+    if (!fluxIntact(stream))
         return;
-    }
 
     setWorkSection(section);
-    Centre = centre;
+    adopterPoint(Centre, centre);
     Alignement = alignement;
     Taille_Lettre = taille;
     Lignes = lignes;
     if (complet) {
-        Origine_Chemin = origine;
+        adopterPoint(Origine_Chemin, origine);
         Angle = angle;
         destroyTextPath(Chemin);
         Chemin = chemin.release();

@@ -80,8 +80,13 @@ void Gr_Avoir_Index_Vecteur(Groupe_Objet const& groupe, t_Point_KIV const& vecte
 t_Point_KIV* Gr_Avoir_Vecteur_Selon_Index(bool lecture, Groupe_Objet const& groupe, short gabarit, e_Lieu_Point lieu,
                                           short index, short index_groupe)
 {
-    if (index_groupe > 0)
+    if (index_groupe > 0) {
+        // A stored index past the free points names no vector, which a reader refuses
+        // as it refuses any location that gives none.
+        if (lecture && index_groupe > G_Nb_De_Vecteur_Groupe(&groupe))
+            refusee(lecture, "Unexpected error.");
         return G_Avoir_Vecteur_Groupe(&groupe, index_groupe);
+    }
     if (gabarit > 0)
         return G_Avoir_Vecteur_Selon_Index(G_Avoir_Gabarit(&groupe, gabarit), lieu, index, lecture);
     refusee(lecture, "Unexpected error.");

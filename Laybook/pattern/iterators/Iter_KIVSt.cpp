@@ -10,6 +10,7 @@
 #include "Laybook/pattern/outlines/Droit_Fil.h"
 #include "Laybook/pattern/outlines/Gabarit_Geometrie.h"
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
+#include "Laybook/pattern/outlines/Parcours_Contour.h"
 #include "Laybook/pattern/pleats/Pli.h"
 #include "Laybook/pattern/pleats/Shirring.h"
 #include "Laybook/pattern/points/Gest_Pts_Internes.h"
@@ -297,12 +298,23 @@ t_Point_KIV* t_Iter_Vecteur::Debut(Gabarit_Objet const* gabarit)
 
 t_Point_KIV* t_Iter_Vecteur::Get_Suivant(t_Point_KIV const* point)
 {
-    return point != nullptr ? point->Vecteur_Suivant : nullptr;
+    return point != nullptr ? Pas_Borne(point, point->Vecteur_Suivant) : nullptr;
 }
 
 t_Point_KIV* t_Iter_Vecteur::Get_Precedent(t_Point_KIV const* point)
 {
-    return point != nullptr ? point->Vecteur_Precedent : nullptr;
+    return point != nullptr ? Pas_Borne(point, point->Vecteur_Precedent) : nullptr;
+}
+
+t_Point_KIV* t_Iter_Vecteur::Pas_Borne(t_Point_KIV const* depuis, t_Point_KIV* vers)
+{
+    // A walk passes its first point only when it starts: coming back to it ends
+    // the walk.
+    if (depuis == Premier)
+        Pas_Faits = 0;
+    if (vers != nullptr && vers != Premier && ++Pas_Faits >= k_Max_Vecteurs_Contour)
+        KIV_THROW(KivSystem::FatalError(erreurInattendue()));
+    return vers;
 }
 
 bool t_Iter_Vecteur::Courant_Est_A_La_Fin()
@@ -632,6 +644,16 @@ void t_Iter_Vecteur_Sans_Cbe_Gab::Ajuste_Indicateurs_Selon_Vecteur(t_Point_KIV c
 
 t_Point_KIV* t_Iter_Vecteur_Sans_Cbe_Gab::Get_Suivant(t_Point_KIV const* point)
 {
+    return Pas_Borne(point, Etape_Suivante(point));
+}
+
+t_Point_KIV* t_Iter_Vecteur_Sans_Cbe_Gab::Get_Precedent(t_Point_KIV const* point)
+{
+    return Pas_Borne(point, Etape_Precedente(point));
+}
+
+t_Point_KIV* t_Iter_Vecteur_Sans_Cbe_Gab::Etape_Suivante(t_Point_KIV const* point)
+{
     KIV_ASSERT(point != nullptr);
     if (Courbe != nullptr) {
         switch (Etat) {
@@ -672,7 +694,7 @@ t_Point_KIV* t_Iter_Vecteur_Sans_Cbe_Gab::Get_Suivant(t_Point_KIV const* point)
     return suivant;
 }
 
-t_Point_KIV* t_Iter_Vecteur_Sans_Cbe_Gab::Get_Precedent(t_Point_KIV const* point)
+t_Point_KIV* t_Iter_Vecteur_Sans_Cbe_Gab::Etape_Precedente(t_Point_KIV const* point)
 {
     KIV_ASSERT(point != nullptr);
     if (Courbe != nullptr) {

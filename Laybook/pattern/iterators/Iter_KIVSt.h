@@ -235,6 +235,16 @@ public:
     // 0: once around back to the first point; 1: ends after the stop point, also when
     // that is the first point.
     std::int32_t Mode_Arret = 0;
+
+protected:
+    // A step of the walk from a point to the next one it hands out. A ring that
+    // never comes back to the walk's first point would be walked for ever: past as
+    // many steps as a contour may hold points, FatalError "Unexpected error.".
+    t_Point_KIV* Pas_Borne(t_Point_KIV const* depuis, t_Point_KIV* vers);
+
+private:
+    // Steps since the walk left its first point.
+    std::int32_t Pas_Faits = 0;
 };
 
 class t_Iter_Vecteur_G : public t_Iter_Vecteur
@@ -370,4 +380,8 @@ public:
     // 0 on a plain contour point, 1 on the end where the walk enters the curve, 2 on
     // its control point, 3 on the end where it leaves.
     std::int32_t Etat = 0;
+
+private:
+    t_Point_KIV* Etape_Suivante(t_Point_KIV const* point);
+    t_Point_KIV* Etape_Precedente(t_Point_KIV const* point);
 };

@@ -301,7 +301,12 @@ void t_Trait_Info::Dessine_Segment_Sinusoidal(t_Trait_Params* sink, t_Point2D co
         // direction, so that its tail is drawn here.
         const t_Point2D t = previous.Normalise();
         const t_Point2D m = t.Avoir_Vecteur_Perpendiculaire();
-        const double u = Avoir_Distance_Sommet_Adjacent(0.0, distance);
+        double u = Avoir_Distance_Sommet_Adjacent(0.0, distance);
+        // Short of the first vertex step the last vertex is the one at 0, but the
+        // phase of d may round one ulp above d, and the search then answers "none"
+        // (-1), which is no distance to start from.
+        if (u < 0.0 && distance > 0.0)
+            u = 0.0;
         plume = from + (u - distance) * t + ecart(u) * m;
     }
 

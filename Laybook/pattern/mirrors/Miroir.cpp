@@ -2,6 +2,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
+#include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/geo/Segment.h"
 #include "Laybook/pattern/groups/Groupe_Objet.h"
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <set>
 #include <utility>
 
 namespace {
@@ -87,6 +89,34 @@ t_Point_KIV* vecteurAxeLu(Groupe_Objet const* groupe, CDbID const& id)
 constexpr std::int64_t k_Longueur_Fixe = 16;
 constexpr std::int64_t k_Longueur_Paire = 8;
 constexpr int k_Version_Longueur = 403;
+
+// The length a record stores: the fixed part and the pairs it counts.
+bool longueurCoherente(qint32 longueur, qint32 nombre)
+{
+    return nombre >= 0
+        && std::int64_t(longueur)
+        == k_Longueur_Fixe + t_Info_Miroir::dataLength() + k_Longueur_Paire * std::int64_t(nombre);
+}
+
+// A length that no count of pairs gives, known before anything after it is read.
+bool longueurPossible(qint32 longueur)
+{
+    std::int64_t const paires = std::int64_t(longueur) - k_Longueur_Fixe - t_Info_Miroir::dataLength();
+    return paires >= 0 && paires % k_Longueur_Paire == 0;
+}
+
+// Appends the pair unless one of its members is already paired, which `apparie`
+// tells; the unknown identifier is refused.
+template <class Apparie>
+bool ajouterPaire(t_NIntListe<t_Paire_Miroir>& paires, t_Miro_ID const& un, t_Miro_ID const& deux, Apparie apparie)
+{
+    if (estInconnu(un) || estInconnu(deux))
+        echecInattendu();
+    if (apparie(un) || apparie(deux))
+        return false;
+    paires.Ajouter_Fin(t_Paire_Miroir(un, deux));
+    return true;
+}
 
 } // namespace
 
@@ -420,12 +450,8 @@ bool t_Miroir::Est_Geometriquement_Sur_LAxe(t_Point2D const& point) const
 
 bool t_Miroir::Creer_Paire_Miroir(t_Miro_ID const& cote_un, t_Miro_ID const& cote_deux)
 {
-    if (estInconnu(cote_un) || estInconnu(cote_deux))
-        echecInattendu();
-    if (Chercher_Elem_Ayant_ID(cote_un) != nullptr || Chercher_Elem_Ayant_ID(cote_deux) != nullptr)
-        return false;
-    Paires.Ajouter_Fin(t_Paire_Miroir(cote_un, cote_deux));
-    return true;
+    return ajouterPaire(Paires, cote_un, cote_deux,
+                        [this](t_Miro_ID const& id) { return Chercher_Elem_Ayant_ID(id) != nullptr; });
 }
 
 void t_Miroir::Remplacer(t_Miro_ID const& ancien, t_Miro_ID const& nouveau)
@@ -501,9 +527,12 @@ void t_Miroir::write(QDataStream& stream, int)
 
 bool t_Miroir::read(QDataStream& stream, int version, Groupe_Objet* groupe)
 {
-    if (version > k_Version_Longueur) {
-        qint32 longueur = 0;
+    bool const avec_longueur = version > k_Version_Longueur;
+    qint32 longueur = 0;
+    if (avec_longueur) {
         stream >> longueur;
+        if (stream.status() == QDataStream::Ok && !longueurPossible(longueur))
+            throw t_Exception_IO_Semantique(0);
     }
     Read_ID(stream);
     if (stream.status() != QDataStream::Ok)
@@ -534,16 +563,33 @@ bool t_Miroir::read(QDataStream& stream, int version, Groupe_Objet* groupe)
 
     qint32 nombre = 0;
     stream >> nombre;
-    if (stream.status() != QDataStream::Ok || nombre < 0)
+    if (stream.status() != QDataStream::Ok)
         return false;
+    // The skipper follows the length and the reader the count: a record on which
+    // they disagree would leave the group's reader and skipper at different places.
+    if (avec_longueur && !longueurCoherente(longueur, nombre))
+        throw t_Exception_IO_Semantique(0);
+    if (nombre < 0)
+        return false;
+    // Searching the list for each member made a record of n pairs take n² steps:
+    // the identifiers already paired are kept aside.
+    std::set<CDbID> apparies;
+    for (t_Elem<t_Paire_Miroir>* e = Paires.Get_Premier_Elem(); e != nullptr; e = e->Suivant)
+        apparies.insert({e->Valeur.ID_Cote_Un.Identifiant, e->Valeur.ID_Cote_Deux.Identifiant});
+    auto const apparie = [&apparies](t_Miro_ID const& id) { return apparies.count(id.Identifiant) != 0; };
     // No room is taken ahead: a hostile count ends with the stream.
     for (qint32 i = 0; i < nombre; ++i) {
         const CDbID un = CDbID::read(stream);
         const CDbID deux = CDbID::read(stream);
         if (stream.status() != QDataStream::Ok)
             return false;
-        if (resultat && !Creer_Paire_Miroir(t_Miro_ID(un), t_Miro_ID(deux)))
+        if (!resultat)
+            continue;
+        if (!ajouterPaire(Paires, t_Miro_ID(un), t_Miro_ID(deux), apparie)) {
             resultat = false;
+            continue;
+        }
+        apparies.insert({un, deux});
     }
     return resultat;
 }
@@ -553,8 +599,24 @@ void t_Miroir::skip(QDataStream& stream, int forme)
     if (forme >= 2) {
         qint32 longueur = 0;
         stream >> longueur;
-        if (stream.status() == QDataStream::Ok)
-            sauter(stream, longueur);
+        if (stream.status() != QDataStream::Ok)
+            return;
+        // The count is checked against the length, as the reader does, before the
+        // pairs are passed over.
+        if (!longueurPossible(longueur)) {
+            stream.setStatus(QDataStream::ReadCorruptData);
+            return;
+        }
+        sauter(stream, k_Longueur_Fixe - 4 + t_Info_Miroir::dataLength());
+        qint32 nombre = 0;
+        stream >> nombre;
+        if (stream.status() != QDataStream::Ok)
+            return;
+        if (!longueurCoherente(longueur, nombre)) {
+            stream.setStatus(QDataStream::ReadCorruptData);
+            return;
+        }
+        sauter(stream, k_Longueur_Paire * std::int64_t(nombre));
         return;
     }
     sauter(stream, 3 * 4 + t_Info_Miroir::dataLength());

@@ -467,10 +467,15 @@ bool Fit_Courbe(t_NIntListe<t_Point_KIV*> const& suite, double longueur, double 
     bool const carres = mesure == e_Fit_Carres_Liste_Courbe || mesure == e_Fit_Carres_Courbe_Liste
         || mesure == e_Fit_Carres_Deux_Sens;
     double const seuil = carres ? tolerance * tolerance : tolerance;
+    std::vector<t_Point_KIV*> const elements = elementsDe(suite);
+    // A non-finite coordinate makes every candidate NaN: no threshold or step test
+    // would ever end the fit. Readers refuse such values, so only a broken caller
+    // brings one.
+    for (t_Point_KIV const* element : elements)
+        KIV_ASSERT(std::isfinite(element->x) && std::isfinite(element->y));
     *premier = first;
     *dernier = last;
 
-    std::vector<t_Point_KIV*> const elements = elementsDe(suite);
     first->Parametre_Courbe = 0.0f;
     double cumul = 0.0;
     for (std::size_t i = 1; i < elements.size(); ++i) {
@@ -486,7 +491,8 @@ bool Fit_Courbe(t_NIntListe<t_Point_KIV*> const& suite, double longueur, double 
     double y_precedent = -std::numeric_limits<double>::infinity();
     double distance_precedente = std::numeric_limits<double>::infinity();
     QVector<t_Point_KIV*> const trois = {first, controle, last};
-    for (short n = 0;; ++n) {
+    // Counted wider than the limit: a limit of 32767 must still be passed.
+    for (int n = 0;; ++n) {
         t_Point2D const q = Calculer_Point_Controle(suite);
         *controle = q;
         double const d = Calcule_Distance_Effective_Entre_Courbe_Et_Liste(suite, trois, 0.0,

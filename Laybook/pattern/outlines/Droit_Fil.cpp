@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -212,8 +213,21 @@ void readGrainLine(QDataStream& stream, int version, Groupe_Objet* groupe)
         return;
     if (!std::isfinite(rapport))
         throw t_Exception_IO_Semantique(0);
+    CDbPieceInfo* const info = infoPiece(groupe);
+    // The point record reads its fields one after the other: read in place, a cut
+    // inside it would move the centre (to the origin when it is missing whole). It
+    // is read into a new vector that keeps the centre's identifier when the record
+    // holds none, and takes the centre's place only once the whole record is read.
+    std::unique_ptr<t_Point_KIV> lu(Nouveau_Vecteur_Temporaire());
+    CDbID const id = info->Vecteur_Centre_Droit_Fil->Get_Num_ID();
+    if (id != CDbID::ID_Inconnu)
+        lu->Set_Num_ID(id);
+    lu->read(stream, version);
+    if (stream.status() != QDataStream::Ok)
+        return;
     Set_Caracs_Droit_Fil(groupe, debut != 0, fin != 0, double(rapport));
-    groupe->Piece_Info->Vecteur_Centre_Droit_Fil->read(stream, version);
+    Detruire_Vecteur_Objet(&info->Vecteur_Centre_Droit_Fil);
+    info->Vecteur_Centre_Droit_Fil = lu.release();
 }
 
 void skipGrainLine(QDataStream& stream, int version)

@@ -671,6 +671,11 @@ void t_Pli::read(QDataStream& stream, int version, Groupe_Objet* groupe, Gabarit
         lu.Base_2 = references ? lireReference(stream, gabarit, false) : lireIndexContour(stream, gabarit);
         if (references) {
             lu.Centre = lireReference(stream, gabarit, true);
+            // The notch flag makes the centre's characteristic 1 or 2, and a vector of
+            // either with a punch record is one the next copy refuses: only a damaged
+            // file names a punch as the centre.
+            if (lu.Centre != nullptr && lu.Centre->Punch != nullptr)
+                Refuser_Lecture();
             for (t_Point_KIV*& poincon : lu.Poincons) {
                 qint16 const index = Lire_Entier_Exige(stream);
                 poincon = index > 0 ? G_Avoir_Vecteur_Groupe(groupe, index) : nullptr;

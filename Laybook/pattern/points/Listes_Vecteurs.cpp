@@ -12,10 +12,13 @@
 #include "Laybook/pattern/outlines/Courbes_Gabarit.h"
 #include "Laybook/pattern/outlines/Gabarit_Geometrie.h"
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
+#include "Laybook/pattern/outlines/Parcours_Contour.h"
 #include "Laybook/pattern/points/Geom_Vecteurs.h"
 #include "Laybook/pattern/points/Point_KIV.h"
 
 #include <QCoreApplication>
+
+#include <vector>
 
 namespace {
 
@@ -34,43 +37,80 @@ bool typeRetenuContour(t_Point_KIV const* point)
     return typeRetenuGroupe(point) || point->Type_Vecteur == 5;
 }
 
-// The step after a point of either list, or null once the walk meets a null link
-// (the end of a chain, or a broken ring) or comes back to the first point (round a
-// ring, or round a chain closed by mistake): no walk runs for ever.
-t_Point_KIV* pasSuivant(t_Point_KIV const* point, t_Point_KIV const* premier)
+// A walk along either list from its first point: it ends at a null link (the end
+// of a chain, or a broken ring) or back at the first point (round a ring, or round a
+// chain closed by mistake). A ring that never comes back to its first point (a link
+// into the middle of the list) would run for ever: past as many points as a list
+// may hold, the walk raises "Unexpected error." before its caller changes anything.
+class Marche
 {
-    t_Point_KIV* const suivant = point->Vecteur_Suivant;
-    return suivant == premier ? nullptr : suivant;
+public:
+    explicit Marche(t_Point_KIV* premier) : Premier(premier) {}
+
+    t_Point_KIV* Suivant(t_Point_KIV const* point)
+    {
+        t_Point_KIV* const suivant = point->Vecteur_Suivant;
+        if (suivant == Premier || suivant == nullptr)
+            return nullptr;
+        if (++Pas >= k_Max_Vecteurs_Contour)
+            KIV_FAIL("Unexpected error.");
+        return suivant;
+    }
+
+private:
+    t_Point_KIV* const Premier;
+    int Pas = 0;
+};
+
+// Hands the points of a list, from its first, to the action until it answers true;
+// the point it answered true for, or null.
+template <class Action>
+t_Point_KIV* parcourir(t_Point_KIV* premier, Action&& action)
+{
+    Marche marche(premier);
+    for (t_Point_KIV* p = premier; p != nullptr; p = marche.Suivant(p)) {
+        if (action(p))
+            return p;
+    }
+    return nullptr;
 }
 
 // The 1-based place of a point along a list from its first point, 0 when the walk
 // does not meet it.
 short indexDepuis(t_Point_KIV* premier, t_Point_KIV const* point)
 {
-    short index = 1;
-    for (t_Point_KIV* p = premier; p != nullptr; p = pasSuivant(p, premier), ++index) {
-        if (p == point)
-            return index;
-    }
-    return 0;
+    short index = 0;
+    auto const compte = [&](t_Point_KIV const* p) {
+        ++index;
+        return p == point;
+    };
+    return parcourir(premier, compte) != nullptr ? index : short(0);
 }
 
 // The list's own pointer to a point, or null when the point is not on it.
 t_Point_KIV* trouverDepuis(t_Point_KIV* premier, t_Point_KIV const* point)
 {
-    for (t_Point_KIV* p = premier; p != nullptr; p = pasSuivant(p, premier)) {
-        if (p == point)
-            return p;
-    }
-    return nullptr;
+    return parcourir(premier, [point](t_Point_KIV const* p) { return p == point; });
 }
 
 short compterDepuis(t_Point_KIV* premier)
 {
     short nombre = 0;
-    for (t_Point_KIV* p = premier; p != nullptr; p = pasSuivant(p, premier))
+    parcourir(premier, [&nombre](t_Point_KIV const*) {
         ++nombre;
+        return false;
+    });
     return nombre;
+}
+
+t_Point_KIV* dernierDepuis(t_Point_KIV* premier)
+{
+    t_Point_KIV* dernier = premier;
+    parcourir(premier, [&dernier](t_Point_KIV* p) {
+        dernier = p;
+        return false;
+    });
+    return dernier;
 }
 
 // Links p between two neighbours of a ring, a before b.
@@ -149,10 +189,7 @@ bool G_Fin_Vecteur_Groupe(Groupe_Objet* groupe)
 t_Point_KIV* G_Dernier_Vecteur_Groupe(Groupe_Objet* groupe)
 {
     KIV_ASSERT(groupe != nullptr);
-    t_Point_KIV* const premier = groupe->Premier_Vecteur;
-    t_Point_KIV* dernier = premier;
-    for (t_Point_KIV* p = premier; p != nullptr; p = pasSuivant(p, premier))
-        dernier = p;
+    t_Point_KIV* const dernier = dernierDepuis(groupe->Premier_Vecteur);
     groupe->Vecteur_Courant = dernier;
     return dernier;
 }
@@ -179,10 +216,10 @@ t_Point_KIV* G_Avoir_Vecteur_Groupe(Groupe_Objet const* groupe, short n)
 {
     KIV_ASSERT(groupe != nullptr);
     KIV_ASSERT(n > 0);
-    t_Point_KIV* const premier = groupe->Premier_Vecteur;
-    t_Point_KIV* p = premier;
+    Marche marche(groupe->Premier_Vecteur);
+    t_Point_KIV* p = groupe->Premier_Vecteur;
     for (short i = 1; i < n && p != nullptr; ++i)
-        p = pasSuivant(p, premier);
+        p = marche.Suivant(p);
     KIV_ASSERT(p != nullptr);
     return p;
 }
@@ -258,12 +295,12 @@ short G_Nb_De_Vecteurs_Contour_Hors_Courbe(Gabarit_Objet* gabarit)
     if (gabarit->Premiere_Courbe == nullptr)
         return G_Nb_De_Vecteurs_Contour(gabarit);
     short nombre = 0;
-    t_Point_KIV* const premier = gabarit->Premier_Vecteur;
-    for (t_Point_KIV* p = premier; p != nullptr; p = pasSuivant(p, premier)) {
+    parcourir(gabarit->Premier_Vecteur, [&](t_Point_KIV const* p) {
         Courbe_Objet* courbe = nullptr;
         if (!G_Est_Intermediaire_Dans_Courbe(gabarit, p, &courbe))
             ++nombre;
-    }
+        return false;
+    });
     return nombre;
 }
 
@@ -279,9 +316,10 @@ t_Point_KIV* G_Avoir_Vecteur_Contour(Gabarit_Objet const* gabarit, short n)
     t_Point_KIV* const premier = gabarit->Premier_Vecteur;
     if (n <= 1)
         return premier;
+    Marche marche(premier);
     t_Point_KIV* p = premier;
     for (short i = 1; i < n && p != nullptr; ++i)
-        p = pasSuivant(p, premier);
+        p = marche.Suivant(p);
     if (p == nullptr)
         KIV_FAIL("Remove first / last fail.");
     return p;
@@ -332,8 +370,13 @@ t_Point_KIV* G_Vecteur_Voisin_Contour_Dur(t_Point_KIV const* point, bool suivant
     KIV_ASSERT(point != nullptr);
     t_Point_KIV* voisin = G_Vecteur_Voisin_Contour(point, suivant);
     // A ring of curve points only would never end: one round gives the start back.
-    while (voisin != point && voisin->Type_Vecteur == k_Type_Point_De_Courbe)
+    // A ring of curve points that never comes back to the start is bounded as the
+    // list walks are.
+    for (int pas = 0; voisin != point && voisin->Type_Vecteur == k_Type_Point_De_Courbe; ++pas) {
+        if (pas >= k_Max_Vecteurs_Contour)
+            KIV_FAIL("Unexpected error.");
         voisin = G_Vecteur_Voisin_Contour(voisin, suivant);
+    }
     return voisin;
 }
 
@@ -351,8 +394,8 @@ t_Point_KIV* G_Nieme_Vecteur_Voisin_Contour(t_Point_KIV* point, bool suivant, sh
 bool G_Sont_Consecutifs(t_Point_KIV const* a, t_Point_KIV const* b)
 {
     KIV_ASSERT(a != nullptr && b != nullptr);
-    return (a->Vecteur_Suivant == b && b->Vecteur_Precedent == a) ||
-           (b->Vecteur_Suivant == a && a->Vecteur_Precedent == b);
+    return (a->Vecteur_Suivant == b && b->Vecteur_Precedent == a)
+        || (b->Vecteur_Suivant == a && a->Vecteur_Precedent == b);
 }
 
 bool G_Sont_Consecutifs_Dur(t_Point_KIV* a, t_Point_KIV* b)
@@ -445,8 +488,8 @@ void G_Ajouter_Un_Vecteur_Contour_Apres(Gabarit_Objet* gabarit, t_Point_KIV* poi
     reprendreExtremiteDeCourbe(gabarit, suivant, reference, point);
 }
 
-void G_Ajouter_Un_Vecteur_Contour_Entre(Gabarit_Objet* gabarit, t_Point_KIV* point, t_Point_KIV* a,
-                                        t_Point_KIV* b, Groupe_Objet*)
+void G_Ajouter_Un_Vecteur_Contour_Entre(Gabarit_Objet* gabarit, t_Point_KIV* point, t_Point_KIV* a, t_Point_KIV* b,
+                                        Groupe_Objet*)
 {
     KIV_ASSERT(gabarit != nullptr && point != nullptr && a != nullptr && b != nullptr);
     G_Ajuster_Vecteur_Courant_Contour(gabarit, a);
@@ -481,8 +524,13 @@ void Gr_Ajouter_Vecteurs_Groupe_A_Liste(Groupe_Objet* groupe, t_NIntListe<t_Poin
 {
     KIV_ASSERT(groupe != nullptr);
     // Along the next links, the order of the group's point walk; the cursor stays.
-    t_Point_KIV* const premier = groupe->Premier_Vecteur;
-    for (t_Point_KIV* p = premier; p != nullptr; p = pasSuivant(p, premier)) {
+    // The whole walk comes first: a broken chain leaves the list as it was.
+    std::vector<t_Point_KIV*> points;
+    parcourir(groupe->Premier_Vecteur, [&points](t_Point_KIV* p) {
+        points.push_back(p);
+        return false;
+    });
+    for (t_Point_KIV* p : points) {
         bool deja = false;
         for (t_Elem<t_Point_KIV*>* cellule = liste.Get_Premier_Elem(); cellule != nullptr && !deja;
              cellule = liste.Get_Suivant(cellule))
@@ -501,23 +549,26 @@ t_Point_KIV* G_V_Contour_Plus_Pres(Gabarit_Objet* gabarit, t_Point2D const& posi
     t_Point_KIV* const premier = gabarit->Premier_Vecteur;
     t_Point_KIV* plus_pres = premier;
     double meilleure = t_Point2D::Distance(position, Point2D(premier));
-    for (t_Point_KIV* p = pasSuivant(premier, premier); p != nullptr; p = pasSuivant(p, premier)) {
+    parcourir(premier, [&](t_Point_KIV* p) {
         double const d = t_Point2D::Distance(position, Point2D(p));
         // Strictly nearer only: on a tie the earlier point in ring order stays.
         if (meilleure > d) {
             plus_pres = p;
             meilleure = d;
         }
-    }
+        return false;
+    });
     *distance = meilleure;
     return plus_pres;
 }
 
-bool G_Vecteur_Meme_Position(Gabarit_Objet const* gabarit, t_Point2D* position, double tolerance,
-                             t_Point_KIV** sortie)
+bool G_Vecteur_Meme_Position(Gabarit_Objet const* gabarit, t_Point2D* position, double tolerance, t_Point_KIV** sortie)
 {
     KIV_ASSERT(gabarit != nullptr && position != nullptr && sortie != nullptr);
     *sortie = nullptr;
+    // The cursor walk below only stops back at the first point: the bounded walk
+    // checks the ring before the cursor moves.
+    compterDepuis(gabarit->Premier_Vecteur);
     t_Point_KIV* const premier = G_Premier_Vecteur_Contour(gabarit);
     t_Point_KIV* candidat = premier;
     while (candidat != nullptr) {
@@ -525,9 +576,12 @@ bool G_Vecteur_Meme_Position(Gabarit_Objet const* gabarit, t_Point2D* position, 
             // A nearer point of a searchable type takes the match away; points of
             // other types neither match nor hide one.
             double const distance = t_Point2D::Distance(*position, *candidat);
-            bool cache = false;
-            for (t_Point_KIV* p = premier; p != nullptr && !cache; p = pasSuivant(p, premier))
-                cache = t_Point2D::Distance(*position, *p) < distance && typeRetenuContour(p);
+            bool const cache
+                = parcourir(premier,
+                            [&](t_Point_KIV const* p) {
+                                return t_Point2D::Distance(*position, *p) < distance && typeRetenuContour(p);
+                            })
+                != nullptr;
             if (!cache && typeRetenuContour(candidat)) {
                 *sortie = candidat;
                 return true;
@@ -544,6 +598,9 @@ bool Gr_Vecteur_Meme_Position(Groupe_Objet* groupe, t_Point_KIV* point, double t
 {
     KIV_ASSERT(groupe != nullptr && point != nullptr && sortie != nullptr);
     *sortie = nullptr;
+    // The cursor walk below only stops at a null link: the bounded walk checks the
+    // chain before the cursor moves.
+    compterDepuis(groupe->Premier_Vecteur);
     for (t_Point_KIV* p = G_Premier_Vecteur_Groupe(groupe); p != nullptr; p = G_Suivant_Vecteur_Groupe(groupe)) {
         if (Egal_Vecteur_Delta(point, p, tolerance) && typeRetenuGroupe(p)) {
             *sortie = p;

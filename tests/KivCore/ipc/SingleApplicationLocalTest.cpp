@@ -13,9 +13,17 @@
 #include <QFileInfo>
 #include <QList>
 #include <QLocalSocket>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +109,61 @@ TEST(LocalNames, KeepOnlyAsciiLettersAndDigits)
     }
     SingleApplication messenger(QStringLiteral("Names: ") + uniqueKey("names"), false);
     EXPECT_EQ(messenger.key(), QStringLiteral("Names") + uniqueKey("names"));
+}
+
+TEST(LocalNames, TheMarkerIsEachUsersOwn)
+{
+    const QString name = SingleApplicationPrivate::localName(QStringLiteral("aB"));
+    EXPECT_EQ(SingleApplicationPrivate::markerKey(name, 1000), QStringLiteral("_sa_aB_89FEA874_1000"));
+    EXPECT_EQ(SingleApplicationPrivate::markerKey(name, 1000), SingleApplicationPrivate::markerKey(name, 1000));
+    EXPECT_NE(SingleApplicationPrivate::markerKey(name, 1000), SingleApplicationPrivate::markerKey(name, 1001));
+    EXPECT_NE(SingleApplicationPrivate::markerKey(name, 0), SingleApplicationPrivate::markerKey(name, 65534));
+    // The socket keeps its name: peers of one user find each other as before.
+    EXPECT_EQ(localServerPath(name), socketPathFor(QStringLiteral("aB")));
+}
+
+// While one user ran a program of the family, another user's start found the same
+// marker, said "already running" and handed its arguments to a peer it could never
+// reach.
+TEST(LocalMode, AnotherUsersInstanceDoesNotMakeThisOneSecond)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "starting a process as another user needs root";
+    passwd const* nobody = getpwnam("nobody");
+    if (nobody == nullptr)
+        GTEST_SKIP() << "no user 'nobody' on this machine";
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+
+    const QString key = uniqueKey("otheruser");
+    SingleApplication mine(key, false);
+    ASSERT_FALSE(mine.isRunning());
+
+    // The other user's own runtime folder; the peer takes the marker without listening.
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    ASSERT_EQ(chown(QFile::encodeName(runtime.path()).constData(), uid, gid), 0);
+    QProcess other;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("HOME"), runtime.path());
+    other.setProcessEnvironment(environment);
+    other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    other.setChildProcessModifier([uid, gid] {
+        // Only what is safe between fork and exec; a failure leaves the child unable
+        // to become the other user, and it exits at once.
+        if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
+            _exit(127);
+    });
+    other.start(QStringLiteral(KIV_IPC_PEER), {QStringLiteral("marker"), key});
+    ASSERT_TRUE(other.waitForFinished(IpcTest::kGuardMs));
+    ASSERT_EQ(other.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(other.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(other.readAllStandardOutput()).trimmed(), QStringLiteral("first"));
+
+    // A second start of this user still finds this user's instance.
+    SingleApplication again(key, false);
+    EXPECT_TRUE(again.isRunning());
 }
 
 TEST(LocalMode, ASenderWithoutListenerHoldsTheMarkerItself)

@@ -225,9 +225,11 @@ TEST_F(KeypadManagerTest, SelectionChangeEnablesKeysByTheActiveViewsSelection)
     KivTest::FakeSceneFactory factory;
     window.tools = &tools;
     auto scene = boost::make_shared<KivTest::FakeScene>();
-    auto* view = new DocumentView;
-    view->setScene(scene);
-    window.openActive(new KivTest::FakeDocumentWindow(view));
+    // The document window shows the view and does not own it: the view was once made
+    // with new and never freed, a leak that only another test's focus changes showed.
+    DocumentView view;
+    view.setScene(scene);
+    window.openActive(new KivTest::FakeDocumentWindow(&view));
     ASSERT_TRUE(select(SelectionChanged));
     EXPECT_EQ(key->enabled, 0);
 

@@ -135,21 +135,43 @@ TEST(CDbID, ShortStreamReadsTheUnknownId)
     EXPECT_EQ(CDbID::s_prochain_disponible, 10);
 }
 
-// A stored 2147483647 would push the counter out of the int32 range, after which
-// fresh numbers would collide with mirror inverses.
-TEST(CDbID, ReadThatWouldExhaustTheCounterIsRefused)
+// Identifiers count the objects one run of a program made. A stored 2147483646 once
+// raised the counter to its last value, and every object made afterwards in the
+// process failed: anything above 2^30 is damage.
+TEST(CDbID, AStoredValueAboveTwoToThe30IsRefused)
 {
-    CDbID::s_prochain_disponible = 10;
-    QDataStream::Status status = QDataStream::Ok;
-    const CDbID id = readBack(stored(kIntMax), &status);
-    EXPECT_EQ(id, CDbID::ID_Inconnu);
-    EXPECT_EQ(status, QDataStream::ReadCorruptData);
-    EXPECT_EQ(CDbID::s_prochain_disponible, 10);
+    constexpr std::int32_t kBound = std::int32_t(1) << 30;
+    struct Row
+    {
+        std::int32_t value;
+        bool accepted;
+    };
+    const Row rows[] = {{kIntMax, false}, {kIntMax - 1, false}, {kBound + 1, false}, {kBound, true}};
+    for (Row const& row : rows) {
+        CDbID::s_prochain_disponible = 10;
+        QDataStream::Status status = QDataStream::Ok;
+        const CDbID id = readBack(stored(row.value), &status);
+        if (row.accepted) {
+            EXPECT_EQ(text(id), std::to_string(row.value));
+            EXPECT_EQ(status, QDataStream::Ok);
+            EXPECT_EQ(CDbID::s_prochain_disponible, row.value + 1);
+        } else {
+            EXPECT_EQ(id, CDbID::ID_Inconnu) << row.value;
+            EXPECT_EQ(status, QDataStream::ReadCorruptData) << row.value;
+            EXPECT_EQ(CDbID::s_prochain_disponible, 10) << row.value;
+            EXPECT_EQ(text(CDbID()), "10") << "a new identifier is still made";
+        }
+    }
+}
 
-    EXPECT_EQ(text(withValue(kIntMax - 1)), std::to_string(kIntMax - 1));
-    EXPECT_EQ(CDbID::s_prochain_disponible, kIntMax);
+// A counter at the last int32 would wrap, and fresh numbers would collide with
+// mirror inverses.
+TEST(CDbID, ACounterWithNoNumberLeftMakesNoIdentifier)
+{
+    CDbID::s_prochain_disponible = kIntMax;
     EXPECT_EQ(thrownText<FatalError>([] { CDbID exhausted; }), "Unexpected error.");
     EXPECT_EQ(CDbID::s_prochain_disponible, kIntMax);
+    CDbID::s_prochain_disponible = 10;
 }
 
 TEST(CDbID, InverseNegates)

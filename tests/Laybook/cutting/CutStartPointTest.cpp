@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -303,6 +304,45 @@ TEST_F(CutStartPoint, InitialiseWorksOnASimplifiedCopy)
     Liste triangle({{0, 0}, {10, 0}});
     CDbCutInfoObject autre;
     KivTest::expectThrow<FatalError>([&] { autre.Initialise(triangle.table, true); }, kInattendue);
+}
+
+TEST_F(CutStartPoint, APointPurgedFromTheCopyLeavesTheStartOnTheCornerFound)
+{
+    VueActive vue(e_Vue_Coupe_Optimisee);
+    // The start is the corner (0, 0). It once landed on the oriented notch before it
+    // when the purge dropped a point earlier in the contour.
+    struct Cas
+    {
+        char const* nom;
+        Corners coins;
+        short notch; // -1: none
+        bool mirrored;
+        short depart;
+    } const cas[] = {
+        {"near-duplicate before the corner", {{10, 0}, {10, 0.00005}, {10, 10}, {0, 10}, {0, 5}, {0, 0}}, 4, false, 6},
+        {"no near-duplicate", {{10, 0}, {10, 10}, {0, 10}, {0, 5}, {0, 0}}, 3, false, 5},
+        {"near-duplicate after the corner", {{10, 0}, {10, 10}, {0, 10}, {0, 5}, {0, 0}, {0.00005, 0}}, 3, false, 5},
+        {"mirrored, near-duplicate before", {{10, 0}, {10, 0.00005}, {10, 10}, {0, 10}, {0, 5}, {0, 0}}, 4, true, 6},
+        // A mirrored piece starts on the closing point when the corner before it is
+        // one and no corner lies further left.
+        {"mirrored, the closing point", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, -1, true, 5},
+        {"mirrored, the closing point after a purged point", {{0, 0}, {10, 0}, {10, 0.00005}, {10, 10}, {0, 10}}, -1,
+         true, 6},
+    };
+    for (Cas const& c : cas) {
+        Liste liste(c.coins);
+        if (c.notch >= 0) {
+            (*liste.table)[c.notch].Caracteristique = 2;
+            ASSERT_TRUE((*liste.table)[c.notch].Est_Une_Notch_Orientee());
+        }
+        CDbCutInfoObject info;
+        info.Initialise(liste.table, true, c.mirrored);
+        EXPECT_EQ(info.Index_Depart, c.depart) << c.nom;
+        ASSERT_TRUE(info.Index_Depart >= 1 && info.Index_Depart <= liste.table->Get_Nb_Points()) << c.nom;
+        CDbMarkPointObject const& depart = (*liste.table)[short(info.Index_Depart - 1)];
+        EXPECT_EQ(std::make_pair(depart.x, depart.y), std::make_pair(0.0, 0.0)) << c.nom;
+        EXPECT_TRUE(info.Valider_Nouveau_Depart(liste.table, info.Index_Depart, true)) << c.nom;
+    }
 }
 
 TEST_F(CutStartPoint, OldStartIsFoundByPosition)

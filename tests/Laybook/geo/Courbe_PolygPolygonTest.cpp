@@ -168,6 +168,7 @@ TEST(Courbe_PolygPolygon, InnerLengthOfASegment)
 {
     t_Courbe_Polyg carre = square();
     t_Courbe_Polyg u = notchedSquare();
+    t_Courbe_Polyg pointe = polygone({{-4, 5.0000141}, {6, -4.9999859}, {6, 5.0000141}});
     struct Row
     {
         char const* name;
@@ -185,11 +186,21 @@ TEST(Courbe_PolygPolygon, InnerLengthOfASegment)
         {"across both arms", u, {{-1, 8}, {11, 8}}, 8},
         {"along the notch floor", u, {{0, 4}, {10, 4}}, 10},
         {"reversed", carre, {{15, 5}, {-5, 5}}, 10},
+        // The segment's end lies within the tolerance of the hypotenuse, whose line
+        // crosses the segment's line just beyond that end: once measured 5, from
+        // the far end of the hypotenuse.
+        {"an end touching an edge at an angle", pointe, {{0, 0}, {1, 0}}, 0},
     };
     for (Row const& r : rows) {
         SCOPED_TRACE(r.name);
         // Meeting points are located in single precision along the segment.
         EXPECT_NEAR(r.c.Longueur_Interieure(r.s), r.longueur, 1e-5);
+        t_NIntListe<double> parametres;
+        r.c.Intersections(r.s, &parametres, 0, 0);
+        for (t_Elem<double>* cellule = parametres.Get_Premier_Elem(); cellule; cellule = cellule->Suivant) {
+            EXPECT_GE(cellule->Valeur, 0.0);
+            EXPECT_LE(cellule->Valeur, 1.0);
+        }
     }
 }
 

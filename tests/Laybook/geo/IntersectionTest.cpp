@@ -252,6 +252,21 @@ TEST(Intersection, SinglePointAndEveryPointOfTwoSegments)
         {"shared end, one inside the other", {{0, 0}, {2, 0}}, {{0, 0}, {1, 0}}, 0, kRien, {{0, 0}, {1, 0}}},
         {"apart on one line", {{0, 0}, {1, 0}}, {{2, 0}, {3, 0}}, 0, kRien, {}},
         {"parallel", {{0, 0}, {1, 0}}, {{0, 1}, {1, 1}}, 0, kRien, {}},
+        // At an angle, an end within the tolerance of the other segment and the
+        // lines crossing just beyond it: that end alone, once with the far end of
+        // the other segment as if they overlapped.
+        {"an end touching at an angle",
+         {{0, 0}, {1, 0}},
+         {{-4, 5.0000141}, {6, -4.9999859}},
+         0,
+         ecrit({1.0000141, 0}),
+         {{1, 0}}},
+        {"the other end touching at an angle",
+         {{1, 0}, {0, 0}},
+         {{-4, 5.0000141}, {6, -4.9999859}},
+         0,
+         ecrit({1.0000141, 0}),
+         {{1, 0}}},
     };
     for (SlopeRow const& row : rows) {
         SCOPED_TRACE(row.name);

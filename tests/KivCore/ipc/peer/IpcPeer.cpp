@@ -4,6 +4,8 @@
 //   IpcPeer local <key>                  listen in local mode; "ready", then
 //                                        "message:<text>" per message; "quit" ends it
 //   IpcPeer send <key> <message>         send once in local mode; exit 0 when delivered
+//   IpcPeer marker <key>                 take the marker in local mode without listening;
+//                                        "first" or "running", then the end
 //   IpcPeer udp <application name>       listen in UDP mode; "ready", then
 //                                        "message:<text>"; a message beginning with
 //                                        "close_all" ends it
@@ -27,7 +29,7 @@ void report(QString const& line)
 
 int usage()
 {
-    std::fputs("usage: IpcPeer local <key> | send <key> <message> | udp <application name>\n", stderr);
+    std::fputs("usage: IpcPeer local <key> | send <key> <message> | marker <key> | udp <application name>\n", stderr);
     return 2;
 }
 
@@ -41,6 +43,11 @@ int main(int argc, char** argv)
         return usage();
     const QString mode = args.at(1);
 
+    if (mode == QLatin1String("marker")) {
+        SingleApplication marker(args.at(2), false);
+        report(marker.isRunning() ? QStringLiteral("running") : QStringLiteral("first"));
+        return 0;
+    }
     if (mode == QLatin1String("send")) {
         if (args.size() < 4)
             return usage();

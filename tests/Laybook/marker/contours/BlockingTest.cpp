@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 using namespace KivSystem;
@@ -242,6 +243,49 @@ TEST_F(BlockingTest, DegenerateEdgeGives3012AndNoList)
     // The source's records survive every failure.
     for (short i = 0; i + 1 < src->Get_Nb_Points(); ++i)
         EXPECT_EQ((*src)[i].Punch->Etendue_1, i + 1);
+}
+
+TEST_F(BlockingTest, ANonFiniteMarginGives3012AndNoList)
+{
+    // A NaN margin all around once passed the zero test and grew a list.
+    double const nan = std::numeric_limits<double>::quiet_NaN();
+    double const inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* name;
+        bool uniform;
+        double m1, m2, m3, m4;
+    };
+    std::vector<Case> const cases = {
+        {"NaN all around", true, nan, 0, 0, 0},
+        {"NaN bevel of a margin all around", true, 1, nan, 0, 0},
+        {"NaN side", false, 0, 0, nan, 0},
+        {"infinite side", false, 1, 0, 0, -inf},
+    };
+    auto src = owned(closedList(k_Rect));
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDbVecteursObjectTable* out = src.get();
+        short err = 0;
+        Block_Liste_Vect(false, &out, src.get(), c.uniform, false, c.m1, c.m2, c.m3, c.m4, &err);
+        EXPECT_EQ(err, 3012);
+        EXPECT_EQ(out, nullptr);
+        for (short kind : {0, 1}) {
+            CDbBlockingObject blocking;
+            blocking.Sorte = kind;
+            blocking.Uniforme = c.uniform;
+            blocking.Marge_1 = c.m1;
+            blocking.Marge_2 = c.m2;
+            blocking.Marge_3 = c.m3;
+            blocking.Marge_4 = c.m4;
+            out = src.get();
+            err = 0;
+            Faire_Le_Blocking_Sur_Liste_Vecteurs(blocking, src.get(), &err, &out);
+            EXPECT_EQ(err, 3012) << "kind " << kind;
+            EXPECT_EQ(out, nullptr) << "kind " << kind;
+        }
+    }
+    expectRing(src.get(), k_Rect);
 }
 
 TEST_F(BlockingTest, OneMarginAllAroundWithMitresOrBevels)

@@ -6,6 +6,7 @@
 #include "Laybook/marker/settings/GeneralPlotOptions.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/pattern/outlines/Courbe_Objet.h"
+#include "Laybook/pattern/points/Point_KIV.h"
 #include "Laybook/pattern/seams/Couture.h"
 #include "tests/support/FreshProcess.h"
 
@@ -37,7 +38,6 @@ TEST(MarkerSettingsConstruction, DefaultConstructionResetsTheSharedStateAndACopy
     CDbMarkerShareGlobales::instance();
     t_Createur_Couture_Specifique<t_Couture_Std> autre;
     t_Couture::Set_Createur(&autre);
-    Courbe_Objet const* courbe = g_Courbe.get();
     Current_Plotting_Options_General().Taille_Poincon = 77;
     Pref_Plot_Options_General().Taille_Poincon = 33;
 
@@ -45,13 +45,17 @@ TEST(MarkerSettingsConstruction, DefaultConstructionResetsTheSharedStateAndACopy
     CDbMarkerShareGlobales assignee;
     t_Couture::Set_Createur(&autre);
     Current_Plotting_Options_General().Taille_Poincon = 77;
+    // A mark on the work curve in use, which a work curve built afresh does not carry.
+    // Its address says nothing: a new curve may take the memory of a freed one.
+    g_Courbe->Vecteur_Ctl->x = 1234.5;
     assignee = copie;
     EXPECT_EQ(t_Couture::Get_Createur(), &autre);
     EXPECT_EQ(Current_Plotting_Options_General().Taille_Poincon, 77);
+    EXPECT_EQ(g_Courbe->Vecteur_Ctl->x, 1234.5);
 
     CDbMarkerShareGlobales nouveau;
     EXPECT_EQ(t_Couture::Get_Createur(), &g_Createur_Coutures_Std);
-    EXPECT_NE(g_Courbe.get(), courbe);
+    EXPECT_NE(g_Courbe->Vecteur_Ctl->x, 1234.5);
     EXPECT_EQ(Current_Plotting_Options_General().Taille_Poincon, 33);
     // The symmetry flags set by the preferences step are cleared by the last step.
     EXPECT_FALSE(nouveau.getSymOnX());

@@ -532,3 +532,51 @@ TEST_F(TextRecord, ReadingAndCreatingTextLists)
     EXPECT_EQ(static_cast<CDbTextObject*>((*list)[1])->Alignement, 0x44);
     CDbTextObject::Detruire_Liste_De_Textes(&list);
 }
+
+// A centre or path origin of characteristic 6 or 5 comes with a punch record of its
+// own when read. The text never freed them, nor did a read that met a refused path:
+// under LeakSanitizer each block below once leaked two records.
+TEST_F(TextRecord, ThePunchRecordsOfTheTextsPointsGoWithTheText)
+{
+    const auto source = goldenText();
+    source->Centre.Caracteristique = 6;
+    source->Centre.Punch = LIB_Nouveau_Punch_Carac();
+    source->Centre.Punch->Etendue_1 = 2.5f;
+    source->Origine_Chemin.Caracteristique = 5;
+    source->Origine_Chemin.Punch = LIB_Nouveau_Punch_Carac();
+    const QByteArray record = textBytes(*source, 5000);
+    {
+        auto back = std::make_unique<CDbTextObject>();
+        Reading r(record);
+        back->read(r.stream, 5000);
+        ASSERT_EQ(r.stream.status(), QDataStream::Ok);
+        ASSERT_NE(back->Centre.Punch, nullptr);
+        ASSERT_NE(back->Origine_Chemin.Punch, nullptr);
+        EXPECT_EQ(back->Centre.Punch->Etendue_1, 2.5f);
+        // Read again, the records of the first read go.
+        Reading again(record);
+        back->read(again.stream, 5000);
+        std::unique_ptr<CDbMarkerObject> copy(back->clone(false));
+        auto const* texte = static_cast<CDbTextObject const*>(copy.get());
+        ASSERT_NE(texte->Centre.Punch, nullptr);
+        EXPECT_NE(texte->Centre.Punch, back->Centre.Punch);
+        EXPECT_EQ(texte->Centre.Punch->Etendue_1, 2.5f);
+        EXPECT_NE(texte->Origine_Chemin.Punch, back->Origine_Chemin.Punch);
+        EXPECT_EQ(hexText(textBytes(*texte, 5000)), hexText(record));
+    }
+    {
+        // The path of one curve and nothing before it is refused by an assertion.
+        const int avantChemin
+            = record.size() - 2 - recordBytes([](QDataStream& s) { s << QStringLiteral("AB\nC"); }).size();
+        CDbTextObject victim;
+        Reading bad(record.left(avantChemin) + fromHexText("0001 0001"));
+        EXPECT_EQ(thrownText<AssertionError>([&] { victim.read(bad.stream, 5000); }), "Invalid Operation");
+        EXPECT_EQ(victim.Centre.Punch, nullptr);
+    }
+    {
+        TextList* list = nullptr;
+        Reading cut(fromHexText("0002") + record + record.left(record.size() - 1));
+        readAndCreateTextList(cut.stream, 5000, &list);
+        EXPECT_EQ(list, nullptr);
+    }
+}

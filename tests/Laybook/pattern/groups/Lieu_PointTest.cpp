@@ -144,9 +144,11 @@ TEST(GroupVectors, LocationsThatLeadNowhere)
         {"contour index past the last", {2, e_Lieu_Contour, 4, 0}, "Reading error.", "io"},
         {"contour index 0", {2, e_Lieu_Contour, 0, 0}, "Reading error.", "io"},
         {"internal index past the last", {2, e_Lieu_Interne, 3, 0}, "Reading error.", "io"},
-        // Positions past the end of a list raise that list's assertion in both modes.
+        // An outline past the last raises its list's assertion in both modes.
         {"outline past the last", {3, e_Lieu_Contour, 1, 0}, "assert", "assert"},
-        {"free point past the last", {0, e_Lieu_Aucun, 0, 4}, "assert", "assert"},
+        // A free point past the last is refused as damage when reading; it once
+        // raised the assertion there too.
+        {"free point past the last", {0, e_Lieu_Aucun, 0, 4}, "assert", "io"},
     };
     for (Cas const& c : cas) {
         SCOPED_TRACE(c.nom);

@@ -322,6 +322,60 @@ TEST(PointWalk, ContourRingStopsAndRanges)
     }
 }
 
+TEST(PointWalk, ARingThatNeverComesBackToItsFirstPointEndsWithAnError)
+{
+    PatternFixture f;
+    Gabarit_Objet* g = f.outline({{0, 0}, {1, 0}, {2, 0}, {2, 1}});
+    Points const ring = PatternFixture::ring(g);
+    Points const chain{f.freePoint(0, 0), f.freePoint(1, 0), f.freePoint(2, 0)};
+    // Both ways round the ring, and along the chain, the walks run on between the
+    // later points without meeting the first one or a null link: they once never
+    // ended. The links are mended before the fixture frees the points.
+    struct Mended
+    {
+        ~Mended()
+        {
+            ring[3]->Vecteur_Suivant = ring[0];
+            ring[1]->Vecteur_Precedent = ring[0];
+            chain[2]->Vecteur_Suivant = nullptr;
+        }
+        Points ring;
+        Points chain;
+    } mended{ring, chain};
+    ring[3]->Vecteur_Suivant = ring[1];
+    ring[1]->Vecteur_Precedent = ring[3];
+    chain[2]->Vecteur_Suivant = chain[1];
+
+    struct Row
+    {
+        char const* name;
+        std::function<std::unique_ptr<t_Iter_Vecteur>()> make;
+        std::int32_t direction;
+    };
+    const Row rows[] = {
+        {"contour forwards", [&] { return std::make_unique<t_Iter_Vecteur>(g); }, 0},
+        {"contour backwards", [&] { return std::make_unique<t_Iter_Vecteur>(g); }, 1},
+        {"free points", [&] { return std::make_unique<t_Iter_Vecteur>(f.group()); }, 0},
+        {"contour without curve points, forwards",
+         [&] { return std::make_unique<t_Iter_Vecteur_Sans_Cbe_Gab>(g, ring[0]); }, 0},
+        {"contour without curve points, backwards",
+         [&] { return std::make_unique<t_Iter_Vecteur_Sans_Cbe_Gab>(g, ring[0]); }, 1},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<t_Iter_Vecteur> iter = row.make();
+        iter->Direction = row.direction;
+        int handed = 0;
+        EXPECT_EQ(thrownText<KivSystem::FatalError>([&] {
+                      t_Point_KIV* p = nullptr;
+                      while (handed < 100000 && iter->Suivant(p))
+                          ++handed;
+                  }),
+                  "Unexpected error.");
+        EXPECT_LT(handed, 100000);
+    }
+}
+
 // ---------------------------------------------------------------------------------
 // The groups of a plan
 

@@ -165,6 +165,32 @@ TEST(LinkDrawing, CurvedLinkNineStretchesEitherWay)
     Retire_Et_Detruit_Courbe_De_Lien(&lien);
 }
 
+TEST(LinkDrawing, ACurvedZigzagStaysWithinItsLink)
+{
+    // A straight curve of nine chords of 0.59, shorter than the zigzag's vertex step
+    // of 1.05: the second chord once started its pen a unit before the link.
+    PatternFixture f;
+    t_Point_KIV* a = f.loosePoint(0, 0);
+    t_Point_KIV* b = f.loosePoint(5.31, 0);
+    Lien_Objet lien;
+    L_Set_V1_V2(&lien, a, b);
+    lien.Courbe = new Courbe_Objet(a, t_Point2D(2.655, 0), b);
+    Calcule_Courbe(lien.Courbe);
+    lien.Trait->Set_Propriete_Graphique(e_Trait_Zigzag, 2.1, 2, 0);
+    lien.Trait->Est_Fin = true;
+    Recorder r;
+    Dessine_Trait(lien, &r, 1.0);
+    ASSERT_FALSE(r.strokes.empty());
+    for (Stroke const& s : r.strokes) {
+        for (t_Point2D const& p : {s.de, s.a}) {
+            EXPECT_TRUE(p.x >= -1e-9 && p.x <= 5.31 + 1e-9 && std::fabs(p.y) <= 1 + 1e-9)
+                << "(" << p.x << ", " << p.y << ")";
+        }
+    }
+    EXPECT_TRUE(at(r.strokes.front().de, 0, -1));
+    Retire_Et_Detruit_Courbe_De_Lien(&lien);
+}
+
 TEST(LinkGroupOperations, ContourStretchRefusedWhenEndDoesNotFollow)
 {
     PatternFixture f;

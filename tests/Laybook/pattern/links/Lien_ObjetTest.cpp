@@ -199,8 +199,11 @@ TEST(LinkRecord, RefusedRecordsKeepNothing)
         qint32 curveId;
         bool fatal;
     };
-    for (Row const& row : {Row{"four zeros", {0, 0, 0, 0}, 9, false}, Row{"curve identifier 0", {1, 0, 1, 0}, 0, true},
-                           Row{"curve-point end", {2, 0, 1, 0}, 9, true}}) {
+    // A group index past the two free points once reached the walk's AssertionError.
+    for (Row const& row :
+         {Row{"four zeros", {0, 0, 0, 0}, 9, false}, Row{"curve identifier 0", {1, 0, 1, 0}, 0, true},
+          Row{"curve-point end", {2, 0, 1, 0}, 9, true}, Row{"group index 99 of two", {99, 0, 1, 0}, 9, false},
+          Row{"group index 3 of two", {3, 0, 1, 0}, 9, false}}) {
         SCOPED_TRACE(row.name);
         QByteArray const bytes = linkRecord(5000, 77, row.v1, {0, 1, 2, 2}, true, row.curveId, 0);
         Lien_Objet lien;

@@ -11,8 +11,10 @@
 
 #include <QDataStream>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -412,6 +414,58 @@ TEST(Trait_Info, ZigzagEndsOnTheTriangleWave)
         const std::vector<Trait> traits = dessine(t, t_Point2D(0, 0), t_Point2D(row.longueur, 0), 0, {}, true);
         ASSERT_FALSE(traits.empty()) << row.longueur;
         EXPECT_TRUE(proche(traits.back().a, t_Point2D(row.longueur, -row.decalage), 1e-9)) << row.longueur;
+    }
+}
+
+TEST(Trait_Info, ALineGoingOnShortOfItsFirstVertexStartsOnTheLine)
+{
+    // The segment before, from 0 to d, held no vertex but the one at 0, so the
+    // segment from d draws the whole line up to here. The phase of d once rounded
+    // above d, and the pen started one unit back, at (-1, 0.9888) for the zigzag.
+    struct Row
+    {
+        char const* name;
+        t_Trait_Info style;
+        double d;
+    };
+    const Row rows[] = {
+        {"zigzag", style(e_Trait_Zigzag, 2.1, 2, 0), 0.59},
+        {"sinusoid", style(e_Trait_Sinusoidal, 2.2, 2, 0), 0.07},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        t_Trait_Info t = row.style;
+        EXPECT_TRUE(dessine(t, {0, 0}, {row.d, 0}, 0).empty());
+        const std::vector<Trait> suite = dessine(t, {row.d, 0}, {10, 0}, row.d, {1, 0});
+        ASSERT_FALSE(suite.empty());
+        EXPECT_TRUE(proche(suite.front().de, t_Point2D(0, -1), 1e-9));
+        EXPECT_TRUE(memesTraits(suite, dessine(t, {0, 0}, {10, 0}, 0)));
+    }
+}
+
+TEST(Trait_Info, AStraightWaveCutAnywhereDrawsTheStrokesOfOneSegment)
+{
+    std::mt19937 generateur(5489u);
+    std::uniform_real_distribution<double> coupe(0.0, 10.0);
+    std::uniform_int_distribution<int> nombre(1, 6);
+    for (t_Trait_Info const& modele : {style(e_Trait_Zigzag, 2.1, 2, 0), style(e_Trait_Sinusoidal, 2.2, 2, 0)}) {
+        for (int essai = 0; essai < 200; ++essai) {
+            std::vector<double> coupes{0.0, 10.0};
+            for (int k = nombre(generateur); k > 0; --k)
+                coupes.push_back(coupe(generateur));
+            std::sort(coupes.begin(), coupes.end());
+            t_Trait_Info t = modele;
+            std::vector<Trait> morceaux;
+            for (size_t k = 1; k < coupes.size(); ++k) {
+                const t_Point2D precedent = k == 1 ? t_Point2D::Point2D_Nul : t_Point2D(1, 0);
+                const bool dernier = k + 1 == coupes.size();
+                for (Trait const& trait :
+                     dessine(t, {coupes[k - 1], 0}, {coupes[k], 0}, coupes[k - 1], precedent, dernier))
+                    morceaux.push_back(trait);
+            }
+            ASSERT_TRUE(memesTraits(morceaux, dessine(t, {0, 0}, {10, 0}, 0, t_Point2D::Point2D_Nul, true)))
+                << "type " << t.Type << ", cuts " << ::testing::PrintToString(coupes);
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 // and refused, cut and hostile records.
 
 #include "Laybook/pattern/mirrors/Miroir.h"
+
+#include "Laybook/base/LegacyExceptions.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/PatternFixtures.h"
 #include "tests/Laybook/pattern/mirrors/MirrorTestSupport.h"
@@ -216,14 +218,19 @@ TEST(MirrorRecord, CutAndHostileRecords)
         EXPECT_NE(t.stream.status(), QDataStream::Ok) << n;
     }
 
-    // A count no record could hold: refused at once, nothing taken.
+    // A count no record could hold: refused at once, nothing taken. After a length,
+    // which these counts contradict, as damage (these rows once read as false).
     for (qint32 nombre : {-1, -2147483647 - 1, 2147483647, 268435456}) {
         SCOPED_TRACE(nombre);
         const QByteArray bytes = record(10, 11, 0, 0.5f, {{12, 13}}, true, nombre);
         Reading r(bytes);
         t_Miroir m;
-        EXPECT_FALSE(m.read(r.stream, 5000, piece.fixture.group()));
-        EXPECT_LE(pairsOf(m).size(), 1u);
+        EXPECT_THROW(m.read(r.stream, 5000, piece.fixture.group()), t_Exception_IO_Semantique);
+        EXPECT_TRUE(pairsOf(m).empty());
+        Reading ancien(bytes.mid(4));
+        t_Miroir n;
+        EXPECT_FALSE(n.read(ancien.stream, 403, piece.fixture.group()));
+        EXPECT_LE(pairsOf(n).size(), 1u);
         Reading s(bytes.mid(4));
         t_Miroir::skip(s.stream, 1);
         EXPECT_EQ(s.stream.status(), QDataStream::ReadCorruptData);
@@ -235,5 +242,29 @@ TEST(MirrorRecord, CutAndHostileRecords)
         t_Miroir::skip(r.stream, 2);
         EXPECT_EQ(r.stream.status(), QDataStream::ReadCorruptData);
         EXPECT_EQ(r.position(), 4);
+    }
+}
+
+// The reader follows the count and the skipper the length: a record whose length is
+// not that of its count left the group's reader and skipper at different places.
+TEST(MirrorRecord, ALengthThatIsNotTheCountsIsRefused)
+{
+    RecordPiece piece;
+    struct Row
+    {
+        qint32 longueur;
+        qint32 nombre;
+    };
+    for (Row const& row : {Row{42, 0}, Row{18, -1}, Row{34, 0}, Row{26, 1}}) {
+        SCOPED_TRACE(row.longueur);
+        const QByteArray bytes = recordBytes([&](QDataStream& s) { s << row.longueur; })
+            + record(10, 11, 0, 0.5f, {}, false, row.nombre) + QByteArray(16, '\0');
+        Reading r(bytes);
+        t_Miroir m;
+        EXPECT_THROW(m.read(r.stream, 5000, piece.fixture.group()), t_Exception_IO_Semantique);
+        EXPECT_TRUE(pairsOf(m).empty());
+        Reading s(bytes);
+        t_Miroir::skip(s.stream, 2);
+        EXPECT_EQ(s.stream.status(), QDataStream::ReadCorruptData);
     }
 }

@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -538,6 +539,39 @@ TEST(CurveFit, FirstCandidateAndFailures)
     };
     for (Row const& row : rows)
         EXPECT_THROW(row.call(), AssertionError) << row.name;
+}
+
+TEST(CurveFit, ARunHoldingANonFiniteCoordinateIsRefusedBeforeTheFit)
+{
+    // With the NaN the fit once ran for ever at the limit 32767, which its 16-bit
+    // count could never pass.
+    double const nan = std::numeric_limits<double>::quiet_NaN();
+    double const inf = std::numeric_limits<double>::infinity();
+    struct Row
+    {
+        char const* name;
+        t_Point2D middle;
+        short limit;
+    } const rows[] = {
+        {"NaN, limit 20", {1, nan}, 20},
+        {"NaN, limit 32767", {1, nan}, 32767},
+        {"infinite, limit 32767", {inf, 0}, 32767},
+    };
+    for (Row const& row : rows) {
+        VectorRun run{{0, 0}, row.middle, {2, 0}};
+        run.at(1)->Parametre_Courbe = 0.25f;
+        PointPtr k = pointAt(-7, -7);
+        t_Point_KIV* first = nullptr;
+        t_Point_KIV* last = nullptr;
+        double distance = -1;
+        EXPECT_THROW(Fit_Courbe(run.list, 2, 0.01, row.limit, &first, k.get(), &last, &distance, e_Fit_Max_Deux_Sens),
+                     AssertionError)
+            << row.name;
+        EXPECT_EQ(first, nullptr) << row.name;
+        EXPECT_EQ(distance, -1) << row.name;
+        EXPECT_EQ(run.at(1)->Parametre_Courbe, 0.25f) << row.name;
+        expectAt(*k, {-7, -7}, row.name);
+    }
 }
 
 TEST(CurveFit, AnUnfollowableRunFailsOnlyTheSquaredBothWaysMeasure)

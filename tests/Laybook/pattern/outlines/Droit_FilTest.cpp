@@ -14,8 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 using KivSystem::AssertionError;
 using KivSystem::FatalError;
@@ -217,4 +221,62 @@ TEST(GrainLine, Record)
     EXPECT_EQ(thrownText<FatalError>([&] { readGrainLine(plainRead.stream, 5000, plain.get()); }),
               "The group is not a piece.");
     EXPECT_EQ(plainRead.position(), 8);
+}
+
+// The centre's point record was read in place: a cut inside it moved the centre, to
+// the origin when the point was missing whole, and nothing said so.
+TEST(GrainLine, ARecordCutAnywhereLeavesTheGrainLineAsItWas)
+{
+    std::unique_ptr<Groupe_Objet> source(Nouveau_Groupe(true));
+    Set_Caracs_Droit_Fil(source.get(), true, false, 0.25);
+    *Get_Centre_Droit_Fil(source.get()) = t_Point2D(3, 4);
+    QByteArray const golden = LaybookTest::recordBytes([&](QDataStream& s) { writeGrainLine(s, 5000, source.get()); });
+
+    // An identifier above 2^30 in the centre's record is refused too.
+    // The identifier follows the library index, -1.
+    QByteArray const identifier = LaybookTest::fromHexText("FFFF")
+        + LaybookTest::recordBytes([&](QDataStream& s) { Get_Centre_Droit_Fil(source.get())->Get_Num_ID().write(s); });
+    QByteArray trop = golden;
+    trop.replace(identifier, LaybookTest::fromHexText("FFFF 40000001"));
+    ASSERT_NE(trop, golden);
+
+    std::vector<std::pair<std::string, QByteArray>> cas;
+    for (int n = 0; n < golden.size(); ++n)
+        cas.emplace_back("cut to " + std::to_string(n), golden.left(n));
+    cas.emplace_back("identifier 2^30 + 1", trop);
+    for (auto const& [nom, octets] : cas) {
+        std::unique_ptr<Groupe_Objet> piece(Nouveau_Groupe(true));
+        Set_Caracs_Droit_Fil(piece.get(), false, true, 0.5);
+        t_Point_KIV* const centre = Get_Centre_Droit_Fil(piece.get());
+        *centre = t_Point2D(7, 8);
+        CDbID const id = centre->Get_Num_ID();
+        std::int32_t const compteur = CDbID::s_prochain_disponible;
+        LaybookTest::Reading lu(octets);
+        readGrainLine(lu.stream, 5000, piece.get());
+        EXPECT_NE(lu.stream.status(), QDataStream::Ok) << nom;
+        bool start = true, finish = false;
+        double ratio = 0;
+        Get_Caracs_Droit_Fil(piece.get(), &start, &finish, &ratio);
+        EXPECT_FALSE(start) << nom;
+        EXPECT_TRUE(finish) << nom;
+        EXPECT_EQ(ratio, 0.5) << nom;
+        ASSERT_EQ(Get_Centre_Droit_Fil(piece.get()), centre) << nom;
+        EXPECT_EQ(static_cast<t_Point2D const&>(*centre), t_Point2D(7, 8)) << nom;
+        EXPECT_EQ(centre->Get_Num_ID(), id) << nom;
+        EXPECT_EQ(CDbID::s_prochain_disponible, compteur) << nom;
+    }
+
+    // 2^30 itself is an identifier like any other.
+    QByteArray limite = golden;
+    limite.replace(identifier, LaybookTest::fromHexText("FFFF 40000000"));
+    std::int32_t const compteur = CDbID::s_prochain_disponible;
+    std::unique_ptr<Groupe_Objet> piece(Nouveau_Groupe(true));
+    LaybookTest::Reading lu(limite);
+    readGrainLine(lu.stream, 5000, piece.get());
+    EXPECT_EQ(lu.stream.status(), QDataStream::Ok);
+    EXPECT_EQ(static_cast<t_Point2D const&>(*Get_Centre_Droit_Fil(piece.get())), t_Point2D(3, 4));
+    EXPECT_EQ(
+        LaybookTest::hexText(LaybookTest::recordBytes([&](QDataStream& s) { writeGrainLine(s, 5000, piece.get()); })),
+        LaybookTest::hexText(limite));
+    CDbID::s_prochain_disponible = compteur;
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -213,6 +214,26 @@ TEST(PleatRecord, CutAndHostileCurrentRecordsChangeNothing)
         bytes.replace(row.offset, 4 == std::strlen(row.bytes) ? 2 : 4, fromHexText(row.bytes));
         EXPECT_EQ(c.read(bytes, k_Current), row.expected) << row.name;
         expectUntouched(c.lue, fresh);
+    }
+}
+
+// Read, the centre took characteristic 1 or 2 and kept its punch record, a vector
+// that the next copy of it refused.
+TEST(PleatRecord, APunchAsTheCentreIsRefused)
+{
+    for (short caracteristique : {short(5), short(6)}) {
+        ReadCase c;
+        CDbID const fresh = c.lue->Get_Num_ID();
+        t_Point_KIV* const centre = c.v(3);
+        centre->Caracteristique = caracteristique;
+        centre->Punch = LIB_Nouveau_Punch_Carac();
+        t_Punch_Carac* const punch = centre->Punch;
+        EXPECT_EQ(c.read(fromHexText(k_Golden), k_Current), "io") << caracteristique;
+        expectUntouched(c.lue, fresh);
+        EXPECT_EQ(centre->Caracteristique, caracteristique);
+        EXPECT_EQ(centre->Punch, punch);
+        std::unique_ptr<t_Point_KIV> copie;
+        EXPECT_NO_THROW(copie.reset(Copie_Le_Vecteur(centre)));
     }
 }
 

@@ -251,6 +251,71 @@ TEST_F(ThreeAndThree, ABrokenRingEndsTheWalksInsteadOfRunningOn)
     EXPECT_THROW(G_Vecteur_Voisin_Contour(ring[2], true), AssertionError);
 }
 
+TEST_F(ThreeAndThree, ARingThatNeverComesBackToItsFirstPointEndsTheWalksWithAnError)
+{
+    // The last point of the ring and of the chain links back to the second, so the
+    // walks never meet the first point again, nor a null link: they once ran for
+    // ever. The links are mended before the fixture frees the points.
+    struct Mended
+    {
+        ~Mended()
+        {
+            ring_end->Vecteur_Suivant = ring_first;
+            chain_end->Vecteur_Suivant = nullptr;
+        }
+        t_Point_KIV* ring_end;
+        t_Point_KIV* ring_first;
+        t_Point_KIV* chain_end;
+    } mended{ring[2], ring[0], c};
+    ring[2]->Vecteur_Suivant = ring[1];
+    c->Vecteur_Suivant = b;
+    t_Point_KIV* stranger = fixture.loosePoint(7, 7);
+    group->Vecteur_Courant = b;
+    outline->Vecteur_Courant = ring[1];
+
+    t_NIntListe<t_Point_KIV*> list;
+    t_Point2D position(50, 50);
+    t_Point_KIV* found = nullptr;
+    double distance = 0;
+    struct Row
+    {
+        char const* name;
+        std::function<void()> walk;
+    };
+    const Row rows[] = {
+        {"count of the contour", [&] { G_Nb_De_Vecteurs_Contour(outline); }},
+        {"count outside curves", [&] { G_Nb_De_Vecteurs_Contour_Hors_Courbe(outline); }},
+        {"index on the contour", [&] { G_Avoir_Index_Contour(outline, stranger); }},
+        {"cursor on a stranger", [&] { G_Ajuster_Vecteur_Courant_Contour(outline, stranger); }},
+        {"nearest contour point", [&] { G_V_Contour_Plus_Pres(outline, position, &distance); }},
+        {"contour point at a position", [&] { G_Vecteur_Meme_Position(outline, &position, 0.1, &found); }},
+        {"count of the chain", [&] { G_Nb_De_Vecteur_Groupe(group); }},
+        {"last of the chain", [&] { G_Dernier_Vecteur_Groupe(group); }},
+        {"index on the chain", [&] { G_Avoir_Index_Groupe(group, stranger); }},
+        {"chain point at a position", [&] { Gr_Vecteur_Meme_Position(group, stranger, 0.1, &found); }},
+        {"chain into a list", [&] { Gr_Ajouter_Vecteurs_Groupe_A_Liste(group, list); }},
+    };
+    for (Row const& row : rows) {
+        EXPECT_EQ(thrownText<FatalError>(row.walk), "Unexpected error.") << row.name;
+        EXPECT_EQ(group->Vecteur_Courant, b) << row.name;
+        EXPECT_EQ(outline->Vecteur_Courant, ring[1]) << row.name;
+    }
+    EXPECT_EQ(list.Get_Nb_Elements(), 0);
+}
+
+TEST_F(ThreeAndThree, ARingOfCurvePointsThatNeverComesBackEndsTheHardStepWithAnError)
+{
+    for (t_Point_KIV* p : ring)
+        p->Type_Vecteur = 3;
+    // From the first point the ring runs on between the second and the third.
+    ring[2]->Vecteur_Suivant = ring[1];
+    EXPECT_EQ(thrownText<FatalError>([&] { G_Vecteur_Voisin_Contour_Dur(ring[0], true); }), "Unexpected error.");
+    ring[2]->Vecteur_Suivant = ring[0];
+    EXPECT_EQ(G_Vecteur_Voisin_Contour_Dur(ring[0], true), ring[0]) << "a whole ring of curve points";
+    for (t_Point_KIV* p : ring)
+        p->Type_Vecteur = 1;
+}
+
 TEST_F(ThreeAndThree, SettingTheContourCursorAndTheFirstPoint)
 {
     G_Ajuster_Vecteur_Courant_Contour(outline, ring[1]);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -559,5 +560,39 @@ TEST(PointRecord, RecordsCutShortFailWithoutHarm)
         Reading s(bytes.left(length));
         t_Point_KIV::skip(s.stream, 5000);
         EXPECT_NE(s.stream.status(), QDataStream::Ok);
+    }
+}
+
+// A stored identifier near the top of the int32 range once used up the identifier
+// counter for the whole process: no point could be made afterwards.
+TEST(PointRecord, AnIdentifierAboveTwoToThe30IsRefused)
+{
+    struct Row
+    {
+        char const* id;
+        bool accepted;
+    };
+    for (Row const& row : {Row{"40000001", false}, Row{"7FFFFFFE", false}, Row{"40000000", true}}) {
+        SCOPED_TRACE(row.id);
+        QByteArray bytes = fromHexText(k_Golden5000);
+        bytes.replace(fromHexText("FFFF 0000002A"), fromHexText("FFFF") + fromHexText(row.id));
+        PointPtr p(Nouveau_Vecteur_Objet());
+        CDbID const before = p->Get_Num_ID();
+        std::int32_t const counter = CDbID::s_prochain_disponible;
+        Reading r(bytes);
+        p->read(r.stream, 5000);
+        if (row.accepted) {
+            EXPECT_EQ(r.stream.status(), QDataStream::Ok);
+            EXPECT_EQ(hexText(pointBytes(*p, 5000)), hexText(bytes));
+            EXPECT_EQ(CDbID::s_prochain_disponible, (std::int32_t(1) << 30) + 1);
+            // Later tests of this process number their objects from where they were.
+            CDbID::s_prochain_disponible = counter;
+        } else {
+            EXPECT_EQ(r.stream.status(), QDataStream::ReadCorruptData);
+            EXPECT_EQ(p->Get_Num_ID(), before);
+            EXPECT_EQ(CDbID::s_prochain_disponible, counter);
+            PointPtr const nouveau(Nouveau_Vecteur_Objet());
+            EXPECT_NE(nouveau, nullptr);
+        }
     }
 }

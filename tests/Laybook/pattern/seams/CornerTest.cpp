@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -512,4 +513,21 @@ TEST(CornerRecord, ShortAndHostileRecordsLeaveTheCornerAsItWas)
     verifierIntact(fromHexText("00000007 0015 FF800000 0001 0003 0000"), 391, "minus infinity");
     verifierIntact(fromHexText("00000000 0015 40200000 0001 0003 0000"), 391, "unknown identifier");
     verifierIntact(fromHexText("7FFFFFFF 0015 40200000 0001 0003 0000"), 391, "identifier past the counter");
+
+    // One identifier near the top of the int32 range once used up the counter for the
+    // whole process (the first row as the fuzzer found it): refused, the counter
+    // left as it was.
+    for (char const* octets : {"7FFFFFFE FFFF FC030000 FFFF FFFF FFFF", "40000001 0015 40200000 0001 0003 0000"}) {
+        std::int32_t const compteur = CDbID::s_prochain_disponible;
+        verifierIntact(fromHexText(octets), 5000, octets);
+        EXPECT_EQ(CDbID::s_prochain_disponible, compteur + 1) << "one number for the corner read into; " << octets;
+    }
+    EXPECT_NO_THROW(t_Coin_Couture());
+    std::int32_t const compteur = CDbID::s_prochain_disponible;
+    t_Coin_Couture coin;
+    Reading lu(fromHexText("40000000 0015 40200000 0001 0003 0000"));
+    coin.read(lu.stream, 5000, f.gabarit);
+    EXPECT_EQ(hexText(recordBytes([&](QDataStream& s) { coin.Get_Num_ID().write(s); })), "40 00 00 00");
+    // Later tests of this process number their objects from where they were.
+    CDbID::s_prochain_disponible = compteur;
 }
