@@ -169,11 +169,6 @@ void Groupe_Objet::Ajouter_Sous_Objets(t_NIntListe<t_Objet_KIV*>* liste) const
     Ajouter_Sous_Objets_Avec_Ou_Sans_Template(liste, e_Avec_Template);
 }
 
-void Groupe_Objet::Ajouter_Sous_Objets_Avec_Ou_Sans_Template(t_NIntListe<t_Objet_KIV*>*, e_Inclut_Template const&) const
-{
-    KIV_NOT_BUILT_YET();
-}
-
 void Groupe_Objet::Initialiser_Groupe(bool piece)
 {
     Selectionne = false;

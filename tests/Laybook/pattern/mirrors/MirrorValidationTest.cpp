@@ -1,6 +1,6 @@
 // The checks of a mirror against its piece: the coherence walk, rule by rule, on a
 // symmetric piece that passes them all; the uniqueness of the paired identifiers;
-// the types and gradings of paired points.
+// the types and gradings of paired points; the objects of a piece a mirror reflects.
 
 #include "Laybook/pattern/mirrors/Validateur_Miroir.h"
 
@@ -9,8 +9,10 @@
 #include "Laybook/pattern/mirrors/Miroir.h"
 #include "Laybook/pattern/outlines/Courbe_Objet.h"
 #include "Laybook/pattern/outlines/Courbes_Gabarit.h"
+#include "Laybook/pattern/outlines/Droit_Fil.h"
 #include "Laybook/pattern/outlines/Gabarit_Geometrie.h"
 #include "Laybook/pattern/pleats/Shirring.h"
+#include "Laybook/pattern/text/Texte_KIV.h"
 #include "tests/Laybook/IrregularGrading.h"
 #include "tests/Laybook/pattern/mirrors/MirrorTestSupport.h"
 #include "tests/Laybook/pattern/mirrors/SymmetricPiece.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -75,8 +78,7 @@ TEST(MirrorCoherence, EveryRuleOfTheWalk)
          [](SymmetricPiece& p) { *p.at(8, 0) = t_Point2D(-0.5, 0); }, false},
         {"a free point in no pair", [](SymmetricPiece& p) { p.freePoint(5, 8); }, false},
         {"a link in no pair leaves the axis", [](SymmetricPiece& p) { p.link(p.A, p.at(5, 5)); }, true},
-        {"a link in no pair between two free points", [](SymmetricPiece& p) { p.link(p.at(5, 5), p.at(6, 6)); },
-         false},
+        {"a link in no pair between two free points", [](SymmetricPiece& p) { p.link(p.at(5, 5), p.at(6, 6)); }, false},
         {"a straight link across the axis",
          [](SymmetricPiece& p) {
              Lien_Objet* l = p.link(p.at(-5, 5), p.at(5, 5));
@@ -333,4 +335,49 @@ TEST(MirrorGradings, PairedPointsMoveAsMirrorImages)
                                 k_Invalid);
     piece.mirror->Axe_Debut = piece.A;
     piece.mirror->Axe_Fin = piece.B;
+}
+
+TEST(MirrorChildren, TheGroupsObjectsLessWhatNeedsNoReflectionOfItsOwn)
+{
+    SymmetricPiece piece;
+    Groupe_Objet* g = piece.group();
+    t_Objet_KIV* const texte = g->Textes.first()->center();
+    auto const enVecteur = [](t_NIntListe<t_Objet_KIV*> const& liste) {
+        std::vector<t_Objet_KIV*> objets;
+        for (t_Elem<t_Objet_KIV*>* e = liste.Get_Premier_Elem(); e != nullptr; e = e->Suivant)
+            objets.push_back(e->Valeur);
+        return objets;
+    };
+    t_NIntListe<t_Objet_KIV*> tous;
+    g->Ajouter_Sous_Objets_Avec_Ou_Sans_Template(&tous, e_Sans_Template);
+    std::vector<t_Objet_KIV*> const complet = enVecteur(tous);
+    std::vector<t_Objet_KIV*> const enfants = enVecteur(Avoir_Enfants_Reflexibles_De(*g));
+
+    auto const contient = [](std::vector<t_Objet_KIV*> const& v, t_Objet_KIV const* o) {
+        return std::find(v.begin(), v.end(), o) != v.end();
+    };
+    for (t_Objet_KIV const* retire :
+         {static_cast<t_Objet_KIV const*>(piece.mirror), static_cast<t_Objet_KIV const*>(piece.outline),
+          static_cast<t_Objet_KIV const*>(texte)})
+        EXPECT_FALSE(contient(enfants, retire));
+    // A cap's inner vectors follow their dart or pleat.
+    auto const vecteurDeCapucin = [&](t_Objet_KIV* o) {
+        t_Point_KIV* point = dynamic_cast<t_Point_KIV*>(o);
+        if (point == nullptr)
+            return false;
+        t_Pince_Contour* pince = nullptr;
+        t_Pli* pli = nullptr;
+        short cote = 0;
+        return (PIC_Gab_Est_Vecteur_Du_Capucin(piece.outline, point, &pince) && point != PIC_Get_Vecteur(pince, 13))
+            || (PLI_Gab_Est_Vecteur_Du_Capucin(piece.outline, point, &pli, &cote)
+                && point != PLI_Get_Vecteur(pli, cote, 6));
+    };
+    for (t_Objet_KIV* o : complet) {
+        bool const retire = o == piece.mirror || o == piece.outline || o == texte || vecteurDeCapucin(o);
+        EXPECT_EQ(contient(enfants, o), !retire);
+    }
+    EXPECT_TRUE(contient(enfants, piece.A));
+    EXPECT_TRUE(contient(enfants, piece.B));
+    EXPECT_TRUE(contient(enfants, Get_Centre_Droit_Fil(g)));
+    EXPECT_LT(enfants.size(), complet.size());
 }
