@@ -655,27 +655,7 @@ CDbTextesGrPolysTableIter::CDbTextesGrPolysTableIter(CDbGrPolysObject const& gro
 }
 
 // Copying a chain is the copy operations' work.
-void CDbGrPolysObject::draw(CDbMarkerDrawing*, DrawContext const&, short, short)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 void CDbGrPolysObject::Transform(CDbMarkerDrawing*, CDbTissusObject*, short, CDbMarkPointObject&)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-short CDbGrPolysObject::addObject(Document*, CDbTissusObject*, short)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-short CDbGrPolysObject::removeObject(Document*, CDbTissusObject*, short)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-short CDbGrPolysObject::replacePiece(Document*, CDbMarkerObject*, CDbTissusObject*, short)
 {
     KIV_NOT_BUILT_YET();
 }
@@ -725,102 +705,6 @@ bool CDbGrPolysObject::Symetrie_Y_Permise(CDbTissusObject*, short)
     KIV_NOT_BUILT_YET();
 }
 
-void CDbGrPolysObject::Detruire_Blocking_Fusion()
-{
-    KIV_NOT_BUILT_YET();
-}
-
-CDbVecteursObjectTable* CDbGrPolysObject::Get_Premier_Contour_Blocking_Fusion() const
-{
-    KIV_NOT_BUILT_YET();
-}
-
-CDbVecteursObjectTable* CDbGrPolysObject::Get_Dernier_Contour_Blocking_Fusion() const
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbGrPolysObject::Remplace_Contour(short, CDbVecteursObjectTable*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-short CDbGrPolysObject::Get_Type_Fusion(CDbContourObject*) const
-{
-    KIV_NOT_BUILT_YET();
-}
-
-bool CDbGrPolysObject::Est_Un_Fusing_De_Peau(CDbContourObject*) const
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbGrPolysObject::Set_Index_Depart_Cut_Info_Fusing(short)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-short CDbGrPolysObject::Get_Index_Depart_Cut_Info_Fusing() const
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbGrPolysObject::Set_Ind_Dep_Usager_Cut_Info_Fusing(bool)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-bool CDbGrPolysObject::Get_Ind_Dep_Usager_Cut_Info_Fusing() const
-{
-    KIV_NOT_BUILT_YET();
-}
-
-bool CDbGrPolysObject::Valider_Nouveau_Depart_Cut_Info_Fusing(CDbVecteursObjectTable*, short, bool)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbGrPolysObject::Detruire_Cut_Info_Fusing()
-{
-    KIV_NOT_BUILT_YET();
-}
-
-bool CDbGrPolysObject::Un_Blocking_Poly_Existe() const
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbGrPolysObject::Set_Index_Et_Relation_Type_Blocking(short, short, short)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbGrPolysObject::Get_Index_Et_Relation_Type_Blocking(short*, short*, short*) const
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbGrPolysObject::Get_Index_GrPolys_Maitre_Esclave_Ou_Autre_Et_Son_Type(CDbTissusObject*, short*, short*, short*,
-                                                                             short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-CDbLinkedBlockObject* CDbGrPolysObject::getLinkedBlockIfExist(CDbMarkerDrawing*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-CDbLinkedBlockObject* CDbGrPolysObject::duplicateLinkedBlockIfExist(CDbMarkerDrawing*, CDbLinkedBlockObject**)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-bool CDbGrPolysObject::Valider_Blocking_Manuel(CDbMarkerDrawing*, CDbTissusObject*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 void CDbGrPolysObject::Blocking_GrPolys(CDbMarkerDrawing*, CDbTissusObject*, short, bool, short, bool, double, double,
                                         double, double, short*)
 {
@@ -833,31 +717,6 @@ void CDbGrPolysObject::Fusion_GrPolys(bool, short, bool, double, double, double,
 }
 
 void CDbGrPolysObject::Enlever_Id_Invalide_GrPolys(CDbMarkerDrawing*, CDbTissusObject*, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbGrPolysObject::Trier_GrPolys_Par_Grandeur_Bundle(short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbGrPolysSauvegardeTable::restore_Original(CDbMarkerDrawing*, CDbTissusObject*, CDbGrPolysObject*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void Attribuer_Indexes_Polys_Hybrides(CDbGrPolysObject*, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void Asservir_GrPolys_Place_Au_GrPolys_Traite(CDbGrPolysObject*, CDbGrPolysObject*, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-QList<CDbGrPolysObject*> Gather_Placement_Original(CDbMarkerDrawing*, CDbTissusObject*, CDbGrPolysObject*)
 {
     KIV_NOT_BUILT_YET();
 }

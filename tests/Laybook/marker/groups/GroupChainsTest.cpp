@@ -2,6 +2,7 @@
 // table, rectangles and area, the work section and the misuse of empty groups.
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/text/TextObjectIter.h"
 #include "tests/Laybook/marker/groups/GroupFixture.h"
 #include "tests/support/Throws.h"
@@ -558,4 +559,23 @@ TEST_F(Groups, DestroyingGroupsWithoutTheirPolygons)
     EXPECT_NO_THROW(Detruire_GrPolys_Handle_Sans_Detruire_Poly(&aucun));
     KivTest::expectThrow<AssertionError>([&] { Detruire_Suite_De_GrPolys_Sans_Detruire_Poly(nullptr); },
                                          "Invalid Operation");
+}
+
+// A layer's cut view shares its polygons with the placed groups: destroying the layer
+// frees the cut-view groups and the placed groups, each polygon once.
+TEST_F(Groups, DestroyingALayerWithACutViewFreesEachPolygonOnce)
+{
+    CDbLayerTissuObject* layer = Nouveau_Layer_Tissu();
+    CDbGrPolysObject* a = groupe({{0, 0, 10, 4}, {20, 0, 10, 4}});
+    CDbGrPolysObject* b = groupe({{40, 0, 10, 4}});
+    layer->Groupes_Places = chainer({a, b});
+    auto* vueA = new CDbGrPolysObject();
+    auto* vueB = new CDbGrPolysObject();
+    vueA->Premier_Poly = a->Premier_Poly;
+    vueB->Premier_Poly = b->Premier_Poly;
+    vueB->Textes->Ajouter_Fin(texte(1, 1, 1, 1));
+    layer->Groupes_Cut_View = chainer({vueA, vueB});
+    short err = -1;
+    Detruire_Un_Layer_Tissu(layer, &err);
+    EXPECT_EQ(err, 0);
 }
