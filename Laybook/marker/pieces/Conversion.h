@@ -58,8 +58,9 @@ CDbTextObject* converKivText2MarkerText(t_Texte_KIV* text, short sizeIndex, shor
                                         short sizeCount);
 
 // Links.
+// A null nest converts without grading, as the piece import does.
 CDbLiensObjectTable* Liens_Originaux_Selon_Pieces(Groupe_Objet const* group, Groupe_Objet const* styles,
-                                                  t_Gradation const& nest, CDbVecteursObjectTable* internal,
+                                                  t_Gradation const* nest, CDbVecteursObjectTable* internal,
                                                   short sizeIndex);
 void Ajout_Lien_Controle_A_Liste_Liens(Groupe_Objet const* group, Lien_Objet* link, Lien_Objet* style,
                                        t_Liste_Possedante<t_Lien_Avec_Controle>* records);
@@ -72,5 +73,8 @@ void Ajuste_Liens_Sur_Points_Internes(Groupe_Objet* group);
 void Remplace_Point_Si_Interne(Groupe_Objet* group, Lien_Objet* link, t_Point_KIV* end);
 void Convert_Liens_Mk_En_Liens_KIV(CDbLiensObjectTable* links, Groupe_Objet* group, short* err);
 void Convertir_Un_Lien_Mk_En_Lien_KIV(Groupe_Objet* group, CDbLienObject const& link, Lien_Objet* out);
+// Appends a converted link; FatalError "Unexpected error:cannot add a link to the list."
+// when the list refuses it.
+void Ajouter_Lien_Converti(CDbLiensObjectTable* links, CDbLienObject const& link);
 
 } // namespace KivSystem

@@ -87,12 +87,17 @@ public:
 
     void clearContents();
     void Creer_Et_Ajouter_Une_Piece_Grandeur_CD_Si_Pas_Trouve(short layerCount,
-                                                            CDbGrandeurCutDownDisplayObject const& entry, short* error);
+                                                              CDbGrandeurCutDownDisplayObject const& entry,
+                                                              short* error);
     void Ajoute_Des_Grandeurs_Cut_Down(short layerCount, CDbPieceObject* source, short* error);
-    // 1-based; 3046 past the count. For cut-down sizes only.
+    // 1-based; 3046 outside 1 to the count. For cut-down sizes only.
     void Retirer_Une_Piece_Grandeur_CD_De_Liste(short sizeIndex, short* error);
     Rect_Reel Simuler_Rectangle_Englobant_Grandeur_CD(short firstSize, short secondSize, short* error);
 };
+
+// Bounds and empty flag exactly as they are: the rectangle's assignment would turn an
+// empty rectangle's zero bounds into -1.
+void Copier_Rect_Tel_Quel(Rect_Reel& target, Rect_Reel const& source);
 
 // Two quantity tables of layerCount zeros and a bundle table of null bundles.
 // FatalError "Unexpected error." for a negative count.

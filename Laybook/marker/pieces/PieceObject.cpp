@@ -2,45 +2,146 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
+#include "Laybook/base/IndexTypes.h"
 #include "Laybook/marker/pieces/BlockingObject.h"
 #include "Laybook/marker/pieces/CutDownObject.h"
 #include "Laybook/marker/settings/LinkedBlockObject.h"
+#include "Laybook/marker/settings/MarkerOptions.h"
+#include "Laybook/marker/styles/TableBundleLayerObject.h"
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
+#include "Laybook/pattern/text/Texte_KIV.h"
+#include "Laybook/support/LibStrings.h"
 
 #include <QCoreApplication>
 #include <QString>
 
+#include <memory>
+#include <utility>
+
 namespace KivSystem {
+
+namespace {
+
+constexpr short kErreurHorsLimites = 3002;
+constexpr short kErreurPasDePiece = 3016;
+
+// What the piece itself owns beside its group; the destructor and a copy that fails
+// half-way both free it.
+void Liberer_Champs_Piece(CDbPieceObject& piece) noexcept
+{
+    delete piece.Piece_CutDown_Un;
+    piece.Piece_CutDown_Un = nullptr;
+    delete piece.Piece_CutDown_Deux;
+    piece.Piece_CutDown_Deux = nullptr;
+    delete piece.Blocking;
+    piece.Blocking = nullptr;
+    delete piece.Linked_Block;
+    piece.Linked_Block = nullptr;
+    delete piece.Pos_Cut_Down;
+    piece.Pos_Cut_Down = nullptr;
+    piece.Grandeurs.clearContents();
+}
+
+// The copy reads the source's blocking record: a source it cannot copy is refused
+// before the group copy builds anything.
+CDbPieceObject* Source_De_Copie(CDbPieceObject* source)
+{
+    KIV_ASSERT(source != nullptr && source->Get_Valeur_Blocking_Piece() != nullptr);
+    return source;
+}
+
+// The placement defaults of a new marker piece, where the group's piece information
+// has others.
+void Mettre_Defauts_Piece(CDbPieceInfo& info)
+{
+    info.Quantite = 0;
+    info.Pas_Rotation = 90;
+    info.Unique = true;
+    info.Rotation_Permise = true;
+    info.Symetrie_X_Permise = true;
+    info.Symetrie_Y_Permise = true;
+    info.Rotation_Fine_Permise = true;
+    info.Suivi_Du_Double = false;
+    info.Double_Sym_X = true;
+}
+
+CDbPieceInfo& Info_De(CDbPieceObject const& piece)
+{
+    KIV_ASSERT(piece.Piece_Info != nullptr);
+    return *piece.Piece_Info;
+}
+
+// The entry of a layer in one hand's quantity table of a size; a layer past the
+// table's count is refused rather than read outside it.
+short& Quantite_De(CDbPieceObject& piece, short sizeIndex, bool rightHand, short layer)
+{
+    CDbPieceGrandeurObject* record = piece.Get_Piece_Grandeur(sizeIndex);
+    KIV_ASSERT(record != nullptr);
+    CDbTableQuantiteLayerObject* table = rightHand ? record->Quantites_Droite : record->Quantites_Gauche;
+    KIV_ASSERT(table != nullptr);
+    t_1_Based const position(layer);
+    KIV_ASSERT(position <= table->size());
+    return (*table)[position - 1];
+}
+
+} // namespace
 
 CDbPieceObject::CDbPieceObject(bool withOutline) : Groupe_Objet(true)
 {
-    // The marker piece's placement defaults, where the group's piece information has others.
-    Piece_Info->Quantite = 0;
-    Piece_Info->Pas_Rotation = 90;
-    Piece_Info->Unique = true;
-    Piece_Info->Rotation_Permise = true;
-    Piece_Info->Symetrie_X_Permise = true;
-    Piece_Info->Symetrie_Y_Permise = true;
-    Piece_Info->Rotation_Fine_Permise = true;
-    Piece_Info->Suivi_Du_Double = false;
-    Piece_Info->Double_Sym_X = true;
+    Mettre_Defauts_Piece(*Piece_Info);
     if (withOutline)
         Ajouter_Un_Gabarit_Au_Groupe(this, Nouveau_Gabarit());
 }
 
+CDbPieceObject::CDbPieceObject(CDbPieceObject* source, bool withoutLists, CDbCopie mode)
+    : Groupe_Objet(Source_De_Copie(source), false, mode)
+{
+    // The group's destructor runs for a copy that fails here, this class's does not.
+    try {
+        Groupe_Suivant = nullptr;
+        No_Style = source->No_Style;
+        CDbPieceInfo const& from = Info_De(*source);
+        CDbPieceInfo& to = Info_De(*this);
+        to.Quantite = from.Quantite;
+        to.Pas_Rotation = from.Pas_Rotation;
+        to.Unique = from.Unique;
+        to.Rotation_Permise = from.Rotation_Permise;
+        to.Symetrie_X_Permise = from.Symetrie_X_Permise;
+        to.Symetrie_Y_Permise = from.Symetrie_Y_Permise;
+        to.Rotation_Fine_Permise = from.Rotation_Fine_Permise;
+        to.Suivi_Du_Double = from.Suivi_Du_Double;
+        to.Double_Sym_X = from.Double_Sym_X;
+        Copier_Rect_Tel_Quel(Aire_Recuperable, source->Aire_Recuperable);
+        Copier_Rect_Tel_Quel(Distance_Max_Creux, source->Distance_Max_Creux);
+        Est_Symetrique_X = source->Est_Symetrique_X;
+        Est_Symetrique_Y = source->Est_Symetrique_Y;
+        Auto_Sym_X = source->Auto_Sym_X;
+        Auto_Sym_Y = source->Auto_Sym_Y;
+        Auto_Rot_180 = source->Auto_Rot_180;
+        Auto_Rot_90 = source->Auto_Rot_90;
+
+        // The copy stands in no block; a source whose copy still holds a blocking is
+        // marked as blocked with a block index of its own.
+        Blocking = new CDbBlockingObject(*source->Blocking);
+        Blocking->Set_Aucun_Blocking();
+        if (A_Blocking_Piece())
+            source->Blocking->Relation = 3;
+        if (source->Pos_Cut_Down != nullptr)
+            Dupliquer_Le_Cut_Down(source->Pos_Cut_Down, &Pos_Cut_Down);
+
+        Grandeurs.reserve(source->Grandeurs.size());
+        for (CDbPieceGrandeurObject* record : source->Grandeurs)
+            Grandeurs.append(record != nullptr ? Nouveau_Piece_Grandeur(record, withoutLists) : nullptr);
+        Mettre_Strings_KIV_Piece_Info();
+    } catch (...) {
+        Liberer_Champs_Piece(*this);
+        throw;
+    }
+}
+
 CDbPieceObject::~CDbPieceObject()
 {
-    delete Piece_CutDown_Un;
-    Piece_CutDown_Un = nullptr;
-    delete Piece_CutDown_Deux;
-    Piece_CutDown_Deux = nullptr;
-    delete Blocking;
-    Blocking = nullptr;
-    delete Linked_Block;
-    Linked_Block = nullptr;
-    delete Pos_Cut_Down;
-    Pos_Cut_Down = nullptr;
-    Grandeurs.clearContents();
+    Liberer_Champs_Piece(*this);
 }
 
 CDbPieceObject* CDbPieceObject::Get_Piece_Suivante() const
@@ -55,12 +156,6 @@ void CDbPiecesObjectTable::clearContents()
     clear();
 }
 
-// Copying a piece is the copy operation's own work.
-CDbPieceObject::CDbPieceObject(CDbPieceObject*, bool, CDbCopie) : Groupe_Objet(true)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 void Detruire_Liste_Pieces(CDbPieceObject** head)
 {
     KIV_ASSERT(head != nullptr);
@@ -72,130 +167,237 @@ void Detruire_Liste_Pieces(CDbPieceObject** head)
     }
 }
 
+void Detruire_Piece_Tempo(CDbPieceObject** handle)
+{
+    KIV_ASSERT(handle != nullptr);
+    CDbPieceObject* piece = *handle;
+    if (piece == nullptr)
+        return;
+    delete piece->Blocking;
+    piece->Blocking = nullptr;
+    delete piece->Linked_Block;
+    piece->Linked_Block = nullptr;
+    delete piece->Pos_Cut_Down;
+    piece->Pos_Cut_Down = nullptr;
+    // The size records belong to the piece the list was taken from.
+    piece->Set_Liste_De_Grandeurs_Piece(CDbPieceGrandeurObjectsTable());
+    delete piece;
+    *handle = nullptr;
+}
+
 CDbPieceObject* CDbPieceObject::Create_Piece_Vide()
 {
-    KIV_NOT_BUILT_YET();
+    std::unique_ptr<CDbPieceObject> piece(new CDbPieceObject(false));
+    Mettre_Defauts_Piece(*piece->Piece_Info);
+    piece->Blocking = new CDbBlockingObject();
+    piece->Blocking->Garder_Crans = false;
+    return piece.release();
+}
+
+CDbPieceObject* Nouvelle_Piece_Pour_Lecture(short layerCount, short sizeCount, bool withOutline, short* err)
+{
+    KIV_ASSERT(err != nullptr);
+    *err = 0;
+    if (sizeCount < 1) {
+        *err = kErreurHorsLimites;
+        return nullptr;
+    }
+    // A size record that cannot be made (a negative layer count) takes the piece with it.
+    std::unique_ptr<CDbPieceObject> piece(new CDbPieceObject(withOutline));
+    piece->Blocking = new CDbBlockingObject();
+    piece->Blocking->Garder_Crans = true;
+    piece->Grandeurs.reserve(sizeCount);
+    for (short i = 0; i < sizeCount; ++i)
+        piece->Grandeurs.append(Nouveau_Piece_Grandeur(layerCount));
+    return piece.release();
 }
 
 bool CDbPieceObject::A_Blocking_Piece()
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(Blocking != nullptr);
+    return Blocking->Un_Blocking_Existe();
+}
+
+RGBColor CDbPieceObject::Get_Couleur_Piece() const
+{
+    return *Get_Couleur_Groupe();
+}
+
+void CDbPieceObject::Set_Couleur_Piece(RGBColor colour)
+{
+    Set_Couleur_Groupe(colour);
+}
+
+bool CDbPieceObject::A_Gabarit_Unique(Gabarit_Objet** outline)
+{
+    return Groupe_A_Gabarit_Unique(outline);
 }
 
 short CDbPieceObject::Get_KIV_Piece_Quantite() const
 {
-    KIV_NOT_BUILT_YET();
+    return Info_De(*this).Quantite;
 }
 
-void CDbPieceObject::Set_KIV_Piece_Quantite(short)
+void CDbPieceObject::Set_KIV_Piece_Quantite(short quantity)
 {
-    KIV_NOT_BUILT_YET();
+    Info_De(*this).Quantite = quantity;
 }
 
 bool CDbPieceObject::Get_KIV_Piece_Simple() const
 {
-    KIV_NOT_BUILT_YET();
+    return Info_De(*this).Unique;
 }
 
-bool CDbPieceObject::Get_KIV_Double_Sym_X_On() const
+void CDbPieceObject::Set_KIV_Piece_Simple(bool single)
 {
-    KIV_ASSERT(Piece_Info != nullptr);
-    return Piece_Info->Double_Sym_X;
-}
-
-void CDbPieceObject::Set_KIV_Piece_Simple(bool)
-{
-    KIV_NOT_BUILT_YET();
+    Info_De(*this).Unique = single;
 }
 
 bool CDbPieceObject::Get_KIV_Piece_Rotation_On() const
 {
-    KIV_NOT_BUILT_YET();
+    return Info_De(*this).Rotation_Permise;
 }
 
-void CDbPieceObject::Set_KIV_Piece_Rotation_On(bool)
+void CDbPieceObject::Set_KIV_Piece_Rotation_On(bool allowed)
 {
-    KIV_NOT_BUILT_YET();
+    Info_De(*this).Rotation_Permise = allowed;
 }
 
 short CDbPieceObject::Get_KIV_Rotation_Degre() const
 {
-    KIV_NOT_BUILT_YET();
+    return Info_De(*this).Pas_Rotation;
 }
 
-void CDbPieceObject::Set_KIV_Rotation_Degre(short)
+void CDbPieceObject::Set_KIV_Rotation_Degre(short step)
 {
-    KIV_NOT_BUILT_YET();
+    Info_De(*this).Pas_Rotation = step;
 }
 
 bool CDbPieceObject::Get_KIV_Piece_Sym_X_On() const
 {
-    KIV_NOT_BUILT_YET();
+    return Info_De(*this).Symetrie_X_Permise;
 }
 
-void CDbPieceObject::Set_KIV_Piece_Sym_X_On(bool)
+void CDbPieceObject::Set_KIV_Piece_Sym_X_On(bool allowed)
 {
-    KIV_NOT_BUILT_YET();
+    Info_De(*this).Symetrie_X_Permise = allowed;
 }
 
 bool CDbPieceObject::Get_KIV_Piece_Sym_Y_On() const
 {
-    KIV_NOT_BUILT_YET();
+    return Info_De(*this).Symetrie_Y_Permise;
 }
 
-void CDbPieceObject::Set_KIV_Piece_Sym_Y_On(bool)
+void CDbPieceObject::Set_KIV_Piece_Sym_Y_On(bool allowed)
 {
-    KIV_NOT_BUILT_YET();
+    Info_De(*this).Symetrie_Y_Permise = allowed;
 }
 
 bool CDbPieceObject::Get_KIV_Piece_Rot_Fine_On() const
 {
-    KIV_NOT_BUILT_YET();
+    return Info_De(*this).Rotation_Fine_Permise;
 }
 
-void CDbPieceObject::Set_KIV_Piece_Rot_Fine_On(bool)
+void CDbPieceObject::Set_KIV_Piece_Rot_Fine_On(bool allowed)
 {
-    KIV_NOT_BUILT_YET();
+    Info_De(*this).Rotation_Fine_Permise = allowed;
 }
 
 bool CDbPieceObject::Get_KIV_Suivi_Du_Double_On() const
 {
-    KIV_NOT_BUILT_YET();
+    return Info_De(*this).Suivi_Du_Double;
 }
 
-void CDbPieceObject::Set_KIV_Suivi_Du_Double_On(bool)
+void CDbPieceObject::Set_KIV_Suivi_Du_Double_On(bool follow)
 {
-    KIV_NOT_BUILT_YET();
+    Info_De(*this).Suivi_Du_Double = follow;
 }
 
-void CDbPieceObject::Set_KIV_Double_Sym_X_On(bool)
+bool CDbPieceObject::Get_KIV_Double_Sym_X_On() const
 {
-    KIV_NOT_BUILT_YET();
+    return Info_De(*this).Double_Sym_X;
 }
 
-QString CDbPieceObject::Get_KIV_Piece_String(CDbPieceInfo::e_Piece_Info_String) const
+void CDbPieceObject::Set_KIV_Double_Sym_X_On(bool symmetric)
 {
-    KIV_NOT_BUILT_YET();
+    Info_De(*this).Double_Sym_X = symmetric;
 }
 
-void CDbPieceObject::Set_KIV_Piece_String(CDbPieceInfo::e_Piece_Info_String, QString const&)
+QString CDbPieceObject::Get_KIV_Piece_String(CDbPieceInfo::e_Piece_Info_String kind) const
 {
-    KIV_NOT_BUILT_YET();
+    return Info_De(*this).Get_Piece_Info_String(kind);
+}
+
+void CDbPieceObject::Set_KIV_Piece_String(CDbPieceInfo::e_Piece_Info_String kind, QString const& text)
+{
+    Info_De(*this).Set_Piece_Info_String(kind, text);
 }
 
 void CDbPieceObject::Mettre_Strings_KIV_Piece_Info()
 {
-    KIV_NOT_BUILT_YET();
+    if (Get_KIV_Piece_String(CDbPieceInfo::e_Info_Tissu).isEmpty())
+        Set_KIV_Piece_String(CDbPieceInfo::e_Info_Tissu, LIB_Avoir_Texte(strUtilStrings, 1));
 }
 
-void CDbPieceObject::Concatene_Piece_Info_String(QString&, bool, CDbPieceInfo::e_Piece_Info_String, bool)
+void CDbPieceObject::updatePieceInfoContent(QStringList lines)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(!Textes.isEmpty() && Textes.first() != nullptr);
+    Textes.first()->setContent(lines.join(QStringLiteral("\n")));
 }
 
-void CDbPieceObject::Concat_Piece_Info_String(QString&, bool)
+void CDbPieceObject::Concatene_Piece_Info_String(QString& text, bool show, CDbPieceInfo::e_Piece_Info_String kind,
+                                                 bool newLine)
 {
-    KIV_NOT_BUILT_YET();
+    if (!show)
+        return;
+    QString const value = Get_KIV_Piece_String(kind);
+    if (value.isEmpty())
+        return;
+    // Two arguments at once: a "%1" inside the value stays as it is.
+    text += QStringLiteral("%1%2").arg(QStringLiteral(" "), value);
+    if (newLine)
+        text += QStringLiteral("\n");
+}
+
+void CDbPieceObject::Concat_Piece_Info_String(QString& text, bool newLine)
+{
+    // The show flag of each kind, kinds 0 to 6 in order.
+    static e_Option_Marker const options[] = {e_Info_Piece_0, e_Info_Nom_Piece, e_Info_Piece_2, e_Info_Piece_3,
+                                              e_Info_Piece_4, e_Info_Piece_5,   e_Info_Piece_6};
+    CDbMarkerOptions const& current = Current_Plotting_Options_Marker();
+    for (int kind = 0; kind < 7; ++kind)
+        Concatene_Piece_Info_String(text, current.Option(options[kind]),
+                                    static_cast<CDbPieceInfo::e_Piece_Info_String>(kind), newLine);
+}
+
+void Echanger_Pieces_Infos(CDbPieceObject* a, CDbPieceObject* b, short* err)
+{
+    KIV_ASSERT(err != nullptr);
+    *err = 0;
+    if (a == nullptr || b == nullptr) {
+        *err = kErreurPasDePiece;
+        return;
+    }
+    if (a == b)
+        return;
+    Remplacer_Groupe_Par(a, b);
+    std::swap(a->No_Style, b->No_Style);
+    std::swap(a->Grandeurs, b->Grandeurs);
+    if (a->Blocking != nullptr && b->Blocking != nullptr)
+        std::swap(*a->Blocking, *b->Blocking);
+    if (a->Linked_Block != nullptr && b->Linked_Block != nullptr)
+        std::swap(*a->Linked_Block, *b->Linked_Block);
+    Echanger_Pos_Cut_Down(a->Pos_Cut_Down, b->Pos_Cut_Down);
+}
+
+short CDbPieceObject::Get_Qte_Piece_Grandeur_Layer(short sizeIndex, bool rightHand, short layer)
+{
+    return Quantite_De(*this, sizeIndex, rightHand, layer);
+}
+
+void CDbPieceObject::Set_Qte_Piece_Grandeur_Layer(short sizeIndex, bool rightHand, short layer, short quantity)
+{
+    Quantite_De(*this, sizeIndex, rightHand, layer) = quantity;
 }
 
 void CDbPieceObject::Traitement_Piece_Info_Modifie(CDbMarkerDrawing*, CDbTissusObject*, short, short, short, QString,
@@ -226,48 +428,12 @@ CDbPieceGrandeurObject* CDbPieceObject::Get_Piece_Grandeur(short sizeIndex)
     return Grandeurs[sizeIndex - 1];
 }
 
-short CDbPieceObject::Nombre_De_Grandeurs_Authentiques_Piece()
-{
-    KIV_NOT_BUILT_YET();
-}
-
-short CDbPieceObject::Trouve_Piece_Index_Grandeur(short, short, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbPieceObject::Get_Index_Grandeur_Originale_Poly(CDbPolygone*, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbPieceObject::Avoir_Appellation_Poly(CDbPolygone*, CDbStyleObject*, short, QString&, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbPieceObject::Retourne_Grandeur_Et_Appellation_Selon_Type_Grandeur(CDbLayerGrandeursObjectTable*, short,
-                                                                          QString&, QString&, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 bool CDbPieceObject::Piece_Grandeur_En_Cut_Down(short)
 {
     KIV_NOT_BUILT_YET();
 }
 
 bool CDbPieceObject::CutDown_Grandeurs_Existe_Dans_Piece(short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-short CDbPieceObject::Get_Qte_Piece_Grandeur_Layer(short, bool, short)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbPieceObject::Set_Qte_Piece_Grandeur_Layer(short, bool, short, short)
 {
     KIV_NOT_BUILT_YET();
 }
@@ -300,21 +466,6 @@ short CDbPieceObject::Completer_Info_Piece_Marker(CDbMarkerDrawing*, short, CDbS
 }
 
 void CDbPieceObject::Construct_User_Notch_Sur_Groupe(t_Gradation const*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-CDbPieceObject* Nouvelle_Piece_Pour_Lecture(short, short, bool, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-short Get_Type_Piece(CDbPieceObject*, CDbMarkerDrawing*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void Echanger_Pieces_Infos(CDbPieceObject*, CDbPieceObject*, short*)
 {
     KIV_NOT_BUILT_YET();
 }
