@@ -20,6 +20,8 @@ void CDbLinkedBlockObject::Traitement_Apres_Modifier_Linked_Block(CDbMarkerDrawi
     KIV_NOT_BUILT_YET();
 }
 
+namespace DbCommun {
+
 void Traite_Pairer(boost::shared_ptr<Document>, CDbTissusObject*, short, bool, short*)
 {
     KIV_NOT_BUILT_YET();
@@ -30,6 +32,8 @@ void Eliminer_Piece_Esclave_Si_Le_GrPolys_Est_Maitre(CDbMarkerDrawing*, CDbTissu
 {
     KIV_NOT_BUILT_YET();
 }
+
+} // namespace DbCommun
 
 void Traitemnt_Pour_Detruire_Piece_Esclave(CDbMarkerDrawing*, CDbLinkedBlockObject*, short*)
 {

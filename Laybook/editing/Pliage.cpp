@@ -19,9 +19,4 @@ void Traite_remonter_plis(CDbGrPolysObject**, short, short*)
     KIV_NOT_BUILT_YET();
 }
 
-bool Message_Negatif_Justifie(CDbMarkerDrawing*, CDbTissusObject*, short, short, short)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 } // namespace KivSystem

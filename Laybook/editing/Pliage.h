@@ -5,6 +5,7 @@
 
 namespace KivSystem {
 
+class CDbDisplayGrandeurObject;
 class CDbGrPolysObject;
 class CDbMarkerDrawing;
 class CDbPolygone;
@@ -21,8 +22,14 @@ void Traite_remonter_plis(CDbGrPolysObject** groups, short which, short* error);
 
 } // namespace DbGroupeUtility
 
-// The first layer is the one examined, the second the one of the size-list lookup.
+// The first layer is the one examined, the second the fabric number of the size-list
+// lookup. AssertionError for a null argument, a style without a size list there or a
+// size not in that list.
 bool Message_Negatif_Justifie(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer, short styleLayer,
-                              short displaySize);
+                              CDbDisplayGrandeurObject const* displaySize);
+// The same walk where the size of rank sizeMarker counts as short of pieces with one
+// left (the twin of a size being placed); 0 marks no size.
+bool Message_Negatif_Justifie_Marqueur(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
+                                       short styleLayer, CDbDisplayGrandeurObject const* displaySize, short sizeMarker);
 
 } // namespace KivSystem

@@ -211,6 +211,12 @@ public:
     CDbGrPolysObject* Suivant = nullptr;
     // Carried along; nothing interprets it.
     int Tag = -1;
+
+private:
+    // AssertionError "Invalid Operation" when the group has none.
+    CDbPolygone* Premier() const;
+    CDbContourObject* Premier_Fusion() const;
+    void Englober_Textes();
 };
 
 class CDbGrPolysObjectIter

@@ -1,6 +1,9 @@
 #include "Laybook/marker/objects/Polygone_Groupes.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/containers/NIntListe.h"
+#include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/text/TextObject.h"
 
 namespace KivSystem {
 
@@ -24,24 +27,53 @@ CDbPolygone* Initialiser_Aire_Poly_Par_Piece_Grandeur(CDbPolygone*, CDbPieceGran
     KIV_NOT_BUILT_YET();
 }
 
-short Get_Poly_Dans_Quelle_Section(CDbPolygone*, short*)
+short Get_Poly_Dans_Quelle_Section(CDbPolygone* polygon, short* err)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(err != nullptr);
+    *err = 0;
+    if (polygon == nullptr) {
+        *err = 3023;
+        return -1;
+    }
+    if (polygon->No_Section == 0)
+        *err = 3073;
+    return polygon->No_Section;
 }
 
-void Set_Poly_Dans_Section(CDbPolygone*, short, short*)
+void Set_Poly_Dans_Section(CDbPolygone* polygon, short section, short* err)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(err != nullptr);
+    *err = 0;
+    if (polygon == nullptr) {
+        *err = 3023;
+        return;
+    }
+    auto poser = [section](CDbPolygone* p) {
+        p->No_Section = section;
+        if (p->Textes != nullptr) {
+            CDbTexObjectVoidPtrIter iter(*p->Textes);
+            CDbTextObject::Set_Section_Liste_Textes(&iter, section);
+        }
+    };
+    poser(polygon);
+    // The companion lies over the polygon and never stands in another section.
+    if (polygon->Poly_Cut_Down != nullptr)
+        poser(polygon->Poly_Cut_Down);
 }
 
-void Set_Marque_Intersect_Poly(CDbPolygone*, bool)
+void Set_Marque_Intersect_Poly(CDbPolygone* polygon, bool mark)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(polygon != nullptr);
+    polygon->Marque_Intersection = mark;
+    if (polygon->Poly_Cut_Down != nullptr)
+        polygon->Poly_Cut_Down->Marque_Intersection = mark;
 }
 
-bool Get_Marque_Intersect_Poly(CDbPolygone const*)
+bool Get_Marque_Intersect_Poly(CDbPolygone const* polygon)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(polygon != nullptr);
+    return polygon->Marque_Intersection
+        || (polygon->Poly_Cut_Down != nullptr && polygon->Poly_Cut_Down->Marque_Intersection);
 }
 
 void Get_Info_Block_GrPolys_Dans_Poly(CDbPolygone*, short*, short*, short*)
