@@ -1,3 +1,5 @@
+// The information text written inside a placed polygon of a job document.
+
 #include "Laybook/jobs/KivSvgGenerator.h"
 
 #include "KivCore/core/Exceptions.h"

@@ -1,5 +1,6 @@
-// The kind of a marker piece, declared with the pieces: it is its style's kind, and
-// the styles live in the drawing one floor up.
+// Get_Type_Piece is declared in PieceObject.h, beside the piece, but a piece's kind
+// is the kind of its style, and only the drawing holds the styles. The drawing sits
+// a floor above the pieces (docs/floors.txt), so the body lives here.
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"

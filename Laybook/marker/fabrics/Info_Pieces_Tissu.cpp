@@ -1,5 +1,6 @@
-// Texts of several pieces of a fabric merged into one piece, declared with the
-// pieces: the pieces are found by their place in the fabric's chain.
+// Met_Info_Dans_String is declared in PieceObject.h, beside the piece, but it finds
+// the pieces whose texts it merges by their place in a fabric's chain, and fabrics
+// sit a floor above the pieces (docs/floors.txt), so the body lives here.
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"

@@ -1,4 +1,6 @@
-// The piece records of the marker file.
+// How a marker piece and its complement are written to and read from the marker
+// file; kept apart from the file's layout in MarkerDirectWriter.cpp and
+// MarkerDirectReader.cpp.
 
 #include "Laybook/marker/file/MarkerDirectReader.h"
 #include "Laybook/marker/file/MarkerDirectWriter.h"

@@ -173,31 +173,31 @@ void Transforme_En_Irregulier(t_Gradation const* nest, t_Point_KIV* point)
     std::unique_ptr<Irregul_Gradation_Data> data(Nouvelle_Gradation_Irregul(count));
     t_Point2D const* const e = point->Gradation.Evolutions;
     if (base == 0) {
-        // No base size: every size at the medium, as the regular formula gives it
-        // with all multipliers 0.
+        // No base size: regular grading with every multiplier 0 puts each size at the
+        // medium offset.
         for (t_Point2D& offset : data->Decalages)
             offset = e[2];
     } else {
-        // offset(base) would lie outside the offsets.
+        // A base size past the last size has no offset to start from.
         if (base > count)
             KIV_FAIL("Invalid index.");
         data->Index_Grandeur_Base = t_1_Based(base);
         QVector<t_Point2D>& offsets = data->Decalages;
         offsets[base - 1] = e[2];
         // A break of 3 or above 5 is a step of zero: the size keeps its neighbour's offset.
-        auto pas = [&](short size) {
-            short const cassure = nest->Get_Cassure(t_0_Based(short(size - 1)));
-            t_1_Based const valide(cassure);
+        auto pas = [&](short cassure) {
+            // A break below 1 is damage: the index check raises before the point changes.
+            t_1_Based const checked(cassure);
             return cassure == 1 || cassure == 2 || cassure == 4 || cassure == 5 ? e[cassure - 1] : t_Point2D(0.0, 0.0);
         };
         for (short size = static_cast<short>(base + 1); size <= count; ++size) {
             short const cassure = nest->Get_Cassure(t_0_Based(short(size - 1)));
-            t_Point2D const step = pas(size);
+            t_Point2D const step = pas(cassure);
             offsets[size - 1] = cassure <= 2 ? offsets[size - 2] - step : offsets[size - 2] + step;
         }
         for (short size = static_cast<short>(base - 1); size >= 1; --size) {
             short const cassure = nest->Get_Cassure(t_0_Based(short(size - 1)));
-            t_Point2D const step = pas(size);
+            t_Point2D const step = pas(cassure);
             offsets[size - 1] = cassure <= 2 ? offsets[size] + step : offsets[size] - step;
         }
     }
