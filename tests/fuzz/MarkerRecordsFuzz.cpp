@@ -5,16 +5,12 @@
 // settings record, the cut information, the scale, linked-block and general plot
 // option records, and the marker options with the display and print flags.
 //
-// A record read whole at the current version is written back, and what was written
-// must read again, whole, and write the same bytes. Records of older versions are
-// read only.
-//
-// Input: byte 0 chooses the reader, byte 1 one of its file versions; the rest is
-// the record.
+// The input and the round trip are those of every record target (RecordRoundTrip.h).
 #include "tests/Laybook/FakeTextMetrics.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/TextPathFixture.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/RecordRoundTrip.h"
 
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Exceptions.h"
@@ -40,8 +36,6 @@
 
 #include <QDateTime>
 
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -52,18 +46,7 @@ using LaybookTest::recordBytes;
 
 namespace {
 
-struct Reader
-{
-    char const* name;
-    // File versions the input may choose; the first is the current one, at which the
-    // seed is written and what was read is written back.
-    std::vector<int> versions;
-    // The seed's record at the current version.
-    std::function<void(QDataStream&)> sample;
-    // Reads the record at a version into a fresh object. True when the whole record
-    // was taken; `ecrit` then holds what was read, written at the current version.
-    std::function<bool(QDataStream&, int, QByteArray&)> read;
-};
+using Reader = KivFuzz::RecordReader;
 
 bool entier(QDataStream const& stream)
 {
@@ -416,25 +399,9 @@ std::vector<Reader> const& readers()
     return list;
 }
 
-[[noreturn]] void echec(Reader const& reader, char const* quoi)
-{
-    std::fprintf(stderr, "%s: %s\n", reader.name, quoi);
-    std::abort();
-}
-
 QList<QByteArray> seeds()
 {
-    LaybookTest::ScopedTextMetrics metrics;
-    QList<QByteArray> list;
-    for (std::size_t i = 0; i < readers().size(); ++i) {
-        QByteArray const record = recordBytes([i](QDataStream& s) { readers()[i].sample(s); });
-        for (std::size_t v = 0; v < readers()[i].versions.size(); ++v) {
-            QByteArray seed(1, char(i));
-            seed += char(v);
-            list << seed + record;
-        }
-    }
-    return list;
+    return KivFuzz::recordSeeds(readers());
 }
 
 } // namespace
@@ -453,43 +420,5 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
-    if (size < 2)
-        return 0;
-    // Text dimensions come from fixed measures, never from the fonts of the machine.
-    LaybookTest::ScopedTextMetrics metrics;
-    // Each input starts as a fresh process would: the counter is never used up.
-    CDbID::s_prochain_disponible = 1;
-    Reader const& reader = readers()[data[0] % readers().size()];
-    int const version = reader.versions[data[1] % reader.versions.size()];
-    QByteArray premier;
-    try {
-        Reading in(KivFuzz::bytes(data + 2, size - 2));
-        if (!reader.read(in.stream, version, premier))
-            return 0;
-    } catch (t_Exception_KIV const&) {
-        return 0;
-    } catch (NonFatalError const&) {
-        return 0;
-    } catch (FatalError const&) {
-        // A refusal, or a value the record form cannot hold when written back.
-        return 0;
-    }
-    if (version != reader.versions.front())
-        return 0;
-    QByteArray second;
-    try {
-        Reading again(premier);
-        if (!reader.read(again.stream, version, second))
-            echec(reader, "what was written back is refused");
-        if (!again.stream.atEnd())
-            echec(reader, "what was written back is not read to its end");
-    } catch (std::exception const& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        echec(reader, "reading what was written back raises");
-    } catch (t_Exception_KIV const&) {
-        echec(reader, "reading what was written back raises a legacy exception");
-    }
-    if (second != premier)
-        echec(reader, "what was written back writes other bytes");
-    return 0;
+    return KivFuzz::fuzzRecord(readers(), data, size);
 }

@@ -3,12 +3,9 @@
 // text with and without its lines. Each reads into a fresh owner as the group reader
 // would make it: a small piece with an outline, internal points and free points.
 //
-// A record read whole at the current version is written back, and what was written
-// must read again, whole, and write the same bytes. Records of older versions are
-// read only: their objects may wait for the outline reader to finish them.
-//
-// Input: byte 0 chooses the reader, byte 1 one of its file versions; the rest is
-// the record.
+// The input and the round trip are those of every record target (RecordRoundTrip.h);
+// records of older versions are read only because their objects may wait for the
+// outline reader to finish them.
 #include "tests/Laybook/FakeTextMetrics.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/PatternFixtures.h"
@@ -20,6 +17,7 @@
 #include "tests/Laybook/pattern/seams/SeamFixture.h"
 #include "tests/Laybook/pattern/seams/SeamRecordFixture.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/RecordRoundTrip.h"
 
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Exceptions.h"
@@ -41,8 +39,6 @@
 #include "Laybook/pattern/seams/Couture.h"
 #include "Laybook/pattern/text/Texte_KIV.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -54,18 +50,7 @@ using LaybookTest::recordBytes;
 
 namespace {
 
-struct Reader
-{
-    char const* name;
-    // File versions the input may choose; the first is the current one, at which the
-    // seed is written and what was read is written back.
-    std::vector<int> versions;
-    // The seed's record at the current version.
-    std::function<void(QDataStream&)> sample;
-    // Reads the record at a version into a fresh owner. True when the whole record
-    // was taken; `ecrit` then holds what was read, written at the current version.
-    std::function<bool(QDataStream&, int, QByteArray&)> read;
-};
+using Reader = KivFuzz::RecordReader;
 
 bool entier(QDataStream const& stream)
 {
@@ -387,25 +372,9 @@ std::vector<Reader> const& readers()
     return list;
 }
 
-[[noreturn]] void echec(Reader const& reader, char const* quoi)
-{
-    std::fprintf(stderr, "%s: %s\n", reader.name, quoi);
-    std::abort();
-}
-
 QList<QByteArray> seeds()
 {
-    LaybookTest::ScopedTextMetrics metrics;
-    QList<QByteArray> list;
-    for (std::size_t i = 0; i < readers().size(); ++i) {
-        QByteArray const record = recordBytes([i](QDataStream& s) { readers()[i].sample(s); });
-        for (std::size_t v = 0; v < readers()[i].versions.size(); ++v) {
-            QByteArray seed(1, char(i));
-            seed += char(v);
-            list << seed + record;
-        }
-    }
-    return list;
+    return KivFuzz::recordSeeds(readers());
 }
 
 } // namespace
@@ -422,44 +391,5 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
-    if (size < 2)
-        return 0;
-    // Text dimensions come from fixed measures, never from the fonts of the machine.
-    LaybookTest::ScopedTextMetrics metrics;
-    // Each input starts as a fresh process would: the identifiers of its fixtures do
-    // not depend on the inputs before it, and the counter is never used up.
-    CDbID::s_prochain_disponible = 1;
-    Reader const& reader = readers()[data[0] % readers().size()];
-    int const version = reader.versions[data[1] % reader.versions.size()];
-    QByteArray premier;
-    try {
-        Reading in(KivFuzz::bytes(data + 2, size - 2));
-        if (!reader.read(in.stream, version, premier))
-            return 0;
-    } catch (t_Exception_KIV const&) {
-        return 0;
-    } catch (NonFatalError const&) {
-        return 0;
-    } catch (FatalError const&) {
-        // A refusal, or a value the record form cannot hold when written back.
-        return 0;
-    }
-    if (version != reader.versions.front())
-        return 0;
-    QByteArray second;
-    try {
-        Reading again(premier);
-        if (!reader.read(again.stream, version, second))
-            echec(reader, "what was written back is refused");
-        if (!again.stream.atEnd())
-            echec(reader, "what was written back is not read to its end");
-    } catch (std::exception const& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        echec(reader, "reading what was written back raises");
-    } catch (t_Exception_KIV const&) {
-        echec(reader, "reading what was written back raises a legacy exception");
-    }
-    if (second != premier)
-        echec(reader, "what was written back writes other bytes");
-    return 0;
+    return KivFuzz::fuzzRecord(readers(), data, size);
 }
