@@ -27,7 +27,7 @@ using LaybookTest::recordBytes;
 
 namespace {
 
-struct FabricDeleter
+struct RecordFabricDeleter
 {
     void operator()(CDbTissusObject* fabric) const
     {
@@ -35,7 +35,7 @@ struct FabricDeleter
         Detruire_Tissus(fabric, &error);
     }
 };
-using FabricPtr = std::unique_ptr<CDbTissusObject, FabricDeleter>;
+using FabricPtr = std::unique_ptr<CDbTissusObject, RecordFabricDeleter>;
 
 FabricPtr newFabric(short layers = 2)
 {
