@@ -459,8 +459,10 @@ void Groupe_Objet::Read(t_Gradation const* nid, QString style, QDataStream& stre
 
     if (version >= k_Version_Pinces_Internes) {
         for (qint16 n = lireCompte(stream); n > 0; --n) {
+            // In the stored order: put in front, the darts would turn round at each
+            // save and load.
             t_Pince_Interne* pince = PII_Nouvelle_Pince_Interne();
-            PII_Gr_Ajouter_Pince(this, pince);
+            PII_Gr_Ajouter_Pince_Fin(this, pince);
             pince->read(stream, version, this);
             Exiger_Flux(stream);
         }

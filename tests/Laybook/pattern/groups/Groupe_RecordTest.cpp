@@ -335,6 +335,17 @@ struct RoundTripPiece
         groupe->Sections.insert(0x12345678u, QByteArray("kept", 4));
         groupe->Piece_Info->Set_Piece_Info_String(CDbPieceInfo::e_Info_Tissu, QStringLiteral("Denim"));
         groupe->Textes[1]->setContent(QStringLiteral("second"));
+        // A second internal dart: reading keeps the stored order.
+        t_Pince_Interne* pince = PII_Nouvelle_Pince_Interne();
+        pince->Extremite_1 = pointAt(14, 10);
+        pince->Extremite_2 = pointAt(14, 20);
+        pince->Cote_2.Point_Cote = pointAt(13, 15);
+        pince->Cote_3.Point_Cote = pointAt(15, 15);
+        for (t_Point_KIV* p :
+             {pince->Extremite_1, pince->Extremite_2, pince->Cote_2.Point_Cote, pince->Cote_3.Point_Cote})
+            G_Ajouter_Un_Vecteur_Groupe(groupe.get(), p);
+        PII_Ajuster_V_Copie(pince);
+        PII_Gr_Ajouter_Pince_Fin(groupe.get(), pince);
     }
 
     SeamTest::ScopedCreator createur{&g_Createur_Coutures_Std};
@@ -346,7 +357,7 @@ struct RoundTripPiece
 
 // Written, read into a new group and written again, a whole piece gives the same
 // bytes at each version the writer serves; the skipper takes exactly the same bytes
-// and hands out the piece and fabric names.
+// and hands out the piece and fabric names. Internal darts come back in their order.
 TEST(GroupRecord, WholePieceRoundTrip)
 {
     useLatin1CompatCodec();
