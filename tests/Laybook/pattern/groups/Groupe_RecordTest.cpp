@@ -799,6 +799,8 @@ TEST(GroupRecord, TemplateOfATemplateIsRefused)
     QByteArray const un = avant + hexBytes("0001") + avant + hexBytes("0000") + fin_modele + plain.mid(205);
     EXPECT_EQ(readFresh(un, 5000).failure, "none") << "one template is read and passed over";
     EXPECT_EQ(skipFresh(un, 5000).failure, "none");
+    // Cut inside the template, the template read so far is freed with the refusal.
+    expectEveryCutRefused(un, 5000);
 
     QByteArray const deux = avant + hexBytes("0001") + avant + hexBytes("0001") + avant + hexBytes("0000") + fin_modele
         + fin_modele + plain.mid(205);
@@ -987,4 +989,22 @@ TEST(GroupRecord, TemplateWrittenWithTheSameTable)
     EXPECT_EQ(table.liste(26), (QList<long>{-1, -1}));
     EXPECT_EQ(avance.size(), 10 + 223 + 203 + 2 + 2 + 12);
     EXPECT_TRUE(avance.endsWith(k_Delimiteur));
+}
+
+// A clone list that yields fewer identifiers than it counts cannot be written; the
+// refused record leaves nothing in the stream.
+TEST(GroupRecord, CloneListShorterThanItsCount)
+{
+    GroupPtr g = plainGroup();
+    g->Ajouter_Clone(idOf(5), PosInsertion_Fin);
+    g->Ajouter_Clone(idOf(7), PosInsertion_Fin);
+    t_Elem<CDbID>* premier = g->Clones.Get_Premier_Elem();
+    t_Elem<CDbID>* second = premier->Suivant;
+    premier->Suivant = nullptr;
+    QByteArray octets;
+    QDataStream s(&octets, QIODevice::WriteOnly);
+    EXPECT_EQ(failure([&] { g->Write(s, nullptr, nullptr, 5000); }), "Write clone information fail.");
+    EXPECT_TRUE(octets.isEmpty());
+    EXPECT_EQ(failure([&] { g->Write(s, nullptr, nullptr, 4499); }), "none") << "older files keep no clones";
+    premier->Suivant = second;
 }
