@@ -247,6 +247,53 @@ void Retirer_Vecteurs_Temporaires(Groupe_Objet* groupe)
     }
 }
 
+// The seven piece-information strings; kinds 4 and 5 are empty in files older than them.
+void lireStringsPiece(QDataStream& stream, int version, QString (&infos)[7])
+{
+    for (int k = 0; k < 7; ++k) {
+        if ((k == CDbPieceInfo::e_Info_Comparaison && version < k_Version_Info_4)
+            || (k == CDbPieceInfo::e_Info_Identifiant && version < k_Version_Info_5))
+            continue;
+        infos[k] = KivSystem::readString(stream, version);
+    }
+    Exiger_Flux(stream);
+}
+
+// The free points where files from 311 on keep them, appended to the group.
+void lirePointsLibres(Groupe_Objet* groupe, QDataStream& stream, int version)
+{
+    for (qint16 n = lireCompte(stream); n > 0; --n) {
+        t_Point_KIV* point = Nouveau_Vecteur_Objet();
+        G_Ajouter_Un_Vecteur_Groupe(groupe, point);
+        point->read(stream, version);
+        Exiger_Flux(stream);
+    }
+}
+
+// The outlines, each appended to the group before it is read.
+void lireGabarits(Groupe_Objet* groupe, QDataStream& stream, int version, t_Gradation const* nid,
+                  t_Gest_Frames* gestion_frames, bool complet)
+{
+    for (qint16 n = lireCompte(stream); n > 0; --n) {
+        if (version < k_Version_Squelette)
+            Lire_Entier_Exige(stream);
+        Gabarit_Objet* gabarit = Nouveau_Gabarit();
+        Ajouter_Un_Gabarit_Au_Groupe(groupe, gabarit);
+        gabarit->read(stream, version, groupe, nid, gestion_frames, complet);
+        Exiger_Flux(stream);
+        if (version < k_Version_Squelette) {
+            Skip_Gabarit_Ancien_Controle(stream, short(version));
+            Exiger_Flux(stream);
+        }
+    }
+}
+
+void sauterMiroir(QDataStream& stream, int version)
+{
+    t_Miroir::skip(stream, version < k_Version_Longueurs ? 1 : 2);
+    Exiger_Flux(stream);
+}
+
 void ecrireRecord(Groupe_Objet& groupe, Ecriture const& e, int version);
 
 void ecrireInfoPiece(Groupe_Objet& groupe, Ecriture const& e, int version)
@@ -364,13 +411,7 @@ void Groupe_Objet::Read(t_Gradation const* nid, QString style, QDataStream& stre
 
     if (version >= k_Version_Bloc_Piece || Est_Piece) {
         QString infos[7];
-        for (int k = 0; k < 7; ++k) {
-            if ((k == CDbPieceInfo::e_Info_Comparaison && version < k_Version_Info_4)
-                || (k == CDbPieceInfo::e_Info_Identifiant && version < k_Version_Info_5))
-                continue;
-            infos[k] = KivSystem::readString(stream, version);
-        }
-        Exiger_Flux(stream);
+        lireStringsPiece(stream, version, infos);
         if (!tissu_dans_info)
             *tissu = std::exchange(infos[CDbPieceInfo::e_Info_Tissu], QString());
         short const quantite = Lire_Entier_Exige(stream);
@@ -411,27 +452,10 @@ void Groupe_Objet::Read(t_Gradation const* nid, QString style, QDataStream& stre
         Exiger_Flux(stream);
     }
 
-    if (version > k_Version_Points_Apres) {
-        for (qint16 n = lireCompte(stream); n > 0; --n) {
-            t_Point_KIV* point = Nouveau_Vecteur_Objet();
-            G_Ajouter_Un_Vecteur_Groupe(this, point);
-            point->read(stream, version);
-            Exiger_Flux(stream);
-        }
-    }
+    if (version > k_Version_Points_Apres)
+        lirePointsLibres(this, stream, version);
 
-    for (qint16 n = lireCompte(stream); n > 0; --n) {
-        if (version < k_Version_Squelette)
-            Lire_Entier_Exige(stream);
-        Gabarit_Objet* gabarit = Nouveau_Gabarit();
-        Ajouter_Un_Gabarit_Au_Groupe(this, gabarit);
-        gabarit->read(stream, version, this, nid, gestion_frames, true);
-        Exiger_Flux(stream);
-        if (version < k_Version_Squelette) {
-            Skip_Gabarit_Ancien_Controle(stream, version);
-            Exiger_Flux(stream);
-        }
-    }
+    lireGabarits(this, stream, version, nid, gestion_frames, true);
 
     if (version <= k_Version_Points_Apres) {
         // Older files kept the free points after the outlines, ahead of those the
@@ -505,8 +529,7 @@ void Groupe_Objet::Read(t_Gradation const* nid, QString style, QDataStream& stre
     if (version >= k_Version_Bloc_Piece) {
         if (lireBooleen(stream)) {
             // A stored mirror is passed over: the group keeps the one it has.
-            t_Miroir::skip(stream, version < k_Version_Longueurs ? 1 : 2);
-            Exiger_Flux(stream);
+            sauterMiroir(stream, version);
         } else {
             Set_Miroir(nullptr);
         }
@@ -538,16 +561,10 @@ void Groupe_Objet::Skip(QDataStream& stream, short version, bool piece, QString&
     }
 
     if (version >= k_Version_Bloc_Piece || piece) {
-        for (int k = 0; k < 7; ++k) {
-            if ((k == CDbPieceInfo::e_Info_Comparaison && version < k_Version_Info_4)
-                || (k == CDbPieceInfo::e_Info_Identifiant && version < k_Version_Info_5))
-                continue;
-            QString const texte = KivSystem::readString(stream, version);
-            if (k == CDbPieceInfo::e_Info_Nom)
-                nom = texte;
-            else if (k == CDbPieceInfo::e_Info_Tissu)
-                tissu = texte;
-        }
+        QString infos[7];
+        lireStringsPiece(stream, version, infos);
+        nom = infos[CDbPieceInfo::e_Info_Nom];
+        tissu = infos[CDbPieceInfo::e_Info_Tissu];
         // The quantity, the single flag and the placement permissions.
         int octets = 2 + 2;
         if (version >= k_Version_Drapeaux)
@@ -570,27 +587,10 @@ void Groupe_Objet::Skip(QDataStream& stream, short version, bool piece, QString&
         Exiger_Flux(stream);
     }
 
-    if (version > k_Version_Points_Apres) {
-        for (qint16 n = lireCompte(stream); n > 0; --n) {
-            t_Point_KIV* point = Nouveau_Vecteur_Objet();
-            G_Ajouter_Un_Vecteur_Groupe(this, point);
-            point->read(stream, version);
-            Exiger_Flux(stream);
-        }
-    }
+    if (version > k_Version_Points_Apres)
+        lirePointsLibres(this, stream, version);
 
-    for (qint16 n = lireCompte(stream); n > 0; --n) {
-        if (version < k_Version_Squelette)
-            Lire_Entier_Exige(stream);
-        Gabarit_Objet* gabarit = Nouveau_Gabarit();
-        Ajouter_Un_Gabarit_Au_Groupe(this, gabarit);
-        gabarit->read(stream, version, this, nullptr, nullptr, false);
-        Exiger_Flux(stream);
-        if (version < k_Version_Squelette) {
-            Skip_Gabarit_Ancien_Controle(stream, version);
-            Exiger_Flux(stream);
-        }
-    }
+    lireGabarits(this, stream, version, nullptr, nullptr, false);
 
     if (version <= k_Version_Points_Apres) {
         std::unique_ptr<t_Point_KIV> brouillon(Nouveau_Vecteur_Objet());
@@ -636,10 +636,8 @@ void Groupe_Objet::Skip(QDataStream& stream, short version, bool piece, QString&
     }
 
     if (version >= k_Version_Bloc_Piece) {
-        if (lireBooleen(stream)) {
-            t_Miroir::skip(stream, version < k_Version_Longueurs ? 1 : 2);
-            Exiger_Flux(stream);
-        }
+        if (lireBooleen(stream))
+            sauterMiroir(stream, version);
         if (version > k_Version_Sections) {
             KivSystem::skipSections(stream);
             Exiger_Flux(stream);
