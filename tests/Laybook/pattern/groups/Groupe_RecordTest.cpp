@@ -1008,3 +1008,14 @@ TEST(GroupRecord, CloneListShorterThanItsCount)
     EXPECT_EQ(failure([&] { g->Write(s, nullptr, nullptr, 4499); }), "none") << "older files keep no clones";
     premier->Suivant = second;
 }
+
+// A piece whose caller took its text away cannot take the piece-information text.
+TEST(GroupRecord, PieceWithoutItsTextIsRefused)
+{
+    GroupPtr source(Nouveau_Groupe(true));
+    QByteArray const octets = written(source.get(), 5000);
+    GroupPtr lu(Nouveau_Groupe(true));
+    qDeleteAll(lu->Textes);
+    lu->Textes.clear();
+    EXPECT_EQ(readInto(lu.get(), octets, 5000).failure, "assert");
+}
