@@ -1019,3 +1019,49 @@ TEST(GroupRecord, PieceWithoutItsTextIsRefused)
     lu->Textes.clear();
     EXPECT_EQ(readInto(lu.get(), octets, 5000).failure, "assert");
 }
+
+// Files of 249 and older could leave temporary vectors (type 5) in a contour: they
+// are taken out once the outline is read, all but the contour's first vector.
+TEST(GroupRecord, TemporaryContourVectorsOf249AndOlder)
+{
+    struct Sommet
+    {
+        float x;
+        float y;
+        qint16 type;
+    };
+    std::vector<Sommet> const contour{{0, 0, 5}, {10, 0, 5}, {10, 10, 1}, {5, 12, 5}, {0, 10, 1}};
+    for (int v : {249, 250}) {
+        SCOPED_TRACE(v);
+        QByteArray const octets = recordBytes([&](QDataStream& s) {
+            s << qint16(1);
+            // The contour; before 250 it closes with a repeat of its first vector.
+            std::vector<Sommet> sommets = contour;
+            if (v < 250)
+                sommets.push_back(contour.front());
+            s << qint16(sommets.size());
+            for (Sommet const& p : sommets) {
+                QByteArray point
+                    = recordBytes([&](QDataStream& o) { SeamRecordTest::writeOldPoint(o, v, p.x, p.y, 0); });
+                point.replace(0, 2, recordBytes([&](QDataStream& o) { o << p.type; }));
+                s.writeRawData(point.constData(), int(point.size()));
+            }
+            // Darts, curves, pleats, (shirrings,) old seams; free points, links,
+            // (internal darts,) skeleton.
+            int const zeros = v < 250 ? 7 : 9;
+            for (int i = 0; i < zeros; ++i)
+                s << qint16(0);
+        });
+        GroupPtr lu(Nouveau_Groupe(false));
+        Outcome const o = readInto(lu.get(), octets, v);
+        ASSERT_EQ(o.failure, "none");
+        EXPECT_EQ(o.consumed, octets.size());
+        ASSERT_NE(lu->Premier_Gabarit, nullptr);
+        std::vector<short> types;
+        for (t_Point_KIV* p : PatternFixture::ring(lu->Premier_Gabarit))
+            types.push_back(p->Type_Vecteur);
+        std::vector<short> const attendus = v < 250 ? std::vector<short>{5, 1, 1} : std::vector<short>{5, 5, 1, 5, 1};
+        EXPECT_EQ(types, attendus);
+        EXPECT_TRUE(PatternFixture::ringIsConsistent(lu->Premier_Gabarit));
+    }
+}
