@@ -99,8 +99,7 @@ void Reprendre_Extremites_De_Courbes(Gabarit_Objet* gabarit, t_Point_KIV* part, 
 {
     Courbe_Objet* courbes[2] = {nullptr, nullptr};
     short extremites[2] = {0, 0};
-    if (!G_Est_Quelle_Extremite_Dans_Courbes(gabarit, part, &courbes[0], &courbes[1], &extremites[0],
-                                             &extremites[1]))
+    if (!G_Est_Quelle_Extremite_Dans_Courbes(gabarit, part, &courbes[0], &courbes[1], &extremites[0], &extremites[1]))
         return;
     for (int k = 0; k < 2; ++k) {
         if (courbes[k] == nullptr)
@@ -305,8 +304,8 @@ void G_Fusion_Groupe(Groupe_Objet* g1, Groupe_Objet* g2, Gabarit_Objet* o1, Gaba
     }
 }
 
-void Fusionner_Vecteurs(t_Point_KIV* p1, t_Point_KIV* p2, t_Point_KIV* garde, Groupe_Objet* groupe,
-                        Gabarit_Objet* o1, Gabarit_Objet* o2)
+void Fusionner_Vecteurs(t_Point_KIV* p1, t_Point_KIV* p2, t_Point_KIV* garde, Groupe_Objet* groupe, Gabarit_Objet* o1,
+                        Gabarit_Objet* o2)
 {
     KIV_ASSERT(groupe != nullptr);
     KIV_ASSERT(p1 != nullptr);
