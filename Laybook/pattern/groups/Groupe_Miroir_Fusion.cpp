@@ -197,6 +197,8 @@ void G_Fusion_Groupe(Groupe_Objet* g1, Groupe_Objet* g2, Gabarit_Objet* o1, Gaba
     KIV_ASSERT(g1 != nullptr && g2 != nullptr);
     KIV_ASSERT(o1 != nullptr && o2 != nullptr);
     KIV_ASSERT(a1 != nullptr && b1 != nullptr && a2 != nullptr && b2 != nullptr);
+    // Moving a group's or an outline's content into itself would never run out.
+    KIV_ASSERT(g1 != g2 && o1 != o2);
     // s always lies on a1 and e on a2, whichever way o2 runs.
     bool const b1_sur_a1 = Egal_Vecteur(*a1, *b1);
     t_Point_KIV* const s = b1_sur_a1 ? b1 : b2;

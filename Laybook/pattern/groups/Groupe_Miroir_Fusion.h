@@ -13,8 +13,9 @@ class t_Point_KIV;
 void Gr_Miroir_Selon_a_b(Groupe_Objet* groupe, Gabarit_Objet* gabarit, t_Point_KIV* a, t_Point_KIV* b);
 void Vecteur_Miroir_Selon_a_b(t_Point_KIV* point, double s1, double c1, double s2, double c2);
 // Moves the content of g2 and o2 into g1 and o1, joining o2 to o1 along a1-a2.
-// AssertionError, nothing changed, when a1 or a2 is not on o1's contour or o2's
-// contour does not lead from the b on a1 to the other b. g2 and o2 keep what stays
+// AssertionError, nothing changed, when the two halves are one group or one
+// outline, a1 or a2 is not on o1's contour, or o2's contour does not lead from the b
+// on a1 to the other b. g2 and o2 keep what stays
 // behind (at least the two b) for the caller to dispose of.
 void G_Fusion_Groupe(Groupe_Objet* g1, Groupe_Objet* g2, Gabarit_Objet* o1, Gabarit_Objet* o2, t_Point_KIV* a1,
                      t_Point_KIV* a2, t_Point_KIV* b1, t_Point_KIV* b2, bool axe);

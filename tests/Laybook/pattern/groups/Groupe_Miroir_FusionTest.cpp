@@ -483,8 +483,9 @@ TEST(GroupFusion, JoinsTheSecondHalfAlongTheLine)
 }
 
 // When the walk from one line point of o2 cannot meet the other, or the line points
-// given for o1 are not on its contour, nothing moves: before, the walk carried all of
-// o2 into o1.
+// given for o1 are not on its contour, nothing moves: a walk that never met the other
+// point would carry all of o2, its line points included, into o1. A group or outline
+// given as both halves is refused the same way.
 TEST(GroupFusion, ALineThatDoesNotHoldIsRefusedBeforeAnythingMoves)
 {
     FusionScene f(false, true);
@@ -500,6 +501,9 @@ TEST(GroupFusion, ALineThatDoesNotHoldIsRefusedBeforeAnythingMoves)
         [&] { G_Fusion_Groupe(f.g1.get(), f.g2.get(), nullptr, f.o2, f.a1, f.a2, f.sur_a1, f.sur_a2, false); },
         [&] { G_Fusion_Groupe(f.g1.get(), f.g2.get(), f.o1, nullptr, f.a1, f.a2, f.sur_a1, f.sur_a2, false); },
         [&] { G_Fusion_Groupe(f.g1.get(), f.g2.get(), f.o1, f.o2, f.a1, f.a2, f.sur_a1, nullptr, false); },
+        // Into itself the move would never end.
+        [&] { G_Fusion_Groupe(f.g2.get(), f.g2.get(), f.o1, f.o2, f.a1, f.a2, f.sur_a1, f.sur_a2, false); },
+        [&] { G_Fusion_Groupe(f.g1.get(), f.g2.get(), f.o2, f.o2, f.sur_a1, f.sur_a2, f.sur_a1, f.sur_a2, false); },
     };
     Points const o1_avant = PatternFixture::ring(f.o1);
     Points const o2_avant = PatternFixture::ring(f.o2);
