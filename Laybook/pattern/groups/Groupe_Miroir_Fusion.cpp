@@ -71,7 +71,7 @@ std::vector<t_Point_KIV*> Points_Entre(Gabarit_Objet const* gabarit, t_Point_KIV
     return entre;
 }
 
-// The point that goes takes part in no mark: the kept one gets its mark only when it
+// The kept point takes the flag of the point that goes, and its mark only when it
 // has none of its own.
 void Reprendre_Marque(t_Point_KIV const* part, t_Point_KIV* garde)
 {
