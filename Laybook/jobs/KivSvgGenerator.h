@@ -19,10 +19,12 @@
 
 #include <boost/scoped_ptr.hpp>
 
+#include <cstdint>
 #include <utility>
 
 class Groupe_Objet;
 class t_Punch_Carac;
+class t_Trait_Params;
 
 namespace KivSystem {
 
@@ -40,6 +42,7 @@ class CDbVecteursObjectTable;
 template <class Table, class Element>
 class CDbAccesseurTableHandle;
 class CDbKivSvgGeneratorPrivate;
+enum e_Type_Lien_Data : std::int32_t;
 
 class CDbKivSvgGenerator : public QObject
 {
@@ -124,6 +127,14 @@ public:
     void exportTexts(QDomElement& parent, SvgOptions const& options, CDbTextObjectIter* texts, double start, double end,
                      bool all, bool skipFirst);
 
+    // The links of the data kind chained into polylines, one path each.
+    void exportConnectingLines(QDomElement& parent, SvgOptions const& options, CDbLiensObjectTable* links,
+                               PointHandle const& points, PointHandle const& internalPoints, e_Type_Lien_Data kind);
+    // The piece's shown links in their line styles, as "internal" paths; a line
+    // style the sink cannot draw leaves the links out.
+    void exportConnectingLine(QDomElement& parent, SvgOptions const& options, CDbPieceObject const* piece,
+                              CDbLiensObjectTable* links, PointHandle const& points, PointHandle const& internalPoints);
+
     // Contours and notches.
     void exportOutlineSection(QDomElement& parent, QVector<QPointF> points, QString const& liftPlunge);
     void exportNotch(QDomElement& parent, CDbMarkPointObject const& point, int index);
@@ -202,6 +213,9 @@ protected:
     QColor mColour;
 
 private:
+    // It writes the link strokes in the document's colour.
+    friend void drawPath(CDbKivSvgGenerator* generator, ::t_Trait_Params* sink);
+
     boost::scoped_ptr<CDbKivSvgGeneratorPrivate> d;
 };
 
