@@ -126,6 +126,12 @@ public:
     // missing iterator.
     void exportTexts(QDomElement& parent, SvgOptions const& options, CDbTextObjectIter* texts, double start, double end,
                      bool all, bool skipFirst);
+    // The texts of every layer of the fabric and of the groups placed on it, each
+    // layer after the one before along X. Error 3054 when the document and the fabric
+    // count their layers differently, nothing written; the layer lookups' errors
+    // come back as they are.
+    void exportLayersTexts(QDomElement& parent, SvgOptions const& options, CDbMarkerDrawing const* drawing,
+                           CDbTissusObject* fabric, short* error);
 
     // The links of the data kind chained into polylines, one path each.
     void exportConnectingLines(QDomElement& parent, SvgOptions const& options, CDbLiensObjectTable* links,
