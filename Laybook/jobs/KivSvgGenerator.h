@@ -23,6 +23,7 @@
 #include <utility>
 
 class Groupe_Objet;
+class t_Point_Caract;
 class t_Punch_Carac;
 class t_Trait_Params;
 
@@ -147,6 +148,9 @@ public:
     void exportSimpleNotch(QDomElement& parent, SvgOptions const& options, double x, double y, double dx, double dy);
     void exportDoubleNotch(QDomElement& parent, SvgOptions const& options, double x, double y, double dx, double dy);
     void exportVNotch(QDomElement& parent, SvgOptions const& options, double x, double y, double dx, double dy);
+    // A user notch of the point's own shape at the position, shifted by the offsets.
+    void exportInsideNotch(QDomElement& parent, SvgOptions const& options, t_Point_Caract const& point,
+                           QPointF const& position, double offsetX = 0.0, double offsetY = 0.0);
     void exportVectorGroups(QDomElement& parent, SvgOptions const& options, CDbVecteursObjectTable* points,
                             CDbPolygone* polygon);
     void exportVMark(QDomElement& parent, SvgOptions const& options, double x, double y);
