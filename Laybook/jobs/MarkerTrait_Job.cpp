@@ -91,18 +91,13 @@ void Dessine_Les_Traits_Mk(CDbKivSvgGenerator* generator, CDbPieceObject const* 
                            CDbLiensObjectTable* links, t_Acces_Liste_Vecteurs const& contour,
                            t_Acces_Liste_Vecteurs const& internal, e_Type_Trait filter)
 {
-    KIV_ASSERT(sink != nullptr && links != nullptr);
-    if (piece != nullptr)
-        Rafraichir_Arbres_De_Traits_Mk(piece, links, contour, internal);
-    e_Type_Preference const preference = sink->Get_Preference_Output();
     // The records share their drawing links; these own them on every exit.
     std::vector<std::unique_ptr<Lien_Objet>> drawingLinks;
     std::vector<LinkToDraw> marked;
     std::vector<LinkToDraw> unmarked;
-    for (short i = 0; i < links->Get_Nb_Liens(); ++i) {
-        CDbLienObject const& link = (*links)[i];
-        if (static_cast<short>(link.Sorte) != 0 || !Est_Lien_Affiche(link, preference) || !matchesFilter(link, filter))
-            continue;
+    Parcourir_Liens_Affiches(piece, sink, links, contour, internal, [&](CDbLienObject const& link) {
+        if (!matchesFilter(link, filter))
+            return;
         CDbMarkPointObject v1;
         CDbMarkPointObject v2;
         link.Get_Vecteurs_Du_Lien(contour, internal, &v1, &v2);
@@ -112,10 +107,10 @@ void Dessine_Les_Traits_Mk(CDbKivSvgGenerator* generator, CDbPieceObject const* 
         short const m2 = v2.Internal_Start_Point;
         bool const fromSecond = (m1 != 0 && m2 != 0 && m1 > m2) || (m1 == 0 && m2 > 0);
         drawingLinks.push_back(Nouveau_Lien_De_Dessin(link));
-        LinkToDraw stretch = fromSecond ? LinkToDraw(drawingLinks.back().get(), v2, v1)
-                                        : LinkToDraw(drawingLinks.back().get(), v1, v2);
+        LinkToDraw const stretch = fromSecond ? LinkToDraw(drawingLinks.back().get(), v2, v1)
+                                              : LinkToDraw(drawingLinks.back().get(), v1, v2);
         (m1 != 0 || m2 != 0 ? marked : unmarked).push_back(stretch);
-    }
+    });
     reOrderLinks(unmarked);
     std::sort(marked.begin(), marked.end(), cmpLinkToDraw);
     for (LinkToDraw const& stretch : marked)

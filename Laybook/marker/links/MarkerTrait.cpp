@@ -15,6 +15,7 @@
 #include "Laybook/pattern/links/Trait_Arbre.h"
 #include "Laybook/pattern/points/Point_KIV.h"
 
+#include <functional>
 #include <iterator>
 #include <utility>
 
@@ -52,12 +53,6 @@ CDbMarkPointObject positionOnly(t_Point2D const& at)
     point.x = at.x;
     point.y = at.y;
     return point;
-}
-
-bool drawnKind(CDbLienObject const& link)
-{
-    // Seam lines are drawn elsewhere.
-    return static_cast<short>(link.Sorte) == 0;
 }
 
 double pieceLength(CDbLiensObjectTable* links, short position, t_Acces_Liste_Vecteurs const& contour,
@@ -327,9 +322,9 @@ void Dessiner_Troncon(LinkToDraw const& stretch, t_Trait_Params* sink, double sc
     Dessine_Trait(*stretch.Lien, sink, scale);
 }
 
-void Dessine_Les_Traits_Mk_Original(CDbPieceObject const* piece, t_Trait_Params* sink, CDbLiensObjectTable* links,
-                                    t_Acces_Liste_Vecteurs const& contour, t_Acces_Liste_Vecteurs const& internal,
-                                    double scale)
+void Parcourir_Liens_Affiches(CDbPieceObject const* piece, t_Trait_Params* sink, CDbLiensObjectTable* links,
+                              t_Acces_Liste_Vecteurs const& contour, t_Acces_Liste_Vecteurs const& internal,
+                              std::function<void(CDbLienObject const&)> const& visit)
 {
     KIV_ASSERT(sink != nullptr && links != nullptr);
     if (piece != nullptr)
@@ -337,36 +332,38 @@ void Dessine_Les_Traits_Mk_Original(CDbPieceObject const* piece, t_Trait_Params*
     e_Type_Preference const preference = sink->Get_Preference_Output();
     for (short i = 0; i < links->Get_Nb_Liens(); ++i) {
         CDbLienObject const& link = (*links)[i];
-        if (!drawnKind(link) || !Est_Lien_Affiche(link, preference))
-            continue;
+        // Seam lines are drawn elsewhere.
+        if (static_cast<short>(link.Sorte) == 0 && Est_Lien_Affiche(link, preference))
+            visit(link);
+    }
+}
+
+void Dessine_Les_Traits_Mk_Original(CDbPieceObject const* piece, t_Trait_Params* sink, CDbLiensObjectTable* links,
+                                    t_Acces_Liste_Vecteurs const& contour, t_Acces_Liste_Vecteurs const& internal,
+                                    double scale)
+{
+    Parcourir_Liens_Affiches(piece, sink, links, contour, internal, [&](CDbLienObject const& link) {
         t_Point2D first;
         t_Point2D second;
         Obtenir_Extremites_Lien_Mk(contour, internal, link, &first, &second);
         std::unique_ptr<Lien_Objet> const drawing = Nouveau_Lien_De_Dessin(link);
         Dessiner_Troncon(LinkToDraw(drawing.get(), positionOnly(first), positionOnly(second)), sink, scale);
-    }
+    });
 }
 
 void Dessine_Les_Traits_Mk(CDbPieceObject const* piece, t_Trait_Params* sink, CDbLiensObjectTable* links,
                            t_Acces_Liste_Vecteurs const& contour, t_Acces_Liste_Vecteurs const& internal)
 {
-    KIV_ASSERT(sink != nullptr && links != nullptr);
-    if (piece != nullptr)
-        Rafraichir_Arbres_De_Traits_Mk(piece, links, contour, internal);
-    e_Type_Preference const preference = sink->Get_Preference_Output();
     // The records share their drawing links; these own them on every exit.
     std::vector<std::unique_ptr<Lien_Objet>> drawingLinks;
     std::vector<LinkToDraw> stretches;
-    for (short i = 0; i < links->Get_Nb_Liens(); ++i) {
-        CDbLienObject const& link = (*links)[i];
-        if (!drawnKind(link) || !Est_Lien_Affiche(link, preference))
-            continue;
+    Parcourir_Liens_Affiches(piece, sink, links, contour, internal, [&](CDbLienObject const& link) {
         t_Point2D first;
         t_Point2D second;
         Obtenir_Extremites_Lien_Mk(contour, internal, link, &first, &second);
         drawingLinks.push_back(Nouveau_Lien_De_Dessin(link));
         stretches.emplace_back(drawingLinks.back().get(), positionOnly(first), positionOnly(second));
-    }
+    });
     reOrderLinks(stretches);
     for (LinkToDraw const& stretch : stretches)
         Dessiner_Troncon(stretch, sink, 1.0);

@@ -10,6 +10,7 @@
 #include "Laybook/pattern/links/Trait_Info.h"
 #include "Laybook/pattern/links/Type_Preference.h"
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
@@ -80,6 +81,12 @@ void Transmettre_Nouvelle_Distance_Mk(t_Trait_Arbre* node, CDbLiensObjectTable* 
                                       t_Acces_Liste_Vecteurs const& contour, t_Acces_Liste_Vecteurs const& internal,
                                       t_Point2D direction, double distance);
 
+// Walks the line-pattern trees when a piece is given, then visits in list order
+// every link the sink shows; seam lines are never visited. AssertionError for a
+// missing sink or link list.
+void Parcourir_Liens_Affiches(CDbPieceObject const* piece, t_Trait_Params* sink, CDbLiensObjectTable* links,
+                              t_Acces_Liste_Vecteurs const& contour, t_Acces_Liste_Vecteurs const& internal,
+                              std::function<void(CDbLienObject const&)> const& visit);
 // The pattern link drawn for one contour link: plain, or the style of its pattern
 // link with the running state the tree walk left in its line info.
 std::unique_ptr<Lien_Objet> Nouveau_Lien_De_Dessin(CDbLienObject const& link);

@@ -31,24 +31,8 @@ using JobTest::TestGenerator;
 
 namespace {
 
-class JobLinks : public ::testing::Test
-{
-protected:
-    void SetUp() override { forget(); }
-    void TearDown() override { forget(); }
-
-    static void forget()
-    {
-        SvgOptions::resetGlobal();
-        CDbMarkerShareGlobales::Reset_Instance();
-        Reset_Plot_Options_General();
-        Reset_Plot_Options_Marker();
-        QSettings().remove(QStringLiteral("plot/option"));
-        CDbMarkerShareGlobales::instance();
-    }
-
-    LaybookTest::ScopedTextMetrics metrics;
-};
+class JobLinks : public JobTest::FreshJobState
+{};
 
 // Points with an internal start mark each: (x, y, mark).
 CDbVecteursObjectTable marked(std::initializer_list<std::tuple<double, double, short>> positions)
