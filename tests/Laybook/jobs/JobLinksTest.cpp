@@ -176,6 +176,7 @@ TEST_F(JobLinks, GatheredStrokesBecomeInternalPaths)
     EXPECT_EQ(canonical(job.lastChild()),
               QStringLiteral("<path color=\"#ff0000\" t=\"internal\" tool=\"yes\">M 0 0L 1 0</path>"));
     EXPECT_EQ(formatStartPoint(&generator, QPointF(0.1, 123456789)), QStringLiteral("M 0.1 1.23457e+08"));
+    JobTest::expectWellFormedJob(generator.curDomDoc());
 
     struct OtherSink : t_Trait_Params
     {
@@ -327,6 +328,7 @@ TEST_F(JobLinks, StyledLinksOfAPieceThroughThePlotSink)
     EXPECT_EQ(childrenOf(job).size(), 1);
     FailingGenerator otherFailure(false);
     job = otherFailure.createDomDocument(QStringLiteral("J"));
+    JobTest::expectWellFormedJob(sinkFailure.curDomDoc());
     EXPECT_THROW(otherFailure.exportConnectingLine(job, SvgOptions(), nullptr, &links, &contour, &internal),
                  FatalError);
 }
@@ -347,4 +349,5 @@ TEST_F(JobLinks, AStyleThatCannotBeDrawnLeavesNoDrawingLinkBehind)
     } catch (FatalError const& error) {
         EXPECT_STREQ(error.what(), "Invalid segment type.");
     }
+    JobTest::expectWellFormedJob(generator.curDomDoc());
 }
