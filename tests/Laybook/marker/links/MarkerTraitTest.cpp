@@ -375,22 +375,24 @@ TEST(LinePatternTrees, CurvedPiecesInRankOrderEitherWay)
 
 TEST(LinePatternTrees, AChainAsLongAsAListCanHoldIsWalked)
 {
-    // Every link continues the one before: the tree is as deep as the chain is long.
+    // Every link continues the one before: the tree is as deep as the chain is long,
+    // and every piece hands its length on to the next.
     PatternLinks patterns;
     Trees trees;
     t_Trait_Arbre* root = nullptr;
     t_Trait_Arbre* last = nullptr;
+    CDbVecteursObjectTable internal = points({{0, 0}, {1, 0}});
+    CDbVecteursObjectTable contour;
+    CDbLiensObjectTable links;
     for (int i = 0; i < 32767; ++i) {
         last = trees.node(patterns.make(e_Trait_Plein), last);
         if (root == nullptr)
             root = last;
+        links.getLienObjectTable().append(styled(1, 2, patterns.links.back().get()));
     }
-    CDbVecteursObjectTable internal = points({{0, 0}, {2, 0}, {5, 5}, {5, 6}});
-    CDbVecteursObjectTable contour;
-    CDbLiensObjectTable links
-        = listOf({styled(1, 2, patterns.links.front().get()), styled(3, 4, patterns.links.back().get())});
     Transmettre_Nouvelle_Distance_Mk(root, &links, &contour, &internal, t_Point2D(), 0);
-    EXPECT_EQ(stateOf(links[1]), QStringLiteral("2 (1,0)"));
+    EXPECT_EQ(stateOf(links[1]), QStringLiteral("1 (1,0)"));
+    EXPECT_EQ(stateOf(links[32766]), QStringLiteral("32766 (1,0)"));
 }
 
 TEST(DrawnLinks, ScreenAndSinkFormsDrawTheShownLinks)
