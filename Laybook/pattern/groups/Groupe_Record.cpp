@@ -25,6 +25,7 @@
 #include "Laybook/pattern/groups/Gestion_Vues.h"
 #include "Laybook/pattern/groups/Groupe_InfosGabarit.h"
 #include "Laybook/pattern/groups/Groupe_Liens.h"
+#include "Laybook/pattern/groups/Groupe_Miroir_Fusion.h"
 #include "Laybook/pattern/groups/Lieu_Point.h"
 #include "Laybook/pattern/links/Lien_Objet.h"
 #include "Laybook/pattern/mirrors/Miroir.h"
@@ -543,6 +544,8 @@ void Groupe_Objet::Read(t_Gradation const* nid, QString style, QDataStream& stre
         }
     }
 
+    if (version <= k_Version_Fusion_Pinces)
+        Fusionner_Vecteurs_Groupes_De_Pinces(this);
     if (version >= k_Version_Liens_Internes_Debut && version <= k_Version_Liens_Internes_Fin)
         Mettre_A_ON_V_Contours_Liens_Contour_Interne(this);
     Ajuste_Type_Liens_Internes(this);
