@@ -1065,3 +1065,66 @@ TEST(GroupRecord, TemporaryContourVectorsOf249AndOlder)
         EXPECT_TRUE(PatternFixture::ringIsConsistent(lu->Premier_Gabarit));
     }
 }
+
+// Files of 396 and older could hold a free point on a dart's base vector that a
+// seam placed inside the outline: reading merges the two.
+TEST(GroupRecord, DartBaseVectorsOf396AndOlderMerged)
+{
+    SeamTest::ScopedCreator createur(&g_Createur_Coutures_Std);
+    useLatin1CompatCodec();
+    int const v = 396;
+    GroupPtr modele(Nouveau_Groupe(true));
+    QByteArray const octets = recordBytes([&](QDataStream& s) {
+        s << qint32(100) << qint16(1) << qint32(0) << qint32(0);
+        s.writeRawData(identity().constData(), 72);
+        s << 1.0f << 1.0f << qint16(3);
+        for (int k = 0; k < 6; ++k)
+            KivSystem::writeString(s, v, QString());
+        s << qint16(1) << qint16(1);
+        for (int k = 0; k < 7; ++k)
+            s << qint16(0);
+        t_Texte_KIV().writeWithoutText(s, v);
+        writeGrainLine(s, v, modele.get());
+        // Free points: 1 the dart's punch, 2 its apex, 3 on the seam's inner end.
+        s << qint16(3);
+        for (t_Point2D const& p : {t_Point2D(2, 2), t_Point2D(10, 8), t_Point2D(10, 5)})
+            SeamRecordTest::writeOldPoint(s, v, float(p.x), float(p.y), 0);
+        // One outline: a contour of four vectors, no curve, one seam from (10, 0) on
+        // the contour to (10, 5) inside, no corner.
+        s << qint16(1) << qint32(7) << qint16(4);
+        for (t_Point2D const& p : {t_Point2D(0, 0), t_Point2D(10, 0), t_Point2D(20, 0), t_Point2D(20, 20)})
+            SeamRecordTest::writeOldPoint(s, v, float(p.x), float(p.y), p.x == 10 ? 31 : 0);
+        s << qint16(0) << qint16(1) << qint32(11) << qint32(12);
+        SeamRecordTest::writeOldPoint(s, v, 10, 0, 31);
+        SeamRecordTest::writeOldPoint(s, v, 10, 5, 32);
+        s << qint16(0) << qint16(1) << qint16(3) << 1.0f << 1.5f << qint16(0) << qint16(1) << qint16(0) << qint16(1);
+        s << qint16(0);
+        // One contour dart: apex free point 2, closing vector contour vector 3, other
+        // base vector the inner end of seam 1, cap vector contour vector 4, punch
+        // free point 1.
+        s << qint16(1);
+        QByteArray const pince = fromHexText("00000009 0002 0003 0000 0001 0002 0000 0000 0004 0000"
+                                             " 0001 0000 0000 0000 0000 0000 0000"
+                                             " 3F000000 3E4CCCCD 00000000 00000000 3F800000 0000");
+        s.writeRawData(pince.constData(), int(pince.size()));
+        // Pleats, shirrings, skeleton flag; links, internal darts, skeleton, texts.
+        for (int k = 0; k < 7; ++k)
+            s << qint16(0);
+        s << qint32(0) << qint32(0) << qint32(0) << qint16(0) << qint16(0) << quint32(0xFACEFACE);
+    });
+    GroupPtr lu(Nouveau_Groupe(true));
+    Outcome const o = readInto(lu.get(), octets, v);
+    ASSERT_EQ(o.failure, "none");
+    EXPECT_EQ(o.consumed, octets.size());
+    ASSERT_NE(lu->Premier_Gabarit, nullptr);
+    t_Pince_Contour* dart = PIC_Gab_Avoir_Premiere_Pince(lu->Premier_Gabarit);
+    ASSERT_NE(dart, nullptr);
+    t_Point_KIV* base = PIC_Get_Vecteur(dart, 3);
+    ASSERT_NE(base, nullptr);
+    EXPECT_TRUE(lu->Premier_Gabarit->Est_Vecteur_Interne(base));
+    std::vector<t_Point_KIV*> const libres = PatternFixture::chain(lu.get());
+    EXPECT_EQ(libres.size(), 2u) << "the free point on the base vector is merged into it";
+    for (t_Point_KIV* p : libres)
+        EXPECT_FALSE(p->x == 10 && p->y == 5);
+    forgetCompatCodec();
+}
