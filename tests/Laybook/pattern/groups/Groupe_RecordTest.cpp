@@ -18,6 +18,7 @@
 #include "Laybook/pattern/outlines/Droit_Fil.h"
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
 #include "Laybook/pattern/points/Listes_Vecteurs.h"
+#include "Laybook/pattern/points/Point_Caract.h"
 #include "Laybook/pattern/points/Point_KIV.h"
 #include "Laybook/pattern/seams/Couture.h"
 #include "Laybook/pattern/text/Texte_KIV.h"
@@ -1126,5 +1127,35 @@ TEST(GroupRecord, DartBaseVectorsOf396AndOlderMerged)
     EXPECT_EQ(libres.size(), 2u) << "the free point on the base vector is merged into it";
     for (t_Point_KIV* p : libres)
         EXPECT_FALSE(p->x == 10 && p->y == 5);
+    forgetCompatCodec();
+}
+
+// Files from 4000 to 4101 left the contour ends of internal-contour links OFF:
+// reading sets them ON again.
+TEST(GroupRecord, InternalContourLinkEndsOfTheFourThousands)
+{
+    useLatin1CompatCodec();
+    GroupPtr g(Nouveau_Groupe(true));
+    Gabarit_Objet* gabarit = Nouveau_Gabarit();
+    for (t_Point2D const& p : {t_Point2D(0, 0), t_Point2D(10, 0), t_Point2D(10, 10), t_Point2D(0, 10)})
+        G_Ajouter_Un_Vecteur_Contour(gabarit, pointAt(p.x, p.y), nullptr);
+    Ajouter_Un_Gabarit_Au_Groupe(g.get(), gabarit);
+    t_Point_KIV* interne = pointAt(5, 5);
+    gabarit->Ajoute_Point_Interne(interne);
+    t_Point_KIV* bout = gabarit->Premier_Vecteur->Vecteur_Suivant;
+    Set_Type_Vecteur_ON_OFF(bout, false);
+    Lien_Objet* lien = Nouveau_Lien();
+    L_Set_V1_V2(lien, bout, interne);
+    L_Set_Type(lien, 20);
+    G_Ajouter_Un_Lien_Fin(g.get(), lien);
+    for (int v : {3999, 4000, 4101, 4102}) {
+        SCOPED_TRACE(v);
+        QByteArray const octets = written(g.get(), v);
+        GroupPtr lu(Nouveau_Groupe(true));
+        ASSERT_EQ(readInto(lu.get(), octets, v).failure, "none");
+        ASSERT_NE(lu->Premier_Lien, nullptr);
+        EXPECT_EQ(L_Get_Type(lu->Premier_Lien), 20);
+        EXPECT_EQ(Vecteur_Est_Type_OFF(lu->Premier_Gabarit->Premier_Vecteur->Vecteur_Suivant), v < 4000 || v > 4101);
+    }
     forgetCompatCodec();
 }
