@@ -295,8 +295,6 @@ void sauterMiroir(QDataStream& stream, int version)
     Exiger_Flux(stream);
 }
 
-void ecrireRecord(Groupe_Objet& groupe, Ecriture const& e, int version);
-
 void ecrireInfoPiece(Groupe_Objet& groupe, Ecriture const& e, int version)
 {
     QDataStream& s = e.flux;
