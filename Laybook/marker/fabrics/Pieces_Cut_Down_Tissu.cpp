@@ -1,0 +1,83 @@
+// The cut-down size walks over a fabric's pieces and the position record of a placed
+// polygon are declared with the cut-down pieces, but they walk a fabric's piece chain
+// and ask the fabric, and fabrics sit a floor above the pieces (docs/floors.txt), so
+// their bodies live here.
+
+#include "KivCore/core/Exceptions.h"
+#include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/pieces/PieceGrandeurObject.h"
+#include "Laybook/marker/pieces/PieceObject.h"
+#include "Laybook/marker/pieces/Pieces_Cut_Down.h"
+#include "Laybook/marker/styles/DisplayGrandeurObject.h"
+
+namespace KivSystem {
+
+namespace {
+
+constexpr short kErreurPasDeTissu = 3015;
+constexpr short kErreurSansPositionCutDown = 3063;
+
+} // namespace
+
+void Ajouter_Les_Pieces_Grandeurs_Cut_Down_Sur_Pieces_Tissu(short layerCount, CDbTissusObject* fabric,
+                                                            CDbGrandeurCutDownDisplayObject const& entry, short* err)
+{
+    KIV_ASSERT(err != nullptr);
+    *err = 0;
+    if (fabric == nullptr) {
+        *err = kErreurPasDeTissu;
+        return;
+    }
+    for (CDbPieceObject* piece = fabric->Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante()) {
+        if (piece->Get_No_Style_Piece() != entry.No_Style)
+            continue;
+        piece->Get_Liste_De_Grandeurs_Piece().Creer_Et_Ajouter_Une_Piece_Grandeur_CD_Si_Pas_Trouve(layerCount, entry,
+                                                                                                   err);
+        if (*err != 0)
+            return;
+    }
+}
+
+void Retirer_Des_Pieces_Grandeurs_Cut_Down_Sur_Pieces_Tissu(CDbTissusObject* fabric,
+                                                            CDbGrandeurCutDownDisplayObject const& entry, short* err)
+{
+    KIV_ASSERT(err != nullptr);
+    *err = 0;
+    if (fabric == nullptr) {
+        *err = kErreurPasDeTissu;
+        return;
+    }
+    for (CDbPieceObject* piece = fabric->Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante()) {
+        if (piece->Get_No_Style_Piece() != entry.No_Style)
+            continue;
+        CDbPieceGrandeurObjectsTable& sizes = piece->Get_Liste_De_Grandeurs_Piece();
+        for (int position = 0; position < sizes.size(); ++position) {
+            CDbPieceGrandeurObject const* const record = sizes.at(position);
+            if (record == nullptr || record->No_Grandeur != entry.Premiere_Grandeur
+                || record->Valeur_CD != entry.Seconde_Grandeur)
+                continue;
+            sizes.Retirer_Une_Piece_Grandeur_CD_De_Liste(static_cast<short>(position + 1), err);
+            if (*err != 0)
+                return;
+            break;
+        }
+    }
+}
+
+void Get_Pos_Cut_Down_Poly(CDbTissusObject* fabric, CDbPolygone* polygon, CDbCutDownObject** record, short* err)
+{
+    KIV_ASSERT(polygon != nullptr && record != nullptr && err != nullptr);
+    if (polygon->Pos_Cut_Down != nullptr) {
+        *record = polygon->Pos_Cut_Down;
+        return;
+    }
+    KIV_ASSERT(fabric != nullptr);
+    bool deGrandeur = false;
+    bool dePiece = false;
+    fabric->Pos_Cut_Down_Poly_De_Grandeur_Ou_Piece(polygon, err, &deGrandeur, &dePiece, record);
+    if (*record == nullptr && *err == 0)
+        *err = kErreurSansPositionCutDown;
+}
+
+} // namespace KivSystem
