@@ -23,6 +23,7 @@
 #include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/pattern/links/Lien_Objet.h"
 #include "tests/KivCore/view/ViewFakes.h"
+#include "tests/Laybook/MarkerFixture.h"
 #include "tests/support/Throws.h"
 
 #include <QSettings>
@@ -640,16 +641,67 @@ TEST(MarkerContent, SectionAndFlagSettersStoreTheirValues)
     EXPECT_EQ(drawing.Poincons_Libres_Parvex, nullptr);
 }
 
-// Calls that wait for the style breakdown reads.
-TEST(MarkerContent, BreakdownQueriesWaitForTheirReads)
+// A style is active when some list of it orders a garment in some layer; a style
+// without lists and a refresh in progress make none active.
+TEST(MarkerContent, AStyleIsActiveWhenItOrdersAGarment)
 {
-    Drawing d({true}, 1);
-    d.drawing.Styles = new CDbStyleObjectTable();
-    d.drawing.Styles->append(new CDbStyleObject(1));
-    EXPECT_EQ(thrownText<FatalError>([&] { d.drawing.Au_Moins_Un_Style_Actif(); }), kNotBuilt);
-    EXPECT_EQ(thrownText<FatalError>([&] { d.drawing.Retirer_Un_Layer_Dans_Les_Styles(1); }), kNotBuilt);
-    EXPECT_EQ(thrownText<FatalError>([&] { Get_Tissu_Document_Pour_Tissu_Style(&d.drawing, 1, 1); }), kNotBuilt);
-    expectThrow<FatalError>([&] { Get_Tissu_Document_Pour_Tissu_Style(&d.drawing, 2, 1); }, kUnexpected);
+    LaybookTest::MarkerFixture f({true, true}, 2);
+    CDbMarkerDrawing& d = f.drawing();
+    EXPECT_FALSE(d.Au_Moins_Un_Style_Actif());
+    d.Styles->Ajoute_Un_Style(new CDbStyleObject(2));
+    f.addStyle(QStringLiteral("Zero"), {{1, QStringLiteral("S"), {0, 0}}, {2, QStringLiteral("M"), {0, -3}}});
+    EXPECT_FALSE(d.Au_Moins_Un_Style_Actif());
+    short const style = f.addStyle(QStringLiteral("Shirt"), {{1, QStringLiteral("S"), {0, 0}}}, {2, 1});
+    EXPECT_FALSE(d.Au_Moins_Un_Style_Actif());
+    // The second list, second layer.
+    d.Avoir_Style(short(style - 1))->Set_Qte_BreakDown_Grandeur_Layer(1, 0, 1, 1);
+    EXPECT_TRUE(d.Au_Moins_Un_Style_Actif());
+    d.Pattern_Refresh = new CDbPatternRefreshObject();
+    EXPECT_FALSE(d.Au_Moins_Un_Style_Actif());
+    delete d.Pattern_Refresh;
+    d.Pattern_Refresh = nullptr;
+}
+
+// Removing a document layer takes its quantity out of every size of every list; the
+// later layers move down.
+TEST(MarkerContent, RemovingALayerFromTheStyles)
+{
+    LaybookTest::MarkerFixture f({true, true, true}, 2);
+    CDbMarkerDrawing& d = f.drawing();
+    d.Styles->Ajoute_Un_Style(new CDbStyleObject(1));
+    f.addStyle(QStringLiteral("Shirt"), {{1, QStringLiteral("S"), {1, 2, 3}}, {2, QStringLiteral("M"), {4, 5, 6}}},
+               {1, 2});
+    d.Retirer_Un_Layer_Dans_Les_Styles(2);
+    CDbStyleObject* style = d.Avoir_Style(1);
+    for (short list : {0, 1}) {
+        SCOPED_TRACE(list);
+        ASSERT_EQ(style->Get_Nb_Layers_L_BreakDowns(list, 0), 2);
+        EXPECT_EQ(style->Get_Qte_BreakDown_Grandeur_Layer(list, 0, 0), 1);
+        EXPECT_EQ(style->Get_Qte_BreakDown_Grandeur_Layer(list, 0, 1), 3);
+        EXPECT_EQ(style->Get_Qte_BreakDown_Grandeur_Layer(list, 1, 1), 6);
+    }
+    // A layer the sizes no longer have is refused, not read past.
+    EXPECT_THROW(d.Retirer_Un_Layer_Dans_Les_Styles(3), std::out_of_range);
+}
+
+// The fabric of a style's list, by 1-based style and list; a list that is missing or
+// names no fabric of the drawing is refused.
+TEST(MarkerContent, TheFabricOfAStylesList)
+{
+    LaybookTest::MarkerFixture f({true}, 2);
+    CDbMarkerDrawing& d = f.drawing();
+    f.addStyle(QStringLiteral("Shirt"), {{1, QStringLiteral("S"), {1}}}, {2, 1, 3});
+    d.Styles->Ajoute_Un_Style(new CDbStyleObject(1));
+    EXPECT_EQ(Get_Tissu_Document_Pour_Tissu_Style(&d, 1, 1), 2);
+    EXPECT_EQ(Get_Tissu_Document_Pour_Tissu_Style(&d, 1, 2), 1);
+    d.Avoir_Tissu(1)->setTissusName(QStringLiteral("Lining"));
+    EXPECT_EQ(d.Avoir_Nom_Tissu_Selon_Doc_Style_Index(1, 1), QStringLiteral("Lining"));
+    std::string const failed = "Get document fail.";
+    expectThrow<FatalError>([&] { Get_Tissu_Document_Pour_Tissu_Style(&d, 1, 3); }, failed);
+    expectThrow<FatalError>([&] { Get_Tissu_Document_Pour_Tissu_Style(&d, 1, 4); }, failed);
+    expectThrow<FatalError>([&] { Get_Tissu_Document_Pour_Tissu_Style(&d, 2, 1); }, failed);
+    expectThrow<FatalError>([&] { Get_Tissu_Document_Pour_Tissu_Style(&d, 3, 1); }, kUnexpected);
+    expectThrow<FatalError>([&] { Get_Tissu_Document_Pour_Tissu_Style(&d, 1, 0); }, "Invalid index.");
 }
 
 // The refresh and the link document have destroying functions not built yet, and the
