@@ -29,18 +29,25 @@ bool Meme_Nombre_De_Layers(CDbTissusObject const& fabric, short count)
     return fabric.Layers != nullptr && fabric.Layers->size() == count;
 }
 
-} // namespace
-
-void Deselectionne_Lignes_Guides_Du_Document(CDbMarkerDrawing* drawing, short* error)
+// The document's layer count; -1 with 3001 for no drawing, or with the count's code.
+short Layers_Du_Dessin(CDbMarkerDrawing const* drawing, short* error)
 {
     KIV_ASSERT(error != nullptr);
     *error = 0;
     if (drawing == nullptr) {
         *error = kErreurPasDeDessin;
-        return;
+        return -1;
     }
     short const count = drawing->Nombre_De_Layers_Du_Document(error);
-    if (*error != 0)
+    return *error != 0 ? short(-1) : count;
+}
+
+} // namespace
+
+void Deselectionne_Lignes_Guides_Du_Document(CDbMarkerDrawing* drawing, short* error)
+{
+    short const count = Layers_Du_Dessin(drawing, error);
+    if (count < 0)
         return;
     for (CDbTissusObject* fabric : drawing->getTissusTable()) {
         if (fabric == nullptr)
@@ -78,14 +85,8 @@ void Retirer_Un_Layer_Dans_Les_Layers_Tissus(CDbMarkerDrawing* drawing, short la
 
 void Remettre_Les_Groupes_Courants_Dans_Les_Tissus(CDbMarkerDrawing* drawing, short* error)
 {
-    KIV_ASSERT(error != nullptr);
-    *error = 0;
-    if (drawing == nullptr) {
-        *error = kErreurPasDeDessin;
-        return;
-    }
-    short const count = drawing->Nombre_De_Layers_Du_Document(error);
-    if (*error != 0)
+    short const count = Layers_Du_Dessin(drawing, error);
+    if (count < 0)
         return;
     for (CDbTissusObject* fabric : drawing->getTissusTable()) {
         if (fabric == nullptr || !Meme_Nombre_De_Layers(*fabric, count)) {
