@@ -195,7 +195,8 @@ public:
         polygon->Cote = at.hand;
         polygon->Paire = at.paired;
         polygon->Partie_Coupee = at.splitPart;
-        polygon->Aire = KivSystem::Aire_Liste_Vect(polygon->Liste_Vect_Contour[0]);
+        // A paired polygon stands for both hands.
+        polygon->Aire = KivSystem::Aire_Liste_Vect(polygon->Liste_Vect_Contour[0]) * (at.paired ? 2.0 : 1.0);
         polygon->Calc_Rect_Englobant_Selon_Dernier_Contour(true);
         short err = 0;
         KivSystem::Set_Poly_Dans_Section(polygon.get(), at.section, &err);

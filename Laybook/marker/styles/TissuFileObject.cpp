@@ -10,12 +10,8 @@ namespace KivSystem {
 
 CDbPieceFileObject::CDbPieceFileObject(CDbPieceFileObject const& other)
     : Index_Tissu(other.Index_Tissu),
-      Contour(other.Contour != nullptr ? new CDbVecteursObjectTable(other.Contour) : nullptr),
-      Rect(other.Rect),
-      Aire(other.Aire),
-      Simple(other.Simple),
-      No_Style(other.No_Style),
-      Quantite(other.Quantite),
+      Contour(other.Contour != nullptr ? new CDbVecteursObjectTable(other.Contour) : nullptr), Rect(other.Rect),
+      Aire(other.Aire), Simple(other.Simple), No_Style(other.No_Style), Quantite(other.Quantite),
       Nb_Grandeurs(other.Nb_Grandeurs)
 {
 }

@@ -77,6 +77,10 @@ TEST(MarkerFixture, StylesPiecesPlacementsCutViewAndGuideLines)
     EXPECT_DOUBLE_EQ((*p->Liste_Vect_Contour[0])[0].x, 5.0);
     EXPECT_DOUBLE_EQ((*p->Liste_Vect_Contour[0])[1].x, 16.0);
     EXPECT_FALSE(second->Premier_Poly->Cote);
+    EXPECT_NEAR(first->Aire, 44.0, 1e-9);
+    LaybookTest::Placement paired;
+    paired.paired = true;
+    EXPECT_NEAR(f.place(1, 1, small, 1, paired)->Premier_Poly->Aire, 72.0, 1e-9);
     short err = 0;
     EXPECT_EQ(Get_Poly_Dans_Quelle_Section(second->Premier_Poly, &err), 2);
 
