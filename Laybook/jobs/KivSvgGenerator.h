@@ -19,10 +19,13 @@
 
 #include <boost/scoped_ptr.hpp>
 
+#include <cstdint>
 #include <utility>
 
 class Groupe_Objet;
+class t_Point_Caract;
 class t_Punch_Carac;
+class t_Trait_Params;
 
 namespace KivSystem {
 
@@ -40,6 +43,7 @@ class CDbVecteursObjectTable;
 template <class Table, class Element>
 class CDbAccesseurTableHandle;
 class CDbKivSvgGeneratorPrivate;
+enum e_Type_Lien_Data : std::int32_t;
 
 class CDbKivSvgGenerator : public QObject
 {
@@ -123,6 +127,20 @@ public:
     // missing iterator.
     void exportTexts(QDomElement& parent, SvgOptions const& options, CDbTextObjectIter* texts, double start, double end,
                      bool all, bool skipFirst);
+    // The texts of every layer of the fabric and of the groups placed on it, each
+    // layer after the one before along X. Error 3054 when the document and the fabric
+    // count their layers differently, nothing written; the layer lookups' errors
+    // come back as they are.
+    void exportLayersTexts(QDomElement& parent, SvgOptions const& options, CDbMarkerDrawing const* drawing,
+                           CDbTissusObject* fabric, short* error);
+
+    // The links of the data kind chained into polylines, one path each.
+    void exportConnectingLines(QDomElement& parent, SvgOptions const& options, CDbLiensObjectTable* links,
+                               PointHandle const& points, PointHandle const& internalPoints, e_Type_Lien_Data kind);
+    // The piece's shown links in their line styles, as "internal" paths; a line
+    // style the sink cannot draw leaves the links out.
+    void exportConnectingLine(QDomElement& parent, SvgOptions const& options, CDbPieceObject const* piece,
+                              CDbLiensObjectTable* links, PointHandle const& points, PointHandle const& internalPoints);
 
     // Contours and notches.
     void exportOutlineSection(QDomElement& parent, QVector<QPointF> points, QString const& liftPlunge);
@@ -130,6 +148,9 @@ public:
     void exportSimpleNotch(QDomElement& parent, SvgOptions const& options, double x, double y, double dx, double dy);
     void exportDoubleNotch(QDomElement& parent, SvgOptions const& options, double x, double y, double dx, double dy);
     void exportVNotch(QDomElement& parent, SvgOptions const& options, double x, double y, double dx, double dy);
+    // A user notch of the point's own shape at the position, shifted by the offsets.
+    void exportInsideNotch(QDomElement& parent, SvgOptions const& options, t_Point_Caract const& point,
+                           QPointF const& position, double offsetX = 0.0, double offsetY = 0.0);
     void exportVectorGroups(QDomElement& parent, SvgOptions const& options, CDbVecteursObjectTable* points,
                             CDbPolygone* polygon);
     void exportVMark(QDomElement& parent, SvgOptions const& options, double x, double y);
@@ -202,6 +223,9 @@ protected:
     QColor mColour;
 
 private:
+    // It writes the link strokes in the document's colour.
+    friend void drawPath(CDbKivSvgGenerator* generator, ::t_Trait_Params* sink);
+
     boost::scoped_ptr<CDbKivSvgGeneratorPrivate> d;
 };
 

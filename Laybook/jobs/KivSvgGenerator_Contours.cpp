@@ -52,6 +52,12 @@ void CDbKivSvgGenerator::exportVNotch(QDomElement&, SvgOptions const&, double, d
     KIV_NOT_BUILT_YET();
 }
 
+void CDbKivSvgGenerator::exportInsideNotch(QDomElement&, SvgOptions const&, t_Point_Caract const&, QPointF const&,
+                                           double, double)
+{
+    KIV_NOT_BUILT_YET();
+}
+
 void CDbKivSvgGenerator::exportVectorGroups(QDomElement&, SvgOptions const&, CDbVecteursObjectTable*, CDbPolygone*)
 {
     KIV_NOT_BUILT_YET();

@@ -2,7 +2,13 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/geo/Rect_Reel.h"
+#include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/LayerObject.h"
+#include "Laybook/marker/fabrics/LayerTissuObject.h"
+#include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/settings/GeneralPlotOptions.h"
+#include "Laybook/marker/settings/MarkerOptions.h"
 #include "Laybook/marker/text/TextObject.h"
 #include "Laybook/marker/text/TextObjectIter.h"
 #include "Laybook/pattern/points/Point_KIV.h"
@@ -143,6 +149,44 @@ void CDbKivSvgGenerator::exportTexts(QDomElement& parent, SvgOptions const& opti
         auto* clone = static_cast<CDbTextObject*>(copy.get());
         clone->Centre.x += start;
         textToSvg(parent, options, clone, skipFirst, false);
+    }
+}
+
+void CDbKivSvgGenerator::exportLayersTexts(QDomElement& parent, SvgOptions const& options,
+                                           CDbMarkerDrawing const* drawing, CDbTissusObject* fabric, short* error)
+{
+    KIV_ASSERT(drawing != nullptr && fabric != nullptr && error != nullptr);
+    *error = 0;
+    short const count = drawing->Nombre_De_Layers_Du_Document(error);
+    if (*error != 0)
+        return;
+    short const fabricLayers = fabric->Layers != nullptr ? static_cast<short>(fabric->Layers->size()) : 0;
+    if (count != fabricLayers) {
+        *error = 3054;
+        return;
+    }
+    // Layers lie one after the other along X, in rank order, the marker's gap between
+    // them; a layer with nothing placed takes no room.
+    CDbLayerObjectTable layers = drawing->getLayerObjectTable();
+    double start = 0.0;
+    for (short rank = 1; rank <= count; ++rank) {
+        short const layer = layers.Retourne_Index_Layer_Pour_Rang_Donne(rank, false);
+        if (layer == 0)
+            continue;
+        double const length = fabric->Get_Longueur_Occupee_Layer(layer);
+        if (length <= 0.00006)
+            continue;
+        double const end = start + length;
+        if (fabric->A_Une_Liste_Text_Layer(static_cast<short>(layer - 1))) {
+            CTextLayerTableIter texts(*fabric, static_cast<short>(layer - 1));
+            exportTexts(parent, options, &texts, start, end, false, false);
+            for (CDbGrPolysObject* group = fabric->Get_Groupes_A_Dessiner(layer, false); group != nullptr;
+                 group = group->Suivant) {
+                CDbTextesGrPolysTableIter groupTexts(*group);
+                exportTexts(parent, options, &groupTexts, start, end, false, false);
+            }
+        }
+        start = end + Current_Plotting_Options_Marker().Get_Espace_Entre_Layers();
     }
 }
 

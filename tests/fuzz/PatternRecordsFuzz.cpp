@@ -1,7 +1,8 @@
 // The record readers of the pattern layer: point, grain line, notch table, link,
-// mirror, seam and seam corner, contour and internal dart, pleat, shirring, and the
-// text with and without its lines. Each reads into a fresh owner as the group reader
-// would make it: a small piece with an outline, internal points and free points.
+// mirror, seam and seam corner, contour and internal dart, pleat, shirring, the
+// text with and without its lines, and the whole group. Each reads into a fresh
+// owner as the group reader would make it: a small piece with an outline, internal
+// points and free points; the group record into a new piece.
 //
 // The input and the round trip are those of every record target (RecordRoundTrip.h);
 // records of older versions are read only because their objects may wait for the
@@ -26,6 +27,8 @@
 #include "Laybook/pattern/darts/Pince_Contour.h"
 #include "Laybook/pattern/darts/Pince_Interne.h"
 #include "Laybook/pattern/grading/Grad_Reguliere.h"
+#include "Laybook/pattern/grading/Gradation.h"
+#include "Laybook/pattern/groups/Groupe_Objet.h"
 #include "Laybook/pattern/links/Lien_Objet.h"
 #include "Laybook/pattern/links/Trait_Info.h"
 #include "Laybook/pattern/mirrors/Miroir.h"
@@ -136,6 +139,13 @@ void quatreCoutures(SeamTest::SeamFixture& f)
 {
     COU_Ajouter_Couture_Fin(f.gabarit, new t_Couture_Std(f.p[2], f.p[3]));
     COU_Ajouter_Couture_Fin(f.gabarit, new t_Couture_Std(f.p[3], f.p[0]));
+}
+
+// The nest the piece-information text of a group is laid out for.
+t_Gradation const& nidGroupe()
+{
+    static t_Gradation const nid = LaybookTest::nestOfBreaks({1, 1, 1}, 2);
+    return nid;
 }
 
 std::vector<Reader> const& readers()
@@ -366,6 +376,28 @@ std::vector<Reader> const& readers()
              if (!entier(s))
                  return false;
              ecrit = ecrire([&](QDataStream& o) { texte.writeWithoutText(o, 5000); });
+             return true;
+         }},
+        {"group",
+         {5000, 4591, 4590, 4500, 4499, 404, 403, 400, 394, 390, 389, 371, 370, 311, 310, 270, 269, 250, 249, 200, 199},
+         [](QDataStream& s) {
+             // An outline with seams, a corner, a curve and internal points, a free
+             // point, a text, a name and a kept section.
+             SeamTest::SeamFixture f;
+             Groupe_Objet* groupe = f.pattern.group();
+             f.pattern.freePoint(20, 5);
+             groupe->Textes.append(new t_Texte_KIV());
+             groupe->Fixer_Nom(QStringLiteral("Front"));
+             groupe->Sections.insert(Utility::crc32("Other Data"), "abc");
+             groupe->Write(s, nullptr, &nidGroupe(), 5000);
+         },
+         [](QDataStream& s, int version, QByteArray& ecrit) {
+             SeamTest::ScopedCreator createur(&g_Createur_Coutures_Std);
+             std::unique_ptr<Groupe_Objet> piece(Nouveau_Groupe(true));
+             piece->Read(&nidGroupe(), QString(), s, short(version), nullptr, nullptr, nullptr, true, nullptr);
+             if (!entier(s))
+                 return false;
+             ecrit = ecrire([&](QDataStream& o) { piece->Write(o, nullptr, &nidGroupe(), 5000); });
              return true;
          }},
     };

@@ -20,6 +20,9 @@ namespace KivSystem {
 
 class CDbMarkerDrawing;
 
+// What a link's kind says it is.
+enum e_Type_Lien_Data : std::int32_t { e_Lien_Data_Simple = 0, e_Lien_Data_Couture = 1 };
+
 class CDbLienObject
 {
 public:

@@ -37,9 +37,15 @@ void CDbGrandeurCutDownDisplayObject::read(QDataStream&)
     KIV_NOT_BUILT_YET();
 }
 
-short CDbDisplayGrandCutDownLayerObjectTable::Retourne_Ind_Grand_CD_Display_Si_Existe(short, short, short) const
+short CDbDisplayGrandCutDownLayerObjectTable::Retourne_Ind_Grand_CD_Display_Si_Existe(short first, short second,
+                                                                                      short style) const
 {
-    KIV_NOT_BUILT_YET();
+    for (int position = 0; position < size(); ++position) {
+        CDbGrandeurCutDownDisplayObject const& entry = at(position);
+        if (entry.Premiere_Grandeur == first && entry.Seconde_Grandeur == second && entry.No_Style == style)
+            return static_cast<short>(position + 1);
+    }
+    return 0;
 }
 
 void CDbDisplayGrandCutDownLayerObjectTable::Retirer_Une_Grandeur_CutDown_Display(t_0_Based)

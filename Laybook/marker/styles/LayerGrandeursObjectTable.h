@@ -52,7 +52,9 @@ public:
     ~CDbLayerGrandeursObjectTable();
 
     short Get_Nb_Grandeurs_Style() const { return static_cast<short>(Grandeurs->size()); }
-    CDbStyleGrandeurObject* Get_Grandeur_Style(long size) const { return &(*Grandeurs)[static_cast<int>(size)]; }
+    // FatalError "Invalid index." below 0, std::out_of_range past the last size; so for
+    // every size and layer position below.
+    CDbStyleGrandeurObject* Get_Grandeur_Style(long size) const;
     short Get_Qte_BreakDown_Grandeur_Layer(t_0_Based size, t_0_Based layer) const;
     void Set_Qte_BreakDown_Grandeur_Layer(t_0_Based size, t_0_Based layer, short quantity);
     void Set_Numero_Grandeur(long size, short number);
@@ -60,7 +62,11 @@ public:
     void Set_Appellation_Grandeur(long size, QString name);
     void Ajoute_Quantite_Layer(long size);
     void Retire_Quantite_Layer(long size, t_0_Based layer);
+    // 3054 at the first size whose layer counts differ, that size's number and name
+    // copied; 3002 and nothing copied for a target with fewer sizes.
     void Copier_L_G_G1_Dans_L_G_G2(CDbLayerGrandeursObjectTable* target, short* code);
+    // Names compared without case; sizes named differently are not compared further.
+    // A list with fewer sizes is different.
     bool Deux_Listes_Grandeurs_Layer_Identique(CDbLayerGrandeursObjectTable const& other);
     short Quantite_Vetement_Par_Grandeur(CDbTissusObject const* fabric, short layer, CDbPieceObject* piece,
                                          short sizePosition);
@@ -80,6 +86,9 @@ public:
     // Destroys every list.
     ~CDbBreakDownsParTissuTableObject();
 
+    // The list at p, null for none; std::out_of_range outside the table, as for every
+    // position p below. The operations that need a list raise AssertionError without.
+    CDbLayerGrandeursObjectTable* Liste_A(long p) const;
     short Get_Index_Tissu(short p) const;
     void Set_Index_Tissu(short p, short fabricNumber);
     short Get_Nb_Grandeurs_Style(short p) const;
@@ -93,8 +102,12 @@ public:
     void Ajoute_Quantite_Layer(short p, long size);
     void Retire_Quantite_Layer(short p, long size, t_0_Based layer);
     void Retirer_De_Liste_De_BreakDowns_Par_Tissu(t_0_Based p);
+    // FatalError "Unexpected error." below 0 or above the count.
     void Redimensionne(short n);
     CDbLayerGrandeursObjectTable* Nouvelle_Liste_De_Grandeurs_Layer(short p, short sizeCount, short layerCount);
+
+private:
+    CDbLayerGrandeursObjectTable& Liste_Requise(long p) const;
 };
 
 // 3002 and null unless both counts are above 0.

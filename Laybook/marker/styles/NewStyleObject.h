@@ -23,7 +23,9 @@ class CDbStyleObject;
 class CDbNewStyleObject
 {
 public:
-    // Takes the nest; fabricCount breakdown lists are built from it.
+    // Takes the nest, also when it throws; fabricCount breakdown lists are built from
+    // it. FatalError "Unexpected error:invalid layers of the size of the new list." for
+    // a nest without sizes or a layer count below 1.
     CDbNewStyleObject(QString name, short sourceKind, short patternVersion, long fileFlag, long groupsPosition,
                       t_Gradation* nest, short fabricCount, short layerCount);
     CDbNewStyleObject(QString name, short sourceKind, short patternVersion, long fileFlag, long groupsPosition,

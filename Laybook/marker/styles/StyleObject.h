@@ -32,8 +32,9 @@ class CDbPieceObject;
 class CDbStyleObject
 {
 public:
-    // fabricCount lists of sizeCount sizes and layerCount layers; the style takes the
-    // nest. FatalError "Unexpected error." for counts below 1.
+    // fabricCount lists of sizeCount sizes and layerCount layers. The style takes the
+    // nest at the call, also when it throws: FatalError "Unexpected error." for counts
+    // below 1, "Unexpected error:fail to add fabric." for a layer count below 1.
     CDbStyleObject(short fabricCount, short sizeCount, short layerCount, t_Gradation* nest);
     // fabricCount positions without list.
     explicit CDbStyleObject(short fabricCount);
@@ -60,7 +61,7 @@ public:
     void setLinkedFilePassword(QString const& password);
     void writeLinkInfo(QDataStream& stream, short version, bool clearLinked);
     void readLinkInfo(QDataStream& stream, short version, e_Format_Data_File_Link format);
-    // The current nest is destroyed; null is accepted.
+    // The current nest is destroyed; null is accepted, the nest held changes nothing.
     void Set_Grading_Style(t_Gradation* nest);
     t_Gradation* Get_Grading_Style() const { return Gradation; }
     bool Est_Un_Style_Block() const;
@@ -103,6 +104,10 @@ public:
     t_Gradation* Gradation = nullptr;
     // Owned; never null once constructed.
     CDbBreakDownsParTissuTableObject* BreakDowns = nullptr;
+
+private:
+    // Frees the link information, the lists and the nest.
+    void Liberer() noexcept;
 };
 
 // Owns its styles.

@@ -10,6 +10,10 @@
 #include "Laybook/jobs/KivSvgGenerator.h"
 
 #include "KivCore/plugins/PlotManager.h"
+#include "Laybook/marker/settings/GeneralPlotOptions.h"
+#include "Laybook/marker/settings/MarkerOptions.h"
+#include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "tests/Laybook/FakeTextMetrics.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +21,7 @@
 #include <QDomElement>
 #include <QDomNamedNodeMap>
 #include <QDomNode>
+#include <QSettings>
 #include <QString>
 
 #include <algorithm>
@@ -114,6 +119,29 @@ public:
     using CDbKivSvgGenerator::mPunchShape;
     using CDbKivSvgGenerator::mPunchSize;
     using CDbKivSvgGenerator::mTextCounter;
+};
+
+// Every test starts and ends with the plot options, the marker settings and the
+// general and marker plot option records as a new process has them, and measures
+// with known text metrics.
+class FreshJobState : public ::testing::Test
+{
+protected:
+    void SetUp() override { forget(); }
+    void TearDown() override { forget(); }
+
+    static void forget()
+    {
+        KivSystem::SvgOptions::resetGlobal();
+        KivSystem::CDbMarkerShareGlobales::Reset_Instance();
+        KivSystem::Reset_Plot_Options_General();
+        KivSystem::Reset_Plot_Options_Marker();
+        QSettings().remove(QStringLiteral("plot/option"));
+        // Making the marker settings sets the current general plot options again.
+        KivSystem::CDbMarkerShareGlobales::instance();
+    }
+
+    LaybookTest::ScopedTextMetrics metrics;
 };
 
 } // namespace JobTest

@@ -1,6 +1,10 @@
 #include "tests/Laybook/jobs/JobDocumentSupport.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/LayerObject.h"
+#include "Laybook/marker/fabrics/LayerTissuObject.h"
+#include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/marker/text/TextObject.h"
@@ -258,4 +262,38 @@ TEST(JobTexts, TextsOfAnIterator)
     failing.createDomDocument(QStringLiteral("J"));
     CDbTextPolyTableIter again(*polygon);
     EXPECT_THROW(failing.exportTexts(parent, options, &again, 0, 1e9, true, false), AssertionError);
+}
+
+TEST(JobTexts, LayerTextsNeedTheDocumentAndTheFabricToCountTheSameLayers)
+{
+    CDbMarkerShareGlobales::Reset_Instance();
+    LaybookTest::ScopedTextMetrics metrics;
+    struct Row
+    {
+        char const* what;
+        int documentLayers;
+        int fabricLayers;
+        short error;
+    };
+    const Row rows[] = {
+        {"the document's count cannot be read", 0, 0, 3054},
+        {"the counts differ", 2, 1, 3054},
+        {"the counts differ the other way", 1, 2, 3054},
+    };
+    for (auto const& row : rows) {
+        CDbMarkerDrawing drawing;
+        for (int i = 0; i < row.documentLayers; ++i)
+            drawing.getLayerObjectTable().append(new CDbLayerObject(QStringLiteral("L")));
+        CDbTissusObject fabric;
+        fabric.Layers = new CDbLayerTissuObjectsTable();
+        for (int i = 0; i < row.fabricLayers; ++i)
+            fabric.Layers->push_back(Nouveau_Layer_Tissu());
+        JobTest::TestGenerator generator;
+        QDomElement job = generator.createDomDocument(QStringLiteral("J"));
+        short error = -1;
+        generator.exportLayersTexts(job, SvgOptions(), &drawing, &fabric, &error);
+        EXPECT_EQ(error, row.error) << row.what;
+        EXPECT_EQ(job.childNodes().count(), 1) << row.what;
+        JobTest::expectWellFormedJob(generator.curDomDoc());
+    }
 }

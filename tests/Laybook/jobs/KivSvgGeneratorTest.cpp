@@ -17,25 +17,8 @@ using JobTest::TestGenerator;
 
 namespace {
 
-class Generator : public ::testing::Test
-{
-protected:
-    void SetUp() override { forget(); }
-    void TearDown() override { forget(); }
-
-    static void forget()
-    {
-        SvgOptions::resetGlobal();
-        CDbMarkerShareGlobales::Reset_Instance();
-        Reset_Plot_Options_General();
-        Reset_Plot_Options_Marker();
-        QSettings().remove(QStringLiteral("plot/option"));
-        // Making the marker settings sets the current general plot options again.
-        CDbMarkerShareGlobales::instance();
-    }
-
-    LaybookTest::ScopedTextMetrics metrics;
-};
+class Generator : public JobTest::FreshJobState
+{};
 
 SvgOptions scaled(double x, double y)
 {

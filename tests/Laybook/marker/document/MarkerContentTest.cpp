@@ -12,6 +12,7 @@
 #include "Laybook/marker/file/Data_File_Link.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/links/LienObject.h"
+#include "Laybook/marker/objects/LineObject.h"
 #include "Laybook/marker/objects/PoinconsLibres.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/pieces/PieceObject.h"
@@ -22,6 +23,7 @@
 #include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/pattern/links/Lien_Objet.h"
 #include "tests/KivCore/view/ViewFakes.h"
+#include "tests/Laybook/MarkerFixture.h"
 #include "tests/support/Throws.h"
 
 #include <QSettings>
@@ -424,7 +426,7 @@ TEST(MarkerContent, LineTypesNeedFlagsACurrentFabricAndLayers)
                             "Unexpected error:single-layer fashion file.");
 }
 
-// Case 4: the groups of the single active layer, up to the guide-line query.
+// Case 4: the groups and guide lines of the single active layer.
 TEST(MarkerContent, SelectionStateReportsTheSelectedGroupsOfTheActiveLayer)
 {
     struct Out
@@ -489,13 +491,34 @@ TEST(MarkerContent, SelectionStateReportsTheSelectedGroupsOfTheActiveLayer)
         SCOPED_TRACE(row.name);
         chosen->Suivant->Set_Selection(row.selectLast);
         Out out;
-        // The guide-line query of the layer comes next and is not built yet.
-        EXPECT_EQ(thrownText<FatalError>([&] { out.query(d.drawing); }), kNotBuilt);
+        out.query(d.drawing);
         EXPECT_EQ(out.err, 0);
         EXPECT_EQ(out.group, chosen);
         EXPECT_EQ(out.oneGroup, row.oneGroup);
         out.expectReset();
     }
+
+    // Guide lines of the layer: the first selected line of each direction, and whether
+    // it is the only one. Lines of the inactive layer are not looked at.
+    auto line = [](CDbLineTableObject* table, bool horizontal, double position, bool selected) {
+        auto* l = new CDbLineObject(horizontal, position);
+        l->Set_Selection(selected);
+        table->Inserer(l);
+        return l;
+    };
+    CDbLayerTissuObject* active = d.layer(1, 2);
+    line(active->Lignes_Horizontales, true, 1.0, false);
+    CDbLineObject* horizontal = line(active->Lignes_Horizontales, true, 2.0, true);
+    CDbLineObject* vertical = line(active->Lignes_Verticales, false, 3.0, true);
+    line(active->Lignes_Verticales, false, 4.0, true);
+    line(d.layer(1, 1)->Lignes_Verticales, false, 0.5, true);
+    Out lines;
+    lines.query(d.drawing);
+    EXPECT_EQ(lines.err, 0);
+    EXPECT_EQ(lines.first, horizontal);
+    EXPECT_TRUE(lines.firstSelected);
+    EXPECT_EQ(lines.second, vertical);
+    EXPECT_FALSE(lines.secondSelected);
 
     // Two active layers: only the reset.
     d.drawing.Avoir_Layer(0)->Rang_Stocke = 1;
@@ -606,8 +629,8 @@ TEST(MarkerContent, SectionAndFlagSettersStoreTheirValues)
     drawing.setShowLinkPieces(false);
     EXPECT_FALSE(drawing.getShowGuidesLine());
     EXPECT_FALSE(drawing.getShowLinkPieces());
-    // Locking stores the flag, then waits for the deselection of every guide line.
-    EXPECT_EQ(thrownText<FatalError>([&] { drawing.setLockGuidesLine(true); }), kNotBuilt);
+    // A drawing without layers has no guide line to deselect: the flag is stored all the same.
+    drawing.setLockGuidesLine(true);
     EXPECT_TRUE(drawing.getLockGuidesLine());
 
     // The free punch container is stored before it is filled, so it is freed with the
@@ -618,16 +641,67 @@ TEST(MarkerContent, SectionAndFlagSettersStoreTheirValues)
     EXPECT_EQ(drawing.Poincons_Libres_Parvex, nullptr);
 }
 
-// Calls that wait for the style breakdown reads.
-TEST(MarkerContent, BreakdownQueriesWaitForTheirReads)
+// A style is active when some list of it orders a garment in some layer; a style
+// without lists and a refresh in progress make none active.
+TEST(MarkerContent, AStyleIsActiveWhenItOrdersAGarment)
 {
-    Drawing d({true}, 1);
-    d.drawing.Styles = new CDbStyleObjectTable();
-    d.drawing.Styles->append(new CDbStyleObject(1));
-    EXPECT_EQ(thrownText<FatalError>([&] { d.drawing.Au_Moins_Un_Style_Actif(); }), kNotBuilt);
-    EXPECT_EQ(thrownText<FatalError>([&] { d.drawing.Retirer_Un_Layer_Dans_Les_Styles(1); }), kNotBuilt);
-    EXPECT_EQ(thrownText<FatalError>([&] { Get_Tissu_Document_Pour_Tissu_Style(&d.drawing, 1, 1); }), kNotBuilt);
-    expectThrow<FatalError>([&] { Get_Tissu_Document_Pour_Tissu_Style(&d.drawing, 2, 1); }, kUnexpected);
+    LaybookTest::MarkerFixture f({true, true}, 2);
+    CDbMarkerDrawing& d = f.drawing();
+    EXPECT_FALSE(d.Au_Moins_Un_Style_Actif());
+    d.Styles->Ajoute_Un_Style(new CDbStyleObject(2));
+    f.addStyle(QStringLiteral("Zero"), {{1, QStringLiteral("S"), {0, 0}}, {2, QStringLiteral("M"), {0, -3}}});
+    EXPECT_FALSE(d.Au_Moins_Un_Style_Actif());
+    short const style = f.addStyle(QStringLiteral("Shirt"), {{1, QStringLiteral("S"), {0, 0}}}, {2, 1});
+    EXPECT_FALSE(d.Au_Moins_Un_Style_Actif());
+    // The second list, second layer.
+    d.Avoir_Style(short(style - 1))->Set_Qte_BreakDown_Grandeur_Layer(1, 0, 1, 1);
+    EXPECT_TRUE(d.Au_Moins_Un_Style_Actif());
+    d.Pattern_Refresh = new CDbPatternRefreshObject();
+    EXPECT_FALSE(d.Au_Moins_Un_Style_Actif());
+    delete d.Pattern_Refresh;
+    d.Pattern_Refresh = nullptr;
+}
+
+// Removing a document layer takes its quantity out of every size of every list; the
+// later layers move down.
+TEST(MarkerContent, RemovingALayerFromTheStyles)
+{
+    LaybookTest::MarkerFixture f({true, true, true}, 2);
+    CDbMarkerDrawing& d = f.drawing();
+    d.Styles->Ajoute_Un_Style(new CDbStyleObject(1));
+    f.addStyle(QStringLiteral("Shirt"), {{1, QStringLiteral("S"), {1, 2, 3}}, {2, QStringLiteral("M"), {4, 5, 6}}},
+               {1, 2});
+    d.Retirer_Un_Layer_Dans_Les_Styles(2);
+    CDbStyleObject* style = d.Avoir_Style(1);
+    for (short list : {0, 1}) {
+        SCOPED_TRACE(list);
+        ASSERT_EQ(style->Get_Nb_Layers_L_BreakDowns(list, 0), 2);
+        EXPECT_EQ(style->Get_Qte_BreakDown_Grandeur_Layer(list, 0, 0), 1);
+        EXPECT_EQ(style->Get_Qte_BreakDown_Grandeur_Layer(list, 0, 1), 3);
+        EXPECT_EQ(style->Get_Qte_BreakDown_Grandeur_Layer(list, 1, 1), 6);
+    }
+    // A layer the sizes no longer have is refused, not read past.
+    EXPECT_THROW(d.Retirer_Un_Layer_Dans_Les_Styles(3), std::out_of_range);
+}
+
+// The fabric of a style's list, by 1-based style and list; a list that is missing or
+// names no fabric of the drawing is refused.
+TEST(MarkerContent, TheFabricOfAStylesList)
+{
+    LaybookTest::MarkerFixture f({true}, 2);
+    CDbMarkerDrawing& d = f.drawing();
+    f.addStyle(QStringLiteral("Shirt"), {{1, QStringLiteral("S"), {1}}}, {2, 1, 3});
+    d.Styles->Ajoute_Un_Style(new CDbStyleObject(1));
+    EXPECT_EQ(Get_Tissu_Document_Pour_Tissu_Style(&d, 1, 1), 2);
+    EXPECT_EQ(Get_Tissu_Document_Pour_Tissu_Style(&d, 1, 2), 1);
+    d.Avoir_Tissu(1)->setTissusName(QStringLiteral("Lining"));
+    EXPECT_EQ(d.Avoir_Nom_Tissu_Selon_Doc_Style_Index(1, 1), QStringLiteral("Lining"));
+    std::string const failed = "Get document fail.";
+    expectThrow<FatalError>([&] { Get_Tissu_Document_Pour_Tissu_Style(&d, 1, 3); }, failed);
+    expectThrow<FatalError>([&] { Get_Tissu_Document_Pour_Tissu_Style(&d, 1, 4); }, failed);
+    expectThrow<FatalError>([&] { Get_Tissu_Document_Pour_Tissu_Style(&d, 2, 1); }, failed);
+    expectThrow<FatalError>([&] { Get_Tissu_Document_Pour_Tissu_Style(&d, 3, 1); }, kUnexpected);
+    expectThrow<FatalError>([&] { Get_Tissu_Document_Pour_Tissu_Style(&d, 1, 0); }, "Invalid index.");
 }
 
 // The refresh and the link document have destroying functions not built yet, and the

@@ -13,6 +13,7 @@
 #include "Laybook/marker/objects/VueLignesGuides.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/marker/text/TextObject.h"
+#include "tests/Laybook/MarkerFixture.h"
 #include "tests/support/Throws.h"
 #include "tests/support/WarningCatcher.h"
 
@@ -383,6 +384,29 @@ TEST(GuideLines, TheRectangleComesFromTheViewOnTheActiveDocument)
     EXPECT_TRUE(none.Vide);
     EXPECT_EQ(none.Gauche, 0.0);
     EXPECT_EQ(none.Droite, 0.0);
+}
+
+// The area still to place on a layer: per piece size, the garments the breakdown
+// orders in that layer times the copies per garment times the size's area, twice for
+// a paired piece.
+TEST(GuideLines, AreaToPlaceSumsTheGarmentsOrdered)
+{
+    LaybookTest::MarkerFixture f({true, true});
+    short const style
+        = f.addStyle(QStringLiteral("Shirt"), {{36, QStringLiteral("S"), {2, 0}}, {38, QStringLiteral("M"), {1, 4}}});
+    f.addPiece(1, style, 10, 4, {true, 2, 0.0});
+    f.addPiece(1, style, 6, 2, {false, 1, 0.0});
+    double sum = -1;
+    Calculer_Somme_Aires_A_Placer_Dans_Layer(&f.drawing(), 1, 1, &sum);
+    EXPECT_DOUBLE_EQ(sum, 3 * 2 * 40.0 + 3 * 2 * 12.0);
+    Calculer_Somme_Aires_A_Placer_Dans_Layer(&f.drawing(), 1, 2, &sum);
+    EXPECT_DOUBLE_EQ(sum, 4 * 2 * 40.0 + 4 * 2 * 12.0);
+    // A piece whose style has no list for the fabric cannot be counted.
+    short const elsewhere = f.addStyle(QStringLiteral("Pants"), {{36, QStringLiteral("S"), {1, 1}}}, {2});
+    f.addPiece(1, elsewhere, 1, 1);
+    KivTest::expectThrow<FatalError>([&] { Calculer_Somme_Aires_A_Placer_Dans_Layer(&f.drawing(), 1, 1, &sum); },
+                                     "Unexpected error.");
+    EXPECT_EQ(sum, 0.0);
 }
 
 TEST(GuideLines, AreaToPlaceRefusesWhatIsNotThere)

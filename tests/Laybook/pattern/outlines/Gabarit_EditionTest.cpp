@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <string>
@@ -219,6 +220,66 @@ TEST(MergeSweep, NothingToMergeEmptyAndBrokenContours)
     m.c[3]->Vecteur_Suivant = m.c[4];
     EXPECT_EQ(failure([&] { Fusionner_Vecteurs_Superposes_Gabarit(nullptr, m.o, 0.001); }), "assert");
     EXPECT_EQ(failure([&] { Fusionner_Vecteurs_Superposes_Gabarit(m.s.group(), nullptr, 0.001); }), "assert");
+}
+
+// Where a pair may merge the sweep merges it and answers true: the survivor stays on
+// the ring, the other leaves it and is destroyed.
+TEST(MergeSweep, TheSurvivorStaysOnTheRing)
+{
+    enum Who { First, Second, None };
+    struct Row
+    {
+        char const* name;
+        std::function<void(MergeScene&)> setup;
+        bool quad;
+        Who survivor;
+    };
+    auto nothing = [](MergeScene&) {};
+    std::vector<Row> const rows{
+        {"nothing holds either", nothing, false, First},
+        {"four vectors outside curves", nothing, true, First},
+        {"the first a seam's boundary", [](MergeScene& m) { m.s.seam(m.o, false)->Vecteur_Frontiere_1 = m.c[0]; },
+         false, First},
+        {"the second a seam's boundary", [](MergeScene& m) { m.s.seam(m.o, false)->Vecteur_Frontiere_2 = m.c[1]; },
+         false, Second},
+        {"both seam boundaries",
+         [](MergeScene& m) {
+             t_Couture* couture = m.s.seam(m.o, false);
+             couture->Vecteur_Frontiere_1 = m.c[1];
+             couture->Vecteur_Frontiere_2 = m.c[0];
+         },
+         false, None},
+        {"the second ends a curve",
+         [](MergeScene& m) {
+             m.s.pattern().curve(m.o, m.c[1], {10, -5}, m.c[2]);
+         },
+         false, Second},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        MergeScene m;
+        row.setup(m);
+        Gabarit_Objet* const o = row.quad ? m.quad : m.o;
+        Points const avant = PatternFixture::ring(o);
+        t_Point_KIV* const premier = avant[0];
+        t_Point_KIV* const second = avant[1];
+
+        EXPECT_EQ(Fusionner_Vecteurs_Superposes_Gabarit(m.s.group(), o, 0.01), row.survivor != None);
+        Points const apres = PatternFixture::ring(o);
+        auto sur = [&apres](t_Point_KIV* v) { return std::find(apres.begin(), apres.end(), v) != apres.end(); };
+        EXPECT_TRUE(PatternFixture::ringIsConsistent(o));
+        if (row.survivor == None) {
+            EXPECT_EQ(apres, avant);
+            continue;
+        }
+        t_Point_KIV* const garde = row.survivor == First ? premier : second;
+        t_Point_KIV* const part = row.survivor == First ? second : premier;
+        EXPECT_EQ(apres.size(), avant.size() - 1);
+        EXPECT_TRUE(sur(garde));
+        EXPECT_FALSE(sur(part));
+        // The merge destroyed it: the fixture must not.
+        m.s.pattern().released(part);
+    }
 }
 
 // A stretch of four vectors always gives one curve around the fitted control

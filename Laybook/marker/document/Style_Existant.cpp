@@ -1,0 +1,49 @@
+// NS_Match_Style_Existant is declared with the styles, but it matches on the
+// drawing's current fabric and walks the drawing's style table, and the drawing sits
+// floors above the styles (docs/floors.txt), so the body lives here.
+
+#include "KivCore/core/Exceptions.h"
+#include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/styles/NewStyleObject.h"
+#include "Laybook/marker/styles/StyleObject.h"
+
+namespace KivSystem {
+
+namespace {
+
+constexpr short kErreurPasDeDessin = 3000;
+
+} // namespace
+
+bool NS_Match_Style_Existant(CDbMarkerDrawing const* drawing, CDbStyleObject* candidate,
+                             CDbNewStyleObject const& description, short* code)
+{
+    KIV_ASSERT(code != nullptr);
+    *code = 0;
+    if (drawing == nullptr) {
+        *code = kErreurPasDeDessin;
+        return false;
+    }
+    short const fabric = drawing->Get_Tissu_Courant();
+    // The candidate first: a code it sets ends the search.
+    if (candidate != nullptr) {
+        if (candidate->NS_Match_Ce_Style(description, fabric, code))
+            return true;
+        if (*code != 0)
+            return false;
+    }
+    CDbStyleObjectTable const* const styles = drawing->Get_Styles();
+    if (styles == nullptr)
+        return false;
+    for (CDbStyleObject* style : *styles) {
+        if (style == nullptr)
+            continue;
+        if (style->NS_Match_Ce_Style(description, fabric, code))
+            return true;
+        if (*code != 0)
+            return false;
+    }
+    return false;
+}
+
+} // namespace KivSystem

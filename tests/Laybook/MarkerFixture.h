@@ -1,0 +1,292 @@
+#pragma once
+
+// A marker drawing built in a few lines: document layers, fabrics, styles with their
+// breakdowns and grading nest, rectangular pieces graded in that nest, polygons placed
+// on fabric layers, cut-view groups and guide lines. The builders assert nothing;
+// everything they make belongs to the drawing and dies with it, so a test that ends
+// cleanly under the leak checker has checked the destruction too.
+
+#include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
+#include "Laybook/marker/contours/VecteursObjectTable.h"
+#include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/LayerObject.h"
+#include "Laybook/marker/fabrics/LayerTissuObject.h"
+#include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/groups/GrPolysObject.h"
+#include "Laybook/marker/links/LienObject.h"
+#include "Laybook/marker/objects/LineObject.h"
+#include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/objects/Polygone_Groupes.h"
+#include "Laybook/marker/pieces/Conversion.h"
+#include "Laybook/marker/pieces/PieceGrandeurObject.h"
+#include "Laybook/marker/pieces/PieceObject.h"
+#include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "Laybook/marker/styles/LayerGrandeursObjectTable.h"
+#include "Laybook/marker/styles/StyleObject.h"
+#include "Laybook/marker/text/TextObject.h"
+#include "Laybook/marker/text/TextObjectIter.h"
+#include "Laybook/pattern/grading/Gradation.h"
+#include "Laybook/pattern/outlines/Gabarit_Objet.h"
+#include "Laybook/pattern/points/Point_KIV.h"
+
+#include <QString>
+
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace LaybookTest {
+
+// One size of a style's breakdown: its number in the nest, its name and the garments
+// ordered in each document layer (missing layers order none).
+struct SizeRow
+{
+    short number = 0;
+    QString name;
+    std::vector<short> perLayer;
+};
+
+struct PieceOptions
+{
+    bool single = true;
+    short perGarment = 1;
+    // Size i is width + step * (i - base) wide.
+    double step = 0.0;
+};
+
+struct Placement
+{
+    double x = 0.0;
+    double y = 0.0;
+    // The right hand.
+    bool hand = true;
+    bool paired = false;
+    // -1 the whole piece, 1 the first part of a split, 0 the second.
+    short splitPart = -1;
+    bool selected = false;
+    // 1 the marker area, 2 the stand-by area.
+    short section = 1;
+};
+
+class MarkerFixture
+{
+public:
+    // Layers "Layer #n", stored ranks 1, 2, ... in order over the active layers and 0
+    // for the others; fabrics with one fabric layer per document layer; current fabric
+    // 1; an empty style table.
+    explicit MarkerFixture(std::initializer_list<bool> activeLayers = {true}, short fabrics = 1)
+    {
+        KivSystem::CDbMarkerShareGlobales::instance();
+        mDrawing.reset(new KivSystem::CDbMarkerDrawing());
+        short rank = 0;
+        short number = 0;
+        for (bool active : activeLayers) {
+            auto* layer = new KivSystem::CDbLayerObject(QStringLiteral("Layer #%1").arg(++number));
+            layer->Rang_Stocke = active ? ++rank : short(0);
+            mDrawing->Layers.append(layer);
+        }
+        for (short i = 0; i < fabrics; ++i) {
+            short err = 0;
+            KivSystem::CDbTissusObject* fabric = KivSystem::Nouveau_Tissus(number, false, &err);
+            if (fabric == nullptr)
+                throw std::runtime_error("fixture: no fabric");
+            mDrawing->Tissus.append(fabric);
+        }
+        mDrawing->Set_Tissu_Courant(1);
+        mDrawing->Styles = new KivSystem::CDbStyleObjectTable();
+    }
+    MarkerFixture(MarkerFixture const&) = delete;
+    MarkerFixture& operator=(MarkerFixture const&) = delete;
+    ~MarkerFixture()
+    {
+        mDrawing.reset();
+        KivSystem::CDbMarkerShareGlobales::Reset_Instance();
+    }
+
+    KivSystem::CDbMarkerDrawing& drawing() const { return *mDrawing; }
+    short layerCount() const { return mDrawing->Get_Nb_Layers(); }
+    // 1-based.
+    KivSystem::CDbTissusObject* fabric(short n) const { return mDrawing->Tissus.at(n - 1); }
+    KivSystem::CDbLayerTissuObject* layer(short fabricNumber, short n) const
+    {
+        return fabric(fabricNumber)->Layers->at(n - 1);
+    }
+
+    // One breakdown list per fabric given, carrying that fabric's number; the nest is the
+    // one generated from the first fabric's list. The style number.
+    short addStyle(QString const& name, std::vector<SizeRow> const& sizes, std::vector<short> const& fabrics = {1})
+    {
+        std::unique_ptr<KivSystem::CDbStyleObject> style(new KivSystem::CDbStyleObject(
+            static_cast<short>(fabrics.size()), static_cast<short>(sizes.size()), layerCount(), nullptr));
+        style->Set_Nom_Fichier_Original_Link_Info(name);
+        for (short p = 0; p < short(fabrics.size()); ++p) {
+            style->Set_Index_Tissu_L_BreakDowns(p, fabrics[p]);
+            for (short i = 0; i < short(sizes.size()); ++i) {
+                style->Set_Numero_Grandeur_L_BreakDowns(p, i, sizes[i].number);
+                style->Set_Appellation_Grandeur_L_BreakDowns(p, i, sizes[i].name);
+                for (short l = 0; l < short(sizes[i].perLayer.size()) && l < layerCount(); ++l)
+                    style->Set_Qte_BreakDown_Grandeur_Layer(p, i, l, sizes[i].perLayer[l]);
+            }
+        }
+        short err = 0;
+        style->Set_Grading_Style(KivSystem::Generer_Nid_Gradation_KIV(style.get(), fabrics.front(), &err));
+        if (err != 0)
+            throw std::runtime_error("fixture: no nest");
+        mDrawing->Styles->Ajoute_Un_Style(style.release());
+        return static_cast<short>(mDrawing->Styles->size());
+    }
+
+    // A rectangle from (0, 0) graded in the style's nest, one size record per size of
+    // the nest with its number, contour, rectangle, area and empty lists, quantities 0;
+    // inserted in the fabric's chain by area.
+    KivSystem::CDbPieceObject* addPiece(short fabricNumber, short style, double width, double height,
+                                        PieceOptions options = {})
+    {
+        t_Gradation const* nest = mDrawing->Avoir_Style(static_cast<short>(style - 1))->Gradation;
+        short const sizes = nest != nullptr ? nest->Nid_Nb_Grandeurs() : short(1);
+        short err = 0;
+        std::unique_ptr<KivSystem::CDbPieceObject> piece(
+            KivSystem::Nouvelle_Piece_Pour_Lecture(layerCount(), sizes, true, &err));
+        if (piece == nullptr)
+            throw std::runtime_error("fixture: no piece");
+        piece->Set_No_Style_Piece(style);
+        piece->Set_KIV_Piece_Simple(options.single);
+        piece->Set_KIV_Piece_Quantite(options.perGarment);
+        rectangleOutline(*piece->Premier_Gabarit, width, height, options.step);
+        for (short i = 1; i <= sizes; ++i) {
+            KivSystem::CDbPieceGrandeurObject* record = piece->Get_Piece_Grandeur(i);
+            record->No_Grandeur = nest != nullptr ? nest->Get_Numero_Grandeur(short(i - 1)) : short(1);
+            record->Contour = KivSystem::Contour_Piece_Grandeur_Du_Gabarit(piece->Premier_Gabarit, nest, i, &err);
+            if (err != 0 || record->Contour == nullptr)
+                throw std::runtime_error("fixture: no contour");
+            KivSystem::CDbMarkPointObject centre;
+            KivSystem::Calcul_Rect_Englobant(&record->Rect_Englobant, &centre, false, record->Contour);
+            record->Aire = KivSystem::Aire_Liste_Vect(record->Contour);
+            record->Internes = KivSystem::Nouvelle_Liste_De_N_Vecteurs(0);
+            record->Liens = KivSystem::Nouvelle_Liste_De_N_Liens(0);
+            record->Textes = KivSystem::Nouvelle_Liste_De_N_Textes(0);
+        }
+        short position = 0;
+        KivSystem::Ajoute_Une_Piece_Dans_Tissus_Selon_Aire(fabric(fabricNumber), piece.get(), &position, &err);
+        if (err != 0)
+            throw std::runtime_error("fixture: piece not inserted");
+        return piece.release();
+    }
+
+    // A polygon of the size record's contour moved by the placement's position, with the
+    // piece's index in the fabric's chain, the size index and number; in a new group
+    // hung at the end of the layer's chain.
+    KivSystem::CDbGrPolysObject* place(short fabricNumber, short layerNumber, KivSystem::CDbPieceObject* piece,
+                                       short sizeIndex, Placement const& at = {})
+    {
+        KivSystem::CDbPieceGrandeurObject* record = piece->Get_Piece_Grandeur(sizeIndex);
+        std::unique_ptr<KivSystem::CDbPolygone> polygon(new KivSystem::CDbPolygone(0, 0, 0, 0));
+        KivSystem::Detruire_Liste_De_Vecteurs(&polygon->Liste_Vect_Contour[0]);
+        KivSystem::Dupliquer_Liste_Vect(record->Contour, &polygon->Liste_Vect_Contour[0]);
+        KivSystem::CDbVecteursObjectTable& contour = *polygon->Liste_Vect_Contour[0];
+        for (short i = 0; i < contour.Get_Nb_Points(); ++i) {
+            contour[i].x += at.x;
+            contour[i].y += at.y;
+        }
+        polygon->Index_Piece = pieceIndex(fabric(fabricNumber), piece);
+        polygon->Index_Grandeur = sizeIndex;
+        polygon->No_Grandeur = record->No_Grandeur;
+        polygon->Cote = at.hand;
+        polygon->Paire = at.paired;
+        polygon->Partie_Coupee = at.splitPart;
+        // A paired polygon stands for both hands.
+        polygon->Aire = KivSystem::Aire_Liste_Vect(polygon->Liste_Vect_Contour[0]) * (at.paired ? 2.0 : 1.0);
+        polygon->Calc_Rect_Englobant_Selon_Dernier_Contour(true);
+        short err = 0;
+        KivSystem::Set_Poly_Dans_Section(polygon.get(), at.section, &err);
+        std::unique_ptr<KivSystem::CDbGrPolysObject> group(new KivSystem::CDbGrPolysObject());
+        group->Inserer_Polygone_Dans_Groupe(polygon.get(), &err);
+        if (err != 0)
+            throw std::runtime_error("fixture: polygon not grouped");
+        polygon.release();
+        group->Set_Selection(at.selected);
+        group->Aire = group->Premier_Poly->Aire;
+        group->Calcul_Rect_Englobant_Groupe();
+        KivSystem::CDbLayerTissuObject* target = layer(fabricNumber, layerNumber);
+        append(target->Groupes_Places, group.get());
+        return group.release();
+    }
+
+    // One new group per placed group of the layer, naming its polygons without owning
+    // them, in the layer's cut-view chain. The first new group.
+    KivSystem::CDbGrPolysObject* cutView(short fabricNumber, short layerNumber)
+    {
+        KivSystem::CDbLayerTissuObject* target = layer(fabricNumber, layerNumber);
+        KivSystem::CDbGrPolysObject* first = nullptr;
+        for (KivSystem::CDbGrPolysObject* placed = target->Groupes_Places; placed != nullptr;
+             placed = placed->Suivant) {
+            auto* view = new KivSystem::CDbGrPolysObject();
+            view->Premier_Poly = placed->Premier_Poly;
+            view->Set_Selection(placed->Get_Selection());
+            append(target->Groupes_Cut_View, view);
+            if (first == nullptr)
+                first = view;
+        }
+        return first;
+    }
+
+    KivSystem::CDbLineObject* guideLine(short fabricNumber, short layerNumber, bool horizontal, double position,
+                                        bool selected = false)
+    {
+        KivSystem::CDbLayerTissuObject* target = layer(fabricNumber, layerNumber);
+        auto* line = new KivSystem::CDbLineObject(horizontal, position);
+        line->Set_Selection(selected);
+        (horizontal ? target->Lignes_Horizontales : target->Lignes_Verticales)->Inserer(line);
+        return line;
+    }
+
+private:
+    // Corners (0, 0), (w, 0), (w, h), (0, h); the two right corners move by step per size
+    // away from the base (break 4 above it, break 2 below).
+    static void rectangleOutline(Gabarit_Objet& outline, double width, double height, double step)
+    {
+        t_Point2D const corners[4] = {{0.0, 0.0}, {width, 0.0}, {width, height}, {0.0, height}};
+        t_Point_KIV* ring[4];
+        for (int i = 0; i < 4; ++i) {
+            ring[i] = Nouveau_Vecteur_Objet();
+            *ring[i] = corners[i];
+            ring[i]->Type_Vecteur = 1;
+        }
+        for (int i : {1, 2}) {
+            ring[i]->Gradation.Evolutions[1] = t_Point2D(-step, 0.0);
+            ring[i]->Gradation.Evolutions[3] = t_Point2D(step, 0.0);
+        }
+        for (int i = 0; i < 4; ++i) {
+            ring[i]->Vecteur_Suivant = ring[(i + 1) % 4];
+            ring[i]->Vecteur_Precedent = ring[(i + 3) % 4];
+        }
+        outline.Premier_Vecteur = ring[0];
+    }
+
+    static short pieceIndex(KivSystem::CDbTissusObject* fabric, KivSystem::CDbPieceObject* piece)
+    {
+        short index = 1;
+        for (KivSystem::CDbPieceObject* p = fabric->Premiere_Piece; p != nullptr;
+             p = p->Get_Piece_Suivante(), ++index) {
+            if (p == piece)
+                return index;
+        }
+        throw std::runtime_error("fixture: piece not in the fabric");
+    }
+
+    // At the end of the chain, linked both ways.
+    static void append(KivSystem::CDbGrPolysObject*& head, KivSystem::CDbGrPolysObject* group)
+    {
+        KivSystem::CDbGrPolysObject* last = head;
+        while (last != nullptr && last->Suivant != nullptr)
+            last = last->Suivant;
+        group->Precedent = last;
+        group->Suivant = nullptr;
+        (last != nullptr ? last->Suivant : head) = group;
+    }
+
+    std::unique_ptr<KivSystem::CDbMarkerDrawing> mDrawing;
+};
+
+} // namespace LaybookTest
