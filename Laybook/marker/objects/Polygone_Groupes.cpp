@@ -3,6 +3,7 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/marker/text/TextObject.h"
 
 namespace KivSystem {
@@ -22,9 +23,17 @@ t_Liste_VoidPtr* Traiter_Plis_Internal_Poly(CDbPolygone*, bool, bool, short*)
     KIV_NOT_BUILT_YET();
 }
 
-CDbPolygone* Initialiser_Aire_Poly_Par_Piece_Grandeur(CDbPolygone*, CDbPieceGrandeurObject*, bool, short*)
+CDbPolygone* Initialiser_Aire_Poly_Par_Piece_Grandeur(CDbPolygone* polygon, CDbPieceGrandeurObject* size, bool folded,
+                                                      short* err)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(err != nullptr);
+    *err = 0;
+    if (polygon == nullptr || size == nullptr) {
+        *err = 3023;
+        return polygon;
+    }
+    polygon->Aire = folded ? 2.0 * size->Aire : size->Aire;
+    return polygon;
 }
 
 short Get_Poly_Dans_Quelle_Section(CDbPolygone* polygon, short* err)
