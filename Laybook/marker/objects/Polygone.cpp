@@ -527,16 +527,6 @@ void CDbPolygone::read(QDataStream&, short, CDbMarkerDrawing*, CDbTissusObject*,
     KIV_NOT_BUILT_YET();
 }
 
-RGBColor CDbPolygone::Get_Couleur_Poly(CDbMarkerDrawing const*, CDbTissusObject*, short, short, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbPolygone::Synchroniser_Cut_Info_Poly_Rang_Cut_Dans_GrPolys_Places(CDbGrPolysObject*, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 bool CDbPolygone::AvoirVecteurDeMatch(t_Point2D& out)
 {
     CDbVecteursObjectTable const* niveau = Get_Liste_Dernier_Contour();
