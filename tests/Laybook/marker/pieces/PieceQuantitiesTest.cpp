@@ -163,7 +163,7 @@ TEST(PieceQuantities, TheAttachedPolygonCountsFirstAndASecondSplitPartNotAtAll)
     // The second part of a split piece: its attached polygon still counts, itself not,
     // and its pair stays taken.
     polygon->Partie_Coupee = 0;
-    CDbPieceObject::Modifier_Poly_Dans_La_Table_Data(&f.drawing(), polygon, 1, f.fabric(1), 1, &err, false);
+    CDbPieceObject::Modifier_Poly_Dans_La_Table_Data(&f.drawing(), polygon, 1, f.fabric(1), 1, &err);
     EXPECT_EQ(err, 0);
     EXPECT_EQ(a->Get_Qte_Piece_Grandeur_Layer(1, true, 1), 4);
     EXPECT_EQ(b->Get_Qte_Piece_Grandeur_Layer(1, false, 1), 5);
