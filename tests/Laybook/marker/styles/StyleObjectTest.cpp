@@ -29,7 +29,7 @@ using LaybookTest::recordBytes;
 
 namespace {
 
-std::string const kUnexpected = "Unexpected error.";
+std::string const kUnexpectedStyle = "Unexpected error.";
 std::string const kInvalidStyle = "Invalid Operation";
 
 // One shown size per break, numbered as given.
@@ -143,8 +143,8 @@ TEST(Style, ARefusedStyleTakesTheNestWithIt)
         SCOPED_TRACE(row.text);
         expectThrow<FatalError>([&] { CDbStyleObject(row.fabrics, row.sizes, row.layers, nest({1, 2})); }, row.text);
     }
-    expectThrow<FatalError>([] { CDbStyleObject(0); }, kUnexpected);
-    expectThrow<FatalError>([] { CDbStyleObject(-1); }, kUnexpected);
+    expectThrow<FatalError>([] { CDbStyleObject(0); }, kUnexpectedStyle);
+    expectThrow<FatalError>([] { CDbStyleObject(-1); }, kUnexpectedStyle);
 }
 
 TEST(Style, HandingOverANestFreesTheOldOneUnlessItIsTheSame)
@@ -473,7 +473,7 @@ TEST(StylePieces, RecomputingTheSizesFromANewNest)
     // More sizes than the piece has: the sizes it has are done, then it stops.
     t_Gradation longer = LaybookTest::nestOfBreaks({3, 4, 4, 4}, 1);
     expectThrow<FatalError>([&] { Recalculer_Parametres_Pieces_Grandeurs(nullptr, &longer, true, piece, &code); },
-                            kUnexpected);
+                            kUnexpectedStyle);
     expectThrow<AssertionError>([&] { Recalculer_Parametres_Pieces_Grandeurs(nullptr, &longer, true, nullptr, &code); },
                                 kInvalidStyle);
 }
