@@ -17,6 +17,7 @@
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/pattern/groups/Groupe_Liens.h"
 #include "Laybook/pattern/groups/Groupe_Objet.h"
+#include "Laybook/pattern/links/Lien_Emprunte.h"
 #include "Laybook/pattern/links/Lien_Objet.h"
 #include "Laybook/pattern/links/Liens_Groupe.h"
 #include "Laybook/pattern/outlines/Courbe_Calculs.h"
@@ -45,29 +46,6 @@ constexpr double k_Longueur_Ligne = 5000.0;
 constexpr double k_Marge_Rectangle = 1.3;
 // Notch code of a point's characteristic.
 constexpr short k_Caracteristique_Cran = 2;
-
-// A link made only to ask where two stretches cross. The ends and the curve it is
-// given stay their owners': they are handed back before the link goes, also when
-// the question throws.
-class Lien_Emprunte
-{
-public:
-    Lien_Emprunte(t_Point_KIV* a, t_Point_KIV* b, Courbe_Objet* courbe) : lien(Nouveau_Lien())
-    {
-        L_Set_V1_V2(lien, a, b);
-        L_Set_Courbe_Lien(lien, courbe);
-    }
-    Lien_Emprunte(Lien_Emprunte const&) = delete;
-    Lien_Emprunte& operator=(Lien_Emprunte const&) = delete;
-    ~Lien_Emprunte()
-    {
-        L_Set_V1_V2(lien, nullptr, nullptr);
-        L_Set_Courbe_Lien(lien, nullptr);
-        Detruire_Lien(&lien);
-    }
-
-    Lien_Objet* lien;
-};
 
 std::unique_ptr<t_Point_KIV> pointTemporaire(t_Point2D const& position)
 {

@@ -126,24 +126,24 @@ t_Point_KIV* freePointOf(Groupe_Objet* g, double x, double y)
     return v;
 }
 
-Lien_Objet* linkOf(Groupe_Objet* g, t_Point_KIV* a, t_Point_KIV* b, short type = 0)
+// Straight, or following a curve of its own through the control point given.
+Lien_Objet* linkOf(Groupe_Objet* g, t_Point_KIV* a, t_Point_KIV* b, short type = 0, t_Point2D const* controle = nullptr)
 {
     Lien_Objet* l = Nouveau_Lien();
     L_Set_V1_V2(l, a, b);
     L_Set_Type(l, type);
+    if (controle != nullptr) {
+        Courbe_Objet* courbe = new Courbe_Objet(a, *controle, b);
+        Calcule_Courbe(courbe);
+        L_Set_Courbe_Lien(l, courbe);
+    }
     G_Ajouter_Un_Lien(g, l);
     return l;
 }
 
 Lien_Objet* curvedLinkOf(Groupe_Objet* g, t_Point_KIV* a, t_Point2D const& controle, t_Point_KIV* b)
 {
-    Lien_Objet* l = Nouveau_Lien();
-    L_Set_V1_V2(l, a, b);
-    Courbe_Objet* courbe = new Courbe_Objet(a, controle, b);
-    Calcule_Courbe(courbe);
-    L_Set_Courbe_Lien(l, courbe);
-    G_Ajouter_Un_Lien(g, l);
-    return l;
+    return linkOf(g, a, b, 0, &controle);
 }
 
 t_Gradation oneSizeNest()
