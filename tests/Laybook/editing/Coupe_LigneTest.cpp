@@ -9,11 +9,13 @@
 #include "Laybook/pattern/links/Lien_Objet.h"
 #include "Laybook/pattern/outlines/Courbe_Objet.h"
 #include "Laybook/pattern/outlines/Courbes_Gabarit.h"
+#include "Laybook/pattern/outlines/Droit_Fil.h"
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
 #include "Laybook/pattern/outlines/Parcours_Contour.h"
 #include "Laybook/pattern/points/AllocVecteurs.h"
 #include "Laybook/pattern/points/Listes_Vecteurs.h"
 #include "Laybook/pattern/points/Point_KIV.h"
+#include "Laybook/pattern/text/Texte_KIV.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/PatternFixtures.h"
 #include "tests/support/Throws.h"
@@ -495,11 +497,23 @@ TEST(SelectingASide, SelectsWhatLiesOnTheLowSideAndCutsTheLinksAcross)
     Lien_Objet* courbeDessous = curvedLinkOf(g, f1, t_Point2D(7, 0), f2);
     linkOf(g, f3, haut, 20);
 
+    t_Texte_KIV* texteBas = new t_Texte_KIV();
+    *texteBas->center() = t_Point2D(5, 3);
+    t_Texte_KIV* texteHaut = new t_Texte_KIV();
+    *texteHaut->center() = t_Point2D(5, 8);
+    texteHaut->setSelected(true);
+    g->Textes.append(texteBas);
+    g->Textes.append(texteHaut);
+    *Get_Centre_Droit_Fil(g) = t_Point2D(5, 2);
+
     Lien_Objet* coupe = Ajouter_Un_Lien(t_Point2D(-5, 5), t_Point2D(15, 5), &nest, g);
     ASSERT_NE(coupe, nullptr);
     EXPECT_TRUE(Selectionner_Groupe_Selon_Lien(g, true, &nest, coupe));
 
     EXPECT_TRUE(g->Selectionne);
+    EXPECT_TRUE(texteBas->selected());
+    EXPECT_FALSE(texteHaut->selected());
+    EXPECT_TRUE(Get_Selection_Vecteur(Get_Centre_Droit_Fil(g)));
     std::vector<t_Point_KIV*> const contour = Vecteurs_Contour_En_Ordre(piece.outline);
     for (t_Point_KIV* v : contour)
         EXPECT_EQ(Get_Selection_Vecteur(v), v->y <= 5.0) << where(v);
@@ -602,7 +616,7 @@ TEST(AddingBothCutLines, PlacesTheLinesByTypeAndHandsOutTheNotchPoints)
         {"from the low edge", true, 1, 0.5, 3, true, 3.5, 2.5},
         {"from the high edge", true, 2, 0.5, 3, true, 17.5, 16.5},
         {"across x from the low edge", false, 1, 1, 4, true, 5, 3},
-        {"another type at 0: the second line misses", true, 7, 0.5, 3, false, 0.5, 0},
+        {"another type at 0: the second line misses", true, 3, 0.5, 3, false, 0.5, 0},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
@@ -709,6 +723,28 @@ TEST(AddingNotches, PointEachNotchAlongTheLineTowardsTheOther)
         Detruire_Vecteur_Objet(&p);
         Detruire_Vecteur_Objet(&q);
     }
+}
+
+TEST(AddingNotches, TwoCrossingsAtOneAbscissaTakeTheFirstAsTheLarger)
+{
+    // An outline pinched at (5, 5) by two distinct points; the line along y = 5 meets
+    // the outline only there, once at each of them.
+    BuiltPiece piece = builtPiece(
+        {t_Point2D(0, 0), t_Point2D(5, 5), t_Point2D(0, 10), t_Point2D(10, 10), t_Point2D(5, 5), t_Point2D(10, 0)});
+    t_Gradation nest = oneSizeNest();
+    t_Point_KIV* p = Nouveau_Vecteur_Objet();
+    *p = t_Point2D(-1, 5);
+    t_Point_KIV* q = Nouveau_Vecteur_Objet();
+    *q = t_Point2D(11, 5);
+    Ajouter_Crans(p, q, &nest, piece.group.get());
+    EXPECT_EQ(Vecteurs_Contour_En_Ordre(piece.outline).size(), 6u);
+    // The first crossing is the one found last along the outline: the second pinch point.
+    EXPECT_EQ(piece.corners[4]->Direction_Notch_X, -1.0f);
+    EXPECT_EQ(piece.corners[1]->Direction_Notch_X, 1.0f);
+    EXPECT_EQ(piece.corners[4]->Direction_Notch_Y, 0.0f);
+    EXPECT_EQ(piece.corners[1]->Direction_Notch_Y, 0.0f);
+    Detruire_Vecteur_Objet(&p);
+    Detruire_Vecteur_Objet(&q);
 }
 
 TEST(AddingNotches, ALineThatMissesLeavesTheOutlineAndTheCopiesAreFreed)
