@@ -33,18 +33,26 @@ public:
     CDbLayerObject*& operator[](short position);
 
     void clearContents();
-    // 0-based; 3048 past the count.
+    // 0-based; 3048 outside the table.
     void remove(short position, short* error);
-    // The target becomes a deep copy of this table.
+    // The target becomes a deep copy of this table, even when it shares this table's layers.
     void Generation_Layers(CDbLayerObjectTable& target);
-    // 1-based; 0 when none.
+    // 1-based number of the first layer of that stored or processing rank; 0 when none.
     short Retourne_Index_Layer_Pour_Rang_Donne(short rank, bool stored);
     void Initialiser_Rang_Traitement_Layers();
+    // 1-based number of the first layer of the largest rank; 0 when no rank is above 0.
     short Index_Dernier_Layer_Rang_Defini(bool stored);
     double Get_Max_Largeur_MultiLayer_Liste_Layers(CDbTissusObject* fabric, bool stored);
+    // Some layer of the fabric is occupied; 3054 when the fabric has not one layer per
+    // layer of this table.
+    bool Un_Placement_Existe_Dans_Le_Tissu(CDbTissusObject* fabric, short* error);
+    // The fabric's occupied layers in rank order, written from the vector's start (which
+    // grows when it is too short); how many were written.
+    short Tableau_Layers_Choisis_Non_Nuls(CDbTissusObject* fabric, bool stored, QVector<short>* layers);
 };
 
-// Exactly one layer has a processing rank; which one.
+// Exactly one layer has a processing rank; which one (0 when two or more have one,
+// and when none has).
 bool Document_Est_En_Mode_Mono_Layer_En_Mode_Traitement(CDbLayerObjectTable& layers, short* layer);
 
 } // namespace KivSystem

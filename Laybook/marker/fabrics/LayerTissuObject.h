@@ -83,6 +83,11 @@ public:
     CTextLayerTableIter(CDbTissusObject const& fabric, short position);
 };
 
+// The layer record of a 1-based layer: FatalError "Invalid layer." outside 1 to the
+// fabric's layer count; the second form answers null with 3048 instead.
+CDbLayerTissuObject& Layer_Tissu_Valide(CDbTissusObject const& fabric, short layer);
+CDbLayerTissuObject* Layer_Tissu_Ou_Erreur(CDbTissusObject const& fabric, short layer, short* error);
+
 CDbLayerTissuObject* Nouveau_Layer_Tissu();
 void Detruire_Un_Layer_Tissu(CDbLayerTissuObject* layer, short* error);
 
@@ -93,9 +98,6 @@ short Nombre_Pieces_En_Place_Dans_Layer(CDbTissusObject* fabric, short layer, sh
 void Une_Ligne_Selectionne_Dans_Tissu(CDbTissusObject* fabric, short layer, bool horizontal, CDbLineObject** line,
                                       bool* onlyOne);
 void Deselectionne_Lignes_Guides_Du_Document(CDbMarkerDrawing* drawing, short* error);
-bool Un_Placement_Existe_Dans_Le_Tissu(CDbTissusObject* fabric, short* error);
-// The non-empty layers in rank order; how many were written.
-short Tableau_Layers_Choisis_Non_Nuls(CDbTissusObject* fabric, bool stored, QVector<short>* layers);
 void Retirer_Un_Layer_Dans_Les_Layers_Tissus(CDbMarkerDrawing* drawing, short layer, short* error);
 // Ends the cut view in every fabric.
 void Remettre_Les_Groupes_Courants_Dans_Les_Tissus(CDbMarkerDrawing* drawing, short* error);

@@ -14,8 +14,11 @@
 #include "Laybook/marker/fabrics/MarquesRepriseObject.h"
 #include "Laybook/marker/fabrics/Synchro_Tissus_Styles.h"
 #include "Laybook/marker/fabrics/TissuStylesObjectTable.h"
+#include "Laybook/marker/groups/GrPolysObject.h"
+#include "Laybook/marker/groups/GroupeUtility.h"
 #include "Laybook/marker/objects/LineObject.h"
 #include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/objects/Polygone_Groupes.h"
 #include "Laybook/marker/pieces/CutDownObject.h"
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
@@ -45,6 +48,7 @@ constexpr short kErreurPasDePiece = 3016;
 constexpr short kErreurPasDePolygone = 3023;
 constexpr short kErreurPasDeStyle = 3033;
 constexpr short kErreurPasDeListeDeGrandeurs = 3047;
+constexpr short kErreurSansPositionCutDown = 3063;
 constexpr int k_Sorte_Cut_Down = 2;
 
 // A fabric made otherwise than by Nouveau_Tissus may have no table yet.
@@ -83,13 +87,32 @@ double Ecart_Alignement(short mode, double premier, double centres, double secon
     }
 }
 
-// The layer record behind a 1-based layer number.
-CDbLayerTissuObject& Couche_Valide(CDbTissusObject const& fabric, short layer)
+constexpr short kErreurSansCurseur = 3021;
+
+// Puts a popped group back after the group it followed (first when none).
+void Relier_Groupe_Apres(CDbLayerTissuObject& record, CDbGrPolysObject* avant, CDbGrPolysObject* group)
 {
-    if (fabric.Layers == nullptr || layer < 1 || layer > fabric.Layers->size()
-        || (*fabric.Layers)[layer - 1] == nullptr)
-        KIV_FAIL("Invalid layer.");
-    return *(*fabric.Layers)[layer - 1];
+    CDbGrPolysObject*& lien = avant != nullptr ? avant->Suivant : record.Groupes_Places;
+    group->Precedent = avant;
+    group->Suivant = lien;
+    if (lien != nullptr)
+        lien->Precedent = group;
+    lien = group;
+}
+
+bool Table_A_Une_Ligne(CDbLineTableObject const* table)
+{
+    return table != nullptr && !table->Lignes.empty();
+}
+
+// The cursor moved one step along its chain; 3021 without a cursor.
+CDbGrPolysObject* Pas_Suivant(CDbLayerTissuObject& record, short* error)
+{
+    if (record.Curseur == nullptr) {
+        *error = kErreurSansCurseur;
+        return nullptr;
+    }
+    return record.Curseur->Suivant;
 }
 
 } // namespace
@@ -319,20 +342,65 @@ bool CDbTissusObject::Poly_De_Grandeur_CutDown_Inseparable(CDbPolygone* polygon,
     return true;
 }
 
-bool CDbTissusObject::Poly_De_Piece_CutDown_Charte(CDbPolygone*, short*)
+bool CDbTissusObject::Poly_De_Piece_CutDown_Charte(CDbPolygone* polygon, short* error)
 {
-    KIV_NOT_BUILT_YET();
+    *error = 0;
+    if (polygon == nullptr) {
+        *error = kErreurPasDePolygone;
+        return false;
+    }
+    if (polygon->Poly_Cut_Down == nullptr)
+        return false;
+    // A piece that cannot be found is no cut-down piece; the lookup's code stays.
+    CDbPieceObject* const piece = Trouve_Piece_Selon_Index(polygon->Index_Piece, error);
+    return piece != nullptr && piece->A_CutDown_Piece();
 }
 
-void CDbTissusObject::Pos_Cut_Down_Poly_De_Grandeur_Ou_Piece(CDbPolygone*, short*, bool*, bool*, CDbCutDownObject**)
+void CDbTissusObject::Pos_Cut_Down_Poly_De_Grandeur_Ou_Piece(CDbPolygone* polygon, short* error, bool* ofSize,
+                                                             bool* ofPiece, CDbCutDownObject** record)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(error != nullptr && ofSize != nullptr && ofPiece != nullptr && record != nullptr);
+    *error = 0;
+    *ofSize = false;
+    *ofPiece = false;
+    *record = nullptr;
+    if (polygon == nullptr) {
+        *error = kErreurPasDePolygone;
+        return;
+    }
+    if (polygon->Poly_Cut_Down == nullptr)
+        return;
+    CDbPieceObject* const piece = Trouve_Piece_Selon_Index(polygon->Index_Piece, error);
+    if (*error != 0)
+        return;
+    if (piece->A_CutDown_Piece()) {
+        *ofPiece = true;
+        *record = piece->Get_Cut_Down_Piece();
+        if (*record == nullptr)
+            *error = kErreurSansPositionCutDown;
+        return;
+    }
+    if (polygon->Index_Grandeur < 1 || polygon->Index_Grandeur > piece->Get_Nombre_De_Grandeurs_Piece()
+        || piece->Get_Piece_Grandeur(polygon->Index_Grandeur) == nullptr) {
+        *error = kErreurPasDePiece;
+        return;
+    }
+    // The sizes of a paired piece are never reported here.
+    if (!piece->Get_KIV_Piece_Simple())
+        return;
+    CDbPieceGrandeurObject* const grandeur = piece->Get_Piece_Grandeur(polygon->Index_Grandeur);
+    *ofSize = grandeur->Valeur_CD != CDbPieceObject::Valeur_Initiale_Grandeur_CD();
+    if (!*ofSize)
+        return;
+    *record = grandeur->Pos_Cut_Down;
+    if (*record == nullptr)
+        *error = kErreurSansPositionCutDown;
 }
 
 void CDbTissusObject::Cut_Down_Polys(short layer, CDbPolygone* first, CDbPolygone* second, short modeX, double offsetX,
                                      short modeY, double offsetY, bool* beyond, short* err, CDbMarkPointObject* move)
 {
-    CDbLayerTissuObject const& couche = Couche_Valide(*this, layer);
+    CDbLayerTissuObject const& couche = Layer_Tissu_Valide(*this, layer);
     KIV_ASSERT(first != nullptr && second != nullptr && first != second);
     KIV_ASSERT(beyond != nullptr && err != nullptr);
     // The union goes on a new level above the top one, and second becomes the
@@ -401,79 +469,141 @@ void CDbTissusObject::Retirer_Poly_De_Liste_De_Polys_Piece_Grandeur(CDbPolygone*
     KIV_NOT_BUILT_YET();
 }
 
-void CDbTissusObject::Set_Liste_Groupes_A_Placer(t_1_Based, CDbGrPolysObject*)
+void CDbTissusObject::Set_Liste_Groupes_A_Placer(t_1_Based layer, CDbGrPolysObject* first)
 {
-    KIV_NOT_BUILT_YET();
+    Layer_Tissu_Valide(*this, layer).Groupes_Places = first;
 }
 
-CDbGrPolysObject* CDbTissusObject::Get_Liste_Groupes_A_Placer(t_1_Based)
+CDbGrPolysObject* CDbTissusObject::Get_Liste_Groupes_A_Placer(t_1_Based layer)
 {
-    KIV_NOT_BUILT_YET();
+    return Layer_Tissu_Valide(*this, layer).Groupes_Places;
 }
 
-CDbGrPolysObject* CDbTissusObject::Get_Groupes_A_Dessiner(short, bool)
+CDbGrPolysObject* CDbTissusObject::Get_Groupes_A_Dessiner(short layer, bool cutView)
 {
-    KIV_NOT_BUILT_YET();
+    CDbLayerTissuObject const& record = Layer_Tissu_Valide(*this, layer);
+    return cutView ? record.Groupes_Cut_View : record.Groupes_Places;
 }
 
-CDbGrPolysObject* CDbTissusObject::Premier_GrPolys_Layer(short)
+CDbGrPolysObject* CDbTissusObject::Premier_GrPolys_Layer(short layer)
 {
-    KIV_NOT_BUILT_YET();
+    CDbLayerTissuObject& record = Layer_Tissu_Valide(*this, layer);
+    record.Curseur = record.Groupes_Places;
+    return record.Curseur;
 }
 
-CDbGrPolysObject* CDbTissusObject::Premier_GrPolys_Layer_En_Cut_View(short)
+CDbGrPolysObject* CDbTissusObject::Premier_GrPolys_Layer_En_Cut_View(short layer)
 {
-    KIV_NOT_BUILT_YET();
+    CDbLayerTissuObject& record = Layer_Tissu_Valide(*this, layer);
+    record.Curseur = record.Groupes_Cut_View;
+    return record.Curseur;
 }
 
-CDbGrPolysObject* CDbTissusObject::GrPolys_Suivant_Layer(short, short*)
+CDbGrPolysObject* CDbTissusObject::GrPolys_Suivant_Layer(short layer, short* error)
 {
-    KIV_NOT_BUILT_YET();
+    *error = 0;
+    CDbLayerTissuObject* const record = Layer_Tissu_Ou_Erreur(*this, layer, error);
+    if (record == nullptr)
+        return nullptr;
+    CDbGrPolysObject* const suivant = Pas_Suivant(*record, error);
+    // At the end of the chain the cursor stays on the last group.
+    if (suivant != nullptr)
+        record->Curseur = suivant;
+    return suivant;
 }
 
-CDbGrPolysObject* CDbTissusObject::GrPolys_Selectionne_Layer(short)
+CDbGrPolysObject* CDbTissusObject::GrPolys_Selectionne_Layer(short layer)
 {
-    KIV_NOT_BUILT_YET();
+    CDbGrPolysObject* const premier = Premier_GrPolys_Layer(layer);
+    return premier != nullptr && premier->Get_Selection() ? premier : nullptr;
 }
 
-CDbGrPolysObject* CDbTissusObject::GrPolys_Selectionne_Suivant_Layer(short, short*)
+CDbGrPolysObject* CDbTissusObject::GrPolys_Selectionne_Suivant_Layer(short layer, short* error)
 {
-    KIV_NOT_BUILT_YET();
+    *error = 0;
+    CDbLayerTissuObject* const record = Layer_Tissu_Ou_Erreur(*this, layer, error);
+    if (record == nullptr)
+        return nullptr;
+    if (record->Curseur == nullptr) {
+        *error = kErreurSansCurseur;
+        return nullptr;
+    }
+    // Unlike the plain walk, the cursor follows the chain past its end: the step after
+    // null reports 3021.
+    record->Curseur = Pas_Suivant(*record, error);
+    return record->Curseur != nullptr && record->Curseur->Get_Selection() ? record->Curseur : nullptr;
 }
 
-void CDbTissusObject::Pop_Groupe_From_Layer(short, CDbGrPolysObject**)
+CDbGrPolysObject* CDbTissusObject::GrPolys_Selectionne_CD(short layer)
 {
-    KIV_NOT_BUILT_YET();
+    CDbLayerTissuObject& record = Layer_Tissu_Valide(*this, layer);
+    for (record.Curseur = record.Groupes_Places; record.Curseur != nullptr; record.Curseur = record.Curseur->Suivant) {
+        if (record.Curseur->Selection_CD)
+            return record.Curseur;
+    }
+    return nullptr;
 }
 
-void CDbTissusObject::Mettre_Groupe_Premier_Du_Layer(short, CDbGrPolysObject*)
+void CDbTissusObject::Pop_Groupe_From_Layer(short layer, CDbGrPolysObject** group)
 {
-    KIV_NOT_BUILT_YET();
+    CDbLayerTissuObject& record = Layer_Tissu_Valide(*this, layer);
+    if (record.Groupes_Places == nullptr)
+        return;
+    Pop_GrPolys_From_liste(group, &record.Groupes_Places);
 }
 
-void CDbTissusObject::Set_Lignes_Verticales(t_1_Based, CDbLineTableObject*)
+void CDbTissusObject::Mettre_Groupe_Premier_Du_Layer(short layer, CDbGrPolysObject* group)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(group != nullptr);
+    CDbLayerTissuObject& record = Layer_Tissu_Valide(*this, layer);
+    CDbGrPolysObject* const avant = group->Precedent;
+    Pop_Groupe_From_Layer(layer, &group);
+    short erreur = 0;
+    try {
+        DbGroupeUtility::Inserer_GrPolys_Dans_Un_Layer_Du_Tissu(this, layer, group, &erreur);
+    } catch (...) {
+        Relier_Groupe_Apres(record, avant, group);
+        throw;
+    }
+    if (erreur != 0) {
+        Relier_Groupe_Apres(record, avant, group);
+        KIV_FAIL("Unexpected error.");
+    }
 }
 
-CDbLineTableObject* CDbTissusObject::Get_Lignes_Verticales(t_1_Based) const
+void CDbTissusObject::Set_Lignes_Verticales(t_1_Based layer, CDbLineTableObject* lines)
 {
-    KIV_NOT_BUILT_YET();
+    Layer_Tissu_Valide(*this, layer).Lignes_Verticales = lines;
 }
 
-void CDbTissusObject::Set_Lignes_Horizontales(t_1_Based, CDbLineTableObject*)
+CDbLineTableObject* CDbTissusObject::Get_Lignes_Verticales(t_1_Based layer) const
 {
-    KIV_NOT_BUILT_YET();
+    return Layer_Tissu_Valide(*this, layer).Lignes_Verticales;
 }
 
-CDbLineTableObject* CDbTissusObject::Get_Lignes_Horizontales(t_1_Based) const
+void CDbTissusObject::Set_Lignes_Horizontales(t_1_Based layer, CDbLineTableObject* lines)
 {
-    KIV_NOT_BUILT_YET();
+    Layer_Tissu_Valide(*this, layer).Lignes_Horizontales = lines;
 }
 
-bool CDbTissusObject::Au_Moins_Une_Ligne(short) const
+CDbLineTableObject* CDbTissusObject::Get_Lignes_Horizontales(t_1_Based layer) const
 {
-    KIV_NOT_BUILT_YET();
+    return Layer_Tissu_Valide(*this, layer).Lignes_Horizontales;
+}
+
+bool CDbTissusObject::Au_Moins_Une_Ligne_Verticale(short layer) const
+{
+    return Table_A_Une_Ligne(Layer_Tissu_Valide(*this, layer).Lignes_Verticales);
+}
+
+bool CDbTissusObject::Au_Moins_Une_Ligne_Horizontale(short layer) const
+{
+    return Table_A_Une_Ligne(Layer_Tissu_Valide(*this, layer).Lignes_Horizontales);
+}
+
+bool CDbTissusObject::Au_Moins_Une_Ligne(short layer) const
+{
+    return Au_Moins_Une_Ligne_Verticale(layer) || Au_Moins_Une_Ligne_Horizontale(layer);
 }
 
 bool CDbTissusObject::Un_Poly_Selectionne_En_Cut_View(short, CDbGrPolysObject**, bool*)
@@ -489,14 +619,44 @@ bool CDbTissusObject::A_Une_Liste_Text_Layer(short position) const
     return layer != nullptr && layer->Textes != nullptr;
 }
 
-void CDbTissusObject::Traiter_Keep_Internal_Modifie_Layer(CDbMarkerDrawing*, short, short*)
+void CDbTissusObject::Traiter_Keep_Internal_Modifie_Layer(CDbMarkerDrawing* drawing, short layer, short* error)
 {
-    KIV_NOT_BUILT_YET();
+    *error = 0;
+    CDbLayerTissuObject* const record = Layer_Tissu_Ou_Erreur(*this, layer, error);
+    if (record == nullptr || record->Groupes_Places == nullptr || Mode_Pli == 0)
+        return;
+    // On a tubular fabric a polygon against neither edge keeps the side of the polygon
+    // before it.
+    short cote = 0;
+    for (CDbGrPolysObject* group = record->Groupes_Places; group != nullptr; group = group->Suivant) {
+        for (CDbPolygone* polygon = group->Premier_Poly; polygon != nullptr; polygon = polygon->Poly_Suivant) {
+            if (!polygon->Sur_Pli)
+                continue;
+            if (Mode_Pli == 3) {
+                if (sont_presque_egaux_Auto(polygon->Rect_Englobant.Haut, record->Largeur))
+                    cote = 2;
+                else if (sont_presque_egaux_Auto(polygon->Rect_Englobant.Bas, 0.0))
+                    cote = 1;
+            } else {
+                cote = Mode_Pli;
+            }
+            for (CDbPolygone* partie : {polygon, polygon->Poly_Cut_Down}) {
+                if (partie == nullptr)
+                    continue;
+                if (Garder_Internes)
+                    Construire_Liens_Groupes_Textes_Poly(drawing, this, partie, cote, error);
+                else
+                    Traiter_Plis_Internal_Poly(partie, false, cote != 0, error);
+                if (*error != 0)
+                    return;
+            }
+        }
+    }
 }
 
 double CDbTissusObject::Get_Largeur_Layer_Tissu(short layer)
 {
-    return Couche_Valide(*this, layer).Largeur;
+    return Layer_Tissu_Valide(*this, layer).Largeur;
 }
 
 void CDbTissusObject::Set_Largeur_Layer_Tissu(short, double)

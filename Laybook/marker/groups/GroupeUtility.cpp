@@ -4,18 +4,19 @@
 
 namespace KivSystem {
 
-void Inserer_GrPolys_Dans_Un_Layer_Du_Tissu(CDbTissusObject*, short, CDbGrPolysObject*, short*)
+void DbGroupeUtility::Inserer_GrPolys_Dans_Un_Layer_Du_Tissu(CDbTissusObject*, short, CDbGrPolysObject*, short*)
 {
     KIV_NOT_BUILT_YET();
 }
 
-void Inserer_GrPolys_Dans_Un_Layer_A_Decouper_Du_Tissu(CDbTissusObject*, short, CDbGrPolysObject*, short*)
+void DbGroupeUtility::Inserer_GrPolys_Dans_Un_Layer_A_Decouper_Du_Tissu(CDbTissusObject*, short, CDbGrPolysObject*,
+                                                                        short*)
 {
     KIV_NOT_BUILT_YET();
 }
 
-void Selection_Polys_Piece(CDbMarkerDrawing*, CDbTissusObject*, short, short, short, short, remonter_piece_enum, short,
-                           bool, short*)
+void DbGroupeUtility::Selection_Polys_Piece(CDbMarkerDrawing*, CDbTissusObject*, short, short, short, short,
+                                            remonter_piece_enum, short, bool, short*)
 {
     KIV_NOT_BUILT_YET();
 }

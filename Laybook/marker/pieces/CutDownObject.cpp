@@ -1,19 +1,33 @@
 #include "Laybook/marker/pieces/CutDownObject.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/io/KivIO.h"
+#include "Laybook/marker/settings/Lecture_p.h"
+
+#include <QDataStream>
 
 #include <utility>
 
 namespace KivSystem {
 
-void CDbCutDownObject::write(QDataStream&) const
+void CDbCutDownObject::write(QDataStream& stream) const
 {
-    KIV_NOT_BUILT_YET();
+    writeValue<short>(stream, Alignement_X);
+    writeValue<float>(stream, static_cast<float>(Offset_X));
+    writeValue<short>(stream, Alignement_Y);
+    writeValue<float>(stream, static_cast<float>(Offset_Y));
 }
 
-void CDbCutDownObject::read(QDataStream&)
+void CDbCutDownObject::read(QDataStream& stream)
 {
-    KIV_NOT_BUILT_YET();
+    // Read into a fresh record: a short or corrupt stream leaves this one as it was.
+    CDbCutDownObject lu;
+    lu.Alignement_X = readValue<short>(stream);
+    lu.Offset_X = readValue<float>(stream);
+    lu.Alignement_Y = readValue<short>(stream);
+    lu.Offset_Y = readValue<float>(stream);
+    if (Private::Lecture_Complete(stream, {lu.Offset_X, lu.Offset_Y}))
+        *this = lu;
 }
 
 void Echanger_Pos_Cut_Down(CDbCutDownObject* a, CDbCutDownObject* b)

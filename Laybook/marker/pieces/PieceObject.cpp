@@ -1,5 +1,6 @@
 #include "Laybook/marker/pieces/PieceObject.h"
 
+#include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/base/IndexTypes.h"
@@ -428,14 +429,39 @@ CDbPieceGrandeurObject* CDbPieceObject::Get_Piece_Grandeur(short sizeIndex)
     return Grandeurs[sizeIndex - 1];
 }
 
-bool CDbPieceObject::Piece_Grandeur_En_Cut_Down(short)
+bool CDbPieceObject::Piece_Grandeur_En_Cut_Down(short sizeIndex)
 {
-    KIV_NOT_BUILT_YET();
+    CDbPieceGrandeurObject const* const record = Get_Piece_Grandeur(sizeIndex);
+    KIV_ASSERT(record != nullptr);
+    return record->Valeur_CD != Valeur_Initiale_Grandeur_CD();
 }
 
-bool CDbPieceObject::CutDown_Grandeurs_Existe_Dans_Piece(short*)
+bool CDbPieceObject::CutDown_Grandeurs_Existe_Dans_Piece(short* error)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(error != nullptr);
+    *error = 0;
+    // Cut-down sizes follow the authentic ones: the last record tells.
+    if (Grandeurs.isEmpty())
+        return false;
+    return Piece_Grandeur_En_Cut_Down(static_cast<short>(Grandeurs.size()));
+}
+
+bool CDbPieceObject::Cut_Down_Valide_Pieces_Charte(CDbPieceObject* other, short* error)
+{
+    KIV_ASSERT(other != nullptr && error != nullptr);
+    *error = 0;
+    if (Get_KIV_Piece_Quantite() == other->Get_KIV_Piece_Quantite()
+        && Get_KIV_Piece_Simple() == other->Get_KIV_Piece_Simple() && No_Style == other->No_Style)
+        return true;
+    // A different single flag is reported as a different quantity, as the pair would
+    // be placed a different number of times.
+    char const* const texte = No_Style == other->No_Style ? "Cannot cut down pieces with different quantities."
+                                                          : "Cannot cut down pieces with different styles.";
+    // A headless program has nobody to warn; the refusal is still returned.
+    KivApplication const* const application = qobject_cast<KivApplication*>(QCoreApplication::instance());
+    if (application != nullptr)
+        application->displayWarning(appText(texte), QString(), nullptr);
+    return false;
 }
 
 void CDbPieceObject::Decrementer_Qte_Dans_La_Table_Data(CDbPolygone*, short)

@@ -25,6 +25,8 @@ CDbPieceObject* Nouvelle_Piece_En_Cut_Down(CDbMarkerDrawing* drawing, CDbPieceOb
 // The first piece's text of that kind followed directly by the second's.
 void Concatene_Infos(CDbPieceObject const& first, CDbPieceObject const& second, CDbPieceObject* target,
                      CDbPieceInfo::e_Piece_Info_String kind);
+// The pieces of the entry's style in the fabric gain, or lose, the cut-down size; 3015
+// for a null fabric.
 void Ajouter_Les_Pieces_Grandeurs_Cut_Down_Sur_Pieces_Tissu(short layerCount, CDbTissusObject* fabric,
                                                             CDbGrandeurCutDownDisplayObject const& entry, short* err);
 void Retirer_Des_Pieces_Grandeurs_Cut_Down_Sur_Pieces_Tissu(CDbTissusObject* fabric,

@@ -12,6 +12,7 @@
 #include "Laybook/marker/file/Data_File_Link.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/links/LienObject.h"
+#include "Laybook/marker/objects/LineObject.h"
 #include "Laybook/marker/objects/PoinconsLibres.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/pieces/PieceObject.h"
@@ -425,7 +426,7 @@ TEST(MarkerContent, LineTypesNeedFlagsACurrentFabricAndLayers)
                             "Unexpected error:single-layer fashion file.");
 }
 
-// Case 4: the groups of the single active layer, up to the guide-line query.
+// Case 4: the groups and guide lines of the single active layer.
 TEST(MarkerContent, SelectionStateReportsTheSelectedGroupsOfTheActiveLayer)
 {
     struct Out
@@ -490,13 +491,34 @@ TEST(MarkerContent, SelectionStateReportsTheSelectedGroupsOfTheActiveLayer)
         SCOPED_TRACE(row.name);
         chosen->Suivant->Set_Selection(row.selectLast);
         Out out;
-        // The guide-line query of the layer comes next and is not built yet.
-        EXPECT_EQ(thrownText<FatalError>([&] { out.query(d.drawing); }), kNotBuilt);
+        out.query(d.drawing);
         EXPECT_EQ(out.err, 0);
         EXPECT_EQ(out.group, chosen);
         EXPECT_EQ(out.oneGroup, row.oneGroup);
         out.expectReset();
     }
+
+    // Guide lines of the layer: the first selected line of each direction, and whether
+    // it is the only one. Lines of the inactive layer are not looked at.
+    auto line = [](CDbLineTableObject* table, bool horizontal, double position, bool selected) {
+        auto* l = new CDbLineObject(horizontal, position);
+        l->Set_Selection(selected);
+        table->Inserer(l);
+        return l;
+    };
+    CDbLayerTissuObject* active = d.layer(1, 2);
+    line(active->Lignes_Horizontales, true, 1.0, false);
+    CDbLineObject* horizontal = line(active->Lignes_Horizontales, true, 2.0, true);
+    CDbLineObject* vertical = line(active->Lignes_Verticales, false, 3.0, true);
+    line(active->Lignes_Verticales, false, 4.0, true);
+    line(d.layer(1, 1)->Lignes_Verticales, false, 0.5, true);
+    Out lines;
+    lines.query(d.drawing);
+    EXPECT_EQ(lines.err, 0);
+    EXPECT_EQ(lines.first, horizontal);
+    EXPECT_TRUE(lines.firstSelected);
+    EXPECT_EQ(lines.second, vertical);
+    EXPECT_FALSE(lines.secondSelected);
 
     // Two active layers: only the reset.
     d.drawing.Avoir_Layer(0)->Rang_Stocke = 1;
@@ -607,8 +629,8 @@ TEST(MarkerContent, SectionAndFlagSettersStoreTheirValues)
     drawing.setShowLinkPieces(false);
     EXPECT_FALSE(drawing.getShowGuidesLine());
     EXPECT_FALSE(drawing.getShowLinkPieces());
-    // Locking stores the flag, then waits for the deselection of every guide line.
-    EXPECT_EQ(thrownText<FatalError>([&] { drawing.setLockGuidesLine(true); }), kNotBuilt);
+    // A drawing without layers has no guide line to deselect: the flag is stored all the same.
+    drawing.setLockGuidesLine(true);
     EXPECT_TRUE(drawing.getLockGuidesLine());
 
     // The free punch container is stored before it is filled, so it is freed with the

@@ -1,13 +1,15 @@
-// The blocking record and the cut-down position record: their defaults and the small
-// operations the rest of the model builds on.
+// The blocking record and the cut-down position record: their defaults, the small
+// operations the rest of the model builds on, and the position record's file form.
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/marker/pieces/BlockingObject.h"
 #include "Laybook/marker/pieces/CutDownObject.h"
+#include "tests/Laybook/LaybookTestSupport.h"
 
 #include <gtest/gtest.h>
 
 using namespace KivSystem;
+using namespace LaybookTest;
 
 TEST(BlockingRecord, NewRecordIsUniformWithoutMargins)
 {
@@ -154,4 +156,88 @@ TEST(CutDownRecord, NullArgumentsAreRefused)
     EXPECT_THROW(Dupliquer_Le_Cut_Down(&source, nullptr), AssertionError);
     EXPECT_EQ(out, nullptr);
     EXPECT_THROW(Detruire_Le_Cut_Down_Hdl(nullptr), AssertionError);
+}
+
+namespace {
+
+CDbCutDownObject cutDown(short alignX, double offsetX, short alignY, double offsetY)
+{
+    CDbCutDownObject record;
+    record.Alignement_X = alignX;
+    record.Offset_X = offsetX;
+    record.Alignement_Y = alignY;
+    record.Offset_Y = offsetY;
+    return record;
+}
+
+void expectSameCutDown(CDbCutDownObject const& got, CDbCutDownObject const& expected)
+{
+    EXPECT_EQ(got.Alignement_X, expected.Alignement_X);
+    EXPECT_EQ(got.Offset_X, expected.Offset_X);
+    EXPECT_EQ(got.Alignement_Y, expected.Alignement_Y);
+    EXPECT_EQ(got.Offset_Y, expected.Offset_Y);
+}
+
+} // namespace
+
+// Offsets are stored as single-precision floats: 0.1 comes back as the nearest float.
+TEST(CutDownRecord, WritesTwelveBytesAndReadsThemBack)
+{
+    struct Row
+    {
+        char const* name;
+        CDbCutDownObject record;
+        char const* golden;
+        double offsetX;
+        double offsetY;
+    };
+    Row const rows[] = {
+        {"default", CDbCutDownObject(), "00 01 00 00 00 00 00 01 00 00 00 00", 0.0, 0.0},
+        {"least edges, offsets", cutDown(0, 0.1, 2, -2.5), "00 00 3D CC CC CD 00 02 C0 20 00 00", 0.10000000149011612,
+         -2.5},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        QByteArray const bytes = recordBytes([&](QDataStream& s) { row.record.write(s); });
+        EXPECT_EQ(hexText(bytes), row.golden);
+        Reading in(bytes);
+        CDbCutDownObject back = cutDown(7, 9.0, 7, 9.0);
+        back.read(in.stream);
+        ASSERT_EQ(in.stream.status(), QDataStream::Ok);
+        EXPECT_EQ(in.position(), 12);
+        EXPECT_EQ(back.Alignement_X, row.record.Alignement_X);
+        EXPECT_EQ(back.Offset_X, row.offsetX);
+        EXPECT_EQ(back.Alignement_Y, row.record.Alignement_Y);
+        EXPECT_EQ(back.Offset_Y, row.offsetY);
+        EXPECT_EQ(recordBytes([&](QDataStream& s) { back.write(s); }), bytes);
+    }
+}
+
+TEST(CutDownRecord, ShortOrNonFiniteBytesLeaveTheRecordAsItWas)
+{
+    CDbCutDownObject const kept = cutDown(2, 1.5, 0, -4.0);
+    QByteArray const whole = fromHexText("00 00 3D CC CC CD 00 02 C0 20 00 00");
+    for (int length = 0; length < whole.size(); ++length) {
+        Reading in(whole.left(length));
+        CDbCutDownObject back = kept;
+        back.read(in.stream);
+        EXPECT_NE(in.stream.status(), QDataStream::Ok) << length;
+        expectSameCutDown(back, kept);
+    }
+    struct Row
+    {
+        char const* name;
+        int offset;
+        char const* value;
+    };
+    for (Row const& row : {Row{"X offset NaN", 2, "7F C0 00 00"}, Row{"Y offset infinite", 8, "FF 80 00 00"}}) {
+        SCOPED_TRACE(row.name);
+        QByteArray bytes = whole;
+        bytes.replace(row.offset, 4, fromHexText(row.value));
+        Reading in(bytes);
+        CDbCutDownObject back = kept;
+        back.read(in.stream);
+        EXPECT_EQ(in.stream.status(), QDataStream::ReadCorruptData);
+        expectSameCutDown(back, kept);
+    }
 }

@@ -1,0 +1,81 @@
+// The cut-down size walks over a fabric's pieces and the position record of a placed
+// polygon are declared with the cut-down pieces, but they walk a fabric's piece chain
+// and ask the fabric, and fabrics sit a floor above the pieces (docs/floors.txt), so
+// their bodies live here.
+
+#include "KivCore/core/Exceptions.h"
+#include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/pieces/PieceGrandeurObject.h"
+#include "Laybook/marker/pieces/PieceObject.h"
+#include "Laybook/marker/pieces/Pieces_Cut_Down.h"
+#include "Laybook/marker/styles/DisplayGrandeurObject.h"
+
+namespace KivSystem {
+
+namespace {
+
+constexpr short kErreurPasDeTissu = 3015;
+constexpr short kErreurSansPositionCutDown = 3063;
+
+// Runs the step on the size list of every piece of the entry's style, in chain order,
+// up to the first code; 3015 for a null fabric.
+template <class Step>
+void Sur_Pieces_Du_Style(CDbTissusObject* fabric, CDbGrandeurCutDownDisplayObject const& entry, short* err, Step step)
+{
+    KIV_ASSERT(err != nullptr);
+    *err = 0;
+    if (fabric == nullptr) {
+        *err = kErreurPasDeTissu;
+        return;
+    }
+    for (CDbPieceObject* piece = fabric->Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante()) {
+        if (piece->Get_No_Style_Piece() != entry.No_Style)
+            continue;
+        step(piece->Get_Liste_De_Grandeurs_Piece());
+        if (*err != 0)
+            return;
+    }
+}
+
+} // namespace
+
+void Ajouter_Les_Pieces_Grandeurs_Cut_Down_Sur_Pieces_Tissu(short layerCount, CDbTissusObject* fabric,
+                                                            CDbGrandeurCutDownDisplayObject const& entry, short* err)
+{
+    Sur_Pieces_Du_Style(fabric, entry, err, [&](CDbPieceGrandeurObjectsTable& sizes) {
+        sizes.Creer_Et_Ajouter_Une_Piece_Grandeur_CD_Si_Pas_Trouve(layerCount, entry, err);
+    });
+}
+
+void Retirer_Des_Pieces_Grandeurs_Cut_Down_Sur_Pieces_Tissu(CDbTissusObject* fabric,
+                                                            CDbGrandeurCutDownDisplayObject const& entry, short* err)
+{
+    Sur_Pieces_Du_Style(fabric, entry, err, [&](CDbPieceGrandeurObjectsTable& sizes) {
+        for (int position = 0; position < sizes.size(); ++position) {
+            CDbPieceGrandeurObject const* const record = sizes.at(position);
+            if (record != nullptr && record->No_Grandeur == entry.Premiere_Grandeur
+                && record->Valeur_CD == entry.Seconde_Grandeur) {
+                sizes.Retirer_Une_Piece_Grandeur_CD_De_Liste(static_cast<short>(position + 1), err);
+                return;
+            }
+        }
+    });
+}
+
+void Get_Pos_Cut_Down_Poly(CDbTissusObject* fabric, CDbPolygone* polygon, CDbCutDownObject** record, short* err)
+{
+    KIV_ASSERT(polygon != nullptr && record != nullptr && err != nullptr);
+    if (polygon->Pos_Cut_Down != nullptr) {
+        *record = polygon->Pos_Cut_Down;
+        return;
+    }
+    KIV_ASSERT(fabric != nullptr);
+    bool deGrandeur = false;
+    bool dePiece = false;
+    fabric->Pos_Cut_Down_Poly_De_Grandeur_Ou_Piece(polygon, err, &deGrandeur, &dePiece, record);
+    if (*record == nullptr && *err == 0)
+        *err = kErreurSansPositionCutDown;
+}
+
+} // namespace KivSystem
