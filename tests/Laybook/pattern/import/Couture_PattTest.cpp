@@ -11,6 +11,7 @@
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/PatternFixtures.h"
 #include "tests/Laybook/pattern/darts/DartFixture.h"
+#include "tests/Laybook/pattern/import/OwnedPiece.h"
 #include "tests/Laybook/pattern/seams/SeamFixture.h"
 #include "tests/support/FreshProcess.h"
 
@@ -27,32 +28,17 @@ namespace {
 // point i0 to internal point i1.
 struct PattSeam
 {
-    PattSeam()
+    PattSeam() : s({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), p(s.p), gabarit(s.gabarit)
     {
-        gabarit = f.outline({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
-        p = LaybookTest::PatternFixture::ring(gabarit);
-        i0 = interne(1, 1);
-        i1 = interne(9, 1);
-        couture = new t_Couture_Patt(p[0], p[1]);
-        L_Set_V1_V2(couture->Segment_Interne, i0, i1);
-        gabarit->Premiere_Couture = couture;
+        i0 = s.internalPoint(1, 1);
+        i1 = s.internalPoint(9, 1);
+        couture = s.seam(p[0], p[1], i0, i1);
     }
-    ~PattSeam()
-    {
-        gabarit->Premiere_Couture = nullptr;
-        delete couture;
-    }
-    t_Point_KIV* interne(double x, double y)
-    {
-        t_Point_KIV* point = Nouveau_Vecteur_Objet();
-        *point = t_Point2D(x, y);
-        gabarit->Ajoute_Point_Interne(point);
-        return point;
-    }
+    Groupe_Objet* group() const { return s.group(); }
 
-    LaybookTest::PatternFixture f;
-    Gabarit_Objet* gabarit = nullptr;
+    ImportTest::OwnedPiece s;
     std::vector<t_Point_KIV*> p;
+    Gabarit_Objet* gabarit;
     t_Point_KIV* i0 = nullptr;
     t_Point_KIV* i1 = nullptr;
     t_Couture_Patt* couture = nullptr;
@@ -111,7 +97,7 @@ TEST(PattSeam, OutlineCopiesCarryTheExternalVectors)
                 s.couture->Vecteur_Externe_1 = s.p[3];
                 s.couture->Vecteur_Externe_2 = s.p[2];
             }
-            OutlineCopy copie(s.gabarit, s.f.group(), mode);
+            OutlineCopy copie(s.gabarit, s.group(), mode);
             auto* c = dynamic_cast<t_Couture_Patt*>(copie.gabarit->Premiere_Couture);
             ASSERT_NE(c, nullptr) << int(mode);
             std::vector<t_Point_KIV*> const q = LaybookTest::PatternFixture::ring(copie.gabarit);
