@@ -174,6 +174,17 @@ public:
         return piece.release();
     }
 
+    // Frees the lists a size record stores, so that they are computed from the pattern.
+    static void emptySize(KivSystem::CDbPieceObject* piece, short sizeIndex)
+    {
+        KivSystem::CDbPieceGrandeurObject* record = piece->Get_Piece_Grandeur(sizeIndex);
+        KivSystem::Detruire_Liste_De_Vecteurs(&record->Contour);
+        KivSystem::Detruire_Liste_De_Vecteurs(&record->Internes);
+        delete record->Liens;
+        record->Liens = nullptr;
+        KivSystem::CDbTextObject::Detruire_Liste_De_Textes(&record->Textes);
+    }
+
     // A polygon of the size record's contour moved by the placement's position, with the
     // piece's index in the fabric's chain, the size index and number; in a new group
     // hung at the end of the layer's chain.

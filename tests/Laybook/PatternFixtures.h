@@ -7,12 +7,21 @@
 // taken apart field by field when the fixture goes: the fixture destroys every
 // point, curve and outline it made, wherever the test moved them, and nothing else.
 
+#include "Laybook/base/IndexTypes.h"
 #include "Laybook/geo/Point2D.h"
+#include "Laybook/pattern/grading/Grad_Reguliere.h"
+#include "Laybook/pattern/grading/Gradation.h"
+#include "Laybook/pattern/grading/Gradation_Vecteur.h"
+#include "Laybook/pattern/groups/Groupe_Bornes.h"
 #include "Laybook/pattern/groups/Groupe_Objet.h"
+#include "Laybook/pattern/outlines/Courbe_Calculs.h"
 #include "Laybook/pattern/outlines/Courbe_Objet.h"
+#include "Laybook/pattern/outlines/Courbes_Gabarit.h"
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
+#include "Laybook/pattern/points/Listes_Vecteurs.h"
 #include "Laybook/pattern/points/Point_KIV.h"
 
+#include <QString>
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
@@ -202,5 +211,89 @@ private:
     std::vector<Courbe_Objet*> courbes;
     std::vector<Groupe_Objet*> hotes;
 };
+
+// Pieces built through the library's own adders: the group owns everything in them
+// and its destruction takes them apart. Contours run lower left, upper left, upper
+// right, lower right (the ordinate axis points up), the order of the library's own
+// rectangles; the stored bounds are computed.
+struct BuiltPiece
+{
+    std::unique_ptr<Groupe_Objet> group;
+    Gabarit_Objet* outline = nullptr;
+    // The contour points other than a curve's inner points, in contour order.
+    std::vector<t_Point_KIV*> corners;
+    Courbe_Objet* curve = nullptr;
+};
+
+inline BuiltPiece builtPiece(std::initializer_list<t_Point2D> positions)
+{
+    BuiltPiece p;
+    p.group.reset(Nouveau_Groupe(true));
+    p.outline = Nouveau_Gabarit();
+    for (t_Point2D const& position : positions) {
+        t_Point_KIV* point = Nouveau_Vecteur_Objet();
+        *point = position;
+        point->Type_Vecteur = 1;
+        G_Ajouter_Un_Vecteur_Contour(p.outline, point, nullptr);
+        p.corners.push_back(point);
+    }
+    Ajouter_Un_Gabarit_Au_Groupe(p.group.get(), p.outline);
+    return p;
+}
+
+// The square (0, 0)-(10, 10).
+inline BuiltPiece squarePiece()
+{
+    BuiltPiece p = builtPiece({t_Point2D(0, 0), t_Point2D(0, 10), t_Point2D(10, 10), t_Point2D(10, 0)});
+    Set_Min_Max_Groupe(p.group.get(), true);
+    return p;
+}
+
+// The same square whose upper side bulges to a curve with its control point at
+// (5, 14); corners holds the four corners, the curve's ends being the second and third.
+inline BuiltPiece curvedSquarePiece()
+{
+    BuiltPiece p
+        = builtPiece({t_Point2D(0, 0), t_Point2D(0, 10), t_Point2D(5, 14), t_Point2D(10, 10), t_Point2D(10, 0)});
+    t_Point_KIV* controle = p.corners[2];
+    p.corners.erase(p.corners.begin() + 2);
+    Genere_Courbe_Entre(p.group.get(), p.outline, p.corners[1], p.corners[2], &controle, &p.curve);
+    Calcule_Courbe(p.curve);
+    Set_Min_Max_Groupe(p.group.get(), true);
+    return p;
+}
+
+// The rectangle (0, 0)-(10, 5) at the base size, the second of a three-size nest:
+// at the first size it is 2 narrower and 1 lower, at the third 2 wider and 1 higher
+// (irregular grading, the lower left corner still).
+struct GradedRectangle
+{
+    t_Gradation nest;
+    BuiltPiece piece;
+};
+
+inline GradedRectangle gradedRectangle()
+{
+    GradedRectangle r;
+    for (short taille = 1; taille <= 3; ++taille)
+        r.nest.Ajoute_Grandeur_Info(t_Grandeur_Info(taille, 1, QString(), true));
+    r.nest.Index_Grandeur_Base = 2;
+    r.piece = builtPiece({t_Point2D(0, 0), t_Point2D(0, 5), t_Point2D(10, 5), t_Point2D(10, 0)});
+    std::vector<t_Point2D> const ecarts[4] = {
+        {t_Point2D(0, 0), t_Point2D(0, 0), t_Point2D(0, 0)},
+        {t_Point2D(0, -1), t_Point2D(0, 0), t_Point2D(0, 1)},
+        {t_Point2D(-2, -1), t_Point2D(0, 0), t_Point2D(2, 1)},
+        {t_Point2D(-2, 0), t_Point2D(0, 0), t_Point2D(2, 0)},
+    };
+    for (int i = 0; i < 4; ++i) {
+        Irregul_Gradation_Data grading(3);
+        for (short s = 0; s < 3; ++s)
+            grading.Set_Gradation(t_0_Based(s), ecarts[i][size_t(s)]);
+        grading.Index_Grandeur_Base = t_1_Based(2);
+        Set_Gradation_Irregul(r.piece.corners[size_t(i)], &grading);
+    }
+    Set_Min_Max_Groupe(r.piece.group.get(), true);
+    return r;
+}
 
 } // namespace LaybookTest

@@ -769,18 +769,6 @@ void CDbMarkerDrawing::Modifier_Poly_Dans_La_Table_Affichage(short, CDbPolygone*
     KIV_NOT_BUILT_YET();
 }
 
-void CDbMarkerDrawing::Get_Liste_Contour_Piece_Grandeur(CDbPieceObject*, short, short*, CDbVecteursObjectTable**, bool*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbMarkerDrawing::Get_Copies_Listes_Piece_Grandeur(CDbPieceObject*, short, short*, CDbVecteursObjectTable**,
-                                                        CDbVecteursObjectTable**, CDbLiensObjectTable**,
-                                                        t_NIntListe_Indicee<void*>**)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 bool CDbMarkerDrawing::Full_Check_Overlap_Layer(short, CDbTissusObject*, short)
 {
     KIV_NOT_BUILT_YET();
@@ -879,24 +867,6 @@ void Ajuster_Index_Grandeur_Display_Tissus_Groupes(CDbMarkerDrawing*, short, sho
 }
 
 short Trouver_Index_Grandeur_Display(CDbMarkerDrawing*, short, CDbPolygone*, short, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void Get_Listes_Piece_Grandeur(CDbMarkerDrawing*, CDbPieceObject*, short, short*, CDbVecteursObjectTable**,
-                               CDbVecteursObjectTable**, CDbLiensObjectTable**, t_NIntListe_Indicee<void*>**, bool*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void Get_Copie_Liste_Contour_Piece_Grandeur(CDbMarkerDrawing*, t_Gradation*, CDbPieceObject*, short, short*,
-                                            CDbVecteursObjectTable**)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-CDbGrPolysObject* Copie_Liste_De_GrPolys_Places_Des_Layers(CDbMarkerDrawing const*, short, CDbTissusObject*, bool,
-                                                           std::list<std::pair<CDbGrPolysObject*, short>>*, short*)
 {
     KIV_NOT_BUILT_YET();
 }

@@ -241,6 +241,8 @@ public:
     bool Montrer_Liens_Pieces = true;
     // Index into the settings' pixels-per-centimetre table.
     unsigned char Index_Unite_Ecran = 7;
+    // Polygons drawn in a shade of their display weight; not stored.
+    unsigned char Couleur_Selon_Poids = 0;
     boost::scoped_ptr<QUndoStack> Undo_Stack;
     boost::scoped_ptr<QUndoStack> Undo_Stack_Cut_View;
     // Owned fabrics and layers.

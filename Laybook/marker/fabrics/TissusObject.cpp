@@ -176,11 +176,6 @@ bool CDbTissusObject::Le_Poly_Gauche_Symetrie_X(CDbPolygone* polygon, short* err
     return piece->Get_KIV_Double_Sym_X_On() || Sens_Unique;
 }
 
-void CDbTissusObject::Info_Piece_Auto(bool, bool, bool, short)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 bool CDbTissusObject::Existe_Conversion_Notches() const
 {
     return Table_Conversion_Notches != nullptr && Table_Conversion_Notches->Conversion_Cran_Existe;

@@ -4,6 +4,7 @@
 #include "Laybook/base/IndexTypes.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/styles/MarkSensVetement.h"
 
 #include <QDataStream>
 #include <QStringList>
@@ -53,21 +54,23 @@ CDbPieceObject* CDbMarkerDirectServices::CreateNewPieceObject(short, short, bool
     KIV_NOT_BUILT_YET();
 }
 
-bool CDbMarkerDirectServices::Tissu_Implique_par_Style(CDbTissusObject*, short)
+bool CDbMarkerDirectServices::Tissu_Implique_par_Style(CDbTissusObject* fabric, short style)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(fabric != nullptr);
+    return fabric->Tissu_Implique_par_Style(style);
 }
 
-CDbSensStyleObject* CDbMarkerDirectServices::Nouveau_Sens_Du_Style(short, CDbStyleObject*, short, short,
-                                                                   CDbTissusObject*)
+CDbSensStyleObject* CDbMarkerDirectServices::Nouveau_Sens_Du_Style(short layerCount, CDbStyleObject* style,
+                                                                   short styleNumber, short fabricNumber,
+                                                                   CDbTissusObject* fabric)
 {
-    KIV_NOT_BUILT_YET();
+    return KivSystem::Nouveau_Sens_Du_Style(layerCount, style, styleNumber, fabricNumber, fabric);
 }
 
-CDbSensStyleObject* CDbMarkerDirectServices::Nouveau_Sens_Du_Style_Vieilles_Versions(short, CDbStyleObject*, short,
-                                                                                     short, CDbTissusObject*)
+CDbSensStyleObject* CDbMarkerDirectServices::Nouveau_Sens_Du_Style_Vieilles_Versions(
+    short layerCount, CDbStyleObject* style, short styleNumber, short fabricNumber, CDbTissusObject* fabric)
 {
-    KIV_NOT_BUILT_YET();
+    return KivSystem::Nouveau_Sens_Du_Style_Vieilles_Versions(layerCount, style, styleNumber, fabricNumber, fabric);
 }
 
 void Fixe_Valeurs_Nid(t_Gradation*, QStringList, t_1_Based, short, short)

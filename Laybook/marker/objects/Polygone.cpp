@@ -527,37 +527,6 @@ void CDbPolygone::read(QDataStream&, short, CDbMarkerDrawing*, CDbTissusObject*,
     KIV_NOT_BUILT_YET();
 }
 
-bool CDbPolygone::Scale_Polygone(CDbMarkerDrawing*, CDbTissusObject*, CDbScaleObject const&, CDbMarkPointObject const&,
-                                 short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbPolygone::Remettre_Scale_Poly_A_Valeur_Originale(CDbMarkerDrawing*, CDbTissusObject*, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-bool CDbPolygone::Poly_Est_En_Scale()
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbPolygone::Eval_ID_Poly(CDbMarkerDrawing*, CDbTissusObject*, bool, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-RGBColor CDbPolygone::Get_Couleur_Poly(CDbMarkerDrawing const*, CDbTissusObject*, short, short, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbPolygone::Synchroniser_Cut_Info_Poly_Rang_Cut_Dans_GrPolys_Places(CDbGrPolysObject*, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 bool CDbPolygone::AvoirVecteurDeMatch(t_Point2D& out)
 {
     CDbVecteursObjectTable const* niveau = Get_Liste_Dernier_Contour();
@@ -576,11 +545,6 @@ bool CDbPolygone::AvoirVecteurDeMatch(t_Point2D& out)
         }
     }
     return false;
-}
-
-bool Poly_A_Meme_Scale(CDbPolygone*, CDbScaleObject const&)
-{
-    KIV_NOT_BUILT_YET();
 }
 
 } // namespace KivSystem

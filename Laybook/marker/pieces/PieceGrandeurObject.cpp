@@ -60,6 +60,12 @@ CDbPieceGrandeurObject* Nouvelle_Grandeur_CD_Simulee(CDbPieceGrandeurObjectsTabl
     return record;
 }
 
+CDbBundleLayerObjectTable& Table_Bundles(CDbBundleLayerObjectTable* table)
+{
+    KIV_ASSERT(table != nullptr);
+    return *table;
+}
+
 } // namespace
 
 void Copier_Rect_Tel_Quel(Rect_Reel& target, Rect_Reel const& source)
@@ -101,9 +107,39 @@ bool CDbPieceGrandeurObject::Est_Une_Grandeur_CD() const
     return Valeur_CD != CDbPieceObject::Valeur_Initiale_Grandeur_CD();
 }
 
-void CDbPieceGrandeurObject::Ajuster_Qte_Bundle(short, short, short, bool)
+void CDbPieceGrandeurObject::Ajuster_Qte_Bundle(short layer, short oldCount, short newCount, bool rightHand)
 {
-    KIV_NOT_BUILT_YET();
+    Table_Bundles(Bundles).Ajuster_Qte_Bundle(layer, oldCount, newCount, rightHand);
+}
+
+void CDbPieceGrandeurObject::Ajouter_Index_A_Bundle_Solo(short layer, bool rightHand, short index, short code)
+{
+    Table_Bundles(Bundles).Ajouter_Index_A_Bundle_Solo(layer, rightHand, index, code);
+}
+
+bool CDbPieceGrandeurObject::Index_Du_Bundle_Est_Libre(short layer, bool rightHand, short index, short code)
+{
+    return Table_Bundles(Bundles).Index_Du_Bundle_Est_Libre(layer, rightHand, index, code);
+}
+
+void CDbPieceGrandeurObject::Creer_Bundle_Si_Nul(short layer, bool rightHand, short count)
+{
+    Table_Bundles(Bundles).Creer_Bundle_Si_Nul(layer, rightHand, count);
+}
+
+bool CDbPieceGrandeurObject::Bundle_Est_Nul(short layer, bool rightHand)
+{
+    return Table_Bundles(Bundles).Bundle_Est_Nul(layer, rightHand);
+}
+
+bool CDbPieceGrandeurObject::Bundle_Recense_Index(short layer, bool rightHand, short index, short code) const
+{
+    return Table_Bundles(Bundles).Bundle_Recense_Index(layer, rightHand, index, code);
+}
+
+void CDbPieceGrandeurObject::Retire_Index_De_Bundle(short code, short index, short layer, bool rightHand)
+{
+    Table_Bundles(Bundles).Retire_Index_De_Bundle(code, index, layer, rightHand);
 }
 
 void CDbPieceGrandeurObjectsTable::Creer_Et_Ajouter_Une_Piece_Grandeur_CD_Si_Pas_Trouve(

@@ -3,12 +3,10 @@
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
-#include "Laybook/base/IndexTypes.h"
 #include "Laybook/marker/pieces/BlockingObject.h"
 #include "Laybook/marker/pieces/CutDownObject.h"
 #include "Laybook/marker/settings/LinkedBlockObject.h"
 #include "Laybook/marker/settings/MarkerOptions.h"
-#include "Laybook/marker/styles/TableBundleLayerObject.h"
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
 #include "Laybook/pattern/text/Texte_KIV.h"
 #include "Laybook/support/LibStrings.h"
@@ -70,19 +68,6 @@ CDbPieceInfo& Info_De(CDbPieceObject const& piece)
 {
     KIV_ASSERT(piece.Piece_Info != nullptr);
     return *piece.Piece_Info;
-}
-
-// The entry of a layer in one hand's quantity table of a size; a layer past the
-// table's count is refused rather than read outside it.
-short& Quantite_De(CDbPieceObject& piece, short sizeIndex, bool rightHand, short layer)
-{
-    CDbPieceGrandeurObject* record = piece.Get_Piece_Grandeur(sizeIndex);
-    KIV_ASSERT(record != nullptr);
-    CDbTableQuantiteLayerObject* table = rightHand ? record->Quantites_Droite : record->Quantites_Gauche;
-    KIV_ASSERT(table != nullptr);
-    t_1_Based const position(layer);
-    KIV_ASSERT(position <= table->size());
-    return (*table)[position - 1];
 }
 
 } // namespace
@@ -391,33 +376,8 @@ void Echanger_Pieces_Infos(CDbPieceObject* a, CDbPieceObject* b, short* err)
     Echanger_Pos_Cut_Down(a->Pos_Cut_Down, b->Pos_Cut_Down);
 }
 
-short CDbPieceObject::Get_Qte_Piece_Grandeur_Layer(short sizeIndex, bool rightHand, short layer)
-{
-    return Quantite_De(*this, sizeIndex, rightHand, layer);
-}
-
-void CDbPieceObject::Set_Qte_Piece_Grandeur_Layer(short sizeIndex, bool rightHand, short layer, short quantity)
-{
-    Quantite_De(*this, sizeIndex, rightHand, layer) = quantity;
-}
-
 void CDbPieceObject::Traitement_Piece_Info_Modifie(CDbMarkerDrawing*, CDbTissusObject*, short, short, short, QString,
                                                    short, bool, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-short CDbPieceObject::Valeur_Rotation_Permise(CDbTissusObject*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-bool CDbPieceObject::Symetrie_X_Permise(CDbTissusObject*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-bool CDbPieceObject::Symetrie_Y_Permise(CDbTissusObject*)
 {
     KIV_NOT_BUILT_YET();
 }
@@ -462,17 +422,6 @@ bool CDbPieceObject::Cut_Down_Valide_Pieces_Charte(CDbPieceObject* other, short*
     if (application != nullptr)
         application->displayWarning(appText(texte), QString(), nullptr);
     return false;
-}
-
-void CDbPieceObject::Decrementer_Qte_Dans_La_Table_Data(CDbPolygone*, short)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbPieceObject::Modifier_Poly_Dans_La_Table_Data(CDbMarkerDrawing*, CDbPolygone*, short, CDbTissusObject*, short,
-                                                      short*, bool)
-{
-    KIV_NOT_BUILT_YET();
 }
 
 void CDbPieceObject::Set_Index_Block_Fabric_Piece(short, short, short*)

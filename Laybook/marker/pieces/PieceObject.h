@@ -154,11 +154,13 @@ public:
     short Get_Qte_Piece_Grandeur_Layer(short sizeIndex, bool rightHand, short layer);
     void Set_Qte_Piece_Grandeur_Layer(short sizeIndex, bool rightHand, short layer, short quantity);
     void Decrementer_Qte_Dans_La_Table_Data(CDbPolygone* polygon, short layer);
+    // delta -1 puts the polygon on the layer, +1 takes it off; a paired polygon counts in
+    // both hands unless ownHandOnly.
     static void Modifier_Poly_Dans_La_Table_Data(CDbMarkerDrawing* drawing, CDbPolygone* polygon, short layer,
                                                  CDbTissusObject* fabric, short delta, short* error,
-                                                 bool ownHandOnly);
-    void Reserver_Index_Bundle_Table_Si_Disponible(short layer, short sizeIndex, bool rightHand, bool both,
-                                                   short code, short* index);
+                                                 bool ownHandOnly = false);
+    void Reserver_Index_Bundle_Table_Si_Disponible(short layer, short sizeIndex, bool rightHand, bool both, short code,
+                                                   short* index);
 
     // Cut-down, blocking and blocks.
     bool Cut_Down_Valide_Pieces_Charte(CDbPieceObject* other, short* error);

@@ -36,29 +36,6 @@ constexpr short k_Nb_Vues = 2;
 // A seam state under which the seams keep their lengths when the group is scaled.
 constexpr std::int32_t k_Etat_Coutures_Fixes = 2;
 
-// What the lists of one gathering hold: the sub-objects, and their points each once.
-struct t_Points_Du_Groupe
-{
-    t_NIntListe<t_Objet_KIV*> Sous_Objets;
-    t_NIntListe<t_Point_KIV*> Points;
-};
-
-// A point reached by two paths of the listing must not move twice.
-void rassemblerPoints(Groupe_Objet const& groupe, e_Inclut_Template inclut, t_Points_Du_Groupe* cible)
-{
-    if (inclut == e_Avec_Template)
-        groupe.Ajouter_Sous_Objets(&cible->Sous_Objets);
-    else
-        groupe.Ajouter_Sous_Objets_Avec_Ou_Sans_Template(&cible->Sous_Objets, e_Sans_Template);
-    t_NIntListe<t_Point_KIV*> tous;
-    Extraire_Liste_Sous_Classe<t_Objet_KIV, t_Point_KIV>(cible->Sous_Objets, &tous);
-    std::set<t_Point_KIV const*> vus;
-    Detail_Listes::Parcourir(tous, [&](t_Point_KIV* point) {
-        if (vus.insert(point).second)
-            cible->Points.Ajouter_Fin(point);
-    });
-}
-
 template <class Action>
 void pourChaquePoint(t_Points_Du_Groupe const& rassemble, Action action)
 {
@@ -73,6 +50,22 @@ double longueurEchelle(double longueur, double s)
 
 } // namespace
 
+void Gr_Rassembler_Points(Groupe_Objet const& groupe, e_Inclut_Template inclut, t_Points_Du_Groupe* cible)
+{
+    KIV_ASSERT(cible != nullptr);
+    if (inclut == e_Avec_Template)
+        groupe.Ajouter_Sous_Objets(&cible->Sous_Objets);
+    else
+        groupe.Ajouter_Sous_Objets_Avec_Ou_Sans_Template(&cible->Sous_Objets, e_Sans_Template);
+    t_NIntListe<t_Point_KIV*> tous;
+    Extraire_Liste_Sous_Classe<t_Objet_KIV, t_Point_KIV>(cible->Sous_Objets, &tous);
+    std::set<t_Point_KIV const*> vus;
+    Detail_Listes::Parcourir(tous, [&](t_Point_KIV* point) {
+        if (vus.insert(point).second)
+            cible->Points.Ajouter_Fin(point);
+    });
+}
+
 void Gr_Translation_Totale(Groupe_Objet* groupe, t_Point2D const* vecteur, bool sans_vues,
                            e_Etat_Deplacement_Verouille forcer)
 {
@@ -85,7 +78,7 @@ void Gr_Translation_Totale(Groupe_Objet* groupe, t_Point2D const* vecteur, bool 
     if (avec_vues)
         KIV_ASSERT(groupe->Vues != nullptr && groupe->Plan->Numero >= 0 && groupe->Plan->Numero < k_Nb_Vues);
     t_Points_Du_Groupe rassemble;
-    rassemblerPoints(*groupe, e_Avec_Template, &rassemble);
+    Gr_Rassembler_Points(*groupe, e_Avec_Template, &rassemble);
     groupe->Fct_Transfert->Acc_Translation(*vecteur);
     if (avec_vues)
         groupe->Vues->Set_Deplacement(groupe->Plan->Numero, *vecteur);
@@ -106,7 +99,7 @@ void Gr_Rotation_Totale_Parametree(Groupe_Objet* groupe, t_Rotateur const& rotat
 {
     KIV_ASSERT(groupe != nullptr);
     t_Points_Du_Groupe rassemble;
-    rassemblerPoints(*groupe, e_Avec_Template, &rassemble);
+    Gr_Rassembler_Points(*groupe, e_Avec_Template, &rassemble);
     pourChaquePoint(rassemble, [&rotateur](t_Point_KIV* point) { rotateur.Rotationne_Point(point); });
     Ajuster_Vecteurs_Copie(rassemble.Sous_Objets);
 }
@@ -114,7 +107,7 @@ void Gr_Rotation_Totale_Parametree(Groupe_Objet* groupe, t_Rotateur const& rotat
 void Groupe_Objet::Appliquer_Transformation(t_FctTransfert const& transfert)
 {
     t_Points_Du_Groupe rassemble;
-    rassemblerPoints(*this, e_Sans_Template, &rassemble);
+    Gr_Rassembler_Points(*this, e_Sans_Template, &rassemble);
     pourChaquePoint(rassemble, [&transfert](t_Point_KIV* point) { transfert.Applique(point); });
 }
 
@@ -126,7 +119,7 @@ void Scale_Groupe(Groupe_Objet* groupe, double sx, double sy, bool avec_gradatio
     std::unique_ptr<Groupe_Objet> const avant(new Groupe_Objet(groupe, true, 1));
     t_Temoin_Groupe const temoin(*avant);
     t_Points_Du_Groupe rassemble;
-    rassemblerPoints(*groupe, e_Sans_Template, &rassemble);
+    Gr_Rassembler_Points(*groupe, e_Sans_Template, &rassemble);
     pourChaquePoint(rassemble, [&](t_Point_KIV* point) { Scale_Vecteur(point, centre, sx, sy, avec_gradation); });
     Ajuster_Vecteurs_Copie(rassemble.Sous_Objets);
     bool const clone = groupe->Est_Clone();
@@ -213,7 +206,7 @@ void Gr_Change_Type_Gradation(Groupe_Objet* groupe, t_Gradation const* nid, bool
 {
     KIV_ASSERT(groupe != nullptr);
     t_Points_Du_Groupe rassemble;
-    rassemblerPoints(*groupe, e_Avec_Template, &rassemble);
+    Gr_Rassembler_Points(*groupe, e_Avec_Template, &rassemble);
     pourChaquePoint(rassemble,
                     [nid, irreguliere](t_Point_KIV* point) { V_Change_Type_Gradation(point, nid, irreguliere); });
 }

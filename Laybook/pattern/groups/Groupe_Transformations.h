@@ -4,10 +4,13 @@
 // template, and the change of a group's grading kind. A required pointer that is
 // null raises AssertionError before anything changes.
 
+#include "Laybook/containers/NIntListe.h"
+#include "Laybook/pattern/groups/Groupe_Objet.h"
+
 #include <cstdint>
 
 class Gabarit_Objet;
-class Groupe_Objet;
+class t_Objet_KIV;
 class t_FctTransfert;
 class t_Gradation;
 class t_Point2D;
@@ -16,10 +19,17 @@ class t_Rotateur;
 
 // The caller's lock override: 1 moves a group whatever its lock; every other value
 // respects it.
-enum e_Etat_Deplacement_Verouille : std::int32_t {
-    e_Deplacement_Selon_Lock = 0,
-    e_Deplacement_Force = 1
+enum e_Etat_Deplacement_Verouille : std::int32_t { e_Deplacement_Selon_Lock = 0, e_Deplacement_Force = 1 };
+
+// What one gathering of a group holds: its sub-objects as listed (a point reached by
+// two paths is listed twice), and their points each once, so that an operation that
+// moves every point of a group moves none twice.
+struct t_Points_Du_Groupe
+{
+    t_NIntListe<t_Objet_KIV*> Sous_Objets;
+    t_NIntListe<t_Point_KIV*> Points;
 };
+void Gr_Rassembler_Points(Groupe_Objet const& groupe, e_Inclut_Template inclut, t_Points_Du_Groupe* cible);
 
 void Gr_Translation_Totale(Groupe_Objet* groupe, t_Point2D const* vecteur, bool sans_vues,
                            e_Etat_Deplacement_Verouille forcer);

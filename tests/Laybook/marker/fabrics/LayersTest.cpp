@@ -459,7 +459,7 @@ TEST_F(LayersFixture, PlacedPiecesOfAHybridFabric)
 }
 
 // Without a fold mode or without groups nothing is reworked; polygons off the fold
-// are skipped. The rework of a folded polygon itself is not there yet.
+// are skipped.
 TEST_F(LayersFixture, TheKeepInternalReworkSkipsWhatIsNotOnAFold)
 {
     for (bool keep : {false, true}) {
@@ -482,9 +482,16 @@ TEST_F(LayersFixture, TheKeepInternalReworkSkipsWhatIsNotOnAFold)
         err = -1;
         f->Traiter_Keep_Internal_Modifie_Layer(nullptr, 1, &err);
         EXPECT_EQ(err, 0);
-        group->Premier_Poly->Poly_Suivant->Sur_Pli = true;
-        EXPECT_EQ(thrownText<FatalError>([&] { f->Traiter_Keep_Internal_Modifie_Layer(nullptr, 1, &err); }),
-                  "not built yet");
+        // A folded polygon whose items are dropped needs no drawing; rebuilding them
+        // from the piece size does (the polygon tests cover it).
+        if (!keep) {
+            CDbPolygone* folded = group->Premier_Poly->Poly_Suivant;
+            folded->Sur_Pli = true;
+            f->Traiter_Keep_Internal_Modifie_Layer(nullptr, 1, &err);
+            EXPECT_EQ(err, 0);
+            ASSERT_NE(folded->Liste_Vect_Internes, nullptr);
+            EXPECT_EQ(folded->Liste_Vect_Internes->Get_Nb_Points(), 0);
+        }
     }
 }
 
