@@ -270,18 +270,28 @@ void Convert_Vieille_Piece_Mk(CDbPieceObject* piece, short* err)
         l = short(l + 9);
     }
 
-    for (auto& [l, courbe] : courbes) {
+    // Every run is checked on the outline before the first is handed over: a closing
+    // entry that does not repeat the first would put a curve point at a curve's end.
+    std::vector<std::array<t_Point_KIV*, kNbPointsCourbe>> points;
+    for (auto const& [l, courbe] : courbes) {
         std::array<t_Point_KIV*, kNbPointsCourbe> contour{};
-        for (short k = 1; k <= kNbPointsCourbe; ++k) {
+        for (short k = 1; k <= kNbPointsCourbe; ++k)
             contour[std::size_t(k - 1)] = G_Avoir_Vecteur_Contour_Lecture(gabarit, short(l + k - 1));
-            KIV_ASSERT(contour[std::size_t(k - 1)] != nullptr);
+        for (t_Point_KIV const* point : contour)
+            KIV_ASSERT(point != nullptr);
+        if (contour.front()->Type_Vecteur == 3 || contour.back()->Type_Vecteur == 3) {
+            *err = kErreurIndexOuCourbe;
+            return;
         }
-        Courbe_Objet* const c = courbe.get();
+        points.push_back(contour);
+    }
+    for (std::size_t c = 0; c < courbes.size(); ++c) {
+        Courbe_Objet* const courbe = courbes[c].second.release();
         for (short k = 1; k <= kNbPointsCourbe; ++k) {
-            Detruire_Vecteur_Objet(&c->Vecteurs[k - 1]);
-            Set_Courbe_Vect_I(c, contour[std::size_t(k - 1)], k);
+            Detruire_Vecteur_Objet(&courbe->Vecteurs[k - 1]);
+            Set_Courbe_Vect_I(courbe, points[c][std::size_t(k - 1)], k);
         }
-        G_Ajouter_Une_Courbe_Fin(gabarit, courbe.release());
+        G_Ajouter_Une_Courbe_Fin(gabarit, courbe);
     }
 
     Convert_Liens_Mk_En_Liens_KIV(milieu->Liens, piece, err);

@@ -357,6 +357,16 @@ TEST_F(OldPieces, CurvesMadeBeforeALaterFailureAreFreed)
     // The stored lists stay for the caller; the leak checker sees the freed curve.
     EXPECT_NE(piece->Get_Piece_Grandeur(2)->Contour, nullptr);
 
+    // A closing entry that does not repeat the first: the run ending there would end
+    // on a curve point of the outline.
+    PiecePtr unclosed = MarkerFixture::oldPiece(entries({3, 1, 2, 3, 3, 3, 3, 3, 3, 3, 3}), kThreeSizes);
+    for (short size = 1; size <= 3; ++size)
+        (*unclosed->Get_Piece_Grandeur(size)->Contour)[11].Type_Vecteur = 1;
+    err = -1;
+    Convert_Vieille_Piece_Mk(unclosed.get(), &err);
+    EXPECT_EQ(err, 2999);
+    EXPECT_EQ(G_Premiere_Courbe(unclosed->Premier_Gabarit), nullptr);
+
     // A missing text ends the conversion after the curves went to the outline.
     PiecePtr textless = MarkerFixture::oldPiece(squareWithCurve(), kThreeSizes);
     for (short size = 1; size <= 3; ++size)
