@@ -55,6 +55,14 @@ struct PieceOptions
     double step = 0.0;
 };
 
+// One entry of a size's stored contour or internal list.
+struct OldEntry
+{
+    double x = 0.0;
+    double y = 0.0;
+    short type = 1;
+};
+
 struct Placement
 {
     double x = 0.0;
@@ -250,6 +258,44 @@ public:
         line->Set_Selection(selected);
         (horizontal ? target->Lignes_Horizontales : target->Lignes_Verticales)->Inserer(line);
         return line;
+    }
+
+    // A piece as files of old versions store it: an outline with no points and one size
+    // record per shift, holding the contour entries moved by that shift and closed by a
+    // repeat of the first, the internal entries moved the same way, and empty link and
+    // text lists. The caller owns the piece.
+    static std::unique_ptr<KivSystem::CDbPieceObject> oldPiece(std::vector<OldEntry> const& contour,
+                                                               std::vector<t_Point2D> const& shifts,
+                                                               std::vector<OldEntry> const& internal = {})
+    {
+        short err = 0;
+        std::unique_ptr<KivSystem::CDbPieceObject> piece(
+            KivSystem::Nouvelle_Piece_Pour_Lecture(1, static_cast<short>(shifts.size()), true, &err));
+        if (piece == nullptr)
+            throw std::runtime_error("fixture: no piece");
+        auto list = [](std::vector<OldEntry> const& entries, t_Point2D const& shift) {
+            KivSystem::CDbVecteursObjectTable* made
+                = KivSystem::Nouvelle_Liste_De_N_Vecteurs(static_cast<short>(entries.size()));
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                KivSystem::CDbMarkPointObject& point = (*made)[static_cast<short>(i)];
+                point.x = entries[i].x + shift.x;
+                point.y = entries[i].y + shift.y;
+                point.Type_Vecteur = entries[i].type;
+            }
+            return made;
+        };
+        std::vector<OldEntry> closed(contour);
+        if (!closed.empty())
+            closed.push_back(closed.front());
+        for (std::size_t j = 0; j < shifts.size(); ++j) {
+            KivSystem::CDbPieceGrandeurObject* record = piece->Get_Piece_Grandeur(static_cast<short>(j + 1));
+            record->No_Grandeur = static_cast<short>(j + 1);
+            record->Contour = list(closed, shifts[j]);
+            record->Internes = list(internal, shifts[j]);
+            record->Liens = KivSystem::Nouvelle_Liste_De_N_Liens(0);
+            record->Textes = KivSystem::Nouvelle_Liste_De_N_Textes(0);
+        }
+        return piece;
     }
 
 private:
