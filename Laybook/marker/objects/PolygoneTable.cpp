@@ -3,11 +3,27 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/geo/Rect_Reel.h"
+#include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
+#include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/objects/Polygone.h"
+
+#include <utility>
 
 #include <QCoreApplication>
 
 namespace KivSystem {
+
+namespace {
+
+// Lists made with n slots keep their null slots until filled: reading one as a polygon
+// would crash, so the operations that read every slot refuse such a list whole.
+void exigerSlotsRemplis(CDbPolygoneTable const& list)
+{
+    for (CDbPolygone const* polygone : list)
+        KIV_ASSERT(polygone != nullptr);
+}
+
+} // namespace
 
 void CDbPolygoneTable::Detruire_Liste_De_Polygones(CDbPolygoneTable** list)
 {
@@ -38,9 +54,20 @@ void Detruire_Le_Handle_Liste_De_Polygones(CDbPolygoneTable** list)
     *list = nullptr;
 }
 
-void CDbPolygoneTable::Retirer_Poly_De_Liste_De_Polys(CDbPolygone*, short*)
+void CDbPolygoneTable::Retirer_Poly_De_Liste_De_Polys(CDbPolygone* polygon, short* err)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(err != nullptr);
+    *err = 0;
+    if (polygon == nullptr) {
+        *err = 3023;
+        return;
+    }
+    int const position = indexOf(polygon);
+    if (position < 0) {
+        *err = static_cast<short>(0xF436);
+        return;
+    }
+    remove(position);
 }
 
 void CDbPolygoneTable::Liberer_Bundles_Polys_Non_Descendus(CDbTissusObject*, short, short*)
@@ -48,24 +75,110 @@ void CDbPolygoneTable::Liberer_Bundles_Polys_Non_Descendus(CDbTissusObject*, sho
     KIV_NOT_BUILT_YET();
 }
 
-bool Poly_Est_Dans_Liste_Polys(CDbPolygone*, CDbPolygoneTable*)
+bool Poly_Est_Dans_Liste_Polys(CDbPolygone* polygon, CDbPolygoneTable* list)
 {
-    KIV_NOT_BUILT_YET();
+    return list != nullptr && list->contains(polygon);
 }
 
-bool Intersect_Poly_Avec_Liste_Polygones(CDbPolygone*, CDbPolygoneTable*, short*, CDbPolygone**)
+bool Intersect_Poly_Avec_Liste_Polygones(CDbPolygone* polygon, CDbPolygoneTable* list, short* err, CDbPolygone** hit)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(err != nullptr && hit != nullptr);
+    *err = 0;
+    *hit = nullptr;
+    if (polygon == nullptr || list == nullptr) {
+        *err = 8006;
+        return false;
+    }
+    exigerSlotsRemplis(*list);
+    CDbVecteursObjectTable* const actif = polygon->Get_Liste_Dernier_Contour();
+    KIV_ASSERT(actif != nullptr);
+    for (CDbPolygone* autre : *list) {
+        if (autre == polygon)
+            continue;
+        CDbVecteursObjectTable* const liste = autre->Get_Liste_Dernier_Contour();
+        KIV_ASSERT(liste != nullptr);
+        if (Liste_Vect_Intersection(t_Acces_Liste_Vecteurs(actif), t_Acces_Liste_Vecteurs(liste),
+                                    polygon->Get_Rectangle_Englobant(), autre->Get_Rectangle_Englobant())) {
+            *hit = autre;
+            return true;
+        }
+    }
+    return false;
 }
 
-Rect_Reel Rect_Englobant_Liste_Polys(CDbPolygoneTable*)
+Rect_Reel Rect_Englobant_Liste_Polys(CDbPolygoneTable* list)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(list != nullptr);
+    exigerSlotsRemplis(*list);
+    Rect_Reel rect;
+    for (CDbPolygone const* polygone : *list)
+        rect.Englobe(polygone->Get_Rectangle_Englobant());
+    return rect;
 }
 
-void ShellSort_Cutter_Selon_Parametre(CDbPolygoneTable*, Mode_Triage_Enum)
+void Union_Rectangles_Liste_Polys(CDbPolygoneTable* list, Rect_Reel* out)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(list != nullptr && out != nullptr);
+    exigerSlotsRemplis(*list);
+    Rect_Reel rect(0.0, 0.0, 0.0, 0.0);
+    rect.Vide = false;
+    for (int i = 0; i < list->size(); ++i) {
+        Rect_Reel const& suivant = list->at(i)->Get_Rectangle_Englobant();
+        if (i == 0)
+            rect = suivant;
+        else
+            rect.Union_Des_Rect(rect, suivant);
+    }
+    *out = rect;
+}
+
+void ShellSort_Cutter_Selon_Parametre(CDbPolygoneTable* list, Mode_Triage_Enum mode)
+{
+    KIV_ASSERT(list != nullptr);
+    exigerSlotsRemplis(*list);
+    auto cle = [mode](CDbPolygone const* p) -> double {
+        Rect_Reel const& r = p->Get_Rectangle_Englobant();
+        switch (mode) {
+        case Triage_Rang_Cut:
+            return p->Cut_Info.Rang_Cut;
+        case Triage_Y_Min_Croissant:
+        case Triage_Y_Max_Decroissant:
+            return mode == Triage_Y_Min_Croissant ? r.Bas : r.Haut;
+        case Triage_X_Min_Croissant:
+            return r.Gauche;
+        case Triage_X_Max_Decroissant:
+            return r.Droite;
+        case Triage_Distance_Origine:
+            return p->Centre.x * p->Centre.x + p->Centre.y * p->Centre.y;
+        }
+        KIV_FAIL("Unexpected error.");
+    };
+    // Which of two equal keys goes first is what cutting ranks and compaction read:
+    // modes 2, 4 and 5 exchange them, the others keep them.
+    auto enOrdre = [mode](double a, double b) {
+        switch (mode) {
+        case Triage_Y_Max_Decroissant:
+        case Triage_X_Max_Decroissant:
+            return a > b;
+        case Triage_Distance_Origine:
+            return a < b;
+        default:
+            return a <= b;
+        }
+    };
+    short const n = static_cast<short>(list->size());
+    CDbPolygoneTable& l = *list;
+    for (short ecart = static_cast<short>(n / 2); ecart > 0 && ecart + 1 <= n; ecart = static_cast<short>(ecart >> 1)) {
+        for (short i = 1; i + ecart <= n; ++i) {
+            for (short j = i; j > 0; j = static_cast<short>(j - ecart)) {
+                CDbPolygone*& premier = l[static_cast<short>(j - 1)];
+                CDbPolygone*& second = l[static_cast<short>(j + ecart - 1)];
+                if (enOrdre(cle(premier), cle(second)))
+                    break;
+                std::swap(premier, second);
+            }
+        }
+    }
 }
 
 CDbPolygoneTable* Nouvelle_Liste_De_Polygones_De_GrPolys_Places(CDbGrPolysObject*, long, short*)
