@@ -6,6 +6,8 @@
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/objects/Polygone_Groupes.h"
+#include "Laybook/marker/styles/BundUtil.h"
 
 #include <utility>
 
@@ -70,9 +72,15 @@ void CDbPolygoneTable::Retirer_Poly_De_Liste_De_Polys(CDbPolygone* polygon, shor
     remove(position);
 }
 
-void CDbPolygoneTable::Liberer_Bundles_Polys_Non_Descendus(CDbTissusObject*, short, short*)
+void CDbPolygoneTable::Liberer_Bundles_Polys_Non_Descendus(CDbTissusObject* fabric, short layer, short* err)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(err != nullptr);
+    *err = 0;
+    for (CDbPolygone const* polygone : *this) {
+        Liberer_Bundle(polygone, fabric, layer, err);
+        if (*err != 0)
+            return;
+    }
 }
 
 bool Poly_Est_Dans_Liste_Polys(CDbPolygone* polygon, CDbPolygoneTable* list)
@@ -130,6 +138,25 @@ void Union_Rectangles_Liste_Polys(CDbPolygoneTable* list, Rect_Reel* out)
             rect.Union_Des_Rect(rect, suivant);
     }
     *out = rect;
+}
+
+short Retourne_Index_Premier_Tracer(CDbPolygoneTable* list, short* err)
+{
+    KIV_ASSERT(err != nullptr);
+    *err = 0;
+    if (list == nullptr) {
+        *err = 8006;
+        return 0;
+    }
+    exigerSlotsRemplis(*list);
+    for (int i = 0; i < list->size(); ++i) {
+        short const section = Get_Poly_Dans_Quelle_Section(list->at(i), err);
+        if (*err != 0)
+            return 0;
+        if (section == 1)
+            return static_cast<short>(i + 1);
+    }
+    return 0;
 }
 
 void ShellSort_Cutter_Selon_Parametre(CDbPolygoneTable* list, Mode_Triage_Enum mode)

@@ -4,6 +4,7 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/marker/objects/PolygoneTable.h"
+#include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/marker/objects/PolygoneFixture.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +210,51 @@ TEST_F(PolygonListOperations, NullSlotsAreRefusedBeforeAnythingChanges)
     EXPECT_THROW(Intersect_Poly_Avec_Liste_Polygones(a, list.get(), &err, &hit), AssertionError);
     EXPECT_EQ(ordre(*list), "AB");
     EXPECT_EQ((*list)[2], nullptr);
+}
+
+TEST_F(PolygonListOperations, FirstToPlotIsTheFirstPolygonOfSectionOne)
+{
+    CDbPolygoneTable list;
+    short err = 5;
+    EXPECT_EQ(Retourne_Index_Premier_Tracer(&list, &err), 0);
+    EXPECT_EQ(err, 0);
+    short const sections[] = {2, 1, 1};
+    char nom = 'A';
+    for (short section : sections) {
+        CDbPolygone* p = nouveau(nom++);
+        p->No_Section = section;
+        list.Ajouter_Polygone_Liste_Polygones(p);
+    }
+    EXPECT_EQ(Retourne_Index_Premier_Tracer(&list, &err), 2);
+    EXPECT_EQ(err, 0);
+    // A polygon in no section stops the walk with the lookup's code.
+    list[0]->No_Section = 0;
+    EXPECT_EQ(Retourne_Index_Premier_Tracer(&list, &err), 0);
+    EXPECT_EQ(err, 3073);
+    EXPECT_EQ(Retourne_Index_Premier_Tracer(nullptr, &err), 0);
+    EXPECT_EQ(err, 8006);
+    list.append(nullptr);
+    list[0]->No_Section = 1;
+    EXPECT_THROW(Retourne_Index_Premier_Tracer(&list, &err), AssertionError);
+}
+
+TEST_F(PolygonListOperations, BundleReleaseOfNothingReportsZeroAndPassesCodesOn)
+{
+    CDbPolygoneTable list;
+    short err = 5;
+    list.Liberer_Bundles_Polys_Non_Descendus(nullptr, 1, &err);
+    EXPECT_EQ(err, 0);
+    // Without a bundle there is nothing to give back.
+    list.Ajouter_Polygone_Liste_Polygones(nouveau('A'));
+    err = 5;
+    list.Liberer_Bundles_Polys_Non_Descendus(nullptr, 1, &err);
+    EXPECT_EQ(err, 0);
+    // A bundle whose piece the fabric does not hold: the lookup's code comes back.
+    LaybookTest::MarkerFixture m;
+    list[0]->Bundle_Lettre = 1;
+    list[0]->Index_Piece = 9;
+    list.Liberer_Bundles_Polys_Non_Descendus(m.fabric(1), 1, &err);
+    EXPECT_EQ(err, 3007);
 }
 
 } // namespace
