@@ -5,6 +5,7 @@
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
+#include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/objects/Polygone_Groupes.h"
 #include "Laybook/marker/styles/BundUtil.h"
@@ -23,6 +24,28 @@ void exigerSlotsRemplis(CDbPolygoneTable const& list)
 {
     for (CDbPolygone const* polygone : list)
         KIV_ASSERT(polygone != nullptr);
+}
+
+// Counts are 16-bit: a list of more slots could not be walked.
+bool nombreDeSlotsValide(long n)
+{
+    return n >= 0 && n <= 32767;
+}
+
+// The lists never grow: a chain holding more polygons than the slots the caller
+// counted would be written past the end.
+long nombreDePolygones(CDbGrPolysObject* first)
+{
+    long total = 0;
+    CDbGrPolysObjectIter groupes(first);
+    CDbGrPolysObject* groupe = nullptr;
+    while (groupes.Suivant(&groupe)) {
+        CDbPolygoneIter polygones(groupe->Premier_Poly);
+        CDbPolygone* polygone = nullptr;
+        while (polygones.Suivant(&polygone))
+            ++total;
+    }
+    return total;
 }
 
 } // namespace
@@ -208,9 +231,28 @@ void ShellSort_Cutter_Selon_Parametre(CDbPolygoneTable* list, Mode_Triage_Enum m
     }
 }
 
-CDbPolygoneTable* Nouvelle_Liste_De_Polygones_De_GrPolys_Places(CDbGrPolysObject*, long, short*)
+CDbPolygoneTable* Nouvelle_Liste_De_Polygones_De_GrPolys_Places(CDbGrPolysObject* first, long n, short* err)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(err != nullptr);
+    *err = 0;
+    if (!nombreDeSlotsValide(n)) {
+        *err = 3002;
+        return nullptr;
+    }
+    KIV_ASSERT(nombreDePolygones(first) <= n);
+    auto* list = new CDbPolygoneTable(static_cast<int>(n));
+    short slot = 0;
+    CDbGrPolysObjectIter groupes(first);
+    CDbGrPolysObject* groupe = nullptr;
+    while (groupes.Suivant(&groupe)) {
+        if (groupe->Premier_Poly != nullptr)
+            groupe->Premier_Poly->Textes_Groupe = groupe->Textes;
+        CDbPolygoneIter polygones(groupe->Premier_Poly);
+        CDbPolygone* polygone = nullptr;
+        while (polygones.Suivant(&polygone))
+            (*list)[slot++] = polygone;
+    }
+    return list;
 }
 
 CDbPolygoneTable* Nouvelle_Liste_De_Polygones_De_GrPolys_Places_Indexes(CDbTissusObject*, CDbGrPolysObject*, long, bool,
@@ -219,9 +261,26 @@ CDbPolygoneTable* Nouvelle_Liste_De_Polygones_De_GrPolys_Places_Indexes(CDbTissu
     KIV_NOT_BUILT_YET();
 }
 
-CDbPolygoneTable* Nouvelle_Liste_De_N_Polygones_Groupes_Cut_View(CDbGrPolysObject*, long, short*)
+CDbPolygoneTable* Nouvelle_Liste_De_N_Polygones_Groupes_Cut_View(CDbGrPolysObject* first, long n, short* err)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(err != nullptr);
+    *err = 0;
+    if (!nombreDeSlotsValide(n)) {
+        *err = 3002;
+        return nullptr;
+    }
+    long groupesCompte = 0;
+    CDbGrPolysObjectIter compte(first);
+    CDbGrPolysObject* groupe = nullptr;
+    while (compte.Suivant(&groupe))
+        ++groupesCompte;
+    KIV_ASSERT(groupesCompte <= n);
+    auto* list = new CDbPolygoneTable(static_cast<int>(n));
+    short slot = 0;
+    CDbGrPolysObjectIter groupes(first);
+    while (groupes.Suivant(&groupe))
+        (*list)[slot++] = groupe->Premier_Poly;
+    return list;
 }
 
 void Synchroniser_Cut_Info_Poly_Rang_Cut_Dans_GrPolys_Places_Liste(CDbPolygoneTable*, CDbGrPolysObject*, short*)

@@ -3,7 +3,10 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/geo/Rect_Reel.h"
+#include "Laybook/marker/fabrics/LayerTissuObject.h"
+#include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/objects/PolygoneTable.h"
+#include "Laybook/marker/objects/Polygone_Groupes.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/marker/objects/PolygoneFixture.h"
 
@@ -255,6 +258,57 @@ TEST_F(PolygonListOperations, BundleReleaseOfNothingReportsZeroAndPassesCodesOn)
     list[0]->Index_Piece = 9;
     list.Liberer_Bundles_Polys_Non_Descendus(m.fabric(1), 1, &err);
     EXPECT_EQ(err, 3007);
+}
+
+TEST(PolygonListOfGroups, ChainOrderIntoTheSlotsTheCallerCounted)
+{
+    LaybookTest::MarkerFixture m;
+    short const style = m.addStyle(QStringLiteral("S"), {{38, QStringLiteral("M"), {2}}});
+    CDbPieceObject* piece = m.addPiece(1, style, 10, 4);
+    CDbGrPolysObject* premier = m.place(1, 1, piece, 1);
+    CDbGrPolysObject* second = m.place(1, 1, piece, 1, LaybookTest::Placement{20.0, 0.0});
+    CDbPolygone* ajoute = PolygoneTest::polygone(40.0, 0.0);
+    short err = 0;
+    premier->Inserer_Polygone_Dans_Groupe(ajoute, &err);
+    ASSERT_EQ(err, 0);
+    CDbGrPolysObject* tete = m.layer(1, 1)->Groupes_Places;
+    ASSERT_EQ(tete, premier);
+    std::vector<CDbPolygone*> ordre;
+    for (CDbGrPolysObject* g : {premier, second}) {
+        CDbPolygoneIter it(g->Premier_Poly);
+        CDbPolygone* p = nullptr;
+        while (it.Suivant(&p))
+            ordre.push_back(p);
+    }
+    ASSERT_EQ(ordre.size(), 3u);
+
+    std::unique_ptr<CDbPolygoneTable> list(Nouvelle_Liste_De_Polygones_De_GrPolys_Places(tete, 5, &err));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(err, 0);
+    ASSERT_EQ(list->size(), 5);
+    for (short i = 0; i < 3; ++i)
+        EXPECT_EQ((*list)[i], ordre[size_t(i)]);
+    EXPECT_EQ((*list)[3], nullptr);
+    EXPECT_EQ((*list)[4], nullptr);
+    EXPECT_EQ(premier->Premier_Poly->Textes_Groupe, premier->Textes);
+
+    std::unique_ptr<CDbPolygoneTable> vue(Nouvelle_Liste_De_N_Polygones_Groupes_Cut_View(tete, 2, &err));
+    ASSERT_NE(vue, nullptr);
+    ASSERT_EQ(vue->size(), 2);
+    EXPECT_EQ((*vue)[0], premier->Premier_Poly);
+    EXPECT_EQ((*vue)[1], second->Premier_Poly);
+
+    // Too few slots would be written past: refused with nothing made.
+    EXPECT_THROW(Nouvelle_Liste_De_Polygones_De_GrPolys_Places(tete, 2, &err), AssertionError);
+    EXPECT_THROW(Nouvelle_Liste_De_N_Polygones_Groupes_Cut_View(tete, 1, &err), AssertionError);
+    for (long n : {-1L, 32768L}) {
+        err = 0;
+        EXPECT_EQ(Nouvelle_Liste_De_Polygones_De_GrPolys_Places(tete, n, &err), nullptr);
+        EXPECT_EQ(err, 3002);
+        err = 0;
+        EXPECT_EQ(Nouvelle_Liste_De_N_Polygones_Groupes_Cut_View(tete, n, &err), nullptr);
+        EXPECT_EQ(err, 3002);
+    }
 }
 
 } // namespace
