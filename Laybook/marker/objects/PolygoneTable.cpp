@@ -3,6 +3,7 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/geo/Rect_Reel.h"
+#include "Laybook/marker/contours/ContourObjectsTable.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
@@ -286,6 +287,30 @@ CDbPolygoneTable* Nouvelle_Liste_De_N_Polygones_Groupes_Cut_View(CDbGrPolysObjec
 void Synchroniser_Cut_Info_Poly_Rang_Cut_Dans_GrPolys_Places_Liste(CDbPolygoneTable*, CDbGrPolysObject*, short*)
 {
     KIV_NOT_BUILT_YET();
+}
+
+void Retourne_Liste_Contours_De_Liste_Polys(CDbPolygoneTable* list, bool duplicate, short* err,
+                                            CDbContourObjectsTable*& contours)
+{
+    KIV_ASSERT(list != nullptr && err != nullptr && contours != nullptr);
+    exigerSlotsRemplis(*list);
+    for (CDbPolygone const* polygone : *list)
+        KIV_ASSERT(polygone->Get_Liste_Dernier_Contour() != nullptr);
+    *err = 0;
+    // The table's entries are its own; their level-0 lists are not, the table leaves them.
+    contours->clearContents();
+    for (CDbPolygone const* polygone : *list) {
+        CDbVecteursObjectTable* actif = polygone->Get_Liste_Dernier_Contour();
+        auto* contour = new CDbContourObject;
+        if (duplicate)
+            Dupliquer_Liste_Vect(actif, &contour->Liste_Vect_Contour[0]);
+        else
+            contour->Liste_Vect_Contour[0] = actif;
+        contour->Rect_Englobant = polygone->Rect_Englobant;
+        contour->Rect_Inter = polygone->Rect_Englobant;
+        contour->Centre = polygone->Centre;
+        contours->Mettre_Contour_dans_Liste(contour);
+    }
 }
 
 void treatGrPolysFusionReferencePiece(CDbMarkerDrawing const*, CDbTissusObject*, CDbPolygone*, short, short,

@@ -3,6 +3,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/geo/Rect_Reel.h"
+#include "Laybook/marker/contours/ContourObjectsTable.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/objects/PolygoneTable.h"
@@ -309,6 +310,55 @@ TEST(PolygonListOfGroups, ChainOrderIntoTheSlotsTheCallerCounted)
         EXPECT_EQ(Nouvelle_Liste_De_N_Polygones_Groupes_Cut_View(tete, n, &err), nullptr);
         EXPECT_EQ(err, 3002);
     }
+}
+
+TEST_F(PolygonListOperations, ContoursOfAListShareOrCopyTheActiveLevel)
+{
+    CDbPolygoneTable list;
+    CDbPolygone* a = nouveau('A', 0.0, 0.0, 10.0, 4.0);
+    CDbPolygone* b = nouveau('B', 20.0, 0.0, 2.0, 2.0);
+    b->Remplace_Contour(1, rectangle(19.0, -1.0, 4.0, 4.0));
+    b->Index_Transfo = 1;
+    b->No_Section = 2;
+    b->Block_Numero = 4;
+    list.Ajouter_Polygone_Liste_Polygones(a);
+    list.Ajouter_Polygone_Liste_Polygones(b);
+
+    auto* contours = new CDbContourObjectsTable;
+    // An entry already there is the table's and goes, not merely dropped.
+    contours->Mettre_Contour_dans_Liste(new CDbContourObject);
+    short err = 5;
+    Retourne_Liste_Contours_De_Liste_Polys(&list, false, &err, contours);
+    EXPECT_EQ(err, 0);
+    ASSERT_EQ(contours->Get_Nb_Contours(), 2);
+    CDbContourObject* c = (*contours)[1];
+    EXPECT_EQ(c->Liste_Vect_Contour[0], b->Liste_Vect_Contour[1]);
+    EXPECT_EQ(c->Index_Transfo, 0);
+    EXPECT_EQ(c->Liste_Vect_Contour[1], nullptr);
+    EXPECT_EQ(c->No_Section, 0);
+    EXPECT_EQ(c->Block_Numero, 0);
+    EXPECT_TRUE(c->Rect_Englobant == b->Rect_Englobant);
+    EXPECT_TRUE(c->Rect_Inter == b->Rect_Englobant);
+    EXPECT_EQ(c->Centre.x, b->Centre.x);
+    EXPECT_EQ(c->Centre.y, b->Centre.y);
+
+    // With the flag the copies are the caller's to free.
+    Retourne_Liste_Contours_De_Liste_Polys(&list, true, &err, contours);
+    ASSERT_EQ(contours->Get_Nb_Contours(), 2);
+    for (short i = 0; i < 2; ++i) {
+        CDbVecteursObjectTable*& copie = (*contours)[i]->Liste_Vect_Contour[0];
+        EXPECT_NE(copie, list[i]->Get_Liste_Dernier_Contour());
+        expectPoints(copie, points(list[i]->Get_Liste_Dernier_Contour()), 0.0);
+        Detruire_Liste_De_Vecteurs(&copie);
+    }
+
+    // A null slot is refused with the table as it was.
+    list.append(nullptr);
+    EXPECT_THROW(Retourne_Liste_Contours_De_Liste_Polys(&list, false, &err, contours), AssertionError);
+    EXPECT_EQ(contours->Get_Nb_Contours(), 2);
+    contours->clearContents();
+    delete contours;
+    b->Eliminer_Dernier_Contour();
 }
 
 } // namespace
