@@ -1,6 +1,7 @@
-// Completing marker pieces from their style's breakdown, and the measures over the
-// pieces of the current fabric that placement reads. Declared with the pieces, they
-// walk the drawing's fabrics and styles, which live one floor up.
+// Completing marker pieces from their style's breakdown, the measures over the pieces
+// of the current fabric that placement reads, the information a fused block piece
+// takes from the pieces it encloses, and the skin tests. Declared with the pieces,
+// they walk the drawing's fabrics and styles, which live one floor up.
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
@@ -12,6 +13,7 @@
 #include "Laybook/marker/pieces/Conversion.h"
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
+#include "Laybook/marker/pieces/Pieces_Blocking.h"
 #include "Laybook/marker/pieces/Pieces_Cut_Down.h"
 #include "Laybook/marker/styles/LayerGrandeursObjectTable.h"
 #include "Laybook/marker/styles/NewStyleObject.h"
@@ -189,6 +191,69 @@ void Generer_Nouvelle_Pict_Piece_Miniature(CDbPieceObject* piece, t_Gradation co
     // Only whether it can be built matters: the size stays without a contour list.
     CDbVecteursObjectTable* built = Contour_Piece_Grandeur_Du_Gabarit(Premier_Gabarit_Du_Groupe(piece), nest, 1, err);
     Detruire_Liste_De_Vecteurs(&built);
+}
+
+void Mettre_Info_Dans_Piece_Fusion(CDbTissusObject* fabric, CDbPieceObject* piece, QVector<short> const& pieceIndexes,
+                                   short* err)
+{
+    KIV_ASSERT(fabric != nullptr && piece != nullptr && err != nullptr);
+    *err = 0;
+    QVector<CDbPieceObject*> enclosed;
+    for (short index : pieceIndexes) {
+        CDbPieceObject* const found = fabric->Trouve_Piece_Selon_Index(index, err);
+        if (*err != 0)
+            return;
+        enclosed.append(found);
+    }
+    for (auto kind : {CDbPieceInfo::e_Info_Nom, CDbPieceInfo::e_Info_Libre_0, CDbPieceInfo::e_Info_Description,
+                      CDbPieceInfo::e_Info_Libre_3, CDbPieceInfo::e_Info_Comparaison, CDbPieceInfo::e_Info_Identifiant})
+        Met_Info_Dans_String(piece, fabric, pieceIndexes, kind);
+    piece->Set_KIV_Piece_Simple(true);
+
+    // The block may only move as every piece in it may.
+    auto everyOne = [&enclosed](bool (CDbPieceObject::*allowed)() const) {
+        for (CDbPieceObject* p : enclosed) {
+            if (!(p->*allowed)())
+                return false;
+        }
+        return true;
+    };
+    piece->Set_KIV_Piece_Rotation_On(everyOne(&CDbPieceObject::Get_KIV_Piece_Rotation_On));
+    piece->Set_KIV_Piece_Sym_X_On(everyOne(&CDbPieceObject::Get_KIV_Piece_Sym_X_On));
+    piece->Set_KIV_Piece_Sym_Y_On(everyOne(&CDbPieceObject::Get_KIV_Piece_Sym_Y_On));
+    piece->Set_KIV_Piece_Rot_Fine_On(everyOne(&CDbPieceObject::Get_KIV_Piece_Rot_Fine_On));
+    piece->Set_KIV_Suivi_Du_Double_On(everyOne(&CDbPieceObject::Get_KIV_Suivi_Du_Double_On));
+
+    if (enclosed.isEmpty())
+        return;
+    short step = enclosed.first()->Get_KIV_Rotation_Degre();
+    for (CDbPieceObject* p : enclosed) {
+        if (p->Get_KIV_Rotation_Degre() != step) {
+            step = 180;
+            break;
+        }
+    }
+    piece->Set_KIV_Rotation_Degre(step);
+}
+
+bool Est_Une_Piece_De_Peau(CDbPieceObject* piece, CDbMarkerDrawing* drawing)
+{
+    KIV_ASSERT(piece != nullptr && drawing != nullptr);
+    // A piece that belongs to no style is no skin piece.
+    if (piece->Get_No_Style_Piece() == 0)
+        return false;
+    return drawing->Avoir_Style(static_cast<short>(piece->Get_No_Style_Piece() - 1))->Sorte == 1;
+}
+
+bool Est_Un_Tissu_De_Peau(CDbTissusObject* fabric, CDbMarkerDrawing* drawing)
+{
+    if (fabric == nullptr || drawing == nullptr)
+        KIV_FAIL("Unexpected error.");
+    for (CDbPieceObject* piece = fabric->Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante()) {
+        if (Est_Une_Piece_De_Peau(piece, drawing))
+            return true;
+    }
+    return false;
 }
 
 } // namespace KivSystem
