@@ -2,14 +2,23 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
+#include "Laybook/marker/contours/Blocking_Liste_Vect.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/links/LienObject.h"
 #include "Laybook/marker/pieces/BlockingObject.h"
+#include "Laybook/marker/pieces/Conversion.h"
 #include "Laybook/marker/pieces/Conversion_Vieilles_Pieces.h"
+#include "Laybook/marker/pieces/CutDownObject.h"
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
+#include "Laybook/marker/pieces/Pieces_Cut_Down.h"
 #include "Laybook/marker/settings/LinkedBlockObject.h"
+#include "Laybook/marker/styles/StyleObject.h"
+#include "Laybook/marker/text/TextObject.h"
+#include "Laybook/pattern/groups/Groupe_Blocage.h"
+#include "Laybook/pattern/groups/Groupe_Objet.h"
+#include "Laybook/pattern/outlines/Gabarit_Objet.h"
 
 #include <QVector>
 
@@ -20,6 +29,24 @@ namespace KivSystem {
 namespace {
 
 constexpr short kErreurHorsLimites = 3002;
+constexpr short kErreurPasDePiece = 3016;
+
+// The corner of a rectangular block that is cut off, by the blocking's kind.
+short Coin_Biseau_Blocking(short kind)
+{
+    switch (kind) {
+    case 2:
+        return 3;
+    case 3:
+        return 4;
+    case 4:
+        return 2;
+    case 5:
+        return 1;
+    default:
+        return 0;
+    }
+}
 
 } // namespace
 
@@ -111,9 +138,97 @@ bool CDbPieceObject::Est_Piece_Esclave_Desactive_Dans_Ce_Layer(short layer, shor
     return false;
 }
 
-CDbPieceObject* Nouvelle_Piece_Blockee(CDbMarkerDrawing*, CDbPieceObject*, CDbBlockingObject*, t_Gradation*, short*)
+CDbPieceObject* Nouvelle_Piece_Blockee(CDbMarkerDrawing* drawing, CDbPieceObject* piece, CDbBlockingObject* blocking,
+                                       t_Gradation* nest, short* err)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(err != nullptr);
+    *err = 0;
+    if (piece == nullptr) {
+        *err = kErreurPasDePiece;
+        return nullptr;
+    }
+    KIV_ASSERT(blocking != nullptr);
+    std::unique_ptr<CDbPieceObject> copy(new CDbPieceObject(piece, false, 0));
+
+    if (blocking->Sorte == 0) {
+        Block_Groupe(copy.get(), blocking->Marge_1, nest);
+    } else if (blocking->Sorte > 0) {
+        bool const uniform = blocking->Uniforme;
+        double const m1 = blocking->Marge_1;
+        double const m2 = uniform ? m1 : blocking->Marge_2;
+        double const m3 = uniform ? m1 : blocking->Marge_3;
+        double const m4 = uniform ? m1 : blocking->Marge_4;
+        // The exchanged group goes on every path, a failed one included.
+        std::unique_ptr<Groupe_Objet, void (*)(Groupe_Objet*)> block(
+            Block_Groupe_Rectangulaire(piece, nest, m3, m2, m1, m4, Coin_Biseau_Blocking(blocking->Sorte), 1),
+            [](Groupe_Objet* g) { Detruire_Groupe(&g); });
+        Remplacer_Groupe_Par(copy.get(), block.get());
+        copy->Inverser_KIV_Piece();
+        copy->Mettre_Strings_KIV_Piece_Info();
+        Recalculer_Parametres_Pieces_Grandeurs(drawing, nest, false, copy.get(), err);
+        if (*err != 0)
+            return nullptr;
+    }
+
+    copy->Set_Piece_Suivante(nullptr);
+    delete copy->Piece_CutDown_Un;
+    copy->Piece_CutDown_Un = nullptr;
+    delete copy->Piece_CutDown_Deux;
+    copy->Piece_CutDown_Deux = nullptr;
+    copy->Blocking->Initialiser_Un_Blocking();
+    piece->Blocking->Garder_Crans = blocking->Garder_Crans;
+    delete copy->Linked_Block;
+    copy->Linked_Block = nullptr;
+    delete copy->Pos_Cut_Down;
+    copy->Pos_Cut_Down = nullptr;
+
+    for (short i = 1; i <= piece->Get_Nombre_De_Grandeurs_Piece(); ++i) {
+        CDbPieceGrandeurObject* const record = copy->Get_Piece_Grandeur(i);
+        // The record owns its position record: dropping the pointer alone would lose it.
+        delete record->Pos_Cut_Down;
+        record->Pos_Cut_Down = nullptr;
+        if (record->Valeur_CD != CDbPieceObject::Valeur_Initiale_Grandeur_CD())
+            continue;
+        CDbVecteursObjectTable* const stored = piece->Get_Piece_Grandeur(i)->Contour;
+        CDbVecteursObjectTable* outline = nullptr;
+        if (stored != nullptr) {
+            if (blocking->Un_Blocking_Existe()) {
+                Faire_Le_Blocking_Sur_Liste_Vecteurs(*blocking, stored, err, &outline);
+                if (*err != 0) {
+                    Detruire_Liste_De_Vecteurs(&outline);
+                    return nullptr;
+                }
+            }
+            // A record that asks for no contour leaves the stored one as it is.
+            if (outline == nullptr)
+                Dupliquer_Liste_Vect(stored, &outline);
+            Detruire_Liste_De_Vecteurs(&record->Contour);
+            Detruire_Liste_De_Vecteurs(&record->Internes);
+            delete record->Liens;
+            record->Liens = nullptr;
+            CDbTextObject::Detruire_Liste_De_Textes(&record->Textes);
+            record->Contour = outline;
+            record->Internes = Nouvelle_Liste_De_N_Vecteurs(0);
+            record->Liens = Nouvelle_Liste_De_N_Liens(0);
+            record->Textes = Nouvelle_Liste_De_N_Textes(0);
+        } else {
+            outline = Contour_Piece_Grandeur_Du_Gabarit(Premier_Gabarit_Du_Groupe(copy.get()), nest, i, err);
+            if (*err != 0) {
+                Detruire_Liste_De_Vecteurs(&outline);
+                return nullptr;
+            }
+        }
+        CDbMarkPointObject centre;
+        Calcul_Rect_Englobant(&record->Rect_Englobant, &centre, false, outline);
+        record->Aire = Aire_Liste_Vect(outline);
+        if (stored == nullptr)
+            Detruire_Liste_De_Vecteurs(&outline);
+    }
+
+    Retirer_Les_Grandeurs_CD_Piece(copy.get(), err);
+    if (*err != 0)
+        return nullptr;
+    return copy.release();
 }
 
 CDbPieceObject* Nouvelle_Piece_Block_Fusion(short layerCount, bool keepNotches, CDbVecteursObjectTable* contour,
