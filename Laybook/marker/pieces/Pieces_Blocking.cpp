@@ -272,6 +272,12 @@ CDbPieceObject* Nouvelle_Piece_Block_Fusion(short layerCount, bool keepNotches, 
     return piece.release();
 }
 
+bool Piece_En_Intersection_Avec_Peau(t_Acces_Liste_Vecteurs const& a, t_Acces_Liste_Vecteurs const& b,
+                                     Rect_Reel const& ra, Rect_Reel const& rb)
+{
+    return Piece_En_Intersect_Trou(false, a, b, ra, rb);
+}
+
 short Nombre_De_Grandeurs_Piece_Fusion_Style_Block()
 {
     return 1;

@@ -3,6 +3,7 @@
 // fused block piece made from one contour.
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/pieces/BlockingObject.h"
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
@@ -195,4 +196,32 @@ TEST(FusedBlockPiece, OneSizeNumberedOneWithTheContourAndTheDefaults)
     EXPECT_EQ(Nouvelle_Piece_Block_Fusion(0, true, contour, &err), nullptr);
     EXPECT_EQ(err, 3002);
     Detruire_Liste_De_Vecteurs(&contour);
+}
+
+TEST(SkinIntersection, ContoursThatCrossAndContoursApart)
+{
+    auto square = [](double x0, double side) {
+        CDbVecteursObjectTable* list = Nouvelle_Liste_De_N_Vecteurs(5);
+        double const xy[5][2] = {{0, 0}, {side, 0}, {side, side}, {0, side}, {0, 0}};
+        for (short i = 0; i < 5; ++i) {
+            (*list)[i].x = x0 + xy[i][0];
+            (*list)[i].y = xy[i][1];
+            (*list)[i].Type_Vecteur = 1;
+        }
+        return list;
+    };
+    CDbVecteursObjectTable* a = square(0.0, 10.0);
+    CDbVecteursObjectTable* b = square(5.0, 10.0);
+    CDbVecteursObjectTable* c = square(20.0, 10.0);
+    auto rect = [](CDbVecteursObjectTable* list) {
+        Rect_Reel r;
+        CDbMarkPointObject centre;
+        Calcul_Rect_Englobant(&r, &centre, false, list);
+        return r;
+    };
+    EXPECT_TRUE(Piece_En_Intersection_Avec_Peau(a, b, rect(a), rect(b)));
+    EXPECT_FALSE(Piece_En_Intersection_Avec_Peau(a, c, rect(a), rect(c)));
+    Detruire_Liste_De_Vecteurs(&a);
+    Detruire_Liste_De_Vecteurs(&b);
+    Detruire_Liste_De_Vecteurs(&c);
 }
