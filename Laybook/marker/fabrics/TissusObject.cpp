@@ -18,6 +18,7 @@
 #include "Laybook/marker/groups/GroupeUtility.h"
 #include "Laybook/marker/objects/LineObject.h"
 #include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/objects/PolygoneTable.h"
 #include "Laybook/marker/objects/Polygone_Groupes.h"
 #include "Laybook/marker/pieces/CutDownObject.h"
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
@@ -459,9 +460,28 @@ void CDbTissusObject::Cut_Down_Polys(short layer, CDbPolygone* first, CDbPolygon
     first->Pos_Cut_Down->Offset_Y = offsetY;
 }
 
-void CDbTissusObject::Retirer_Poly_De_Liste_De_Polys_Piece_Grandeur(CDbPolygone*, short*)
+void CDbTissusObject::Retirer_Poly_De_Liste_De_Polys_Piece_Grandeur(CDbPolygone* polygon, short* err)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(err != nullptr);
+    *err = 0;
+    if (polygon == nullptr) {
+        *err = 3023;
+        return;
+    }
+    CDbPieceObject* piece = Trouve_Piece_Selon_Index(polygon->Index_Piece, err);
+    if (*err != 0)
+        return;
+    KIV_ASSERT(piece != nullptr);
+    CDbPieceGrandeurObject* taille = piece->Get_Piece_Grandeur(polygon->Index_Grandeur);
+    KIV_ASSERT(taille != nullptr);
+    // The first side waits in the right-hand list, the second in the left-hand one.
+    CDbPolygoneTable* attente = polygon->Cote ? taille->Polys_Gauche : taille->Polys_Droite;
+    if (attente == nullptr) {
+        // The lists exist only during a placement pass; the list cannot report its own absence.
+        *err = 8006;
+        return;
+    }
+    attente->Retirer_Poly_De_Liste_De_Polys(polygon, err);
 }
 
 void CDbTissusObject::Set_Liste_Groupes_A_Placer(t_1_Based layer, CDbGrPolysObject* first)
