@@ -23,6 +23,7 @@
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/settings/LinkedBlockObject.h"
+#include "Laybook/marker/settings/MarkerOptions.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/marker/settings/PrefDisplayPrint.h"
 #include "Laybook/marker/styles/DisplayGrandeurObject.h"
@@ -56,6 +57,8 @@ namespace {
 
 constexpr short kErreurPasDeLayer = 3054;
 constexpr short kErreurPasDeTissu = 3015;
+// An occupied length at or below this is an empty layer.
+constexpr double kLongueurNulleLayers = 0.00006;
 
 QString Erreur_Inattendue()
 {
@@ -698,20 +701,110 @@ void CDbMarkerDrawing::Etat_Selections_Dans_Document(short* err, CDbPieceObject*
     Un_Texte_Selectionne_Dans_Layer(fabric, layer, text, textSelected);
 }
 
-void CDbMarkerDrawing::Get_Largeur_Tissu_Si_Commune(CDbTissusObject*, bool, bool*, double*) const
+namespace {
+
+// The document's layer count, which the fabric must share.
+short Nombre_Layers_Communs(CDbMarkerDrawing const& drawing, CDbTissusObject const* fabric)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(fabric != nullptr);
+    short err = 0;
+    short const nombre = drawing.Nombre_De_Layers_Du_Document(&err);
+    if (err != 0)
+        KIV_FAIL("Unexpected error.");
+    KIV_ASSERT(fabric->Layers != nullptr && fabric->Layers->size() == nombre);
+    return nombre;
 }
 
-void CDbMarkerDrawing::Calculer_La_Longueur_Occupee_Des_Layers(CDbTissusObject*, bool, double*) const
+} // namespace
+
+// Beside the drawing's layer measures: the fabric floor does not see the drawing.
+double Get_Max_Largeur_MultiLayer_Tissu(CDbMarkerDrawing const* drawing, bool stored)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(drawing != nullptr);
+    CDbTissusObject* fabric = drawing->Avoir_Tissu_Courant();
+    Nombre_Layers_Communs(*drawing, fabric);
+    return drawing->getLayerObjectTable().Get_Max_Largeur_MultiLayer_Liste_Layers(fabric, stored);
 }
 
-void CDbMarkerDrawing::Calculer_Les_Valeurs_A_Afficher_Des_Layers(CDbTissusObject*, bool, short*, short*, short*,
-                                                                  short*, double*, double*) const
+void CDbMarkerDrawing::Get_Largeur_Tissu_Si_Commune(CDbTissusObject* fabric, bool stored, bool* common,
+                                                    double* width) const
 {
-    KIV_NOT_BUILT_YET();
+    short const nombre = Nombre_Layers_Communs(*this, fabric);
+    *common = true;
+    *width = 0.0;
+    bool trouve = false;
+    double reference = 0.0;
+    for (short layer = 1; layer <= nombre; ++layer) {
+        CDbLayerObject const* const document = Layers.at(layer - 1);
+        if (document == nullptr || Rang_Du_Layer(*document, stored) == 0)
+            continue;
+        double const largeur = Layer_Tissu_Valide(*fabric, layer).Largeur;
+        if (!trouve) {
+            reference = largeur;
+            trouve = true;
+        } else if (largeur != reference) {
+            // Widths are set by hand per layer: only identical ones are common.
+            *common = false;
+            return;
+        }
+    }
+    *width = reference;
+}
+
+void CDbMarkerDrawing::Calculer_La_Longueur_Occupee_Des_Layers(CDbTissusObject* fabric, bool stored,
+                                                               double* length) const
+{
+    double const ecart = Current_Plotting_Options_Marker().Get_Espace_Entre_Layers();
+    short const nombre = Nombre_Layers_Communs(*this, fabric);
+    CDbLayerObjectTable layers = Layers;
+    double longueur = 0.0;
+    for (short rang = 1; rang <= nombre; ++rang) {
+        short const layer = layers.Retourne_Index_Layer_Pour_Rang_Donne(rang, stored);
+        if (layer == 0)
+            continue;
+        double const occupee = Layer_Tissu_Valide(*fabric, layer).Longueur_Occupee;
+        if (occupee > kLongueurNulleLayers)
+            longueur += occupee + ecart;
+    }
+    // No gap follows the last layer.
+    if (longueur > kLongueurNulleLayers)
+        longueur -= ecart;
+    *length = longueur;
+}
+
+void CDbMarkerDrawing::Calculer_Les_Valeurs_A_Afficher_Des_Layers(CDbTissusObject* fabric, bool stored, short* error,
+                                                                  short* garments, short* toPlace, short* placed,
+                                                                  double* length, double* area) const
+{
+    KIV_ASSERT(fabric != nullptr);
+    *error = 0;
+    *garments = 0;
+    *toPlace = 0;
+    *placed = 0;
+    *length = 0.0;
+    *area = 0.0;
+    short const nombre = Get_Nb_Layers();
+    if (fabric->Layers == nullptr || fabric->Layers->size() != nombre) {
+        *error = kErreurPasDeLayer;
+        return;
+    }
+    for (short layer = 1; layer <= nombre; ++layer) {
+        CDbLayerObject const* const document = Layers.at(layer - 1);
+        if (document == nullptr || Rang_Du_Layer(*document, stored) == 0)
+            continue;
+        CDbLayerTissuObject const& donnees = Layer_Tissu_Valide(*fabric, layer);
+        *garments = static_cast<short>(*garments + donnees.Total_Vetements);
+        *toPlace = static_cast<short>(*toPlace + donnees.Nb_Pieces_A_Placer);
+        // A count that fails is reported, the other layers are still summed.
+        short err = 0;
+        short const enPlace = Nombre_Pieces_En_Place_Dans_Layer(fabric, layer, &err);
+        if (err != 0)
+            *error = err;
+        *placed = static_cast<short>(*placed + enPlace);
+        *area += donnees.Aire_Placee;
+    }
+    if (nombre > 0)
+        Calculer_La_Longueur_Occupee_Des_Layers(fabric, stored, length);
 }
 
 void CDbMarkerDrawing::Calcule_Dessine_Longueur_Occupee_Section(short, CDbTissusObject*, short, short*)
