@@ -716,9 +716,4 @@ void CDbGrPolysObject::Fusion_GrPolys(bool, short, bool, double, double, double,
     KIV_NOT_BUILT_YET();
 }
 
-void CDbGrPolysObject::Enlever_Id_Invalide_GrPolys(CDbMarkerDrawing*, CDbTissusObject*, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 } // namespace KivSystem
