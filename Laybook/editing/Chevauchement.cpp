@@ -158,7 +158,7 @@ void Tester_Intersection_Avec_Bord_Du_Tissu(CDbGrPolysObject* group, CDbTissusOb
     for (CDbPolygone* p = group->Premier_Poly; p != nullptr; p = p->Poly_Suivant)
         if (Rect_Hors_Tissu(p->Rect_Englobant, width))
             Set_Marque_Intersect_Poly(p, true);
-    if (group->Contours_Fusion != nullptr && Rect_Hors_Tissu(group->Get_Rect_Englobant_Blocking_Fusion(), width))
+    if (group->Contours_Fusion != nullptr && Rect_Hors_Tissu(group->Get_Rect_Englobant_Polys(), width))
         group->Set_Marque_Intersect_Polys(true);
 }
 

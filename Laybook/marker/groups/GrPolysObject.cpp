@@ -670,27 +670,7 @@ void CDbGrPolysObject::read(QDataStream&, short, CDbMarkerDrawing*, CDbTissusObj
     KIV_NOT_BUILT_YET();
 }
 
-void CDbGrPolysObject::Applique_Sym(CDbMarkerDrawing*, bool, double)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbGrPolysObject::Sym_GrPolys(CDbMarkerDrawing*, CDbTissusObject*, short, bool, bool, bool, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbGrPolysObject::Applique_Rotation_Fine(t_Point2D, double)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 void CDbGrPolysObject::Rotation_Fine_GrPolys(CDbTissusObject*, short, bool, bool, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbGrPolysObject::Translate_GrPolys(CDbTissusObject*, short, t_Point2D const&)
 {
     KIV_NOT_BUILT_YET();
 }

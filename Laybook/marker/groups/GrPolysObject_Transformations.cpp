@@ -1,0 +1,180 @@
+// Turns, mirrors and moves of a placed group as a whole: polygons, texts, fusion
+// contours and rectangles go together.
+
+#include "KivCore/app/Beep.h"
+#include "KivCore/core/Exceptions.h"
+#include "Laybook/editing/Rotation_Groupes.h"
+#include "Laybook/geo/Point2D.h"
+#include "Laybook/marker/contours/ContourObject.h"
+#include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
+#include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/groups/GrPolysObject.h"
+#include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/settings/LinkedBlockObject.h"
+#include "Laybook/marker/text/TextObject.h"
+
+#include <cstdlib>
+#include <utility>
+
+namespace KivSystem {
+
+namespace {
+
+// Texts may stand this far outside the layer across its width and before its start.
+constexpr double Debord_Textes = 2.5396825396825;
+constexpr double Degres_En_Radians = 0.017453292519943295;
+
+t_Point2D Centre_Rect(Rect_Reel const& r)
+{
+    return t_Point2D((r.Gauche + r.Droite) / 2.0, (r.Haut + r.Bas) / 2.0);
+}
+
+// The linked block's stored orientation is read in the master's frame: a mirror of the
+// master flips the matching flag, and for odd steps also the direction of the step.
+void Suivre_Symetrie(CDbLinkedBlockObject& block, bool aboutX)
+{
+    block.Angle_Fin = -block.Angle_Fin;
+    short const s = block.Nb_Rotations_45;
+    bool& premier = aboutX ? block.Sym_X : block.Sym_Y;
+    bool& second = aboutX ? block.Sym_Y : block.Sym_X;
+    switch (std::abs(s)) {
+    case 0:
+    case 4:
+        premier = !premier;
+        break;
+    case 2:
+    case 6:
+        second = !second;
+        break;
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+        premier = !premier;
+        block.Nb_Rotations_45 = static_cast<short>(-s);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void CDbGrPolysObject::Rotation_180()
+{
+    t_Point2D const c = Centre_Rect(Rect_Englobant);
+    for (CDbContourObject* contour = Contours_Fusion; contour != nullptr; contour = contour->Contour_Suivant)
+        contour->Rot_Contour_180(c);
+    Rect_Englobant.Rotation_180(c);
+    Rect_Polys.Rotation_180(c);
+    for (CDbPolygone* p = Premier_Poly; p != nullptr; p = p->Poly_Suivant)
+        p->Rot_Poly_180(c);
+    CDbTextesGrPolysTableIter texts(*this);
+    CDbTextObject::Rot_Liste_Textes_180(&texts, c);
+}
+
+void CDbGrPolysObject::Applique_Sym(CDbMarkerDrawing* drawing, bool aboutX, double coordinate)
+{
+    for (CDbPolygone* p = Premier_Poly; p != nullptr; p = p->Poly_Suivant) {
+        if (aboutX)
+            p->Sym_X_Poly(coordinate);
+        else
+            p->Sym_Y_Poly(coordinate);
+    }
+    for (CDbContourObject* contour = Contours_Fusion; contour != nullptr; contour = contour->Contour_Suivant) {
+        if (aboutX)
+            Sym_X_Contour(contour, coordinate);
+        else
+            Sym_Y_Contour(contour, coordinate);
+        // The margins belong to the outline's sides: the mirrored outline swaps them once.
+        if (contour == Contours_Fusion && !Blocking.Uniforme) {
+            if (aboutX)
+                std::swap(Blocking.Marge_2, Blocking.Marge_4);
+            else
+                std::swap(Blocking.Marge_1, Blocking.Marge_3);
+        }
+    }
+    CDbTextesGrPolysTableIter texts(*this);
+    if (aboutX)
+        CDbTextObject::Sym_X_Liste_Textes(&texts, coordinate);
+    else
+        CDbTextObject::Sym_Y_Liste_Textes(&texts, coordinate);
+    Calcul_Rect_Englobant_Groupe();
+    if (CDbLinkedBlockObject* block = getLinkedBlockIfExist(drawing))
+        Suivre_Symetrie(*block, aboutX);
+}
+
+void CDbGrPolysObject::Sym_GrPolys(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer, bool aboutX,
+                                   bool check, bool force, short* error)
+{
+    KIV_ASSERT(error != nullptr);
+    *error = 0;
+    if (check) {
+        short reason = 0;
+        bool const refused = Invalide_Sym(fabric, this, layer, aboutX, force, &reason, error);
+        if (*error != 0)
+            return;
+        if (refused) {
+            beep();
+            return;
+        }
+    }
+    double const axis = aboutX ? (Rect_Englobant.Haut + Rect_Englobant.Bas) / 2.0
+                               : (Rect_Englobant.Gauche + Rect_Englobant.Droite) / 2.0;
+    Applique_Sym(drawing, aboutX, axis);
+}
+
+void CDbGrPolysObject::Applique_Rotation_Fine(t_Point2D centre, double degrees)
+{
+    if (degrees == 0.0)
+        return;
+    for (CDbPolygone* p = Premier_Poly; p != nullptr; p = p->Poly_Suivant) {
+        p->Applique_Rotation_Fine(centre, degrees);
+        p->Calc_Rect_Englobant_Selon_Dernier_Contour(true);
+    }
+    double m[6] = {};
+    Eval_Mat_Rot_Fine(m, centre, degrees * Degres_En_Radians);
+    CDbTextesGrPolysTableIter texts(*this);
+    CDbTextObject::Rotation_Fine_Liste_Textes(&texts, m);
+    for (CDbContourObject* contour = Contours_Fusion; contour != nullptr; contour = contour->Contour_Suivant)
+        contour->Rot_Fine_Contour_Autour(degrees, centre);
+    Calcul_Rect_Englobant_Groupe();
+}
+
+// Pieces may be dragged anywhere; their texts are kept near the layer so they stay
+// reachable on screen.
+void CDbGrPolysObject::Translate_GrPolys(CDbTissusObject* fabric, short layer, t_Point2D const& vector)
+{
+    KIV_ASSERT(fabric != nullptr);
+    double const width = fabric->Get_Largeur_Layer_Tissu(layer);
+    Rect_Englobant = Add_Vect_Rect(vector, Rect_Englobant);
+    Rect_Polys = Add_Vect_Rect(vector, Rect_Polys);
+    for (CDbPolygone* p = Premier_Poly; p != nullptr; p = p->Poly_Suivant)
+        p->Translate_Poly(vector);
+    Rect_Englobant = Rect_Polys;
+    double vx = vector.x;
+    double vy = vector.y;
+    CDbTextesGrPolysTableIter texts(*this);
+    CDbTextObject* text = nullptr;
+    while (texts.Suivant(&text)) {
+        if (text == nullptr)
+            continue;
+        Rect_Reel const r = text->Mk_TEXT_Get_Rect_Englobant(e_Affichage_Rect_Bloc);
+        if (vy + r.Haut > width + Debord_Textes)
+            vy = width + Debord_Textes - r.Haut;
+        if (vy + r.Bas < -Debord_Textes)
+            vy = -Debord_Textes - r.Bas;
+        if (vx + r.Gauche < -Debord_Textes)
+            vx = -Debord_Textes - r.Gauche;
+        CDbMarkPointObject move;
+        move.x = vx;
+        move.y = vy;
+        text->Add_Vect_Texte(move);
+        Rect_Englobant.Englobe(text->Mk_TEXT_Get_Rect_Englobant(e_Affichage_Rect_Bloc));
+        text = nullptr;
+    }
+    if (Contours_Fusion != nullptr)
+        Contours_Fusion->Add_Vect_Contours(vector);
+}
+
+} // namespace KivSystem
