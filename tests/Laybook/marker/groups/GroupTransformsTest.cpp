@@ -4,6 +4,8 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
+#include "Laybook/marker/pieces/PieceObject.h"
+#include "Laybook/marker/settings/LinkedBlockObject.h"
 #include "Laybook/marker/text/TextObject.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/marker/groups/GroupFixture.h"
@@ -187,6 +189,50 @@ TEST_F(GroupTransforms, TranslationKeepsTextsNearTheLayerAcrossItsWidth)
 
     KivTest::expectThrow<AssertionError>([&] { g()->Translate_GrPolys(nullptr, 1, t_Point2D(1, 1)); },
                                          "Invalid Operation");
+}
+
+TEST_F(GroupTransforms, TheMastersLinkedBlockFollowsTheMirror)
+{
+    struct Row
+    {
+        bool aboutX;
+        short step;
+        short stepAfter;
+        bool symX;
+        bool symY;
+    };
+    Row const rows[] = {
+        {true, 0, 0, true, false},   {true, 4, 4, true, false},   {true, 2, 2, false, true},
+        {true, 6, 6, false, true},   {true, 3, -3, true, false},  {true, -5, 5, true, false},
+        {true, 8, 8, false, false},  {false, 0, 0, false, true},  {false, 6, 6, true, false},
+        {false, 1, -1, false, true}, {false, -7, 7, false, true}, {false, 9, 9, false, false},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(testing::Message() << (row.aboutX ? "X " : "Y ") << row.step);
+        LaybookTest::MarkerFixture f;
+        short const style = f.addStyle(QStringLiteral("S"), {{38, "38", {1}}});
+        CDbPieceObject* piece = f.addPiece(1, style, 10.0, 4.0);
+        auto* block = new CDbLinkedBlockObject();
+        block->No_Block = 5;
+        block->Nb_Rotations_45 = row.step;
+        block->Angle_Fin = 12.5;
+        piece->Set_Linked_Block_Piece(block);
+        // Master of linked block 5.
+        g()->Blocking.Relation = 1;
+        g()->Blocking.Code_Placement = 2;
+        g()->Blocking.Index_Block = 5;
+        g()->Applique_Sym(&f.drawing(), row.aboutX, 3.0);
+        EXPECT_EQ(block->Nb_Rotations_45, row.stepAfter);
+        EXPECT_EQ(block->Sym_X, row.symX);
+        EXPECT_EQ(block->Sym_Y, row.symY);
+        EXPECT_EQ(block->Angle_Fin, -12.5);
+
+        // Another relation type leaves the record alone.
+        g()->Blocking.Code_Placement = 3;
+        g()->Applique_Sym(&f.drawing(), row.aboutX, 3.0);
+        EXPECT_EQ(block->Nb_Rotations_45, row.stepAfter);
+        EXPECT_EQ(block->Angle_Fin, -12.5);
+    }
 }
 
 } // namespace
