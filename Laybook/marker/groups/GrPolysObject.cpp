@@ -655,11 +655,6 @@ CDbTextesGrPolysTableIter::CDbTextesGrPolysTableIter(CDbGrPolysObject const& gro
 }
 
 // Copying a chain is the copy operations' work.
-void CDbGrPolysObject::Transform(CDbMarkerDrawing*, CDbTissusObject*, short, CDbMarkPointObject&)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 void CDbGrPolysObject::write(QDataStream&, CDbMarkerDrawing const*, t_Table_Index*, CDbTissusObject*, short)
 {
     KIV_NOT_BUILT_YET();

@@ -3,15 +3,27 @@
 
 #include "KivCore/app/Beep.h"
 #include "KivCore/core/Exceptions.h"
+#include "KivCore/view/KeyboardMonitor.h"
+#include "Laybook/base/FailureText.h"
+#include "Laybook/base/IndexTypes.h"
+#include "Laybook/editing/Chevauchement.h"
 #include "Laybook/editing/Rotation_Groupes.h"
+#include "Laybook/editing/Stand_By.h"
+#include "Laybook/editing/Zone_Visible.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/marker/contours/ContourObject.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
+#include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/settings/LinkedBlockObject.h"
+#include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/marker/text/TextObject.h"
+#include "Laybook/placement/SemiAutomatic.h"
+
+#include <QGuiApplication>
+#include <QVector>
 
 #include <cstdlib>
 #include <utility>
@@ -56,6 +68,27 @@ void Suivre_Symetrie(CDbLinkedBlockObject& block, bool aboutX)
     default:
         break;
     }
+}
+
+// Puts a link back on every exit, an exception included.
+template <typename T>
+class Remise
+{
+public:
+    Remise(T& slot, T value) : Slot(slot), Avant(slot) { Slot = value; }
+    Remise(Remise const&) = delete;
+    Remise& operator=(Remise const&) = delete;
+    ~Remise() { Slot = Avant; }
+
+private:
+    T& Slot;
+    T Avant;
+};
+
+bool Entree_Pave_Numerique()
+{
+    return QGuiApplication::keyboardModifiers() == Qt::KeypadModifier
+        && KeyboardMonitor::instance()->keyPressed(Qt::Key_Enter);
 }
 
 } // namespace
@@ -175,6 +208,54 @@ void CDbGrPolysObject::Translate_GrPolys(CDbTissusObject* fabric, short layer, t
     }
     if (Contours_Fusion != nullptr)
         Contours_Fusion->Add_Vect_Contours(vector);
+}
+
+void CDbGrPolysObject::Transform(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer, CDbMarkPointObject& v)
+{
+    KIV_ASSERT(fabric != nullptr);
+    double const width = fabric->Get_Largeur_Layer_Tissu(layer);
+    short const section = getWorkSection();
+    CDbMarkPointObject origine = CDbMarkerShareGlobales::instance()->getOriginePoint();
+    Rect_Reel visible = Zone_Visible_Section(section, width);
+    CDbGrPolysObject* const first = fabric->Get_Liste_Groupes_A_Placer(t_1_Based(layer));
+    short const selected = Nb_GrPolys_Selectionnes(first);
+
+    if (mAdjustOffset) {
+        // The whole selection is held within the section, measured where the drag began.
+        Rect_Reel ensemble;
+        for (CDbGrPolysObject* g = first; g != nullptr; g = g->Suivant) {
+            if (!g->Get_Selection())
+                continue;
+            CDbMarkerObject* const source = g->cloned();
+            ensemble.Englobe(source != nullptr ? source->boundingRealRect() : g->Rect_Polys);
+        }
+        bool const folded = Ploting ? false : Plie;
+        short code = 0;
+        DbCommun::Retourner_Vect_Trans_Drag(drawing, section, ensemble, width, folded, false, CDbMarkPointObject(v),
+                                            CDbMarkPointObject(origine), &code, &v, &origine);
+    }
+    t_Point2D const move(v.x, v.y);
+    Translate_GrPolys(fabric, layer, move);
+
+    if (!Entree_Pave_Numerique() && section == 1 && selected == 1) {
+        Rect_Reel depart = Rect_Polys;
+        if (!depart.Vide)
+            depart = Add_Vect_Rect(t_Point2D(-move.x, -move.y), depart);
+        Rect_Polys = depart.Outset_Rect_CM_X_Y(fabric->Get_Gap_En_X_Dans_Tissu(), fabric->Get_Gap_En_Y_Dans_Tissu());
+        Remise<CDbGrPolysObject*> courant(fabric->Layers->at(layer - 1)->Groupes_Courants, this);
+        short err = 0;
+        bool flag = false;
+        SemiAutomatic::Placement_Semi_Automatique(drawing, fabric, layer, this, &visible, &err, &flag);
+        if (err != 0)
+            KIV_FAIL("Unexpected error:invalid Semi-automatic placement.");
+    } else if (!Ploting) {
+        Set_Marque_Intersect_Polys(section == 1);
+        // Checked from this group on, alone: the groups after it are not this drag's concern.
+        Remise<CDbGrPolysObject*> seul(Suivant, nullptr);
+        QVector<Rect_Reel> changed;
+        Full_Check_Overlap_Entre_Polys_Layer_Si(drawing, 1, fabric, layer, this, true, &changed);
+    }
+    fabric->Direction_Deplacement_Fin = 0;
 }
 
 } // namespace KivSystem
