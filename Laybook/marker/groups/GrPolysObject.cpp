@@ -665,11 +665,6 @@ void CDbGrPolysObject::read(QDataStream&, short, CDbMarkerDrawing*, CDbTissusObj
     KIV_NOT_BUILT_YET();
 }
 
-void CDbGrPolysObject::Rotation_Fine_GrPolys(CDbTissusObject*, short, bool, bool, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 bool CDbGrPolysObject::Symetrie_X_Permise(CDbTissusObject*, short)
 {
     KIV_NOT_BUILT_YET();

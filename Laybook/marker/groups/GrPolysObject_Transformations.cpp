@@ -174,6 +174,37 @@ void CDbGrPolysObject::Applique_Rotation_Fine(t_Point2D centre, double degrees)
     Calcul_Rect_Englobant_Groupe();
 }
 
+bool CDbGrPolysObject::Rotation_Fine_GrPolys(CDbTissusObject* fabric, short layer, bool forward, bool force,
+                                             short* error)
+{
+    KIV_ASSERT(error != nullptr);
+    *error = 0;
+    short reason = 0;
+    if (Est_Invalide_Rotation_Fine(fabric, this, layer, force, &reason, error)) {
+        beep();
+        return false;
+    }
+    double const step = forward ? CDbMarkerShareGlobales::instance()->getRotFinePas()
+                                : -CDbMarkerShareGlobales::instance()->getRotFinePas();
+    t_Point2D const c = Centre_Rect(Rect_Englobant);
+    bool turned = false;
+    double applied = 0.0;
+    for (CDbPolygone* p = Premier_Poly; p != nullptr; p = p->Poly_Suivant) {
+        turned = p->Rotation_Fine_Poly(step, c, force, &applied);
+        p->Calc_Rect_Englobant_Selon_Dernier_Contour(true);
+    }
+    if (applied != 0.0) {
+        double m[6] = {};
+        Eval_Mat_Rot_Fine(m, c, applied * Degres_En_Radians);
+        CDbTextesGrPolysTableIter texts(*this);
+        CDbTextObject::Rotation_Fine_Liste_Textes(&texts, m);
+        for (CDbContourObject* contour = Contours_Fusion; contour != nullptr; contour = contour->Contour_Suivant)
+            contour->Rot_Fine_Contour_Autour(applied, c);
+    }
+    Calcul_Rect_Englobant_Groupe();
+    return turned;
+}
+
 // Pieces may be dragged anywhere; their texts are kept near the layer so they stay
 // reachable on screen.
 void CDbGrPolysObject::Translate_GrPolys(CDbTissusObject* fabric, short layer, t_Point2D const& vector)
