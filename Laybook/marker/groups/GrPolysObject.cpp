@@ -665,16 +665,6 @@ void CDbGrPolysObject::read(QDataStream&, short, CDbMarkerDrawing*, CDbTissusObj
     KIV_NOT_BUILT_YET();
 }
 
-bool CDbGrPolysObject::Symetrie_X_Permise(CDbTissusObject*, short)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-bool CDbGrPolysObject::Symetrie_Y_Permise(CDbTissusObject*, short)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 void CDbGrPolysObject::Blocking_GrPolys(CDbMarkerDrawing*, CDbTissusObject*, short, bool, short, bool, double, double,
                                         double, double, short*)
 {

@@ -289,4 +289,49 @@ void CDbGrPolysObject::Transform(CDbMarkerDrawing* drawing, CDbTissusObject* fab
     fabric->Direction_Deplacement_Fin = 0;
 }
 
+namespace {
+
+// A group whose fabric keeps an orientation per garment keeps its sides as placed.
+bool Symetrie_Permise(CDbGrPolysObject* group, CDbTissusObject* fabric, short layer, bool aboutX)
+{
+    KIV_ASSERT(fabric != nullptr);
+    CDbMarkerShareGlobales const* settings = CDbMarkerShareGlobales::instance();
+    short reason = 0;
+    short error = 0;
+    bool const refused = Invalide_Sym(fabric, group, layer, aboutX, false, &reason, &error);
+    if (error != 0) {
+        if (aboutX)
+            KIV_FAIL("Unexpected error:invalid symmetry of the X coordinate.");
+        KIV_FAIL("Unexpected error:invalid symmetry of the Y coordinate.");
+    }
+    bool const allowed = aboutX ? settings->getSymOnX() : settings->getSymOnY();
+    return allowed && !refused && !fabric->Sens_Unique;
+}
+
+} // namespace
+
+bool CDbGrPolysObject::Symetrie_X_Permise(CDbTissusObject* fabric, short layer)
+{
+    return Symetrie_Permise(this, fabric, layer, true);
+}
+
+bool CDbGrPolysObject::Symetrie_Y_Permise(CDbTissusObject* fabric, short layer)
+{
+    return Symetrie_Permise(this, fabric, layer, false);
+}
+
+double CDbGrPolysObject::Valeur_Rotation_Fine_Permise(CDbTissusObject* fabric, short layer)
+{
+    KIV_ASSERT(fabric != nullptr);
+    CDbMarkerShareGlobales const* settings = CDbMarkerShareGlobales::instance();
+    short reason = 0;
+    short error = 0;
+    bool const refused = Est_Invalide_Rotation_Fine(fabric, this, layer, false, &reason, &error);
+    if (error != 0)
+        KIV_FAIL("Unexpected error:invalid fine value of rotation.");
+    if (settings->getRotFineOn() && !refused && settings->getRotFineMax() > 0.0 && settings->getRotFinePas() > 0.0)
+        return settings->getRotFineMax();
+    return 0.0;
+}
+
 } // namespace KivSystem

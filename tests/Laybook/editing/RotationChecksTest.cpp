@@ -2,8 +2,11 @@
 // and the pieces' own permissions, with force skipping only the pieces'.
 
 #include "KivCore/app/Beep.h"
+#include "KivCore/core/Exceptions.h"
 #include "Laybook/editing/Rotation_Groupes.h"
+#include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/support/Throws.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +110,55 @@ TEST_F(RotationChecks, RefusedGroupOperationsBeepAndLeaveTheGroup)
     EXPECT_EQ(beeps, 2);
     EXPECT_TRUE(g->Get_Rect_Englobant_GrPolys() == before);
     setBeepHook(previous);
+}
+
+TEST_F(RotationChecks, PermissionsCombineSettingsChecksAndOrientation)
+{
+    struct Row
+    {
+        char const* name;
+        GroupState state;
+        bool settingsOn;
+        bool perGarment;
+        double fineStep;
+        bool mirrorX;
+        bool mirrorY;
+        double fine;
+    };
+    Row const rows[] = {
+        {"all allowed", {}, true, false, 1.0, true, true, 5.0},
+        {"settings off", {}, false, false, 1.0, false, false, 0.0},
+        {"folded", {true, false, true, false}, true, false, 1.0, false, true, 0.0},
+        {"fine step 0", {}, true, false, 0.0, true, true, 0.0},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        MarkerFixture f;
+        CDbGrPolysObject* g = make(f, row.state);
+        CDbMarkerShareGlobales* settings = CDbMarkerShareGlobales::instance();
+        settings->setSymOnX(row.settingsOn);
+        settings->setSymOnY(row.settingsOn);
+        settings->setRotFineOn(row.settingsOn);
+        settings->setRotFineMax(5.0);
+        settings->setRotFinePas(row.fineStep);
+        f.fabric(1)->Sens_Unique = row.perGarment;
+        EXPECT_EQ(g->Symetrie_X_Permise(f.fabric(1), 1), row.mirrorX);
+        EXPECT_EQ(g->Symetrie_Y_Permise(f.fabric(1), 1), row.mirrorY);
+        EXPECT_EQ(g->Valeur_Rotation_Fine_Permise(f.fabric(1), 1), row.fine);
+    }
+}
+
+TEST_F(RotationChecks, AMirrorCheckErrorIsFatal)
+{
+    MarkerFixture f;
+    CDbGrPolysObject* g = make(f, GroupState());
+    // Orientation per garment without any orientation recorded for the piece.
+    f.fabric(1)->Sens_Unique = true;
+    KivTest::expectThrow<FatalError>([&] { g->Symetrie_X_Permise(f.fabric(1), 1); },
+                                     "Unexpected error:invalid symmetry of the X coordinate.");
+    KivTest::expectThrow<FatalError>([&] { g->Symetrie_Y_Permise(f.fabric(1), 1); },
+                                     "Unexpected error:invalid symmetry of the Y coordinate.");
+    KivTest::expectThrow<AssertionError>([&] { g->Symetrie_X_Permise(nullptr, 1); }, "Invalid Operation");
 }
 
 } // namespace
