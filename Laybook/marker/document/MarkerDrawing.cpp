@@ -736,11 +736,6 @@ void CDbMarkerDrawing::Retourne_Nb_A_Placer_Droite_Et_Gauche_A_afficher(CDbPiece
     KIV_NOT_BUILT_YET();
 }
 
-void CDbMarkerDrawing::Filtre_Classifier_Pieces(short*, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 void CDbMarkerDrawing::Ajuster_Speciaux_Polys_Dans_Document()
 {
     KIV_NOT_BUILT_YET();
