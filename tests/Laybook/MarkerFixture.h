@@ -232,6 +232,25 @@ public:
         return group.release();
     }
 
+    // A group of polygons built by hand, taken over in the order given, in the work
+    // section, hung at the end of the layer's chain.
+    KivSystem::CDbGrPolysObject* group(short fabricNumber, short layerNumber,
+                                       std::initializer_list<KivSystem::CDbPolygone*> polygons, short section = 1)
+    {
+        std::unique_ptr<KivSystem::CDbGrPolysObject> g(new KivSystem::CDbGrPolysObject());
+        std::vector<KivSystem::CDbPolygone*> const order(polygons);
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            short err = 0;
+            KivSystem::Set_Poly_Dans_Section(*it, section, &err);
+            g->Inserer_Polygone_Dans_Groupe(*it, &err);
+            if (err != 0)
+                throw std::runtime_error("fixture: polygon not grouped");
+        }
+        g->Calcul_Rect_Englobant_Groupe();
+        append(layer(fabricNumber, layerNumber)->Groupes_Places, g.get());
+        return g.release();
+    }
+
     // One new group per placed group of the layer, naming its polygons without owning
     // them, in the layer's cut-view chain. The first new group.
     KivSystem::CDbGrPolysObject* cutView(short fabricNumber, short layerNumber)

@@ -10,12 +10,14 @@
 #include "Laybook/base/FailureText.h"
 #include "Laybook/base/IndexTypes.h"
 #include "Laybook/containers/NIntListe.h"
+#include "Laybook/editing/Chevauchement.h"
 #include "Laybook/editing/LinkDocument.h"
 #include "Laybook/editing/views/VueOutilsCharte.h"
 #include "Laybook/io/Gest_Num_Vers.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/TissuStylesObjectTable.h"
+#include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/file/Data_File_Link.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/links/LienObject.h"
@@ -857,9 +859,16 @@ void CDbMarkerDrawing::Modifier_Poly_Dans_La_Table_Affichage(short, CDbPolygone*
     KIV_NOT_BUILT_YET();
 }
 
-bool CDbMarkerDrawing::Full_Check_Overlap_Layer(short, CDbTissusObject*, short)
+// A mark that existed before counts: the caller redraws when an overlap was just removed.
+bool CDbMarkerDrawing::Full_Check_Overlap_Layer(short section, CDbTissusObject* fabric, short layer)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(fabric != nullptr);
+    CDbGrPolysObject* const first = fabric->Premier_GrPolys_Layer(layer);
+    bool before = false;
+    for (CDbGrPolysObject* g = first; g != nullptr && !before; g = g->Suivant)
+        before = g->Get_Marque_Intersect_Polys();
+    bool const after = Full_Check_Overlap_Entre_Polys_Layer(this, section, fabric, layer, first, true);
+    return before || after;
 }
 
 void CDbMarkerDrawing::Retourne_Index_Block_Document_Disponible(short*, short*)

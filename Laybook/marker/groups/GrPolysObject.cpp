@@ -655,52 +655,12 @@ CDbTextesGrPolysTableIter::CDbTextesGrPolysTableIter(CDbGrPolysObject const& gro
 }
 
 // Copying a chain is the copy operations' work.
-void CDbGrPolysObject::Transform(CDbMarkerDrawing*, CDbTissusObject*, short, CDbMarkPointObject&)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 void CDbGrPolysObject::write(QDataStream&, CDbMarkerDrawing const*, t_Table_Index*, CDbTissusObject*, short)
 {
     KIV_NOT_BUILT_YET();
 }
 
 void CDbGrPolysObject::read(QDataStream&, short, CDbMarkerDrawing*, CDbTissusObject*, CDbTissuFileObject*, short)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbGrPolysObject::Applique_Sym(CDbMarkerDrawing*, bool, double)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbGrPolysObject::Sym_GrPolys(CDbMarkerDrawing*, CDbTissusObject*, short, bool, bool, bool, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbGrPolysObject::Applique_Rotation_Fine(t_Point2D, double)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbGrPolysObject::Rotation_Fine_GrPolys(CDbTissusObject*, short, bool, bool, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbGrPolysObject::Translate_GrPolys(CDbTissusObject*, short, t_Point2D const&)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-bool CDbGrPolysObject::Symetrie_X_Permise(CDbTissusObject*, short)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-bool CDbGrPolysObject::Symetrie_Y_Permise(CDbTissusObject*, short)
 {
     KIV_NOT_BUILT_YET();
 }
@@ -712,11 +672,6 @@ void CDbGrPolysObject::Blocking_GrPolys(CDbMarkerDrawing*, CDbTissusObject*, sho
 }
 
 void CDbGrPolysObject::Fusion_GrPolys(bool, short, bool, double, double, double, double, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbGrPolysObject::Enlever_Id_Invalide_GrPolys(CDbMarkerDrawing*, CDbTissusObject*, short*)
 {
     KIV_NOT_BUILT_YET();
 }

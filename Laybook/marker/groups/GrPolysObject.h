@@ -136,7 +136,8 @@ public:
     void Sym_GrPolys(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer, bool aboutX, bool check,
                      bool force, short* error);
     void Applique_Rotation_Fine(t_Point2D centre, double degrees);
-    void Rotation_Fine_GrPolys(CDbTissusObject* fabric, short layer, bool forward, bool force, short* error);
+    // False when refused or without polygons, else the last polygon's answer.
+    bool Rotation_Fine_GrPolys(CDbTissusObject* fabric, short layer, bool forward, bool force, short* error);
     void Translate_GrPolys(CDbTissusObject* fabric, short layer, t_Point2D const& vector);
 
     // Allowed rotations and mirrors.
