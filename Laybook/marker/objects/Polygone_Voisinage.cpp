@@ -15,6 +15,7 @@
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/links/LienObject.h"
+#include "Laybook/marker/objects/Copies_Grandeur.h"
 #include "Laybook/marker/objects/LineObject.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/pieces/PieceObject.h"
@@ -133,26 +134,6 @@ bool Est_Dans_Un_Des_Contours(CDbContourObjectsTable& t, CDbMarkPointObject cons
     }
     return false;
 }
-
-// The lists a size hands out, freed unless the polygon takes them.
-struct t_Copies_Grandeur
-{
-    t_Copies_Grandeur() = default;
-    t_Copies_Grandeur(t_Copies_Grandeur const&) = delete;
-    t_Copies_Grandeur& operator=(t_Copies_Grandeur const&) = delete;
-    ~t_Copies_Grandeur()
-    {
-        Detruire_Liste_De_Vecteurs(&Contour);
-        Detruire_Liste_De_Vecteurs(&Internes);
-        delete Liens;
-        CDbTextObject::Detruire_Liste_De_Textes(&Textes);
-    }
-
-    CDbVecteursObjectTable* Contour = nullptr;
-    CDbVecteursObjectTable* Internes = nullptr;
-    CDbLiensObjectTable* Liens = nullptr;
-    t_NIntListe_Indicee<void*>* Textes = nullptr;
-};
 
 } // namespace
 
