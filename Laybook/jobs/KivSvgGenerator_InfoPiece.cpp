@@ -1,4 +1,5 @@
-// The information text written inside a placed polygon of a job document.
+// A placed piece's information text, made of the items the plot options switch on,
+// written inside its polygon in a job document.
 
 #include "Laybook/jobs/KivSvgGenerator.h"
 

@@ -1,7 +1,7 @@
-// The lists of one size of a marker piece, declared with the drawing: a size record
-// that stores its four lists hands them out, an empty one has them computed from the
-// piece's pattern through the style's grading nest, and a record that stores only some
-// of them hands out nothing, since the lists it lacks cannot be told from the others.
+// The lists of one size of a marker piece: a size record that stores its four lists
+// hands them out, an empty one has them computed from the piece's pattern through the
+// style's grading nest, and a record that stores only some of them hands out nothing,
+// since the lists it lacks cannot be told from the others.
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/containers/NIntListe.h"
