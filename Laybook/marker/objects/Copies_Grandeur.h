@@ -10,6 +10,14 @@
 
 namespace KivSystem {
 
+class CDbPieceObject;
+class CDbPolygone;
+class CDbTissusObject;
+
+// The piece of a placed polygon and the size whose lists stand for it: a cut-down
+// size stands for the uncut size of the same number. Null with the lookup's code.
+CDbPieceObject* Piece_Et_Grandeur_Du_Poly(CDbTissusObject& fabric, CDbPolygone const& polygon, short* size, short* err);
+
 struct t_Copies_Grandeur
 {
     t_Copies_Grandeur() = default;

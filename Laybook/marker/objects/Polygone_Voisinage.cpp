@@ -250,22 +250,32 @@ CDbContourObject* Nouvelle_Liste_Contour_Poly_Blockee_Autour(CDbPolygone* polygo
     return tete;
 }
 
+CDbPieceObject* Piece_Et_Grandeur_Du_Poly(CDbTissusObject& fabric, CDbPolygone const& polygon, short* size, short* err)
+{
+    *size = 0;
+    CDbPieceObject* piece = fabric.Trouve_Piece_Selon_Index(polygon.Index_Piece, err);
+    if (*err != 0)
+        return nullptr;
+    KIV_ASSERT(piece != nullptr);
+    *size = polygon.Index_Grandeur;
+    if (piece->Piece_Grandeur_En_Cut_Down(*size)) {
+        *size = piece->Trouve_Piece_Index_Grandeur(polygon.No_Grandeur, CDbPieceObject::Valeur_Initiale_Grandeur_CD(),
+                                                   err);
+        if (*err != 0)
+            return nullptr;
+    }
+    return piece;
+}
+
 void Remplacer_Poly_Spacing_par_Poly_Original(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, CDbPolygone* polygon,
                                               short* err)
 {
     KIV_ASSERT(drawing != nullptr && fabric != nullptr && polygon != nullptr && err != nullptr);
     *err = 0;
-    CDbPieceObject* piece = fabric->Trouve_Piece_Selon_Index(polygon->Index_Piece, err);
+    short grandeur = 0;
+    CDbPieceObject* piece = Piece_Et_Grandeur_Du_Poly(*fabric, *polygon, &grandeur, err);
     if (*err != 0)
         return;
-    KIV_ASSERT(piece != nullptr);
-    short grandeur = polygon->Index_Grandeur;
-    if (piece->Piece_Grandeur_En_Cut_Down(grandeur)) {
-        grandeur = piece->Trouve_Piece_Index_Grandeur(polygon->No_Grandeur,
-                                                      CDbPieceObject::Valeur_Initiale_Grandeur_CD(), err);
-        if (*err != 0)
-            return;
-    }
     t_Point2D const centre(polygon->Centre.x, polygon->Centre.y);
 
     // The polygon keeps its lists until the copies are all there.
