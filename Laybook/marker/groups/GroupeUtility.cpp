@@ -51,4 +51,10 @@ void Remettre_Texte_Groupes_Dans_Layer(CDbTissusObject*, short, CDbGrPolysObject
     KIV_NOT_BUILT_YET();
 }
 
+void Corriger_Index_Grandeur_Display_Dans_GrPolys_Places(CDbDisplayGrandeurObjectTable*, CDbTissusObject*,
+                                                         CDbGrPolysObject*, short*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
 } // namespace KivSystem
