@@ -107,17 +107,31 @@ private:
     QHash<short, Entree> Cache;
 };
 
+// Every link of every style's table, by position: the visitor may change a copy of
+// the link, which is written back, or ask for its removal, after which the link moved
+// into that position is visited next. The first removal error ends the walk.
 template <class Visit>
-void pourChaqueTableDeLiens(CDbTissusObject* fabric, Visit visit)
+void Parcourir_Liens_Des_Styles(CDbTissusObject* fabric, short* err, Visit visit)
 {
     CDbTissuStylesObjectTable* const styles = fabric->Styles_Tissu;
     if (styles == nullptr)
         return;
     for (short p = 0; p < styles->Get_Nb_Styles(); ++p) {
         CDbLiensPiecesTableObject* const table = styles->Get_L_Liens_Pieces(p);
-        if (table != nullptr && table->Get_Nb_Liens_Pieces() > 0) {
-            if (!visit(table))
-                return;
+        if (table == nullptr)
+            continue;
+        short position = 1;
+        while (position <= table->Get_Nb_Liens_Pieces()) {
+            t_0_Based const at(static_cast<short>(position - 1));
+            CDbLienDeuxPiecesObject link = table->Get_Lien_Deux_Pieces(at);
+            if (visit(link)) {
+                Retirer_De_Liste_Liens_Pieces(table, position, err);
+                if (*err != 0)
+                    return;
+                continue;
+            }
+            table->Set_Lien_Deux_Pieces(at, link);
+            ++position;
         }
     }
 }
@@ -389,23 +403,10 @@ void Ajuster_Index_Piece_Dans_Liens_Styles_Tissu(CDbTissusObject* fabric, short 
 {
     KIV_ASSERT(fabric != nullptr && err != nullptr);
     *err = 0;
-    pourChaqueTableDeLiens(fabric, [&](CDbLiensPiecesTableObject* table) {
-        short p = 1;
-        while (p <= table->Get_Nb_Liens_Pieces()) {
-            CDbLienDeuxPiecesObject link = table->Get_Lien_Deux_Pieces(t_0_Based(static_cast<short>(p - 1)));
-            link.Piece_1 = renumeroter(link.Piece_1, piece, delta);
-            link.Piece_2 = renumeroter(link.Piece_2, piece, delta);
-            if (link.Piece_1 == 0 || link.Piece_2 == 0) {
-                // The next link has moved into this position: it is looked at next.
-                Retirer_De_Liste_Liens_Pieces(table, p, err);
-                if (*err != 0)
-                    return false;
-                continue;
-            }
-            table->Set_Lien_Deux_Pieces(t_0_Based(static_cast<short>(p - 1)), link);
-            ++p;
-        }
-        return true;
+    Parcourir_Liens_Des_Styles(fabric, err, [&](CDbLienDeuxPiecesObject& link) {
+        link.Piece_1 = renumeroter(link.Piece_1, piece, delta);
+        link.Piece_2 = renumeroter(link.Piece_2, piece, delta);
+        return link.Piece_1 == 0 || link.Piece_2 == 0;
     });
 }
 
@@ -414,19 +415,8 @@ void Eliminer_Lien_Piece_Dans_Liens_Style_Tissu(CDbTissusObject* fabric, short p
     KIV_ASSERT(fabric != nullptr && err != nullptr);
     *err = 0;
     auto const touche = [&](short end, bool side) { return end == piece && (side ? right : left); };
-    pourChaqueTableDeLiens(fabric, [&](CDbLiensPiecesTableObject* table) {
-        short p = 1;
-        while (p <= table->Get_Nb_Liens_Pieces()) {
-            CDbLienDeuxPiecesObject const link = table->Get_Lien_Deux_Pieces(t_0_Based(static_cast<short>(p - 1)));
-            if (touche(link.Piece_1, link.Cote_1) || touche(link.Piece_2, link.Cote_2)) {
-                Retirer_De_Liste_Liens_Pieces(table, p, err);
-                if (*err != 0)
-                    return false;
-                continue;
-            }
-            ++p;
-        }
-        return true;
+    Parcourir_Liens_Des_Styles(fabric, err, [&](CDbLienDeuxPiecesObject& link) {
+        return touche(link.Piece_1, link.Cote_1) || touche(link.Piece_2, link.Cote_2);
     });
 }
 
