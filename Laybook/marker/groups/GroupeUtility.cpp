@@ -526,10 +526,4 @@ void Corriger_Index_Grandeur_Display_Dans_GrPolys_Places(CDbDisplayGrandeurObjec
     }
 }
 
-void Corriger_Index_Grandeur_Display_Dans_GrPolys_Places(CDbDisplayGrandeurObjectTable*, CDbTissusObject*,
-                                                         CDbGrPolysObject*, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 } // namespace KivSystem
