@@ -413,3 +413,32 @@ TEST(SizeDisplayList, ALayerWithoutWidthKeepsItsGroupsIndexes)
     Ajuster_Index_Grandeur_Display_Tissus_Groupes(nullptr, 1, &err);
     EXPECT_EQ(err, 3001);
 }
+
+// The current fabric's layer is corrected against the drawing's own list, every other
+// fabric and layer against a list of its own; a rebuild corrects its layer.
+TEST(SizeDisplayList, PlacedPolygonsFollowTheirLayersList)
+{
+    MarkerFixture m({true, true}, 2);
+    widths(m, 1, 150.0);
+    widths(m, 2, 150.0);
+    short const s = m.addStyle("S", {{38, "M", {1, 1}}, {40, "L", {1, 1}}}, {1, 2});
+    CDbPieceObject* first = m.addPiece(1, s, 10.0, 4.0);
+    CDbPieceObject* second = m.addPiece(2, s, 10.0, 4.0);
+    CDbPolygone* own = m.place(1, 1, first, 1)->Premier_Poly;
+    CDbPolygone* otherLayer = m.place(1, 2, first, 2)->Premier_Poly;
+    CDbPolygone* otherFabric = m.place(2, 1, second, 1)->Premier_Poly;
+    CDbDisplayGrandeurObjectTable* list = m.drawing().Display_Grandeurs;
+    addShown(list, 40, s);
+    addShown(list, 38, s);
+    short err = -1;
+    m.drawing().Ajuster_Index_Grandeur_Display_Tissus_Groupes(1, &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(own->Index_Grandeur_Display, 2);
+    EXPECT_EQ(otherLayer->Index_Grandeur_Display, 2);
+    EXPECT_EQ(otherFabric->Index_Grandeur_Display, 1);
+    EXPECT_EQ(shown(*list), "1/40:1:1 1/38:1:1 ");
+
+    m.drawing().Regenerer_Liste_Display(1, &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(own->Index_Grandeur_Display, 1);
+}
