@@ -108,6 +108,37 @@ TEST(FreePunchRecord, ReadBackAndCopiedPointsKeepOnlyIdentifierAndPosition)
     point.Punch = nullptr;
 }
 
+TEST(FreePunchRecord, StoredPunchValuesNeverReachTheSharedRecord)
+{
+    CDbMarkerShareGlobales::instance();
+    // Values five and ten of the stored record changed to 9 and 0, the matrix to zeros.
+    QByteArray hostile = fromHexText(kPunchRecord);
+    hostile.replace(4 + 4 * 4, 4, fromHexText("41100000"));
+    hostile.replace(4 + 9 * 4, 4, fromHexText("00000000"));
+    hostile.replace(4 + 10 * 4, 16, QByteArray(16, '\0'));
+    Reading lecture(hostile);
+    CDbMarkPointObject point;
+    point.read(lecture.stream, 5000, true);
+    ASSERT_EQ(lecture.stream.status(), QDataStream::Ok);
+    ASSERT_NE(point.Punch, nullptr);
+    EXPECT_EQ(point.Punch->Taille_1, 9.0f);
+    CDbPoinconsLibres punch(point);
+    EXPECT_EQ(CDbPoinconsLibres::s_poincon_carac().Taille_1, 0.5f);
+    EXPECT_EQ(hexText(pointRecord(punch)), hexText(fromHexText(kPunchRecord)));
+    delete point.Punch;
+    point.Punch = nullptr;
+
+    // A position that is no number is refused whole, its record with it.
+    QByteArray pasUnNombre = fromHexText(kPunchRecord);
+    pasUnNombre.replace(66, 8, fromHexText("7FF8000000000000"));
+    Reading corrompue(pasUnNombre);
+    CDbMarkPointObject intact;
+    intact.read(corrompue.stream, 5000, true);
+    EXPECT_EQ(corrompue.stream.status(), QDataStream::ReadCorruptData);
+    EXPECT_EQ(intact.Punch, nullptr);
+    EXPECT_EQ(intact.x, 0.0);
+}
+
 TEST(FreePunchRecord, TruncatedRecordLeavesThePointAsItWas)
 {
     CDbMarkerShareGlobales::instance();

@@ -270,19 +270,24 @@ TEST_F(BlockReferences, ReferenceGroupCopiedOrientedAndCentredOnTheMember)
         char const* name;
         short blocTours;
         bool blocSymX;
+        double blocAngle;
         short membreTours;
         bool membreSymX;
+        double membreAngle;
         // The size of the copy and its orientation afterwards.
         double largeur;
         double hauteur;
         short tours;
         bool symX;
+        double angle;
     } const rows[] = {
-        {"same orientation", 0, false, 0, false, 10.0, 4.0, 0, false},
-        {"block piece made turned as the member", 2, false, 2, false, 10.0, 4.0, 0, false},
-        {"member turned a quarter", 0, false, 2, false, 4.0, 10.0, 2, false},
-        {"member mirrored", 0, false, 0, true, 10.0, 4.0, 0, true},
-        {"both mirrored", 0, true, 0, true, 10.0, 4.0, 0, false},
+        {"same orientation", 0, false, 0.0, 0, false, 0.0, 10.0, 4.0, 0, false, 0.0},
+        {"block piece made turned as the member", 2, false, 0.0, 2, false, 0.0, 10.0, 4.0, 0, false, 0.0},
+        {"member turned a quarter", 0, false, 0.0, 2, false, 0.0, 4.0, 10.0, 2, false, 0.0},
+        {"member mirrored", 0, false, 0.0, 0, true, 0.0, 10.0, 4.0, 0, true, 0.0},
+        {"both mirrored", 0, true, 0.0, 0, true, 0.0, 10.0, 4.0, 0, false, 0.0},
+        {"fine angles cancel", 0, false, 30.0, 0, false, 30.0, 10.0, 4.0, 0, false, 0.0},
+        {"member turned finely a quarter", 0, false, 0.0, 0, false, 90.0, 4.0, 10.0, 0, false, 90.0},
     };
     for (Row const& r : rows) {
         SCOPED_TRACE(r.name);
@@ -290,6 +295,8 @@ TEST_F(BlockReferences, ReferenceGroupCopiedOrientedAndCentredOnTheMember)
         bloc->Sym_X = r.blocSymX;
         membre->Nb_Rotations_45 = static_cast<signed char>(r.membreTours);
         membre->Sym_X = r.membreSymX;
+        bloc->Angle_Fin = r.blocAngle;
+        membre->Angle_Fin = r.membreAngle;
         CDbPolygoneTable* list = nullptr;
         short f = 0;
         short l = 0;
@@ -308,10 +315,26 @@ TEST_F(BlockReferences, ReferenceGroupCopiedOrientedAndCentredOnTheMember)
         EXPECT_NEAR((rect.Haut + rect.Bas) / 2.0, membre->Centre.y, 1e-3);
         EXPECT_EQ(copie->Nb_Rotations_45, r.tours);
         EXPECT_EQ(copie->Sym_X, r.symX);
+        EXPECT_NEAR(copie->Angle_Fin, r.angle, 1e-9);
         CDbPolygoneTable::Detruire_Liste_De_Polygones(&list);
         // The reference itself never moves.
         EXPECT_NEAR(reference->Premier_Poly->Get_Rectangle_Englobant().Gauche, 100.0, 1e-3);
     }
+    // Relation 2 searches the groups the same way.
+    membre->Nb_Rotations_45 = 0;
+    membre->Sym_X = false;
+    membre->Angle_Fin = 0.0;
+    bloc->Nb_Rotations_45 = 0;
+    bloc->Sym_X = false;
+    bloc->Angle_Fin = 0.0;
+    CDbPolygoneTable* list = nullptr;
+    short f = 0;
+    short l = 0;
+    treatGrPolysFusionReferencePiece(&m.drawing(), m.fabric(1), membre, 5, 2, &list, &f, &l);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->size(), 1);
+    EXPECT_EQ(l, 2);
+    CDbPolygoneTable::Detruire_Liste_De_Polygones(&list);
 }
 
 TEST_F(BlockReferences, NothingFoundGivesAnEmptyListOnTheFirstFabric)
