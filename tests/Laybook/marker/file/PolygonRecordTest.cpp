@@ -191,6 +191,11 @@ struct OldPlain
     double y = 20;
     // Between field 16 and field 18: a split part's lists.
     QByteArray lists;
+    // A cut-down record after its flag, a nested companion record, and a fold level
+    // after the rectangle.
+    QByteArray cutDown;
+    QByteArray companion;
+    QByteArray fold;
 
     QByteArray bytes() const
     {
@@ -226,17 +231,24 @@ struct OldPlain
         if (v >= 4200)
             b.s({0});
         b.raw(lists).raw(blocking);
-        if (v >= 270)
-            b.s({0});
-        b.s({-1, -1, -1});
-        if (v >= 270)
-            b.s({-1});
+        if (v >= 270) {
+            b.s({cutDown.isEmpty() ? 0 : 1});
+            b.raw(cutDown);
+        }
+        if (!companion.isEmpty()) {
+            b.raw(companion);
+        } else {
+            b.s({-1, -1, -1});
+            if (v >= 270)
+                b.s({-1});
+        }
         b.f({0, 12});
         if (v >= 350)
             b.d({x, y});
         else
             b.f({x, y});
         b.f({18.5, 8, 21.5, 12});
+        b.raw(fold);
         if (v >= 171)
             b.f({x, y}).s({1});
         return b.data;
@@ -730,6 +742,58 @@ TEST_F(PolygonRecord, OlderRecords)
         EXPECT_FALSE(ignored->Paire);
         EXPECT_FALSE(ignored->Sur_Pli);
     }
+}
+
+TEST_F(PolygonRecord, APlainPolygonIsCutDownAgainAndFoldedAgain)
+{
+    // The companion, plain too, is rebuilt from the same size and laid on the first
+    // part by the cut-down record: centres aligned, then 1 further in x.
+    OldPlain second;
+    OldPlain first;
+    first.cutDown = Bytes().s({1}).f({1}).s({1}).f({0}).data;
+    first.companion = second.bytes();
+    auto back = read(first.bytes(), pieces());
+    ASSERT_NE(back->Poly_Cut_Down, nullptr);
+    ASSERT_NE(back->Pos_Cut_Down, nullptr);
+    EXPECT_EQ(back->Pos_Cut_Down->Offset_X, 1.0);
+    EXPECT_EQ(back->Index_Transfo, 1);
+    EXPECT_EQ(back->Sorte_liste_vect_poly[1], 2);
+    auto left = [](CDbVecteursObjectTable* list) {
+        Rect_Reel r;
+        CDbMarkPointObject c;
+        Calcul_Rect_Englobant(&r, &c, false, list);
+        return r.Gauche;
+    };
+    EXPECT_NEAR(left(back->Poly_Cut_Down->Liste_Vect_Contour[0]) - left(back->Liste_Vect_Contour[0]), 1.0, 1e-6);
+    // The area is the cut-down contour's: two rectangles overlapping but by 1.
+    EXPECT_NEAR(back->Aire, 15.0, 1e-6);
+
+    // Without a cut-down record the companion cannot be laid.
+    OldPlain alone;
+    alone.companion = second.bytes();
+    EXPECT_THROW(read(alone.bytes(), pieces()), AssertionError);
+    // A companion holding a companion of its own is refused.
+    OldPlain nested;
+    nested.cutDown = first.cutDown;
+    nested.companion = first.bytes();
+    EXPECT_EQ(refusal(nested.bytes(), pieces()), "Read error.");
+
+    // Older files stored the fold of a plain polygon after its rectangle.
+    OldPlain folded;
+    folded.flags = 0x10;
+    folded.fold = Bytes()
+                      .s({5})
+                      .raw(recordBytes([](QDataStream& s) {
+                          std::unique_ptr<CDbVecteursObjectTable> fold(
+                              listOf({{8, 20}, {12, 20}, {12, 21.5}, {8, 21.5}, {8, 20}}));
+                          fold->write(s, 5000, true);
+                      }))
+                      .data;
+    auto unfolded = read(folded.bytes(), pieces());
+    EXPECT_TRUE(unfolded->Sur_Pli);
+    EXPECT_EQ(unfolded->Index_Transfo, 1);
+    EXPECT_EQ(unfolded->Sorte_liste_vect_poly[1], 3);
+    EXPECT_NEAR(unfolded->Aire, 6.0, 1e-9);
 }
 
 TEST_F(PolygonRecord, EveryCutOfTheGoldensIsARefusal)
