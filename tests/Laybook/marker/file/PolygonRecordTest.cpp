@@ -768,6 +768,19 @@ TEST_F(PolygonRecord, APlainPolygonIsCutDownAgainAndFoldedAgain)
     // The area is the cut-down contour's: two rectangles overlapping but by 1.
     EXPECT_NEAR(back->Aire, 15.0, 1e-6);
 
+    // Files before the cut-down record give the couple a default one: centres aligned.
+    OldPlain oldSecond;
+    oldSecond.version = 269;
+    OldPlain oldFirst;
+    oldFirst.version = 269;
+    oldFirst.companion = oldSecond.bytes();
+    auto oldBack = read(oldFirst.bytes(), pieces(), 269);
+    ASSERT_NE(oldBack->Poly_Cut_Down, nullptr);
+    ASSERT_NE(oldBack->Pos_Cut_Down, nullptr);
+    EXPECT_EQ(oldBack->Pos_Cut_Down->Alignement_X, 1);
+    EXPECT_EQ(oldBack->Pos_Cut_Down->Offset_X, 0.0);
+    EXPECT_NEAR(oldBack->Aire, 12.0, 1e-6);
+
     // Without a cut-down record the companion cannot be laid.
     OldPlain alone;
     alone.companion = second.bytes();
@@ -794,6 +807,23 @@ TEST_F(PolygonRecord, APlainPolygonIsCutDownAgainAndFoldedAgain)
     EXPECT_EQ(unfolded->Index_Transfo, 1);
     EXPECT_EQ(unfolded->Sorte_liste_vect_poly[1], 3);
     EXPECT_NEAR(unfolded->Aire, 6.0, 1e-9);
+}
+
+TEST_F(PolygonRecord, APlainPolygonsAreaIsItsContoursDoubledWhenItStandsForTwo)
+{
+    struct Row
+    {
+        int flags;
+        signed char foldMode;
+        double area;
+    };
+    // Paired (bit 0) or not, on a fabric folded or not; the stored 12 never counts.
+    for (Row const& row : {Row{0x01, 1, 24.0}, Row{0x00, 1, 12.0}, Row{0x01, 0, 12.0}}) {
+        pieces()->Mode_Pli = row.foldMode;
+        OldPlain old;
+        old.flags = row.flags;
+        EXPECT_NEAR(read(old.bytes(), pieces())->Aire, row.area, 1e-9) << row.flags << " " << int(row.foldMode);
+    }
 }
 
 TEST_F(PolygonRecord, EveryCutOfTheGoldensIsARefusal)
