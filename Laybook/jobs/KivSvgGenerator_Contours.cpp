@@ -220,7 +220,7 @@ void CDbKivSvgGenerator::exportContour(QDomElement& parent, CDbTissusObject* fab
     short const cote = polygon->Cote ? 1 : 2;
 
     if (lignesEnPlus && !b1 && b2) {
-        int const* sortes = polygon->Sorte_liste_vect_poly;
+        int const(&sortes)[4] = polygon->Sorte_liste_vect_poly;
         short niveau = polygon->Index_Transfo;
         // A level read from a file may claim a kind with nothing under it: the walk
         // stops there instead of reading below level 0.

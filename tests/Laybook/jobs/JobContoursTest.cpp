@@ -679,3 +679,57 @@ TEST_F(JobContours, BlockMembersBringTheirReferencePieces)
         EXPECT_EQ(joined(scene.exported(scene.polygon, {row.b1, true, true, true})), joined(row.objects)) << row.what;
     }
 }
+
+TEST_F(JobContours, BlockingContoursAsExtraLines)
+{
+    struct Row
+    {
+        char const* what;
+        bool fusion;
+        bool cutBlocking;
+        bool b1;
+        QStringList lines;
+    };
+    QString const blocking = QStringLiteral("outline|M -1 -1 L 11 -1 L 11 6 L -1 6 L -1 -1 ");
+    const Row rows[] = {
+        {"a fusion polygon whose blocking is not cut: the blocking first, then the piece",
+         true,
+         false,
+         false,
+         {blocking, kOutline}},
+        {"not when the block is not read", true, false, true, {kOutline}},
+        {"a cut blocking is the contour itself, written once", false, true, false, {blocking}},
+        {"a blocking left uncut on a plain polygon is not written", false, false, false, {kOutline}},
+    };
+    for (auto const& row : rows) {
+        PolygonScene scene;
+        CDbMarkerShareGlobales::instance()->setCutBlocking(row.cutBlocking);
+        CDbPolygone& p = *scene.polygon;
+        Detruire_Liste_De_Vecteurs(&p.Liste_Vect_Contour[1]);
+        p.Liste_Vect_Contour[1]
+            = new CDbVecteursObjectTable(contourOf({{-1, -1}, {11, -1}, {11, 6}, {-1, 6}, {-1, -1}}));
+        p.Sorte_liste_vect_poly[1] = 1;
+        p.Index_Transfo = 1;
+        if (row.fusion)
+            p.Scale.Mode = -10;
+        QStringList lines;
+        for (QString const& object : scene.exported(scene.polygon, {row.b1, true, false, true}))
+            lines << object.mid(1, object.size() - 2).split(QStringLiteral("; ")).filter(QStringLiteral("outline|"));
+        EXPECT_EQ(joined(lines), joined(row.lines)) << row.what;
+    }
+}
+
+TEST_F(JobContours, ABlockingFirstLevelIsWrittenOnce)
+{
+    // A file may mark level 0 itself as a blocking contour: the walk for the extra
+    // lines stops there.
+    PolygonScene scene;
+    scene.polygon->Sorte_liste_vect_poly[0] = 1;
+    scene.polygon->Scale.Mode = -10;
+    ContourGenerator generator;
+    QDomElement job = generator.createDomDocument(QStringLiteral("J"));
+    generator.exportContour(job, scene.fixture.fabric(1), scene.polygon, false, true, false);
+    QStringList lines = summary(job);
+    lines.removeFirst();
+    EXPECT_EQ(joined(lines), joined({kOutline}));
+}
