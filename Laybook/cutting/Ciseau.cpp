@@ -80,6 +80,18 @@ void detruireVecteurGroupe(Groupe_Objet* groupe, t_Point_KIV* vecteur)
     Detruire_Vecteur_Objet(&vecteur);
 }
 
+bool estPointDePinceInterne(Groupe_Objet const* groupe, t_Point_KIV* vecteur)
+{
+    for (t_Pince_Interne* pince = PII_Gr_Avoir_Premiere_Pince(groupe); pince != nullptr;
+         pince = PII_Gr_Avoir_Pince_Suivante(groupe, pince)) {
+        short cote = 0;
+        short position = 0;
+        if (PII_Est_Dans_Cette_Pince(pince, vecteur, &cote, &position))
+            return true;
+    }
+    return false;
+}
+
 // The curve end (1 or 10) that holds the vector.
 short extremiteCourbe(Courbe_Objet const* courbe, t_Point_KIV const* vecteur)
 {
@@ -101,15 +113,8 @@ bool Valider_Liens_Des_Pinces_Internes(t_Liste_Liens_Coupe* coupes, Groupe_Objet
     KIV_ASSERT(coupes != nullptr && groupe != nullptr);
     for (long i = 0; i < coupes->Get_Nb_Elements(); ++i) {
         Lien_Objet* lien = lienDe(coupes, i);
-        for (t_Point_KIV* bout : {L_Get_V1(lien), L_Get_V2(lien)}) {
-            for (t_Pince_Interne* pince = PII_Gr_Avoir_Premiere_Pince(groupe); pince != nullptr;
-                 pince = PII_Gr_Avoir_Pince_Suivante(groupe, pince)) {
-                short cote = 0;
-                short position = 0;
-                if (PII_Est_Dans_Cette_Pince(pince, bout, &cote, &position))
-                    return true;
-            }
-        }
+        if (estPointDePinceInterne(groupe, L_Get_V1(lien)) || estPointDePinceInterne(groupe, L_Get_V2(lien)))
+            return true;
     }
     return false;
 }
@@ -187,8 +192,10 @@ void Retirer_Les_Liens_Selon_Groupe(Groupe_Objet* groupe, t_Liste_Liens_Coupe* c
             continue;
         t_Point_KIV* const bouts[2] = {L_Get_V1(lien), L_Get_V2(lien)};
         Retirer_Et_Detruire_Lien(groupe, &lien);
+        // An end that an internal dart the group keeps still uses stays with the dart.
         for (t_Point_KIV* bout : bouts) {
-            if (bout != nullptr && G_Est_Vecteur_Groupe(groupe, bout) && !G_Est_Dans_Un_Lien(groupe, bout))
+            if (bout != nullptr && G_Est_Vecteur_Groupe(groupe, bout) && !G_Est_Dans_Un_Lien(groupe, bout)
+                && !estPointDePinceInterne(groupe, bout))
                 detruireVecteurGroupe(groupe, bout);
         }
     }

@@ -100,7 +100,10 @@ struct Copy
     {
         Lien_Objet* l = Nouveau_Lien();
         L_Set_V1_V2(l, a, b);
-        Set_Selection_Lien(l, selected);
+        // A link is selected through its ends: an unselected one is left to an end
+        // that nothing selected.
+        if (selected)
+            Set_Selection_Lien(l, true);
         G_Ajouter_Un_Lien_Fin(group.get(), l);
         return l;
     }
@@ -292,6 +295,24 @@ TEST(Ciseau, FeaturesGoWithTheirSide)
     EXPECT_EQ(freePositions(a.group.get()),
               (std::vector<std::string>{"(2, 5)", "(2, 9)", "(3, 3)", "(3, 7)", "(4, 5)", "(6, 2)", "(6, 8)"}));
     EXPECT_EQ(freePositions(b.group.get()), (std::vector<std::string>{"(14, 2)", "(16, 8)", "(18, 9)"}));
+}
+
+TEST(Ciseau, AKeptInternalDartKeepsThePointsOfLinksThatGo)
+{
+    // A link from the dart's end to the other side is unselected in the first copy and
+    // goes; the end it leaves is still a point of the dart the first copy keeps.
+    Nest n;
+    Copy a = rectangle();
+    Copy b = rectangle();
+    t_Pince_Interne* pince = a.internalDart(t_Point2D(3, 3), t_Point2D(3, 7), t_Point2D(2, 5), t_Point2D(4, 5), true);
+    a.link(pince->Extremite_2, a.freePoint(15, 7, false), false);
+    short code = 1;
+    ASSERT_TRUE(cut(a, b, &n.nest, &code));
+    ASSERT_EQ(PII_Gr_Avoir_Premiere_Pince(a.group.get()), pince);
+    EXPECT_TRUE(G_Est_Vecteur_Groupe(a.group.get(), pince->Extremite_2));
+    EXPECT_EQ(at(*pince->Extremite_2), "(3, 7)");
+    EXPECT_EQ(a.group->Premier_Lien, nullptr);
+    EXPECT_EQ(G_Nb_De_Vecteur_Groupe(a.group.get()), 4);
 }
 
 TEST(Ciseau, ContourDartsGoFromBothPieces)
