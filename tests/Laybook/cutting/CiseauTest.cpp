@@ -348,6 +348,45 @@ TEST(Ciseau, ContourDartsGoFromBothPieces)
     EXPECT_EQ(G_Nb_De_Vecteur_Groupe(b.group.get()), 4);
 }
 
+TEST(Ciseau, PleatsStayOnlyWhollyOnTheirSide)
+{
+    Nest n;
+    auto withPleats = [] {
+        // One pleat on the left edge, one across the cut on the lower edge.
+        Copy c = rectangle(std::nullopt,
+                           {t_Point2D(0, 0), t_Point2D(8, 0), t_Point2D(9, -1), t_Point2D(9.5, 0), t_Point2D(10, 0),
+                            t_Point2D(10.5, 0), t_Point2D(11, -1), t_Point2D(12, 0), t_Point2D(20, 0),
+                            t_Point2D(20, 10), t_Point2D(10, 10), t_Point2D(0, 10), t_Point2D(0, 8), t_Point2D(-1, 7),
+                            t_Point2D(0, 6), t_Point2D(0, 4), t_Point2D(-1, 3), t_Point2D(0, 2)});
+        auto pleat = [&c](t_Point2D a1, t_Point2D a6, t_Point2D a2, t_Point2D b1, t_Point2D b6, t_Point2D b2) {
+            t_Pli* pli = PLI_Nouveau_Pli();
+            PLI_Set_Vecteur(pli, 1, 1, c.corner(a1.x, a1.y));
+            PLI_Set_Vecteur(pli, 1, 6, c.corner(a6.x, a6.y));
+            PLI_Set_Vecteur(pli, 1, 2, c.corner(a2.x, a2.y));
+            PLI_Set_Vecteur(pli, 2, 1, c.corner(b1.x, b1.y));
+            PLI_Set_Vecteur(pli, 2, 6, c.corner(b6.x, b6.y));
+            PLI_Set_Vecteur(pli, 2, 2, c.corner(b2.x, b2.y));
+            PLI_Gab_Ajouter_Pli_Fin(c.outline, pli);
+            return pli;
+        };
+        pleat(t_Point2D(0, 8), t_Point2D(-1, 7), t_Point2D(0, 6), t_Point2D(0, 4), t_Point2D(-1, 3), t_Point2D(0, 2));
+        pleat(t_Point2D(8, 0), t_Point2D(9, -1), t_Point2D(9.5, 0), t_Point2D(10.5, 0), t_Point2D(11, -1),
+              t_Point2D(12, 0));
+        return c;
+    };
+    Copy a = withPleats();
+    Copy b = withPleats();
+    short code = 1;
+    ASSERT_TRUE(cut(a, b, &n.nest, &code));
+    ASSERT_EQ(PLI_Gab_Avoir_Nombre_Plis(a.outline), 1);
+    EXPECT_NE(G_Avoir_Index_Contour(a.outline, PLI_Get_Vecteur(PLI_Gab_Avoir_Premier_Pli(a.outline), 1, 2)), 0);
+    EXPECT_EQ(PLI_Gab_Avoir_Nombre_Plis(b.outline), 0);
+    // The straddling pleat's points stay as plain contour points of their side.
+    EXPECT_EQ(
+        ringFrom(b.outline, b.v2),
+        (std::vector<std::string>{"(10, 0)", "(10.5, 0)", "(11, -1)", "(12, 0)", "(20, 0)", "(20, 10)", "(10, 10)"}));
+}
+
 TEST(Ciseau, RefusalsChangeNothingAndKeepTheCode)
 {
     struct Row
@@ -483,4 +522,50 @@ TEST(Ciseau, LinksAtTheNewContourEndOnItsVectors)
     EXPECT_EQ(dehors->V1, double_gauche);
     EXPECT_FALSE(G_Est_Vecteur_Groupe(a.group.get(), a.corner(20, 0)));
     EXPECT_EQ(G_Nb_De_Vecteur_Groupe(a.group.get()), 2);
+}
+
+TEST(Ciseau, CutEndsOffTheContourEnterAsCopies)
+{
+    // The trimmed contour F (0, 10), Y, X, T (0, -10) closes from T to F along two cut
+    // links: T-M straight and M-F curved, M (0, 0) a free point. M enters as a copy that
+    // starts the new curve; M itself stays where it was.
+    WorkCurve travail;
+    Nest n;
+    BuiltPiece p = builtPiece({t_Point2D(0, 10), t_Point2D(-10, 10), t_Point2D(-10, -10), t_Point2D(0, -10)});
+    t_Point_KIV* f = p.corners[0];
+    t_Point_KIV* t = p.corners[3];
+    t_Point_KIV* m = Nouveau_Vecteur_Objet();
+    m->Type_Vecteur = 1;
+    G_Ajouter_Un_Vecteur_Groupe(p.group.get(), m);
+    Lien_Objet* courbe_lien = Nouveau_Lien();
+    L_Set_V1_V2(courbe_lien, f, m);
+    auto* courbe = new Courbe_Objet(f, t_Point2D(3, 5), m);
+    Calcule_Courbe(courbe);
+    L_Set_Courbe_Lien(courbe_lien, courbe);
+    G_Ajouter_Un_Lien_Fin(p.group.get(), courbe_lien);
+    Lien_Objet* droit = Nouveau_Lien();
+    L_Set_V1_V2(droit, m, t);
+    G_Ajouter_Un_Lien_Fin(p.group.get(), droit);
+
+    f->Selection = true;
+    // Listed from the far end: the list is turned round to start at F.
+    KivSystem::t_Liste_Liens_Coupe coupes;
+    coupes.Ajouter_Fin(droit);
+    coupes.Ajouter_Fin(courbe_lien);
+    KivSystem::Reconstruire_Contour_Avec_Liens_De_Coupe(p.group.get(), p.outline, f, t, &coupes, &n.nest);
+
+    std::vector<std::string> const anneau = ringFrom(p.outline, t);
+    ASSERT_EQ(anneau.size(), 13u);
+    EXPECT_EQ(anneau[1], "(0, 0)");
+    EXPECT_EQ(std::count(anneau.begin(), anneau.end(), "curve"), 8);
+    EXPECT_EQ(anneau[10], "(0, 10)");
+    Courbe_Objet* nouvelle = p.outline->Premiere_Courbe;
+    ASSERT_NE(nouvelle, nullptr);
+    t_Point_KIV* copie = nouvelle->Vecteurs[0];
+    EXPECT_NE(copie, m);
+    EXPECT_EQ(G_Vecteur_Voisin_Contour(t, true), copie);
+    EXPECT_EQ(copie->Type_Vecteur, 1);
+    EXPECT_EQ(nouvelle->Vecteurs[9], f);
+    EXPECT_TRUE(G_Est_Vecteur_Groupe(p.group.get(), m));
+    EXPECT_FALSE(f->Selection);
 }
