@@ -163,6 +163,44 @@ Copy rectangle(std::optional<t_Point2D> controle = std::nullopt,
     return c;
 }
 
+// A contour dart on three contour vectors of the copy (base, cap, other base) with its
+// apex, folds and punch made as free points, selected on the left of the cut.
+t_Pince_Contour* contourDart(Copy& c, t_Point2D const& ferme, t_Point2D const& cap, t_Point2D const& autre,
+                             t_Point2D const& sommet)
+{
+    auto libre = [&c](t_Point2D const& p) { return c.freePoint(p.x, p.y, p.x <= 10); };
+    t_Pince_Contour* pince = PIC_Nouvelle_Pince_Contour();
+    PIC_Set_Vecteur(pince, 1, libre(sommet));
+    PIC_Set_Vecteur(pince, 2, c.corner(ferme.x, ferme.y));
+    PIC_Set_Vecteur(pince, 3, c.corner(autre.x, autre.y));
+    PIC_Set_Vecteur(pince, 4, libre(t_Point2D((ferme.x + sommet.x) / 2, (ferme.y + sommet.y) / 2)));
+    PIC_Set_Vecteur(pince, 5, libre(t_Point2D((autre.x + sommet.x) / 2, (autre.y + sommet.y) / 2)));
+    PIC_Set_Vecteur(pince, 6, libre(t_Point2D(sommet.x, sommet.y - 1)));
+    PIC_Set_Vecteur(pince, 13, c.corner(cap.x, cap.y));
+    PIC_Ajuster_Les_Vecteurs_Copie(pince);
+    PIC_Gab_Ajouter_Pince_Fin(c.outline, pince);
+    pince->Avoir_Capucin()->Gabarit = c.outline;
+    return pince;
+}
+
+// A pleat on six contour vectors of the copy: points 1, 6 and 2 of each side.
+t_Pli* pleat(Copy& c, std::vector<t_Point2D> const& points)
+{
+    short const positions[3] = {1, 6, 2};
+    t_Pli* pli = PLI_Nouveau_Pli();
+    for (short k = 0; k < 6; ++k)
+        PLI_Set_Vecteur(pli, short(1 + k / 3), positions[k % 3], c.corner(points[k].x, points[k].y));
+    PLI_Gab_Ajouter_Pli_Fin(c.outline, pli);
+    return pli;
+}
+
+// The rectangle with a pleat on its left edge.
+std::vector<t_Point2D> const k_Left_Pleat_Contour
+    = {t_Point2D(0, 0), t_Point2D(10, 0), t_Point2D(20, 0), t_Point2D(20, 10), t_Point2D(10, 10), t_Point2D(0, 10),
+       t_Point2D(0, 8), t_Point2D(-1, 7), t_Point2D(0, 6),  t_Point2D(0, 4),   t_Point2D(-1, 3),  t_Point2D(0, 2)};
+std::vector<t_Point2D> const k_Left_Pleat
+    = {t_Point2D(0, 8), t_Point2D(-1, 7), t_Point2D(0, 6), t_Point2D(0, 4), t_Point2D(-1, 3), t_Point2D(0, 2)};
+
 struct Nest
 {
     Nest()
@@ -323,17 +361,7 @@ TEST(Ciseau, ContourDartsGoFromBothPieces)
         Copy c = rectangle(std::nullopt,
                            {t_Point2D(0, 0), t_Point2D(10, 0), t_Point2D(14, 0), t_Point2D(15, -1), t_Point2D(16, 0),
                             t_Point2D(20, 0), t_Point2D(20, 10), t_Point2D(10, 10), t_Point2D(0, 10)});
-        t_Pince_Contour* pince = PIC_Nouvelle_Pince_Contour();
-        PIC_Set_Vecteur(pince, 1, c.freePoint(15, 4, false));
-        PIC_Set_Vecteur(pince, 2, c.corner(14, 0));
-        PIC_Set_Vecteur(pince, 3, c.corner(16, 0));
-        PIC_Set_Vecteur(pince, 4, c.freePoint(14.5, 1, false));
-        PIC_Set_Vecteur(pince, 5, c.freePoint(15.5, 1, false));
-        PIC_Set_Vecteur(pince, 6, c.freePoint(15, 3, false));
-        PIC_Set_Vecteur(pince, 13, c.corner(15, -1));
-        PIC_Ajuster_Les_Vecteurs_Copie(pince);
-        PIC_Gab_Ajouter_Pince_Fin(c.outline, pince);
-        pince->Avoir_Capucin()->Gabarit = c.outline;
+        contourDart(c, t_Point2D(14, 0), t_Point2D(15, -1), t_Point2D(16, 0), t_Point2D(15, 4));
         return c;
     };
     Copy a = withDart();
@@ -358,20 +386,11 @@ TEST(Ciseau, PleatsStayOnlyWhollyOnTheirSide)
                             t_Point2D(10.5, 0), t_Point2D(11, -1), t_Point2D(12, 0), t_Point2D(20, 0),
                             t_Point2D(20, 10), t_Point2D(10, 10), t_Point2D(0, 10), t_Point2D(0, 8), t_Point2D(-1, 7),
                             t_Point2D(0, 6), t_Point2D(0, 4), t_Point2D(-1, 3), t_Point2D(0, 2)});
-        auto pleat = [&c](t_Point2D a1, t_Point2D a6, t_Point2D a2, t_Point2D b1, t_Point2D b6, t_Point2D b2) {
-            t_Pli* pli = PLI_Nouveau_Pli();
-            PLI_Set_Vecteur(pli, 1, 1, c.corner(a1.x, a1.y));
-            PLI_Set_Vecteur(pli, 1, 6, c.corner(a6.x, a6.y));
-            PLI_Set_Vecteur(pli, 1, 2, c.corner(a2.x, a2.y));
-            PLI_Set_Vecteur(pli, 2, 1, c.corner(b1.x, b1.y));
-            PLI_Set_Vecteur(pli, 2, 6, c.corner(b6.x, b6.y));
-            PLI_Set_Vecteur(pli, 2, 2, c.corner(b2.x, b2.y));
-            PLI_Gab_Ajouter_Pli_Fin(c.outline, pli);
-            return pli;
-        };
-        pleat(t_Point2D(0, 8), t_Point2D(-1, 7), t_Point2D(0, 6), t_Point2D(0, 4), t_Point2D(-1, 3), t_Point2D(0, 2));
-        pleat(t_Point2D(8, 0), t_Point2D(9, -1), t_Point2D(9.5, 0), t_Point2D(10.5, 0), t_Point2D(11, -1),
-              t_Point2D(12, 0));
+        pleat(c,
+              {t_Point2D(0, 8), t_Point2D(-1, 7), t_Point2D(0, 6), t_Point2D(0, 4), t_Point2D(-1, 3), t_Point2D(0, 2)});
+        pleat(c,
+              {t_Point2D(8, 0), t_Point2D(9, -1), t_Point2D(9.5, 0), t_Point2D(10.5, 0), t_Point2D(11, -1),
+               t_Point2D(12, 0)});
         return c;
     };
     Copy a = withPleats();
@@ -393,8 +412,28 @@ TEST(Ciseau, RefusalsChangeNothingAndKeepTheCode)
     {
         char const* name;
         std::function<void(Copy&, Copy&)> prepare;
+        // The first copy's contour, the plain rectangle when empty.
+        std::vector<t_Point2D> contour = {};
     };
     std::vector<Row> const rows = {
+        {"cut end on a pleat's point 6",
+         [](Copy& a, Copy&) {
+             pleat(a, k_Left_Pleat);
+             L_Set_V1(a.cut, a.corner(-1, 7));
+         },
+         k_Left_Pleat_Contour},
+        {"cut end on a contour dart's cap",
+         [](Copy& a, Copy&) { contourDart(a, t_Point2D(8, 0), t_Point2D(10, 0), t_Point2D(12, 0), t_Point2D(10, 3)); },
+         {t_Point2D(0, 0), t_Point2D(8, 0), t_Point2D(10, 0), t_Point2D(12, 0), t_Point2D(20, 0), t_Point2D(20, 10),
+          t_Point2D(10, 10), t_Point2D(0, 10)}},
+        {"cut end inside a contour dart",
+         [](Copy& a, Copy&) { contourDart(a, t_Point2D(8, 0), t_Point2D(11, -1), t_Point2D(12, 0), t_Point2D(10, 3)); },
+         {t_Point2D(0, 0), t_Point2D(8, 0), t_Point2D(10, 0), t_Point2D(11, -1), t_Point2D(12, 0), t_Point2D(20, 0),
+          t_Point2D(20, 10), t_Point2D(10, 10), t_Point2D(0, 10)}},
+        {"straight cut across a contour dart",
+         [](Copy& a, Copy&) { contourDart(a, t_Point2D(7, 0), t_Point2D(8, -1), t_Point2D(9, 0), t_Point2D(11, 3)); },
+         {t_Point2D(0, 0), t_Point2D(7, 0), t_Point2D(8, -1), t_Point2D(9, 0), t_Point2D(10, 0), t_Point2D(20, 0),
+          t_Point2D(20, 10), t_Point2D(10, 10), t_Point2D(0, 10)}},
         {"first group with two outlines",
          [](Copy& a, Copy&) {
              Gabarit_Objet* autre = Nouveau_Gabarit();
@@ -438,7 +477,7 @@ TEST(Ciseau, RefusalsChangeNothingAndKeepTheCode)
     Nest n;
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
-        Copy a = rectangle();
+        Copy a = row.contour.empty() ? rectangle() : rectangle(std::nullopt, row.contour);
         Copy b = rectangle();
         row.prepare(a, b);
         std::vector<std::string> const avant_a = ringFrom(a.outline, a.v1);
