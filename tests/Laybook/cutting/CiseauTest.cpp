@@ -608,3 +608,22 @@ TEST(Ciseau, CutEndsOffTheContourEnterAsCopies)
     EXPECT_TRUE(G_Est_Vecteur_Groupe(p.group.get(), m));
     EXPECT_FALSE(f->Selection);
 }
+
+TEST(Ciseau, FirstPieceLinksOnTheCutEndOnItsContour)
+{
+    // A free point of the first copy at V1's place, linked inside the kept side: the
+    // link ends on V1 after the cut. The free point is only taken out of the group,
+    // not destroyed; whoever keeps it frees it.
+    Nest n;
+    Copy a = rectangle();
+    Copy b = rectangle();
+    t_Point_KIV* double_v1 = a.freePoint(10, 10, true);
+    Lien_Objet* lien = a.link(double_v1, a.freePoint(5, 5, true), true);
+    short code = 1;
+    ASSERT_TRUE(cut(a, b, &n.nest, &code));
+    EXPECT_EQ(lien->V1, a.v1);
+    EXPECT_FALSE(G_Est_Vecteur_Groupe(a.group.get(), double_v1));
+    EXPECT_EQ(G_Nb_De_Vecteur_Groupe(a.group.get()), 1);
+    EXPECT_EQ(double_v1->Vecteur_Suivant, nullptr);
+    Detruire_Vecteur_Objet(&double_v1);
+}
