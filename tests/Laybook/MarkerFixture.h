@@ -22,6 +22,7 @@
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/marker/styles/LayerGrandeursObjectTable.h"
+#include "Laybook/marker/styles/MarkSensVetement.h"
 #include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/marker/text/TextObject.h"
 #include "Laybook/marker/text/TextObjectIter.h"
@@ -315,6 +316,19 @@ public:
             record->Textes = KivSystem::Nouvelle_Liste_De_N_Textes(0);
         }
         return piece;
+    }
+
+    // Orientation per garment: the fabric becomes one-way with a new table built from
+    // the style table (active styles, every garment ordered not turned). The table.
+    KivSystem::CDbSensStylesDuTissuObject* orientations(short fabricNumber)
+    {
+        KivSystem::CDbTissusObject* target = fabric(fabricNumber);
+        delete target->Sens_Styles;
+        target->Sens_Styles = nullptr;
+        target->Sens_Styles = KivSystem::CDbSensStylesDuTissuObject::CreateSensTissuWithVersion(
+            layerCount(), mDrawing->Get_Styles(), fabricNumber, target, KivSystem::e_Version_Courante);
+        target->Sens_Unique = true;
+        return target->Sens_Styles;
     }
 
 private:
