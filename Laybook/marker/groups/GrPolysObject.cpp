@@ -671,9 +671,4 @@ void CDbGrPolysObject::Blocking_GrPolys(CDbMarkerDrawing*, CDbTissusObject*, sho
     KIV_NOT_BUILT_YET();
 }
 
-void CDbGrPolysObject::Fusion_GrPolys(bool, short, bool, double, double, double, double, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 } // namespace KivSystem
