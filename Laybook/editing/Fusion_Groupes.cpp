@@ -4,6 +4,8 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/base/MarkerNumeric.h"
+#include "Laybook/editing/Chevauchement.h"
+#include "Laybook/editing/Pliage.h"
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/marker/contours/Blocking_Liste_Vect.h"
 #include "Laybook/marker/contours/ContourObject.h"
@@ -241,6 +243,79 @@ void CDbGrPolysObject::Fusion_GrPolys(bool positiveSide, short kind, bool unifor
     Blocking.Uniforme = uniform;
     Blocking.Flag_Reserve = false;
     Blocking.Sorte = kind;
+}
+
+void CDbGrPolysObject::Blocking_GrPolys(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
+                                        bool positiveSide, short kind, bool uniform, double m1, double m2, double m3,
+                                        double m4, short* err)
+{
+    KIV_ASSERT(err != nullptr);
+    CDbPolygone* const p = Premier();
+    *err = 0;
+    // Only a level above the outline is an old blocking contour: the outline stays.
+    bool const ancien = CDbPolygone::A_Blocking_Poly(p) && p->Index_Transfo > 0;
+    // The new contour needs a free level above the top; checked before anything moves.
+    KIV_ASSERT(p->Index_Transfo - (ancien ? 1 : 0) < CDbPolygone::Max_Transfo_Poly_Marker_Auto());
+    if (ancien) {
+        p->Sorte_liste_vect_poly[p->Index_Transfo] = 0;
+        p->Eliminer_Dernier_Contour();
+    }
+    bool const surPli = p->Sur_Pli;
+    bool bordLointain = false;
+    bool deplie = false;
+    if (p->Sorte_liste_vect_poly[p->Index_Transfo] == 3) {
+        double const bas = p->Rect_Englobant.Bas;
+        DbGroupeUtility::Deplier_poly(drawing, fabric, layer, this, p, err);
+        if (*err != 0)
+            return;
+        deplie = true;
+        bordLointain = bas > k_Tolerance_Point;
+    }
+    p->Blocking.Sorte = kind;
+    p->Blocking.Uniforme = uniform;
+    p->Blocking.Marge_1 = m1;
+    p->Blocking.Marge_2 = m2;
+    p->Blocking.Marge_3 = m3;
+    p->Blocking.Marge_4 = m4;
+    p->Blocking.Flag_Reserve = false;
+    p->Blocking.Garder_Crans = positiveSide;
+    short const haut = p->Index_Transfo;
+    p->Detruis_Contour(short(haut + 1));
+    CDbVecteursObjectTable* contour = nullptr;
+    Faire_Le_Blocking_Sur_Liste_Vecteurs(p->Blocking, p->Liste_Vect_Contour[haut], err, &contour);
+    auto replier = [&](short* code) {
+        p->Sur_Pli = false;
+        Plie = false;
+        DbGroupeUtility::Plier_poly(drawing, fabric, layer, this, p, bordLointain, code);
+    };
+    if (*err != 0) {
+        Detruire_Liste_De_Vecteurs(&contour);
+        p->Blocking.Sorte = 0;
+        p->Blocking.Uniforme = true;
+        p->Blocking.Marge_1 = 0.0;
+        p->Blocking.Marge_2 = 0.0;
+        p->Blocking.Marge_3 = 0.0;
+        p->Blocking.Marge_4 = 0.0;
+        p->Blocking.Flag_Reserve = false;
+        p->Blocking.Garder_Crans = false;
+        Invalide_GrPolys(drawing, fabric, this, err);
+        // Unfolded above, the piece would stick out beyond the fabric's edge.
+        if (deplie && surPli) {
+            short pli = 0;
+            replier(&pli);
+        }
+        return;
+    }
+    if (contour != nullptr) {
+        p->Index_Transfo = short(haut + 1);
+        p->Liste_Vect_Contour[p->Index_Transfo] = contour;
+        p->Sorte_liste_vect_poly[p->Index_Transfo] = 1;
+    }
+    p->Eval_ID_Poly(drawing, fabric, false, err);
+    if (*err != 0)
+        return;
+    if (surPli)
+        replier(err);
 }
 
 bool CDbTissusObject::Est_InValide_Selection_Blocking(CDbGrPolysObject* group)

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <limits>
 
 using namespace KivSystem;
 using LaybookTest::MarkerFixture;
@@ -306,6 +307,89 @@ TEST_F(GroupFusion, BlockingCheckRefusesWithItsWarning)
         EXPECT_EQ(warnings.isEmpty() ? QString() : warnings.last(),
                   row.warning ? QString::fromUtf8(row.warning) : QString());
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GroupFusion, FailedFusionKeepsNoContourAndNoRecord)
+{
+    double const endless = std::numeric_limits<double>::infinity();
+    for (short kind : {short(0), short(2)}) {
+        SCOPED_TRACE(kind);
+        MarkerFixture f;
+        CDbGrPolysObject* g = squares(f, 5.0);
+        short err = 0;
+        g->Fusion_GrPolys(true, kind, false, 0.0, 0.0, endless, 0.0, &err);
+        EXPECT_NE(err, 0);
+        // Read later as a fusion outline, an empty first contour would be dereferenced.
+        EXPECT_EQ(g->Contours_Fusion, nullptr);
+        EXPECT_FALSE(g->Blocking.Un_Blocking_Existe());
+    }
+}
+
+TEST_F(GroupFusion, BlockingOnePiece)
+{
+    MarkerFixture f;
+    short const style = f.addStyle(QStringLiteral("S"), {{38, "38", {1}}});
+    CDbPieceObject* piece = f.addPiece(1, style, 10.0, 4.0);
+    CDbGrPolysObject* g = f.place(1, 1, piece, 1);
+    CDbPolygone* p = g->Premier_Poly;
+    short err = -1;
+    g->Blocking_GrPolys(&f.drawing(), f.fabric(1), 1, true, 0, true, 1.0, 0.0, 0.0, 0.0, &err);
+    ASSERT_EQ(err, 0);
+    ASSERT_EQ(p->Index_Transfo, 1);
+    EXPECT_EQ(p->Sorte_liste_vect_poly[1], 1);
+    Rect_Reel rect;
+    CDbMarkPointObject centre;
+    Calcul_Rect_Englobant(&rect, &centre, false, p->Liste_Vect_Contour[1]);
+    expectRect(rect, -1.0, 5.0, 11.0, -1.0);
+    EXPECT_TRUE(p->Blocking.Garder_Crans);
+    EXPECT_TRUE(Contour_Fusing_Entoure_GrPolys(g));
+
+    // Blocked again, the old contour is replaced, not stacked.
+    g->Blocking_GrPolys(&f.drawing(), f.fabric(1), 1, false, 0, true, 2.0, 0.0, 0.0, 0.0, &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(p->Index_Transfo, 1);
+    Calcul_Rect_Englobant(&rect, &centre, false, p->Liste_Vect_Contour[1]);
+    expectRect(rect, -2.0, 6.0, 12.0, -2.0);
+
+    // A contour the blocking refuses leaves no blocking and an invalid group.
+    g->Blocking_GrPolys(&f.drawing(), f.fabric(1), 1, true, 0, true, std::numeric_limits<double>::infinity(), 0.0, 0.0,
+                        0.0, &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(p->Index_Transfo, 0);
+    EXPECT_FALSE(CDbPolygone::A_Blocking_Poly(p));
+    EXPECT_FALSE(p->Blocking.Garder_Crans);
+    EXPECT_TRUE(g->Invalide);
+}
+
+TEST_F(GroupFusion, BlockingKeepsTheOutlineAndTheLevels)
+{
+    MarkerFixture f;
+    short const style = f.addStyle(QStringLiteral("S"), {{38, "38", {1}}});
+    CDbPieceObject* piece = f.addPiece(1, style, 10.0, 4.0);
+    CDbGrPolysObject* g = f.place(1, 1, piece, 1);
+    CDbPolygone* p = g->Premier_Poly;
+    // A blocking record over the bare outline: the outline is not a blocking contour.
+    p->Blocking.Marge_1 = 3.0;
+    short err = -1;
+    g->Blocking_GrPolys(&f.drawing(), f.fabric(1), 1, true, 0, true, 1.0, 0.0, 0.0, 0.0, &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(p->Index_Transfo, 1);
+    ASSERT_NE(p->Liste_Vect_Contour[0], nullptr);
+    EXPECT_EQ(p->Liste_Vect_Contour[0]->Get_Nb_Points(), piece->Get_Piece_Grandeur(1)->Contour->Get_Nb_Points());
+
+    // Three levels above the outline leave no room for a fourth.
+    p->Index_Transfo = 3;
+    p->Sorte_liste_vect_poly[3] = 2;
+    p->Blocking.Marge_1 = 0.0;
+    EXPECT_THROW(g->Blocking_GrPolys(&f.drawing(), f.fabric(1), 1, true, 0, true, 1.0, 0.0, 0.0, 0.0, &err),
+                 AssertionError);
+    EXPECT_DOUBLE_EQ(p->Blocking.Marge_1, 0.0);
+    p->Index_Transfo = 1;
+    p->Sorte_liste_vect_poly[3] = 0;
 }
 
 } // namespace
