@@ -15,6 +15,7 @@
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
 #include "Laybook/pattern/points/Listes_Vecteurs.h"
 #include "Laybook/pattern/points/Point_KIV.h"
+#include "tests/Laybook/ChainedLinks.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/PatternFixtures.h"
 #include "tests/Laybook/pattern/pleats/PleatFixture.h"
@@ -348,11 +349,14 @@ TEST(UserNotchCut, PointsCutOutAreDestroyedAndTheFirstPointMoves)
 {
     auto p = notchPiece({{8, 0}, {10, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 0}});
     t_Point_KIV* const P = p->points[1];
+    t_Point_KIV* const coupe = p->points[0];
     prepareV(P, 6);
     t_Gradation const nest = threeSizes();
     EXPECT_TRUE(KivSystem::Construct_V_Ou_U_Notch(p->piece.get(), p->outline, P, false, &nest));
     EXPECT_TRUE(ringAt(p->outline, {{7, 0}, {10, 3}, {13, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 0}}));
     EXPECT_EQ(PatternFixture::ring(p->outline)[1], P);
+    // The last point given back to the pool.
+    EXPECT_EQ(LaybookTest::nextFromPool(), coupe);
 }
 
 TEST(UserNotchCut, PointCutOutButUsedByALinkRefusesTheNotch)
