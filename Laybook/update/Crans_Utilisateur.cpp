@@ -532,12 +532,10 @@ bool Obtenir_Vecteur_Selon_Distance(t_Point2D const& point, t_Point2D const& cot
                                     std::vector<t_Point2D>* chemin, t_Point2D* sortie)
 {
     KIV_ASSERT(sortie != nullptr);
-    t_Point2D const r = point + Noyau_Cran::Quart_De_Tour(direction);
-    t_Point2D const pied = cote.Projection(point, r);
+    t_Point2D const pied = Noyau_Cran::Pied_Du_Cote(point, cote, direction);
     if (Egal_Vecteur(pied, point))
         return false;
-    t_Point2D const depart = point + demi_largeur * (pied - point).Normalise();
-    return Noyau_Cran::Parcourir_Contour(t_Segment(depart, depart + direction), point, cote, contour, chemin, sortie);
+    return Noyau_Cran::Parcourir_Contour(point, pied, direction, demi_largeur, cote, contour, chemin, sortie);
 }
 
 t_Point2D Calculate_Normale_Segment(bool interieure, e_Sens_Horaire_Gabarit sens, t_Point2D const& p1,

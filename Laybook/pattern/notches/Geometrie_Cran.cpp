@@ -115,9 +115,17 @@ bool Moyenne_Des_Normales(bool interieure, e_Sens_Horaire_Gabarit sens, t_Point2
     return true;
 }
 
-bool Parcourir_Contour(t_Segment const& recherche, t_Point2D const& point, t_Point2D const& cote,
-                       std::vector<t_Segment> const& contour, std::vector<t_Point2D>* chemin, t_Point2D* sortie)
+t_Point2D Pied_Du_Cote(t_Point2D const& point, t_Point2D const& cote, t_Point2D const& direction)
 {
+    return cote.Projection(point, point + Quart_De_Tour(direction));
+}
+
+bool Parcourir_Contour(t_Point2D const& point, t_Point2D const& pied, t_Point2D const& direction, double distance,
+                       t_Point2D const& cote, std::vector<t_Segment> const& contour, std::vector<t_Point2D>* chemin,
+                       t_Point2D* sortie)
+{
+    t_Point2D const depart = point + distance * (pied - point).Normalise();
+    t_Segment const recherche(depart, depart + direction);
     std::size_t const n = contour.size();
     std::size_t i = 0;
     bool avant = true;
@@ -228,13 +236,11 @@ bool Obtenir_Vecteur_Selon_Distance(t_Point2D const& point, t_Point2D const& cot
                                     std::vector<t_Point2D>* retires, t_Point2D* sortie)
 {
     KIV_ASSERT(sortie != nullptr);
-    t_Point2D const c = point + Noyau_Cran::Quart_De_Tour(direction);
-    t_Point2D const pied = cote.Projection(point, c);
+    t_Point2D const pied = Noyau_Cran::Pied_Du_Cote(point, cote, direction);
     // Within the point comparison's 0.0001.
     if (pied == point)
         return false;
-    t_Point2D const depart = point + distance * (pied - point).Normalise();
-    return Noyau_Cran::Parcourir_Contour(t_Segment(depart, depart + direction), point, cote, contour, retires, sortie);
+    return Noyau_Cran::Parcourir_Contour(point, pied, direction, distance, cote, contour, retires, sortie);
 }
 
 bool Calculer_Vecteurs_Adjacent_Notch(t_Point2D const& point, t_Point2D const& precedent, t_Point2D const& suivant,

@@ -28,12 +28,18 @@ t_Point2D Normale(bool interieure, e_Sens_Horaire_Gabarit sens, t_Point2D const&
 bool Moyenne_Des_Normales(bool interieure, e_Sens_Horaire_Gabarit sens, t_Point2D const& point,
                           t_Point2D const& precedent, t_Point2D const& suivant, t_Point2D* sortie);
 
-// The walk of a side search along the edges, from the edge (point, cote) forwards or
-// else from (cote, point) backwards, at most once round: the first edge that the
-// search line crosses within it gives the side point. The path, when given, takes
-// the vertex passed at each step.
-bool Parcourir_Contour(t_Segment const& recherche, t_Point2D const& point, t_Point2D const& cote,
-                       std::vector<t_Segment> const& contour, std::vector<t_Point2D>* chemin, t_Point2D* sortie);
+// Where a neighbour of a notch point projects on the line through the point across
+// the notch direction: the side of the notch the neighbour lies on. Each caller tests
+// it against the point with its own tolerance before searching.
+t_Point2D Pied_Du_Cote(t_Point2D const& point, t_Point2D const& cote, t_Point2D const& direction);
+
+// The side search: the line along the direction at the distance from the point on
+// the foot's side, walked along the edges from the edge (point, cote) forwards or else
+// from (cote, point) backwards, at most once round; the first edge it crosses within
+// gives the side point. The path, when given, takes the vertex passed at each step.
+bool Parcourir_Contour(t_Point2D const& point, t_Point2D const& pied, t_Point2D const& direction, double distance,
+                       t_Point2D const& cote, std::vector<t_Segment> const& contour, std::vector<t_Point2D>* chemin,
+                       t_Point2D* sortie);
 
 // Whether the sides a U notch found first may stand: both within the depth of the
 // notch point, and its axis meeting the mouth inside the mouth.
