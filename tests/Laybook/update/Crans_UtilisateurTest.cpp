@@ -18,6 +18,7 @@
 #include "tests/Laybook/ChainedLinks.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/PatternFixtures.h"
+#include "tests/Laybook/pattern/darts/DartQueriesFixture.h"
 #include "tests/Laybook/pattern/pleats/PleatFixture.h"
 
 #include <gtest/gtest.h>
@@ -258,6 +259,24 @@ TEST(UserNotchPiece, TNotchReachesThePointRecordWithTheQuarterTurnRounding)
         << LaybookTest::hexText(bytes);
 }
 
+// Each cut changes the contour, so the walk starts again; the slit is marked on
+// every walk with the same result.
+TEST(UserNotchPiece, EveryNotchOfThePieceIsBuilt)
+{
+    auto p = notchPiece({{0, 0}, {10, 0}, {20, 0}, {20, 10}, {20, 20}, {10, 20}, {0, 20}});
+    markNotch(p->points[1], 3, 2, 0, {0, 1});
+    markNotch(p->points[3], 3, 2, 0, {-1, 0});
+    markNotch(p->points[5], 2, 0, 0);
+    t_Gradation const nest = threeSizes();
+    p->piece->Construct_User_Notch_Sur_Groupe(&nest);
+    EXPECT_TRUE(
+        ringAt(p->outline,
+               {{0, 0}, {9, 0}, {10, 3}, {11, 0}, {20, 0}, {20, 9}, {17, 10}, {20, 11}, {20, 20}, {10, 20}, {0, 20}}));
+    t_Point_KIV const* slit = p->points[5];
+    EXPECT_TRUE(near(t_Point2D(slit->Direction_Notch_X, slit->Direction_Notch_Y), {0, -2}, 1e-6));
+    EXPECT_EQ(slit->Caracteristique, 10);
+}
+
 TEST(UserNotchPiece, OnlyContourPointsOfTypeOneOrTwoAreNotches)
 {
     auto p = square();
@@ -437,8 +456,13 @@ TEST(UserNotchCut, CopyFlagWorksOnACopyTheGroupTakes)
     EXPECT_TRUE(ringAt(p->piece->Premier_Gabarit, {{0, 0}, {9, 0}, {10, 3}, {11, 0}, {20, 0}, {20, 20}, {0, 20}}));
 }
 
-TEST(UserNotchCut, NotchInAPleatIsNotWellPlaced)
+TEST(UserNotchCut, NotchInADartOrAPleatIsNotWellPlaced)
 {
+    LaybookTest::ContourStateDart dart;
+    EXPECT_FALSE(KivSystem::Est_Notch_Bien_Situe(dart.group(), dart.outline, dart.apex));
+    EXPECT_FALSE(KivSystem::Est_Notch_Bien_Situe(dart.group(), dart.outline, dart.ferme));
+    EXPECT_TRUE(KivSystem::Est_Notch_Bien_Situe(dart.group(), dart.outline, dart.ring[1]));
+
     LaybookTest::PleatOutline pleats;
     EXPECT_FALSE(KivSystem::Est_Notch_Bien_Situe(pleats.group(), pleats.g, pleats.v(3)));
     EXPECT_TRUE(KivSystem::Est_Notch_Bien_Situe(pleats.group(), pleats.g, pleats.v(1)));
