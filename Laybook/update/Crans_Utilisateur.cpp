@@ -214,7 +214,7 @@ bool planifierAttache(Gabarit_Objet* gabarit, t_Point_KIV* point, t_Point_KIV* c
         attache->sommet = vers_suivant ? attache->droit->Fin : attache->droit->Debut;
     } else {
         for (Courbe_Objet* courbe : Courbes_En_Ordre(gabarit)) {
-            if (Curve_Include_Point(courbe, cote) && !memesCoordonnees(*courbe->Vecteurs[0], *cote)
+            if (KivSystem::Curve_Include_Point(courbe, cote) && !memesCoordonnees(*courbe->Vecteurs[0], *cote)
                 && !memesCoordonnees(*courbe->Vecteurs[k_Nb_Points_Courbe - 1], *cote)) {
                 attache->courbe = courbe;
                 break;
@@ -316,13 +316,13 @@ bool couperCran(Groupe_Objet* groupe, Gabarit_Objet* gabarit, t_Point_KIV* point
             droits.emplace_back(v, w);
     }
     std::vector<t_Segment> aretes;
-    Avoir_Segment_Contours_Gabarit(gabarit, &aretes);
+    KivSystem::Avoir_Segment_Contours_Gabarit(gabarit, &aretes);
 
     bool const en_u = !Egal_Zero_KIV(point->Inside_Notch.Reel_3);
     t_Point2D a, b, pointe, coin;
     bool const trouve = en_u
-        ? Calculate_U_Notch(*point, *precedent, *suivant, sens, aretes, &a, &b, &pointe, &coin, nullptr)
-        : Calculate_V_Notch(*point, *precedent, *suivant, sens, aretes, &a, &b, &pointe, nullptr);
+        ? KivSystem::Calculate_U_Notch(*point, *precedent, *suivant, sens, aretes, &a, &b, &pointe, &coin, nullptr)
+        : KivSystem::Calculate_V_Notch(*point, *precedent, *suivant, sens, aretes, &a, &b, &pointe, nullptr);
     if (!trouve)
         return false;
 
@@ -354,14 +354,14 @@ bool couperCran(Groupe_Objet* groupe, Gabarit_Objet* gabarit, t_Point_KIV* point
     // The retained curves keep the shape of the recorded ones up to the side points.
     std::vector<std::unique_ptr<CourbeRefaite>> refaites;
     for (std::unique_ptr<MCurve> const& enregistrement : enregistrements) {
-        if (Curve_Include_Point(enregistrement->Courbe, va.get())
-            || Curve_Include_Point(enregistrement->Courbe, vb.get()))
+        if (KivSystem::Curve_Include_Point(enregistrement->Courbe, va.get())
+            || KivSystem::Curve_Include_Point(enregistrement->Courbe, vb.get()))
             refaites.push_back(refaireCourbe(*enregistrement));
     }
     std::size_t pour_a = refaites.size();
     if (cote_a.courbe != nullptr) {
         for (std::size_t i = 0; i < refaites.size() && pour_a == refaites.size(); ++i) {
-            if (Curve_Include_Point(refaites[i]->courbe, va.get()))
+            if (KivSystem::Curve_Include_Point(refaites[i]->courbe, va.get()))
                 pour_a = i;
         }
         if (pour_a < refaites.size())
@@ -376,7 +376,7 @@ bool couperCran(Groupe_Objet* groupe, Gabarit_Objet* gabarit, t_Point_KIV* point
     // From here on nothing refuses.
     t_Point_KIV* const A = va.release();
     t_Point_KIV* const B = vb.release();
-    Ajouter_Vecteurs_Adjacents_A_Gabarit(gabarit, point, A, B, nullptr, nullptr);
+    KivSystem::Ajouter_Vecteurs_Adjacents_A_Gabarit(gabarit, point, A, B, nullptr, nullptr);
     if (en_u)
         G_Ajouter_Un_Vecteur_Contour_Apres(gabarit, vu.release(), point, groupe);
     *point = pointe;
@@ -629,14 +629,15 @@ bool Construct_V_Ou_U_Notch(Groupe_Objet* groupe, Gabarit_Objet* gabarit, t_Poin
         enregistrements.push_back(std::make_unique<MCurve>(courbe));
 
     if (!copie)
-        return Est_Notch_Bien_Situe(groupe, gabarit, point) && couperCran(groupe, gabarit, point, enregistrements, nid);
+        return KivSystem::Est_Notch_Bien_Situe(groupe, gabarit, point)
+            && couperCran(groupe, gabarit, point, enregistrements, nid);
 
     Groupe_Objet* brut = nullptr;
     Gabarit_Objet* gabarit_copie = nullptr;
     t_Point_KIV* point_copie = nullptr;
-    Effectuer_Copie_Groupe_Gabarit_Vecteur(groupe, gabarit, point, &brut, &gabarit_copie, &point_copie);
+    KivSystem::Effectuer_Copie_Groupe_Gabarit_Vecteur(groupe, gabarit, point, &brut, &gabarit_copie, &point_copie);
     std::unique_ptr<Groupe_Objet> groupe_copie(brut);
-    bool fait = Est_Notch_Bien_Situe(groupe_copie.get(), gabarit_copie, point_copie)
+    bool fait = KivSystem::Est_Notch_Bien_Situe(groupe_copie.get(), gabarit_copie, point_copie)
         && couperCran(groupe_copie.get(), gabarit_copie, point_copie, enregistrements, nid);
     if (fait) {
         short code = 0;

@@ -76,7 +76,8 @@ void Calculer_Orientation_Cran(e_Sens_Horaire_Gabarit sens, t_Point_Caract* poin
 // its outline is still a polygon. False, with nothing changed, when the point lies
 // in a link, contour dart or pleat, when the geometry fails, or when a point the
 // notch would cut out is used by a link, seam, dart, pleat, shirring, the mirror's
-// axis or another curve. AssertionError for a null group, outline, point or nest.
+// axis or another curve. AssertionError for a null group, outline or point, and
+// for a null nest when a curve has to be shortened.
 bool Construct_V_Ou_U_Notch(Groupe_Objet* groupe, Gabarit_Objet* gabarit, t_Point_KIV* point, bool copie,
                             t_Gradation const* nid);
 
