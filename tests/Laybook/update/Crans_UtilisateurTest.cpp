@@ -15,11 +15,13 @@
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
 #include "Laybook/pattern/points/Listes_Vecteurs.h"
 #include "Laybook/pattern/points/Point_KIV.h"
+#include "Laybook/pattern/seams/Couture.h"
 #include "tests/Laybook/ChainedLinks.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/PatternFixtures.h"
 #include "tests/Laybook/pattern/darts/DartQueriesFixture.h"
 #include "tests/Laybook/pattern/pleats/PleatFixture.h"
+#include "tests/Laybook/pattern/seams/SeamFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -277,6 +279,25 @@ TEST(UserNotchPiece, EveryNotchOfThePieceIsBuilt)
     EXPECT_EQ(slit->Caracteristique, 10);
 }
 
+// The notch lies inside a seam's stretch of contour; the group's rebuild runs the
+// seam through its recalculation on the new contour.
+TEST(UserNotchPiece, NotchInsideASeamIsCutAndTheSeamRebuilt)
+{
+    SeamTest::ScopedCreator creator(&g_Createur_Coutures_Std);
+    auto p = square();
+    t_Point_KIV* const P = p->points[1];
+    t_Couture* couture = new t_Couture_Std(p->points[0], p->points[2]);
+    COU_Ajouter_Couture_Fin(p->outline, couture);
+    markNotch(P, 3, 2, 0);
+    t_Gradation const nest = threeSizes();
+    p->piece->Construct_User_Notch_Sur_Groupe(&nest);
+
+    EXPECT_TRUE(ringAt(p->outline, {{0, 0}, {9, 0}, {10, 3}, {11, 0}, {20, 0}, {20, 20}, {0, 20}}));
+    ASSERT_EQ(p->outline->Premiere_Couture, couture);
+    EXPECT_EQ(couture->Vecteur_Frontiere_1, p->points[0]);
+    EXPECT_EQ(couture->Vecteur_Frontiere_2, p->points[2]);
+}
+
 TEST(UserNotchPiece, OnlyContourPointsOfTypeOneOrTwoAreNotches)
 {
     auto p = square();
@@ -378,16 +399,26 @@ TEST(UserNotchCut, PointsCutOutAreDestroyedAndTheFirstPointMoves)
     EXPECT_EQ(LaybookTest::nextFromPool(), coupe);
 }
 
-TEST(UserNotchCut, PointCutOutButUsedByALinkRefusesTheNotch)
+// A point the notch would cut out that a link or a seam still names would leave
+// them pointing at a destroyed point: the notch is refused before anything changes.
+TEST(UserNotchCut, PointCutOutButNamedElsewhereRefusesTheNotch)
 {
-    auto p = notchPiece({{0, 0}, {8, 0}, {10, 0}, {20, 0}, {20, 20}, {0, 20}});
-    t_Point_KIV* const P = p->points[2];
-    prepareV(P, 6);
-    Lien_Objet* lien = nullptr;
-    Ajout_Du_Lien(p->piece.get(), p->points[1], p->points[4], &lien);
-    t_Gradation const nest = threeSizes();
-    EXPECT_FALSE(KivSystem::Construct_V_Ou_U_Notch(p->piece.get(), p->outline, P, false, &nest));
-    EXPECT_TRUE(ringAt(p->outline, {{0, 0}, {8, 0}, {10, 0}, {20, 0}, {20, 20}, {0, 20}}));
+    for (bool by_seam : {false, true}) {
+        SCOPED_TRACE(by_seam ? "seam" : "link");
+        auto p = notchPiece({{0, 0}, {8, 0}, {10, 0}, {20, 0}, {20, 20}, {0, 20}});
+        t_Point_KIV* const P = p->points[2];
+        prepareV(P, 6);
+        SeamTest::ScopedCreator creator(&g_Createur_Coutures_Std);
+        if (by_seam) {
+            COU_Ajouter_Couture_Fin(p->outline, new t_Couture_Std(p->points[0], p->points[1]));
+        } else {
+            Lien_Objet* lien = nullptr;
+            Ajout_Du_Lien(p->piece.get(), p->points[1], p->points[4], &lien);
+        }
+        t_Gradation const nest = threeSizes();
+        EXPECT_FALSE(KivSystem::Construct_V_Ou_U_Notch(p->piece.get(), p->outline, P, false, &nest));
+        EXPECT_TRUE(ringAt(p->outline, {{0, 0}, {8, 0}, {10, 0}, {20, 0}, {20, 20}, {0, 20}}));
+    }
 }
 
 TEST(UserNotchCut, CurveOnOneSideEndsAtTheSidePointAndKeepsItsShape)
