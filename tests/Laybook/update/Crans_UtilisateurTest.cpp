@@ -459,6 +459,44 @@ TEST(UserNotchCut, CurveOnOneSideEndsAtTheSidePointAndKeepsItsShape)
     EXPECT_TRUE(near(*courbe->Vecteurs[1], attendu));
 }
 
+// Curves on both sides: A shortens the curve before P, B the one after it, each from
+// the rebuilt copy of its own recorded curve.
+TEST(UserNotchCut, CurvesOnBothSidesAreShortenedEachFromItsOwnRecord)
+{
+    LaybookTest::WorkCurve work;
+    auto p = notchPiece({{0, 0}, {5, 3}, {10, 0}, {15, 3}, {20, 0}, {20, 20}, {0, 20}});
+    t_Point_KIV* const P = p->points[2];
+    t_Point_KIV* controle_1 = p->points[1];
+    t_Point_KIV* controle_2 = p->points[3];
+    Courbe_Objet* avant = nullptr;
+    Courbe_Objet* apres = nullptr;
+    Genere_Courbe_Entre(p->piece.get(), p->outline, p->points[0], P, &controle_1, &avant);
+    Genere_Courbe_Entre(p->piece.get(), p->outline, P, p->points[4], &controle_2, &apres);
+    Calcule_Courbe(avant);
+    Calcule_Courbe(apres);
+    prepareV(P, 2);
+    t_Gradation const nest = threeSizes();
+
+    ASSERT_TRUE(KivSystem::Construct_V_Ou_U_Notch(p->piece.get(), p->outline, P, false, &nest));
+
+    ASSERT_TRUE(PatternFixture::ringIsConsistent(p->outline));
+    EXPECT_EQ(PatternFixture::ring(p->outline).size(), 23u);
+    double const y = 0.9 * 48.0 / 81;
+    EXPECT_TRUE(near(*P, {10, y + 3}));
+    t_Point_KIV* const A = P->Vecteur_Precedent;
+    t_Point_KIV* const B = P->Vecteur_Suivant;
+    EXPECT_TRUE(near(*A, {9, y}));
+    EXPECT_TRUE(near(*B, {11, y}));
+    EXPECT_EQ(avant->Vecteurs[0], p->points[0]);
+    EXPECT_EQ(avant->Vecteurs[9], A);
+    EXPECT_EQ(A->Vecteur_Precedent, avant->Vecteurs[8]);
+    EXPECT_TRUE(near(*avant->Vecteur_Ctl, {4.5, 2.7}));
+    EXPECT_EQ(apres->Vecteurs[0], B);
+    EXPECT_EQ(apres->Vecteurs[9], p->points[4]);
+    EXPECT_EQ(B->Vecteur_Suivant, apres->Vecteurs[1]);
+    EXPECT_TRUE(near(*apres->Vecteur_Ctl, {15.5, 2.7}));
+}
+
 TEST(UserNotchCut, NullArgumentsAreRefused)
 {
     auto p = square();
