@@ -421,42 +421,51 @@ TEST(UserNotchCut, PointCutOutButNamedElsewhereRefusesTheNotch)
     }
 }
 
+// The curve after P runs with the contour (its first point is P) or against it (its
+// points numbered from the far end); either way it ends at B with its shape kept.
 TEST(UserNotchCut, CurveOnOneSideEndsAtTheSidePointAndKeepsItsShape)
 {
-    LaybookTest::WorkCurve work;
-    auto p = notchPiece({{0, 0}, {10, 0}, {15, 3}, {20, 0}, {20, 20}, {0, 20}});
-    t_Point_KIV* controle = p->points[2];
-    t_Point_KIV* const P = p->points[1];
-    t_Point_KIV* const E = p->points[3];
-    Courbe_Objet* courbe = nullptr;
-    Genere_Courbe_Entre(p->piece.get(), p->outline, P, E, &controle, &courbe);
-    Calcule_Courbe(courbe);
-    CDbID const ancien = courbe->Get_Num_ID();
-    prepareV(P, 2);
-    t_Gradation const nest = threeSizes();
+    for (bool contre : {false, true}) {
+        SCOPED_TRACE(contre ? "against the contour" : "with the contour");
+        LaybookTest::WorkCurve work;
+        auto p = notchPiece({{0, 0}, {10, 0}, {15, 3}, {20, 0}, {20, 20}, {0, 20}});
+        t_Point_KIV* controle = p->points[2];
+        t_Point_KIV* const P = p->points[1];
+        t_Point_KIV* const E = p->points[3];
+        Courbe_Objet* courbe = nullptr;
+        Genere_Courbe_Entre(p->piece.get(), p->outline, P, E, &controle, &courbe);
+        Calcule_Courbe(courbe);
+        if (contre)
+            courbe->Inverser();
+        CDbID const ancien = courbe->Get_Num_ID();
+        prepareV(P, 2);
+        t_Gradation const nest = threeSizes();
 
-    ASSERT_TRUE(KivSystem::Construct_V_Ou_U_Notch(p->piece.get(), p->outline, P, false, &nest));
+        ASSERT_TRUE(KivSystem::Construct_V_Ou_U_Notch(p->piece.get(), p->outline, P, false, &nest));
 
-    // The straight side: A follows (0, 0). The curved side: the side line x = 11 meets
-    // the first chord a tenth of the way along the curve.
-    std::vector<t_Point_KIV*> const ring = PatternFixture::ring(p->outline);
-    ASSERT_TRUE(PatternFixture::ringIsConsistent(p->outline));
-    ASSERT_EQ(ring.size(), 15u);
-    EXPECT_TRUE(near(*ring[1], {9, 0}));
-    EXPECT_EQ(ring[2], P);
-    t_Point_KIV* const B = ring[3];
-    EXPECT_TRUE(near(*B, {11, 0.9 * 48.0 / 81}));
-    ASSERT_EQ(G_Premiere_Courbe(p->outline), courbe);
-    EXPECT_EQ(courbe->Vecteurs[0], B);
-    EXPECT_EQ(courbe->Vecteurs[9], E);
-    EXPECT_EQ(B->Vecteur_Suivant, courbe->Vecteurs[1]);
-    EXPECT_TRUE(near(*courbe->Vecteur_Ctl, {15.5, 2.7}));
-    EXPECT_NE(courbe->Get_Num_ID(), ancien);
-    // Inner points recomputed on the shortened curve.
-    double const t = 1.0 / 9;
-    t_Point2D const attendu
-        = (1 - t) * (1 - t) * t_Point2D(*B) + 2 * t * (1 - t) * t_Point2D(15.5, 2.7) + t * t * t_Point2D(20, 0);
-    EXPECT_TRUE(near(*courbe->Vecteurs[1], attendu));
+        // The straight side: A follows (0, 0). The curved side: the side line x = 11
+        // meets the chord next to P a tenth of the way along the curve.
+        std::vector<t_Point_KIV*> const ring = PatternFixture::ring(p->outline);
+        ASSERT_TRUE(PatternFixture::ringIsConsistent(p->outline));
+        ASSERT_EQ(ring.size(), 15u);
+        EXPECT_TRUE(near(*ring[1], {9, 0}));
+        EXPECT_EQ(ring[2], P);
+        t_Point_KIV* const B = ring[3];
+        EXPECT_TRUE(near(*B, {11, 0.9 * 48.0 / 81}));
+        ASSERT_EQ(G_Premiere_Courbe(p->outline), courbe);
+        int const bout_b = contre ? 9 : 0;
+        int const voisin_b = contre ? 8 : 1;
+        EXPECT_EQ(courbe->Vecteurs[bout_b], B);
+        EXPECT_EQ(courbe->Vecteurs[9 - bout_b], E);
+        EXPECT_EQ(B->Vecteur_Suivant, courbe->Vecteurs[voisin_b]);
+        EXPECT_TRUE(near(*courbe->Vecteur_Ctl, {15.5, 2.7}));
+        EXPECT_NE(courbe->Get_Num_ID(), ancien);
+        // Inner points recomputed on the shortened curve.
+        double const t = 1.0 / 9;
+        t_Point2D const attendu
+            = (1 - t) * (1 - t) * t_Point2D(*B) + 2 * t * (1 - t) * t_Point2D(15.5, 2.7) + t * t * t_Point2D(20, 0);
+        EXPECT_TRUE(near(*courbe->Vecteurs[voisin_b], attendu));
+    }
 }
 
 // Curves on both sides: A shortens the curve before P, B the one after it, each from
