@@ -219,6 +219,8 @@ void CMarkerDirectWriter::writePieceComplement(t_Gradation* grading, CDbPieceObj
             // Readers of the first size always find a contour here, even one the
             // pattern gives.
             index->index(kIndexContour, bodyPosition(Flux));
+            if (piece->Premier_Gabarit == nullptr)
+                KIV_FAIL("Unexpected error:cannot write this piece complement.");
             short err = 0;
             CDbVecteursObjectTable* computed
                 = Contour_Piece_Grandeur_Du_Gabarit(piece->Premier_Gabarit, grading, 1, &err);
