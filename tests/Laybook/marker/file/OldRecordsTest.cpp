@@ -37,14 +37,6 @@ using LaybookTest::recordBytes;
 
 namespace {
 
-// The nest of the 240 example: "N", 36 to 44 by 2 around 40, named XS to XL.
-char const kNest240[] = "0002 01 4E 0005 0000 0000 0002 0002 0000 0000 0000 0028 0000 0000 0000 0002 0002 0000"
-                        " 0000 0000 0000 0000 0000 0005 0003 02 5853 0002 01 53 0002 01 4D 0002 01 4C 0003 02 584C";
-// A style of 120 cut from one fabric on one layer: "P", sizes 36, 38, 40 named S, M, L.
-char const kStyle120[] = "0003 0002 01 50 0024 0001 0002 01 53 0026 0002 0002 01 4D 0028 0001 0002 01 4C";
-// A pattern link of 396: "p.pat", modified at 7, linked.
-char const kLink396[] = "0000 00000000 0006 05 702E706174 00000007 0001";
-
 class OldRecords : public ::testing::Test
 {
 protected:
@@ -165,7 +157,7 @@ QByteArray style5000(t_Gradation const& nest, std::vector<short> const& fabrics,
 TEST_F(OldRecords, ParametricNestOf240GivesItsSizesAroundTheBase)
 {
     qint64 consumed = 0;
-    QByteArray const bytes = fromHexText(kNest240);
+    QByteArray const bytes = fromHexText(MarkerFileTest::kNest240);
     std::unique_ptr<t_Gradation> nest = readNest(bytes, 240, &consumed);
     EXPECT_EQ(describe(*nest), "36/2/XS 38/2/S 40/3/M 42/4/L 44/4/XL base 3 desizing 0");
     EXPECT_EQ(nest->Nom, QStringLiteral("N"));
@@ -334,7 +326,7 @@ TEST_F(OldRecords, HostileNestsAreRefused)
 TEST_F(OldRecords, StyleOf120GetsAGeneratedNest)
 {
     qint64 consumed = 0;
-    QByteArray const bytes = fromHexText(kStyle120);
+    QByteArray const bytes = fromHexText(MarkerFileTest::kStyle120);
     std::unique_ptr<CDbStyleObject> style = readStyle(bytes, 1, 1, 120, &consumed);
     ASSERT_NE(style, nullptr);
     EXPECT_EQ(consumed, bytes.size());
@@ -347,7 +339,7 @@ TEST_F(OldRecords, StyleOf120GetsAGeneratedNest)
 
 TEST_F(OldRecords, StyleBelow200CopiesItsListToEveryFabric)
 {
-    std::unique_ptr<CDbStyleObject> style = readStyle(fromHexText(kStyle120), 3, 1, 150);
+    std::unique_ptr<CDbStyleObject> style = readStyle(fromHexText(MarkerFileTest::kStyle120), 3, 1, 150);
     ASSERT_NE(style, nullptr);
     ASSERT_EQ(style->Get_Nb_LGL(), 3);
     EXPECT_EQ(describeList(*style, 0, 1), "36:1:S 38:2:M 40:1:L @1");
@@ -364,7 +356,7 @@ TEST_F(OldRecords, PatternLinkBeforeItsRecordForm)
         bool linked;
     };
     Row const rows[] = {
-        {396, fromHexText(kLink396), true},
+        {396, fromHexText(MarkerFileTest::kLink396), true},
         {402, fromHexText("0000 00000000 0006 05 702E706174 00000007 0000"), false},
         {390, fromHexText("0000 00000000 0006 05 702E706174 00000007"), false},
     };
@@ -415,7 +407,7 @@ TEST_F(OldRecords, CutAndHostileStylesLeaveNoStyle)
         short layers;
     };
     Record const records[] = {
-        {120, fromHexText(kStyle120), 1, 1},
+        {120, fromHexText(MarkerFileTest::kStyle120), 1, 1},
         {5000, current, 2, 2},
     };
     for (Record const& record : records) {
@@ -474,7 +466,7 @@ TEST_F(OldRecords, ReaderBuildsTheStyleTableFromOldAndCurrentRecords)
         short layers;
     };
     Row const rows[] = {
-        {120, fromHexText(kStyle120) + fromHexText(kStyle120), 1},
+        {120, fromHexText(MarkerFileTest::kStyle120) + fromHexText(MarkerFileTest::kStyle120), 1},
         {5000,
          style5000(LaybookTest::nestOfBreaks({3, 4}, 1, 38), {1})
              + style5000(LaybookTest::nestOfBreaks({3, 4}, 1, 38), {1}, true),

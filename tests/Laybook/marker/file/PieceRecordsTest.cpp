@@ -50,8 +50,6 @@ char const kBlockingHalf[] = "0000 0001 3F000000 00000000 00000000 00000000 0000
 char const kCutDownSize[] = "0026 0028 0000 0001 0000 0002 0000 00000000 00000000 41200000 41A00000 43160000";
 // A real size 36 without contour, one layer 2/2, rectangle -1, -2, 8, 18, area 200.
 char const kRealSizeWithoutContour[] = "0024 0002 0002 BF800000 C0000000 41000000 41900000 43480000 0000";
-// The version-300 blocking: kind 1, not uniform, margins 1 to 4.
-char const kBlocking300[] = "0001 0000 3F800000 40000000 40400000 40800000";
 
 struct Written
 {
@@ -315,70 +313,13 @@ TEST_F(PieceRecords, WholePiecesComeBackByteForByte)
     }
 }
 
-// The layout before the pattern group, as files of each version hold it: one real size
-// with a square contour, no internal point, link or text.
-struct OldLayout
-{
-    short version;
-    QByteArray area = fromHexText("43480000");
-};
-
-QByteArray oldPieceBytes(OldLayout const& layout)
-{
-    short const v = layout.version;
-    QByteArray const bytes = recordBytes([&](QDataStream& s) {
-        s << qint16(1);
-        if (v >= 350)
-            s << qint16(1);
-        for (char const* text : {"F0", "Name", "Desc", "F3"})
-            writeString(s, v, QString::fromLatin1(text));
-        if (v > 194)
-            writeString(s, v, QStringLiteral("Cmp"));
-        writeString(s, v, QStringLiteral("Cotton"));
-        s << qint16(2) << qint16(0);
-        if (v > 169) {
-            s << qint16(180) << qint16(1) << qint16(0) << qint16(1) << qint16(0) << qint16(1);
-            if (v > 269)
-                s << qint16(0);
-        }
-        if (v > 269 && v <= 350)
-            s.writeRawData(fromHexText(kBlocking300).constData(), 20);
-        if (v > 350) {
-            s << qint16(3) << qint16(0) << 1.0f << 2.0f << 3.0f << 4.0f << qint16(1) << qint16(0) << qint16(7)
-              << qint16(1) << qint16(2);
-            s << qint16(0);
-        }
-        if (v > 269)
-            s << qint16(0);
-        s << qint16(36) << qint16(3) << qint16(4);
-        s << 0.0f << 0.0f << 20.0f << 10.0f;
-        s.writeRawData(layout.area.constData(), int(layout.area.size()));
-        // The contour: plain points (type 1, no characteristic, no flag, from 310 a match
-        // state, up to 179 a notch direction), closed on the first.
-        double const corners[5][2] = {{0, 0}, {10, 0}, {10, 20}, {0, 20}, {0, 0}};
-        s << qint16(5);
-        for (auto const& corner : corners) {
-            s << qint16(1) << qint16(0) << qint16(0);
-            if (v > 309)
-                s << qint16(0);
-            s << float(corner[0]) << float(corner[1]);
-            if (v <= 179)
-                s << 0.0f << 1.0f;
-        }
-        s << qint16(0) << qint16(0);
-        if (v > 269)
-            s << qint16(0);
-    });
-    return bytes;
-}
-
 TEST_F(PieceRecords, OlderLayoutsAtEachVersionWhereTheyChange)
 {
     MarkerFixture fixture;
     fixture.addStyle(QStringLiteral("S"), {{36, "S", {1}}});
     for (short version : {169, 170, 194, 195, 269, 270, 300, 349, 350, 351, 389}) {
         SCOPED_TRACE(version);
-        QByteArray const bytes = oldPieceBytes({version});
+        QByteArray const bytes = MarkerFileTest::oldPieceRecord(version);
         PieceReader reader(fixture.drawing(), bytes, version);
         PiecePtr piece = reader.read(1, 1, 1);
         EXPECT_EQ(reader.position(), bytes.size());
@@ -432,7 +373,7 @@ TEST_F(PieceRecords, CutFlippedAndHostileRecords)
         QByteArray bytes;
         short sizes, real, layers;
     };
-    Record const records[] = {{5000, current, 2, 1, 2}, {300, oldPieceBytes({300}), 1, 1, 1}};
+    Record const records[] = {{5000, current, 2, 1, 2}, {300, MarkerFileTest::oldPieceRecord(300), 1, 1, 1}};
     for (Record const& record : records) {
         SCOPED_TRACE(record.version);
         for (int cut = 0; cut < record.bytes.size(); ++cut) {
@@ -459,7 +400,7 @@ TEST_F(PieceRecords, CutFlippedAndHostileRecords)
     }
 
     {
-        PieceReader reader(fixture.drawing(), oldPieceBytes({300, fromHexText("7FC00000")}), 300);
+        PieceReader reader(fixture.drawing(), MarkerFileTest::oldPieceRecord(300, fromHexText("7FC00000")), 300);
         EXPECT_THROW(reader.read(1, 1, 1), t_Exception_IO_Semantique);
     }
 
