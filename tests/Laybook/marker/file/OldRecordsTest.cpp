@@ -337,6 +337,60 @@ TEST_F(OldRecords, StyleOf120GetsAGeneratedNest)
     EXPECT_EQ(describe(*style->Get_Grading_Style()), "36/2/S 38/3/M 40/4/L base 2 desizing 0");
 }
 
+// The nest generated for records before 390 stands on the middle size, halves rounded up.
+TEST_F(OldRecords, GeneratedNestStandsOnTheMiddleSize)
+{
+    struct Row
+    {
+        short sizes;
+        char const* expected;
+    };
+    Row const rows[] = {
+        {5, "30/2/ 31/2/ 32/3/ 33/4/ 34/4/ base 3 desizing 0"},
+        {4, "30/2/ 31/3/ 32/4/ 33/4/ base 2 desizing 0"},
+        {1, "30/3/ base 1 desizing 0"},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.sizes);
+        QByteArray const bytes = recordBytes([&](QDataStream& s) {
+            s << qint16(1) << row.sizes;
+            writeString(s, 250, QStringLiteral("P"));
+            s << qint16(1);
+            for (short i = 0; i < row.sizes; ++i) {
+                s << qint16(30 + i) << qint16(1);
+                writeString(s, 250, QString());
+            }
+        });
+        std::unique_ptr<CDbStyleObject> style = readStyle(bytes, 1, 1, 250);
+        ASSERT_NE(style, nullptr);
+        EXPECT_EQ(describe(*style->Get_Grading_Style()), row.expected);
+    }
+}
+
+// From 390 the record holds its nest and pattern link; from 396 the pattern file version.
+TEST_F(OldRecords, StyleOf396WithItsNestAndLink)
+{
+    t_Gradation const nest = LaybookTest::nestOfBreaks({2, 3}, 2, 36);
+    QByteArray const bytes = recordBytes([&](QDataStream& s) {
+                                 nest.write(s, 396);
+                                 s << qint16(1) << qint16(1);
+                                 writeString(s, 396, QStringLiteral("P"));
+                                 s << qint16(1);
+                             })
+        + fromHexText(MarkerFileTest::kLink396) + fromHexText("0190 0001 0024 0005")
+        + recordBytes([](QDataStream& s) { writeString(s, 396, QStringLiteral("S")); });
+    qint64 consumed = 0;
+    std::unique_ptr<CDbStyleObject> style = readStyle(bytes, 1, 1, 396, &consumed);
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(consumed, bytes.size());
+    EXPECT_EQ(style->Get_Style_Name(), QStringLiteral("P"));
+    EXPECT_TRUE(style->Bloc_Fusion);
+    EXPECT_TRUE(style->Est_Linked());
+    EXPECT_EQ(style->Version_Patron, 400);
+    EXPECT_EQ(describeList(*style, 0, 1), "36:5:S @1");
+    EXPECT_EQ(describe(*style->Get_Grading_Style()), "36/2/ 37/3/ base 2 desizing 0");
+}
+
 TEST_F(OldRecords, StyleBelow200CopiesItsListToEveryFabric)
 {
     std::unique_ptr<CDbStyleObject> style = readStyle(fromHexText(MarkerFileTest::kStyle120), 3, 1, 150);
