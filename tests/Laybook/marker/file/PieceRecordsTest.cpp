@@ -249,10 +249,11 @@ TEST_F(PieceRecords, WriterRefusals)
 }
 
 // A piece with every part a record can hold, written, read into a new piece and
-// written again, byte for byte, in both versions the writer knows.
+// written again, byte for byte: in both versions the writer knows, and on either side
+// of the group sections.
 TEST_F(PieceRecords, WholePiecesComeBackByteForByte)
 {
-    for (short version : {short(5000), short(4800)}) {
+    for (short version : {short(5000), short(4800), short(4591), short(4590)}) {
         SCOPED_TRACE(version);
         MarkerFixture fixture({true, true});
         short const style
