@@ -114,4 +114,20 @@ inline QByteArray oldPieceRecord(short v, QByteArray const& area = LaybookTest::
     });
 }
 
+// A style record of 396 on one fabric and one layer: a nest of sizes 36 and 37 (breaks 2
+// and 3, base 2), name "P", a block style, the 396 link, pattern version 400, and size 36
+// named "S" ordered 5 times.
+inline QByteArray style396Record()
+{
+    t_Gradation const nest = LaybookTest::nestOfBreaks({2, 3}, 2, 36);
+    return LaybookTest::recordBytes([&](QDataStream& s) {
+               nest.write(s, 396);
+               s << qint16(1) << qint16(1);
+               KivSystem::writeString(s, 396, QStringLiteral("P"));
+               s << qint16(1);
+           })
+        + LaybookTest::fromHexText(kLink396) + LaybookTest::fromHexText("0190 0001 0024 0005")
+        + LaybookTest::recordBytes([](QDataStream& s) { KivSystem::writeString(s, 396, QStringLiteral("S")); });
+}
+
 } // namespace MarkerFileTest

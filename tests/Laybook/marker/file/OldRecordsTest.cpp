@@ -370,15 +370,7 @@ TEST_F(OldRecords, GeneratedNestStandsOnTheMiddleSize)
 // From 390 the record holds its nest and pattern link; from 396 the pattern file version.
 TEST_F(OldRecords, StyleOf396WithItsNestAndLink)
 {
-    t_Gradation const nest = LaybookTest::nestOfBreaks({2, 3}, 2, 36);
-    QByteArray const bytes = recordBytes([&](QDataStream& s) {
-                                 nest.write(s, 396);
-                                 s << qint16(1) << qint16(1);
-                                 writeString(s, 396, QStringLiteral("P"));
-                                 s << qint16(1);
-                             })
-        + fromHexText(MarkerFileTest::kLink396) + fromHexText("0190 0001 0024 0005")
-        + recordBytes([](QDataStream& s) { writeString(s, 396, QStringLiteral("S")); });
+    QByteArray const bytes = MarkerFileTest::style396Record();
     qint64 consumed = 0;
     std::unique_ptr<CDbStyleObject> style = readStyle(bytes, 1, 1, 396, &consumed);
     ASSERT_NE(style, nullptr);
