@@ -511,4 +511,16 @@ inline void orientations(MarkerFixture& m, short fabricNumber, short style, shor
     sizeRecord->Layers[layerNumber - 1]->Valeurs = QVector<short>(values.begin(), values.end());
 }
 
+// Split parts and cut-downs: a second part laid over a placed polygon, made as a
+// placement of the piece's size would be; the polygon owns it.
+inline KivSystem::CDbPolygone* attachSecondPart(MarkerFixture& m, short fabricNumber, KivSystem::CDbPolygone* owner,
+                                                KivSystem::CDbPieceObject* piece, short sizeIndex,
+                                                Placement const& at = {})
+{
+    std::unique_ptr<KivSystem::CDbPolygone> second = m.polygonOf(fabricNumber, Chosen{piece, sizeIndex, at});
+    delete owner->Poly_Cut_Down;
+    owner->Poly_Cut_Down = second.release();
+    return owner->Poly_Cut_Down;
+}
+
 } // namespace LaybookTest
