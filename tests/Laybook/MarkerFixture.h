@@ -6,11 +6,13 @@
 // everything they make belongs to the drawing and dies with it, so a test that ends
 // cleanly under the leak checker has checked the destruction too.
 
+#include "Laybook/editing/LiensPieces.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerObject.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
+#include "Laybook/marker/fabrics/TissuStylesObjectTable.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/links/LienObject.h"
@@ -21,6 +23,7 @@
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "Laybook/marker/styles/DisplayGrandeurObject.h"
 #include "Laybook/marker/styles/LayerGrandeursObjectTable.h"
 #include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/marker/text/TextObject.h"
@@ -31,6 +34,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
@@ -76,6 +80,19 @@ struct Placement
     bool selected = false;
     // 1 the marker area, 2 the stand-by area.
     short section = 1;
+    // The bundle's letter (65 for A) and the occurrence within the bundle.
+    short bundle = 0;
+    short bundleTable = 0;
+    short cutRank = 0;
+};
+
+// One polygon of a group of several: the piece, its size index and how it lies (the
+// placement's selected flag is the group's and is read from the first polygon only).
+struct Chosen
+{
+    KivSystem::CDbPieceObject* piece = nullptr;
+    short sizeIndex = 1;
+    Placement at;
 };
 
 class MarkerFixture
@@ -200,6 +217,98 @@ public:
     KivSystem::CDbGrPolysObject* place(short fabricNumber, short layerNumber, KivSystem::CDbPieceObject* piece,
                                        short sizeIndex, Placement const& at = {})
     {
+        return placeGroup(fabricNumber, layerNumber, {Chosen{piece, sizeIndex, at}});
+    }
+
+    // A group of the chosen polygons in the order given, its area their sum; hung at the
+    // end of the layer's placed chain. With cutView, a group naming the same polygons
+    // is also hung at the end of the layer's cut-view chain, and that one is answered.
+    KivSystem::CDbGrPolysObject* placeGroup(short fabricNumber, short layerNumber, std::initializer_list<Chosen> chosen,
+                                            bool cutView = false)
+    {
+        if (chosen.size() == 0)
+            throw std::runtime_error("fixture: a group needs a polygon");
+        std::unique_ptr<KivSystem::CDbGrPolysObject> group(new KivSystem::CDbGrPolysObject());
+        std::vector<Chosen> const order(chosen);
+        short err = 0;
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            std::unique_ptr<KivSystem::CDbPolygone> polygon = polygonOf(fabricNumber, *it);
+            group->Inserer_Polygone_Dans_Groupe(polygon.get(), &err);
+            if (err != 0)
+                throw std::runtime_error("fixture: polygon not grouped");
+            group->Aire += polygon.release()->Aire;
+        }
+        group->Set_Selection(order.front().at.selected);
+        group->Calcul_Rect_Englobant_Groupe();
+        KivSystem::CDbLayerTissuObject* target = layer(fabricNumber, layerNumber);
+        append(target->Groupes_Places, group.get());
+        KivSystem::CDbGrPolysObject* placed = group.release();
+        if (!cutView)
+            return placed;
+        auto* view = new KivSystem::CDbGrPolysObject();
+        view->Premier_Poly = placed->Premier_Poly;
+        view->Set_Selection(placed->Get_Selection());
+        append(target->Groupes_Cut_View, view);
+        return view;
+    }
+
+    // A cut-down pair appended to the layer's list, made when the layer has none.
+    void cutDownPair(short fabricNumber, short layerNumber, short first, short second, short style, short quantity)
+    {
+        KivSystem::CDbLayerTissuObject* target = layer(fabricNumber, layerNumber);
+        if (target->Display_Cut_Down == nullptr)
+            target->Display_Cut_Down = new KivSystem::CDbDisplayGrandCutDownLayerObjectTable();
+        KivSystem::CDbGrandeurCutDownDisplayObject pair;
+        pair.Premiere_Grandeur = first;
+        pair.Seconde_Grandeur = second;
+        pair.No_Style = style;
+        pair.Quantite = quantity;
+        target->Display_Cut_Down->append(pair);
+    }
+
+    // A match link between (piece, side, point, on outline) ends, kind and offset defaulted.
+    static KivSystem::CDbLienDeuxPiecesObject link(short pieceA, short pointA, short pieceB, short pointB,
+                                                   bool outline = true, bool sideA = true, bool sideB = true)
+    {
+        KivSystem::CDbLienDeuxPiecesObject made;
+        made.Piece_1 = pieceA;
+        made.Cote_1 = sideA;
+        made.Point_1 = pointA;
+        made.Sur_Contour_1 = outline;
+        made.Piece_2 = pieceB;
+        made.Cote_2 = sideB;
+        made.Point_2 = pointB;
+        made.Sur_Contour_2 = outline;
+        return made;
+    }
+
+    // The style's entry of the fabric's style table gets a link table holding the links
+    // given (an earlier one is freed). The fabric's style table is made, one entry per
+    // style of the drawing, when it has none. The table.
+    KivSystem::CDbLiensPiecesTableObject* links(short fabricNumber, short style,
+                                                std::initializer_list<KivSystem::CDbLienDeuxPiecesObject> entries)
+    {
+        KivSystem::CDbTissusObject* f = fabric(fabricNumber);
+        if (f->Styles_Tissu == nullptr) {
+            short const count = std::max<short>(style, static_cast<short>(mDrawing->Styles->size()));
+            f->Styles_Tissu = new KivSystem::CDbTissuStylesObjectTable(count);
+        }
+        if (style < 1 || style > f->Styles_Tissu->Get_Nb_Styles())
+            throw std::runtime_error("fixture: no such style entry");
+        std::unique_ptr<KivSystem::CDbLiensPiecesTableObject> table(new KivSystem::CDbLiensPiecesTableObject(0));
+        for (KivSystem::CDbLienDeuxPiecesObject const& entry : entries)
+            table->Liens->append(entry);
+        delete f->Styles_Tissu->Get_L_Liens_Pieces(static_cast<short>(style - 1));
+        f->Styles_Tissu->Set_L_Liens_Pieces(static_cast<short>(style - 1), table.get());
+        return table.release();
+    }
+
+    // The polygon a placement makes: the size record's contour moved by the position.
+    std::unique_ptr<KivSystem::CDbPolygone> polygonOf(short fabricNumber, Chosen const& chosen) const
+    {
+        KivSystem::CDbPieceObject* piece = chosen.piece;
+        short const sizeIndex = chosen.sizeIndex;
+        Placement const& at = chosen.at;
         KivSystem::CDbPieceGrandeurObject* record = piece->Get_Piece_Grandeur(sizeIndex);
         std::unique_ptr<KivSystem::CDbPolygone> polygon(new KivSystem::CDbPolygone(0, 0, 0, 0));
         KivSystem::Detruire_Liste_De_Vecteurs(&polygon->Liste_Vect_Contour[0]);
@@ -218,19 +327,12 @@ public:
         // A paired polygon stands for both hands.
         polygon->Aire = KivSystem::Aire_Liste_Vect(polygon->Liste_Vect_Contour[0]) * (at.paired ? 2.0 : 1.0);
         polygon->Calc_Rect_Englobant_Selon_Dernier_Contour(true);
+        polygon->Bundle_Lettre = at.bundle;
+        polygon->No_Bundle = at.bundleTable;
+        polygon->Cut_Info.Rang_Cut = at.cutRank;
         short err = 0;
         KivSystem::Set_Poly_Dans_Section(polygon.get(), at.section, &err);
-        std::unique_ptr<KivSystem::CDbGrPolysObject> group(new KivSystem::CDbGrPolysObject());
-        group->Inserer_Polygone_Dans_Groupe(polygon.get(), &err);
-        if (err != 0)
-            throw std::runtime_error("fixture: polygon not grouped");
-        polygon.release();
-        group->Set_Selection(at.selected);
-        group->Aire = group->Premier_Poly->Aire;
-        group->Calcul_Rect_Englobant_Groupe();
-        KivSystem::CDbLayerTissuObject* target = layer(fabricNumber, layerNumber);
-        append(target->Groupes_Places, group.get());
-        return group.release();
+        return polygon;
     }
 
     // A group of polygons built by hand, taken over in the order given, in the work

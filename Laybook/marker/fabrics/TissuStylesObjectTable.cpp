@@ -29,9 +29,11 @@ CDbLiensPiecesTableObject* CDbTissuStylesObjectTable::Get_L_Liens_Pieces(short p
     return Styles->at(p).Liens_Pieces;
 }
 
-void CDbTissuStylesObjectTable::Set_L_Liens_Pieces(short, CDbLiensPiecesTableObject*)
+// The caller keeps the previous table: the link view swaps tables in and out.
+void CDbTissuStylesObjectTable::Set_L_Liens_Pieces(short p, CDbLiensPiecesTableObject* links)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(p >= 0 && p < Styles->size());
+    (*Styles)[p].Liens_Pieces = links;
 }
 
 bool CDbTissuStylesObjectTable::Lien_Pieces_Existe_Dans_Style_Tissu(short) const
@@ -64,9 +66,16 @@ void Detruire_Liste_Styles_Tissu(CDbTissuStylesObjectTable**)
     KIV_NOT_BUILT_YET();
 }
 
-bool Liens_Pieces_Existent_Dans_Style_Tissu(CDbTissuStylesObjectTable*)
+bool Liens_Pieces_Existent_Dans_Style_Tissu(CDbTissuStylesObjectTable* table)
 {
-    KIV_NOT_BUILT_YET();
+    if (table == nullptr)
+        return false;
+    for (short p = 0; p < table->Get_Nb_Styles(); ++p) {
+        CDbLiensPiecesTableObject const* const links = table->Get_L_Liens_Pieces(p);
+        if (links != nullptr && links->Get_Nb_Liens_Pieces() > 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace KivSystem

@@ -631,9 +631,22 @@ bool CDbTissusObject::Au_Moins_Une_Ligne(short layer) const
     return Au_Moins_Une_Ligne_Verticale(layer) || Au_Moins_Une_Ligne_Horizontale(layer);
 }
 
-bool CDbTissusObject::Un_Poly_Selectionne_En_Cut_View(short, CDbGrPolysObject**, bool*)
+bool CDbTissusObject::Un_Poly_Selectionne_En_Cut_View(short layer, CDbGrPolysObject** group, bool* exactlyOne)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(group != nullptr && exactlyOne != nullptr);
+    CDbLayerTissuObject const& record = Layer_Tissu_Valide(*this, layer);
+    *group = nullptr;
+    *exactlyOne = false;
+    for (CDbGrPolysObject* g = record.Groupes_Cut_View; g != nullptr; g = g->Suivant) {
+        if (!g->Get_Selection())
+            continue;
+        // A second selected group: the first stays in the out group, but not as the one.
+        if (*group != nullptr)
+            return false;
+        *group = g;
+    }
+    *exactlyOne = *group != nullptr;
+    return *exactlyOne;
 }
 
 bool CDbTissusObject::A_Une_Liste_Text_Layer(short position) const
@@ -872,9 +885,14 @@ bool CDbTissusObject::Est_Valide_Cut_Down(short, CDbGrPolysObject*, short*)
     KIV_NOT_BUILT_YET();
 }
 
-CDbGrPolysObject* CDbTissusObject::Retourner_GrPolys_Par_Rang_Cut_donne(short, short)
+CDbGrPolysObject* CDbTissusObject::Retourner_GrPolys_Par_Rang_Cut_donne(short layer, short rank)
 {
-    KIV_NOT_BUILT_YET();
+    CDbLayerTissuObject const& record = Layer_Tissu_Valide(*this, layer);
+    for (CDbGrPolysObject* g = record.Groupes_Cut_View; g != nullptr; g = g->Suivant) {
+        if (g->Premier_Poly != nullptr && g->Premier_Poly->Cut_Info.Rang_Cut == rank)
+            return g;
+    }
+    return nullptr;
 }
 
 void CDbTissusObject::Remonter_GrPolys_Selection(CDbMarkerDrawing*, short, short, bool, bool, short*)

@@ -27,14 +27,25 @@ void CDbDisplayGrandeurObjectTable::Trie_Liste_Grandeur_Display()
     KIV_NOT_BUILT_YET();
 }
 
-void CDbGrandeurCutDownDisplayObject::write(QDataStream&) const
+void CDbGrandeurCutDownDisplayObject::write(QDataStream& stream) const
 {
-    KIV_NOT_BUILT_YET();
+    stream << qint16(Premiere_Grandeur) << qint16(Seconde_Grandeur) << qint16(No_Style) << qint16(Quantite);
 }
 
-void CDbGrandeurCutDownDisplayObject::read(QDataStream&)
+void CDbGrandeurCutDownDisplayObject::read(QDataStream& stream)
 {
-    KIV_NOT_BUILT_YET();
+    qint16 first = 0;
+    qint16 second = 0;
+    qint16 style = 0;
+    qint16 quantity = 0;
+    stream >> first >> second >> style >> quantity;
+    // A short record leaves the pair as it was.
+    if (stream.status() != QDataStream::Ok)
+        return;
+    Premiere_Grandeur = first;
+    Seconde_Grandeur = second;
+    No_Style = style;
+    Quantite = quantity;
 }
 
 short CDbDisplayGrandCutDownLayerObjectTable::Retourne_Ind_Grand_CD_Display_Si_Existe(short first, short second,
