@@ -25,6 +25,7 @@
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/marker/styles/DisplayGrandeurObject.h"
 #include "Laybook/marker/styles/LayerGrandeursObjectTable.h"
+#include "Laybook/marker/styles/MarkSensVetement.h"
 #include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/marker/text/TextObject.h"
 #include "Laybook/marker/text/TextObjectIter.h"
@@ -420,6 +421,19 @@ public:
         return piece;
     }
 
+    // Orientation per garment: the fabric becomes one-way with a new table built from
+    // the style table (active styles, every garment ordered not turned). The table.
+    KivSystem::CDbSensStylesDuTissuObject* orientations(short fabricNumber)
+    {
+        KivSystem::CDbTissusObject* target = fabric(fabricNumber);
+        delete target->Sens_Styles;
+        target->Sens_Styles = nullptr;
+        target->Sens_Styles = KivSystem::CDbSensStylesDuTissuObject::CreateSensTissuWithVersion(
+            layerCount(), mDrawing->Get_Styles(), fabricNumber, target, KivSystem::e_Version_Courante);
+        target->Sens_Unique = true;
+        return target->Sens_Styles;
+    }
+
     // Job documents: each fabric layer's occupied length and width, in document-layer
     // order, and the processing ranks set from the stored ones as a plot sets them.
     void layOut(short fabricNumber, std::initializer_list<std::pair<double, double>> lengthAndWidth)
@@ -491,5 +505,35 @@ private:
 
     std::unique_ptr<KivSystem::CDbMarkerDrawing> mDrawing;
 };
+
+// Garment orientations of a one-way fabric: the values of one size (0-based position in
+// its style's breakdown) of a style in a layer. The fabric becomes one-way and its
+// orientation table, and every level of it the values need, is made when missing.
+inline void orientations(MarkerFixture& m, short fabricNumber, short style, short sizePosition, short layerNumber,
+                         std::vector<short> const& values)
+{
+    KivSystem::CDbTissusObject* f = m.fabric(fabricNumber);
+    f->Sens_Unique = true;
+    if (f->Sens_Styles == nullptr)
+        f->Sens_Styles = new KivSystem::CDbSensStylesDuTissuObject(0);
+    auto grow = [](auto& cells, int count) {
+        while (cells.size() < count)
+            cells.append(nullptr);
+    };
+    grow(f->Sens_Styles->Styles, style);
+    auto*& styleRecord = f->Sens_Styles->Styles[style - 1];
+    if (styleRecord == nullptr) {
+        styleRecord = new KivSystem::CDbSensStyleObject(0);
+        styleRecord->Actif = 1;
+    }
+    grow(styleRecord->Grandeurs, sizePosition + 1);
+    auto*& sizeRecord = styleRecord->Grandeurs[sizePosition];
+    if (sizeRecord == nullptr)
+        sizeRecord = new KivSystem::CDbSensGrandeurObject(0);
+    grow(sizeRecord->Layers, layerNumber);
+    delete sizeRecord->Layers[layerNumber - 1];
+    sizeRecord->Layers[layerNumber - 1] = new KivSystem::CDbSensVetementObject(0);
+    sizeRecord->Layers[layerNumber - 1]->Valeurs = QVector<short>(values.begin(), values.end());
+}
 
 } // namespace LaybookTest
