@@ -39,6 +39,7 @@
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace LaybookTest {
@@ -431,6 +432,30 @@ public:
             layerCount(), mDrawing->Get_Styles(), fabricNumber, target, KivSystem::e_Version_Courante);
         target->Sens_Unique = true;
         return target->Sens_Styles;
+    }
+
+    // Job documents: each fabric layer's occupied length and width, in document-layer
+    // order, and the processing ranks set from the stored ones as a plot sets them.
+    void layOut(short fabricNumber, std::initializer_list<std::pair<double, double>> lengthAndWidth)
+    {
+        short n = 0;
+        for (auto const& size : lengthAndWidth) {
+            KivSystem::CDbLayerTissuObject* target = layer(fabricNumber, ++n);
+            target->Longueur_Occupee = size.first;
+            target->Largeur = size.second;
+        }
+        mDrawing->getLayerObjectTable().Initialiser_Rang_Traitement_Layers();
+    }
+
+    // A stripe of the fabric's swatch, at its position inside one repeat.
+    void stripe(short fabricNumber, bool horizontal, double position)
+    {
+        KivSystem::CDbTissusObject* target = fabric(fabricNumber);
+        KivSystem::CDbLineTableObject*& table
+            = horizontal ? target->Lignes_Swatch_Horizontales : target->Lignes_Swatch_Verticales;
+        if (table == nullptr)
+            table = new KivSystem::CDbLineTableObject();
+        table->Inserer(new KivSystem::CDbLineObject(horizontal, position));
     }
 
 private:
