@@ -25,6 +25,7 @@
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/marker/styles/DisplayGrandeurObject.h"
 #include "Laybook/marker/styles/LayerGrandeursObjectTable.h"
+#include "Laybook/marker/styles/MarkSensVetement.h"
 #include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/marker/text/TextObject.h"
 #include "Laybook/marker/text/TextObjectIter.h"
@@ -466,5 +467,35 @@ private:
 
     std::unique_ptr<KivSystem::CDbMarkerDrawing> mDrawing;
 };
+
+// Garment orientations of a one-way fabric: the values of one size (0-based position in
+// its style's breakdown) of a style in a layer. The fabric becomes one-way and its
+// orientation table, and every level of it the values need, is made when missing.
+inline void orientations(MarkerFixture& m, short fabricNumber, short style, short sizePosition, short layerNumber,
+                         std::vector<short> const& values)
+{
+    KivSystem::CDbTissusObject* f = m.fabric(fabricNumber);
+    f->Sens_Unique = true;
+    if (f->Sens_Styles == nullptr)
+        f->Sens_Styles = new KivSystem::CDbSensStylesDuTissuObject(0);
+    auto grow = [](auto& cells, int count) {
+        while (cells.size() < count)
+            cells.append(nullptr);
+    };
+    grow(f->Sens_Styles->Styles, style);
+    auto*& styleRecord = f->Sens_Styles->Styles[style - 1];
+    if (styleRecord == nullptr) {
+        styleRecord = new KivSystem::CDbSensStyleObject(0);
+        styleRecord->Actif = 1;
+    }
+    grow(styleRecord->Grandeurs, sizePosition + 1);
+    auto*& sizeRecord = styleRecord->Grandeurs[sizePosition];
+    if (sizeRecord == nullptr)
+        sizeRecord = new KivSystem::CDbSensGrandeurObject(0);
+    grow(sizeRecord->Layers, layerNumber);
+    delete sizeRecord->Layers[layerNumber - 1];
+    sizeRecord->Layers[layerNumber - 1] = new KivSystem::CDbSensVetementObject(0);
+    sizeRecord->Layers[layerNumber - 1]->Valeurs = QVector<short>(values.begin(), values.end());
+}
 
 } // namespace LaybookTest

@@ -180,6 +180,7 @@ void CDbMarkerDrawing::Initialise_Document_Mk()
     Tissu_Courant = 0;
     delete Display_Grandeurs;
     Display_Grandeurs = new CDbDisplayGrandeurObjectTable;
+    Marqueur_Grandeur = 0;
     Bas_Data_Window_Initial = Get_Par_Defaut_Coord_Bas_Data_Window();
     Bas_Data_Window_Courant = Bas_Data_Window_Initial;
     Echelle_X = settings->getEchelleX();
@@ -834,31 +835,6 @@ void CDbMarkerDrawing::Ajuster_Speciaux_Polys_Dans_Document()
     KIV_NOT_BUILT_YET();
 }
 
-void CDbMarkerDrawing::Regenerer_Liste_Display(short, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbMarkerDrawing::Regenerer_Liste_De_Display_En_Multi_Layers(short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbMarkerDrawing::Refaire_La_Table_En_Mono_Layer(short, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbMarkerDrawing::Ajuster_Index_Grandeur_Display_Tissus_Groupes(short, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbMarkerDrawing::Modifier_Poly_Dans_La_Table_Affichage(short, CDbPolygone*, CDbTissusObject*, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 // A mark that existed before counts: the caller redraws when an overlap was just removed.
 bool CDbMarkerDrawing::Full_Check_Overlap_Layer(short section, CDbTissusObject* fabric, short layer)
 {
@@ -949,21 +925,6 @@ double Largeur_Disponible_Plan(CDbMarkerDrawing const*)
 }
 
 void Eliminer_Listes_Grandeurs_Layer_Inutiles(CDbMarkerDrawing*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void Regenerer_Liste_Display(CDbMarkerDrawing*, short, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void Ajuster_Index_Grandeur_Display_Tissus_Groupes(CDbMarkerDrawing*, short, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-short Trouver_Index_Grandeur_Display(CDbMarkerDrawing*, short, CDbPolygone*, short, short*)
 {
     KIV_NOT_BUILT_YET();
 }

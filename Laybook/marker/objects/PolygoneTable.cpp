@@ -3,6 +3,7 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/base/IndexTypes.h"
+#include "Laybook/containers/Tri_Shell.h"
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/marker/contours/ContourObjectsTable.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
@@ -228,19 +229,9 @@ void ShellSort_Cutter_Selon_Parametre(CDbPolygoneTable* list, Mode_Triage_Enum m
             return a <= b;
         }
     };
-    short const n = static_cast<short>(list->size());
-    CDbPolygoneTable& l = *list;
-    for (short ecart = static_cast<short>(n / 2); ecart > 0 && ecart + 1 <= n; ecart = static_cast<short>(ecart >> 1)) {
-        for (short i = 1; i + ecart <= n; ++i) {
-            for (short j = i; j > 0; j = static_cast<short>(j - ecart)) {
-                CDbPolygone*& premier = l[static_cast<short>(j - 1)];
-                CDbPolygone*& second = l[static_cast<short>(j + ecart - 1)];
-                if (enOrdre(cle(premier), cle(second)))
-                    break;
-                std::swap(premier, second);
-            }
-        }
-    }
+    Tri_Shell(*list, [&](CDbPolygone const* premier, CDbPolygone const* second) {
+        return enOrdre(cle(premier), cle(second));
+    });
 }
 
 CDbPolygoneTable* Nouvelle_Liste_De_Polygones_De_GrPolys_Places(CDbGrPolysObject* first, long n, short* err)
