@@ -155,6 +155,7 @@ void Les_Voisins_Gauche_Poly(CDbPolygoneTable* list, CDbPolygone* polygon, CDbPo
     KIV_ASSERT(list != nullptr && polygon != nullptr && out != nullptr && err != nullptr);
     *err = 0;
     for (CDbPolygone* q : *list) {
+        KIV_ASSERT(q != nullptr);
         if (q->Rect_Englobant.Droite < polygon->Rect_Englobant.Droite)
             out->append(q);
     }
@@ -165,6 +166,7 @@ void Les_Voisins_Droite_Poly(CDbPolygoneTable* list, CDbPolygone* polygon, CDbPo
     KIV_ASSERT(list != nullptr && polygon != nullptr && out != nullptr && err != nullptr);
     *err = 0;
     for (CDbPolygone* q : *list) {
+        KIV_ASSERT(q != nullptr);
         if (q->Rect_Englobant.Gauche > polygon->Rect_Englobant.Gauche)
             out->append(q);
     }
