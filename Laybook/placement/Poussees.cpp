@@ -13,6 +13,7 @@
 #include "Laybook/marker/objects/PolygoneTable.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/placement/Compaction.h"
+#include "Laybook/placement/Separation.h"
 #include "Laybook/placement/Tranches.h"
 
 #include <algorithm>
@@ -460,10 +461,133 @@ void Pousser_Polys_Et_Voisins_En_Bas(Rect_Reel region, CDbPolygoneTable* list, L
     }
 }
 
-void Liberer_Obstacles_Et_Pousser_En_Bas(Rect_Reel, CDbPolygoneTable*, Liste_De_Tranches_Data*, Liste_De_Tranches_Data*,
-                                         CDbPolygone*, double, double, short*)
+namespace {
+
+// How much of the narrower extent two rectangles share, seen looking along Y (X
+// extents, enY) or along X (Y extents).
+double partageVue(Rect_Reel const& a, Rect_Reel const& b, bool enY)
 {
-    KIV_NOT_BUILT_YET();
+    Rect_Reel inter;
+    bool const disjoints = enY ? !intervallesSeTouchent(a.Gauche, a.Droite, b.Gauche, b.Droite)
+                               : !intervallesSeTouchent(a.Bas, a.Haut, b.Bas, b.Haut);
+    if (disjoints || !intersection(a, b, &inter))
+        return 0.0;
+    if (enY)
+        return Deux_Rectangle_Se_Croisent_Au_Complet_En_Y(a, b) ? 1.0 : Partie_Vue_Par_Regardant_En_Y(a, b);
+    return Deux_Rectangle_Se_Croisent_Au_Complet_En_X(a, b) ? 1.0 : Partie_Vue_Par_Regardant_En_X(a, b);
 }
 
+} // namespace
+
+void Liberer_Obstacles_Et_Pousser_En_Bas(Rect_Reel region, CDbPolygoneTable* list,
+                                         Liste_De_Tranches_Data* verticalTable, Liste_De_Tranches_Data* lateralTable,
+                                         CDbPolygone* polygon, double width, double length, short* err)
+{
+    KIV_ASSERT(list != nullptr && verticalTable != nullptr && lateralTable != nullptr && polygon != nullptr
+               && err != nullptr);
+    *err = 0;
+    CDbMarkerShareGlobales* g = reglages();
+    double const limite = width + kBordHaut;
+    CDbPolygoneTable bouges;
+
+    // Pushes cur's lateral neighbours on one side aside and, when one moved, tries to
+    // unstick cur into the room made. Answers whether a neighbour moved.
+    auto ecarter = [&](CDbPolygone* cur, short direction) {
+        long const slot = positionDans(list, cur) - 1;
+        CDbPolygoneTable* lateraux = lateralTable->Get_Tranche(slot);
+        KIV_ASSERT(lateraux != nullptr);
+        CDbPolygoneTable cote;
+        if (direction == 1)
+            Les_Voisins_Gauche_Poly(lateraux, cur, &cote, err);
+        else
+            Les_Voisins_Droite_Poly(lateraux, cur, &cote, err);
+        if (*err != 0)
+            return false;
+        CDbPolygoneTable pousses;
+        Pousser_Polys_Et_Voisins_Selon_Parcours(region, list, &cote, lateralTable, direction,
+                                                direction == 1 ? kDistanceMax : g->getMoveMaxCoupDroite(), nullptr,
+                                                width, length, &pousses, err);
+        if (*err != 0 || pousses.isEmpty())
+            return false;
+        CDbPolygoneTable* verticaux = verticalTable->Get_Tranche(slot);
+        KIV_ASSERT(verticaux != nullptr);
+        bool bouge = false;
+        Decoller_Et_Pousser_Poly_Et_Voisins(region, list, cur, verticalTable, verticaux, &bouges, cur, width, length,
+                                            err, &bouge);
+        return true;
+    };
+
+    CDbMarkPointObject v;
+    bool bloque = false;
+    short proche = 0;
+    Distance(list, polygon, 3, borne(polygon, 3, 0.0), err, &v, &bloque, &proche);
+    if (*err != 0)
+        return;
+    CDbPolygone* obstacle = proche > 0 ? (*list)[proche - 1] : nullptr;
+
+    if (polygon->Rect_Englobant.Haut > limite && !(-v.y >= g->getMoveMinConsidere())) {
+        ecarter(polygon, 1);
+        if (*err != 0)
+            return;
+        ecarter(polygon, 2);
+        if (*err != 0)
+            return;
+    }
+
+    CDbPolygone* cur = polygon;
+    short etatPrecedent = 2;
+    CDbPolygone* obstaclePrecedent = obstacle;
+    bool enregistre = false;
+    int taille = 0;
+    while (obstacle != nullptr) {
+        Rect_Reel const rc = cur->Rect_Englobant;
+        Rect_Reel const ro = obstacle->Rect_Englobant;
+        double const vy = partageVue(rc, ro, true);
+        double const hx = partageVue(rc, ro, false);
+        Rect_Reel inter = rc;
+        intersection(rc, ro, &inter);
+        short etat = 0;
+        if (hx < vy)
+            etat = rc.Haut > inter.Haut && inter.Bas > ro.Bas ? 1 : 2;
+        else
+            etat = rc.Droite > inter.Droite && inter.Gauche > ro.Gauche ? 3 : 4;
+
+        // The step's own flag: a step that moves nothing never counts an earlier move.
+        bool bougeEtape = false;
+        bool testArret = true;
+        CDbPolygone* suivant = obstacle;
+        if (etat == 3 || etat == 4) {
+            bougeEtape = ecarter(cur, etat == 3 ? 1 : 2);
+            if (*err != 0)
+                return;
+        } else if (etat == 1) {
+            Distance(list, obstacle, 3, borne(obstacle, 3, 0.0), err, &v, &bloque, &proche);
+            if (*err != 0)
+                return;
+            cur = obstacle;
+            suivant = proche > 0 ? (*list)[proche - 1] : nullptr;
+            bougeEtape = true;
+            testArret = suivant == obstaclePrecedent;
+        }
+
+        bool arret = false;
+        if (testArret && etat == etatPrecedent) {
+            if (!enregistre) {
+                enregistre = true;
+                taille = bouges.size();
+                arret = !bougeEtape;
+            } else if (bouges.size() == taille) {
+                arret = !bougeEtape;
+            } else {
+                enregistre = false;
+            }
+        }
+        Verifier_kTimerTimeout();
+        etatPrecedent = etat;
+        obstaclePrecedent = obstacle;
+        obstacle = suivant;
+        if (arret || !(polygon->Rect_Englobant.Haut > limite) || annule())
+            break;
+    }
+}
 } // namespace KivSystem

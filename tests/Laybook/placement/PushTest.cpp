@@ -9,6 +9,7 @@
 #include "Laybook/placement/Tranches.h"
 #include "Laybook/support/HorlogeProcesseur.h"
 #include "tests/Laybook/marker/objects/PolygoneFixture.h"
+#include "tests/support/HorlogePasAPas.h"
 #include "tests/support/Throws.h"
 
 #include <gtest/gtest.h>
@@ -287,6 +288,29 @@ TEST_F(Push, TheNeighbourhoodOfAPolygonStickingOutComesDownWithIt)
         EXPECT_NEAR(t.bas(1), row.basMilieu, 1e-9);
         EXPECT_NEAR(t.bas(2), row.basHaut, 1e-9);
     }
+}
+
+TEST_F(Push, FollowingTheObstaclesStopsAfterTwoIdenticalStepsThatMoveNothing)
+{
+    // One second of processor time per reading: a loop that never stalled would run
+    // until the limit cancels it, some sixty readings later.
+    KivTest::Horloge horloge(1000000);
+    t_Horloge_Processeur precedente = Fixer_Horloge_Processeur(horloge);
+    Redemarrer_kTimerTimeout();
+    long const avant = horloge.appels();
+    // Sticking out above a width of 20, over the corner of an obstacle, with no
+    // lateral neighbour to push aside.
+    Travail t({{10, 15, 10, 10}, {0, 0, 12, 10}});
+    short err = -1;
+    Liberer_Obstacles_Et_Pousser_En_Bas(kRegion, &t.liste, t.verticaux, t.lateraux, t[0], 20, 100, &err);
+    long const lectures = horloge.appels() - avant;
+    Fixer_Horloge_Processeur(precedente);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(lectures, 2);
+    EXPECT_EQ(CDbMarkerShareGlobales::instance()->getMaCancellation(), 0);
+    EXPECT_NEAR(t.bas(0), 15, 1e-12);
+    EXPECT_NEAR(t.gauche(0), 10, 1e-12);
+    EXPECT_NEAR(t.bas(1), 0, 1e-12);
 }
 
 } // namespace
