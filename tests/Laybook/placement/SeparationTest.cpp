@@ -409,6 +409,16 @@ TEST_F(Separation, BestOfThreePathsTakesACheapFirstPathAtOnce)
     EXPECT_EQ(err, 0);
     expectCoin(*z2, 1, 0, 1e-7);
     expectCoin(*y2, 5, 5, 1e-7);
+
+    // The first path cannot free them: the second one that does is taken at once,
+    // though the third would have been cheaper.
+    Poly z3 = coque(true, false, false, false);
+    Poly y3 = boite(5, 5, 15, 15);
+    Traiter_Par_Meilleur_Chemin_Degager(vect(0, 1), vect(0, 0), vect(0, 0), vect(1, 1), vect(0, 0), vect(1, 0),
+                                        y3.get(), z3.get(), &err);
+    EXPECT_EQ(err, 0);
+    expectCoin(*z3, 1, 1, 1e-7);
+    expectCoin(*y3, 5, 5, 1e-7);
 }
 
 } // namespace
