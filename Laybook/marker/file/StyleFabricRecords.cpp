@@ -4,9 +4,11 @@
 #include "Laybook/marker/file/MarkerDirectWriter.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/editing/LiensPieces.h"
 #include "Laybook/io/Lectures_Exigees.h"
 #include "Laybook/io/StreamRoom.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/TissuStylesObjectTable.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/objects/LineObject.h"
 
@@ -63,9 +65,29 @@ void CMarkerDirectWriter::writeLignesSwatchTable(CDbLineTableObject* lines)
         Flux << static_cast<float>(line->Position) << static_cast<qint16>(line->Label_Couleur);
 }
 
-void CMarkerDirectWriter::writeStylesTissuLink(CDbTissusObject*, short)
+void CMarkerDirectWriter::writeStylesTissuLink(CDbTissusObject* fabric, short version)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(fabric != nullptr);
+    CDbTissuStylesObjectTable* const styles = fabric->Styles_Tissu;
+    if (!Liens_Pieces_Existent_Dans_Style_Tissu(styles)) {
+        Flux << qint16(0);
+        return;
+    }
+    Flux << styles->Get_Nb_Styles();
+    for (short p = 0; p < styles->Get_Nb_Styles(); ++p) {
+        CDbLiensPiecesTableObject const* const links = styles->Get_L_Liens_Pieces(p);
+        if (links == nullptr) {
+            Flux << qint16(0);
+            continue;
+        }
+        // The table's count is held in a short already; larger tables are refused by
+        // the reader's count, so they are refused here before their count is written.
+        if (links->Liens->size() > std::numeric_limits<qint16>::max())
+            KIV_THROW(FatalError(std::string(kCannotWriteTissue)));
+        Flux << links->Get_Nb_Liens_Pieces();
+        for (CDbLienDeuxPiecesObject const& link : *links->Liens)
+            link.write(Flux, version);
+    }
 }
 
 void CMarkerDirectReader::readTissusTable()

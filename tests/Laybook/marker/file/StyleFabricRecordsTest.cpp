@@ -243,3 +243,23 @@ TEST(SwatchRecord, DamagedBytesAreRefused)
               "Unexpected error:cannot write this tissue.");
     EXPECT_TRUE(written.isEmpty());
 }
+
+TEST(StyleLinksRecord, WrittenPerStyleOrAsOneZero)
+{
+    MarkerFixture f;
+    f.addStyle(QStringLiteral("A"), {{36, QStringLiteral("S"), {1}}});
+    f.addStyle(QStringLiteral("B"), {{36, QStringLiteral("S"), {1}}});
+    auto const links = [&] {
+        return hexText(
+            writeWith(f.drawing(), [&](CMarkerDirectWriter& w) { w.writeStylesTissuLink(f.fabric(1), 5000); }));
+    };
+    // No table, then a table whose lists are empty: one zero either way.
+    EXPECT_EQ(links(), hexText(fromHexText("0000")));
+    f.links(1, 1, {});
+    EXPECT_EQ(links(), hexText(fromHexText("0000")));
+
+    CDbLienDeuxPiecesObject const link = MarkerFixture::link(2, 7, 5, 12);
+    f.links(1, 2, {link});
+    QByteArray const record = LaybookTest::recordBytes([&](QDataStream& s) { link.write(s, 5000); });
+    EXPECT_EQ(links(), hexText(fromHexText("0002 0000 0001") + record));
+}
