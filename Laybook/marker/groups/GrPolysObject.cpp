@@ -665,15 +665,4 @@ void CDbGrPolysObject::read(QDataStream&, short, CDbMarkerDrawing*, CDbTissusObj
     KIV_NOT_BUILT_YET();
 }
 
-void CDbGrPolysObject::Blocking_GrPolys(CDbMarkerDrawing*, CDbTissusObject*, short, bool, short, bool, double, double,
-                                        double, double, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbGrPolysObject::Fusion_GrPolys(bool, short, bool, double, double, double, double, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 } // namespace KivSystem
