@@ -14,6 +14,11 @@ bool Invalide_Split(CDbTissusObject*, short, short*)
     KIV_NOT_BUILT_YET();
 }
 
+void Selection_Split(CDbGrPolysObject**, CDbGrPolysObject*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
 bool Extraire_Gr_poly_Coupe(Document*, CDbTissusObject*, short, bool, bool, CDbGrPolysObject**, short*)
 {
     KIV_NOT_BUILT_YET();
