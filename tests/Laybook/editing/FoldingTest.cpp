@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <vector>
 
 using namespace KivSystem;
@@ -302,4 +304,72 @@ TEST_F(Folding, PullingForwardLeavesTheListWhenNoGroupIsTaken)
         EXPECT_EQ(plain->Suivant, nullptr);
         EXPECT_FALSE(onEdge->Get_Selection());
     }
+}
+
+namespace {
+
+// A on the left, B laid against its right side as its cut-down second part.
+CDbPolygone* cutDownCouple(MarkerFixture& m, CDbPieceObject* piece, CDbGrPolysObject** group)
+{
+    Placement at;
+    at.x = 20;
+    at.y = 30;
+    *group = m.place(1, 1, piece, 1, at);
+    Placement other;
+    other.x = 30;
+    other.y = 30;
+    std::unique_ptr<CDbPolygone> second = m.polygonOf(1, Chosen{piece, 1, other});
+    bool beyond = false;
+    short err = 0;
+    m.fabric(1)->Cut_Down_Polys(1, (*group)->Premier_Poly, second.get(), 0, 0.0, 0, 0.0, &beyond, &err, nullptr);
+    if (err != 0)
+        throw std::runtime_error("test: no cut-down couple");
+    return second.release();
+}
+
+} // namespace
+
+TEST_F(Folding, ACutDownPieceFoldsBothPartsAndIsCutDownAgain)
+{
+    foldedFabric(m, 1, 1);
+    CDbGrPolysObject* group = nullptr;
+    CDbPolygone* second = cutDownCouple(m, piece, &group);
+    CDbPolygone* p = group->Premier_Poly;
+    ASSERT_EQ(p->Index_Transfo, 1);
+    ASSERT_EQ(p->Sorte_liste_vect_poly[1], 2);
+    Rect_Reel const before = extent(p->Liste_Vect_Contour[1]);
+    short err = -1;
+    fold(group, false, &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_TRUE(p->Sur_Pli);
+    ASSERT_EQ(p->Index_Transfo, 2);
+    EXPECT_EQ(p->Sorte_liste_vect_poly[1], 3);
+    EXPECT_EQ(p->Sorte_liste_vect_poly[2], 2);
+    ASSERT_NE(p->Poly_Cut_Down, nullptr);
+    EXPECT_NE(p->Poly_Cut_Down, second) << "the couple is made of the folded copies";
+    EXPECT_TRUE(p->Poly_Cut_Down->Sur_Pli);
+    EXPECT_EQ(p->Poly_Cut_Down->Sorte_liste_vect_poly[p->Poly_Cut_Down->Index_Transfo], 3);
+    // The couple is redone from the record, on the edge.
+    expectRect(extent(p->Liste_Vect_Contour[2]), before.Gauche, 1.99994, before.Droite, -0.00006);
+}
+
+TEST_F(Folding, ASecondPartThatCannotFoldStopsTheFold)
+{
+    foldedFabric(m, 1, 1);
+    CDbGrPolysObject* group = nullptr;
+    CDbPolygone* second = cutDownCouple(m, piece, &group);
+    CDbPolygone* p = group->Premier_Poly;
+    // A step on the second part's fold line.
+    reshape(second, {{30, 30}, {40, 30}, {40, 32}, {35, 32}, {35, 34}, {30, 34}});
+    CDbVecteursObjectTable* const couple = p->Liste_Vect_Contour[1];
+    short err = -1;
+    fold(group, false, &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("Cannot fold this piece correctly. ")});
+    EXPECT_FALSE(p->Sur_Pli);
+    EXPECT_FALSE(group->Plie);
+    EXPECT_EQ(p->Index_Transfo, 1);
+    EXPECT_EQ(p->Liste_Vect_Contour[1], couple);
+    EXPECT_EQ(p->Poly_Cut_Down, second);
+    EXPECT_FALSE(second->Sur_Pli);
 }
