@@ -217,18 +217,26 @@ TEST_F(Folding, TheCheckRefusesWhatCannotBeFoldedOrUnfolded)
         bool folded;
         short top;
         int kindOfLevel2;
+        // The kind of linked block the group heads (0 none), index 2.
+        short linkedKind;
+        // A cut-down second part with one level of its own.
+        bool secondPartLevel;
         bool refused;
         QString message;
     };
     QString const maximum = QStringLiteral("Number of transformations on this piece is at maximum.");
     std::vector<Row> const rows = {
-        {"a plain piece folds", false, false, 0, 0, false, {}},
-        {"a piece with one level folds", false, false, 1, 1, false, {}},
-        {"two pieces", true, false, 0, 0, true, QStringLiteral("Please ungroup selected items, before folding.")},
-        {"two levels already", false, false, 2, 1, true, maximum},
-        {"a folded piece unfolds", false, true, 1, 0, false, {}},
-        {"a folded piece blocked unfolds", false, true, 2, 1, false, {}},
-        {"a folded piece split", false, true, 2, 4, true,
+        {"a plain piece folds", false, false, 0, 0, 0, false, false, {}},
+        {"a piece with one level folds", false, false, 1, 1, 0, false, false, {}},
+        {"two pieces", true, false, 0, 0, 0, false, true,
+         QStringLiteral("Please ungroup selected items, before folding.")},
+        {"two levels already", false, false, 2, 1, 0, false, true, maximum},
+        {"a second part with a level", false, false, 1, 2, 0, true, true, maximum},
+        {"the master of a linked block", false, false, 0, 0, 1, false, true, maximum},
+        {"another kind of linked block", false, false, 0, 0, 3, false, false, {}},
+        {"a folded piece unfolds", false, true, 1, 0, 0, false, false, {}},
+        {"a folded piece blocked unfolds", false, true, 2, 1, 0, false, false, {}},
+        {"a folded piece split", false, true, 2, 4, 0, false, true,
          QStringLiteral("Cannot unfold after split of a folded piece.")},
     };
     for (Row const& row : rows) {
@@ -244,6 +252,16 @@ TEST_F(Folding, TheCheckRefusesWhatCannotBeFoldedOrUnfolded)
         p->Index_Transfo = row.top;
         group->Plie = row.folded;
         p->Sur_Pli = row.folded;
+        if (row.secondPartLevel) {
+            p->Poly_Cut_Down = m.polygonOf(1, Chosen{piece, 1, {}}).release();
+            Dupliquer_Liste_Vect(p->Poly_Cut_Down->Liste_Vect_Contour[0], &p->Poly_Cut_Down->Liste_Vect_Contour[1]);
+            p->Poly_Cut_Down->Index_Transfo = 1;
+        }
+        if (row.linkedKind != 0) {
+            group->Blocking.Uniforme = true;
+            group->Blocking.Marge_1 = 1.0;
+            group->Set_Index_Et_Relation_Type_Blocking(row.linkedKind, 1, 2);
+        }
         short err = -1;
         CDbPolygone* first = nullptr;
         EXPECT_EQ(m.fabric(1)->Est_InValide_Selection_Fold(group, &err, &first), row.refused);
