@@ -391,3 +391,21 @@ TEST_F(Folding, ASecondPartThatCannotFoldStopsTheFold)
     EXPECT_EQ(p->Poly_Cut_Down, second);
     EXPECT_FALSE(second->Sur_Pli);
 }
+
+TEST_F(Folding, AnUnfoldThatCannotRebuildTheOutlineKeepsTheSecondPart)
+{
+    foldedFabric(m, 1, 1);
+    CDbGrPolysObject* group = nullptr;
+    cutDownCouple(m, piece, &group);
+    CDbPolygone* p = group->Premier_Poly;
+    short err = -1;
+    fold(group, false, &err);
+    ASSERT_EQ(err, 0);
+    CDbPolygone* const second = p->Poly_Cut_Down;
+    ASSERT_NE(second, nullptr);
+    // The second part's piece cannot be found: its outline cannot be rebuilt.
+    second->Index_Piece = 99;
+    DbGroupeUtility::Deplier_poly(&m.drawing(), m.fabric(1), 1, group, p, &err);
+    EXPECT_NE(err, 0);
+    EXPECT_EQ(p->Poly_Cut_Down, second);
+}
