@@ -548,4 +548,33 @@ inline KivSystem::CDbPolygone* attachSecondPart(MarkerFixture& m, short fabricNu
     return owner->Poly_Cut_Down;
 }
 
+// Folding: the fabric folds along its edges by the mode (0 none, 1 the edge at y = 0, 2
+// the edge at y = width, 3 both), every layer has the width, and a fold keeps the
+// internal lists or empties them.
+inline void foldedFabric(MarkerFixture& m, short fabricNumber, signed char mode, double width = 100.0,
+                         bool keepInternal = true)
+{
+    KivSystem::CDbTissusObject* f = m.fabric(fabricNumber);
+    f->Mode_Pli = mode;
+    f->Garder_Internes = keepInternal;
+    for (short n = 1; n <= m.layerCount(); ++n)
+        f->Set_Largeur_Layer_Tissu(n, width);
+}
+
+// Level 0 of a placed polygon becomes the closed ring of the corners given (the first
+// corner repeated at the end), its rectangle and centre recomputed.
+inline void reshape(KivSystem::CDbPolygone* polygon, std::vector<t_Point2D> const& corners)
+{
+    KivSystem::Detruire_Liste_De_Vecteurs(&polygon->Liste_Vect_Contour[0]);
+    auto* ring = KivSystem::Nouvelle_Liste_De_N_Vecteurs(static_cast<short>(corners.size() + 1));
+    for (std::size_t i = 0; i <= corners.size(); ++i) {
+        KivSystem::CDbMarkPointObject& point = (*ring)[static_cast<short>(i)];
+        point.x = corners[i % corners.size()].x;
+        point.y = corners[i % corners.size()].y;
+        point.Type_Vecteur = 1;
+    }
+    polygon->Liste_Vect_Contour[0] = ring;
+    polygon->Calc_Rect_Englobant_Selon_Dernier_Contour(true);
+}
+
 } // namespace LaybookTest
