@@ -655,16 +655,6 @@ CDbTextesGrPolysTableIter::CDbTextesGrPolysTableIter(CDbGrPolysObject const& gro
 }
 
 // Copying a chain is the copy operations' work.
-void CDbGrPolysObject::write(QDataStream&, CDbMarkerDrawing const*, t_Table_Index*, CDbTissusObject*, short)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbGrPolysObject::read(QDataStream&, short, CDbMarkerDrawing*, CDbTissusObject*, CDbTissuFileObject*, short)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 void CDbGrPolysObject::Blocking_GrPolys(CDbMarkerDrawing*, CDbTissusObject*, short, bool, short, bool, double, double,
                                         double, double, short*)
 {
