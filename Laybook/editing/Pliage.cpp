@@ -3,6 +3,7 @@
 #include "KivCore/core/Exceptions.h"
 
 namespace KivSystem {
+namespace DbGroupeUtility {
 
 void Plier_poly(CDbMarkerDrawing*, CDbTissusObject*, short, CDbGrPolysObject*, CDbPolygone*, bool, short*)
 {
@@ -19,4 +20,5 @@ void Traite_remonter_plis(CDbGrPolysObject**, short, short*)
     KIV_NOT_BUILT_YET();
 }
 
+} // namespace DbGroupeUtility
 } // namespace KivSystem

@@ -39,6 +39,7 @@
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace LaybookTest {
@@ -433,6 +434,30 @@ public:
         return target->Sens_Styles;
     }
 
+    // Job documents: each fabric layer's occupied length and width, in document-layer
+    // order, and the processing ranks set from the stored ones as a plot sets them.
+    void layOut(short fabricNumber, std::initializer_list<std::pair<double, double>> lengthAndWidth)
+    {
+        short n = 0;
+        for (auto const& size : lengthAndWidth) {
+            KivSystem::CDbLayerTissuObject* target = layer(fabricNumber, ++n);
+            target->Longueur_Occupee = size.first;
+            target->Largeur = size.second;
+        }
+        mDrawing->getLayerObjectTable().Initialiser_Rang_Traitement_Layers();
+    }
+
+    // A stripe of the fabric's swatch, at its position inside one repeat.
+    void stripe(short fabricNumber, bool horizontal, double position)
+    {
+        KivSystem::CDbTissusObject* target = fabric(fabricNumber);
+        KivSystem::CDbLineTableObject*& table
+            = horizontal ? target->Lignes_Swatch_Horizontales : target->Lignes_Swatch_Verticales;
+        if (table == nullptr)
+            table = new KivSystem::CDbLineTableObject();
+        table->Inserer(new KivSystem::CDbLineObject(horizontal, position));
+    }
+
 private:
     // Corners (0, 0), (w, 0), (w, h), (0, h); the two right corners move by step per size
     // away from the base (break 4 above it, break 2 below).
@@ -509,6 +534,18 @@ inline void orientations(MarkerFixture& m, short fabricNumber, short style, shor
     delete sizeRecord->Layers[layerNumber - 1];
     sizeRecord->Layers[layerNumber - 1] = new KivSystem::CDbSensVetementObject(0);
     sizeRecord->Layers[layerNumber - 1]->Valeurs = QVector<short>(values.begin(), values.end());
+}
+
+// Split parts and cut-downs: a second part laid over a placed polygon, made as a
+// placement of the piece's size would be; the polygon owns it.
+inline KivSystem::CDbPolygone* attachSecondPart(MarkerFixture& m, short fabricNumber, KivSystem::CDbPolygone* owner,
+                                                KivSystem::CDbPieceObject* piece, short sizeIndex,
+                                                Placement const& at = {})
+{
+    std::unique_ptr<KivSystem::CDbPolygone> second = m.polygonOf(fabricNumber, Chosen{piece, sizeIndex, at});
+    delete owner->Poly_Cut_Down;
+    owner->Poly_Cut_Down = second.release();
+    return owner->Poly_Cut_Down;
 }
 
 } // namespace LaybookTest

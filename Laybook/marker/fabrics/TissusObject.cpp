@@ -880,11 +880,6 @@ bool CDbTissusObject::Un_Gap_Existe_Dans_Tissu()
     return !(Egal_Zero(Gap_X, k_Longueur_Nulle) && Egal_Zero(Gap_Y, k_Longueur_Nulle));
 }
 
-bool CDbTissusObject::Est_Valide_Cut_Down(short, CDbGrPolysObject*, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 CDbGrPolysObject* CDbTissusObject::Retourner_GrPolys_Par_Rang_Cut_donne(short layer, short rank)
 {
     CDbLayerTissuObject const& record = Layer_Tissu_Valide(*this, layer);

@@ -654,16 +654,4 @@ CDbTextesGrPolysTableIter::CDbTextesGrPolysTableIter(CDbGrPolysObject const& gro
 {
 }
 
-// Copying a chain is the copy operations' work.
-void CDbGrPolysObject::Blocking_GrPolys(CDbMarkerDrawing*, CDbTissusObject*, short, bool, short, bool, double, double,
-                                        double, double, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbGrPolysObject::Fusion_GrPolys(bool, short, bool, double, double, double, double, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 } // namespace KivSystem
