@@ -654,15 +654,4 @@ CDbTextesGrPolysTableIter::CDbTextesGrPolysTableIter(CDbGrPolysObject const& gro
 {
 }
 
-// Copying a chain is the copy operations' work.
-void CDbGrPolysObject::write(QDataStream&, CDbMarkerDrawing const*, t_Table_Index*, CDbTissusObject*, short)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbGrPolysObject::read(QDataStream&, short, CDbMarkerDrawing*, CDbTissusObject*, CDbTissuFileObject*, short)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 } // namespace KivSystem

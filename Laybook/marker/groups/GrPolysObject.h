@@ -124,7 +124,11 @@ public:
     bool getPloting() const { return Ploting; }
     void Set_Parametres_Rotation(short angle, double fine);
 
-    // The record of the groups of a layer, from the first group.
+    // The record of the groups of a layer, from the first group (file/GroupRecords.cpp).
+    // A layer without groups has no first group to call write on: the static form takes
+    // the chain's head, null included, and writes the same bytes.
+    static void writeChain(QDataStream& stream, CDbGrPolysObject* first, CDbMarkerDrawing const* drawing,
+                           t_Table_Index* index, CDbTissusObject* fabric, short version);
     void write(QDataStream& stream, CDbMarkerDrawing const* drawing, t_Table_Index* index, CDbTissusObject* fabric,
                short version);
     void read(QDataStream& stream, short version, CDbMarkerDrawing* drawing, CDbTissusObject* fabric,
