@@ -35,7 +35,6 @@
 #include <memory>
 
 namespace KivSystem {
-namespace DbGroupeUtility {
 
 namespace {
 
@@ -435,5 +434,4 @@ bool CDbTissusObject::Est_InValide_Selection_Fold(CDbGrPolysObject* group, short
     return false;
 }
 
-} // namespace DbGroupeUtility
 } // namespace KivSystem
