@@ -1,0 +1,255 @@
+// Positions within a stripe or check repeat, the displacement rules of match links,
+// the distance onto the next stripe, and the candidate point lists of a placed polygon.
+
+#include "Laybook/editing/Echantillon.h"
+#include "Laybook/editing/LiensPieces.h"
+#include "Laybook/marker/settings/PrefDisplayPrint.h"
+#include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/marker/objects/PolygoneFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace KivSystem;
+using LaybookTest::MarkerFixture;
+using LaybookTest::Stripes;
+using PolygoneTest::polygone;
+
+namespace {
+
+double const kWidth = 150.0;
+double const kNaN = std::numeric_limits<double>::quiet_NaN();
+
+class StripeMatching : public ::testing::Test
+{
+protected:
+    StripeMatching() { f.layer(1, 1)->Largeur = kWidth; }
+
+    CDbTissusObject* fabric() const { return f.fabric(1); }
+
+    MarkerFixture f;
+};
+
+TEST_F(StripeMatching, RelativePositionWithinTheRepeat)
+{
+    struct Row
+    {
+        double repeat, offset, x, expected;
+    } const rows[] = {
+        {10.0, 0.0, 9.999995, -0.000005}, // counts as the start of the next repeat
+        {10.0, 0.0, 5.0, 5.0},
+        {10.0, 0.0, -3.0, -3.0}, // the sign of x is kept, nothing wraps
+        {10.0, 0.0, 23.0, 3.0},
+        {10.0, 23.0, 5.0, 2.0},
+        {10.0, -23.0, 5.0, 8.0},
+        {10.0, kNaN, 5.0, 5.0}, // an unreadable offset counts as none
+        // An offset far beyond a repeat count that fits in 16 bits stays finite.
+        {10.0, 1e9, 5.0, 5.0 - (1e9 - 32767.0 * 10.0)},
+        // A repeat that is no length leaves the coordinate as it is.
+        {0.0, 3.0, 5.0, 5.0},
+        {-1.0, 3.0, 5.0, 5.0},
+        {1e-9, 3.0, 5.0, 5.0},
+        {kNaN, 3.0, 5.0, 5.0},
+        {std::numeric_limits<double>::infinity(), 0.0, 5.0, 5.0},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(testing::Message() << "repeat " << row.repeat << " offset " << row.offset << " x " << row.x);
+        fabric()->Repeat_X = row.repeat;
+        fabric()->Swatch_Offset_X = row.offset;
+        fabric()->Repeat_Y = row.repeat;
+        fabric()->Swatch_Offset_Y = row.offset;
+        short err = -1;
+        double rx = 0.0, ry = 0.0;
+        Position_Relative_Dans_Echantillon(fabric(), row.x, row.x, &err, &rx, &ry);
+        EXPECT_EQ(err, 0);
+        EXPECT_NEAR(rx, row.expected, 1e-9);
+        EXPECT_NEAR(ry, row.expected, 1e-9);
+    }
+    short err = 0;
+    double rx = 1.0, ry = 1.0;
+    Position_Relative_Dans_Echantillon(nullptr, 1.0, 1.0, &err, &rx, &ry);
+    EXPECT_EQ(err, 3015);
+    EXPECT_EQ(rx, 0.0);
+    EXPECT_EQ(ry, 0.0);
+}
+
+struct RuleRow
+{
+    short direction;
+    double repeat, o, p, q, expected;
+};
+
+// Kind 0 is straight on both axes, 1 offset along X, 10 half along X, 4 mirror along X.
+void checkRule(CDbTissusObject* fabric, std::int32_t kind, RuleRow const& row)
+{
+    SCOPED_TRACE(testing::Message() << "kind " << kind << " direction " << row.direction << " o " << row.o << " p "
+                                    << row.p << " q " << row.q);
+    CDbLienDeuxPiecesObject link;
+    link.Sorte = kind;
+    fabric->Repeat_X = row.repeat;
+    fabric->Direction_Deplacement_Fin = row.direction;
+    EXPECT_NEAR(getOffset(&link, fabric, row.o, 0.0, true, row.p, row.q, 0.0, 0.0), row.expected, 1e-9);
+}
+
+TEST_F(StripeMatching, StraightRule)
+{
+    RuleRow const rows[] = {
+        {2, 10.0, 0.0, 2.0, 2.00003, 10.00003}, // within tolerance: a whole repeat, not 0.00003
+        {2, 10.0, 0.0, 2.0, 7.0, 5.0},          {1, 10.0, 0.0, 7.0, 2.0, 5.0},
+        {1, 10.0, 0.0, 2.0, 2.00003, 9.99997},  {0, 10.0, 3.5, 2.0, 7.0, 3.5},
+    };
+    for (RuleRow const& row : rows) {
+        checkRule(fabric(), 0, row);
+        checkRule(fabric(), 11, row); // later kinds read as straight
+    }
+}
+
+TEST_F(StripeMatching, OffsetRule)
+{
+    RuleRow const rows[] = {
+        {2, 10.0, 4.0, 6.0, 0.0, 8.0},  {2, 10.0, 4.0, 4.0, 0.0, 10.0}, // never 0
+        {1, 10.0, 4.0, 6.0, 0.0, 12.0}, {1, 10.0, 4.0, 0.0, 0.0, 14.0}, {0, 10.0, 4.0, 6.0, 0.0, 4.0},
+    };
+    for (RuleRow const& row : rows)
+        checkRule(fabric(), 1, row);
+}
+
+TEST_F(StripeMatching, HalfRule)
+{
+    RuleRow const rows[] = {
+        {1, 4.0, 0.0, 1.0, 0.0, 3.0}, {2, 4.0, 0.0, 1.0, 0.0, 1.0},
+        {2, 4.0, 0.0, 3.0, 0.0, 3.0}, {2, 4.0, 0.0, 2.0, 0.0, 4.0}, // already there: a whole repeat
+        {0, 4.0, 0.0, 1.0, 0.0, 4.0},
+    };
+    for (RuleRow const& row : rows)
+        checkRule(fabric(), 10, row);
+}
+
+TEST_F(StripeMatching, MirrorRule)
+{
+    RuleRow const rows[] = {
+        {2, 10.0, 0.0, 2.0, 3.0, 5.0}, // the mirror image of 3 is 7
+        {1, 10.0, 0.0, 8.0, 3.0, 1.0}, {1, 10.0, 0.0, 2.0, 3.0, 5.0},
+        {2, 10.0, 3.0, 2.0, 3.0, 5.0}, // q on the offset: mirrored too
+        {2, 10.0, 4.0, 6.0, 3.0, 8.0}, // otherwise the offset rule
+    };
+    for (RuleRow const& row : rows)
+        checkRule(fabric(), 4, row);
+}
+
+TEST_F(StripeMatching, DistanceOntoTheNextStripe)
+{
+    struct Row
+    {
+        char const* name;
+        short direction;
+        double x, y;
+        Stripes swatch;
+        bool found;
+        double distance;
+    } const rows[] = {
+        {"forward", 2, 3.0, 20.0, {10, 10, 0, 0, 0, 0, {2, 7}, {}}, true, 4.0},
+        {"forward into the next repeat", 2, 8.0, 20.0, {10, 10, 0, 0, 0, 0, {2, 7}, {}}, true, 4.0},
+        {"backward", 1, 3.0, 20.0, {10, 10, 0, 0, 0, 0, {2, 7}, {}}, true, 1.0},
+        {"backward to the line at -3", 1, 1.0, 20.0, {10, 10, 0, 0, 0, 0, {2, 7}, {}}, true, 4.0},
+        {"offset", 2, 3.0, 20.0, {10, 10, 1, 0, 0, 0, {2, 7}, {}}, true, 5.0},
+        {"above the far margin", 2, 3.0, 141.0, {10, 10, 0, 0, 10, 0, {2, 7}, {}}, false, 100000.0},
+        {"below the near margin", 1, 3.0, 4.0, {10, 10, 0, 0, 0, 5, {2, 7}, {}}, false, 100000.0},
+        {"no stripe", 2, 3.0, 20.0, {10, 10, 0, 0, 0, 0, {}, {}}, false, 100000.0},
+        {"across, upward", 4, 0.0, 21.0, {10, 10, 0, 0, 0, 0, {}, {3}}, true, 2.0},
+        {"upward from below the near margin", 4, 0.0, 2.0, {10, 10, 0, 0, 0, 5, {}, {3}}, true, 11.0},
+        {"upward past the far margin", 4, 0.0, 139.0, {10, 10, 0, 0, 10, 0, {}, {3}}, false, 100000.0},
+        {"downward past the near margin", 3, 0.0, 20.0, {10, 10, 0, 0, 0, 15, {}, {3}}, false, 100000.0},
+        {"repeat 0", 2, 3.0, 20.0, {0, 10, 0, 0, 0, 0, {2, 7}, {}}, false, 100000.0},
+        {"repeat -1", 2, 3.0, 20.0, {-1, 10, 0, 0, 0, 0, {2, 7}, {}}, false, 100000.0},
+        {"repeat 1e-9", 2, 3.0, 20.0, {1e-9, 10, 0, 0, 0, 0, {2, 7}, {}}, false, 100000.0},
+        {"repeat NaN", 4, 0.0, 21.0, {10, kNaN, 0, 0, 0, 0, {}, {3}}, false, 100000.0},
+        {"offset 1e9", 2, 3.0, 20.0, {10, 10, 1e9, 0, 0, 0, {2, 7}, {}}, true, 4.0},
+        {"offset NaN", 2, 3.0, 20.0, {10, 10, kNaN, 0, 0, 0, {2, 7}, {}}, true, 4.0},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        LaybookTest::stripes(f, 1, row.swatch);
+        fabric()->Direction_Deplacement_Fin = row.direction;
+        short err = -1;
+        double distance = 0.0;
+        EXPECT_EQ(Trouve_Distance_Minimum_Deplacement_Ligne_Echantillon(row.x, row.y, fabric(), 1, &err, &distance),
+                  row.found);
+        EXPECT_EQ(err, 0);
+        EXPECT_NEAR(distance, row.distance, 1e-9);
+    }
+    short err = 0;
+    double distance = 0.0;
+    EXPECT_FALSE(Trouve_Distance_Minimum_Deplacement_Ligne_Echantillon(1.0, 1.0, nullptr, 1, &err, &distance));
+    EXPECT_EQ(err, 3015);
+}
+
+TEST_F(StripeMatching, MarginsClearedWhenTheStripesLeaveNoRoom)
+{
+    struct Row
+    {
+        double repeatY, nearMargin, farMargin;
+        bool withLines;
+        bool cleared;
+    } const rows[] = {
+        {140.0, 5.0, 5.0, true, true}, // exactly the room left
+        {139.0, 5.0, 5.0, true, false},
+        {145.0, 5.0, 5.0, false, false}, // no horizontal stripe: nothing to keep apart
+    };
+    for (Row const& row : rows) {
+        Stripes swatch;
+        swatch.repeatY = row.repeatY;
+        swatch.nearMargin = row.nearMargin;
+        swatch.farMargin = row.farMargin;
+        if (row.withLines)
+            swatch.horizontal = {2.0};
+        LaybookTest::stripes(f, 1, swatch);
+        short err = -1;
+        Invalider_Marges_Swatch_Si_Largeur_Insuffisante(fabric(), &err);
+        EXPECT_EQ(err, 0);
+        EXPECT_EQ(fabric()->Marge_Pres == 0.0 && fabric()->Marge_Loin == 0.0, row.cleared) << row.repeatY;
+    }
+    short err = 0;
+    Invalider_Marges_Swatch_Si_Largeur_Insuffisante(nullptr, &err);
+    EXPECT_EQ(err, 3015);
+}
+
+TEST_F(StripeMatching, CandidateListsOfAPlacedPolygon)
+{
+    CDbPolygone* p = polygone(10.0, 10.0, 10.0, 4.0);
+    p->Cote = true;
+    CDbGrPolysObject* g = f.group(1, 1, {p});
+    CDbVecteursObjectTable *l1 = nullptr, *l2 = nullptr, *l3 = nullptr, *l4 = nullptr;
+    CDbContourObject& contour = *p;
+
+    EXPECT_FALSE(Nouveau_Traitement_Match_Possible(g, p, &l1, &l2, &l3, &l4)); // no match point yet
+    EXPECT_EQ(l1, contour.Liste_Vect_Contour[0]);
+    EXPECT_EQ(l2, p->Liste_Vect_Internes);
+
+    (*contour.Liste_Vect_Contour[0])[2].Set_Match_Link_Vecteur_ON(false); // the other side's
+    EXPECT_FALSE(Nouveau_Traitement_Match_Possible(g, p, &l1, &l2, &l3, &l4));
+    (*p->Liste_Vect_Internes)[0].Set_Match_Link_Vecteur_ON(true);
+    CDbPrefDisplayPrint& flags = CDbMarkerShareGlobales::instance()->getDisplayPrint();
+    bool const shown = flags.Flag(7);
+    flags.Set_Flag(7, true);
+    EXPECT_TRUE(Nouveau_Traitement_Match_Possible(g, p, &l1, &l2, &l3, &l4));
+    flags.Set_Flag(7, false); // internal points hidden: not candidates
+    EXPECT_FALSE(Nouveau_Traitement_Match_Possible(g, p, &l1, &l2, &l3, &l4));
+    EXPECT_EQ(l2, nullptr);
+    flags.Set_Flag(7, shown);
+
+    (*contour.Liste_Vect_Contour[0])[1].Set_Match_Link_Vecteur_ON(true);
+    EXPECT_TRUE(Nouveau_Traitement_Match_Possible(g, p, &l1, &l2, &l3, &l4));
+
+    // Above level 1 the outline is no longer the piece's: nothing is offered.
+    contour.Index_Transfo = 2;
+    EXPECT_FALSE(Nouveau_Traitement_Match_Possible(g, p, &l1, &l2, &l3, &l4));
+    EXPECT_EQ(l1, nullptr);
+    contour.Index_Transfo = 0;
+    EXPECT_FALSE(Nouveau_Traitement_Match_Possible(nullptr, p, &l1, &l2, &l3, &l4));
+    EXPECT_FALSE(Nouveau_Traitement_Match_Possible(g, nullptr, &l1, &l2, &l3, &l4));
+}
+
+} // namespace
