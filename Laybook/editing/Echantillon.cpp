@@ -1,15 +1,18 @@
 #include "Laybook/editing/Echantillon.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/IndexTypes.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/editing/LiensPieces.h"
 #include "Laybook/marker/contours/ContourObject.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
+#include "Laybook/marker/fabrics/TissuStylesObjectTable.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/objects/LineObject.h"
 #include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/marker/settings/PrefDisplayPrint.h"
 
@@ -126,6 +129,57 @@ double Regle_Miroir(Sens sens, double o, double p, double q, double repeat)
     else if (sens == Sens::Arriere)
         v = p - k_Tol > m ? p - m : p + q;
     return Au_Moins_Une_Repetition(v, repeat);
+}
+
+constexpr double k_Deplacement_Nul = 1e-12;
+
+// One end of a match link: piece index, 1-based point index, side, on the outline.
+struct Bout
+{
+    short piece;
+    short point;
+    bool side;
+    bool outline;
+
+    bool operator==(Bout const& o) const
+    {
+        return piece == o.piece && point == o.point && side == o.side && outline == o.outline;
+    }
+};
+
+Bout Premier_Bout(CDbLienDeuxPiecesObject const& l)
+{
+    return Bout{l.Piece_1, l.Point_1, l.Cote_1, l.Sur_Contour_1};
+}
+
+Bout Second_Bout(CDbLienDeuxPiecesObject const& l)
+{
+    return Bout{l.Piece_2, l.Point_2, l.Cote_2, l.Sur_Contour_2};
+}
+
+// An outline mirrored in exactly one axis runs the other way round.
+bool Miroir_Sur_Un_Seul_Axe(CDbTissusObject* fabric, CDbPolygone* polygon, short* err, bool* mirrored)
+{
+    bool symX = false, symY = false;
+    Get_A_Sym_X_Et_A_Sym_Y_Du_Poly(fabric, polygon, err, &symX, &symY);
+    *mirrored = symX != symY;
+    return *err == 0;
+}
+
+CDbPolygone* Proprietaire_Partie(CDbGrPolysObject* group, CDbPolygone* part)
+{
+    for (CDbPolygone* q = group->Premier_Poly; q != nullptr; q = q->Poly_Suivant) {
+        if (q->Poly_Cut_Down == part)
+            return q;
+    }
+    return part;
+}
+
+CDbLiensPiecesTableObject* Table_Liens(CDbTissusObject* fabric, short style)
+{
+    if (fabric->Styles_Tissu == nullptr || style < 1 || style > fabric->Styles_Tissu->Get_Nb_Styles())
+        return nullptr;
+    return fabric->Styles_Tissu->Get_L_Liens_Pieces(static_cast<short>(style - 1));
 }
 
 } // namespace
@@ -317,11 +371,92 @@ bool Nouveau_Traitement_Match_Possible(CDbGrPolysObject* group, CDbPolygone* pol
         || Liste_Vecteur_A_Nouveau_Pt_Match(*list3, secondSide) || Liste_Vecteur_A_Nouveau_Pt_Match(*list4, secondSide);
 }
 
-bool Trouve_Poly_Place_Linke_Si_Existe_Et_Valide(CDbTissusObject*, short, CDbLiensPiecesTableObject*,
-                                                 CDbVecteursObjectTable*, CDbPolygone*, short, bool, short*, double*,
-                                                 double*, bool*, CDbLienDeuxPiecesObject*)
+bool Trouve_Poly_Place_Linke_Si_Existe_Et_Valide(CDbTissusObject* fabric, short layer, CDbLiensPiecesTableObject* links,
+                                                 CDbVecteursObjectTable* list, CDbPolygone* polygon, short index,
+                                                 bool outline, short* err, double* x, double* y, bool* linkFound,
+                                                 CDbLienDeuxPiecesObject* link)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(err != nullptr && x != nullptr && y != nullptr && linkFound != nullptr);
+    *err = 0;
+    *x = 0.0;
+    *y = 0.0;
+    *linkFound = false;
+    if (fabric == nullptr) {
+        *err = 3015;
+        return false;
+    }
+    if (links == nullptr || polygon == nullptr)
+        return false;
+
+    short const count = list != nullptr ? list->Get_Nb_Points() : short(0);
+    if (outline) {
+        bool mirrored = false;
+        if (!Miroir_Sur_Un_Seul_Axe(fabric, polygon, err, &mirrored))
+            return false;
+        if (mirrored && index != 1 && index != count)
+            Inverser_Ordre_Index(count, index, &index);
+    }
+
+    Bout const own{polygon->Index_Piece, index, polygon->Cote, outline};
+    CDbLienDeuxPiecesObject const* found = nullptr;
+    for (CDbLienDeuxPiecesObject const& candidate : *links->Liens) {
+        if (Premier_Bout(candidate) == own || Second_Bout(candidate) == own) {
+            found = &candidate;
+            break;
+        }
+    }
+    *linkFound = found != nullptr;
+    if (found == nullptr)
+        return false;
+    Bout const other = Premier_Bout(*found) == own ? Second_Bout(*found) : Premier_Bout(*found);
+
+    CDbGrPolysObject* partnerGroup = nullptr;
+    CDbPolygone* partner = nullptr;
+    bool partnerIsSecond = false;
+    auto qualifies = [&](CDbPolygone const* q) {
+        return q != nullptr && q->Index_Piece == other.piece && q->Cote == other.side
+            && q->Index_Grandeur == polygon->Index_Grandeur && q->Bundle_Lettre == polygon->Bundle_Lettre
+            && q->No_Bundle == polygon->No_Bundle;
+    };
+    for (CDbGrPolysObject* g = fabric->Get_Liste_Groupes_A_Placer(t_1_Based(layer)); g != nullptr && !partner;
+         g = g->Suivant) {
+        for (CDbPolygone* q = g->Premier_Poly; q != nullptr; q = q->Poly_Suivant) {
+            if (qualifies(q) || qualifies(q->Poly_Cut_Down)) {
+                partnerGroup = g;
+                partnerIsSecond = !qualifies(q);
+                partner = partnerIsSecond ? q->Poly_Cut_Down : q;
+                break;
+            }
+        }
+    }
+    if (link != nullptr)
+        *link = *found;
+    if (partner == nullptr || partnerGroup->getWorkSection() != 1)
+        return false;
+
+    CDbPolygone* owner = partnerIsSecond ? Proprietaire_Partie(partnerGroup, partner) : partner;
+    CDbVecteursObjectTable* lists[4] = {nullptr, nullptr, nullptr, nullptr};
+    if (!Nouveau_Traitement_Match_Possible(partnerGroup, owner, &lists[0], &lists[1], &lists[2], &lists[3]))
+        return false;
+    CDbVecteursObjectTable* read = lists[(partnerIsSecond ? 2 : 0) + (other.outline ? 0 : 1)];
+    short otherIndex = other.point;
+    // Link ends come from the file: an index outside the list names no point.
+    if (read == nullptr || otherIndex < 1 || otherIndex > read->Get_Nb_Points())
+        return false;
+    if (other.outline) {
+        bool mirrored = false;
+        if (!Miroir_Sur_Un_Seul_Axe(fabric, partner, err, &mirrored))
+            return false;
+        if (mirrored)
+            Inverser_Ordre_Index(read->Get_Nb_Points(), otherIndex, &otherIndex);
+    }
+    CDbMarkPointObject const& point = (*read)[short(otherIndex - 1)];
+    if (!point.Etat_Match_Link_Vecteur_ON(partner->Cote))
+        return false;
+    *x = point.x;
+    *y = point.y;
+    double const width = fabric->Get_Largeur_Layer_Tissu(layer);
+    return point.y <= width + k_Tol_Bande - fabric->Marge_Loin && point.y >= fabric->Marge_Pres - k_Tol_Bande;
 }
 
 short Les_Match_Links_Liste_Vect_En_Match(CDbMarkerDrawing*, CDbTissusObject*, short, CDbPolygone*,
@@ -335,22 +470,146 @@ short Position_Poly_Est_En_Match(CDbMarkerDrawing*, CDbTissusObject*, short, CDb
     KIV_NOT_BUILT_YET();
 }
 
-bool Deplacement_Min_Liste_Vect_Vs_Echantillon(CDbMarkerDrawing*, CDbTissusObject*, short, CDbPolygone*,
-                                               CDbVecteursObjectTable*, bool, short*, double*)
+bool Deplacement_Min_Liste_Vect_Vs_Echantillon(CDbMarkerDrawing*, CDbTissusObject* fabric, short layer,
+                                               CDbPolygone* polygon, CDbVecteursObjectTable* list, bool outline,
+                                               short* err, double* minimum)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(err != nullptr && minimum != nullptr);
+    *err = 0;
+    *minimum = k_Aucun_Deplacement;
+    if (fabric == nullptr) {
+        *err = 3015;
+        return false;
+    }
+    if (polygon == nullptr || list == nullptr || list->Get_Nb_Points() == 0)
+        return false;
+    CDbPieceObject* piece = fabric->Trouve_Piece_Selon_Index(polygon->Index_Piece, err);
+    if (*err != 0 || piece == nullptr)
+        return false;
+    short const d = fabric->Direction_Deplacement_Fin;
+    bool const alongX = d == 1 || d == 2;
+    // Without a usable repeat along the move there is nothing to come into match with.
+    if (!Repetition_Utilisable(alongX ? fabric->Repeat_X : fabric->Repeat_Y))
+        return false;
+    CDbLiensPiecesTableObject* links = Table_Liens(fabric, piece->Get_No_Style_Piece());
+    CDbVecteursObjectTable* otherList
+        = outline ? polygon->Liste_Vect_Internes : static_cast<CDbContourObject&>(*polygon).Get_Liste_Dernier_Contour();
+    double const top = fabric->Get_Largeur_Layer_Tissu(layer) - fabric->Marge_Loin;
+
+    bool result = false;
+    for (short i = 1; i <= list->Get_Nb_Points(); ++i) {
+        CDbMarkPointObject const& point = (*list)[short(i - 1)];
+        if (!point.Etat_Match_Link_Vecteur_ON(polygon->Cote))
+            continue;
+        bool const inBand = !alongX || (point.y >= fabric->Marge_Pres && point.y <= top);
+        CDbLienDeuxPiecesObject link;
+        bool linkFound = false;
+        bool found = false;
+        double x2 = 0.0, y2 = 0.0;
+        if (inBand)
+            found = Trouve_Poly_Place_Linke_Si_Existe_Et_Valide(fabric, layer, links, list, polygon, i, outline, err,
+                                                                &x2, &y2, &linkFound, &link);
+        if (*err != 0)
+            return result;
+        if (!found) {
+            found = Trouve_Poly_Place_Linke_Si_Existe_Et_Valide(fabric, layer, links, otherList, polygon, i, !outline,
+                                                                err, &x2, &y2, &linkFound, &link);
+            if (*err != 0)
+                return result;
+        }
+        double rx1 = 0.0, ry1 = 0.0;
+        Position_Relative_Dans_Echantillon(fabric, point.x, point.y, err, &rx1, &ry1);
+        double const ox = link.Offset.x();
+        double const oy = link.Offset.y();
+        if (found) {
+            double rx2 = 0.0, ry2 = 0.0;
+            Position_Relative_Dans_Echantillon(fabric, x2, y2, err, &rx2, &ry2);
+            *minimum = std::min(*minimum, getOffset(&link, fabric, ox, oy, alongX, rx1, rx2, ry1, ry2));
+            result = true;
+        } else if (!linkFound) {
+            double displacement = k_Aucun_Deplacement;
+            bool const onLine = Trouve_Distance_Minimum_Deplacement_Ligne_Echantillon(point.x, point.y, fabric, layer,
+                                                                                      err, &displacement);
+            if (*err != 0)
+                return result;
+            std::int32_t const kind = link.Sorte;
+            if (kind >= 4 && kind <= 8) {
+                if (alongX && ox != 0.0)
+                    displacement = Regle_Decalee(Sens_Selon_Direction(d, true), ox, rx1, fabric->Repeat_X);
+                else if (oy != 0.0)
+                    displacement = Regle_Decalee(Sens_Selon_Direction(d, false), oy, ry1, fabric->Repeat_Y);
+            } else {
+                displacement = getOffset(&link, fabric, ox, oy, alongX, rx1, 0.0, ry1, 0.0);
+            }
+            if (onLine) {
+                *minimum = std::min(*minimum, displacement);
+                result = true;
+            }
+        }
+    }
+    return result;
 }
 
-bool Faire_Traitement_Pour_Nouveau_Point_Match(CDbMarkerDrawing*, CDbTissusObject*, short, CDbPolygone*,
-                                               CDbVecteursObjectTable*, CDbVecteursObjectTable*,
-                                               CDbVecteursObjectTable*, CDbVecteursObjectTable*, short*, double*)
+bool Faire_Traitement_Pour_Nouveau_Point_Match(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
+                                               CDbPolygone* polygon, CDbVecteursObjectTable* list1,
+                                               CDbVecteursObjectTable* list2, CDbVecteursObjectTable* list3,
+                                               CDbVecteursObjectTable* list4, short* err, double* displacement)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(err != nullptr && displacement != nullptr);
+    *err = 0;
+    *displacement = k_Aucun_Deplacement;
+    if (fabric == nullptr) {
+        *err = 3015;
+        return false;
+    }
+    if (polygon == nullptr) {
+        *err = 3023;
+        return false;
+    }
+    struct Liste
+    {
+        CDbVecteursObjectTable* list;
+        bool outline;
+        CDbPolygone* owner;
+    } const lists[] = {{list1, true, polygon},
+                       {list2, false, polygon},
+                       {list3, true, polygon->Poly_Cut_Down},
+                       {list4, false, polygon->Poly_Cut_Down}};
+    bool any = false;
+    for (Liste const& entry : lists) {
+        double minimum = k_Aucun_Deplacement;
+        bool const got = Deplacement_Min_Liste_Vect_Vs_Echantillon(drawing, fabric, layer, entry.owner, entry.list,
+                                                                   entry.outline, err, &minimum);
+        if (*err != 0)
+            return any;
+        if (!got)
+            continue;
+        any = true;
+        *displacement = std::min(*displacement, minimum);
+        // A list already in match lets the next one decide.
+        if (std::fabs(*displacement) > k_Deplacement_Nul)
+            return true;
+    }
+    return any;
 }
 
-void Trouver_Vecteur_Du_Lien(CDbTissusObject*, CDbPolygone*, CDbMarkPointObject*, bool, short, short*)
+void Trouver_Vecteur_Du_Lien(CDbTissusObject* fabric, CDbPolygone* polygon, CDbMarkPointObject* point, bool outline,
+                             short index, short* err)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(fabric != nullptr && polygon != nullptr && point != nullptr && err != nullptr);
+    *err = 0;
+    CDbVecteursObjectTable* list = polygon->Liste_Vect_Internes;
+    if (outline) {
+        list = static_cast<CDbContourObject&>(*polygon).Liste_Vect_Contour[0];
+        bool mirrored = false;
+        if (!Miroir_Sur_Un_Seul_Axe(fabric, polygon, err, &mirrored))
+            return;
+        if (mirrored && list != nullptr)
+            Inverser_Ordre_Index(list->Get_Nb_Points(), index, &index);
+    }
+    if (list == nullptr || index < 1 || index > list->Get_Nb_Points())
+        return;
+    *point = (*list)[short(index - 1)];
 }
 
 bool Trouver_Vecteur_Match(CDbTissusObject*, CDbPolygone*, short, bool, bool, CDbMarkPointObject*)

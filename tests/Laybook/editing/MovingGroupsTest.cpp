@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace KivSystem;
 using LaybookTest::MarkerFixture;
 using PolygoneTest::polygone;
@@ -284,6 +286,71 @@ TEST_F(MovingGroups, WidestOutlineAndPointInsideAGroup)
     short err = 0;
     EXPECT_FALSE(Vecteur_Dans_Un_Des_GrPolys_Places(1, nullptr, 1, &p, &err));
     EXPECT_EQ(err, 3015);
+}
+
+} // namespace
+
+namespace {
+
+// A selected piece at x 50 whose first outline point is a match point, on a fabric
+// striped every 10 along X with a stripe at 2 within the repeat.
+class StripeStop : public MovingGroups
+{
+protected:
+    StripeStop()
+    {
+        short const style = f.addStyle(QStringLiteral("S"), {{1, QStringLiteral("38"), {1}}});
+        piece = f.addPiece(1, style, 10.0, 10.0);
+        LaybookTest::Placement at;
+        at.x = 50.0;
+        at.y = 10.0;
+        at.selected = true;
+        moving = f.place(1, 1, piece, 1, at);
+        (*moving->Premier_Poly->Liste_Vect_Contour[0])[0].Set_Match_Link_Vecteur_ON(true);
+        LaybookTest::Stripes swatch;
+        swatch.vertical = {2.0};
+        LaybookTest::stripes(f, 1, swatch);
+    }
+
+    CDbPieceObject* piece = nullptr;
+    CDbGrPolysObject* moving = nullptr;
+};
+
+TEST_F(StripeStop, SlideStopsOnTheMatchPosition)
+{
+    slide(1);
+    EXPECT_NEAR(pointX(moving), 40.0, 1e-9);
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(StripeStop, ObstacleBeforeTheMatchBeepsAndNothingMoves)
+{
+    add(35.0, 0.0, 10.0, 30.0); // right edge at 45
+    slide(1);
+    EXPECT_EQ(pointX(moving), 50.0);
+    EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(StripeStop, NoMatchOrUnusableRepeatSlidesToTheEdge)
+{
+    struct Row
+    {
+        char const* name;
+        bool noMatch;
+        double repeat;
+    } const rows[] = {{"no match asked", true, 10.0},
+                      {"repeat 0", false, 0.0},
+                      {"repeat -1", false, -1.0},
+                      {"repeat 1e-9", false, 1e-9},
+                      {"repeat NaN", false, std::nan("")}};
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        fabric()->Repeat_X = row.repeat;
+        moving->Translate_GrPolys(fabric(), 1, t_Point2D(50.0 - pointX(moving), 0.0));
+        slide(1, row.noMatch);
+        EXPECT_NEAR(xmin(moving), 0.0, 1e-9);
+        EXPECT_EQ(beeps, 0);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Positions within a stripe or check repeat, the displacement rules of match links,
 // the distance onto the next stripe, and the candidate point lists of a placed polygon.
 
+#include "KivCore/core/Exceptions.h"
 #include "Laybook/editing/Echantillon.h"
 #include "Laybook/editing/LiensPieces.h"
 #include "Laybook/marker/settings/PrefDisplayPrint.h"
@@ -250,6 +251,105 @@ TEST_F(StripeMatching, CandidateListsOfAPlacedPolygon)
     contour.Index_Transfo = 0;
     EXPECT_FALSE(Nouveau_Traitement_Match_Possible(nullptr, p, &l1, &l2, &l3, &l4));
     EXPECT_FALSE(Nouveau_Traitement_Match_Possible(g, nullptr, &l1, &l2, &l3, &l4));
+}
+
+} // namespace
+
+namespace {
+
+// Two linked pieces of one style, both right-hand, size 38 of bundle A; the first
+// outline point of each is a match point and the link joins them.
+class LinkedPair : public StripeMatching
+{
+protected:
+    LinkedPair()
+    {
+        style = f.addStyle(QStringLiteral("S"), {{1, QStringLiteral("38"), {1}}});
+        CDbPieceObject* a = f.addPiece(1, style, 10.0, 10.0);
+        CDbPieceObject* b = f.addPiece(1, style, 8.0, 8.0);
+        LaybookTest::Placement at;
+        at.bundle = 'A';
+        at.x = 50.0;
+        at.y = 10.0;
+        own = f.place(1, 1, a, 1, at)->Premier_Poly;
+        at.x = 83.0;
+        at.y = 13.0;
+        other = f.place(1, 1, b, 1, at)->Premier_Poly;
+        outline(own)[0].Set_Match_Link_Vecteur_ON(true);
+        outline(other)[0].Set_Match_Link_Vecteur_ON(true);
+        LaybookTest::Stripes swatch;
+        swatch.vertical = {2.0};
+        LaybookTest::stripes(f, 1, swatch);
+        table = f.links(1, style, {MarkerFixture::link(own->Index_Piece, 1, other->Index_Piece, 1)});
+    }
+
+    static CDbVecteursObjectTable& outline(CDbPolygone* p)
+    {
+        return *static_cast<CDbContourObject&>(*p).Liste_Vect_Contour[0];
+    }
+
+    short style = 0;
+    CDbPolygone* own = nullptr;
+    CDbPolygone* other = nullptr;
+    CDbLiensPiecesTableObject* table = nullptr;
+};
+
+TEST_F(LinkedPair, LinkedPointAndDisplacement)
+{
+    short err = -1;
+    double x = 0.0, y = 0.0;
+    bool linkFound = false;
+    CDbLienDeuxPiecesObject link;
+    EXPECT_TRUE(Trouve_Poly_Place_Linke_Si_Existe_Et_Valide(fabric(), 1, table, &outline(own), own, 1, true, &err, &x,
+                                                            &y, &linkFound, &link));
+    EXPECT_EQ(err, 0);
+    EXPECT_TRUE(linkFound);
+    EXPECT_EQ(x, 83.0);
+    EXPECT_EQ(y, 13.0);
+
+    fabric()->Direction_Deplacement_Fin = 2;
+    double minimum = 0.0;
+    EXPECT_TRUE(
+        Deplacement_Min_Liste_Vect_Vs_Echantillon(&f.drawing(), fabric(), 1, own, &outline(own), true, &err, &minimum));
+    EXPECT_NEAR(minimum, 3.0, 1e-9); // straight: 0 within the repeat comes to 3
+    double displacement = 0.0;
+    EXPECT_TRUE(Faire_Traitement_Pour_Nouveau_Point_Match(&f.drawing(), fabric(), 1, own, &outline(own), nullptr,
+                                                          nullptr, nullptr, &err, &displacement));
+    EXPECT_NEAR(displacement, 3.0, 1e-9);
+
+    EXPECT_FALSE(Faire_Traitement_Pour_Nouveau_Point_Match(&f.drawing(), nullptr, 1, own, nullptr, nullptr, nullptr,
+                                                           nullptr, &err, &displacement));
+    EXPECT_EQ(err, 3015);
+    EXPECT_FALSE(Faire_Traitement_Pour_Nouveau_Point_Match(&f.drawing(), fabric(), 1, nullptr, nullptr, nullptr,
+                                                           nullptr, nullptr, &err, &displacement));
+    EXPECT_EQ(err, 3023);
+}
+
+TEST_F(LinkedPair, LinkEndsOutsideTheListNameNoPoint)
+{
+    for (short index : {short(0), short(-3), short(99)}) {
+        SCOPED_TRACE(index);
+        (*table->Liens)[0].Point_2 = index;
+        short err = -1;
+        double x = 0.0, y = 0.0;
+        bool linkFound = false;
+        EXPECT_FALSE(Trouve_Poly_Place_Linke_Si_Existe_Et_Valide(fabric(), 1, table, &outline(own), own, 1, true, &err,
+                                                                 &x, &y, &linkFound, nullptr));
+        EXPECT_EQ(err, 0);
+        EXPECT_TRUE(linkFound); // linked, but to no point
+
+        CDbMarkPointObject point;
+        point.x = -1.0;
+        Trouver_Vecteur_Du_Lien(fabric(), other, &point, true, index, &err);
+        EXPECT_EQ(point.x, -1.0);
+    }
+    CDbMarkPointObject point;
+    short err = 0;
+    Trouver_Vecteur_Du_Lien(fabric(), other, &point, true, 2, &err);
+    EXPECT_EQ(point.x, outline(other)[1].x);
+    EXPECT_THROW(Trouver_Vecteur_Du_Lien(nullptr, other, &point, true, 2, &err), AssertionError);
+    EXPECT_THROW(Trouver_Vecteur_Du_Lien(fabric(), nullptr, &point, true, 2, &err), AssertionError);
+    EXPECT_THROW(Trouver_Vecteur_Du_Lien(fabric(), other, nullptr, true, 2, &err), AssertionError);
 }
 
 } // namespace
