@@ -1,12 +1,15 @@
 #include "Laybook/editing/Echantillon.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "KivCore/units/KivLocale.h"
 #include "Laybook/base/IndexTypes.h"
 #include "Laybook/base/MarkerNumeric.h"
+#include "Laybook/editing/Chevauchement.h"
 #include "Laybook/editing/LiensPieces.h"
 #include "Laybook/marker/contours/ContourObject.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
+#include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/TissuStylesObjectTable.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
@@ -180,6 +183,47 @@ CDbLiensPiecesTableObject* Table_Liens(CDbTissusObject* fabric, short style)
     if (fabric->Styles_Tissu == nullptr || style < 1 || style > fabric->Styles_Tissu->Get_Nb_Styles())
         return nullptr;
     return fabric->Styles_Tissu->Get_L_Liens_Pieces(static_cast<short>(style - 1));
+}
+
+double Tolerance_Precision()
+{
+    switch (KivLocale().precision()) {
+    case 2:
+        return 0.01;
+    case 3:
+        return 0.001;
+    case 4:
+        return 0.0001;
+    default:
+        return 0.1;
+    }
+}
+
+bool Lignes_Presentes(CDbLineTableObject const* lines)
+{
+    return lines != nullptr && !lines->Lignes.empty();
+}
+
+bool Proche(double v, double tolerance, double repeat)
+{
+    return std::fabs(v) <= tolerance || std::fabs(std::fabs(v) - repeat) <= tolerance;
+}
+
+bool En_Match_Selon_Regle(Regle regle, double a, double b, double o, double repeat, double m)
+{
+    switch (regle) {
+    case Regle::Miroir:
+        return Proche(a + b, m, repeat);
+    case Regle::Decalee:
+        return (std::fabs(a - o) <= m || std::fabs(a - o - repeat) <= m)
+            && (std::fabs(b - o) <= m || std::fabs(b - o - repeat) <= m);
+    case Regle::Demi: {
+        double const c = o + repeat / 2.0;
+        return Proche(a - c, m, repeat) && Proche(b - c, m, repeat);
+    }
+    default:
+        return Proche(a - b, m, repeat);
+    }
 }
 
 } // namespace
@@ -459,15 +503,132 @@ bool Trouve_Poly_Place_Linke_Si_Existe_Et_Valide(CDbTissusObject* fabric, short 
     return point.y <= width + k_Tol_Bande - fabric->Marge_Loin && point.y >= fabric->Marge_Pres - k_Tol_Bande;
 }
 
-short Les_Match_Links_Liste_Vect_En_Match(CDbMarkerDrawing*, CDbTissusObject*, short, CDbPolygone*,
-                                          CDbVecteursObjectTable*, bool, short*)
+short Les_Match_Links_Liste_Vect_En_Match(CDbMarkerDrawing*, CDbTissusObject* fabric, short layer, CDbPolygone* polygon,
+                                          CDbVecteursObjectTable* list, bool outline, short* err)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(err != nullptr);
+    *err = 0;
+    if (fabric == nullptr) {
+        *err = 3015;
+        return -1;
+    }
+    if (polygon == nullptr || list == nullptr)
+        return -1;
+    CDbPieceObject* piece = fabric->Trouve_Piece_Selon_Index(polygon->Index_Piece, err);
+    if (*err != 0 || piece == nullptr)
+        return -1;
+    CDbLiensPiecesTableObject* links = Table_Liens(fabric, piece->Get_No_Style_Piece());
+    // The first outline point repeats the last one.
+    short const start = outline ? 2 : 1;
+    if (list->Get_Nb_Points() < start)
+        return -1;
+
+    double const precision = Tolerance_Precision();
+    double const m = 3.0 * precision;
+    double const top = fabric->Get_Largeur_Layer_Tissu(layer) - fabric->Marge_Loin;
+    double const near = fabric->Marge_Pres;
+    double const rX = fabric->Repeat_X;
+    double const rY = fabric->Repeat_Y;
+    bool const alignOnEngine = fabric->Alignement_Moteur
+        && CDbMarkerShareGlobales::instance()->getAutomaticMarkerEngine() == QLatin1String("Morphwell");
+    bool const testY = Lignes_Presentes(fabric->Lignes_Swatch_Horizontales) && Repetition_Utilisable(rY);
+    bool const testX = Lignes_Presentes(fabric->Lignes_Swatch_Verticales) && Repetition_Utilisable(rX);
+
+    short result = -1;
+    for (short i = start; i <= list->Get_Nb_Points() && result != 0; ++i) {
+        CDbMarkPointObject const& point = (*list)[short(i - 1)];
+        if (!point.Etat_Match_Link_Vecteur_ON(polygon->Cote))
+            continue;
+        bool found = false;
+        bool linkFound = false;
+        double x2 = 0.0, y2 = 0.0;
+        CDbLienDeuxPiecesObject link;
+        if (point.y >= near - k_Tol_Bande && point.y <= top + k_Tol_Bande) {
+            found = Trouve_Poly_Place_Linke_Si_Existe_Et_Valide(fabric, layer, links, list, polygon, i, outline, err,
+                                                                &x2, &y2, &linkFound, &link);
+            if (*err != 0)
+                return result;
+        }
+        double rx1 = 0.0, ry1 = 0.0;
+        Position_Relative_Dans_Echantillon(fabric, point.x, point.y, err, &rx1, &ry1);
+        if (!found) {
+            if (linkFound || !alignOnEngine)
+                continue;
+            bool const centre = std::fabs(rx1 - rX / 2.0) < precision && std::fabs(ry1 - rY / 2.0) < precision;
+            auto onEdge = [precision](double r, double repeat) {
+                return std::fabs(r) < precision || std::fabs(r - repeat) < precision
+                    || std::fabs(r + repeat) < precision;
+            };
+            if (centre || (onEdge(rx1, rX) && onEdge(ry1, rY)))
+                result = 1;
+            continue;
+        }
+        double rx2 = 0.0, ry2 = 0.0;
+        Position_Relative_Dans_Echantillon(fabric, x2, y2, err, &rx2, &ry2);
+        if (testY)
+            result = En_Match_Selon_Regle(Regle_Du_Lien(link.Sorte, false), ry1, ry2, link.Offset.y(), rY, m) ? 1 : 0;
+        else
+            result = 1;
+        if (testX && !En_Match_Selon_Regle(Regle_Du_Lien(link.Sorte, true), rx1, rx2, link.Offset.x(), rX, m))
+            result = 0;
+    }
+    return result;
 }
 
-short Position_Poly_Est_En_Match(CDbMarkerDrawing*, CDbTissusObject*, short, CDbGrPolysObject*, CDbPolygone*, short*)
+short Position_Poly_Est_En_Match(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
+                                 CDbGrPolysObject* group, CDbPolygone* polygon, short* err)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(err != nullptr);
+    *err = 0;
+    CDbVecteursObjectTable* lists[4] = {nullptr, nullptr, nullptr, nullptr};
+    if (!Nouveau_Traitement_Match_Possible(group, polygon, &lists[0], &lists[1], &lists[2], &lists[3]))
+        return -1;
+    CDbPolygone* const owners[4] = {polygon, polygon, polygon->Poly_Cut_Down, polygon->Poly_Cut_Down};
+    short result = -1;
+    for (int i = 0; i < 4; ++i) {
+        if (lists[i] == nullptr)
+            continue;
+        short const r
+            = Les_Match_Links_Liste_Vect_En_Match(drawing, fabric, layer, owners[i], lists[i], i % 2 == 0, err);
+        if (*err != 0)
+            return -1;
+        if (r == 0)
+            return 0;
+        if (r == 1)
+            result = 1;
+    }
+    return result;
+}
+
+void CDbMarkerDrawing::Full_Check_Missing_Match_Layer(short section, CDbTissusObject* fabric, short layer, short* err)
+{
+    KIV_ASSERT(err != nullptr);
+    *err = 0;
+    if (fabric == nullptr) {
+        *err = 3015;
+        return;
+    }
+    CDbGrPolysObject* const first = fabric->Get_Liste_Groupes_A_Placer(t_1_Based(layer));
+    for (CDbGrPolysObject* g = first; g != nullptr; g = g->Suivant) {
+        g->Enlever_Id_Invalide_GrPolys(this, fabric, err);
+        if (*err != 0)
+            return;
+    }
+    for (CDbGrPolysObject* g = first; g != nullptr; g = g->Suivant) {
+        if (g->Premier_Poly == nullptr || g->getWorkSection() != section || g->Contours_Fusion != nullptr)
+            continue;
+        for (CDbPolygone* p = g->Premier_Poly; p != nullptr; p = p->Poly_Suivant) {
+            short const r = Position_Poly_Est_En_Match(this, fabric, layer, g, p, err);
+            if (*err != 0)
+                return;
+            // A piece without any match point is reported as well: only a match keeps it valid.
+            if (r != 1) {
+                Invalide_GrPolys(this, fabric, g, err);
+                if (*err != 0)
+                    return;
+            }
+        }
+    }
 }
 
 bool Deplacement_Min_Liste_Vect_Vs_Echantillon(CDbMarkerDrawing*, CDbTissusObject* fabric, short layer,

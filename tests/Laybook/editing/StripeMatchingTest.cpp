@@ -353,3 +353,105 @@ TEST_F(LinkedPair, LinkEndsOutsideTheListNameNoPoint)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LinkedPair, MatchTestOfALinkedPair)
+{
+    // The first outline point closes the outline and is not judged: link the second.
+    outline(own)[1].Set_Match_Link_Vecteur_ON(true);
+    outline(other)[1].Set_Match_Link_Vecteur_ON(true);
+    outline(own)[0].Set_Match_Link_Vecteur_OFF(true);
+    f.links(1, style, {MarkerFixture::link(own->Index_Piece, 2, other->Index_Piece, 2)});
+    struct Row
+    {
+        char const* name;
+        std::vector<double> vertical, horizontal;
+        double otherX, otherY;
+        short expected;
+    } const rows[] = {
+        {"straight in Y", {}, {2.0}, 93.0, 10.0, 1},
+        {"out of match in Y", {}, {2.0}, 93.0, 13.0, 0},
+        {"next repeat in Y", {}, {2.0}, 93.0, 20.0, 1},
+        {"no horizontal stripe: only X can fail", {2.0}, {}, 93.0, 13.0, 0},
+        {"X in match, Y not tested", {2.0}, {}, 90.0, 13.0, 1},
+        {"both axes", {2.0}, {2.0}, 90.0, 10.0, 1},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        LaybookTest::Stripes swatch;
+        swatch.vertical = row.vertical;
+        swatch.horizontal = row.horizontal;
+        LaybookTest::stripes(f, 1, swatch);
+        CDbMarkPointObject const& now = outline(other)[1];
+        double const ownX = outline(own)[1].x;
+        t_Point2D const move(row.otherX - now.x, row.otherY - now.y);
+        static_cast<CDbContourObject&>(*other).Add_Vect_Contours(move);
+        short err = -1;
+        ASSERT_EQ(ownX, 60.0);
+        EXPECT_EQ(Les_Match_Links_Liste_Vect_En_Match(&f.drawing(), fabric(), 1, own, &outline(own), true, &err),
+                  row.expected);
+        EXPECT_EQ(err, 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LinkedPair, LayerCheckMarksEveryGroupNotInMatch)
+{
+    outline(own)[1].Set_Match_Link_Vecteur_ON(true);
+    outline(other)[1].Set_Match_Link_Vecteur_ON(true);
+    f.links(1, style, {MarkerFixture::link(own->Index_Piece, 2, other->Index_Piece, 2)});
+    LaybookTest::Stripes swatch;
+    swatch.horizontal = {2.0};
+    LaybookTest::stripes(f, 1, swatch);
+    CDbGrPolysObject* ownGroup = fabric()->Get_Liste_Groupes_A_Placer(1);
+    CDbGrPolysObject* otherGroup = ownGroup->Suivant;
+    CDbGrPolysObject* plain = f.group(1, 1, {polygone(0.0, 100.0, 5.0, 5.0)}); // no match point
+    plain->Invalide = false;
+
+    short err = -1;
+    EXPECT_EQ(Position_Poly_Est_En_Match(&f.drawing(), fabric(), 1, ownGroup, own, &err), 0);
+    f.drawing().Full_Check_Missing_Match_Layer(1, fabric(), 1, &err); // 10 against 13
+    EXPECT_EQ(err, 0);
+    EXPECT_TRUE(ownGroup->Invalide);
+    EXPECT_TRUE(otherGroup->Invalide);
+    EXPECT_TRUE(plain->Invalide);
+
+    static_cast<CDbContourObject&>(*other).Add_Vect_Contours(t_Point2D(0.0, -3.0));
+    EXPECT_EQ(Position_Poly_Est_En_Match(&f.drawing(), fabric(), 1, ownGroup, own, &err), 1);
+    f.drawing().Full_Check_Missing_Match_Layer(1, fabric(), 1, &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_FALSE(ownGroup->Invalide);
+    EXPECT_FALSE(otherGroup->Invalide);
+    EXPECT_TRUE(plain->Invalide);
+    EXPECT_EQ(Position_Poly_Est_En_Match(&f.drawing(), fabric(), 1, plain, plain->Premier_Poly, &err), -1);
+}
+
+TEST_F(LinkedPair, UnlinkedPointsCountOnlyWhenTheEngineAligns)
+{
+    f.links(1, style, {});
+    LaybookTest::Stripes swatch;
+    swatch.horizontal = {2.0};
+    LaybookTest::stripes(f, 1, swatch);
+    // own's first point sits at (50, 10): a corner of the repeat. Judged from the
+    // internal walk, which starts at the first point.
+    struct Row
+    {
+        bool align;
+        char const* engine;
+        short expected;
+    } const rows[] = {{true, "Morphwell", 1}, {false, "Morphwell", -1}, {true, "Other", -1}};
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.engine);
+        fabric()->Alignement_Moteur = row.align;
+        CDbMarkerShareGlobales::instance()->setAutomaticMarkerEngine(QString::fromLatin1(row.engine));
+        short err = -1;
+        EXPECT_EQ(Les_Match_Links_Liste_Vect_En_Match(&f.drawing(), fabric(), 1, own, &outline(own), false, &err),
+                  row.expected);
+    }
+}
+
+} // namespace
