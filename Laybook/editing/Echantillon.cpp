@@ -15,6 +15,7 @@
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/objects/LineObject.h"
 #include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/objects/PolygoneTable.h"
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/marker/settings/PrefDisplayPrint.h"
@@ -773,15 +774,157 @@ void Trouver_Vecteur_Du_Lien(CDbTissusObject* fabric, CDbPolygone* polygon, CDbM
     *point = (*list)[short(index - 1)];
 }
 
-bool Trouver_Vecteur_Match(CDbTissusObject*, CDbPolygone*, short, bool, bool, CDbMarkPointObject*)
+bool Trouver_Vecteur_Match(CDbTissusObject* fabric, CDbPolygone* polygon, short index, bool outline, bool side,
+                           CDbMarkPointObject* point)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(fabric != nullptr && polygon != nullptr);
+    short err = 0;
+    CDbPieceObject* piece = fabric->Trouve_Piece_Selon_Index(polygon->Index_Piece, &err);
+    if (err != 0 || piece == nullptr)
+        return false;
+    CDbContourObject& contour = *polygon;
+    bool const folded = fabric->Mode_Pli != 0;
+    if (!piece->Get_KIV_Piece_Simple() && folded && !side) {
+        // The left-hand piece of a folded pair is the mirrored half of the same polygon.
+        CDbVecteursObjectTable* list = outline ? contour.Get_Liste_Dernier_Contour() : polygon->Liste_Vect_Internes;
+        short const count = list != nullptr ? list->Get_Nb_Points() : short(0);
+        short mirrored = 0;
+        Inverser_Ordre_Index(count, index, &mirrored);
+        if (mirrored < 1 || mirrored > count)
+            return false;
+        CDbMarkPointObject const& found = (*list)[short(mirrored - 1)];
+        if (found.Etat_Match_Link_Vecteur_ON(true))
+            return false;
+        if (point != nullptr)
+            *point = found;
+        return true;
+    }
+    if ((piece->Get_KIV_Piece_Simple() || !folded) && side != polygon->Cote)
+        return false;
+    CDbVecteursObjectTable* list = outline ? contour.Liste_Vect_Contour[0] : polygon->Liste_Vect_Internes;
+    // An end naming no point of the list must not be reported at a stale point.
+    if (list == nullptr || index < 1 || index > list->Get_Nb_Points())
+        return false;
+    CDbMarkPointObject found;
+    Trouver_Vecteur_Du_Lien(fabric, polygon, &found, outline, index, &err);
+    if (err != 0)
+        return false;
+    if (point != nullptr)
+        *point = found;
+    return true;
 }
 
-bool Avoir_Vecteurs_De_Match(CDbTissusObject*, CDbPolygone*, CDbPolygone*, CDbLiensPiecesTableObject*,
-                             CDbMarkPointObject*, CDbMarkPointObject*, CDbLienDeuxPiecesObject*)
+bool Avoir_Vecteurs_De_Match(CDbTissusObject* fabric, CDbPolygone* first, CDbPolygone* second,
+                             CDbLiensPiecesTableObject* links, CDbMarkPointObject* firstPoint,
+                             CDbMarkPointObject* secondPoint, CDbLienDeuxPiecesObject* link)
 {
-    KIV_NOT_BUILT_YET();
+    if (links == nullptr || links->Liens == nullptr)
+        return false;
+    for (short i = 1; i <= links->Get_Nb_Liens_Pieces(); ++i) {
+        short err = 0;
+        bool found = false;
+        links->Get_Les_Vecteurs_Lien_Deux_Polys(fabric, i, first, second, &err, firstPoint, secondPoint, &found);
+        if (err != 0)
+            return false;
+        if (found) {
+            if (link != nullptr)
+                *link = (*links->Liens)[i - 1];
+            return true;
+        }
+    }
+    return false;
+}
+
+void CDbLiensPiecesTableObject::Get_Les_Vecteurs_Lien_Deux_Polys(CDbTissusObject* fabric, short position,
+                                                                 CDbPolygone* first, CDbPolygone* second, short* err,
+                                                                 CDbMarkPointObject* pointA, CDbMarkPointObject* pointB,
+                                                                 bool* found)
+{
+    KIV_ASSERT(err != nullptr && found != nullptr);
+    *err = 0;
+    *found = false;
+    if (position < 1) {
+        *err = 3002;
+        return;
+    }
+    if (position > Get_Nb_Liens_Pieces()) {
+        *err = 3075;
+        return;
+    }
+    if (first == nullptr || second == nullptr || first->Bundle_Lettre != second->Bundle_Lettre
+        || first->No_Grandeur != second->No_Grandeur)
+        return;
+    CDbLienDeuxPiecesObject const& link = (*Liens)[position - 1];
+    bool const direct = link.Piece_1 == first->Index_Piece && link.Piece_2 == second->Index_Piece;
+    bool const swapped = link.Piece_2 == first->Index_Piece && link.Piece_1 == second->Index_Piece;
+    if (!direct && !swapped)
+        return;
+    bool firstEndIsFirst = direct;
+    if (first->Index_Piece == second->Index_Piece)
+        firstEndIsFirst = link.Cote_1 == first->Cote && link.Cote_2 == second->Cote;
+    Bout const a = firstEndIsFirst ? Premier_Bout(link) : Second_Bout(link);
+    Bout const b = firstEndIsFirst ? Second_Bout(link) : Premier_Bout(link);
+    *found = Trouver_Vecteur_Match(fabric, first, a.point, a.outline, a.side, pointA)
+        && Trouver_Vecteur_Match(fabric, second, b.point, b.outline, b.side, pointB);
+}
+
+bool CDbTissusObject::Est_Link_Existe_Entre_Polygones(CDbPolygone* a, CDbPolygone* b, CDbLiensPiecesTableObject* links,
+                                                      CDbMarkPointObject* pointA, CDbMarkPointObject* pointB,
+                                                      CDbLienDeuxPiecesObject* link)
+{
+    CDbMarkPointObject const origin = CDbMarkerShareGlobales::instance()->getOriginePoint();
+    if (pointA != nullptr)
+        *pointA = origin;
+    if (pointB != nullptr)
+        *pointB = origin;
+    if (links == nullptr || a == nullptr || b == nullptr)
+        return false;
+    CDbPolygone* const pairs[4][2]
+        = {{a, b}, {a->Poly_Cut_Down, b}, {a, b->Poly_Cut_Down}, {a->Poly_Cut_Down, b->Poly_Cut_Down}};
+    for (auto const& pair : pairs) {
+        if (pair[0] == nullptr || pair[1] == nullptr)
+            continue;
+        CDbMarkPointObject p = origin;
+        CDbMarkPointObject q = origin;
+        if (Avoir_Vecteurs_De_Match(this, pair[0], pair[1], links, &p, &q, link)) {
+            if (pointA != nullptr)
+                *pointA = p;
+            if (pointB != nullptr)
+                *pointB = q;
+            return true;
+        }
+    }
+    return false;
+}
+
+void CDbTissusObject::Get_Les_Liens_Poly_Dans_Tissu(CDbMarkerDrawing*, short section, short layer, CDbPolygone* polygon,
+                                                    QList<int>& links, CDbPolygoneTable* partners, short* err)
+{
+    KIV_ASSERT(err != nullptr && polygon != nullptr);
+    *err = 0;
+    CDbPieceObject* piece = Trouve_Piece_Selon_Index(polygon->Index_Piece, err);
+    if (*err != 0 || piece == nullptr)
+        return;
+    CDbLiensPiecesTableObject* table = Table_Liens(this, piece->Get_No_Style_Piece());
+    if (table == nullptr)
+        return;
+    for (CDbGrPolysObject* g = Get_Liste_Groupes_A_Placer(t_1_Based(layer)); g != nullptr; g = g->Suivant) {
+        if (g->Premier_Poly == nullptr || g->getWorkSection() != section)
+            continue;
+        for (CDbPolygone* q = g->Premier_Poly; q != nullptr; q = q->Poly_Suivant) {
+            for (short i = 1; i <= table->Get_Nb_Liens_Pieces(); ++i) {
+                bool found = false;
+                table->Get_Les_Vecteurs_Lien_Deux_Polys(this, i, polygon, q, err, nullptr, nullptr, &found);
+                if (*err != 0)
+                    return;
+                if (!found)
+                    continue;
+                links.append(i);
+                if (partners != nullptr)
+                    partners->append(q);
+            }
+        }
+    }
 }
 
 } // namespace KivSystem

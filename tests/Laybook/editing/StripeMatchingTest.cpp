@@ -4,6 +4,7 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/editing/Echantillon.h"
 #include "Laybook/editing/LiensPieces.h"
+#include "Laybook/marker/objects/PolygoneTable.h"
 #include "Laybook/marker/settings/PrefDisplayPrint.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/marker/objects/PolygoneFixture.h"
@@ -452,6 +453,65 @@ TEST_F(LinkedPair, UnlinkedPointsCountOnlyWhenTheEngineAligns)
         EXPECT_EQ(Les_Match_Links_Liste_Vect_En_Match(&f.drawing(), fabric(), 1, own, &outline(own), false, &err),
                   row.expected);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LinkedPair, LinkBetweenTwoPlacedPolygons)
+{
+    CDbMarkPointObject const origin = CDbMarkerShareGlobales::instance()->getOriginePoint();
+    CDbMarkPointObject pa, pb;
+    CDbLienDeuxPiecesObject found;
+    ASSERT_TRUE(fabric()->Est_Link_Existe_Entre_Polygones(own, other, table, &pa, &pb, &found));
+    EXPECT_EQ(pa.x, 50.0);
+    EXPECT_EQ(pb.x, 83.0);
+    EXPECT_EQ(found.Piece_1, own->Index_Piece);
+    ASSERT_TRUE(fabric()->Est_Link_Existe_Entre_Polygones(other, own, table, &pa, &pb, nullptr));
+    EXPECT_EQ(pa.x, 83.0);
+    EXPECT_EQ(pb.x, 50.0);
+    EXPECT_TRUE(fabric()->Est_Link_Existe_Entre_Polygones(own, other, table, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(fabric()->Est_Link_Existe_Entre_Polygones(own, other, nullptr, &pa, &pb, nullptr));
+
+    struct Row
+    {
+        char const* name;
+        short bundle;
+        short sizeNumber;
+    } const rows[] = {{"other bundle", 'B', other->No_Grandeur}, {"other size", 'A', short(other->No_Grandeur + 1)}};
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        other->Bundle_Lettre = row.bundle;
+        short const keep = other->No_Grandeur;
+        other->No_Grandeur = row.sizeNumber;
+        pa.x = pb.x = -7.0;
+        EXPECT_FALSE(fabric()->Est_Link_Existe_Entre_Polygones(own, other, table, &pa, &pb, nullptr));
+        EXPECT_EQ(pa.x, origin.x);
+        EXPECT_EQ(pb.x, origin.x);
+        other->Bundle_Lettre = 'A';
+        other->No_Grandeur = keep;
+    }
+
+    // Linked only through a second part hung on a third polygon.
+    CDbPolygone* holder = polygone(0.0, 50.0, 4.0, 4.0);
+    holder->Bundle_Lettre = 'A';
+    holder->No_Grandeur = own->No_Grandeur;
+    holder->Index_Piece = 99;
+    holder->Poly_Cut_Down = own;
+    EXPECT_TRUE(fabric()->Est_Link_Existe_Entre_Polygones(holder, other, table, &pa, &pb, nullptr));
+    EXPECT_EQ(pa.x, 50.0);
+    holder->Poly_Cut_Down = nullptr;
+    delete holder;
+
+    QList<int> positions;
+    CDbPolygoneTable partners;
+    short err = -1;
+    fabric()->Get_Les_Liens_Poly_Dans_Tissu(&f.drawing(), 1, 1, own, positions, &partners, &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(positions, QList<int>({1}));
+    ASSERT_EQ(partners.size(), 1);
+    EXPECT_EQ(partners[0], other);
 }
 
 } // namespace
