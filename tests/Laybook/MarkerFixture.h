@@ -420,6 +420,19 @@ public:
         return piece;
     }
 
+    // Orientation per garment: the fabric becomes one-way with a new table built from
+    // the style table (active styles, every garment ordered not turned). The table.
+    KivSystem::CDbSensStylesDuTissuObject* orientations(short fabricNumber)
+    {
+        KivSystem::CDbTissusObject* target = fabric(fabricNumber);
+        delete target->Sens_Styles;
+        target->Sens_Styles = nullptr;
+        target->Sens_Styles = KivSystem::CDbSensStylesDuTissuObject::CreateSensTissuWithVersion(
+            layerCount(), mDrawing->Get_Styles(), fabricNumber, target, KivSystem::e_Version_Courante);
+        target->Sens_Unique = true;
+        return target->Sens_Styles;
+    }
+
 private:
     // Corners (0, 0), (w, 0), (w, h), (0, h); the two right corners move by step per size
     // away from the base (break 4 above it, break 2 below).

@@ -320,6 +320,31 @@ bool CDbGrPolysObject::Symetrie_Y_Permise(CDbTissusObject* fabric, short layer)
     return Symetrie_Permise(this, fabric, layer, false);
 }
 
+short CDbGrPolysObject::Valeur_De_Rotation_Permise(CDbTissusObject* fabric, short layer)
+{
+    KIV_ASSERT(fabric != nullptr);
+    CDbMarkerShareGlobales const* settings = CDbMarkerShareGlobales::instance();
+    bool only180 = false;
+    bool steps45 = false;
+    short reason = 0;
+    short error = 0;
+    bool const refused = Est_Invalide_Rotation(fabric, this, layer, false, &only180, &steps45, &reason, &error);
+    if (error != 0)
+        KIV_FAIL("Unexpected error:invalid rotation.");
+    // A fabric that keeps an orientation per garment turns its groups only through the
+    // garments' orientations.
+    if (!settings->getGLMKRotationOn() || refused || fabric->Sens_Unique)
+        return 0;
+    short const step = settings->getGLMKRotationDegre();
+    if (step == 45 && steps45)
+        return 45;
+    if (step == 180 || only180)
+        return 180;
+    if (step == 90)
+        return 90;
+    return 0;
+}
+
 double CDbGrPolysObject::Valeur_Rotation_Fine_Permise(CDbTissusObject* fabric, short layer)
 {
     KIV_ASSERT(fabric != nullptr);

@@ -424,9 +424,4 @@ bool CDbPieceObject::Cut_Down_Valide_Pieces_Charte(CDbPieceObject* other, short*
     return false;
 }
 
-void CDbPieceObject::Construct_User_Notch_Sur_Groupe(t_Gradation const*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 } // namespace KivSystem

@@ -5,11 +5,13 @@
 #include "Laybook/editing/Chevauchement.h"
 #include "Laybook/marker/contours/ContourObjectsTable.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/marker/groups/GroupFixture.h"
 #include "tests/Laybook/marker/objects/PolygoneFixture.h"
 #include "tests/support/Throws.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using namespace KivSystem;
@@ -263,6 +265,188 @@ TEST_F(Overlap, InvalidStateStopsAtTheFirstErrorAndKeepsTheGroupByte)
     EXPECT_TRUE(g->Premier_Poly->Marque_Invalide);
     EXPECT_FALSE(g->Premier_Poly->Poly_Suivant->Marque_Invalide);
     EXPECT_FALSE(g->Invalide);
+}
+
+// A group of one polygon whose fusion contours, one per box, stand for it.
+CDbGrPolysObject* fused(MarkerFixture& f, Box const& polygon, std::vector<Box> const& contours, short type = 0)
+{
+    CDbGrPolysObject* g = f.group(1, 1, {poly(polygon, type)});
+    CDbContourObject** slot = &g->Contours_Fusion;
+    for (Box const& b : contours) {
+        *slot = GroupTest::contour(b.x, b.y, b.w, b.h);
+        slot = &(*slot)->Contour_Suivant;
+    }
+    g->Calcul_Rect_Englobant_Groupe();
+    return g;
+}
+
+TEST_F(Overlap, FusionContoursStandForTheirPolygons)
+{
+    // The first group's polygon spans x 20..30, y 20..24 and its contour x 19..31, y 19..25.
+    // A second contour of a group is of no piece kind: it only meets other such contours.
+    struct Row
+    {
+        char const* name;
+        std::function<CDbGrPolysObject*(MarkerFixture&)> a;
+        std::function<CDbGrPolysObject*(MarkerFixture&)> b;
+        bool marked;
+    };
+    auto const around = [](MarkerFixture& f) { return fused(f, {20, 20, 10, 4}, {{19, 19, 12, 6}}); };
+    auto const twoContours = [](MarkerFixture& f) {
+        return fused(f, {20, 20, 10, 4}, {{19, 19, 12, 6}, {50, 20, 10, 4}});
+    };
+    auto const skin = [](MarkerFixture& f) { return fused(f, {20, 20, 50, 50}, {{19, 19, 52, 52}}, 1); };
+    std::vector<Row> const rows = {
+        {"a contour crossing a polygon", around,
+         [](MarkerFixture& f) {
+             return f.group(1, 1, {poly({30.5, 20, 10, 4})});
+         },
+         true},
+        {"a polygon crossing a contour",
+         [](MarkerFixture& f) {
+             return f.group(1, 1, {poly({30.5, 20, 10, 4})});
+         },
+         around, true},
+        {"contours crossing", around,
+         [](MarkerFixture& f) {
+             return fused(f, {32.5, 20, 10, 4}, {{30.5, 19, 12, 6}});
+         },
+         true},
+        {"contours apart", around,
+         [](MarkerFixture& f) {
+             return fused(f, {34, 20, 10, 4}, {{33, 19, 12, 6}});
+         },
+         false},
+        {"a second contour over a polygon", twoContours,
+         [](MarkerFixture& f) {
+             return f.group(1, 1, {poly({55, 21, 10, 4})});
+         },
+         false},
+        {"second contours crossing", twoContours,
+         [](MarkerFixture& f) {
+             return fused(f, {80, 20, 10, 4}, {{79, 19, 12, 6}, {55, 21, 10, 4}});
+         },
+         true},
+        {"a piece inside a skin's contour", skin,
+         [](MarkerFixture& f) {
+             return f.group(1, 1, {poly({30, 30, 5, 5})});
+         },
+         false},
+        {"a piece crossing a skin's contour", skin,
+         [](MarkerFixture& f) {
+             return f.group(1, 1, {poly({68, 30, 5, 5})});
+         },
+         true},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        MarkerFixture local;
+        local.layer(1, 1)->Largeur = kWidth;
+        CDbGrPolysObject* a = row.a(local);
+        CDbGrPolysObject* b = row.b(local);
+        EXPECT_EQ(local.drawing().Full_Check_Overlap_Layer(1, local.fabric(1), 1), row.marked);
+        EXPECT_EQ(a->Get_Marque_Intersect_Polys(), row.marked);
+        EXPECT_EQ(b->Get_Marque_Intersect_Polys(), row.marked);
+    }
+}
+
+TEST_F(Overlap, AFusedGroupIsEdgeTestedByItsContours)
+{
+    // The polygon stays inside the width; the contour around it does not.
+    struct Row
+    {
+        char const* name;
+        bool folded;
+        bool marked;
+    };
+    for (Row const& row : {Row{"flat", false, true}, Row{"folded", true, false}}) {
+        SCOPED_TRACE(row.name);
+        MarkerFixture local;
+        local.layer(1, 1)->Largeur = kWidth;
+        CDbGrPolysObject* g = fused(local, {10, kWidth - 5, 10, 4}, {{9, kWidth - 6, 12, 6.5}});
+        g->Plie = row.folded;
+        EXPECT_EQ(local.drawing().Full_Check_Overlap_Layer(1, local.fabric(1), 1), row.marked);
+        EXPECT_EQ(g->Get_Marque_Intersect_Polys(), row.marked);
+    }
+}
+
+TEST_F(Overlap, AfterAMoveAMarkedFusedGroupIsRecheckedByItsContours)
+{
+    // b moved from (28, 20) to (40, 20); c still crosses a's contour above a's polygon, far
+    // from both places of b.
+    CDbGrPolysObject* a = fused(f, {20, 20, 10, 4}, {{19, 19, 12, 6}});
+    CDbGrPolysObject* b = add({40, 20, 10, 4});
+    CDbGrPolysObject* c = add({25, 24.5, 4, 2});
+    CDbGrPolysObject* d = fused(f, {80, 20, 10, 4}, {{79, 19, 12, 6}});
+    for (CDbGrPolysObject* g : {a, b, c, d})
+        g->Set_Marque_Intersect_Polys(true);
+    Rect_Reel const oldRect(t_Point2D(28, 20), t_Point2D(38, 24));
+    Rect_Reel const newRect(t_Point2D(40, 20), t_Point2D(50, 24));
+    QVector<Rect_Reel> changed;
+    Check_Overlap_Polys_Deplaces(&f.drawing(), 1, fabric(), 1, first(), oldRect, newRect, true, &changed);
+    EXPECT_TRUE(a->Get_Marque_Intersect_Polys());
+    EXPECT_FALSE(b->Get_Marque_Intersect_Polys());
+    EXPECT_TRUE(c->Get_Marque_Intersect_Polys());
+    // A marked fused group is rechecked wherever it stands.
+    EXPECT_FALSE(d->Get_Marque_Intersect_Polys());
+    EXPECT_TRUE(changed.contains(d->Get_Rect_Englobant_GrPolys()));
+}
+
+TEST_F(Overlap, AfterPlacementAFusedObstacleMarksItsWholeGroup)
+{
+    CDbGrPolysObject* obstacle = fused(f, {20, 20, 10, 4}, {{19, 19, 12, 6}});
+    CDbGrPolysObject* placed = fused(f, {32, 20, 10, 4}, {{30.5, 19, 12, 6}});
+    CDbContourObjectsTable obstacles;
+    obstacles.Inserer_Contour_Liste(obstacle->Contours_Fusion);
+
+    // A fused group is known by its contours, never by its polygons.
+    CDbPolygone* owner = nullptr;
+    CDbGrPolysObject* ownerGroup = nullptr;
+    Retourner_Poly_Ou_GrPolys_Fusing_Correspondant(fabric(), 1, obstacle->Contours_Fusion->Liste_Vect_Contour[0],
+                                                   &owner, &ownerGroup);
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_EQ(ownerGroup, obstacle);
+    Retourner_Poly_Ou_GrPolys_Fusing_Correspondant(fabric(), 1, obstacle->Premier_Poly->Get_Liste_Dernier_Contour(),
+                                                   &owner, &ownerGroup);
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_EQ(ownerGroup, nullptr);
+
+    // Its polygons alone do not reach the obstacle; its contours do.
+    Verifier_Intersection_Apres_Placement(&f.drawing(), fabric(), 1, placed, placed->Contours_Fusion, false,
+                                          &obstacles);
+    EXPECT_FALSE(placed->Get_Marque_Intersect_Polys());
+    EXPECT_FALSE(obstacle->Get_Marque_Intersect_Polys());
+    Verifier_Intersection_Apres_Placement(&f.drawing(), fabric(), 1, placed, placed->Contours_Fusion, true, &obstacles);
+    EXPECT_TRUE(placed->Get_Marque_Intersect_Polys());
+    EXPECT_TRUE(obstacle->Get_Marque_Intersect_Polys());
+    obstacles.clearContents();
+}
+
+TEST_F(Overlap, AFusedSelectedGroupIsInvalidWhenItsContoursMeetAnything)
+{
+    struct Row
+    {
+        char const* name;
+        std::vector<Box> contours;
+        Box other;
+        bool invalid;
+    };
+    Row const rows[] = {
+        {"contour over a polygon", {{19, 19, 12, 6}}, {30.5, 20, 10, 4}, true},
+        {"contour clear", {{19, 19, 12, 6}}, {32, 20, 10, 4}, false},
+        {"its own contours crossing", {{19, 19, 12, 6}, {30, 19, 4, 6}}, {60, 20, 10, 4}, true},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        MarkerFixture local;
+        local.layer(1, 1)->Largeur = kWidth;
+        CDbGrPolysObject* g = fused(local, {20, 20, 10, 4}, row.contours);
+        local.group(1, 1, {poly(row.other)})->Set_Selection(false);
+        short error = -1;
+        EXPECT_EQ(Invalider_GrPolys_Inter(&local.drawing(), 1, local.fabric(1), 1, &error), row.invalid);
+        EXPECT_EQ(error, 0);
+        EXPECT_EQ(g->Invalide, row.invalid);
+    }
 }
 
 } // namespace

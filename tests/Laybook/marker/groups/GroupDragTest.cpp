@@ -2,6 +2,7 @@
 // selection, then checked for overlaps or slid by semi-automatic placement.
 
 #include "KivCore/core/Exceptions.h"
+#include "KivCore/view/KeyboardMonitor.h"
 #include "Laybook/editing/Zone_Visible.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "tests/Laybook/MarkerFixture.h"
@@ -9,6 +10,10 @@
 #include "tests/support/Throws.h"
 
 #include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QTest>
+#include <QWidget>
 
 using namespace KivSystem;
 using LaybookTest::MarkerFixture;
@@ -111,6 +116,30 @@ TEST_F(GroupDrag, ACurrentGroupSlotIsRestoredWhenPlacementRaises)
     // Moved before the placement ran; the pending move is left as it was.
     EXPECT_NEAR(a->Premier_Poly->Rect_Englobant.Gauche, 5, 1e-4);
     EXPECT_EQ(fabric()->Direction_Deplacement_Fin, 3);
+}
+
+TEST_F(GroupDrag, KeypadEnterChecksASingleGroupWhereItWasPut)
+{
+    // A move typed on the keypad and confirmed with its Enter is checked where it was
+    // put, here across the selvage, instead of being slid to a free place.
+    CDbGrPolysObject* a = add(0, 140, 10, 8);
+    CDbGrPolysObject* other = add(4, 140, 10, 8);
+    other->Set_Selection(false);
+    fabric()->Direction_Deplacement_Fin = 3;
+    QWidget target;
+    KeyboardMonitor::instance();
+    QTest::keyPress(&target, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(QGuiApplication::keyboardModifiers(), Qt::KeypadModifier);
+    CDbMarkPointObject v = move(5, 3);
+    EXPECT_NO_THROW(a->Transform(&f.drawing(), fabric(), 1, v));
+    QTest::keyRelease(&target, Qt::Key_Enter, Qt::NoModifier);
+    EXPECT_NEAR(a->Premier_Poly->Rect_Englobant.Gauche, 5, 1e-4);
+    EXPECT_TRUE(a->Get_Marque_Intersect_Polys());
+    // The group is checked alone: what lies after it in the chain is not its concern.
+    EXPECT_FALSE(other->Get_Marque_Intersect_Polys());
+    EXPECT_EQ(a->Suivant, other);
+    EXPECT_EQ(f.layer(1, 1)->Groupes_Courants, nullptr);
+    EXPECT_EQ(fabric()->Direction_Deplacement_Fin, 0);
 }
 
 TEST_F(GroupDrag, ANullFabricIsRefusedFirst)
