@@ -30,12 +30,6 @@ namespace {
 constexpr double k_Tol = 0.00006;
 constexpr double k_Sans_Limite = 1e30;
 
-// A repeat read from a file may be anything; only a usable one drives a stripe stop.
-bool Repetition_Utilisable(double repeat)
-{
-    return std::isfinite(repeat) && repeat > k_Tol;
-}
-
 // The work contour borrows the levels of what it copies; it must give them back
 // before it is destroyed.
 void Liberer_Travail(CDbContourObject& h)

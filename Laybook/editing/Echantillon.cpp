@@ -33,13 +33,6 @@ constexpr double k_Tol_Bande = 0.00001;
 constexpr double k_Decalage_Bord = 0.00012;
 constexpr double k_Aucun_Deplacement = 100000.0;
 
-// Repeats and offsets come from the file: an axis whose repeat is not a usable length
-// has no swatch lines at all, so nothing divides by it.
-bool Repetition_Utilisable(double repeat)
-{
-    return std::isfinite(repeat) && repeat > k_Tol;
-}
-
 double Decalage_Utilisable(double offset)
 {
     return std::isfinite(offset) ? offset : 0.0;
@@ -228,6 +221,11 @@ bool En_Match_Selon_Regle(Regle regle, double a, double b, double o, double repe
 }
 
 } // namespace
+
+bool Repetition_Utilisable(double repeat)
+{
+    return std::isfinite(repeat) && repeat > k_Tol;
+}
 
 void Invalider_Marges_Swatch_Si_Largeur_Insuffisante(CDbTissusObject* fabric, short* err)
 {

@@ -354,3 +354,54 @@ TEST_F(StripeStop, NoMatchOrUnusableRepeatSlidesToTheEdge)
 }
 
 } // namespace
+
+namespace {
+
+// Upward, a linked match 12 away is blocked by a piece 5 above: whole vertical
+// repeats come off the move and the group starts again beyond the occupied length.
+TEST_F(MovingGroups, RepeatFallBackUpward)
+{
+    short const style = f.addStyle(QStringLiteral("S"), {{1, QStringLiteral("38"), {1}}});
+    CDbPieceObject* a = f.addPiece(1, style, 10.0, 10.0);
+    CDbPieceObject* b = f.addPiece(1, style, 8.0, 8.0);
+    LaybookTest::Placement at;
+    at.x = 73.0;
+    at.y = 5.0;
+    at.selected = true;
+    CDbGrPolysObject* moving = f.place(1, 1, a, 1, at);
+    at.x = 120.0;
+    at.y = 30.0;
+    at.selected = false;
+    CDbGrPolysObject* partner = f.place(1, 1, b, 1, at);
+    add(70.0, 20.0, 20.0, 5.0); // 5 above the moving piece
+    (*moving->Premier_Poly->Liste_Vect_Contour[0])[0].Set_Match_Link_Vecteur_ON(true);
+    (*partner->Premier_Poly->Liste_Vect_Contour[0])[0].Set_Match_Link_Vecteur_ON(true);
+    CDbLienDeuxPiecesObject link
+        = MarkerFixture::link(moving->Premier_Poly->Index_Piece, 1, partner->Premier_Poly->Index_Piece, 1);
+    link.Sorte = 2; // offset across the fabric
+    link.Offset = QPointF(0.0, 7.0);
+    f.links(1, style, {link});
+    LaybookTest::Stripes swatch;
+    swatch.horizontal = {2.0};
+    LaybookTest::stripes(f, 1, swatch);
+    fabric()->Set_Longueur_Occupee_Layer(1, 100.0);
+
+    for (bool fallBack : {true, false}) {
+        SCOPED_TRACE(fallBack);
+        beeps = 0;
+        fabric()->Direction_Deplacement_Fin = 4;
+        Rect_Reel area(0.0, kWidth, 5000.0, 0.0);
+        short err = -1;
+        CDbMarkPointObject vector;
+        bool matched = false;
+        Vecteur_Translation_GrPolys_Tissus(&f.drawing(), 1, fabric(), 1, moving, &area, nullptr, false, false, &err,
+                                           &vector, &matched, fallBack);
+        EXPECT_EQ(err, 0);
+        EXPECT_TRUE(matched);
+        EXPECT_NEAR(vector.x, fallBack ? 30.0 : 0.0, 1e-9);
+        EXPECT_NEAR(vector.y, fallBack ? 2.0 : 0.0, 1e-9);
+        EXPECT_EQ(beeps, fallBack ? 0 : 1);
+    }
+}
+
+} // namespace
