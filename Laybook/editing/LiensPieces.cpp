@@ -236,13 +236,6 @@ void CDbLiensPiecesTableObject::Retirer_Lien_Deux_Pieces(t_0_Based position)
     Liens->remove(position);
 }
 
-void CDbLiensPiecesTableObject::Get_Les_Vecteurs_Lien_Deux_Polys(CDbTissusObject*, short, CDbPolygone*, CDbPolygone*,
-                                                                 short*, CDbMarkPointObject*, CDbMarkPointObject*,
-                                                                 bool*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 void CDbLiensPiecesTableObject::Get_Les_Vecteurs_Lien_Deux_Pieces(CDbPolygoneTable*, short, CDbMarkPointObject*,
                                                                   CDbMarkPointObject*, CDbPolygone**, CDbPolygone**)
 {

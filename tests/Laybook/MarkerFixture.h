@@ -577,4 +577,36 @@ inline void reshape(KivSystem::CDbPolygone* polygon, std::vector<t_Point2D> cons
     polygon->Calc_Rect_Englobant_Selon_Dernier_Contour(true);
 }
 
+// A striped or checked fabric: the swatch on, both repeats and offsets, both margins,
+// and the stripe positions within one repeat (earlier ones are destroyed).
+struct Stripes
+{
+    double repeatX = 10.0;
+    double repeatY = 10.0;
+    double offsetX = 0.0;
+    double offsetY = 0.0;
+    double farMargin = 0.0;
+    double nearMargin = 0.0;
+    std::vector<double> vertical;
+    std::vector<double> horizontal;
+};
+
+inline void stripes(MarkerFixture& m, short fabricNumber, Stripes const& swatch)
+{
+    KivSystem::CDbTissusObject* f = m.fabric(fabricNumber);
+    f->Swatch_On = true;
+    f->Repeat_X = swatch.repeatX;
+    f->Repeat_Y = swatch.repeatY;
+    f->Swatch_Offset_X = swatch.offsetX;
+    f->Swatch_Offset_Y = swatch.offsetY;
+    f->Marge_Loin = swatch.farMargin;
+    f->Marge_Pres = swatch.nearMargin;
+    f->Lignes_Swatch_Verticales->Vider();
+    f->Lignes_Swatch_Horizontales->Vider();
+    for (double x : swatch.vertical)
+        f->Lignes_Swatch_Verticales->Inserer(new KivSystem::CDbLineObject(false, x));
+    for (double y : swatch.horizontal)
+        f->Lignes_Swatch_Horizontales->Inserer(new KivSystem::CDbLineObject(true, y));
+}
+
 } // namespace LaybookTest

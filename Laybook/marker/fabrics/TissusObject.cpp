@@ -895,19 +895,6 @@ void CDbTissusObject::Remonter_GrPolys_Selection(CDbMarkerDrawing*, short, short
     KIV_NOT_BUILT_YET();
 }
 
-bool CDbTissusObject::Est_Link_Existe_Entre_Polygones(CDbPolygone*, CDbPolygone*, CDbLiensPiecesTableObject*,
-                                                      CDbMarkPointObject*, CDbMarkPointObject*,
-                                                      CDbLienDeuxPiecesObject*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbTissusObject::Get_Les_Liens_Poly_Dans_Tissu(CDbMarkerDrawing*, short, short, CDbPolygone*, QList<int>&,
-                                                    CDbPolygoneTable*, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 void CDbTissusObjectTable::clearContents()
 {
     // Each fabric leaves the table before it is destroyed: a failure part way leaves
