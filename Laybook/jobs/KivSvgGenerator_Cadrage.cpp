@@ -48,6 +48,15 @@ bool usableRepeat(double repeat)
 
 } // namespace
 
+short CDbKivSvgGenerator::matchingLayerCount(CDbMarkerDrawing const* drawing, CDbTissusObject const* fabric,
+                                             short* error)
+{
+    short const count = drawing->Nombre_De_Layers_Du_Document(error);
+    if (*error == 0 && count != fabricLayerCount(fabric))
+        *error = kErreurNombreDeLayers;
+    return count;
+}
+
 std::pair<double, double> CDbKivSvgGenerator::getGuidelineOffset(CDbMarkerDrawing const* drawing,
                                                                  CDbTissusObject* fabric, short* error)
 {
@@ -129,13 +138,9 @@ void CDbKivSvgGenerator::exportLinesSeparationLayers(QDomElement& parent, SvgOpt
 {
     KIV_ASSERT(drawing != nullptr && fabric != nullptr && error != nullptr);
     *error = 0;
-    short const count = drawing->Nombre_De_Layers_Du_Document(error);
+    short const count = matchingLayerCount(drawing, fabric, error);
     if (*error != 0)
         return;
-    if (count != fabricLayerCount(fabric)) {
-        *error = kErreurNombreDeLayers;
-        return;
-    }
     CDbLayerObjectTable layers = drawing->getLayerObjectTable();
     short const last = layers.Index_Dernier_Layer_Rang_Defini(false);
     double const ox = getOffset().first / options.scaleX();
@@ -217,13 +222,9 @@ void CDbKivSvgGenerator::exportPlaidStripes(QDomElement& parent, SvgOptions cons
     if (!fabric->Swatch_On)
         return;
     *error = 0;
-    short const count = drawing->Nombre_De_Layers_Du_Document(error);
+    short const count = matchingLayerCount(drawing, fabric, error);
     if (*error != 0)
         return;
-    if (count != fabricLayerCount(fabric)) {
-        *error = kErreurNombreDeLayers;
-        return;
-    }
     CDbLayerObjectTable layers = drawing->getLayerObjectTable();
     short mono = 0;
     if (Document_Est_En_Mode_Mono_Layer_En_Mode_Traitement(layers, &mono)) {

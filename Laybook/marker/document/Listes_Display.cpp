@@ -39,6 +39,19 @@ bool Layer_Sans_Largeur(CDbTissusObject& fabric, short layer)
     return !(fabric.Get_Largeur_Layer_Tissu(layer) > kLargeurNulle);
 }
 
+// The size list a style has on the current fabric; null, with the error set, when the
+// lookup fails or the style has none there.
+CDbLayerGrandeursObjectTable* Liste_Grandeurs_Du_Style(CDbMarkerDrawing& drawing, short style, short* err)
+{
+    CDbLayerGrandeursObjectTable* const sizes
+        = drawing.Trouver_Liste_Grandeurs_Layer(static_cast<short>(style - 1), drawing.Get_Tissu_Courant(), err);
+    if (*err != 0)
+        return nullptr;
+    if (sizes == nullptr)
+        *err = kErreurPasDeListe;
+    return sizes;
+}
+
 // Garments turned (value 0) and not turned (value 1) of one size of a style in one
 // layer of a one-way fabric; a fabric without orientation table, or a record it
 // lacks, counts none.
@@ -161,14 +174,9 @@ void CDbMarkerDrawing::Regenerer_Liste_Display(short layer, short* err)
         return;
     for (CDbPieceObject* piece = fabric->Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante()) {
         short const style = piece->Get_No_Style_Piece();
-        CDbLayerGrandeursObjectTable* const sizes
-            = Trouver_Liste_Grandeurs_Layer(static_cast<short>(style - 1), Tissu_Courant, err);
-        if (*err != 0)
+        CDbLayerGrandeursObjectTable* const sizes = Liste_Grandeurs_Du_Style(*this, style, err);
+        if (sizes == nullptr)
             return;
-        if (sizes == nullptr) {
-            *err = kErreurPasDeListe;
-            return;
-        }
         Ajouter_Grandeurs_Du_Layer(Display_Grandeurs, fabric, layer, piece, sizes,
                                    Avoir_Style(static_cast<short>(style - 1))->Get_Grading_Style());
     }
@@ -200,14 +208,9 @@ void CDbMarkerDrawing::Regenerer_Liste_De_Display_En_Multi_Layers(short* err)
     };
     for (CDbPieceObject* piece = fabric->Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante()) {
         short const style = piece->Get_No_Style_Piece();
-        CDbLayerGrandeursObjectTable* const sizes
-            = Trouver_Liste_Grandeurs_Layer(static_cast<short>(style - 1), Tissu_Courant, err);
-        if (*err != 0)
+        CDbLayerGrandeursObjectTable* const sizes = Liste_Grandeurs_Du_Style(*this, style, err);
+        if (sizes == nullptr)
             return;
-        if (sizes == nullptr) {
-            *err = kErreurPasDeListe;
-            return;
-        }
         short const authentiques = sizes->Get_Nb_Grandeurs_Style();
         for (short k = 0; k < authentiques; ++k) {
             short somme = 0;

@@ -17,6 +17,7 @@
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/io/KivIO.h"
+#include "Laybook/io/Lectures_Exigees.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/contours/Symetrie_Liste_Vect.h"
@@ -99,26 +100,17 @@ constexpr double k_Zero_Marge = 0.00006;
 
 void exigerFlux(QDataStream const& s)
 {
-    if (s.status() != QDataStream::Ok)
-        erreurLecture();
+    Exiger_Flux(s, erreurLecture);
 }
 
 short lireCourt(QDataStream& s)
 {
-    qint16 v = 0;
-    s >> v;
-    exigerFlux(s);
-    return v;
+    return Lire_Entier_Exige(s, erreurLecture);
 }
 
 double lireFloat(QDataStream& s)
 {
-    float v = 0.0f;
-    s >> v;
-    exigerFlux(s);
-    if (!std::isfinite(v))
-        erreurLecture();
-    return v;
+    return Lire_Reel_Fini(s, erreurLecture);
 }
 
 double lireDouble(QDataStream& s)
