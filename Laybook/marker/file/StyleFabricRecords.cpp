@@ -7,10 +7,22 @@
 #include "Laybook/editing/LiensPieces.h"
 #include "Laybook/io/Lectures_Exigees.h"
 #include "Laybook/io/StreamRoom.h"
+#include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/TissuStylesObjectTable.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/objects/LineObject.h"
+#include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/pieces/PieceObject.h"
+#include "Laybook/marker/styles/MarkSensVetement.h"
+#include "Laybook/marker/styles/StyleObject.h"
+#include "Laybook/pattern/links/Lien_Objet.h"
+#include "Laybook/pattern/outlines/Gabarit_Objet.h"
+#include "Laybook/pattern/points/Listes_Vecteurs.h"
+#include "Laybook/pattern/points/Point_KIV.h"
+#include "Laybook/pattern/seams/Couture.h"
 
 #include <limits>
 #include <memory>
@@ -138,26 +150,144 @@ CDbLineTableObject* CMarkerDirectReader::readTissusObjectSwatchLineTable(bool ho
     return table.release();
 }
 
-void CMarkerDirectReader::readSensTissu(short, CDbSensStylesDuTissuObject**, CDbStyleObjectTable*, short,
-                                        CDbTissusObject*)
+namespace {
+
+// The orientation readers answer a table that cannot be read with "Unexpected error.";
+// here it becomes this record's own refusal.
+template <class Read>
+void Lire_Sens_Ou_Refuser(Read const& read)
 {
-    KIV_NOT_BUILT_YET();
+    try {
+        read();
+    } catch (FatalError const&) {
+        KIV_THROW(FatalError(std::string("Read sense fabric fail.")));
+    }
+}
+char const* const kReadAdjustedFail = "Read sense adjusted fabric fail.";
+// Two pieces, two sides, two points, two on-outline flags at the least.
+constexpr qint64 kLinkRecordBytes = 16;
+
+void Effacer_Marques_Point(t_Point_Caract* point)
+{
+    if (point == nullptr)
+        return;
+    point->Set_Match_Link_Vecteur(false, false);
+    point->Set_Match_Link_Vecteur(false, true);
 }
 
-void CMarkerDirectReader::readSensTissuCorrigee(short, CDbStyleObjectTable*, short, CDbTissusObject*,
-                                                CDbSensStylesDuTissuObject**, bool*)
+// A dropped link leaves marks on points no link names any more: the marks of the
+// seams' points and of the placed polygons' seam vectors are cleared for the whole
+// fabric, as the matching is then redone from the links that remain.
+void Effacer_Marques_Match(CDbTissusObject* fabric)
 {
-    KIV_NOT_BUILT_YET();
+    for (CDbPieceObject* piece = fabric->Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante()) {
+        Gabarit_Objet* const outline = Premier_Gabarit_Du_Groupe(piece);
+        if (outline == nullptr)
+            continue;
+        for (t_Couture* seam = outline->Premiere_Couture; seam != nullptr; seam = seam->Couture_Suivante) {
+            Lien_Objet const* const segment = seam->Segment_Interne;
+            if (segment == nullptr)
+                continue;
+            Effacer_Marques_Point(segment->V1);
+            Effacer_Marques_Point(segment->V2);
+        }
+    }
+    if (fabric->Layers == nullptr)
+        return;
+    for (CDbLayerTissuObject* layer : *fabric->Layers) {
+        if (layer == nullptr)
+            continue;
+        for (CDbGrPolysObject* group = layer->Groupes_Places; group != nullptr; group = group->Suivant) {
+            for (CDbPolygone* polygon = group->Premier_Poly; polygon != nullptr; polygon = polygon->Poly_Suivant) {
+                short err = 0;
+                CDbPieceObject* const piece = fabric->Trouve_Piece_Selon_Index(polygon->Index_Piece, &err);
+                CDbVecteursObjectTable* const contour = polygon->Liste_Vect_Contour[0];
+                if (piece == nullptr || err != 0 || contour == nullptr)
+                    continue;
+                short const n = G_Nb_De_Vecteur_Groupe(piece);
+                short const count = contour->Get_Nb_Points();
+                // The seam vectors follow the pattern's own, two per seam.
+                for (int k = n + 1; k <= count; k += 2) {
+                    CDbMarkPointObject& vector = (*contour)[short(k - 1)];
+                    if (vector.Type_Vecteur != 1)
+                        continue;
+                    vector.Set_Match_Link_Vecteur(false, polygon->Cote);
+                    int const next = k == count ? n + 1 : k + 1;
+                    if (next >= 1 && next <= count)
+                        (*contour)[short(next - 1)].Set_Match_Link_Vecteur(false, polygon->Cote);
+                }
+            }
+        }
+    }
 }
 
-void CMarkerDirectReader::readTissuStylesLink(CDbTissusObject*)
+} // namespace
+
+void CMarkerDirectReader::readSensTissu(short layerCount, CDbSensStylesDuTissuObject** table,
+                                        CDbStyleObjectTable* styles, short fabricNumber, CDbTissusObject* fabric)
 {
-    KIV_NOT_BUILT_YET();
+    Lire_Sens_Ou_Refuser([&] { Lecture_Sens_Tissu(Flux, layerCount, table, styles, fabricNumber, fabric); });
 }
 
-bool Est_Link_Sur_Lien_Couture(CDbTissusObject*, CDbLienDeuxPiecesObject*, bool)
+void CMarkerDirectReader::readSensTissuCorrigee(short layerCount, CDbStyleObjectTable* styles, short fabricNumber,
+                                                CDbTissusObject* fabric, CDbSensStylesDuTissuObject** table, bool* kept)
 {
-    KIV_NOT_BUILT_YET();
+    Lire_Sens_Ou_Refuser(
+        [&] { Lecture_Sens_Tissu_Corrigee(Flux, Version, layerCount, styles, fabricNumber, fabric, table, kept); });
+}
+
+void CMarkerDirectReader::readTissuStylesLink(CDbTissusObject* fabric)
+{
+    KIV_ASSERT(fabric != nullptr);
+    qint16 const count = Lire_Entier_Exige(Flux);
+    if (count <= 0)
+        return;
+    CDbStyleObjectTable* const styles = Drawing->Get_Styles();
+    short const styleCount = styles != nullptr ? static_cast<short>(styles->size()) : short(0);
+    if (count != styleCount)
+        KIV_THROW(FatalError(std::string(kReadAdjustedFail)));
+    short err = 0;
+    std::unique_ptr<CDbTissuStylesObjectTable> table(Nouvelle_Liste_De_N_Styles_Tissu(styles, &err));
+    if (table == nullptr || err != 0)
+        KIV_THROW(FatalError(std::string(kReadAdjustedFail)));
+    bool dropped = false;
+    for (short p = 0; p < count; ++p) {
+        qint16 const links = Lire_Entier_Exige(Flux);
+        if (links <= 0)
+            continue;
+        if (!streamCanHold(Flux, links, kLinkRecordBytes))
+            Refuser_Lecture();
+        std::unique_ptr<CDbLiensPiecesTableObject> list(Nouvelle_Liste_De_N_Liens_Pieces(0, &err));
+        if (list == nullptr || err != 0)
+            KIV_THROW(FatalError(std::string(kReadAdjustedFail)));
+        for (qint16 i = 0; i < links; ++i) {
+            CDbLienDeuxPiecesObject link;
+            link.read(Flux, Version);
+            if (Flux.status() != QDataStream::Ok)
+                Refuser_Lecture();
+            if (Est_Link_Sur_Lien_Couture(fabric, &link, true) || Est_Link_Sur_Lien_Couture(fabric, &link, false))
+                dropped = true;
+            else
+                list->Ajouter_Lien_Deux_Pieces(link);
+        }
+        table->Set_L_Liens_Pieces(p, list.release());
+    }
+    delete fabric->Styles_Tissu;
+    fabric->Styles_Tissu = table.release();
+    if (dropped)
+        Effacer_Marques_Match(fabric);
+}
+
+bool Est_Link_Sur_Lien_Couture(CDbTissusObject* fabric, CDbLienDeuxPiecesObject* link, bool first)
+{
+    KIV_ASSERT(fabric != nullptr && link != nullptr);
+    if (first ? link->Sur_Contour_1 : link->Sur_Contour_2)
+        return false;
+    short err = 0;
+    CDbPieceObject* const piece = fabric->Trouve_Piece_Selon_Index(first ? link->Piece_1 : link->Piece_2, &err);
+    if (piece == nullptr || err != 0)
+        return false;
+    return (first ? link->Point_1 : link->Point_2) > G_Nb_De_Vecteur_Groupe(piece);
 }
 
 } // namespace KivSystem

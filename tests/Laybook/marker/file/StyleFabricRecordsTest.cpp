@@ -4,11 +4,19 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/LegacyExceptions.h"
+#include "Laybook/editing/LiensPieces.h"
 #include "Laybook/io/KivIO.h"
+#include "Laybook/marker/contours/VecteursObjectTable.h"
+#include "Laybook/marker/fabrics/TissuStylesObjectTable.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/file/MarkerDirectReader.h"
 #include "Laybook/marker/file/MarkerDirectWriter.h"
+#include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/objects/LineObject.h"
+#include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/pieces/PieceObject.h"
+#include "Laybook/marker/styles/MarkSensVetement.h"
+#include "Laybook/pattern/points/Listes_Vecteurs.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/MarkerFixture.h"
 
@@ -262,4 +270,213 @@ TEST(StyleLinksRecord, WrittenPerStyleOrAsOneZero)
     f.links(1, 2, {link});
     QByteArray const record = LaybookTest::recordBytes([&](QDataStream& s) { link.write(s, 5000); });
     EXPECT_EQ(links(), hexText(fromHexText("0002 0000 0001") + record));
+}
+
+namespace {
+
+QByteArray linkRecords(std::vector<CDbLienDeuxPiecesObject> const& links)
+{
+    return LaybookTest::recordBytes([&](QDataStream& s) {
+        for (CDbLienDeuxPiecesObject const& link : links)
+            link.write(s, 5000);
+    });
+}
+
+std::vector<CDbLienDeuxPiecesObject> linksOf(CDbTissusObject* fabric, short p)
+{
+    std::vector<CDbLienDeuxPiecesObject> out;
+    CDbLiensPiecesTableObject const* table
+        = fabric->Styles_Tissu != nullptr ? fabric->Styles_Tissu->Get_L_Liens_Pieces(p) : nullptr;
+    if (table != nullptr)
+        out.assign(table->Liens->begin(), table->Liens->end());
+    return out;
+}
+
+} // namespace
+
+TEST(StyleLinksRecord, ReadBackPerStyleAndRefusedWhenTheStylesDiffer)
+{
+    MarkerFixture f;
+    f.addStyle(QStringLiteral("A"), {{36, QStringLiteral("S"), {1}}});
+    f.addStyle(QStringLiteral("B"), {{36, QStringLiteral("S"), {1}}});
+    f.addPiece(1, 1, 10, 20);
+    f.addPiece(1, 2, 10, 30);
+    CDbLienDeuxPiecesObject const first = MarkerFixture::link(1, 2, 2, 3);
+    CDbLienDeuxPiecesObject const second = MarkerFixture::link(2, 1, 1, 4);
+    f.links(1, 2, {first, second});
+    QByteArray const bytes
+        = writeWith(f.drawing(), [&](CMarkerDirectWriter& w) { w.writeStylesTissuLink(f.fabric(1), 5000); });
+
+    MarkerFixture g;
+    g.addStyle(QStringLiteral("A"), {{36, QStringLiteral("S"), {1}}});
+    g.addStyle(QStringLiteral("B"), {{36, QStringLiteral("S"), {1}}});
+    g.addPiece(1, 1, 10, 20);
+    g.addPiece(1, 2, 10, 30);
+    {
+        RecordReader in(g.drawing(), bytes, 5000);
+        in.reader().readTissuStylesLink(g.fabric(1));
+        EXPECT_EQ(in.position(), bytes.size());
+    }
+    ASSERT_NE(g.fabric(1)->Styles_Tissu, nullptr);
+    EXPECT_TRUE(linksOf(g.fabric(1), 0).empty());
+    EXPECT_EQ(linksOf(g.fabric(1), 1), (std::vector<CDbLienDeuxPiecesObject>{first, second}));
+
+    // A zero or negative count is no table at all.
+    for (char const* none : {"0000", "FFFF"}) {
+        MarkerFixture h;
+        h.addStyle(QStringLiteral("A"), {{36, QStringLiteral("S"), {1}}});
+        RecordReader in(h.drawing(), fromHexText(none), 5000);
+        in.reader().readTissuStylesLink(h.fabric(1));
+        EXPECT_EQ(h.fabric(1)->Styles_Tissu, nullptr) << none;
+    }
+
+    // Three styles in the file, two in the marker: nothing after the count is in step.
+    QByteArray const three = fromHexText("0003 0000 0000 0000");
+    MarkerFixture h;
+    h.addStyle(QStringLiteral("A"), {{36, QStringLiteral("S"), {1}}});
+    h.addStyle(QStringLiteral("B"), {{36, QStringLiteral("S"), {1}}});
+    RecordReader in(h.drawing(), three, 5000);
+    EXPECT_EQ(thrownText<FatalError>([&] { in.reader().readTissuStylesLink(h.fabric(1)); }),
+              "Read sense adjusted fabric fail.");
+    EXPECT_EQ(h.fabric(1)->Styles_Tissu, nullptr);
+}
+
+TEST(StyleLinksRecord, CutAndHostileCountsAreRefused)
+{
+    MarkerFixture f;
+    f.addStyle(QStringLiteral("A"), {{36, QStringLiteral("S"), {1}}});
+    f.addPiece(1, 1, 10, 20);
+    QByteArray const bytes = fromHexText("0001 0001") + linkRecords({MarkerFixture::link(1, 2, 1, 3)});
+    for (int cut = 1; cut < bytes.size(); ++cut) {
+        RecordReader in(f.drawing(), bytes.left(cut), 5000);
+        EXPECT_ANY_THROW(in.reader().readTissuStylesLink(f.fabric(1))) << cut;
+        EXPECT_EQ(f.fabric(1)->Styles_Tissu, nullptr) << cut;
+    }
+    // A link count far beyond the bytes present makes nothing.
+    RecordReader in(f.drawing(), fromHexText("0001 7FFF") + linkRecords({MarkerFixture::link(1, 2, 1, 3)}), 5000);
+    EXPECT_ANY_THROW(in.reader().readTissuStylesLink(f.fabric(1)));
+    EXPECT_EQ(f.fabric(1)->Styles_Tissu, nullptr);
+}
+
+TEST(StyleLinksRecord, LinksOnSeamsAreDroppedAndTheMatchMarksCleared)
+{
+    MarkerFixture f;
+    f.addStyle(QStringLiteral("A"), {{36, QStringLiteral("S"), {1}}});
+    CDbPieceObject* const piece = f.addPiece(1, 1, 10, 20);
+    short const n = G_Nb_De_Vecteur_Groupe(piece);
+    // The pattern's own vectors come first in a link's point numbering.
+
+    struct Row
+    {
+        char const* name;
+        CDbLienDeuxPiecesObject link;
+        bool onSeam;
+    };
+    Row const rows[] = {
+        {"inside the pattern at both ends", MarkerFixture::link(1, n, 1, n, false), false},
+        {"first end past the pattern", MarkerFixture::link(1, short(n + 1), 1, 1, false), true},
+        {"second end past the pattern", MarkerFixture::link(1, n, 1, short(n + 3), false), true},
+        {"past the pattern but on the outline", MarkerFixture::link(1, short(n + 1), 1, short(n + 1), true), false},
+        {"a piece the fabric does not have", MarkerFixture::link(9, short(n + 1), 9, short(n + 1), false), false},
+    };
+    for (Row const& row : rows) {
+        CDbLienDeuxPiecesObject link = row.link;
+        EXPECT_EQ(Est_Link_Sur_Lien_Couture(f.fabric(1), &link, true)
+                      || Est_Link_Sur_Lien_Couture(f.fabric(1), &link, false),
+                  row.onSeam)
+            << row.name;
+    }
+
+    // A placed polygon with two seam vectors after the pattern's own, both marked on
+    // the polygon's side.
+    CDbGrPolysObject* const group = f.place(1, 1, piece, 1);
+    CDbPolygone* const polygon = group->Premier_Poly;
+    CDbVecteursObjectTable* const contour = polygon->Liste_Vect_Contour[0];
+    ASSERT_NE(contour, nullptr);
+    while (contour->Get_Nb_Points() < n) {
+        short err = 0;
+        contour->Ajoute_Un_Vect_Sur_Liste_De_Vecteurs(CDbMarkPointObject(), &err);
+    }
+    auto const markSeams = [&] {
+        contour->getPointObjectTable().resize(n);
+        for (short t : {1, 0}) {
+            CDbMarkPointObject seam;
+            seam.Type_Vecteur = t;
+            seam.Set_Match_Link_Vecteur(true, polygon->Cote);
+            short err = 0;
+            contour->Ajoute_Un_Vect_Sur_Liste_De_Vecteurs(seam, &err);
+        }
+    };
+    auto const marked = [&] {
+        std::vector<bool> out;
+        for (short k = n; k < contour->Get_Nb_Points(); ++k)
+            out.push_back((*contour)[k].Etat_Match_Link_Vecteur_ON(polygon->Cote));
+        return out;
+    };
+
+    // All links kept: the marks stay.
+    markSeams();
+    {
+        QByteArray const kept = fromHexText("0001 0001") + linkRecords({rows[0].link});
+        RecordReader in(f.drawing(), kept, 5000);
+        in.reader().readTissuStylesLink(f.fabric(1));
+    }
+    EXPECT_EQ(linksOf(f.fabric(1), 0).size(), 1u);
+    EXPECT_EQ(marked(), (std::vector<bool>{true, true}));
+
+    // One dropped: the rest is kept, and the seam vector of type 1 loses its mark with
+    // the one after it.
+    markSeams();
+    {
+        QByteArray const dropped = fromHexText("0001 0002") + linkRecords({rows[1].link, rows[0].link});
+        RecordReader in(f.drawing(), dropped, 5000);
+        in.reader().readTissuStylesLink(f.fabric(1));
+    }
+    EXPECT_EQ(linksOf(f.fabric(1), 0), (std::vector<CDbLienDeuxPiecesObject>{rows[0].link}));
+    EXPECT_EQ(marked(), (std::vector<bool>{false, false}));
+}
+
+TEST(OrientationRecord, ReadInTheStylesShapeOrRefused)
+{
+    MarkerFixture f({true, true});
+    f.addStyle(QStringLiteral("A"), {{36, QStringLiteral("S"), {1, 2}}, {38, QStringLiteral("M"), {0, 1}}});
+    CDbSensStylesDuTissuObject* const table = f.orientations(1);
+    short value = 2;
+    for (CDbSensStyleObject* style : table->Styles)
+        for (CDbSensGrandeurObject* size : style->Grandeurs)
+            for (CDbSensVetementObject* entry : size->Layers)
+                for (short& v : entry->Valeurs)
+                    v = value++;
+    QByteArray const bytes = LaybookTest::recordBytes([&](QDataStream& s) { table->writeSensTissu(s); });
+
+    CDbSensStylesDuTissuObject* read = nullptr;
+    {
+        RecordReader in(f.drawing(), bytes, 5000);
+        in.reader().readSensTissu(f.layerCount(), &read, f.drawing().Get_Styles(), 1, f.fabric(1));
+        EXPECT_EQ(in.position(), bytes.size());
+    }
+    std::unique_ptr<CDbSensStylesDuTissuObject> owned(read);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(hexText(LaybookTest::recordBytes([&](QDataStream& s) { read->writeSensTissu(s); })), hexText(bytes));
+
+    for (int cut = 0; cut < bytes.size(); ++cut) {
+        CDbSensStylesDuTissuObject* none = nullptr;
+        RecordReader in(f.drawing(), bytes.left(cut), 5000);
+        EXPECT_EQ(thrownText<FatalError>([&] {
+                      in.reader().readSensTissu(f.layerCount(), &none, f.drawing().Get_Styles(), 1, f.fabric(1));
+                  }),
+                  "Read sense fabric fail.")
+            << cut;
+        EXPECT_EQ(none, nullptr);
+    }
+    // The older layout fails the same way.
+    CDbSensStylesDuTissuObject* none = nullptr;
+    bool kept = true;
+    RecordReader in(f.drawing(), QByteArray(), 200);
+    EXPECT_EQ(thrownText<FatalError>([&] {
+                  in.reader().readSensTissuCorrigee(f.layerCount(), f.drawing().Get_Styles(), 1, f.fabric(1), &none,
+                                                    &kept);
+              }),
+              "Read sense fabric fail.");
+    EXPECT_EQ(none, nullptr);
 }
