@@ -5,8 +5,10 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/editing/LiensPieces.h"
+#include "Laybook/io/KivIO.h"
 #include "Laybook/io/Lectures_Exigees.h"
 #include "Laybook/io/StreamRoom.h"
+#include "Laybook/io/Table_Index.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
@@ -18,11 +20,14 @@
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/styles/MarkSensVetement.h"
 #include "Laybook/marker/styles/StyleObject.h"
+#include "Laybook/pattern/grading/Gradation.h"
 #include "Laybook/pattern/links/Lien_Objet.h"
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
 #include "Laybook/pattern/points/Listes_Vecteurs.h"
 #include "Laybook/pattern/points/Point_KIV.h"
 #include "Laybook/pattern/seams/Couture.h"
+
+#include <QFileInfo>
 
 #include <limits>
 #include <memory>
@@ -33,14 +38,56 @@ namespace KivSystem {
 namespace {
 
 char const* const kCannotWriteTissue = "Unexpected error:cannot write this tissue.";
+char const* const kCannotWriteStyle = "Unexpected error:cannot write this style.";
 // A position and its label.
 constexpr qint64 kSwatchLineBytes = 6;
 
+void noterIndex(QDataStream& stream, t_Table_Index* index, short kind)
+{
+    if (index != nullptr && stream.device() != nullptr)
+        index->index(kind, static_cast<long>(stream.device()->pos()));
+}
+
 } // namespace
 
-bool CMarkerDirectWriter::writeStyles(t_Table_Index*, short)
+bool CMarkerDirectWriter::writeStyles(t_Table_Index* index, short version)
 {
-    KIV_NOT_BUILT_YET();
+    short err = 0;
+    short const layerCount = Drawing->Nombre_De_Layers_Du_Document(&err);
+    if (err != 0)
+        KIV_THROW(FatalError(std::string(kCannotWriteStyle)));
+    CDbStyleObjectTable* const styles = Drawing->Get_Styles();
+    for (int s = 0; styles != nullptr && s < styles->size(); ++s) {
+        CDbStyleObject* const style = styles->at(s);
+        // The reader rebuilds the style from its nest: a style without one cannot be read back.
+        if (style == nullptr || style->Gradation == nullptr)
+            KIV_THROW(FatalError(std::string(kCannotWriteStyle)));
+        noterIndex(Flux, index, 4);
+        style->Gradation->write(Flux, version);
+        short const lists = style->Get_Nb_LGL();
+        short const sizes = lists > 0 ? style->Get_Nb_Grandeurs_Style_L_BreakDowns(0) : short(0);
+        Flux << qint16(lists) << qint16(sizes);
+        noterIndex(Flux, index, 5);
+        QString const name = style->Nom_Fichier_Original_Link_Info();
+        writeString(Flux, version, version < 5000 ? QFileInfo(name).fileName() : name);
+        Flux << qint16(style->Bloc_Fusion);
+        style->writeLinkInfo(Flux, version, version < 4000);
+        Flux << qint16(style->Version_Patron);
+        for (short p = 0; p < lists; ++p) {
+            Flux << qint16(style->Get_Index_Tissu_L_BreakDowns(p));
+            for (short k = 0; k < sizes; ++k) {
+                if (style->Get_Nb_Layers_L_BreakDowns(p, k) != layerCount)
+                    KIV_THROW(FatalError(std::string("Write styles fail.")));
+                Flux << qint16(style->Get_Numero_Grandeur_L_BreakDowns(p, k));
+                for (short l = 0; l < layerCount; ++l)
+                    Flux << qint16(style->Get_Qte_BreakDown_Grandeur_Layer(p, k, l));
+                QString sizeName;
+                style->Get_Appellation_Grandeur_L_BreakDowns(p, k, sizeName);
+                writeString(Flux, version, sizeName);
+            }
+        }
+    }
+    return true;
 }
 
 bool CMarkerDirectWriter::writeTissus(t_Table_Index*, short)

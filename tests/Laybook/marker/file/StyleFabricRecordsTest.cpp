@@ -6,6 +6,7 @@
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/editing/LiensPieces.h"
 #include "Laybook/io/KivIO.h"
+#include "Laybook/io/Table_Index.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/fabrics/TissuStylesObjectTable.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
@@ -16,6 +17,8 @@
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/styles/MarkSensVetement.h"
+#include "Laybook/marker/styles/StyleObject.h"
+#include "Laybook/pattern/grading/Gradation.h"
 #include "Laybook/pattern/points/Listes_Vecteurs.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/MarkerFixture.h"
@@ -479,4 +482,44 @@ TEST(OrientationRecord, ReadInTheStylesShapeOrRefused)
               }),
               "Read sense fabric fail.");
     EXPECT_EQ(none, nullptr);
+}
+
+TEST(StyleRecord, GoldenTailAfterTheNest)
+{
+    LaybookTest::useLatin1CompatCodec();
+    MarkerFixture f;
+    f.addStyle(QStringLiteral("s.pat"), {{36, QStringLiteral("S"), {2}}, {38, QStringLiteral("M"), {3}}});
+    CDbStyleObject* const style = f.drawing().Avoir_Style(0);
+    style->Set_FileLink_Info(QStringLiteral("/p/s.pat"));
+    style->Version_Patron = 5000;
+
+    t_Table_Index index;
+    QByteArray const bytes
+        = writeWith(f.drawing(), [&](CMarkerDirectWriter& w) { EXPECT_TRUE(w.writeStyles(&index, 5000)); });
+    QByteArray const nest = LaybookTest::recordBytes([&](QDataStream& s) { style->Gradation->write(s, 5000); });
+    EXPECT_EQ(hexText(bytes),
+              hexText(nest
+                      + fromHexText("0001 0002 0000000A 0073002E007000610074 0000 00000010 "
+                                    "002F0070002F0073002E007000610074 00000000 0000 0000000A 0073002E007000610074 "
+                                    "1388 0001 0024 0002 00000002 0053 0026 0003 00000002 004D")));
+    EXPECT_EQ(index.liste(4), QList<long>({0}));
+    EXPECT_EQ(index.liste(5), QList<long>({long(nest.size()) + 4}));
+}
+
+TEST(StyleRecord, RefusedWhenItCannotBeReadBack)
+{
+    // A breakdown whose layers are not the document's, and a style without a nest.
+    MarkerFixture f;
+    f.addStyle(QStringLiteral("A"), {{36, QStringLiteral("S"), {1}}});
+    f.drawing().Avoir_Style(0)->Retire_Quantite_Layer_L_BreakDowns(0, 0, 0);
+    EXPECT_EQ(thrownText<FatalError>(
+                  [&] { writeWith(f.drawing(), [&](CMarkerDirectWriter& w) { w.writeStyles(nullptr, 5000); }); }),
+              "Write styles fail.");
+
+    MarkerFixture g;
+    g.addStyle(QStringLiteral("A"), {{36, QStringLiteral("S"), {1}}});
+    g.drawing().Avoir_Style(0)->Set_Grading_Style(nullptr);
+    EXPECT_EQ(thrownText<FatalError>(
+                  [&] { writeWith(g.drawing(), [&](CMarkerDirectWriter& w) { w.writeStyles(nullptr, 5000); }); }),
+              "Unexpected error:cannot write this style.");
 }
