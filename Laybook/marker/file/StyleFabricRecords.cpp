@@ -90,9 +90,89 @@ bool CMarkerDirectWriter::writeStyles(t_Table_Index* index, short version)
     return true;
 }
 
-bool CMarkerDirectWriter::writeTissus(t_Table_Index*, short)
+bool CMarkerDirectWriter::writeTissus(t_Table_Index* index, short version)
 {
-    KIV_NOT_BUILT_YET();
+    short err = 0;
+    short const layerCount = Drawing->Nombre_De_Layers_Du_Document(&err);
+    if (err != 0)
+        KIV_THROW(FatalError(std::string(kCannotWriteTissue)));
+    CDbStyleObjectTable* const styles = Drawing->Get_Styles();
+    for (short i = 1; i <= Drawing->Get_Nb_Tissus(); ++i) {
+        CDbTissusObject* const fabric = Drawing->Avoir_Tissu(short(i - 1));
+        KIV_ASSERT(fabric != nullptr);
+        int pieces = 0;
+        for (CDbPieceObject* piece = fabric->Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante())
+            ++pieces;
+        // The count is a short: a larger chain would be cut and every record after it lost.
+        if (pieces > std::numeric_limits<qint16>::max())
+            KIV_THROW(FatalError(std::string(kCannotWriteTissue)));
+
+        writeString(Flux, version, fabric->Get_Nom());
+        writeString(Flux, version, fabric->Get_Description());
+        noterIndex(Flux, index, 6);
+        if (Largeur_Tissu_Est_Unique(fabric))
+            fabric->Code_Largeur = fabric->Get_Largeur_Layer_Tissu(1);
+        else
+            Set_Largeur_Tissu_Code_Non_Unique(fabric);
+        Flux << static_cast<float>(fabric->Code_Largeur);
+        noterIndex(Flux, index, 7);
+        fabric->Scale.write(Flux, version);
+        noterIndex(Flux, index, 8);
+        Flux << qint16(fabric->Mode_Pli);
+        if (fabric->Mode_Pli != 0) {
+            Flux << qint16(fabric->Garder_Internes);
+            if (version > 4800)
+                Flux << qint16(fabric->Second_Flag_Pli);
+        }
+        noterIndex(Flux, index, 11);
+        Flux << qint16(pieces);
+        for (CDbPieceObject* piece = fabric->Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante()) {
+            noterIndex(Flux, index, 27);
+            short const sizes = piece->Get_Nombre_De_Grandeurs_Piece();
+            short const realSizes = piece->Nombre_De_Grandeurs_Authentiques_Piece();
+            Flux << qint16(sizes) << qint16(realSizes);
+            writePieces(piece, sizes, realSizes, layerCount, index, i, version);
+            bool const halves = piece->A_CutDown_Piece();
+            Flux << qint16(halves);
+            if (!halves)
+                continue;
+            for (CDbPieceObject* half : {piece->Get_Piece_CutDown_Un(), piece->Get_Piece_CutDown_Deux()}) {
+                noterIndex(Flux, index, 27);
+                short const halfSizes = half->Get_Nombre_De_Grandeurs_Piece();
+                writePieces(half, halfSizes, halfSizes, layerCount, index, i, version);
+            }
+        }
+        if (fabric->Layers == nullptr || fabric->Layers->size() != layerCount)
+            KIV_THROW(FatalError(std::string("Write tissue fail.")));
+        writeTissuLayers(fabric, i, index, fabric->Layers, version);
+
+        noterIndex(Flux, index, 9);
+        bool const oriented = fabric->Sens_Unique && fabric->Sens_Styles != nullptr;
+        Flux << qint16(oriented);
+        if (oriented) {
+            // The reader shapes the table from the styles; a table left in an older shape
+            // would misframe everything after it, so it goes out in the reader's shape.
+            std::unique_ptr<CDbSensStylesDuTissuObject> shaped(CDbSensStylesDuTissuObject::CreateSensTissuWithVersion(
+                layerCount, styles, i, fabric, e_Version_Courante));
+            if (shaped->Verification_Des_Nb_Elements_Des_Listes(*fabric->Sens_Styles)) {
+                fabric->Sens_Styles->writeSensTissu(Flux);
+            } else {
+                shaped->Comparer_Sens_Tissus_Deux_Versions(*fabric->Sens_Styles);
+                shaped->writeSensTissu(Flux);
+            }
+        }
+        Flux << qint16(fabric->Mode_Marques_Reprise) << static_cast<float>(fabric->Pas_Marques_Reprise);
+        noterIndex(Flux, index, 10);
+        Flux << static_cast<float>(fabric->Gap_X);
+        if (version > 402)
+            Flux << static_cast<float>(fabric->Gap_Y);
+        Flux << qint16(fabric->Gap_Sur_Bord);
+        writeTissusObjectSwatchInfo(fabric, version);
+        writeStylesTissuLink(fabric, version);
+        if (version > 4102)
+            fabric->writeTableNotch(Flux, version);
+    }
+    return true;
 }
 
 void CMarkerDirectWriter::writeTissusObjectSwatchInfo(CDbTissusObject* fabric, short version)

@@ -523,3 +523,127 @@ TEST(StyleRecord, RefusedWhenItCannotBeReadBack)
                   [&] { writeWith(g.drawing(), [&](CMarkerDirectWriter& w) { w.writeStyles(nullptr, 5000); }); }),
               "Unexpected error:cannot write this style.");
 }
+
+namespace {
+
+char const kLayerAlone[] = "0000 0000 0001 0001 0000 0000 00000000 43160000 00000000 00000000 0000 0000 FFFF 0000 0000";
+
+struct FabricWritten
+{
+    QByteArray bytes;
+    t_Table_Index index;
+};
+
+FabricWritten writeFabrics(MarkerFixture& f, short version)
+{
+    FabricWritten out;
+    out.bytes
+        = writeWith(f.drawing(), [&](CMarkerDirectWriter& w) { EXPECT_TRUE(w.writeTissus(&out.index, version)); });
+    return out;
+}
+
+void plainFabric(MarkerFixture& f)
+{
+    LaybookTest::useLatin1CompatCodec();
+    f.drawing().setVersions(5000, 5000);
+    CDbTissusObject* const fabric = f.fabric(1);
+    fabric->setTissusName(QStringLiteral("F1"));
+    fabric->setTissusDescription(QStringLiteral("d"));
+    fabric->Set_Largeur_Layer_Tissu(1, 150);
+    fabric->Gap_X = 0.5;
+    fabric->Gap_Y = 0.25;
+    fabric->Gap_Sur_Bord = true;
+    fabric->Scale.Mode = 0;
+}
+
+} // namespace
+
+TEST(FabricRecord, GoldenBytesWithTheirIndexPositions)
+{
+    MarkerFixture f;
+    plainFabric(f);
+    FabricWritten const w = writeFabrics(f, 5000);
+    EXPECT_EQ(hexText(w.bytes),
+              hexText(fromHexText("00000004 00460031 00000002 0064 43160000 0000 00000000 42C80000 "
+                                  "0000 0000")
+                      + fromHexText(kLayerAlone)
+                      + fromHexText("0000 0000 00000000 3F000000 3E800000 0001 0000 0000 0000")));
+    EXPECT_EQ(w.bytes.size(), 94);
+    struct
+    {
+        short kind;
+        long at;
+    } const positions[] = {{6, 14}, {7, 18}, {8, 28}, {11, 30}, {9, 70}, {10, 78}};
+    for (auto const& p : positions)
+        EXPECT_EQ(w.index.liste(p.kind), QList<long>({p.at})) << p.kind;
+}
+
+TEST(FabricRecord, FoldFlagsWidthCodeAndGapAtTheirVersions)
+{
+    struct Row
+    {
+        char const* name;
+        signed char mode;
+        short version;
+        char const* fold;
+    };
+    Row const rows[] = {
+        {"open fabric, no flag", 0, 5000, "0000"},
+        {"two flags at 5000", 2, 5000, "0002 0001 0000"},
+        {"one flag at 4800", 2, 4800, "0002 0001"},
+        {"mode held in 8 bits, written sign-extended", -3, 5000, "FFFD 0001 0000"},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        MarkerFixture f;
+        plainFabric(f);
+        f.fabric(1)->Mode_Pli = row.mode;
+        f.fabric(1)->Garder_Internes = true;
+        FabricWritten const w = writeFabrics(f, row.version);
+        QByteArray const fold = fromHexText(row.fold);
+        // Names are shorter below 5000: the fold starts where kind 8 was noted.
+        long const at = w.index.liste(8).front();
+        EXPECT_EQ(hexText(w.bytes.mid(at, fold.size())), hexText(fold));
+        EXPECT_EQ(w.index.liste(11), QList<long>({at + fold.size()}));
+    }
+
+    // Layers of different widths: the fabric goes out with the differing-width code.
+    MarkerFixture g({true, true});
+    plainFabric(g);
+    g.fabric(1)->Set_Largeur_Layer_Tissu(2, 120);
+    FabricWritten const w = writeFabrics(g, 5000);
+    EXPECT_EQ(hexText(w.bytes.mid(14, 4)), hexText(fromHexText("BF800000")));
+
+    // Gap Y only above 402.
+    MarkerFixture h;
+    plainFabric(h);
+    FabricWritten const old = writeFabrics(h, 402);
+    QByteArray const tail = old.bytes.mid(old.index.liste(10).front(), 6);
+    EXPECT_EQ(hexText(tail), hexText(fromHexText("3F000000 0001")));
+}
+
+TEST(FabricRecord, AnOrientationTableOfAnOlderShapeIsWrittenInTheReadersShape)
+{
+    MarkerFixture f;
+    plainFabric(f);
+    f.addStyle(QStringLiteral("A"), {{36, QStringLiteral("S"), {2}}, {38, QStringLiteral("M"), {1}}});
+    f.addPiece(1, 1, 10, 20);
+    CDbSensStylesDuTissuObject* const table = f.orientations(1);
+    ASSERT_EQ(table->Styles[0]->Grandeurs.size(), 2);
+    table->Styles[0]->Grandeurs[0]->Layers[0]->Valeurs.fill(0);
+    // The breakdown changed after the table was made: one garment fewer in size M.
+    table->Styles[0]->Grandeurs[1]->Layers[0]->Valeurs.append(0);
+
+    FabricWritten const w = writeFabrics(f, 5000);
+    qint64 const start = w.index.liste(9).front() + 2;
+    CDbSensStylesDuTissuObject* read = nullptr;
+    RecordReader in(f.drawing(), w.bytes.mid(start), 5000);
+    in.reader().readSensTissu(f.layerCount(), &read, f.drawing().Get_Styles(), 1, f.fabric(1));
+    std::unique_ptr<CDbSensStylesDuTissuObject> owned(read);
+    ASSERT_NE(read, nullptr);
+    // The splice mode and spacing follow, then the gaps: the reader is in step.
+    EXPECT_EQ(start + in.position() + 6, w.index.liste(10).front());
+    EXPECT_EQ(read->Styles[0]->Grandeurs[0]->Layers[0]->Valeurs, QVector<short>({0, 0}));
+    // The table held by the marker is not touched.
+    EXPECT_EQ(table->Styles[0]->Grandeurs[1]->Layers[0]->Valeurs.size(), 2);
+}
