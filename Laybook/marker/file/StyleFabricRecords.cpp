@@ -3,6 +3,8 @@
 #include "Laybook/marker/file/MarkerDirectReader.h"
 #include "Laybook/marker/file/MarkerDirectWriter.h"
 
+#include "Laybook/marker/file/MarkerDirectServices.h"
+
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/editing/LiensPieces.h"
 #include "Laybook/io/KivIO.h"
@@ -28,6 +30,7 @@
 #include "Laybook/pattern/seams/Couture.h"
 
 #include <QFileInfo>
+#include <QObject>
 
 #include <limits>
 #include <memory>
@@ -41,6 +44,7 @@ char const* const kCannotWriteTissue = "Unexpected error:cannot write this tissu
 char const* const kCannotWriteStyle = "Unexpected error:cannot write this style.";
 // A position and its label.
 constexpr qint64 kSwatchLineBytes = 6;
+char const* const errReadTissueTable = "Read tissue table fail.";
 
 void noterIndex(QDataStream& stream, t_Table_Index* index, short kind)
 {
@@ -231,7 +235,116 @@ void CMarkerDirectWriter::writeStylesTissuLink(CDbTissusObject* fabric, short ve
 
 void CMarkerDirectReader::readTissusTable()
 {
-    KIV_NOT_BUILT_YET();
+    auto const refuse = [] { KIV_THROW(FatalError(QObject::tr(errReadTissueTable))); };
+    short err = 0;
+    short const layerCount = Drawing->Nombre_De_Layers_Du_Document(&err);
+    if (err != 0)
+        refuse();
+    CDbStyleObjectTable* const styles = Drawing->Get_Styles();
+    CDbTissusObjectTable& fabrics = Drawing->getTissusTable();
+    for (short i = 1; i <= Nb_Tissus; ++i) {
+        CDbTissusObject* const fabric = Nouveau_Tissus(layerCount, false, &err);
+        if (fabric == nullptr || err != 0) {
+            delete fabric;
+            refuse();
+        }
+        // Held by the content at once, so that a refused read frees it with the rest.
+        delete fabrics[i - 1];
+        fabrics[i - 1] = fabric;
+
+        fabric->setTissusName(readString(Flux, Version));
+        fabric->setTissusDescription(Version > 393 ? readString(Flux, Version) : QString());
+        fabric->Code_Largeur = Lire_Reel_Fini(Flux);
+        if (Version < 250) {
+            Lire_Reel_Fini(Flux);
+            Lire_Reel_Fini(Flux);
+        }
+        if (Version >= 195)
+            fabric->Scale.read(Flux);
+        if (Version > 103) {
+            fabric->Mode_Pli = static_cast<signed char>(Lire_Entier_Exige(Flux) & 0xFF);
+            if (fabric->Mode_Pli != 0 && Version > 269) {
+                fabric->Garder_Internes = Lire_Entier_Exige(Flux) != 0;
+                if (Version > 4800)
+                    fabric->Second_Flag_Pli = Lire_Entier_Exige(Flux) != 0;
+            } else if (Version <= 249) {
+                Lire_Entier_Exige(Flux);
+            }
+        } else {
+            Lire_Entier_Exige(Flux);
+        }
+        qint16 const pieces = Lire_Entier_Exige(Flux);
+        if (pieces < 0)
+            Refuser_Lecture();
+        CDbPieceObject* last = nullptr;
+        auto const newPiece = [&](short sizes) {
+            CDbPieceObject* const piece
+                = CDbMarkerDirectServices::CreateNewPieceObject(layerCount, sizes, Version < 390, &err);
+            if (piece == nullptr || err != 0) {
+                delete piece;
+                refuse();
+            }
+            return piece;
+        };
+        for (qint16 p = 0; p < pieces; ++p) {
+            qint16 const sizes = Lire_Entier_Exige(Flux);
+            if (sizes < 1)
+                refuse();
+            // Every size record takes bytes of its own: a count beyond them is no file.
+            if (!streamCanHold(Flux, sizes, 2))
+                Refuser_Lecture();
+            qint16 realSizes = sizes;
+            if (Version > 269) {
+                realSizes = Lire_Entier_Exige(Flux);
+            } else {
+                for (int k = 0; k < 3; ++k)
+                    Lire_Entier_Exige(Flux);
+            }
+            CDbPieceObject* const piece = newPiece(sizes);
+            if (last == nullptr)
+                fabric->Premiere_Piece = piece;
+            else
+                last->Set_Piece_Suivante(piece);
+            last = piece;
+            readPieceObject(piece, sizes, realSizes, layerCount);
+            if (Version > 269 && Lire_Entier_Exige(Flux) != 0) {
+                piece->Set_Piece_CutDown_Un(newPiece(sizes));
+                readPieceObject(piece->Get_Piece_CutDown_Un(), sizes, sizes, layerCount);
+                piece->Set_Piece_CutDown_Deux(newPiece(sizes));
+                readPieceObject(piece->Get_Piece_CutDown_Deux(), sizes, sizes, layerCount);
+            }
+        }
+        if (fabric->Layers == nullptr || fabric->Layers->size() != layerCount)
+            KIV_THROW(FatalError(std::string("Read layer fail.")));
+        readLayersForTissu(styles, fabric, i, fabric->Layers);
+        if (Version <= 179)
+            continue;
+
+        fabric->Sens_Unique = Lire_Entier_Exige(Flux) != 0;
+        if (fabric->Sens_Unique) {
+            CDbSensStylesDuTissuObject* table = nullptr;
+            if (Version >= 250) {
+                readSensTissu(layerCount, &table, styles, i, fabric);
+            } else {
+                bool kept = false;
+                readSensTissuCorrigee(layerCount, styles, i, fabric, &table, &kept);
+            }
+            delete fabric->Sens_Styles;
+            fabric->Sens_Styles = table;
+        }
+        fabric->Mode_Marques_Reprise = Lire_Entier_Exige(Flux);
+        fabric->Pas_Marques_Reprise = Lire_Reel_Fini(Flux);
+        fabric->Gap_X = Lire_Reel_Fini(Flux);
+        fabric->Gap_Y = Version > 401 ? Lire_Reel_Fini(Flux) : fabric->Gap_X;
+        fabric->Gap_Sur_Bord = Lire_Entier_Exige(Flux) != 0;
+        if (Version > 309) {
+            readTissusObjectSwatchInfo(fabric);
+            readTissuStylesLink(fabric);
+        }
+        if (Version > 4199)
+            fabric->readTableNotch(Flux, Version);
+        Exiger_Flux(Flux);
+    }
 }
 
 void CMarkerDirectReader::readTissusObjectSwatchInfo(CDbTissusObject* fabric)

@@ -647,3 +647,81 @@ TEST(FabricRecord, AnOrientationTableOfAnOlderShapeIsWrittenInTheReadersShape)
     // The table held by the marker is not touched.
     EXPECT_EQ(table->Styles[0]->Grandeurs[1]->Layers[0]->Valeurs.size(), 2);
 }
+
+namespace {
+
+// Reads the fabrics of the bytes into the marker, as the file reader does after the styles.
+qint64 readFabrics(MarkerFixture& f, QByteArray const& bytes, short version)
+{
+    RecordReader in(f.drawing(), bytes, version);
+    in.reader().Nb_Tissus = f.drawing().Get_Nb_Tissus();
+    in.reader().readTissusTable();
+    return in.position();
+}
+
+} // namespace
+
+TEST(FabricRecord, ReadBackAndWrittenAgainUnchanged)
+{
+    struct Row
+    {
+        char const* name;
+        std::function<void(MarkerFixture&)> shape;
+    };
+    Row const rows[] = {
+        {"plain fabric", [](MarkerFixture&) {}},
+        {"fold, swatch and notch-free links",
+         [](MarkerFixture& m) {
+             m.fabric(1)->Mode_Pli = 3;
+             m.fabric(1)->Garder_Internes = true;
+             m.fabric(1)->Second_Flag_Pli = true;
+             setSwatch(m.fabric(1));
+             m.fabric(1)->Mode_Marques_Reprise = 2;
+             m.fabric(1)->Pas_Marques_Reprise = 1.5;
+         }},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        MarkerFixture f;
+        plainFabric(f);
+        row.shape(f);
+        QByteArray const bytes = writeFabrics(f, 5000).bytes;
+
+        MarkerFixture g;
+        plainFabric(g);
+        EXPECT_EQ(readFabrics(g, bytes, 5000), bytes.size());
+        EXPECT_EQ(g.fabric(1)->Get_Nom(), QStringLiteral("F1"));
+        EXPECT_EQ(hexText(writeFabrics(g, 5000).bytes), hexText(bytes));
+    }
+}
+
+TEST(FabricRecord, NotchTablesAndRefusals)
+{
+    MarkerFixture f;
+    plainFabric(f);
+    QByteArray const golden = writeFabrics(f, 5000).bytes;
+
+    // A notch table count other than 0 or 5.
+    {
+        QByteArray bad = golden;
+        bad[bad.size() - 1] = 3;
+        MarkerFixture g;
+        plainFabric(g);
+        EXPECT_EQ(thrownText<FatalError>([&] { readFabrics(g, bad, 5000); }), "Initialize conversion table fail.");
+    }
+    // Every cut of the golden is refused, never read as a fabric.
+    for (int cut = 0; cut < golden.size(); ++cut) {
+        MarkerFixture g;
+        plainFabric(g);
+        EXPECT_ANY_THROW(readFabrics(g, golden.left(cut), 5000)) << cut;
+    }
+    // A piece envelope with no size.
+    {
+        QByteArray bad = golden;
+        long const pieces = 30;
+        bad.replace(int(pieces), 2, fromHexText("0001 0000 0000"));
+        MarkerFixture g;
+        plainFabric(g);
+        EXPECT_EQ(thrownText<FatalError>([&] { readFabrics(g, bad, 5000); }), "Read tissue table fail.");
+    }
+}
