@@ -33,6 +33,7 @@
 #include <QCoreApplication>
 
 #include <memory>
+#include <vector>
 
 namespace KivSystem {
 
@@ -374,11 +375,13 @@ void Traite_remonter_plis(CDbGrPolysObject** groups, short which, short* error)
 {
     KIV_ASSERT(groups != nullptr && error != nullptr);
     *error = 0;
-    CDbGrPolysObject* group = *groups;
-    while (group != nullptr) {
-        // Read before the group moves: a group put at the head would lead the walk
-        // back over the groups already taken.
-        CDbGrPolysObject* const next = group->Suivant;
+    // The walk keeps the order the list had: the groups taken and the split partners
+    // brought with them go to the head, and following the links would lead the walk
+    // back over groups already taken, taking them a second time.
+    std::vector<CDbGrPolysObject*> walk;
+    for (CDbGrPolysObject* g = *groups; g != nullptr; g = g->Suivant)
+        walk.push_back(g);
+    for (CDbGrPolysObject* group : walk) {
         if (group->Premier_Poly != nullptr && group->Poly_Est_Sur_Un_Pli()) {
             bool const presDuBord = group->Premier_Poly->Rect_Englobant.Bas <= k_Depassement_Pli;
             bool const pris = which == 0 || (which == 1 && !presDuBord) || (which == 2 && presDuBord);
@@ -391,7 +394,6 @@ void Traite_remonter_plis(CDbGrPolysObject** groups, short which, short* error)
                     return;
             }
         }
-        group = next;
     }
 }
 

@@ -20,8 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 using namespace KivSystem;
@@ -321,6 +323,156 @@ TEST_F(Folding, PullingForwardLeavesTheListWhenNoGroupIsTaken)
         EXPECT_EQ(list->Suivant, plain);
         EXPECT_EQ(plain->Suivant, nullptr);
         EXPECT_FALSE(onEdge->Get_Selection());
+    }
+}
+
+namespace {
+
+enum class Lies {
+    Flat,
+    OnFirstEdge,
+    OnFarEdge,
+};
+
+// One group of a list to pull forward: its name, its split part (-1 a whole piece) and
+// where it lies.
+struct Laid
+{
+    char name;
+    short splitPart;
+    Lies lies;
+};
+
+struct Laying
+{
+    std::map<CDbGrPolysObject const*, char> names;
+
+    // The names along the chain, or only those of the selected groups; a broken back
+    // link shows as '!'.
+    std::string read(CDbGrPolysObject const* head, bool selectedOnly = false) const
+    {
+        std::string out;
+        CDbGrPolysObject const* before = nullptr;
+        for (CDbGrPolysObject const* g = head; g != nullptr; before = g, g = g->Suivant) {
+            if (g->Precedent != before)
+                out += '!';
+            if (!selectedOnly || g->Get_Selection())
+                out += names.count(g) != 0 ? names.at(g) : '?';
+        }
+        return out;
+    }
+};
+
+// The layer emptied, then the groups laid on it in the order given, on a fabric folded
+// along both edges. The parts of a split share a bundle; a whole piece has a bundle of
+// its own, so that it is nobody's partner.
+Laying lay(MarkerFixture& m, CDbPieceObject* piece, std::vector<Laid> const& laid)
+{
+    foldedFabric(m, 1, 3);
+    CDbGrPolysObject** head = &m.layer(1, 1)->Groupes_Places;
+    while (*head != nullptr) {
+        CDbGrPolysObject* g = *head;
+        Pop_GrPolys_From_liste(&g, head);
+        delete g;
+    }
+    Laying out;
+    for (std::size_t i = 0; i < laid.size(); ++i) {
+        Placement at;
+        at.x = 20.0 + 15.0 * double(i);
+        at.y = 30;
+        at.splitPart = laid[i].splitPart;
+        at.bundle = laid[i].splitPart == -1 ? short(66 + i) : short(65);
+        CDbGrPolysObject* g = m.place(1, 1, piece, 1, at);
+        if (laid[i].lies != Lies::Flat) {
+            short err = 0;
+            DbGroupeUtility::Plier_poly(&m.drawing(), m.fabric(1), 1, g, g->Premier_Poly,
+                                        laid[i].lies == Lies::OnFarEdge, &err);
+            if (err != 0 || !g->Plie)
+                throw std::runtime_error("test: a group did not fold");
+        }
+        out.names[g] = laid[i].name;
+    }
+    return out;
+}
+
+// The layer's list pulled forward: its order and its selected groups after.
+void expectPulledForward(MarkerFixture& m, Laying const& laying, short which, char const* order, char const* selected)
+{
+    CDbGrPolysObject** list = &m.layer(1, 1)->Groupes_Places;
+    short err = -1;
+    DbGroupeUtility::Traite_remonter_plis(list, which, &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(laying.read(*list), order);
+    EXPECT_EQ(laying.read(*list, true), selected);
+}
+
+} // namespace
+
+TEST_F(Folding, PullingForwardTakesTheFoldedGroupsTheValueNames)
+{
+    struct Row
+    {
+        short which;
+        char const* order;
+        char const* selected;
+    };
+    // Each taken group goes to the head, so the last one taken leads.
+    std::vector<Row> const rows = {
+        {0, "FNPQ", "FN"},
+        {1, "FPNQ", "F"},
+        {2, "NPFQ", "N"},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.which);
+        Laying const laying = lay(
+            m, piece,
+            {{'P', -1, Lies::Flat}, {'N', -1, Lies::OnFirstEdge}, {'F', -1, Lies::OnFarEdge}, {'Q', -1, Lies::Flat}});
+        expectPulledForward(m, laying, row.which, row.order, row.selected);
+    }
+}
+
+TEST_F(Folding, PullingForwardBringsTheOtherPartOfASplitPieceAlong)
+{
+    struct Row
+    {
+        char const* what;
+        std::vector<Laid> laid;
+        short which;
+        char const* order;
+        char const* selected;
+    };
+    // A and B are the two parts of one split piece.
+    std::vector<Row> const rows = {
+        {"partner behind", {{'A', 1, Lies::OnFirstEdge}, {'B', 0, Lies::Flat}, {'C', -1, Lies::Flat}}, 0, "ABC", "AB"},
+        {"partner ahead", {{'B', 0, Lies::Flat}, {'C', -1, Lies::Flat}, {'A', 1, Lies::OnFirstEdge}}, 0, "ABC", "AB"},
+        {"partner on the edge the value leaves",
+         {{'A', 1, Lies::OnFarEdge}, {'B', 0, Lies::OnFirstEdge}, {'C', -1, Lies::Flat}},
+         1,
+         "ABC",
+         "AB"},
+        {"group not taken keeps its partner",
+         {{'B', 0, Lies::Flat}, {'C', -1, Lies::Flat}, {'A', 1, Lies::OnFarEdge}},
+         2,
+         "BCA",
+         ""},
+        {"a group taken earlier is not taken again",
+         {{'X', -1, Lies::OnFirstEdge}, {'A', 1, Lies::OnFirstEdge}, {'B', 0, Lies::Flat}, {'C', -1, Lies::Flat}},
+         0,
+         "ABXC",
+         "ABX"},
+        {"both parts folded",
+         {{'X', -1, Lies::OnFirstEdge},
+          {'A', 1, Lies::OnFirstEdge},
+          {'B', 0, Lies::OnFirstEdge},
+          {'C', -1, Lies::Flat}},
+         0,
+         "BAXC",
+         "BAX"},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.what);
+        Laying const laying = lay(m, piece, row.laid);
+        expectPulledForward(m, laying, row.which, row.order, row.selected);
     }
 }
 
