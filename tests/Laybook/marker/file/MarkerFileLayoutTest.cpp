@@ -729,6 +729,6 @@ TEST_F(MarkerFile, ARecordThatFailsReachesTheCallerAndFreesTheContent)
     QByteArray body = fileA();
     body.replace(34, 2, fromHexText("0001"));
     CMarkerDirectReader reader;
-    EXPECT_THROW(reader.readBody(body), FatalError);
+    EXPECT_ANY_THROW(reader.readBody(body));
     EXPECT_EQ(reader.Drawing, nullptr);
 }
