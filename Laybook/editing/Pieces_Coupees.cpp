@@ -358,7 +358,7 @@ bool Extraire_Gr_poly_Coupe(Document* document, CDbTissusObject* fabric, short l
             for (CDbPolygone* o : {autre, autre_cd}) {
                 if (o == nullptr || Poly_Est_Dans_GrPolys_CD(o, g) || !Poly_Est_Dans_GrPolys_CD(o, *list))
                     continue;
-                // Only G's own polygons are searched, not its successors.
+                // Only this group's own polygons are searched, not the groups after it.
                 retire |= Extraire_Poly_de_liste_Gr_Locale(drawing, fabric, layer, o, true, updateDisplay, list, error);
                 if (*error != 0)
                     break;
@@ -368,7 +368,7 @@ bool Extraire_Gr_poly_Coupe(Document* document, CDbTissusObject* fabric, short l
             Retirer_Des_Tables(drawing, fabric, layer, g, updateDisplay, error);
         if (*error != 0)
             break;
-        // A partner removed above may have been G's successor.
+        // A partner removed above may have been this group's successor.
         CDbGrPolysObject* const suivant = g->Suivant;
         if (g->getWorkSection() == 1)
             record->Aire_Placee -= g->Aire;

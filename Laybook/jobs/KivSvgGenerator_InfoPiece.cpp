@@ -24,7 +24,7 @@ namespace {
 
 QLatin1Char const kNewLine('\n');
 
-// The text, one blank and the item.
+// An item joins the text after one blank.
 QString plus(QString const& text, QString const& item)
 {
     return QStringLiteral("%1%2%3").arg(text, QStringLiteral(" "), item);
@@ -111,7 +111,7 @@ void CDbKivSvgGenerator::exportPolyInfoText(QDomElement& object, SvgOptions cons
         style = drawing->Avoir_Style(static_cast<short>(piece->Get_No_Style_Piece() - 1));
         if (member) {
             block = piece->Get_Linked_Block_Piece();
-            // A block member whose piece lost its block record is a failed look-up too.
+            // A block member whose piece lost its block record has nothing to show.
             if (block == nullptr)
                 return;
         }

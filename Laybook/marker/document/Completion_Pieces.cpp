@@ -1,7 +1,7 @@
 // Completing marker pieces from their style's breakdown, the measures over the pieces
 // of the current fabric that placement reads, the information a fused block piece
-// takes from the pieces it encloses, and the skin tests. Every one of them needs the
-// drawing's fabrics and styles, which a piece cannot reach on its own.
+// takes from the pieces it encloses, and the skin tests. All of them read the
+// drawing's fabrics and styles.
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
