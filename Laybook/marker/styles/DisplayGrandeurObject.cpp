@@ -24,6 +24,19 @@ bool Avant_Selon_Style_Et_Grandeur(Entree const& a, Entree const& b)
     return Grandeur_1_Plus_Petit_Grandeur_2(a.No_Grandeur, a.Valeur_CD, b.No_Grandeur, b.Valeur_CD);
 }
 
+void Ajouter_Entree(CDbDisplayGrandeurObjectTable* table, short sizeNumber, short cutDownValue, QString const& name,
+                    short quantity, short style, short orientation)
+{
+    std::unique_ptr<CDbDisplayGrandeurObject> entry(new CDbDisplayGrandeurObject);
+    entry->No_Grandeur = sizeNumber;
+    entry->Valeur_CD = cutDownValue;
+    entry->Appellation = name;
+    entry->Quantite = quantity;
+    entry->No_Style = style;
+    entry->Resume_Sens = orientation;
+    table->Ajoute_Un_Display_Grandeur(entry.release());
+}
+
 } // namespace
 
 CDbDisplayGrandeurObjectTable::~CDbDisplayGrandeurObjectTable()
@@ -59,14 +72,7 @@ void Ajouter_Une_Grandeur_Display(CDbDisplayGrandeurObjectTable* table, short si
         if (entry->No_Grandeur == sizeNumber && entry->No_Style == style)
             return;
     }
-    std::unique_ptr<CDbDisplayGrandeurObject> entry(new CDbDisplayGrandeurObject);
-    entry->No_Grandeur = sizeNumber;
-    entry->Valeur_CD = kSansCutDown;
-    entry->Appellation = name;
-    entry->Quantite = quantity;
-    entry->No_Style = style;
-    entry->Resume_Sens = orientation;
-    table->Ajoute_Un_Display_Grandeur(entry.release());
+    Ajouter_Entree(table, sizeNumber, kSansCutDown, name, quantity, style, orientation);
 }
 
 void Ajouter_Une_Grandeur_Display_CD(CDbDisplayGrandeurObjectTable* table, short sizeNumber, short cutDownValue,
@@ -80,14 +86,7 @@ void Ajouter_Une_Grandeur_Display_CD(CDbDisplayGrandeurObjectTable* table, short
             return;
         }
     }
-    std::unique_ptr<CDbDisplayGrandeurObject> entry(new CDbDisplayGrandeurObject);
-    entry->No_Grandeur = sizeNumber;
-    entry->Valeur_CD = cutDownValue;
-    entry->Appellation = name;
-    entry->Quantite = quantity;
-    entry->No_Style = style;
-    entry->Resume_Sens = orientation;
-    table->Ajoute_Un_Display_Grandeur(entry.release());
+    Ajouter_Entree(table, sizeNumber, cutDownValue, name, quantity, style, orientation);
 }
 
 void Detruire_Display_Grandeur(CDbDisplayGrandeurObject** handle)
