@@ -111,9 +111,9 @@ Logger* KivApplication::logger() const
     return console();
 }
 
-// The process-wide accessors declared with the logger and the information box:
-// every floor of the framework calls them, and only the application object knows
-// the running program's main window.
+// The process-wide logger and information-box accessors: every floor of the
+// framework calls them, and only the application object knows the running program's
+// main window.
 
 Logger& DefaultLogger(LogLevel level)
 {

@@ -37,6 +37,9 @@ public:
 
     // The key of the element at each position. AssertionError for a null key.
     void Calcule_Valeurs_Tri(K (*cle)(T));
+    // The key of the element at one position, for keys that depend on more than the
+    // element. AssertionError for a position outside the list taken at construction.
+    void Fixer_Valeur_Tri(long position, K const& cle);
     // False, with nothing changed, while a key is missing.
     bool Trie_Liste_Ascendant();
     // The same sort written back in reverse order.
@@ -101,6 +104,15 @@ void t_Trieur_Liste<T, K>::Calcule_Valeurs_Tri(K (*cle)(T))
         Couples[i].Cle = cle(element);
         Calcules[i] = true;
     }
+}
+
+template <class T, class K>
+void t_Trieur_Liste<T, K>::Fixer_Valeur_Tri(long position, K const& cle)
+{
+    KIV_ASSERT(position >= 0 && position < long(Couples.size()));
+    Couples[qsizetype(position)].Element = (*Liste)[position];
+    Couples[qsizetype(position)].Cle = cle;
+    Calcules[qsizetype(position)] = true;
 }
 
 template <class T, class K>

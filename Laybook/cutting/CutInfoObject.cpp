@@ -1,17 +1,22 @@
 #include "Laybook/cutting/CutInfoObject.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"
+#include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
+#include "Laybook/marker/contours/Symetrie_Liste_Vect.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
+#include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/pattern/points/Geom_Vecteurs.h"
 
 #include <QDataStream>
 #include <QList>
 
+#include <cmath>
 #include <memory>
 
 namespace KivSystem {
@@ -409,31 +414,174 @@ void CDbCutInfoObject::Reset_Liste_Polys_Modifies()
     s_liste_polys_modifies().clear();
 }
 
-bool CDbCutInfoObject::Est_Sur_Pli(CDbMarkPointObject const&, double) const
+namespace {
+
+// A point within the fold tolerance plus this is on the fold.
+constexpr double kMargePli = 0.00001;
+// The axis of a fold along the polygon's top stands just inside it.
+constexpr double kRetraitAxeHaut = 0.00006;
+
+void Valider_Contour(t_Acces_Liste_Vecteurs const& contour)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(contour.Get_Table() != nullptr);
 }
 
-double CDbCutInfoObject::Avoir_Axe_Du_Pli(Rect_Reel const&, short) const
+} // namespace
+
+bool CDbCutInfoObject::Est_Sur_Pli(CDbMarkPointObject const& point, double axis) const
 {
-    KIV_NOT_BUILT_YET();
+    return std::fabs(point.y - axis) < Tolerance_Pli + kMargePli;
 }
 
-bool CDbCutInfoObject::Evalue_Depart_Arrivee_Sur_Pli(t_Acces_Liste_Vecteurs const&, double, short*, short*) const
+bool CDbCutInfoObject::Trouver_Prochain_Point_Contour(t_Acces_Liste_Vecteurs const& contour, bool wanted, double axis,
+                                                      short first, short* result) const
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(result != nullptr);
+    Valider_Contour(contour);
+    *result = 0;
+    int const n = contour.Get_Nb_Elements();
+    // int: a walk up to 32767 would wrap a short before it ends.
+    for (int i = first; i <= n; ++i) {
+        if (Est_Sur_Pli(contour.Get_Element_Ref(i - 1), axis) == wanted) {
+            *result = static_cast<short>(i);
+            return true;
+        }
+    }
+    return false;
 }
 
-short CDbCutInfoObject::Localiser_Points_Pour_Depart_Arret(t_Acces_Liste_Vecteurs const&, bool, short, Rect_Reel const&,
-                                                           short, short&, short&, double&) const
+double CDbCutInfoObject::Avoir_Axe_Du_Pli(Rect_Reel const& rect, short foldMode) const
 {
-    KIV_NOT_BUILT_YET();
+    switch (foldMode) {
+    case 1:
+        return 0.0;
+    case 2:
+        return rect.Haut - kRetraitAxeHaut;
+    case 3:
+        return rect.Bas < Tolerance_Pli + kMargePli ? 0.0 : rect.Haut - kRetraitAxeHaut;
+    default:
+        KIV_FAIL("Unexpected error.");
+    }
 }
 
-bool CDbCutInfoObject::Old_Localiser_Points_Pour_Depart_Arret(t_Acces_Liste_Vecteurs const&, CDbPolygone const*, short,
-                                                              short&, short&, double&) const
+double CDbCutInfoObject::Evalue_OffSet_Sur_Pli(Rect_Reel const& rect, short foldMode) const
 {
-    KIV_NOT_BUILT_YET();
+    switch (foldMode) {
+    case 1:
+        return -1.0;
+    case 2:
+        return 1.0;
+    case 3:
+        // The tolerance alone, not the axis's margin: a bottom between the two gets
+        // the lower-edge axis with the upward sign, as the cut jobs expect.
+        return rect.Bas < Tolerance_Pli ? -1.0 : 1.0;
+    default:
+        KIV_FAIL("Unexpected error.");
+    }
+}
+
+bool CDbCutInfoObject::Evalue_Depart_Arrivee_Sur_Pli(t_Acces_Liste_Vecteurs const& contour, double axis, short* start,
+                                                     short* stop) const
+{
+    KIV_ASSERT(start != nullptr && stop != nullptr);
+    Valider_Contour(contour);
+    *start = 0;
+    *stop = 0;
+    short const n = contour.Get_Nb_Elements();
+    if (n < 1)
+        return false;
+    short off = 0;
+    short on = 0;
+    if (Est_Sur_Pli(contour.Get_Element_Ref(0), axis)) {
+        if (!Trouver_Prochain_Point_Contour(contour, false, axis, 1, &off)
+            || !Trouver_Prochain_Point_Contour(contour, true, axis, static_cast<short>(off + 1), &on))
+            return false;
+    } else {
+        if (!Trouver_Prochain_Point_Contour(contour, true, axis, 1, &on)
+            || !Trouver_Prochain_Point_Contour(contour, false, axis, static_cast<short>(on + 1), &off))
+            return false;
+    }
+    // The last point on the fold before the contour leaves it, and the first back on it.
+    short const gauche = static_cast<short>(off - 1);
+    short const droite = on;
+    if (!Sens_Horaire) {
+        *start = gauche;
+        *stop = droite;
+    } else if (gauche == 1) {
+        *start = static_cast<short>(n - 1);
+        *stop = 1;
+    } else {
+        *start = droite;
+        *stop = gauche;
+    }
+    return true;
+}
+
+short CDbCutInfoObject::Localiser_Points_Pour_Depart_Arret(t_Acces_Liste_Vecteurs const& contour, bool onFold,
+                                                           short foldMode, Rect_Reel const& rect, short section,
+                                                           short& start, short& stop, double& sign) const
+{
+    Valider_Contour(contour);
+    if (onFold) {
+        double const signe = Evalue_OffSet_Sur_Pli(rect, foldMode);
+        short depart = 0;
+        short arret = 0;
+        // A contour that never leaves or never reaches the fold has no stretch off it:
+        // index 0 would be read as a point of a 1-based contour, so the whole contour
+        // is cut from its start.
+        if (!Evalue_Depart_Arrivee_Sur_Pli(contour, Avoir_Axe_Du_Pli(rect, foldMode), &depart, &arret))
+            depart = arret = Get_Index_Depart();
+        sign = signe;
+        start = depart;
+        stop = arret;
+        return section;
+    }
+    short const nb = Morceaux.Get_Nb_Morceaux();
+    // A caller that goes on past the stretch back to the start would read a section
+    // that is not there.
+    KIV_ASSERT(section >= -1 && section < nb);
+    short depart = 0;
+    short suivant = 0;
+    if (section == -1) {
+        depart = Index_Depart;
+    } else {
+        depart = static_cast<short>(Indice_Pt_Dans_Liste(Morceaux.Get_Pt_Arret(section), contour, Sens_Horaire) + 1);
+        suivant = static_cast<short>(section + 1);
+    }
+    short const arret = suivant == nb
+        ? Index_Depart
+        : static_cast<short>(Indice_Pt_Dans_Liste(Morceaux.Get_Pt_Depart(suivant), contour, Sens_Horaire) + 1);
+    start = depart;
+    stop = arret;
+    return suivant;
+}
+
+bool CDbCutInfoObject::Old_Localiser_Points_Pour_Depart_Arret(t_Acces_Liste_Vecteurs const& contour,
+                                                              CDbPolygone const* polygon, short foldMode, short& start,
+                                                              short& stop, double& sign) const
+{
+    KIV_ASSERT(polygon != nullptr);
+    Valider_Contour(contour);
+    if (polygon->Sur_Pli) {
+        Localiser_Points_Pour_Depart_Arret(contour, true, foldMode, polygon->Get_Rectangle_Englobant(), -1, start, stop,
+                                           sign);
+        return false;
+    }
+    short debut = 0;
+    short fin = 0;
+    if (Est_Portion_Contour_Symetrique(contour, &debut, &fin)) {
+        start = debut;
+        stop = fin;
+        return true;
+    }
+    short const n = contour.Get_Nb_Elements();
+    short s = Get_Index_Depart();
+    if (Sens_Horaire && s == 1)
+        s = n;
+    else if (!Sens_Horaire && s == n)
+        s = 1;
+    start = stop = s;
+    return false;
 }
 
 } // namespace KivSystem

@@ -31,9 +31,12 @@ bool Trouver_Et_Ajouter_Point_d_Intersection(t_Point2D const& start, t_Point2D c
 Lien_Objet* Ajouter_Un_Lien(t_Point2D const& start, t_Point2D const& end, t_Gradation* grading, Groupe_Objet* group);
 bool Couper_Lien(Lien_Objet* link, Lien_Objet* cutting, t_Gradation* grading, Groupe_Objet** group);
 bool Selectionner_Groupe_Selon_Lien(Groupe_Objet* group, bool axis, t_Gradation* grading, Lien_Objet* cutting);
+// With a gap, the two notch points handed out are new and the caller's; both stay
+// null otherwise.
 bool Ajouter_Liens(Groupe_Objet* source, Groupe_Objet* first, Lien_Objet** firstLink, Groupe_Objet* second,
                    Lien_Objet** secondLink, t_Gradation* grading, bool axis, short placementType, double halfGap,
-                   double offset, t_Point2D* pointA, t_Point2D* pointB);
-void Ajouter_Crans(t_Point2D const& start, t_Point2D const& end, t_Gradation* grading, Groupe_Objet* group);
+                   double offset, t_Point_KIV** pointA, t_Point_KIV** pointB);
+// The two points are only read: the notches are copies of the first one.
+void Ajouter_Crans(t_Point_KIV const* start, t_Point_KIV const* end, t_Gradation* grading, Groupe_Objet* group);
 
 } // namespace KivSystem

@@ -17,6 +17,9 @@ class CDbPolygone;
 class CDbTissusObject;
 class CDbVecteursObjectTable;
 
+// Repeats are file data: only a finite one above the positional tolerance is a length;
+// an axis without one has no swatch lines.
+bool Repetition_Utilisable(double repeat);
 // Both margins become 0 when the horizontal lines leave no room between them.
 void Invalider_Marges_Swatch_Si_Largeur_Insuffisante(CDbTissusObject* fabric, short* err);
 void Position_Relative_Dans_Echantillon(CDbTissusObject* fabric, double x, double y, short* err, double* rx,
@@ -40,8 +43,7 @@ bool Trouve_Poly_Place_Linke_Si_Existe_Et_Valide(CDbTissusObject* fabric, short 
                                                  CDbLienDeuxPiecesObject* link);
 // 1 in match, 0 not, -1 nothing tested.
 short Les_Match_Links_Liste_Vect_En_Match(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
-                                          CDbPolygone* polygon, CDbVecteursObjectTable* list, bool outline,
-                                          short* err);
+                                          CDbPolygone* polygon, CDbVecteursObjectTable* list, bool outline, short* err);
 short Position_Poly_Est_En_Match(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
                                  CDbGrPolysObject* group, CDbPolygone* polygon, short* err);
 bool Deplacement_Min_Liste_Vect_Vs_Echantillon(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,

@@ -1,5 +1,6 @@
 // Whether a warning that more pieces are placed than ordered is justified for a
-// display size on a fabric layer.
+// display size on a fabric layer. The display size's own member asks the same walk
+// with the drawing's size marker, so it sits here beside it.
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/editing/Pliage.h"
@@ -45,6 +46,13 @@ bool Message_Negatif_Justifie_Marqueur(CDbMarkerDrawing* drawing, CDbTissusObjec
             return true;
     }
     return false;
+}
+
+bool CDbDisplayGrandeurObject::Message_Negatif_Justifie(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
+                                                        short fabricNumber)
+{
+    KIV_ASSERT(drawing != nullptr && fabric != nullptr);
+    return Message_Negatif_Justifie_Marqueur(drawing, fabric, layer, fabricNumber, this, drawing->Marqueur_Grandeur);
 }
 
 } // namespace KivSystem

@@ -63,12 +63,6 @@ void Filtrer_Entrees_Negatives(CDbMarkerDrawing*, CDbTissusObject*, short, bool,
     KIV_NOT_BUILT_YET();
 }
 
-void Retourner_Vect_Trans_Drag(CDbMarkerDrawing*, short, Rect_Reel, double, bool, bool, CDbMarkPointObject,
-                               CDbMarkPointObject, short*, CDbMarkPointObject*, CDbMarkPointObject*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 } // namespace DbCommun
 
 } // namespace KivSystem

@@ -11,26 +11,37 @@ void Refuser_Lecture()
     throw t_Exception_IO_Semantique(0);
 }
 
-void Exiger_Flux(QDataStream const& stream)
+namespace {
+
+// A refusal that returned would let the damaged value through.
+[[noreturn]] void Refuser(t_Refus_Lecture refuser)
 {
-    if (stream.status() != QDataStream::Ok)
-        Refuser_Lecture();
+    refuser();
+    Refuser_Lecture();
 }
 
-qint16 Lire_Entier_Exige(QDataStream& stream)
+} // namespace
+
+void Exiger_Flux(QDataStream const& stream, t_Refus_Lecture refuser)
+{
+    if (stream.status() != QDataStream::Ok)
+        Refuser(refuser);
+}
+
+qint16 Lire_Entier_Exige(QDataStream& stream, t_Refus_Lecture refuser)
 {
     qint16 valeur = 0;
     stream >> valeur;
-    Exiger_Flux(stream);
+    Exiger_Flux(stream, refuser);
     return valeur;
 }
 
-double Lire_Reel_Fini(QDataStream& stream)
+double Lire_Reel_Fini(QDataStream& stream, t_Refus_Lecture refuser)
 {
     float valeur = 0.0f;
     stream >> valeur;
-    Exiger_Flux(stream);
+    Exiger_Flux(stream, refuser);
     if (!std::isfinite(valeur))
-        Refuser_Lecture();
+        Refuser(refuser);
     return double(valeur);
 }

@@ -205,6 +205,9 @@ public:
 
 protected:
     Canvas const& canvas() const;
+    // The document's layer count when the fabric has as many layers; otherwise the
+    // count's own error, or 3054 when the two differ.
+    static short matchingLayerCount(CDbMarkerDrawing const* drawing, CDbTissusObject const* fabric, short* error);
     // The colour attribute: black while unset.
     QString colourName() const { return mColour.name(); }
 

@@ -157,14 +157,9 @@ void CDbKivSvgGenerator::exportLayersTexts(QDomElement& parent, SvgOptions const
 {
     KIV_ASSERT(drawing != nullptr && fabric != nullptr && error != nullptr);
     *error = 0;
-    short const count = drawing->Nombre_De_Layers_Du_Document(error);
+    short const count = matchingLayerCount(drawing, fabric, error);
     if (*error != 0)
         return;
-    short const fabricLayers = fabric->Layers != nullptr ? static_cast<short>(fabric->Layers->size()) : 0;
-    if (count != fabricLayers) {
-        *error = 3054;
-        return;
-    }
     // Layers lie one after the other along X, in rank order, the marker's gap between
     // them; a layer with nothing placed takes no room.
     CDbLayerObjectTable layers = drawing->getLayerObjectTable();

@@ -7,12 +7,7 @@
 namespace KivSystem {
 
 void SemiAutomatic::Placement_Semi_Automatique(CDbMarkerDrawing*, CDbTissusObject*, short, CDbGrPolysObject*,
-                                              Rect_Reel*, short*, bool*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void Trier_Et_Indexer_Polys_De_Gauche_Et_Par_En_Bas(CDbPolygoneTable*, short, short*)
+                                               Rect_Reel*, short*, bool*)
 {
     KIV_NOT_BUILT_YET();
 }

@@ -24,7 +24,8 @@ void Placement_Semi_Automatique(CDbMarkerDrawing* drawing, CDbTissusObject* fabr
 
 } // namespace SemiAutomatic
 
-// Sorts the polygons from the left and from the bottom and numbers their cut ranks from 1.
+// Sorts the polygons from the left and from the bottom and numbers their cut ranks from 1
+// (the wave order; the body stands with the slices, in Tranches.cpp).
 void Trier_Et_Indexer_Polys_De_Gauche_Et_Par_En_Bas(CDbPolygoneTable* polygons, short section, short* err);
 // A new contour duplicating the level-0 list, rectangles, centre and attributes;
 // AssertionError for a null argument.

@@ -6,11 +6,13 @@
 // everything they make belongs to the drawing and dies with it, so a test that ends
 // cleanly under the leak checker has checked the destruction too.
 
+#include "Laybook/editing/LiensPieces.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerObject.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
+#include "Laybook/marker/fabrics/TissuStylesObjectTable.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/links/LienObject.h"
@@ -21,7 +23,9 @@
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "Laybook/marker/styles/DisplayGrandeurObject.h"
 #include "Laybook/marker/styles/LayerGrandeursObjectTable.h"
+#include "Laybook/marker/styles/MarkSensVetement.h"
 #include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/marker/text/TextObject.h"
 #include "Laybook/marker/text/TextObjectIter.h"
@@ -31,9 +35,11 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace LaybookTest {
@@ -55,6 +61,14 @@ struct PieceOptions
     double step = 0.0;
 };
 
+// One entry of a size's stored contour or internal list.
+struct OldEntry
+{
+    double x = 0.0;
+    double y = 0.0;
+    short type = 1;
+};
+
 struct Placement
 {
     double x = 0.0;
@@ -67,6 +81,19 @@ struct Placement
     bool selected = false;
     // 1 the marker area, 2 the stand-by area.
     short section = 1;
+    // The bundle's letter (65 for A) and the occurrence within the bundle.
+    short bundle = 0;
+    short bundleTable = 0;
+    short cutRank = 0;
+};
+
+// One polygon of a group of several: the piece, its size index and how it lies (the
+// placement's selected flag is the group's and is read from the first polygon only).
+struct Chosen
+{
+    KivSystem::CDbPieceObject* piece = nullptr;
+    short sizeIndex = 1;
+    Placement at;
 };
 
 class MarkerFixture
@@ -191,6 +218,98 @@ public:
     KivSystem::CDbGrPolysObject* place(short fabricNumber, short layerNumber, KivSystem::CDbPieceObject* piece,
                                        short sizeIndex, Placement const& at = {})
     {
+        return placeGroup(fabricNumber, layerNumber, {Chosen{piece, sizeIndex, at}});
+    }
+
+    // A group of the chosen polygons in the order given, its area their sum; hung at the
+    // end of the layer's placed chain. With cutView, a group naming the same polygons
+    // is also hung at the end of the layer's cut-view chain, and that one is answered.
+    KivSystem::CDbGrPolysObject* placeGroup(short fabricNumber, short layerNumber, std::initializer_list<Chosen> chosen,
+                                            bool cutView = false)
+    {
+        if (chosen.size() == 0)
+            throw std::runtime_error("fixture: a group needs a polygon");
+        std::unique_ptr<KivSystem::CDbGrPolysObject> group(new KivSystem::CDbGrPolysObject());
+        std::vector<Chosen> const order(chosen);
+        short err = 0;
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            std::unique_ptr<KivSystem::CDbPolygone> polygon = polygonOf(fabricNumber, *it);
+            group->Inserer_Polygone_Dans_Groupe(polygon.get(), &err);
+            if (err != 0)
+                throw std::runtime_error("fixture: polygon not grouped");
+            group->Aire += polygon.release()->Aire;
+        }
+        group->Set_Selection(order.front().at.selected);
+        group->Calcul_Rect_Englobant_Groupe();
+        KivSystem::CDbLayerTissuObject* target = layer(fabricNumber, layerNumber);
+        append(target->Groupes_Places, group.get());
+        KivSystem::CDbGrPolysObject* placed = group.release();
+        if (!cutView)
+            return placed;
+        auto* view = new KivSystem::CDbGrPolysObject();
+        view->Premier_Poly = placed->Premier_Poly;
+        view->Set_Selection(placed->Get_Selection());
+        append(target->Groupes_Cut_View, view);
+        return view;
+    }
+
+    // A cut-down pair appended to the layer's list, made when the layer has none.
+    void cutDownPair(short fabricNumber, short layerNumber, short first, short second, short style, short quantity)
+    {
+        KivSystem::CDbLayerTissuObject* target = layer(fabricNumber, layerNumber);
+        if (target->Display_Cut_Down == nullptr)
+            target->Display_Cut_Down = new KivSystem::CDbDisplayGrandCutDownLayerObjectTable();
+        KivSystem::CDbGrandeurCutDownDisplayObject pair;
+        pair.Premiere_Grandeur = first;
+        pair.Seconde_Grandeur = second;
+        pair.No_Style = style;
+        pair.Quantite = quantity;
+        target->Display_Cut_Down->append(pair);
+    }
+
+    // A match link between (piece, side, point, on outline) ends, kind and offset defaulted.
+    static KivSystem::CDbLienDeuxPiecesObject link(short pieceA, short pointA, short pieceB, short pointB,
+                                                   bool outline = true, bool sideA = true, bool sideB = true)
+    {
+        KivSystem::CDbLienDeuxPiecesObject made;
+        made.Piece_1 = pieceA;
+        made.Cote_1 = sideA;
+        made.Point_1 = pointA;
+        made.Sur_Contour_1 = outline;
+        made.Piece_2 = pieceB;
+        made.Cote_2 = sideB;
+        made.Point_2 = pointB;
+        made.Sur_Contour_2 = outline;
+        return made;
+    }
+
+    // The style's entry of the fabric's style table gets a link table holding the links
+    // given (an earlier one is freed). The fabric's style table is made, one entry per
+    // style of the drawing, when it has none. The table.
+    KivSystem::CDbLiensPiecesTableObject* links(short fabricNumber, short style,
+                                                std::initializer_list<KivSystem::CDbLienDeuxPiecesObject> entries)
+    {
+        KivSystem::CDbTissusObject* f = fabric(fabricNumber);
+        if (f->Styles_Tissu == nullptr) {
+            short const count = std::max<short>(style, static_cast<short>(mDrawing->Styles->size()));
+            f->Styles_Tissu = new KivSystem::CDbTissuStylesObjectTable(count);
+        }
+        if (style < 1 || style > f->Styles_Tissu->Get_Nb_Styles())
+            throw std::runtime_error("fixture: no such style entry");
+        std::unique_ptr<KivSystem::CDbLiensPiecesTableObject> table(new KivSystem::CDbLiensPiecesTableObject(0));
+        for (KivSystem::CDbLienDeuxPiecesObject const& entry : entries)
+            table->Liens->append(entry);
+        delete f->Styles_Tissu->Get_L_Liens_Pieces(static_cast<short>(style - 1));
+        f->Styles_Tissu->Set_L_Liens_Pieces(static_cast<short>(style - 1), table.get());
+        return table.release();
+    }
+
+    // The polygon a placement makes: the size record's contour moved by the position.
+    std::unique_ptr<KivSystem::CDbPolygone> polygonOf(short fabricNumber, Chosen const& chosen) const
+    {
+        KivSystem::CDbPieceObject* piece = chosen.piece;
+        short const sizeIndex = chosen.sizeIndex;
+        Placement const& at = chosen.at;
         KivSystem::CDbPieceGrandeurObject* record = piece->Get_Piece_Grandeur(sizeIndex);
         std::unique_ptr<KivSystem::CDbPolygone> polygon(new KivSystem::CDbPolygone(0, 0, 0, 0));
         KivSystem::Detruire_Liste_De_Vecteurs(&polygon->Liste_Vect_Contour[0]);
@@ -209,19 +328,31 @@ public:
         // A paired polygon stands for both hands.
         polygon->Aire = KivSystem::Aire_Liste_Vect(polygon->Liste_Vect_Contour[0]) * (at.paired ? 2.0 : 1.0);
         polygon->Calc_Rect_Englobant_Selon_Dernier_Contour(true);
+        polygon->Bundle_Lettre = at.bundle;
+        polygon->No_Bundle = at.bundleTable;
+        polygon->Cut_Info.Rang_Cut = at.cutRank;
         short err = 0;
         KivSystem::Set_Poly_Dans_Section(polygon.get(), at.section, &err);
-        std::unique_ptr<KivSystem::CDbGrPolysObject> group(new KivSystem::CDbGrPolysObject());
-        group->Inserer_Polygone_Dans_Groupe(polygon.get(), &err);
-        if (err != 0)
-            throw std::runtime_error("fixture: polygon not grouped");
-        polygon.release();
-        group->Set_Selection(at.selected);
-        group->Aire = group->Premier_Poly->Aire;
-        group->Calcul_Rect_Englobant_Groupe();
-        KivSystem::CDbLayerTissuObject* target = layer(fabricNumber, layerNumber);
-        append(target->Groupes_Places, group.get());
-        return group.release();
+        return polygon;
+    }
+
+    // A group of polygons built by hand, taken over in the order given, in the work
+    // section, hung at the end of the layer's chain.
+    KivSystem::CDbGrPolysObject* group(short fabricNumber, short layerNumber,
+                                       std::initializer_list<KivSystem::CDbPolygone*> polygons, short section = 1)
+    {
+        std::unique_ptr<KivSystem::CDbGrPolysObject> g(new KivSystem::CDbGrPolysObject());
+        std::vector<KivSystem::CDbPolygone*> const order(polygons);
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            short err = 0;
+            KivSystem::Set_Poly_Dans_Section(*it, section, &err);
+            g->Inserer_Polygone_Dans_Groupe(*it, &err);
+            if (err != 0)
+                throw std::runtime_error("fixture: polygon not grouped");
+        }
+        g->Calcul_Rect_Englobant_Groupe();
+        append(layer(fabricNumber, layerNumber)->Groupes_Places, g.get());
+        return g.release();
     }
 
     // One new group per placed group of the layer, naming its polygons without owning
@@ -250,6 +381,81 @@ public:
         line->Set_Selection(selected);
         (horizontal ? target->Lignes_Horizontales : target->Lignes_Verticales)->Inserer(line);
         return line;
+    }
+
+    // A piece as files of old versions store it: an outline with no points and one size
+    // record per shift, holding the contour entries moved by that shift and closed by a
+    // repeat of the first, the internal entries moved the same way, and empty link and
+    // text lists. The caller owns the piece.
+    static std::unique_ptr<KivSystem::CDbPieceObject> oldPiece(std::vector<OldEntry> const& contour,
+                                                               std::vector<t_Point2D> const& shifts,
+                                                               std::vector<OldEntry> const& internal = {})
+    {
+        short err = 0;
+        std::unique_ptr<KivSystem::CDbPieceObject> piece(
+            KivSystem::Nouvelle_Piece_Pour_Lecture(1, static_cast<short>(shifts.size()), true, &err));
+        if (piece == nullptr)
+            throw std::runtime_error("fixture: no piece");
+        auto list = [](std::vector<OldEntry> const& entries, t_Point2D const& shift) {
+            KivSystem::CDbVecteursObjectTable* made
+                = KivSystem::Nouvelle_Liste_De_N_Vecteurs(static_cast<short>(entries.size()));
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                KivSystem::CDbMarkPointObject& point = (*made)[static_cast<short>(i)];
+                point.x = entries[i].x + shift.x;
+                point.y = entries[i].y + shift.y;
+                point.Type_Vecteur = entries[i].type;
+            }
+            return made;
+        };
+        std::vector<OldEntry> closed(contour);
+        if (!closed.empty())
+            closed.push_back(closed.front());
+        for (std::size_t j = 0; j < shifts.size(); ++j) {
+            KivSystem::CDbPieceGrandeurObject* record = piece->Get_Piece_Grandeur(static_cast<short>(j + 1));
+            record->No_Grandeur = static_cast<short>(j + 1);
+            record->Contour = list(closed, shifts[j]);
+            record->Internes = list(internal, shifts[j]);
+            record->Liens = KivSystem::Nouvelle_Liste_De_N_Liens(0);
+            record->Textes = KivSystem::Nouvelle_Liste_De_N_Textes(0);
+        }
+        return piece;
+    }
+
+    // Orientation per garment: the fabric becomes one-way with a new table built from
+    // the style table (active styles, every garment ordered not turned). The table.
+    KivSystem::CDbSensStylesDuTissuObject* orientations(short fabricNumber)
+    {
+        KivSystem::CDbTissusObject* target = fabric(fabricNumber);
+        delete target->Sens_Styles;
+        target->Sens_Styles = nullptr;
+        target->Sens_Styles = KivSystem::CDbSensStylesDuTissuObject::CreateSensTissuWithVersion(
+            layerCount(), mDrawing->Get_Styles(), fabricNumber, target, KivSystem::e_Version_Courante);
+        target->Sens_Unique = true;
+        return target->Sens_Styles;
+    }
+
+    // Job documents: each fabric layer's occupied length and width, in document-layer
+    // order, and the processing ranks set from the stored ones as a plot sets them.
+    void layOut(short fabricNumber, std::initializer_list<std::pair<double, double>> lengthAndWidth)
+    {
+        short n = 0;
+        for (auto const& size : lengthAndWidth) {
+            KivSystem::CDbLayerTissuObject* target = layer(fabricNumber, ++n);
+            target->Longueur_Occupee = size.first;
+            target->Largeur = size.second;
+        }
+        mDrawing->getLayerObjectTable().Initialiser_Rang_Traitement_Layers();
+    }
+
+    // A stripe of the fabric's swatch, at its position inside one repeat.
+    void stripe(short fabricNumber, bool horizontal, double position)
+    {
+        KivSystem::CDbTissusObject* target = fabric(fabricNumber);
+        KivSystem::CDbLineTableObject*& table
+            = horizontal ? target->Lignes_Swatch_Horizontales : target->Lignes_Swatch_Verticales;
+        if (table == nullptr)
+            table = new KivSystem::CDbLineTableObject();
+        table->Inserer(new KivSystem::CDbLineObject(horizontal, position));
     }
 
 private:
@@ -299,5 +505,108 @@ private:
 
     std::unique_ptr<KivSystem::CDbMarkerDrawing> mDrawing;
 };
+
+// Garment orientations of a one-way fabric: the values of one size (0-based position in
+// its style's breakdown) of a style in a layer. The fabric becomes one-way and its
+// orientation table, and every level of it the values need, is made when missing.
+inline void orientations(MarkerFixture& m, short fabricNumber, short style, short sizePosition, short layerNumber,
+                         std::vector<short> const& values)
+{
+    KivSystem::CDbTissusObject* f = m.fabric(fabricNumber);
+    f->Sens_Unique = true;
+    if (f->Sens_Styles == nullptr)
+        f->Sens_Styles = new KivSystem::CDbSensStylesDuTissuObject(0);
+    auto grow = [](auto& cells, int count) {
+        while (cells.size() < count)
+            cells.append(nullptr);
+    };
+    grow(f->Sens_Styles->Styles, style);
+    auto*& styleRecord = f->Sens_Styles->Styles[style - 1];
+    if (styleRecord == nullptr) {
+        styleRecord = new KivSystem::CDbSensStyleObject(0);
+        styleRecord->Actif = 1;
+    }
+    grow(styleRecord->Grandeurs, sizePosition + 1);
+    auto*& sizeRecord = styleRecord->Grandeurs[sizePosition];
+    if (sizeRecord == nullptr)
+        sizeRecord = new KivSystem::CDbSensGrandeurObject(0);
+    grow(sizeRecord->Layers, layerNumber);
+    delete sizeRecord->Layers[layerNumber - 1];
+    sizeRecord->Layers[layerNumber - 1] = new KivSystem::CDbSensVetementObject(0);
+    sizeRecord->Layers[layerNumber - 1]->Valeurs = QVector<short>(values.begin(), values.end());
+}
+
+// Split parts and cut-downs: a second part laid over a placed polygon, made as a
+// placement of the piece's size would be; the polygon owns it.
+inline KivSystem::CDbPolygone* attachSecondPart(MarkerFixture& m, short fabricNumber, KivSystem::CDbPolygone* owner,
+                                                KivSystem::CDbPieceObject* piece, short sizeIndex,
+                                                Placement const& at = {})
+{
+    std::unique_ptr<KivSystem::CDbPolygone> second = m.polygonOf(fabricNumber, Chosen{piece, sizeIndex, at});
+    delete owner->Poly_Cut_Down;
+    owner->Poly_Cut_Down = second.release();
+    return owner->Poly_Cut_Down;
+}
+
+// Folding: the fabric folds along its edges by the mode (0 none, 1 the edge at y = 0, 2
+// the edge at y = width, 3 both), every layer has the width, and a fold keeps the
+// internal lists or empties them.
+inline void foldedFabric(MarkerFixture& m, short fabricNumber, signed char mode, double width = 100.0,
+                         bool keepInternal = true)
+{
+    KivSystem::CDbTissusObject* f = m.fabric(fabricNumber);
+    f->Mode_Pli = mode;
+    f->Garder_Internes = keepInternal;
+    for (short n = 1; n <= m.layerCount(); ++n)
+        f->Set_Largeur_Layer_Tissu(n, width);
+}
+
+// Level 0 of a placed polygon becomes the closed ring of the corners given (the first
+// corner repeated at the end), its rectangle and centre recomputed.
+inline void reshape(KivSystem::CDbPolygone* polygon, std::vector<t_Point2D> const& corners)
+{
+    KivSystem::Detruire_Liste_De_Vecteurs(&polygon->Liste_Vect_Contour[0]);
+    auto* ring = KivSystem::Nouvelle_Liste_De_N_Vecteurs(static_cast<short>(corners.size() + 1));
+    for (std::size_t i = 0; i <= corners.size(); ++i) {
+        KivSystem::CDbMarkPointObject& point = (*ring)[static_cast<short>(i)];
+        point.x = corners[i % corners.size()].x;
+        point.y = corners[i % corners.size()].y;
+        point.Type_Vecteur = 1;
+    }
+    polygon->Liste_Vect_Contour[0] = ring;
+    polygon->Calc_Rect_Englobant_Selon_Dernier_Contour(true);
+}
+
+// A striped or checked fabric: the swatch on, both repeats and offsets, both margins,
+// and the stripe positions within one repeat (earlier ones are destroyed).
+struct Stripes
+{
+    double repeatX = 10.0;
+    double repeatY = 10.0;
+    double offsetX = 0.0;
+    double offsetY = 0.0;
+    double farMargin = 0.0;
+    double nearMargin = 0.0;
+    std::vector<double> vertical;
+    std::vector<double> horizontal;
+};
+
+inline void stripes(MarkerFixture& m, short fabricNumber, Stripes const& swatch)
+{
+    KivSystem::CDbTissusObject* f = m.fabric(fabricNumber);
+    f->Swatch_On = true;
+    f->Repeat_X = swatch.repeatX;
+    f->Repeat_Y = swatch.repeatY;
+    f->Swatch_Offset_X = swatch.offsetX;
+    f->Swatch_Offset_Y = swatch.offsetY;
+    f->Marge_Loin = swatch.farMargin;
+    f->Marge_Pres = swatch.nearMargin;
+    f->Lignes_Swatch_Verticales->Vider();
+    f->Lignes_Swatch_Horizontales->Vider();
+    for (double x : swatch.vertical)
+        f->Lignes_Swatch_Verticales->Inserer(new KivSystem::CDbLineObject(false, x));
+    for (double y : swatch.horizontal)
+        f->Lignes_Swatch_Horizontales->Inserer(new KivSystem::CDbLineObject(true, y));
+}
 
 } // namespace LaybookTest

@@ -12,20 +12,36 @@
 //   3 the list of linked files: byte 1 chooses the version and byte 2 the list form;
 //   4 the content's sections;
 //   5 the old preference file.
+// Records of the styles, nests and pieces (modes 6 and 7, after the modes above):
+//   6 a piece record: byte 1 chooses the version, byte 2 the size count (bits 0-1,
+//     plus 1) and the real size count (bits 2-3); the rest is the record, read into
+//     a new piece of a marker with one style and two layers;
+//   7 a style record (byte 2 even) or a nest record (odd): byte 1 chooses the
+//     version, bits 1-2 of byte 2 the fabric count and bit 3 the layer count (each
+//     plus 1).
+// What reads whole is written back where a writer exists and must read again the same.
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/marker/file/MarkerFileFixtures.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/core/BlowFish.h"
+#include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/io/KivIO.h"
+#include "Laybook/io/Table_Index.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/file/Data_File_Link.h"
 #include "Laybook/marker/file/MarkerDirectReader.h"
+#include "Laybook/marker/file/MarkerDirectServices.h"
 #include "Laybook/marker/file/MarkerDirectWriter.h"
 #include "Laybook/marker/file/MarkerFileWrapper.h"
+#include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/marker/settings/OldPreference.h"
+#include "Laybook/marker/styles/StyleObject.h"
+#include "Laybook/pattern/grading/Gradation.h"
+#include "tests/Laybook/FakeTextMetrics.h"
+#include "tests/Laybook/MarkerFixture.h"
 
 #include <QBuffer>
 #include <QSettings>
@@ -63,6 +79,9 @@ void readBodyAndWriteBack(QByteArray const& body)
         drawing = reader.readBody(body);
     } catch (std::exception const&) {
         // A record refuses the file, or one whose reader is still to come is reached.
+        return;
+    } catch (t_Exception_KIV const&) {
+        // A record reader of the model refuses its damaged record.
         return;
     }
     if (drawing == nullptr)
@@ -178,6 +197,213 @@ QList<QByteArray> seeds()
     return list;
 }
 
+// Records of the styles, nests and pieces, at the versions where their layouts change.
+namespace records {
+
+enum Mode { Pieces = ModeCount, StylesAndNests, AllModes };
+
+short const kPieceVersions[]
+    = {169, 170, 179, 180, 194, 195, 269, 270, 300, 309, 310, 349, 350, 351, 389, 390, 4590, 4591, 4800, 5000};
+short const kStyleVersions[] = {100, 101, 120, 149, 150, 170, 180, 181, 190, 199,  200,  240,  250,  251,  270, 271,
+                                300, 350, 351, 389, 390, 395, 396, 402, 403, 4590, 4591, 4600, 4601, 4999, 5000};
+int const kPieceVersionCount = int(sizeof(kPieceVersions) / sizeof(kPieceVersions[0]));
+int const kStyleVersionCount = int(sizeof(kStyleVersions) / sizeof(kStyleVersions[0]));
+short const kLayers = 2;
+
+// One style of sizes 36 and 38 on two layers, the context every piece record is read in.
+LaybookTest::MarkerFixture& marker()
+{
+    static LaybookTest::MarkerFixture* fixture = [] {
+        auto* made = new LaybookTest::MarkerFixture({true, true});
+        made->addStyle(QStringLiteral("S"), {{36, "S", {1, 1}}, {38, "M", {2, 1}}});
+        return made;
+    }();
+    return *fixture;
+}
+
+// The file reader as it stands at a piece record, on the shared marker.
+class PieceReading
+{
+public:
+    PieceReading(QByteArray const& bytes, short version)
+    {
+        mReader.Drawing.reset(&marker().drawing());
+        mBuffer.setData(bytes);
+        mBuffer.open(QIODevice::ReadOnly);
+        mReader.Flux.setDevice(&mBuffer);
+        setupRecordStream(mReader.Flux);
+        mReader.Version = version;
+    }
+    ~PieceReading()
+    {
+        mReader.Flux.setDevice(nullptr);
+        static_cast<void>(mReader.Drawing.release());
+    }
+    PieceReading(PieceReading const&) = delete;
+    PieceReading& operator=(PieceReading const&) = delete;
+
+    // Null when the record is refused.
+    std::unique_ptr<CDbPieceObject> read(short sizes, short real)
+    {
+        short err = 0;
+        std::unique_ptr<CDbPieceObject> piece(
+            CDbMarkerDirectServices::CreateNewPieceObject(kLayers, sizes, mReader.Version < 390, &err));
+        try {
+            mReader.readPieceObject(piece.get(), sizes, real, kLayers);
+        } catch (std::exception const&) {
+            return nullptr;
+        } catch (t_Exception_KIV const&) {
+            return nullptr;
+        }
+        return piece;
+    }
+
+private:
+    CMarkerDirectReader mReader;
+    QBuffer mBuffer;
+};
+
+QByteArray writtenPiece(CDbPieceObject* piece, short sizes, short real, short version)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    CMarkerDirectWriter writer(&marker().drawing());
+    writer.Flux.setDevice(&buffer);
+    setupRecordStream(writer.Flux);
+    t_Table_Index index;
+    try {
+        writer.writePieces(piece, sizes, real, kLayers, &index, 1, version);
+    } catch (...) {
+        writer.Flux.setDevice(nullptr);
+        throw;
+    }
+    writer.Flux.setDevice(nullptr);
+    return bytes;
+}
+
+void readPiece(QByteArray const& bytes, short version, short sizes, short real)
+{
+    std::unique_ptr<CDbPieceObject> piece = PieceReading(bytes, version).read(sizes, real);
+    if (piece == nullptr)
+        return;
+    if (version < 390) {
+        // A piece of an older file becomes a pattern group on reading; whether that group
+        // comes back through its own record is the group record's matter, so the piece is
+        // written and read again without a verdict.
+        try {
+            PieceReading(writtenPiece(piece.get(), sizes, real, 5000), 5000).read(sizes, real);
+        } catch (std::exception const&) {
+        }
+        return;
+    }
+    QByteArray first;
+    try {
+        first = writtenPiece(piece.get(), sizes, real, 5000);
+    } catch (FatalError const&) {
+        // A piece read whole that the writer refuses (its pattern gives size 1 no contour).
+        return;
+    }
+    std::unique_ptr<CDbPieceObject> back = PieceReading(first, 5000).read(sizes, real);
+    require(back != nullptr);
+    require(writtenPiece(back.get(), sizes, real, 5000) == first);
+}
+
+void readStyleOrNest(QByteArray const& bytes, short version, bool nestOnly, short fabrics, short layers)
+{
+    LaybookTest::Reading in(bytes);
+    if (nestOnly) {
+        std::unique_ptr<t_Gradation> nest;
+        try {
+            nest.reset(CDbMarkerDirectServices::readNidGradation(in.stream, version, false));
+        } catch (std::exception const&) {
+            return;
+        } catch (t_Exception_KIV const&) {
+            return;
+        }
+        QByteArray const out = LaybookTest::recordBytes([&](QDataStream& s) { nest->write(s, 5000); });
+        LaybookTest::Reading again(out);
+        std::unique_ptr<t_Gradation> back(CDbMarkerDirectServices::readNidGradation(again.stream, 5000, false));
+        require(*back == *nest);
+        return;
+    }
+    CDbStyleObject* style = nullptr;
+    try {
+        CDbMarkerDirectServices::readStyleObject(&style, in.stream, fabrics, layers, version);
+    } catch (std::exception const&) {
+        require(style == nullptr);
+        return;
+    } catch (t_Exception_KIV const&) {
+        require(style == nullptr);
+        return;
+    }
+    delete style;
+}
+
+QByteArray head(int mode, int versionIndex, int flags)
+{
+    return QByteArray(1, char(mode)) + QByteArray(1, char(versionIndex)) + QByteArray(1, char(flags));
+}
+
+int indexOf(short const* versions, int count, short version)
+{
+    for (int i = 0; i < count; ++i) {
+        if (versions[i] == version)
+            return i;
+    }
+    std::abort();
+}
+
+// Pieces written by the writer and records of older files written out by hand.
+QList<QByteArray> seeds()
+{
+    // Measures of texts from the system's fonts would be kept by them until the end.
+    LaybookTest::ScopedTextMetrics metrics;
+    QList<QByteArray> list;
+    LaybookTest::MarkerFixture& fixture = marker();
+    CDbPieceObject* piece = fixture.addPiece(1, 1, 10.0, 20.0);
+    piece->Mettre_Strings_KIV_Piece_Info();
+    piece->Get_Piece_Grandeur(2)->Valeur_CD = 36;
+    LaybookTest::MarkerFixture::emptySize(piece, 2);
+    for (short version : {short(5000), short(4800)}) {
+        // Two sizes, one of them real.
+        list << head(Pieces, indexOf(kPieceVersions, kPieceVersionCount, version), 1 | (1 << 2))
+                + writtenPiece(piece, 2, 1, version);
+    }
+    for (short version : {short(169), short(194), short(270), short(300), short(351), short(389)})
+        list << head(Pieces, indexOf(kPieceVersions, kPieceVersionCount, version), 0 | (1 << 2))
+                + MarkerFileTest::oldPieceRecord(version);
+
+    list << head(StylesAndNests, indexOf(kStyleVersions, kStyleVersionCount, 240), 1)
+            + LaybookTest::fromHexText(MarkerFileTest::kNest240);
+    list << head(StylesAndNests, indexOf(kStyleVersions, kStyleVersionCount, 101), 1) + QByteArray(24, '\x01');
+    list << head(StylesAndNests, indexOf(kStyleVersions, kStyleVersionCount, 120), 1 << 1)
+            + LaybookTest::fromHexText(MarkerFileTest::kStyle120);
+    list << head(StylesAndNests, indexOf(kStyleVersions, kStyleVersionCount, 396), 0)
+            + MarkerFileTest::style396Record();
+    t_Gradation const* nest = fixture.drawing().Avoir_Style(0)->Get_Grading_Style();
+    for (short version : {short(300), short(4591), short(5000)}) {
+        list << head(StylesAndNests, indexOf(kStyleVersions, kStyleVersionCount, version), 1)
+                + LaybookTest::recordBytes([&](QDataStream& s) { nest->write(s, version); });
+    }
+    return list;
+}
+
+void run(int mode, std::uint8_t versionByte, std::uint8_t flags, QByteArray const& rest)
+{
+    LaybookTest::ScopedTextMetrics metrics;
+    if (mode == Pieces) {
+        short const sizes = short((flags & 3) + 1);
+        short const real = short((flags >> 2) & 3);
+        readPiece(rest, kPieceVersions[versionByte % kPieceVersionCount], sizes, real);
+    } else {
+        readStyleOrNest(rest, kStyleVersions[versionByte % kStyleVersionCount], flags & 1,
+                        short(((flags >> 1) & 3) + 1), short(((flags >> 3) & 1) + 1));
+    }
+}
+
+} // namespace records
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -186,7 +412,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     new KivApplication(KivFuzz::appArgc(), KivFuzz::appArgv(**argv));
     // Old strings have a codec chosen here, never by asking, and notices never block.
     MarkerFileTest::prepareProcess();
-    KivFuzz::writeSeeds(*argc, *argv, seeds());
+    KivFuzz::writeSeeds(*argc, *argv, seeds() + records::seeds());
     return 0;
 }
 
@@ -195,7 +421,13 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     if (size < 2)
         return 0;
     QByteArray const rest = KivFuzz::bytes(data + 2, size - 2);
-    switch (data[0] % ModeCount) {
+    int const mode = data[0] % records::AllModes;
+    if (mode >= ModeCount) {
+        if (size >= 3)
+            records::run(mode, data[1], data[2], KivFuzz::bytes(data + 3, size - 3));
+        return 0;
+    }
+    switch (mode) {
     case Body:
         readBodyAndWriteBack(KivFuzz::bytes(data + 1, size - 1));
         break;

@@ -288,9 +288,11 @@ bool CDbVecteursObjectTable::Est_Symetrique_liste_vect(CDbMarkPointObject const&
     return code == 0 && symetrique;
 }
 
-void CDbVecteursObjectTable::write(QDataStream&, short, bool) const
+void CDbVecteursObjectTable::write(QDataStream& stream, short version, bool doubles) const
 {
-    KIV_NOT_BUILT_YET();
+    stream << qint16(Points.size());
+    for (CDbMarkPointObject const& point : Points)
+        point.write(stream, version, doubles);
 }
 
 } // namespace KivSystem

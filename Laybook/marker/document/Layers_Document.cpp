@@ -1,7 +1,6 @@
-// The operations on the fabric layers of every fabric of a drawing are declared with
-// the fabric layers, but they walk the drawing's fabrics and document layers, and the
-// drawing sits above the fabrics (docs/floors.txt), so their bodies live here, with
-// the drawing's own guide-line and processing-rank members.
+// Operations on the fabric layers of every fabric of a drawing, with the drawing's own
+// guide-line and processing-rank members. They walk the drawing's fabrics and its
+// document layers together, so they are written against the drawing.
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/editing/MarkerSelection.h"

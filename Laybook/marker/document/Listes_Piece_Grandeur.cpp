@@ -1,16 +1,25 @@
-// The lists of one size of a marker piece, declared with the drawing: a size record
-// that stores its four lists hands them out, an empty one has them computed from the
-// piece's pattern through the style's grading nest, and a record that stores only some
-// of them hands out nothing, since the lists it lacks cannot be told from the others.
+// The lists of one size of a marker piece: a size record that stores its four lists
+// hands them out, an empty one has them computed from the piece's pattern through the
+// style's grading nest, and a record that stores only some of them hands out nothing,
+// since the lists it lacks cannot be told from the others. The layer copy lays the
+// placed groups of every layer of a fabric end to end, so that a multi-layer marker
+// prints, plots and cuts as one long marker.
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/IndexTypes.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/LayerTissuObject.h"
+#include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/groups/GrPolysObject.h"
+#include "Laybook/marker/groups/GroupeUtility.h"
 #include "Laybook/marker/links/LienObject.h"
 #include "Laybook/marker/pieces/Conversion.h"
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
+#include "Laybook/marker/settings/MarkerOptions.h"
+#include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/marker/text/TextObject.h"
 #include "Laybook/marker/text/TextObjectIter.h"
@@ -19,6 +28,8 @@
 namespace KivSystem {
 
 namespace {
+
+constexpr short kErreurNombreDeLayers = 3054;
 
 enum class Etat_Grandeur { Complete, Vide, Partielle };
 
@@ -161,10 +172,64 @@ void CDbMarkerDrawing::Get_Copies_Listes_Piece_Grandeur(CDbPieceObject* piece, s
     }
 }
 
-CDbGrPolysObject* Copie_Liste_De_GrPolys_Places_Des_Layers(CDbMarkerDrawing const*, short, CDbTissusObject*, bool,
-                                                           std::list<std::pair<CDbGrPolysObject*, short>>*, short*)
+CDbGrPolysObject* Copie_Liste_De_GrPolys_Places_Des_Layers(CDbMarkerDrawing const* drawing, short section,
+                                                           CDbTissusObject* fabric, bool forCutting,
+                                                           std::list<std::pair<CDbGrPolysObject*, short>>* placed,
+                                                           short* err)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(drawing != nullptr && fabric != nullptr && err != nullptr);
+    *err = 0;
+    short const count = drawing->Nombre_De_Layers_Du_Document(err);
+    if (*err != 0)
+        return nullptr;
+    if (fabric->Layers == nullptr || fabric->Layers->size() != count) {
+        *err = kErreurNombreDeLayers;
+        return nullptr;
+    }
+    // The table copy shares the drawing's layer objects: only their ranks are read.
+    CDbLayerObjectTable layers = drawing->getLayerObjectTable();
+    CDbMarkPointObject offset = CDbMarkerShareGlobales::instance()->getOriginePoint();
+    CDbGrPolysObject* first = nullptr;
+    CDbGrPolysObject* last = nullptr;
+    for (short rank = 1; rank <= count; ++rank) {
+        short const layer = layers.Retourne_Index_Layer_Pour_Rang_Donne(rank, false);
+        if (layer == 0)
+            continue;
+        CDbGrPolysObject* const chain = forCutting ? fabric->Get_Groupes_A_Dessiner(layer, true)
+                                                   : fabric->Get_Liste_Groupes_A_Placer(t_1_Based(layer));
+        if (chain == nullptr)
+            continue;
+        for (CDbGrPolysObject* group = chain; group != nullptr; group = group->Suivant) {
+            if (group->getWorkSection() != section)
+                continue;
+            CDbGrPolysObject* copy = nullptr;
+            if (forCutting) {
+                copy = Copie_GrPolys_A_Decouper(group, true, err);
+                if (*err != 0)
+                    return first;
+            } else {
+                copy = static_cast<CDbGrPolysObject*>(group->clone(true));
+            }
+            short kind = 0;
+            short relation = 0;
+            short index = 0;
+            group->Get_Index_Et_Relation_Type_Blocking(&kind, &relation, &index);
+            copy->Set_Index_Et_Relation_Type_Blocking(kind, relation, index);
+            copy->Translate_GrPolys(fabric, layer, offset);
+            copy->Precedent = last;
+            copy->Suivant = nullptr;
+            if (last != nullptr)
+                last->Suivant = copy;
+            else
+                first = copy;
+            last = copy;
+            if (placed != nullptr)
+                placed->emplace_back(copy, layer);
+        }
+        offset.x += fabric->Get_Longueur_Occupee_Layer(layer)
+            + static_cast<double>(Pref_Plot_Options_Marker().Get_Espace_Entre_Layers());
+    }
+    return first;
 }
 
 } // namespace KivSystem

@@ -10,12 +10,14 @@
 #include "Laybook/base/FailureText.h"
 #include "Laybook/base/IndexTypes.h"
 #include "Laybook/containers/NIntListe.h"
+#include "Laybook/editing/Chevauchement.h"
 #include "Laybook/editing/LinkDocument.h"
 #include "Laybook/editing/views/VueOutilsCharte.h"
 #include "Laybook/io/Gest_Num_Vers.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/TissuStylesObjectTable.h"
+#include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/file/Data_File_Link.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/links/LienObject.h"
@@ -23,6 +25,7 @@
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/settings/LinkedBlockObject.h"
+#include "Laybook/marker/settings/MarkerOptions.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/marker/settings/PrefDisplayPrint.h"
 #include "Laybook/marker/styles/DisplayGrandeurObject.h"
@@ -56,6 +59,8 @@ namespace {
 
 constexpr short kErreurPasDeLayer = 3054;
 constexpr short kErreurPasDeTissu = 3015;
+// An occupied length at or below this is an empty layer.
+constexpr double kLongueurNulleLayers = 0.00006;
 
 QString Erreur_Inattendue()
 {
@@ -175,6 +180,7 @@ void CDbMarkerDrawing::Initialise_Document_Mk()
     Tissu_Courant = 0;
     delete Display_Grandeurs;
     Display_Grandeurs = new CDbDisplayGrandeurObjectTable;
+    Marqueur_Grandeur = 0;
     Bas_Data_Window_Initial = Get_Par_Defaut_Coord_Bas_Data_Window();
     Bas_Data_Window_Courant = Bas_Data_Window_Initial;
     Echelle_X = settings->getEchelleX();
@@ -698,20 +704,110 @@ void CDbMarkerDrawing::Etat_Selections_Dans_Document(short* err, CDbPieceObject*
     Un_Texte_Selectionne_Dans_Layer(fabric, layer, text, textSelected);
 }
 
-void CDbMarkerDrawing::Get_Largeur_Tissu_Si_Commune(CDbTissusObject*, bool, bool*, double*) const
+namespace {
+
+// The document's layer count, which the fabric must share.
+short Nombre_Layers_Communs(CDbMarkerDrawing const& drawing, CDbTissusObject const* fabric)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(fabric != nullptr);
+    short err = 0;
+    short const nombre = drawing.Nombre_De_Layers_Du_Document(&err);
+    if (err != 0)
+        KIV_FAIL("Unexpected error.");
+    KIV_ASSERT(fabric->Layers != nullptr && fabric->Layers->size() == nombre);
+    return nombre;
 }
 
-void CDbMarkerDrawing::Calculer_La_Longueur_Occupee_Des_Layers(CDbTissusObject*, bool, double*) const
+} // namespace
+
+// Beside the drawing's layer measures: the fabric floor does not see the drawing.
+double Get_Max_Largeur_MultiLayer_Tissu(CDbMarkerDrawing const* drawing, bool stored)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(drawing != nullptr);
+    CDbTissusObject* fabric = drawing->Avoir_Tissu_Courant();
+    Nombre_Layers_Communs(*drawing, fabric);
+    return drawing->getLayerObjectTable().Get_Max_Largeur_MultiLayer_Liste_Layers(fabric, stored);
 }
 
-void CDbMarkerDrawing::Calculer_Les_Valeurs_A_Afficher_Des_Layers(CDbTissusObject*, bool, short*, short*, short*,
-                                                                  short*, double*, double*) const
+void CDbMarkerDrawing::Get_Largeur_Tissu_Si_Commune(CDbTissusObject* fabric, bool stored, bool* common,
+                                                    double* width) const
 {
-    KIV_NOT_BUILT_YET();
+    short const nombre = Nombre_Layers_Communs(*this, fabric);
+    *common = true;
+    *width = 0.0;
+    bool trouve = false;
+    double reference = 0.0;
+    for (short layer = 1; layer <= nombre; ++layer) {
+        CDbLayerObject const* const document = Layers.at(layer - 1);
+        if (document == nullptr || Rang_Du_Layer(*document, stored) == 0)
+            continue;
+        double const largeur = Layer_Tissu_Valide(*fabric, layer).Largeur;
+        if (!trouve) {
+            reference = largeur;
+            trouve = true;
+        } else if (largeur != reference) {
+            // Widths are set by hand per layer: only identical ones are common.
+            *common = false;
+            return;
+        }
+    }
+    *width = reference;
+}
+
+void CDbMarkerDrawing::Calculer_La_Longueur_Occupee_Des_Layers(CDbTissusObject* fabric, bool stored,
+                                                               double* length) const
+{
+    double const ecart = Current_Plotting_Options_Marker().Get_Espace_Entre_Layers();
+    short const nombre = Nombre_Layers_Communs(*this, fabric);
+    CDbLayerObjectTable layers = Layers;
+    double longueur = 0.0;
+    for (short rang = 1; rang <= nombre; ++rang) {
+        short const layer = layers.Retourne_Index_Layer_Pour_Rang_Donne(rang, stored);
+        if (layer == 0)
+            continue;
+        double const occupee = Layer_Tissu_Valide(*fabric, layer).Longueur_Occupee;
+        if (occupee > kLongueurNulleLayers)
+            longueur += occupee + ecart;
+    }
+    // No gap follows the last layer.
+    if (longueur > kLongueurNulleLayers)
+        longueur -= ecart;
+    *length = longueur;
+}
+
+void CDbMarkerDrawing::Calculer_Les_Valeurs_A_Afficher_Des_Layers(CDbTissusObject* fabric, bool stored, short* error,
+                                                                  short* garments, short* toPlace, short* placed,
+                                                                  double* length, double* area) const
+{
+    KIV_ASSERT(fabric != nullptr);
+    *error = 0;
+    *garments = 0;
+    *toPlace = 0;
+    *placed = 0;
+    *length = 0.0;
+    *area = 0.0;
+    short const nombre = Get_Nb_Layers();
+    if (fabric->Layers == nullptr || fabric->Layers->size() != nombre) {
+        *error = kErreurPasDeLayer;
+        return;
+    }
+    for (short layer = 1; layer <= nombre; ++layer) {
+        CDbLayerObject const* const document = Layers.at(layer - 1);
+        if (document == nullptr || Rang_Du_Layer(*document, stored) == 0)
+            continue;
+        CDbLayerTissuObject const& donnees = Layer_Tissu_Valide(*fabric, layer);
+        *garments = static_cast<short>(*garments + donnees.Total_Vetements);
+        *toPlace = static_cast<short>(*toPlace + donnees.Nb_Pieces_A_Placer);
+        // A count that fails is reported, the other layers are still summed.
+        short err = 0;
+        short const enPlace = Nombre_Pieces_En_Place_Dans_Layer(fabric, layer, &err);
+        if (err != 0)
+            *error = err;
+        *placed = static_cast<short>(*placed + enPlace);
+        *area += donnees.Aire_Placee;
+    }
+    if (nombre > 0)
+        Calculer_La_Longueur_Occupee_Des_Layers(fabric, stored, length);
 }
 
 void CDbMarkerDrawing::Calcule_Dessine_Longueur_Occupee_Section(short, CDbTissusObject*, short, short*)
@@ -734,44 +830,21 @@ void CDbMarkerDrawing::Retourne_Nb_A_Placer_Droite_Et_Gauche_A_afficher(CDbPiece
     KIV_NOT_BUILT_YET();
 }
 
-void CDbMarkerDrawing::Filtre_Classifier_Pieces(short*, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 void CDbMarkerDrawing::Ajuster_Speciaux_Polys_Dans_Document()
 {
     KIV_NOT_BUILT_YET();
 }
 
-void CDbMarkerDrawing::Regenerer_Liste_Display(short, short*)
+// A mark that existed before counts: the caller redraws when an overlap was just removed.
+bool CDbMarkerDrawing::Full_Check_Overlap_Layer(short section, CDbTissusObject* fabric, short layer)
 {
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbMarkerDrawing::Regenerer_Liste_De_Display_En_Multi_Layers(short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbMarkerDrawing::Refaire_La_Table_En_Mono_Layer(short, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbMarkerDrawing::Ajuster_Index_Grandeur_Display_Tissus_Groupes(short, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbMarkerDrawing::Modifier_Poly_Dans_La_Table_Affichage(short, CDbPolygone*, CDbTissusObject*, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-bool CDbMarkerDrawing::Full_Check_Overlap_Layer(short, CDbTissusObject*, short)
-{
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(fabric != nullptr);
+    CDbGrPolysObject* const first = fabric->Premier_GrPolys_Layer(layer);
+    bool before = false;
+    for (CDbGrPolysObject* g = first; g != nullptr && !before; g = g->Suivant)
+        before = g->Get_Marque_Intersect_Polys();
+    bool const after = Full_Check_Overlap_Entre_Polys_Layer(this, section, fabric, layer, first, true);
+    return before || after;
 }
 
 void CDbMarkerDrawing::Retourne_Index_Block_Document_Disponible(short*, short*)
@@ -852,21 +925,6 @@ double Largeur_Disponible_Plan(CDbMarkerDrawing const*)
 }
 
 void Eliminer_Listes_Grandeurs_Layer_Inutiles(CDbMarkerDrawing*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void Regenerer_Liste_Display(CDbMarkerDrawing*, short, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void Ajuster_Index_Grandeur_Display_Tissus_Groupes(CDbMarkerDrawing*, short, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-short Trouver_Index_Grandeur_Display(CDbMarkerDrawing*, short, CDbPolygone*, short, short*)
 {
     KIV_NOT_BUILT_YET();
 }

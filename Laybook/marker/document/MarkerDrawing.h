@@ -268,6 +268,9 @@ public:
     short Bas_Data_Window_Courant = 0;
     // Owned.
     CDbDisplayGrandeurObjectTable* Display_Grandeurs = nullptr;
+    // 1-based position of a size in its breakdown list whose over-placement check
+    // counts one piece left as short; 0 none. Not stored.
+    short Marqueur_Grandeur = 0;
     short Tissu_Courant = 0;
     // Owned; null or empty for a marker without styles.
     CDbStyleObjectTable* Styles = nullptr;

@@ -1,6 +1,6 @@
-// Building a cut-down piece is declared with the cut-down pieces, but it reads the
-// drawing's layer count and the grading nest of the pieces' style, and the drawing
-// sits above the pieces (docs/floors.txt), so its body lives here.
+// Building a cut-down piece from two pieces of one style: each size's outline is the
+// union of both parts. It needs the drawing's layer count and the grading nest of the
+// pieces' style, so it is written against the drawing.
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"

@@ -1,5 +1,5 @@
-// The removal of fabrics from a drawing, declared with the fabrics: it works on the
-// drawing's fabric table and current fabric number, which live one floor up.
+// The removal of fabrics from a drawing: it works on the drawing's fabric table and
+// keeps the current fabric number in step with it.
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/marker/document/MarkerDrawing.h"

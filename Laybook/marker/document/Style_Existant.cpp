@@ -1,6 +1,5 @@
-// NS_Match_Style_Existant is declared with the styles, but it matches on the
-// drawing's current fabric and walks the drawing's style table, and the drawing sits
-// floors above the styles (docs/floors.txt), so the body lives here.
+// Finding the existing style a new style description matches: the match is made on
+// the drawing's current fabric, over the drawing's style table.
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/marker/document/MarkerDrawing.h"

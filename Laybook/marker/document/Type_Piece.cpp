@@ -1,6 +1,5 @@
-// Get_Type_Piece is declared in PieceObject.h, beside the piece, but a piece's kind
-// is the kind of its style, and only the drawing holds the styles. The drawing sits
-// a floor above the pieces (docs/floors.txt), so the body lives here.
+// A piece's kind is the kind of its style, and only the drawing holds the styles, so
+// the kind is read through the drawing.
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"

@@ -1,6 +1,5 @@
-// Met_Info_Dans_String is declared in PieceObject.h, beside the piece, but it finds
-// the pieces whose texts it merges by their place in a fabric's chain, and fabrics
-// sit a floor above the pieces (docs/floors.txt), so the body lives here.
+// Merging the information texts of pieces: the pieces are found by their place in a
+// fabric's chain, so the merge is written against the fabric.
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"

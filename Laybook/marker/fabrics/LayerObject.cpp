@@ -1,9 +1,11 @@
 #include "Laybook/marker/fabrics/LayerObject.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -16,12 +18,12 @@ constexpr short kErreurNombreDeLayers = 3054;
 // An occupied length at or below this is an empty layer.
 constexpr double kLongueurNulle = 0.00006;
 
+} // namespace
+
 short Rang_Du_Layer(CDbLayerObject const& layer, bool stored)
 {
     return stored ? layer.Rang_Stocke : layer.Rang_Traitement;
 }
-
-} // namespace
 
 CDbLayerObject*& CDbLayerObjectTable::operator[](short position)
 {
@@ -101,6 +103,20 @@ short CDbLayerObjectTable::Index_Dernier_Layer_Rang_Defini(bool stored)
         }
     }
     return dernier;
+}
+
+double CDbLayerObjectTable::Get_Max_Largeur_MultiLayer_Liste_Layers(CDbTissusObject* fabric, bool stored)
+{
+    KIV_ASSERT(fabric != nullptr);
+    if (fabric->Layers == nullptr || fabric->Layers->size() != size())
+        KIV_FAIL("Invalid layer.");
+    double largeur = 0.0;
+    for (short layer = 1; layer <= size(); ++layer) {
+        CDbLayerObject const* const document = at(layer - 1);
+        if (document != nullptr && Rang_Du_Layer(*document, stored) != 0)
+            largeur = std::max(largeur, Layer_Tissu_Valide(*fabric, layer).Largeur);
+    }
+    return largeur;
 }
 
 bool CDbLayerObjectTable::Un_Placement_Existe_Dans_Le_Tissu(CDbTissusObject* fabric, short* error)

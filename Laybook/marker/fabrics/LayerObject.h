@@ -23,6 +23,9 @@ public:
     short Rang_Stocke = 0;
 };
 
+// The stored rank or the processing rank; 0 a layer not in use.
+short Rang_Du_Layer(CDbLayerObject const& layer, bool stored);
+
 // Copies share the layer objects; clearContents deletes them.
 class CDbLayerObjectTable : public QVector<CDbLayerObject*>
 {

@@ -1,7 +1,5 @@
-// The cut-down size walks over a fabric's pieces and the position record of a placed
-// polygon are declared with the cut-down pieces, but they walk a fabric's piece chain
-// and ask the fabric, and fabrics sit a floor above the pieces (docs/floors.txt), so
-// their bodies live here.
+// The cut-down size walks over a fabric's pieces, and the position record of a placed
+// polygon: both follow a fabric's piece chain and ask the fabric.
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/marker/fabrics/TissusObject.h"

@@ -1,6 +1,5 @@
-// Quantite_Vetement_Par_Grandeur is declared with the breakdown lists, but the cut-down
-// pairs it subtracts are held by the fabric's layers, a floor above the lists
-// (docs/floors.txt), so the body lives here.
+// The garment count of a size in a breakdown list. The cut-down pairs it subtracts
+// are held by the fabric's layers, so the count is written against the fabric.
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"

@@ -6,6 +6,7 @@
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"
+#include "Laybook/marker/contours/ContourObject.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/contours/Union_Polygones.h"
@@ -18,6 +19,7 @@
 #include "Laybook/marker/groups/GroupeUtility.h"
 #include "Laybook/marker/objects/LineObject.h"
 #include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/objects/PolygoneTable.h"
 #include "Laybook/marker/objects/Polygone_Groupes.h"
 #include "Laybook/marker/pieces/CutDownObject.h"
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
@@ -34,11 +36,20 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 
 namespace KivSystem {
 
 namespace {
+
+short Nombre_Layers_Tissu(CDbTissusObject const& fabric)
+{
+    return fabric.Layers == nullptr ? 0 : static_cast<short>(fabric.Layers->size());
+}
+
+// Lengths, gaps and surfaces below this count as nothing.
+constexpr double k_Longueur_Nulle = 0.00006;
 
 constexpr short kErreurHorsLimites = 3002;
 constexpr short kErreurIntrouvable = 3007;
@@ -459,9 +470,28 @@ void CDbTissusObject::Cut_Down_Polys(short layer, CDbPolygone* first, CDbPolygon
     first->Pos_Cut_Down->Offset_Y = offsetY;
 }
 
-void CDbTissusObject::Retirer_Poly_De_Liste_De_Polys_Piece_Grandeur(CDbPolygone*, short*)
+void CDbTissusObject::Retirer_Poly_De_Liste_De_Polys_Piece_Grandeur(CDbPolygone* polygon, short* err)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(err != nullptr);
+    *err = 0;
+    if (polygon == nullptr) {
+        *err = 3023;
+        return;
+    }
+    CDbPieceObject* piece = Trouve_Piece_Selon_Index(polygon->Index_Piece, err);
+    if (*err != 0)
+        return;
+    KIV_ASSERT(piece != nullptr);
+    CDbPieceGrandeurObject* taille = piece->Get_Piece_Grandeur(polygon->Index_Grandeur);
+    KIV_ASSERT(taille != nullptr);
+    // The first side waits in the right-hand list, the second in the left-hand one.
+    CDbPolygoneTable* attente = polygon->Cote ? taille->Polys_Gauche : taille->Polys_Droite;
+    if (attente == nullptr) {
+        // The lists exist only during a placement pass; the list cannot report its own absence.
+        *err = 8006;
+        return;
+    }
+    attente->Retirer_Poly_De_Liste_De_Polys(polygon, err);
 }
 
 void CDbTissusObject::Set_Liste_Groupes_A_Placer(t_1_Based layer, CDbGrPolysObject* first)
@@ -601,9 +631,22 @@ bool CDbTissusObject::Au_Moins_Une_Ligne(short layer) const
     return Au_Moins_Une_Ligne_Verticale(layer) || Au_Moins_Une_Ligne_Horizontale(layer);
 }
 
-bool CDbTissusObject::Un_Poly_Selectionne_En_Cut_View(short, CDbGrPolysObject**, bool*)
+bool CDbTissusObject::Un_Poly_Selectionne_En_Cut_View(short layer, CDbGrPolysObject** group, bool* exactlyOne)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(group != nullptr && exactlyOne != nullptr);
+    CDbLayerTissuObject const& record = Layer_Tissu_Valide(*this, layer);
+    *group = nullptr;
+    *exactlyOne = false;
+    for (CDbGrPolysObject* g = record.Groupes_Cut_View; g != nullptr; g = g->Suivant) {
+        if (!g->Get_Selection())
+            continue;
+        // A second selected group: the first stays in the out group, but not as the one.
+        if (*group != nullptr)
+            return false;
+        *group = g;
+    }
+    *exactlyOne = *group != nullptr;
+    return *exactlyOne;
 }
 
 bool CDbTissusObject::A_Une_Liste_Text_Layer(short position) const
@@ -654,105 +697,200 @@ double CDbTissusObject::Get_Largeur_Layer_Tissu(short layer)
     return Layer_Tissu_Valide(*this, layer).Largeur;
 }
 
-void CDbTissusObject::Set_Largeur_Layer_Tissu(short, double)
+void CDbTissusObject::Set_Largeur_Layer_Tissu(short layer, double width)
 {
-    KIV_NOT_BUILT_YET();
+    Layer_Tissu_Valide(*this, layer).Largeur = width;
 }
 
 double CDbTissusObject::Get_Min_Largeur_Layer_Tissu()
 {
-    KIV_NOT_BUILT_YET();
+    double largeur = 1e20;
+    if (Layers == nullptr)
+        return largeur;
+    for (CDbLayerTissuObject const* layer : *Layers) {
+        if (layer != nullptr)
+            largeur = std::min(largeur, layer->Largeur);
+    }
+    return largeur;
 }
 
-double CDbTissusObject::Get_Longueur_Occupee_Layer(short)
+void CDbTissusObject::Set_Longueur_Occupee_Layer(short layer, double length)
 {
-    KIV_NOT_BUILT_YET();
+    Layer_Tissu_Valide(*this, layer).Longueur_Occupee = length;
 }
 
-void CDbTissusObject::Set_Longueur_Occupee_Stand_By(short, double)
+double CDbTissusObject::Get_Longueur_Occupee_Layer(short layer)
 {
-    KIV_NOT_BUILT_YET();
+    return Layer_Tissu_Valide(*this, layer).Longueur_Occupee;
 }
 
-double CDbTissusObject::Get_Longueur_Occupee_Stand_By(short)
+void CDbTissusObject::Set_Longueur_Occupee_Stand_By(short layer, double length)
 {
-    KIV_NOT_BUILT_YET();
+    Layer_Tissu_Valide(*this, layer).Longueur_Stand_By = length;
 }
 
-double CDbTissusObject::Get_Longueur_Occupee_Selon_Section(short, short)
+double CDbTissusObject::Get_Longueur_Occupee_Stand_By(short layer)
 {
-    KIV_NOT_BUILT_YET();
+    return Layer_Tissu_Valide(*this, layer).Longueur_Stand_By;
 }
 
-void CDbTissusObject::Recalculer_Longueur_Du_Layer(short, short*)
+double CDbTissusObject::Get_Longueur_Occupee_Selon_Section(short layer, short section)
 {
-    KIV_NOT_BUILT_YET();
+    CDbLayerTissuObject const& donnees = Layer_Tissu_Valide(*this, layer);
+    if (section == 1)
+        return donnees.Longueur_Occupee;
+    if (section == 2)
+        return donnees.Longueur_Stand_By;
+    return 0.0;
 }
 
-double CDbTissusObject::Recalculer_Longueur_Du_Layer_Stand_By(short)
+namespace {
+
+// The furthest right edge of the groups of one work section of a layer, never below 0.
+double Calculer_Nouvelle_Longueur_Layer(CDbLayerTissuObject const& layer, short section)
 {
-    KIV_NOT_BUILT_YET();
+    double longueur = 0.0;
+    for (CDbGrPolysObject const* groupe = layer.Groupes_Places; groupe != nullptr; groupe = groupe->Suivant) {
+        if (groupe->getWorkSection() == section)
+            longueur = std::max(longueur, groupe->Get_Rect_Englobant_GrPolys().Droite);
+    }
+    return longueur;
 }
 
-void CDbTissusObject::Recalculer_Aire_GrPolys_Place(short, CDbGrPolysObject*)
+} // namespace
+
+void CDbTissusObject::Recalculer_Longueur_Du_Layer(short layer, short* error)
 {
-    KIV_NOT_BUILT_YET();
+    // The placed area is kept group by group; measuring the length leaves it alone.
+    CDbLayerTissuObject& donnees = Layer_Tissu_Valide(*this, layer);
+    *error = 0;
+    donnees.Longueur_Occupee = Calculer_Nouvelle_Longueur_Layer(donnees, 1);
 }
 
-void CDbTissusObject::Calculer_Aire_Place_Dans_Layer(short)
+double CDbTissusObject::Recalculer_Longueur_Du_Layer_Stand_By(short layer)
 {
-    KIV_NOT_BUILT_YET();
+    return Calculer_Nouvelle_Longueur_Layer(Layer_Tissu_Valide(*this, layer), 2);
 }
 
-double CDbTissusObject::Retourne_Facteur_Efficacite_Placement(double, double, double)
+namespace {
+
+// A group's area from its fusion or blocking contours when it has them, else from its
+// polygons; its bounding rectangle follows.
+void Recalculer_Aire_Groupe(CDbGrPolysObject& group, bool folded)
 {
-    KIV_NOT_BUILT_YET();
+    group.Aire = 0.0;
+    if (group.Contours_Fusion != nullptr) {
+        double aire = 0.0;
+        for (CDbContourObject const* contour = group.Contours_Fusion; contour != nullptr;
+             contour = contour->Contour_Suivant)
+            aire += Aire_Liste_Vect(contour->Liste_Vect_Contour[0]);
+        if (group.Poly_Est_Dedouble())
+            aire *= 2.0;
+        group.Aire = aire;
+    } else {
+        for (CDbPolygone* polygon = group.Premier_Poly; polygon != nullptr; polygon = polygon->Poly_Suivant) {
+            polygon->Calculer_Aire_Du_Poly(folded);
+            // The companion lies over its polygon: its area is kept current but the
+            // polygon's already counts the cloth both cover.
+            if (polygon->Poly_Cut_Down != nullptr)
+                polygon->Poly_Cut_Down->Calculer_Aire_Du_Poly(folded);
+            group.Aire += polygon->Aire;
+        }
+    }
+    group.Calcul_Rect_Englobant_Groupe();
+}
+
+} // namespace
+
+void CDbTissusObject::Recalculer_Aire_GrPolys_Place(short layer, CDbGrPolysObject* group)
+{
+    KIV_ASSERT(group != nullptr);
+    CDbLayerTissuObject& donnees = Layer_Tissu_Valide(*this, layer);
+    bool const place = group->getWorkSection() == 1;
+    if (place)
+        donnees.Aire_Placee = std::max(0.0, donnees.Aire_Placee - group->Aire);
+    Recalculer_Aire_Groupe(*group, Mode_Pli != 0);
+    if (place)
+        donnees.Aire_Placee += group->Aire;
+}
+
+void CDbTissusObject::Calculer_Aire_Place_Dans_Layer(short layer)
+{
+    CDbLayerTissuObject& donnees = Layer_Tissu_Valide(*this, layer);
+    double aire = 0.0;
+    for (CDbGrPolysObject* group = donnees.Groupes_Places; group != nullptr; group = group->Suivant) {
+        if (group->getWorkSection() != 1)
+            continue;
+        Recalculer_Aire_Groupe(*group, Mode_Pli != 0);
+        aire += group->Aire;
+    }
+    donnees.Aire_Placee = aire;
+}
+
+void CDbTissusObject::Calculer_Les_Valeurs_A_Afficher_Dans_Un_Layer(short layer, short* error, short* garments,
+                                                                    short* toPlace, short* placed, double* length,
+                                                                    double* area)
+{
+    *error = 0;
+    *garments = 0;
+    *toPlace = 0;
+    *placed = 0;
+    *length = 0.0;
+    *area = 0.0;
+    if (Layers == nullptr)
+        return;
+    CDbLayerTissuObject const& donnees = Layer_Tissu_Valide(*this, layer);
+    *garments = donnees.Total_Vetements;
+    *toPlace = donnees.Nb_Pieces_A_Placer;
+    *placed = Nombre_Pieces_En_Place_Dans_Layer(this, layer, error);
+    if (*error != 0)
+        return;
+    *length = donnees.Longueur_Occupee;
+    *area = donnees.Aire_Placee;
+}
+
+double CDbTissusObject::Retourne_Facteur_Efficacite_Placement(double width, double length, double area) const
+{
+    double surface = width * length;
+    // A folded fabric carries two plies under the same outline.
+    if (Mode_Pli != 0)
+        surface *= 2.0;
+    if (surface < k_Longueur_Nulle)
+        return 0.0;
+    return area * 100.0 / surface;
 }
 
 double CDbTissusObject::Get_Gap_Max_Dans_Tissu()
 {
-    KIV_NOT_BUILT_YET();
+    return std::max(Gap_X, Gap_Y);
 }
 
 double CDbTissusObject::Get_Gap_X_Sur_Le_Bord_Du_Tissu()
 {
-    KIV_NOT_BUILT_YET();
+    return Gap_Sur_Bord ? Gap_X : 0.0;
 }
 
 double CDbTissusObject::Get_Gap_Y_Sur_Le_Bord_Du_Tissu()
 {
-    KIV_NOT_BUILT_YET();
+    return Gap_Sur_Bord ? Gap_Y : 0.0;
 }
 
 bool CDbTissusObject::Un_Gap_Existe_Dans_Tissu()
 {
-    KIV_NOT_BUILT_YET();
+    return !(Egal_Zero(Gap_X, k_Longueur_Nulle) && Egal_Zero(Gap_Y, k_Longueur_Nulle));
 }
 
-bool CDbTissusObject::Est_Valide_Cut_Down(short, CDbGrPolysObject*, short*)
+CDbGrPolysObject* CDbTissusObject::Retourner_GrPolys_Par_Rang_Cut_donne(short layer, short rank)
 {
-    KIV_NOT_BUILT_YET();
-}
-
-CDbGrPolysObject* CDbTissusObject::Retourner_GrPolys_Par_Rang_Cut_donne(short, short)
-{
-    KIV_NOT_BUILT_YET();
+    CDbLayerTissuObject const& record = Layer_Tissu_Valide(*this, layer);
+    for (CDbGrPolysObject* g = record.Groupes_Cut_View; g != nullptr; g = g->Suivant) {
+        if (g->Premier_Poly != nullptr && g->Premier_Poly->Cut_Info.Rang_Cut == rank)
+            return g;
+    }
+    return nullptr;
 }
 
 void CDbTissusObject::Remonter_GrPolys_Selection(CDbMarkerDrawing*, short, short, bool, bool, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-bool CDbTissusObject::Est_Link_Existe_Entre_Polygones(CDbPolygone*, CDbPolygone*, CDbLiensPiecesTableObject*,
-                                                      CDbMarkPointObject*, CDbMarkPointObject*,
-                                                      CDbLienDeuxPiecesObject*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbTissusObject::Get_Les_Liens_Poly_Dans_Tissu(CDbMarkerDrawing*, short, short, CDbPolygone*, QList<int>&,
-                                                    CDbPolygoneTable*, short*)
 {
     KIV_NOT_BUILT_YET();
 }
@@ -1015,34 +1153,69 @@ t_Gradation* Generer_Nid_Gradation_KIV(CDbStyleObject* style, short fabricNumber
     return nid.release();
 }
 
-bool Largeur_Tissu_Est_Unique(CDbTissusObject*)
+bool Largeur_Tissu_Est_Unique(CDbTissusObject* fabric)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(fabric != nullptr);
+    if (fabric->Layers == nullptr)
+        return true;
+    CDbLayerTissuObject const* reference = nullptr;
+    for (CDbLayerTissuObject const* layer : *fabric->Layers) {
+        if (layer == nullptr)
+            continue;
+        if (reference == nullptr)
+            reference = layer;
+        // The width code stands for one exact width: no tolerance here.
+        else if (layer->Largeur != reference->Largeur)
+            return false;
+    }
+    return true;
 }
 
-bool Set_Largeur_Tissu_Code_Non_Unique(CDbTissusObject*)
+bool Set_Largeur_Tissu_Code_Non_Unique(CDbTissusObject* fabric)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(fabric != nullptr);
+    bool const unique = Largeur_Tissu_Est_Unique(fabric);
+    if (!unique)
+        fabric->Code_Largeur = -1.0;
+    return unique;
 }
 
-double Get_Max_Largeur_MultiLayer_Tissu(CDbMarkerDrawing const*, bool)
+void Copier_Largeurs_Layer_Tissu_Ref(CDbTissusObject* source, CDbTissusObject* target)
 {
-    KIV_NOT_BUILT_YET();
+    if (source == nullptr || target == nullptr)
+        KIV_FAIL("Invalid fabric number.");
+    short const nombre = Nombre_Layers_Tissu(*source);
+    if (Nombre_Layers_Tissu(*target) != nombre)
+        KIV_FAIL("Invalid layer.");
+    for (short layer = 1; layer <= nombre; ++layer)
+        target->Set_Largeur_Layer_Tissu(layer, source->Get_Largeur_Layer_Tissu(layer));
 }
 
-void Copier_Largeurs_Layer_Tissu_Ref(CDbTissusObject*, CDbTissusObject*)
+namespace {
+
+// Placing with spacing grows every piece by half the gap on each side: the usable
+// width shrinks by the gap when the gap is also kept along the edges, and grows by
+// it when the pieces may touch them. direction 1 prepares, -1 undoes.
+void Ajuster_Largeur_Pour_Spacing(CDbTissusObject* fabric, short layer, double direction)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(fabric != nullptr);
+    CDbLayerTissuObject& donnees = Layer_Tissu_Valide(*fabric, layer);
+    if (Egal_Zero(fabric->Gap_Y, k_Longueur_Nulle))
+        return;
+    double const ecart = fabric->Gap_Sur_Bord ? -fabric->Gap_Y : fabric->Gap_Y;
+    donnees.Largeur += direction * ecart;
 }
 
-void Faire_Pretraitement_Pour_Tissu_Spacing(CDbTissusObject*, short)
+} // namespace
+
+void Faire_Pretraitement_Pour_Tissu_Spacing(CDbTissusObject* fabric, short layer)
 {
-    KIV_NOT_BUILT_YET();
+    Ajuster_Largeur_Pour_Spacing(fabric, layer, 1.0);
 }
 
-void Remettre_Tissu_Spacing_Etat_Initial(CDbTissusObject*, short)
+void Remettre_Tissu_Spacing_Etat_Initial(CDbTissusObject* fabric, short layer)
 {
-    KIV_NOT_BUILT_YET();
+    Ajuster_Largeur_Pour_Spacing(fabric, layer, -1.0);
 }
 
 } // namespace KivSystem

@@ -157,8 +157,8 @@ public:
     double Recalculer_Longueur_Du_Layer_Stand_By(short layer);
     void Recalculer_Aire_GrPolys_Place(short layer, CDbGrPolysObject* group);
     void Calculer_Aire_Place_Dans_Layer(short layer);
-    // Percent.
-    static double Retourne_Facteur_Efficacite_Placement(double width, double length, double area);
+    // Percent; a folded fabric counts its surface twice.
+    double Retourne_Facteur_Efficacite_Placement(double width, double length, double area) const;
     void Calculer_Les_Valeurs_A_Afficher_Dans_Un_Layer(short layer, short* error, short* garments, short* toPlace,
                                                        short* placed, double* length, double* area);
     double Get_Gap_Max_Dans_Tissu();

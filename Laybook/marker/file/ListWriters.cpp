@@ -5,34 +5,54 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
+#include "Laybook/marker/links/LienObject.h"
+#include "Laybook/marker/text/TextObject.h"
 
 #include <QDataStream>
+#include <QVector>
 
 namespace KivSystem {
 
-void CMarkerDirectWriter::writeVectTable(QDataStream&, bool, CDbVecteursObjectTable*, short)
+// The flag chooses doubles for the coordinates; the list's own writer holds the body.
+void CMarkerDirectWriter::writeVectTable(QDataStream& stream, bool flag, CDbVecteursObjectTable* list, short version)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(list != nullptr);
+    list->write(stream, version, flag);
 }
 
-void CMarkerDirectWriter::writeLiensTable(QDataStream&, CDbMarkerDrawing const*, CDbLiensObjectTable*, short)
+void CMarkerDirectWriter::writeLiensTable(QDataStream& stream, CDbMarkerDrawing const* drawing,
+                                          CDbLiensObjectTable* links, short version)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(links != nullptr && drawing != nullptr);
+    stream << qint16(links->Get_Nb_Liens());
+    for (CDbLienObject const& link : links->getLienObjectTable())
+        link.write(*drawing, stream, version);
 }
 
-void CMarkerDirectWriter::writeTextesTable(QDataStream&, t_NIntListe_Indicee<void*>*, short)
+void CMarkerDirectWriter::writeTextesTable(QDataStream& stream, t_NIntListe_Indicee<void*>* texts, short version)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(texts != nullptr);
+    // The count stands for every entry: a null one would leave the record short of a
+    // text, so it is refused before the first byte.
+    QVector<CDbTextObject const*> textes;
+    for (long i = 0; i < texts->Get_Nb_Elements(); ++i) {
+        auto const* texte = static_cast<CDbTextObject const*>((*texts)[i]);
+        KIV_ASSERT(texte != nullptr);
+        textes.push_back(texte);
+    }
+    stream << qint16(textes.size());
+    for (CDbTextObject const* texte : textes)
+        texte->write(stream, version);
 }
 
-void CMarkerDirectWriter::writePosCutDownflag(QDataStream&, bool)
+void CMarkerDirectWriter::writePosCutDownflag(QDataStream& stream, bool flag)
 {
-    KIV_NOT_BUILT_YET();
+    stream << qint16(flag ? 1 : 0);
 }
 
-void CMarkerDirectWriter::writeLinkedBlockflag(QDataStream&, bool)
+void CMarkerDirectWriter::writeLinkedBlockflag(QDataStream& stream, bool flag)
 {
-    KIV_NOT_BUILT_YET();
+    stream << qint16(flag ? 1 : 0);
 }
 
 } // namespace KivSystem

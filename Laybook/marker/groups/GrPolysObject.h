@@ -124,7 +124,11 @@ public:
     bool getPloting() const { return Ploting; }
     void Set_Parametres_Rotation(short angle, double fine);
 
-    // The record of the groups of a layer, from the first group.
+    // The record of the groups of a layer, from the first group (file/GroupRecords.cpp).
+    // A layer without groups has no first group to call write on: the static form takes
+    // the chain's head, null included, and writes the same bytes.
+    static void writeChain(QDataStream& stream, CDbGrPolysObject* first, CDbMarkerDrawing const* drawing,
+                           t_Table_Index* index, CDbTissusObject* fabric, short version);
     void write(QDataStream& stream, CDbMarkerDrawing const* drawing, t_Table_Index* index, CDbTissusObject* fabric,
                short version);
     void read(QDataStream& stream, short version, CDbMarkerDrawing* drawing, CDbTissusObject* fabric,
@@ -136,7 +140,8 @@ public:
     void Sym_GrPolys(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer, bool aboutX, bool check,
                      bool force, short* error);
     void Applique_Rotation_Fine(t_Point2D centre, double degrees);
-    void Rotation_Fine_GrPolys(CDbTissusObject* fabric, short layer, bool forward, bool force, short* error);
+    // False when refused or without polygons, else the last polygon's answer.
+    bool Rotation_Fine_GrPolys(CDbTissusObject* fabric, short layer, bool forward, bool force, short* error);
     void Translate_GrPolys(CDbTissusObject* fabric, short layer, t_Point2D const& vector);
 
     // Allowed rotations and mirrors.

@@ -3,6 +3,7 @@
 // the linked-block queries.
 
 #include "Laybook/editing/Blocs_Lies.h"
+#include "Laybook/editing/Chevauchement.h"
 #include "Laybook/editing/Fusion_Groupes.h"
 #include "Laybook/marker/contours/ContourObject.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
@@ -158,6 +159,11 @@ bool CDbGrPolysObject::Valider_Blocking_Manuel(CDbMarkerDrawing* drawing, CDbTis
             return false;
     }
     return entoure;
+}
+
+void CDbGrPolysObject::Enlever_Id_Invalide_GrPolys(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short* error)
+{
+    Invalider_GrPolys(drawing, fabric, this, error, false);
 }
 
 } // namespace KivSystem

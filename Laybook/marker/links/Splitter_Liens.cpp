@@ -11,8 +11,8 @@
 
 #include <memory>
 
-// The link splitters are declared with the contour splitters but work on link
-// lists, so they stand on the links' floor.
+// The link splitters divide link lists along a line, as the contour splitters divide
+// contours.
 
 namespace KivSystem {
 

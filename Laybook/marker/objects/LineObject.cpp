@@ -337,7 +337,7 @@ void Dessine_Efficacite(CDbMarkerDrawing* drawing, short, CDbTissusObject* fabri
     short const numero = drawing->getTissusTable().Trouve_Index_Tissus_Par_Tissu_Hdl(fabric);
     double aire = 0.0;
     Calculer_Somme_Aires_A_Placer_Dans_Layer(drawing, numero, layer, &aire);
-    double const e = CDbTissusObject::Retourne_Facteur_Efficacite_Placement(largeur, line->Position, aire);
+    double const e = fabric->Retourne_Facteur_Efficacite_Placement(largeur, line->Position, aire);
     QString const texte = KivLocale().formatPercentage(e / 100.0, KivLocale::ShowUnitIfInlined);
     if (!(e > k_Efficacite_Minimale && e <= 100.0))
         return;

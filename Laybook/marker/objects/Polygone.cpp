@@ -17,7 +17,6 @@
 #include "Laybook/render/MarkerRender.h"
 
 #include <QCoreApplication>
-#include <QDataStream>
 
 #include <initializer_list>
 #include <utility>
@@ -515,16 +514,6 @@ void CDbPolygone::Echanger_Polys_Infos(CDbPolygone* other)
     KIV_ASSERT(other != nullptr);
     Echanger_Infos(other);
     std::swap(Poly_Suivant, other->Poly_Suivant);
-}
-
-void CDbPolygone::write(QDataStream&, CDbMarkerDrawing const*, CDbTissusObject*, short)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbPolygone::read(QDataStream&, short, CDbMarkerDrawing*, CDbTissusObject*, CDbTissuFileObject*, short, bool)
-{
-    KIV_NOT_BUILT_YET();
 }
 
 bool CDbPolygone::AvoirVecteurDeMatch(t_Point2D& out)

@@ -53,6 +53,8 @@ public:
 CDbPolygoneTable* Nouvelle_Liste_De_N_Polygones(short n);
 // Deletes the list only.
 void Detruire_Le_Handle_Liste_De_Polygones(CDbPolygoneTable** list);
+// The operations that read every slot raise AssertionError for a null slot, with
+// nothing changed.
 bool Poly_Est_Dans_Liste_Polys(CDbPolygone* polygon, CDbPolygoneTable* list);
 bool Intersect_Poly_Avec_Liste_Polygones(CDbPolygone* polygon, CDbPolygoneTable* list, short* err, CDbPolygone** hit);
 Rect_Reel Rect_Englobant_Liste_Polys(CDbPolygoneTable* list);
@@ -61,14 +63,17 @@ void Union_Rectangles_Liste_Polys(CDbPolygoneTable* list, Rect_Reel* out);
 short Retourne_Index_Premier_Tracer(CDbPolygoneTable* list, short* err);
 void ShellSort_Cutter_Selon_Parametre(CDbPolygoneTable* list, Mode_Triage_Enum mode);
 CDbPolygoneTable* Nouvelle_Liste_De_Polygones_De_GrPolys_Places(CDbGrPolysObject* first, long n, short* err);
-CDbPolygoneTable* Nouvelle_Liste_De_Polygones_De_GrPolys_Places_Indexes(CDbTissusObject* fabric, CDbGrPolysObject* first,
-                                                                       long n, bool blocking, short* err);
+CDbPolygoneTable* Nouvelle_Liste_De_Polygones_De_GrPolys_Places_Indexes(CDbTissusObject* fabric,
+                                                                        CDbGrPolysObject* first, long n, bool blocking,
+                                                                        short* err);
 CDbPolygoneTable* Nouvelle_Liste_De_N_Polygones_Groupes_Cut_View(CDbGrPolysObject* first, long n, short* err);
 void Mettre_Les_Info_Block_Dans_Les_Polys(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, CDbGrPolysObject* first,
                                           CDbPolygoneTable* list, short* err);
 void Synchroniser_Cut_Info_Poly_Rang_Cut_Dans_GrPolys_Places_Liste(CDbPolygoneTable* list, CDbGrPolysObject* first,
                                                                    short* err);
-// The contour list is emptied without deleting what it held.
+// The contour list's entries are deleted first (their level-0 lists stay); the new
+// contours share each polygon's active list, or own a copy with the flag, which the
+// caller then frees. AssertionError for a null slot or a polygon without a top list.
 void Retourne_Liste_Contours_De_Liste_Polys(CDbPolygoneTable* list, bool duplicate, short* err,
                                             CDbContourObjectsTable*& contours);
 void treatGrPolysFusionReferencePiece(CDbMarkerDrawing const* drawing, CDbTissusObject* fabric, CDbPolygone* polygon,

@@ -15,6 +15,7 @@
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/links/LienObject.h"
 #include "Laybook/marker/links/Liens_Continus.h"
+#include "Laybook/marker/objects/Copies_Grandeur.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
@@ -199,17 +200,10 @@ void Construire_Liens_Groupes_Textes_Poly(CDbMarkerDrawing* drawing, CDbTissusOb
 {
     KIV_ASSERT(drawing != nullptr && fabric != nullptr && polygon != nullptr && err != nullptr);
     *err = 0;
-    CDbPieceObject* piece = fabric->Trouve_Piece_Selon_Index(polygon->Index_Piece, err);
+    short grandeur = 0;
+    CDbPieceObject* piece = Piece_Et_Grandeur_Du_Poly(*fabric, *polygon, &grandeur, err);
     if (*err != 0)
         return;
-    KIV_ASSERT(piece != nullptr);
-    short grandeur = polygon->Index_Grandeur;
-    if (piece->Piece_Grandeur_En_Cut_Down(grandeur)) {
-        grandeur = piece->Trouve_Piece_Index_Grandeur(polygon->No_Grandeur,
-                                                      CDbPieceObject::Valeur_Initiale_Grandeur_CD(), err);
-        if (*err != 0)
-            return;
-    }
     // The polygon keeps its items until the copies are all there.
     Listes_Internes copies;
     CDbVecteursObjectTable* contour = nullptr;

@@ -12,6 +12,7 @@
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/links/LienObject.h"
+#include "Laybook/marker/objects/Copies_Grandeur.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
@@ -36,26 +37,6 @@ constexpr double k_45_Degres = 0.7853981633974483;
 constexpr int k_Mode_Mesure = 3;
 constexpr short k_Err_Pas_De_Contour = 3023;
 constexpr short k_Err_Liste_Grandeurs = 3047;
-
-// The lists a size hands out, freed unless the polygon takes them.
-struct Copies_Grandeur
-{
-    Copies_Grandeur() = default;
-    Copies_Grandeur(Copies_Grandeur const&) = delete;
-    Copies_Grandeur& operator=(Copies_Grandeur const&) = delete;
-    ~Copies_Grandeur()
-    {
-        Detruire_Liste_De_Vecteurs(&Contour);
-        Detruire_Liste_De_Vecteurs(&Internes);
-        delete Liens;
-        CDbTextObject::Detruire_Liste_De_Textes(&Textes);
-    }
-
-    CDbVecteursObjectTable* Contour = nullptr;
-    CDbVecteursObjectTable* Internes = nullptr;
-    CDbLiensObjectTable* Liens = nullptr;
-    t_NIntListe_Indicee<void*>* Textes = nullptr;
-};
 
 template <class F>
 void pourTextes(CDbPolygone* p, F&& f)
@@ -230,7 +211,7 @@ void CDbPolygone::Remettre_Scale_Poly_A_Valeur_Originale_Simple(CDbMarkerDrawing
     }
 
     // The polygon keeps its lists until every copy is there.
-    Copies_Grandeur copies;
+    t_Copies_Grandeur copies;
     drawing->Get_Copies_Listes_Piece_Grandeur(piece, grandeur, err, &copies.Contour, &copies.Internes, &copies.Liens,
                                               &copies.Textes);
     if (*err != 0)

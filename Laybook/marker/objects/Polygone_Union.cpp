@@ -1,6 +1,5 @@
-// The union, picking and identity functions declared with the contour union read the
-// placed polygon's class, one floor above the lists they work on, so their bodies
-// live on the polygon's floor.
+// The union, picking and identity functions over placed polygons: they work on
+// contour lists but read the placed polygon's fields.
 
 #include "Laybook/marker/contours/Union_Polygones.h"
 

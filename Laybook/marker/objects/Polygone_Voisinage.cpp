@@ -15,6 +15,7 @@
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/links/LienObject.h"
+#include "Laybook/marker/objects/Copies_Grandeur.h"
 #include "Laybook/marker/objects/LineObject.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/pieces/PieceObject.h"
@@ -134,26 +135,6 @@ bool Est_Dans_Un_Des_Contours(CDbContourObjectsTable& t, CDbMarkPointObject cons
     return false;
 }
 
-// The lists a size hands out, freed unless the polygon takes them.
-struct t_Copies_Grandeur
-{
-    t_Copies_Grandeur() = default;
-    t_Copies_Grandeur(t_Copies_Grandeur const&) = delete;
-    t_Copies_Grandeur& operator=(t_Copies_Grandeur const&) = delete;
-    ~t_Copies_Grandeur()
-    {
-        Detruire_Liste_De_Vecteurs(&Contour);
-        Detruire_Liste_De_Vecteurs(&Internes);
-        delete Liens;
-        CDbTextObject::Detruire_Liste_De_Textes(&Textes);
-    }
-
-    CDbVecteursObjectTable* Contour = nullptr;
-    CDbVecteursObjectTable* Internes = nullptr;
-    CDbLiensObjectTable* Liens = nullptr;
-    t_NIntListe_Indicee<void*>* Textes = nullptr;
-};
-
 } // namespace
 
 bool Traitement_Match_Possible(CDbPolygone* polygon, CDbContourObject* contour, bool a, bool b)
@@ -269,22 +250,32 @@ CDbContourObject* Nouvelle_Liste_Contour_Poly_Blockee_Autour(CDbPolygone* polygo
     return tete;
 }
 
+CDbPieceObject* Piece_Et_Grandeur_Du_Poly(CDbTissusObject& fabric, CDbPolygone const& polygon, short* size, short* err)
+{
+    *size = 0;
+    CDbPieceObject* piece = fabric.Trouve_Piece_Selon_Index(polygon.Index_Piece, err);
+    if (*err != 0)
+        return nullptr;
+    KIV_ASSERT(piece != nullptr);
+    *size = polygon.Index_Grandeur;
+    if (piece->Piece_Grandeur_En_Cut_Down(*size)) {
+        *size = piece->Trouve_Piece_Index_Grandeur(polygon.No_Grandeur, CDbPieceObject::Valeur_Initiale_Grandeur_CD(),
+                                                   err);
+        if (*err != 0)
+            return nullptr;
+    }
+    return piece;
+}
+
 void Remplacer_Poly_Spacing_par_Poly_Original(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, CDbPolygone* polygon,
                                               short* err)
 {
     KIV_ASSERT(drawing != nullptr && fabric != nullptr && polygon != nullptr && err != nullptr);
     *err = 0;
-    CDbPieceObject* piece = fabric->Trouve_Piece_Selon_Index(polygon->Index_Piece, err);
+    short grandeur = 0;
+    CDbPieceObject* piece = Piece_Et_Grandeur_Du_Poly(*fabric, *polygon, &grandeur, err);
     if (*err != 0)
         return;
-    KIV_ASSERT(piece != nullptr);
-    short grandeur = polygon->Index_Grandeur;
-    if (piece->Piece_Grandeur_En_Cut_Down(grandeur)) {
-        grandeur = piece->Trouve_Piece_Index_Grandeur(polygon->No_Grandeur,
-                                                      CDbPieceObject::Valeur_Initiale_Grandeur_CD(), err);
-        if (*err != 0)
-            return;
-    }
     t_Point2D const centre(polygon->Centre.x, polygon->Centre.y);
 
     // The polygon keeps its lists until the copies are all there.

@@ -424,35 +424,4 @@ bool CDbPieceObject::Cut_Down_Valide_Pieces_Charte(CDbPieceObject* other, short*
     return false;
 }
 
-void CDbPieceObject::Set_Index_Block_Fabric_Piece(short, short, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbPieceObject::Get_Index_Block_Et_Relation_Piece(short*, short*, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-short CDbPieceObject::Completer_Info_Piece_Marker(CDbMarkerDrawing*, short, CDbStyleObject*, t_Gradation*, short, bool,
-                                                  short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbPieceObject::Construct_User_Notch_Sur_Groupe(t_Gradation const*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-double Largeur_Piece_Maximum(CDbMarkerDrawing*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void Generer_Nouvelle_Pict_Piece_Miniature(CDbPieceObject*, t_Gradation const*, bool, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 } // namespace KivSystem

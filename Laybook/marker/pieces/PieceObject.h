@@ -179,6 +179,8 @@ public:
     static CDbPieceObject* Creation_Piece_Marker_De_Marker(CDbMarkerDrawing* drawing, short fabricNumber,
                                                            CDbStyleObject* style, CDbNewStyleObject* description,
                                                            short styleNumber, CDbPieceObject* model, short* err);
+    // Builds the user notches the pattern file left as marks on contour points; the
+    // body is with the marker update (update/Crans_Utilisateur.cpp).
     void Construct_User_Notch_Sur_Groupe(t_Gradation const* nest);
     // Turns the pattern content the other way up.
     void Inverser_KIV_Piece();

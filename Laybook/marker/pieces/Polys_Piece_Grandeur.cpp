@@ -9,6 +9,7 @@
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/links/LienObject.h"
+#include "Laybook/marker/objects/Copies_Grandeur.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/objects/Polygone_Groupes.h"
 #include "Laybook/marker/pieces/Conversion.h"
@@ -67,29 +68,6 @@ void Vider_Textes(t_NIntListe_Indicee<void*>* l)
     }
 }
 
-// The four lists of a size, freed at the end when they were computed for the fill.
-struct Listes_Grandeur
-{
-    Listes_Grandeur() = default;
-    Listes_Grandeur(Listes_Grandeur const&) = delete;
-    Listes_Grandeur& operator=(Listes_Grandeur const&) = delete;
-    ~Listes_Grandeur()
-    {
-        if (!Calculees)
-            return;
-        Detruire_Liste_De_Vecteurs(&Contour);
-        Detruire_Liste_De_Vecteurs(&Internes);
-        delete Liens;
-        CDbTextObject::Detruire_Liste_De_Textes(&Textes);
-    }
-
-    CDbVecteursObjectTable* Contour = nullptr;
-    CDbVecteursObjectTable* Internes = nullptr;
-    CDbLiensObjectTable* Liens = nullptr;
-    t_NIntListe_Indicee<void*>* Textes = nullptr;
-    bool Calculees = false;
-};
-
 // A point of the pattern converted for size s of the nest.
 CDbMarkPointObject Point_Converti(t_Point_KIV* point, t_Gradation const* nest, short s)
 {
@@ -108,9 +86,11 @@ void Generer_Listes_Dans_Polys_De_Piece_Grandeur(CDbMarkerDrawing* drawing, CDbP
     KIV_ASSERT(drawing != nullptr && piece != nullptr && err != nullptr);
     KIV_ASSERT(polygon != nullptr || out != nullptr);
     *err = 0;
-    Listes_Grandeur listes;
+    // Only lists computed for this fill are ours; a complete size lends its own.
+    t_Copies_Grandeur listes;
+    listes.A_Liberer = false;
     Get_Listes_Piece_Grandeur(drawing, piece, sizeIndex, err, &listes.Contour, &listes.Internes, &listes.Liens,
-                              &listes.Textes, &listes.Calculees);
+                              &listes.Textes, &listes.A_Liberer);
     if (*err != 0)
         return;
     short const nContour = Nombre_Points(listes.Contour);

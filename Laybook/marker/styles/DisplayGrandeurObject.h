@@ -21,8 +21,10 @@ public:
     void Set_Appellation(QString name) { Appellation = name; }
     void Get_Appellation(QString& name) const { name = Appellation; }
     bool Le_Display_Grandeur_Est_En_CutDown() const { return Valeur_CD != -32000; }
-    bool Message_Negatif_Justifie(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
-                                  short fabricNumber);
+    // Whether a warning that the size's quantities go negative on the layer is
+    // justified; the size of the drawing's size marker counts as short with one piece
+    // left. Written with the editing layer's check, which it shares.
+    bool Message_Negatif_Justifie(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer, short fabricNumber);
 
     short No_Grandeur = 0;
     short Valeur_CD = -32000;
@@ -45,6 +47,7 @@ public:
     // The table takes the entry; its 0-based position.
     short Ajoute_Un_Display_Grandeur(CDbDisplayGrandeurObject* entry);
     void Vider_Liste_Display_Grandeurs();
+    // By style, then authentic sizes before cut-down ones, each by size number.
     void Trie_Liste_Grandeur_Display();
 };
 
@@ -67,6 +70,7 @@ class CDbDisplayGrandCutDownLayerObjectTable : public QVector<CDbGrandeurCutDown
 public:
     // 1-based; 0 when none. The quantity is not compared.
     short Retourne_Ind_Grand_CD_Display_Si_Existe(short first, short second, short style) const;
+    // AssertionError on an empty list, FatalError "Delete error." at or past the count.
     void Retirer_Une_Grandeur_CutDown_Display(t_0_Based position);
 };
 
@@ -87,10 +91,9 @@ public:
 class CDbDisplayOptionObjectTable : public QVector<CDbDisplayOptionGrandeurObject*>
 {
 public:
-    explicit CDbDisplayOptionObjectTable(short n = 0)
-        : QVector<CDbDisplayOptionGrandeurObject*>(n > 0 ? n : 0, nullptr)
-    {
-    }
+    // n null slots, which the walks, the sort and the count pass over; FatalError
+    // "Unexpected error." for a negative n.
+    explicit CDbDisplayOptionObjectTable(short n = 0);
     CDbDisplayOptionObjectTable(CDbDisplayOptionObjectTable const&) = delete;
     CDbDisplayOptionObjectTable& operator=(CDbDisplayOptionObjectTable const&) = delete;
     ~CDbDisplayOptionObjectTable();
@@ -98,12 +101,16 @@ public:
     static CDbDisplayOptionObjectTable* Nouvelle_Liste_Display_De_Display_Option(short count);
     short Ajoute_Une_Grandeur_Display_Option_Liste(CDbDisplayOptionGrandeurObject* entry);
     void Ajouter_Une_Grandeur_Display_Si_Non_Dedans(short sizeNumber, short cutDownValue, QString const& name,
-                                                   short secondSize, short secondCutDown, short style,
-                                                   bool withBundle, short bundle);
+                                                    short secondSize, short secondCutDown, short style, bool withBundle,
+                                                    short bundle);
     void Trie_Liste_Grandeur_Display_Option(bool withBundle);
+    // How many entries at the 1-based positions 1 to position share the second size,
+    // second cut-down value, second bundle and style of the entry there; FatalError
+    // "Unexpected error." outside 1 to the count.
     short Retourne_Nombre_Bundles_Identiques_Liste(short position);
 };
 
+// AssertionError for a null table or handle in the four functions below.
 void Ajouter_Une_Grandeur_Display(CDbDisplayGrandeurObjectTable* table, short sizeNumber, QString const& name,
                                   short quantity, short style, short orientation);
 void Ajouter_Une_Grandeur_Display_CD(CDbDisplayGrandeurObjectTable* table, short sizeNumber, short cutDownValue,

@@ -44,7 +44,7 @@ void remplacerDansLiens(Groupe_Objet* groupe, t_Point_KIV* ancien, t_Point_KIV* 
     }
 }
 
-// Steps 1 to 4 of attaching one link: only a free vector of the group lying on v
+// Attaching one link to v: only a free vector of the group lying on v
 // moves, and it goes once no link holds it any more. v itself is never destroyed.
 void attacherLien(Groupe_Objet* groupe, Lien_Objet* lien, t_Point_KIV* vecteur)
 {

@@ -3,12 +3,13 @@
 // touched: a ring that never comes back to its start, or a bound never met as a hard
 // point, would otherwise walk for ever.
 
-#include "Laybook/base/FailureText.h"
 #include "Laybook/pattern/links/Segment_KIV.h"
+#include "Laybook/base/FailureText.h"
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/pattern/iterators/Iter_KIVSt.h"
+#include "Laybook/pattern/links/Lien_Emprunte.h"
 #include "Laybook/pattern/links/Lien_Objet.h"
 #include "Laybook/pattern/outlines/Courbe_Objet.h"
 #include "Laybook/pattern/outlines/Courbes_Gabarit.h"
@@ -116,28 +117,6 @@ void verifierSegment(t_Segment_KIV const* segment)
 {
     KIV_ASSERT(segment != nullptr);
 }
-
-// A temporary link over a segment's ends and curve. It takes nothing of them: they
-// are handed back before the link goes, also when the intersection throws.
-class Lien_Temporaire
-{
-public:
-    explicit Lien_Temporaire(t_Segment_KIV const& segment) : lien(Nouveau_Lien())
-    {
-        L_Set_V1_V2(lien, segment.V1, segment.V2);
-        L_Set_Courbe_Lien(lien, segment.Courbe);
-    }
-    Lien_Temporaire(Lien_Temporaire const&) = delete;
-    Lien_Temporaire& operator=(Lien_Temporaire const&) = delete;
-    ~Lien_Temporaire()
-    {
-        L_Set_V1_V2(lien, nullptr, nullptr);
-        L_Set_Courbe_Lien(lien, nullptr);
-        Detruire_Lien(&lien);
-    }
-
-    Lien_Objet* lien;
-};
 
 } // namespace
 
@@ -341,8 +320,8 @@ void SEG_Avoir_Segments_Contour(Groupe_Objet* groupe, Gabarit_Objet* gabarit,
 void SEG_Intersection_Segments(t_Segment_KIV* a, t_Segment_KIV* b, t_Liste_Possedante<t_Point_KIV>* points)
 {
     KIV_ASSERT(a != nullptr && b != nullptr && points != nullptr);
-    Lien_Temporaire la(*a);
-    Lien_Temporaire lb(*b);
+    Lien_Emprunte la(a->V1, a->V2, a->Courbe);
+    Lien_Emprunte lb(b->V1, b->V2, b->Courbe);
     L_Intersection_Liens(la.lien, lb.lien, points);
 }
 

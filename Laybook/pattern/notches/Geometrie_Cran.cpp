@@ -3,6 +3,7 @@
 // notches, and the orientation that a notch point stores. Nothing here reads an
 // outline; the forms that take one live with the outlines.
 
+#include "Laybook/pattern/notches/Geometrie_Cran_Noyau.h"
 #include "Laybook/pattern/notches/Sens_Horaire_Gabarit.h"
 
 #include "KivCore/core/Exceptions.h"
@@ -25,19 +26,13 @@
 namespace {
 
 // The quarter turn of the edge normals and of the mouth search: the sine and cosine
-// of 90 degrees as doubles, so the normals keep the rounding of a turn by cos(90°).
+// of 90 degrees as doubles.
 constexpr double k_Sinus_Quart = 1.0;
 constexpr double k_Cosinus_Quart = 6.123233995736766e-17;
 // A mean normal this close to (0, 0) on both axes means the contour turns back.
 constexpr double k_Somme_Nulle = 0.1;
 // How far off a segment a crossing may lie and still be on it.
 constexpr double k_Tolerance_Segment = 0.00001;
-
-t_Point2D quartDeTour(t_Point2D v)
-{
-    v.Rotation_Origine(k_Sinus_Quart, k_Cosinus_Quart);
-    return v;
-}
 
 bool estClockwise(e_Sens_Horaire_Gabarit sens)
 {
@@ -58,10 +53,112 @@ bool directionNotch(t_Point_Caract const& point, t_Point2D const& precedent, t_P
     return true;
 }
 
-// The U notch's first attempt keeps its mouth only when both mouth points lie within
-// the depth of the notch point and its axis meets the mouth inside the mouth.
-bool boucheAcceptable(t_Point2D const& point, t_Point2D const& direction, double profondeur,
-                      t_Point2D const& bouche_precedent, t_Point2D const& bouche_suivant)
+QPointF qPoint(t_Point2D const& p)
+{
+    return QPointF(p.x, p.y);
+}
+
+t_Point2D tourne(t_Point2D const& v, double degres)
+{
+    KivSystem::Point2D const r = KivSystem::Point2D(v.x, v.y).rotated(degres);
+    return t_Point2D(r.x(), r.y());
+}
+
+} // namespace
+
+namespace Noyau_Cran {
+
+t_Point2D Quart_De_Tour(t_Point2D v)
+{
+    v.Rotation_Origine(k_Sinus_Quart, k_Cosinus_Quart);
+    return v;
+}
+
+t_Point2D Normale(bool interieure, e_Sens_Horaire_Gabarit sens, t_Point2D const& a, t_Point2D const& b)
+{
+    t_Point2D normale = Quart_De_Tour(b - a).Normalise();
+    // The left normal points in on an anticlockwise outline, the right one on a
+    // clockwise outline.
+    if (estClockwise(sens) == interieure)
+        normale = -normale;
+    return normale;
+}
+
+bool Moyenne_Des_Normales(bool interieure, e_Sens_Horaire_Gabarit sens, t_Point2D const& point,
+                          t_Point2D const& precedent, t_Point2D const& suivant, t_Point2D* sortie)
+{
+    bool const sur_precedent = Egal_Vecteur(point, precedent);
+    bool const sur_suivant = Egal_Vecteur(point, suivant);
+    if (sur_precedent && sur_suivant) {
+        *sortie = t_Point2D(0.0, 0.0);
+        return false;
+    }
+    if (sur_precedent) {
+        *sortie = Normale(interieure, sens, point, suivant);
+        return true;
+    }
+    if (sur_suivant) {
+        *sortie = Normale(interieure, sens, precedent, point);
+        return true;
+    }
+    t_Point2D const somme = Normale(interieure, sens, precedent, point) + Normale(interieure, sens, point, suivant);
+    if (!somme.Meme_Position(0.0, 0.0, k_Somme_Nulle)) {
+        *sortie = somme.Normalise();
+        return true;
+    }
+    // A spike: the two normals cancel, and the point itself says which side is in.
+    // Only the two windings the outlines give are named here; any other value takes
+    // the second branch.
+    bool const vers_point
+        = (sens == e_Gabarit_Sens_Horaire && !interieure) || (sens == e_Gabarit_Sens_Anti_Horaire && interieure);
+    *sortie = vers_point ? (point - suivant).Normalise() : (suivant - point).Normalise();
+    return true;
+}
+
+t_Point2D Pied_Du_Cote(t_Point2D const& point, t_Point2D const& cote, t_Point2D const& direction)
+{
+    return cote.Projection(point, point + Quart_De_Tour(direction));
+}
+
+bool Parcourir_Contour(t_Point2D const& point, t_Point2D const& pied, t_Point2D const& direction, double distance,
+                       t_Point2D const& cote, std::vector<t_Segment> const& contour, std::vector<t_Point2D>* chemin,
+                       t_Point2D* sortie)
+{
+    t_Point2D const depart = point + distance * (pied - point).Normalise();
+    t_Segment const recherche(depart, depart + direction);
+    std::size_t const n = contour.size();
+    std::size_t i = 0;
+    bool avant = true;
+    auto trouver = [&](t_Segment const& s) {
+        for (i = 0; i < n; ++i) {
+            if (contour[i] == s)
+                return true;
+        }
+        return false;
+    };
+    if (!trouver(t_Segment(point, cote))) {
+        if (!trouver(t_Segment(cote, point)))
+            return false;
+        avant = false;
+    }
+    for (std::size_t essai = 0; essai < n; ++essai) {
+        t_Point2D croisement;
+        // Parallel or coincident lines leave the crossing unwritten: only a single
+        // crossing may be tested against the segment.
+        if (Intersecte_Droites(recherche, contour[i], croisement) == 1
+            && contour[i].Contient_Point(croisement, k_Tolerance_Segment)) {
+            *sortie = croisement;
+            return true;
+        }
+        i = avant ? (i + 1) % n : (i + n - 1) % n;
+        if (chemin != nullptr)
+            chemin->push_back(avant ? contour[i].P1 : contour[i].P2);
+    }
+    return false;
+}
+
+bool Bouche_Acceptable(t_Point2D const& point, t_Point2D const& direction, double profondeur,
+                       t_Point2D const& bouche_precedent, t_Point2D const& bouche_suivant)
 {
     if (t_Point2D::Distance(point, bouche_precedent) > profondeur
         || t_Point2D::Distance(point, bouche_suivant) > profondeur)
@@ -81,29 +178,30 @@ bool boucheAcceptable(t_Point2D const& point, t_Point2D const& direction, double
     return ecart <= k_Tolerance_Segment;
 }
 
-QPointF qPoint(t_Point2D const& p)
+void Coins_U(t_Point2D const& point, t_Point2D const& direction, double profondeur, double largeur_fond,
+             t_Point2D const& bouche_precedent, t_Point2D const& bouche_suivant, t_Point2D* coin_precedent,
+             t_Point2D* coin_suivant)
 {
-    return QPointF(p.x, p.y);
+    t_Point2D const fond = point + profondeur * direction;
+    double const demi_fond = largeur_fond / 2.0;
+    t_Point2D const fond_1 = fond + demi_fond * tourne(direction, -90.0);
+    t_Point2D const fond_2 = fond + demi_fond * tourne(direction, 90.0);
+    // Each mouth point is joined to the bottom corner that keeps the two sides apart.
+    QPointF croisement;
+    bool const croises = QLineF(qPoint(bouche_suivant), qPoint(fond_1))
+                             .intersects(QLineF(qPoint(bouche_precedent), qPoint(fond_2)), &croisement)
+        == QLineF::BoundedIntersection;
+    *coin_precedent = croises ? fond_1 : fond_2;
+    *coin_suivant = croises ? fond_2 : fond_1;
 }
 
-t_Point2D tourne(t_Point2D const& v, double degres)
-{
-    KivSystem::Point2D const r = KivSystem::Point2D(v.x, v.y).rotated(degres);
-    return t_Point2D(r.x(), r.y());
-}
-
-} // namespace
+} // namespace Noyau_Cran
 
 t_Point2D Calculer_Normale_Segment(bool interieure, e_Sens_Horaire_Gabarit sens, t_Point2D const& a, t_Point2D const& b)
 {
     if (Egal_Vecteur(a, b))
         KIV_FAIL("Unexpected error.");
-    t_Point2D normale = quartDeTour(b - a).Normalise();
-    // The left normal points in on an anticlockwise outline, the right one on a
-    // clockwise outline.
-    if (estClockwise(sens) == interieure)
-        normale = -normale;
-    return normale;
+    return Noyau_Cran::Normale(interieure, sens, a, b);
 }
 
 void Normale_2_Interieure_Exterieure(bool interieure, e_Sens_Horaire_Gabarit sens, t_Point_KIV* p, t_Point_KIV* q,
@@ -130,33 +228,7 @@ bool Calculer_Moyenne_Des_Normales(bool interieure, e_Sens_Horaire_Gabarit sens,
                                    t_Point2D const& precedent, t_Point2D const& suivant, t_Point2D* sortie)
 {
     KIV_ASSERT(sortie != nullptr);
-    bool const sur_precedent = Egal_Vecteur(point, precedent);
-    bool const sur_suivant = Egal_Vecteur(point, suivant);
-    if (sur_precedent && sur_suivant) {
-        *sortie = t_Point2D(0.0, 0.0);
-        return false;
-    }
-    if (sur_precedent) {
-        *sortie = Calculer_Normale_Segment(interieure, sens, point, suivant);
-        return true;
-    }
-    if (sur_suivant) {
-        *sortie = Calculer_Normale_Segment(interieure, sens, precedent, point);
-        return true;
-    }
-    t_Point2D const somme = Calculer_Normale_Segment(interieure, sens, precedent, point)
-        + Calculer_Normale_Segment(interieure, sens, point, suivant);
-    if (!somme.Meme_Position(0.0, 0.0, k_Somme_Nulle)) {
-        *sortie = somme.Normalise();
-        return true;
-    }
-    // A spike: the two normals cancel, and the point itself says which side is in.
-    // Only the two windings the outlines give are named here; any other value takes
-    // the second branch.
-    bool const vers_point
-        = (sens == e_Gabarit_Sens_Horaire && !interieure) || (sens == e_Gabarit_Sens_Anti_Horaire && interieure);
-    *sortie = vers_point ? (point - suivant).Normalise() : (suivant - point).Normalise();
-    return true;
+    return Noyau_Cran::Moyenne_Des_Normales(interieure, sens, point, precedent, suivant, sortie);
 }
 
 bool Obtenir_Vecteur_Selon_Distance(t_Point2D const& point, t_Point2D const& cote, t_Point2D const& direction,
@@ -164,42 +236,11 @@ bool Obtenir_Vecteur_Selon_Distance(t_Point2D const& point, t_Point2D const& cot
                                     std::vector<t_Point2D>* retires, t_Point2D* sortie)
 {
     KIV_ASSERT(sortie != nullptr);
-    t_Point2D const c = point + quartDeTour(direction);
-    t_Point2D const pied = cote.Projection(point, c);
+    t_Point2D const pied = Noyau_Cran::Pied_Du_Cote(point, cote, direction);
+    // Within the point comparison's 0.0001.
     if (pied == point)
         return false;
-    t_Point2D const depart = point + distance * (pied - point).Normalise();
-    t_Segment const recherche(depart, depart + direction);
-
-    std::size_t const n = contour.size();
-    std::size_t i = 0;
-    bool avant = true;
-    auto trouver = [&](t_Segment const& s) {
-        for (i = 0; i < n; ++i) {
-            if (contour[i] == s)
-                return true;
-        }
-        return false;
-    };
-    if (!trouver(t_Segment(point, cote))) {
-        if (!trouver(t_Segment(cote, point)))
-            return false;
-        avant = false;
-    }
-    for (std::size_t essai = 0; essai < n; ++essai) {
-        t_Point2D croisement;
-        // Parallel or coincident lines leave the crossing unwritten: only a single
-        // crossing may be tested against the segment.
-        if (Intersecte_Droites(recherche, contour[i], croisement) == 1
-            && contour[i].Contient_Point(croisement, k_Tolerance_Segment)) {
-            *sortie = croisement;
-            return true;
-        }
-        i = avant ? (i + 1) % n : (i + n - 1) % n;
-        if (retires != nullptr)
-            retires->push_back(avant ? contour[i].P1 : contour[i].P2);
-    }
-    return false;
+    return Noyau_Cran::Parcourir_Contour(point, pied, direction, distance, cote, contour, retires, sortie);
 }
 
 bool Calculer_Vecteurs_Adjacent_Notch(t_Point2D const& point, t_Point2D const& precedent, t_Point2D const& suivant,
@@ -251,7 +292,7 @@ bool Calculer_U_Notch(t_Point_Caract const& point, t_Point2D const& precedent, t
         return false;
     bool const accepte = Calculer_Vecteurs_Adjacent_Notch(point, precedent, suivant, direction, notch.Largeur, contour,
                                                           bouche_precedent, bouche_suivant, retires)
-        && boucheAcceptable(point, direction, profondeur, *bouche_precedent, *bouche_suivant);
+        && Noyau_Cran::Bouche_Acceptable(point, direction, profondeur, *bouche_precedent, *bouche_suivant);
     if (!accepte) {
         // The mean normal again, even for a notch that follows the point's direction.
         if (!Calculer_Moyenne_Des_Normales(notch.Profondeur > 0, sens, point, precedent, suivant, &direction))
@@ -260,17 +301,8 @@ bool Calculer_U_Notch(t_Point_Caract const& point, t_Point2D const& precedent, t
                                               bouche_precedent, bouche_suivant, retires))
             return false;
     }
-    t_Point2D const fond = point + profondeur * direction;
-    double const demi_fond = notch.Largeur_Fond / 2.0;
-    t_Point2D const fond_1 = fond + demi_fond * tourne(direction, -90.0);
-    t_Point2D const fond_2 = fond + demi_fond * tourne(direction, 90.0);
-    // Each mouth point is joined to the bottom corner that keeps the two sides apart.
-    QPointF croisement;
-    bool const croises = QLineF(qPoint(*bouche_suivant), qPoint(fond_1))
-                             .intersects(QLineF(qPoint(*bouche_precedent), qPoint(fond_2)), &croisement)
-        == QLineF::BoundedIntersection;
-    *fond_precedent = croises ? fond_1 : fond_2;
-    *fond_suivant = croises ? fond_2 : fond_1;
+    Noyau_Cran::Coins_U(point, direction, profondeur, notch.Largeur_Fond, *bouche_precedent, *bouche_suivant,
+                        fond_precedent, fond_suivant);
     return true;
 }
 

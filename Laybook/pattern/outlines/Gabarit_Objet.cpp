@@ -57,7 +57,7 @@ short indexContour(Gabarit_Objet const* gabarit, t_Point_KIV const* vecteur, cha
     return index;
 }
 
-// Steps 1 to 3 of the elimination: darts, pleats and shirrings first (they may name
+// The first half of the elimination: darts, pleats and shirrings first (they may name
 // seam vectors), then corners, then the seams they name.
 void detruireObjetsDeConstruction(Gabarit_Objet* g)
 {
@@ -86,7 +86,7 @@ void detruireObjetsDeConstruction(Gabarit_Objet* g)
     }
 }
 
-// Steps 4 and 5 of the elimination: curves, then contour vectors.
+// The second half of the elimination: curves, then contour vectors.
 void detruireCourbesEtContour(Groupe_Objet* groupe, Gabarit_Objet* gabarit)
 {
     while (gabarit->Premiere_Courbe != nullptr) {

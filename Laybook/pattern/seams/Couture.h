@@ -134,7 +134,8 @@ public:
     // AssertionError while no creator is registered.
     static t_Createur_Couture* Get_Createur();
 
-    // Empty at load.
+    // The import layer's seam kind registers its creator when the library loads;
+    // the marker settings register the standard one when first built.
     static t_Createur_Couture* s_createur;
     // True at load; nothing reads it.
     static bool s_correction_template;

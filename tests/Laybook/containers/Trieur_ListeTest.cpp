@@ -97,6 +97,25 @@ TEST(Trieur_Liste, RefusesToSortBeforeTheKeysAreComputed)
               "Invalid Operation");
 }
 
+TEST(Trieur_Liste, KeysSetOneByOneSortOnceAllAreSet)
+{
+    std::vector<Element> elements{{0, 'c'}, {0, 'a'}, {0, 'b'}};
+    t_NIntListe_Indicee<Element*> liste;
+    for (Element& e : elements)
+        liste.Ajouter_Fin(&e);
+    t_Trieur_Liste<Element*, double> trieur(&liste);
+    trieur.Fixer_Valeur_Tri(0, 3.0);
+    trieur.Fixer_Valeur_Tri(2, 2.0);
+    EXPECT_FALSE(trieur.Trie_Liste_Ascendant());
+    EXPECT_EQ(noms(liste), "cab");
+    trieur.Fixer_Valeur_Tri(1, 1.0);
+    EXPECT_TRUE(trieur.Trie_Liste_Ascendant());
+    EXPECT_EQ(noms(liste), "abc");
+    for (long position : {-1L, 3L})
+        EXPECT_EQ(thrownText<KivSystem::AssertionError>([&] { trieur.Fixer_Valeur_Tri(position, 0.0); }),
+                  "Invalid Operation");
+}
+
 TEST(Trieur_Liste, SortsDownBeyondTheOldSixteenBitLimit)
 {
     // Positions were once 16-bit here: past 32767 elements they wrapped.

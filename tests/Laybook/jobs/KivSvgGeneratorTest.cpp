@@ -54,7 +54,7 @@ TEST_F(Generator, ConstructionTakesTheOptionsAndTheGeneralPlotOptions)
     EXPECT_EQ(TestGenerator(options).mNotchLength, 3.0);
     EXPECT_EQ(TestGenerator(options).options().notchLength(), 3.0);
 
-    // A stored notch length that does not convert: what was not set keeps step 1's values.
+    // A stored notch length that does not convert: what was not set keeps the first defaults.
     QSettings().setValue(QStringLiteral("plot/option/_3"), QStringLiteral("long"));
     SvgOptions fromSettings;
     fromSettings.detach();

@@ -11,11 +11,8 @@
 
 #include "bench/nesting/VerificationPlacement.h"
 #include "tests/estimator/engine/Traitements.h"
+#include "tests/support/HorlogePasAPas.h"
 
-#include <atomic>
-#include <ctime>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,35 +27,7 @@ using n_Placeur::t_Point;
 using n_Placeur::t_PolygoneCompositePlacement;
 using n_Placeur::t_PolygonePlacement;
 
-// A processor clock that moves on by a fixed number of ticks (microseconds) at
-// every call, whoever calls it. A hook may run at every call (to stop the engine
-// after so many calls, say).
-class Horloge
-{
-public:
-    explicit Horloge(std::clock_t pas) : etat(std::make_shared<Etat>()) { etat->pas = pas; }
-
-    std::clock_t operator()() const
-    {
-        const long appel = ++etat->appels;
-        if (etat->crochet)
-            etat->crochet(appel);
-        return static_cast<std::clock_t>(etat->ticks.fetch_add(etat->pas) + etat->pas);
-    }
-
-    long appels() const { return etat->appels.load(); }
-    void fixerCrochet(std::function<void(long)> crochet) { etat->crochet = std::move(crochet); }
-
-private:
-    struct Etat
-    {
-        std::atomic<long> ticks{0};
-        std::atomic<long> appels{0};
-        std::clock_t pas = 1;
-        std::function<void(long)> crochet;
-    };
-    std::shared_ptr<Etat> etat;
-};
+using KivTest::Horloge;
 
 inline t_ConfigurationDePlacement configuration(t_ConfigurationDePlacement::e_TypePlacement type, double largeur,
                                                 double tempsLimite, double decalage = 0.0,

@@ -635,7 +635,7 @@ TEST(MarkerContent, SectionAndFlagSettersStoreTheirValues)
 
     // The free punch container is stored before it is filled, so it is freed with the
     // drawing even when the extraction fails.
-    EXPECT_EQ(thrownText<FatalError>([&] { drawing.Creer_Poincons_Libres_Parvex(nullptr); }), kNotBuilt);
+    EXPECT_THROW(drawing.Creer_Poincons_Libres_Parvex(nullptr), AssertionError);
     EXPECT_NE(drawing.Poincons_Libres_Parvex, nullptr);
     drawing.Detruire_Poincons_Libres_Parvex();
     EXPECT_EQ(drawing.Poincons_Libres_Parvex, nullptr);

@@ -365,21 +365,81 @@ TEST_F(LayersFixture, PoppingFromAnEmptyLayerDoesNothingAndTheCutViewIsWalkedToo
     EXPECT_EQ(err, 0);
 }
 
-// The insertion by the layer rule is not there yet: whatever it raises, the group
-// goes back where it was rather than be lost out of the chain.
-TEST_F(LayersFixture, PuttingAGroupFirstKeepsItInTheChainWhenTheInsertionFails)
+// The group leaves its place and comes back by the layer's order: a selected group
+// first, an unselected one behind the selected groups at the head.
+TEST_F(LayersFixture, PuttingAGroupFirstFollowsTheLayerOrder)
 {
     LayerFabricPtr f = fabric(1);
     CDbGrPolysObject* a = groupe({{0, 0, 10, 4}});
     CDbGrPolysObject* b = groupe({{20, 0, 10, 4}});
     CDbGrPolysObject* c = groupe({{40, 0, 10, 4}});
     f->Set_Liste_Groupes_A_Placer(1, chainer({a, b, c}));
-    for (CDbGrPolysObject* group : {b, a, c}) {
-        EXPECT_EQ(thrownText<FatalError>([&] { f->Mettre_Groupe_Premier_Du_Layer(1, group); }), "not built yet");
-        EXPECT_EQ(enOrdre(f->Get_Liste_Groupes_A_Placer(1)), (std::vector<CDbGrPolysObject*>{a, b, c}));
-        EXPECT_EQ(a->Precedent, nullptr);
-        EXPECT_EQ(c->Precedent, b);
+    struct Row
+    {
+        CDbGrPolysObject* group;
+        bool selected;
+        std::vector<CDbGrPolysObject*> expected;
+    };
+    for (Row const& row : {Row{c, true, {c, a, b}}, Row{b, true, {b, c, a}}, Row{a, true, {a, b, c}},
+                           Row{a, false, {b, c, a}}, Row{b, false, {c, b, a}}}) {
+        row.group->Set_Selection(row.selected);
+        f->Mettre_Groupe_Premier_Du_Layer(1, row.group);
+        EXPECT_EQ(enOrdre(f->Get_Liste_Groupes_A_Placer(1)), row.expected);
+        CDbGrPolysObject* head = f->Get_Liste_Groupes_A_Placer(1);
+        EXPECT_EQ(head->Precedent, nullptr);
+        for (CDbGrPolysObject* g = head; g->Suivant != nullptr; g = g->Suivant)
+            EXPECT_EQ(g->Suivant->Precedent, g);
     }
+}
+
+// The cut view's queries: whether exactly one group is selected there, and the group
+// whose first polygon has a cut rank.
+TEST_F(LayersFixture, CutViewQueries)
+{
+    FabricPtr f = fabric(1);
+    CDbGrPolysObject* placed = chainer({groupe({{0, 0, 10, 4}}), groupe({{20, 0, 10, 4}}), groupe({{40, 0, 10, 4}})});
+    f->Set_Liste_Groupes_A_Placer(1, placed);
+    std::vector<CDbGrPolysObject*> views;
+    short rank = 4;
+    for (CDbGrPolysObject* g : enOrdre(placed)) {
+        g->Premier_Poly->Cut_Info.Rang_Cut = rank--;
+        auto* view = new CDbGrPolysObject();
+        view->Premier_Poly = g->Premier_Poly;
+        view->Set_Selection(false);
+        views.push_back(view);
+    }
+    layerOf(*f, 1)->Groupes_Cut_View = chainer(views);
+
+    EXPECT_EQ(f->Retourner_GrPolys_Par_Rang_Cut_donne(1, 3), views[1]);
+    EXPECT_EQ(f->Retourner_GrPolys_Par_Rang_Cut_donne(1, 2), views[2]);
+    EXPECT_EQ(f->Retourner_GrPolys_Par_Rang_Cut_donne(1, 9), nullptr);
+
+    struct Row
+    {
+        char const* name;
+        std::vector<bool> selected;
+        CDbGrPolysObject* group;
+        bool one;
+    };
+    for (Row const& row :
+         {Row{"none", {false, false, false}, nullptr, false}, Row{"one", {false, true, false}, views[1], true},
+          Row{"two: the first, but not as the one", {false, true, true}, views[1], false}}) {
+        SCOPED_TRACE(row.name);
+        for (size_t i = 0; i < views.size(); ++i)
+            views[i]->Set_Selection(row.selected[i]);
+        CDbGrPolysObject* group = reinterpret_cast<CDbGrPolysObject*>(1);
+        bool one = !row.one;
+        EXPECT_EQ(f->Un_Poly_Selectionne_En_Cut_View(1, &group, &one), row.one);
+        EXPECT_EQ(group, row.group);
+        EXPECT_EQ(one, row.one);
+    }
+    EXPECT_EQ(f->Retourner_GrPolys_Par_Rang_Cut_donne(1, 4), views[0]);
+    layerOf(*f, 1)->Groupes_Cut_View = nullptr;
+    Detruire_Suite_De_GrPolys_Sans_Detruire_Poly(&views[0]);
+    CDbGrPolysObject* none = nullptr;
+    bool one = true;
+    EXPECT_FALSE(f->Un_Poly_Selectionne_En_Cut_View(1, &none, &one));
+    EXPECT_FALSE(one);
 }
 
 TEST_F(LayersFixture, GuideLinesOfALayer)

@@ -2,7 +2,8 @@
 
 // What the marker file tests and the marker file fuzz target share: the empty marker
 // of the golden bytes and those bytes, the key of the whole-file form used in tests,
-// and a process set up so that old strings have a codec and notices never block.
+// a process set up so that old strings have a codec and notices never block, and
+// records of older files written out by hand.
 
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerObject.h"
@@ -49,6 +50,84 @@ inline std::unique_ptr<KivSystem::CDbMarkerDrawing> emptyMarker()
     layer->Rang_Stocke = 1;
     drawing->getLayerObjectTable().append(layer);
     return drawing;
+}
+
+// The nest of the 240 example: "N", 36 to 44 by 2 around 40, named XS to XL.
+inline constexpr char kNest240[]
+    = "0002 01 4E 0005 0000 0000 0002 0002 0000 0000 0000 0028 0000 0000 0000 0002 0002 0000"
+      " 0000 0000 0000 0000 0000 0005 0003 02 5853 0002 01 53 0002 01 4D 0002 01 4C 0003 02 584C";
+// A style of 120 cut from one fabric on one layer: "P", sizes 36, 38, 40 named S, M, L.
+inline constexpr char kStyle120[] = "0003 0002 01 50 0024 0001 0002 01 53 0026 0002 0002 01 4D 0028 0001 0002 01 4C";
+// A pattern link of 396: "p.pat", modified at 7, linked.
+inline constexpr char kLink396[] = "0000 00000000 0006 05 702E706174 00000007 0001";
+
+// The version-300 blocking: kind 1, not uniform, margins 1 to 4.
+inline constexpr char kBlocking300[] = "0001 0000 3F800000 40000000 40400000 40800000";
+
+// A piece record in the layout before the pattern group, as files of version v hold it:
+// style 1, one real size 36 (one layer, 3/4) with a square contour, no internal point,
+// link or text; area given as its four bytes.
+inline QByteArray oldPieceRecord(short v, QByteArray const& area = LaybookTest::fromHexText("43480000"))
+{
+    return LaybookTest::recordBytes([&](QDataStream& s) {
+        s << qint16(1);
+        if (v >= 350)
+            s << qint16(1);
+        for (char const* text : {"F0", "Name", "Desc", "F3"})
+            KivSystem::writeString(s, v, QString::fromLatin1(text));
+        if (v > 194)
+            KivSystem::writeString(s, v, QStringLiteral("Cmp"));
+        KivSystem::writeString(s, v, QStringLiteral("Cotton"));
+        s << qint16(2) << qint16(0);
+        if (v > 169) {
+            s << qint16(180) << qint16(1) << qint16(0) << qint16(1) << qint16(0) << qint16(1);
+            if (v > 269)
+                s << qint16(0);
+        }
+        if (v > 269 && v <= 350)
+            s.writeRawData(LaybookTest::fromHexText(kBlocking300).constData(), 20);
+        if (v > 350) {
+            s << qint16(3) << qint16(0) << 1.0f << 2.0f << 3.0f << 4.0f << qint16(1) << qint16(0) << qint16(7)
+              << qint16(1) << qint16(2);
+            s << qint16(0);
+        }
+        if (v > 269)
+            s << qint16(0);
+        s << qint16(36) << qint16(3) << qint16(4);
+        s << 0.0f << 0.0f << 20.0f << 10.0f;
+        s.writeRawData(area.constData(), int(area.size()));
+        // The contour: plain points (type 1, no characteristic, no flag, from 310 a match
+        // state, up to 179 a notch direction), closed on the first.
+        double const corners[5][2] = {{0, 0}, {10, 0}, {10, 20}, {0, 20}, {0, 0}};
+        s << qint16(5);
+        for (auto const& corner : corners) {
+            s << qint16(1) << qint16(0) << qint16(0);
+            if (v > 309)
+                s << qint16(0);
+            s << float(corner[0]) << float(corner[1]);
+            if (v <= 179)
+                s << 0.0f << 1.0f;
+        }
+        s << qint16(0) << qint16(0);
+        if (v > 269)
+            s << qint16(0);
+    });
+}
+
+// A style record of 396 on one fabric and one layer: a nest of sizes 36 and 37 (breaks 2
+// and 3, base 2), name "P", a block style, the 396 link, pattern version 400, and size 36
+// named "S" ordered 5 times.
+inline QByteArray style396Record()
+{
+    t_Gradation const nest = LaybookTest::nestOfBreaks({2, 3}, 2, 36);
+    return LaybookTest::recordBytes([&](QDataStream& s) {
+               nest.write(s, 396);
+               s << qint16(1) << qint16(1);
+               KivSystem::writeString(s, 396, QStringLiteral("P"));
+               s << qint16(1);
+           })
+        + LaybookTest::fromHexText(kLink396) + LaybookTest::fromHexText("0190 0001 0024 0005")
+        + LaybookTest::recordBytes([](QDataStream& s) { KivSystem::writeString(s, 396, QStringLiteral("S")); });
 }
 
 } // namespace MarkerFileTest

@@ -426,3 +426,39 @@ TEST(GuideLines, AreaToPlaceRefusesWhatIsNotThere)
     KivTest::expectThrow<AssertionError>([&] { Calculer_Somme_Aires_A_Placer_Dans_Layer(&d.drawing, 1, 1, nullptr); },
                                          "Invalid Operation");
 }
+
+// The tip shows the share of the fabric up to the line that the ordered pieces would
+// cover; a folded fabric holds two plies, and a share of 0 or above 100 is not shown.
+TEST(GuideLines, EfficiencyTipUpToTheLine)
+{
+    struct Row
+    {
+        signed char fold;
+        double position;
+        char const* shown;
+    };
+    Row const rows[] = {
+        {0, 200, "50"},
+        {1, 200, "25"},
+        {0, 50, nullptr},
+        {0, 0, nullptr},
+    };
+    for (Row const& row : rows) {
+        LaybookTest::MarkerFixture f({true});
+        short const style = f.addStyle(QStringLiteral("Shirt"), {{38, QStringLiteral("M"), {1}}});
+        f.addPiece(1, style, 75, 100, {true, 1, 0.0});
+        f.fabric(1)->Set_Largeur_Layer_Tissu(1, 75);
+        f.fabric(1)->Mode_Pli = row.fold;
+        Reader reader;
+        reader.view.Visible = QRectF(0, 0, 1000, 1000);
+        CDbLineObject line(false, row.position);
+        Dessine_Efficacite(&f.drawing(), 1, f.fabric(1), 1, &line);
+        if (row.shown == nullptr) {
+            EXPECT_TRUE(reader.tips.empty()) << row.position;
+            continue;
+        }
+        ASSERT_EQ(reader.tips.size(), 1u) << int(row.fold);
+        EXPECT_TRUE(reader.tips[0].text.contains(QLatin1String(row.shown))) << reader.tips[0].text.toStdString();
+        EXPECT_EQ(reader.tips[0].at.x(), row.position);
+    }
+}

@@ -297,6 +297,28 @@ TEST_F(PolygonGroups, TheColourTable)
     }
 }
 
+// Several sizes and no index yet: the colour follows the entry the drawing's list shows
+// for the polygon's size, and the polygon keeps that index.
+TEST_F(PolygonGroups, AColourWithoutDisplayIndexLooksTheSizeUp)
+{
+    RGBColor* table = CDbMarkerShareGlobales::instance()->getColorTable();
+    for (unsigned short i = 0; i < 8; ++i)
+        table[i] = RGBColor{static_cast<unsigned short>(100 + i), 0, 0};
+    for (short number : {short(40), short(36), short(38)})
+        Ajouter_Une_Grandeur_Display(fixture.drawing().Display_Grandeurs, number, QString::number(number), 1, style, 1);
+    CDbPolygone* p = placed();
+    ASSERT_EQ(p->Index_Grandeur_Display, 0);
+    short err = -1;
+    EXPECT_EQ(p->Get_Couleur_Poly(&fixture.drawing(), fixture.fabric(1), 1, 1, &err).red, 102);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(p->Index_Grandeur_Display, 3);
+    // A size the list does not show keeps index 0 and takes the first colour.
+    CDbPolygone* q = placed({}, 1);
+    fixture.drawing().Display_Grandeurs->Vider_Liste_Display_Grandeurs();
+    EXPECT_EQ(q->Get_Couleur_Poly(&fixture.drawing(), fixture.fabric(1), 1, 1, &err).red, 100);
+    EXPECT_EQ(q->Index_Grandeur_Display, 0);
+}
+
 TEST_F(PolygonGroups, TheDisplayIndexFollowsTheTable)
 {
     CDbPolygone* p = placed();

@@ -4,6 +4,7 @@
 
 #include "Laybook/marker/objects/Polygone_Voisinage.h"
 #include "Laybook/marker/styles/BundUtil.h"
+#include "Laybook/marker/styles/DisplayGrandeurObject.h"
 #include "Laybook/marker/styles/MarkSensVetement.h"
 #include "Laybook/marker/styles/TableBundleLayerObject.h"
 #include "tests/Laybook/MarkerFixture.h"
@@ -131,4 +132,25 @@ TEST(PolygonPairing, UnpairingWithoutDisplayGivesTheOtherHandBack)
     CDbPieceGrandeurObject* size = piece->Get_Piece_Grandeur(1);
     EXPECT_TRUE(size->Bundle_Recense_Index(1, true, 1, 65));
     EXPECT_FALSE(size->Bundle_Recense_Index(1, false, 1, 65));
+}
+
+// With the display, the polygon also gets the entry the drawing's list shows for its
+// size, before and after its pairing is undone; the quantities move as without it.
+TEST(PolygonPairing, UnpairingWithDisplayShowsTheSize)
+{
+    MarkerFixture f;
+    short const style = f.addStyle(QStringLiteral("S"), {{36, "36", {1}}, {38, "38", {2}}});
+    CDbPieceObject* piece = f.addPiece(1, style, 10.0, 4.0, {false, 1});
+    piece->Set_Qte_Piece_Grandeur_Layer(2, true, 1, 1);
+    piece->Set_Qte_Piece_Grandeur_Layer(2, false, 1, 1);
+    Ajouter_Une_Grandeur_Display(f.drawing().Display_Grandeurs, 36, "36", 1, style, 1);
+    Ajouter_Une_Grandeur_Display(f.drawing().Display_Grandeurs, 38, "38", 2, style, 1);
+    CDbPolygone* polygon = f.place(1, 1, piece, 2, {0, 0, true, true})->Premier_Poly;
+    short err = -1;
+    Unpair_Poly(&f.drawing(), f.fabric(1), 1, polygon, true, &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_FALSE(polygon->Paire);
+    EXPECT_EQ(polygon->Index_Grandeur_Display, 2);
+    EXPECT_EQ(piece->Get_Qte_Piece_Grandeur_Layer(2, true, 1), 1);
+    EXPECT_EQ(piece->Get_Qte_Piece_Grandeur_Layer(2, false, 1), 2);
 }

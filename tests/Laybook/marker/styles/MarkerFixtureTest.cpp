@@ -97,3 +97,53 @@ TEST(MarkerFixture, StylesPiecesPlacementsCutViewAndGuideLines)
     ASSERT_TRUE(lines.Suivant(&found));
     EXPECT_EQ(found, line);
 }
+
+TEST(MarkerFixture, GroupsOfChosenPolygonsCutDownPairsAndLinkTables)
+{
+    MarkerFixture f({true});
+    short const style = f.addStyle(QStringLiteral("Coat"), {{36, QStringLiteral("S"), {1}}});
+    CDbPieceObject* front = f.addPiece(1, style, 20, 4);
+    CDbPieceObject* back = f.addPiece(1, style, 10, 4);
+    LaybookTest::Placement first;
+    first.selected = true;
+    first.bundle = 66;
+    first.bundleTable = 2;
+    first.cutRank = 7;
+    LaybookTest::Placement second;
+    second.x = 30.0;
+    second.hand = false;
+    second.paired = true;
+    second.splitPart = 1;
+    CDbGrPolysObject* view = f.placeGroup(1, 1, {{front, 1, first}, {back, 1, second}}, true);
+    CDbLayerTissuObject* layer = f.layer(1, 1);
+    CDbGrPolysObject* placed = layer->Groupes_Places;
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(layer->Groupes_Cut_View, view);
+    EXPECT_EQ(view->Premier_Poly, placed->Premier_Poly);
+    EXPECT_TRUE(placed->Get_Selection());
+    EXPECT_TRUE(view->Get_Selection());
+    CDbPolygone* a = placed->Premier_Poly;
+    ASSERT_NE(a->Poly_Suivant, nullptr);
+    CDbPolygone* b = a->Poly_Suivant;
+    EXPECT_EQ(a->Index_Piece, 1);
+    EXPECT_EQ(a->Bundle_Lettre, 66);
+    EXPECT_EQ(a->No_Bundle, 2);
+    EXPECT_EQ(a->Cut_Info.Rang_Cut, 7);
+    EXPECT_EQ(b->Index_Piece, 2);
+    EXPECT_FALSE(b->Cote);
+    EXPECT_TRUE(b->Paire);
+    EXPECT_EQ(b->Partie_Coupee, 1);
+    EXPECT_NEAR(placed->Aire, a->Aire + b->Aire, 1e-9);
+
+    f.cutDownPair(1, 1, 36, 38, style, 2);
+    ASSERT_NE(layer->Display_Cut_Down, nullptr);
+    EXPECT_EQ(layer->Display_Cut_Down->Retourne_Ind_Grand_CD_Display_Si_Existe(36, 38, style), 1);
+
+    EXPECT_FALSE(Liens_Pieces_Existent_Dans_Style_Tissu(f.fabric(1)->Styles_Tissu));
+    f.links(1, style, {});
+    EXPECT_FALSE(Liens_Pieces_Existent_Dans_Style_Tissu(f.fabric(1)->Styles_Tissu));
+    CDbLiensPiecesTableObject* table = f.links(1, style, {MarkerFixture::link(1, 3, 2, 4)});
+    EXPECT_EQ(f.fabric(1)->Styles_Tissu->Get_L_Liens_Pieces(0), table);
+    EXPECT_EQ(table->Get_Nb_Liens_Pieces(), 1);
+    EXPECT_TRUE(Liens_Pieces_Existent_Dans_Style_Tissu(f.fabric(1)->Styles_Tissu));
+}

@@ -409,7 +409,7 @@ TEST(StyleMatching, SizeNumbersInOrder)
     EXPECT_EQ(code, 3000);
 }
 
-// The description built ahead for matching: one list per fabric with the nest's sizes.
+// The description a match is made against: one list per fabric with the nest's sizes.
 TEST(StyleMatching, ADescriptionListsTheNestsSizes)
 {
     CDbNewStyleObject description(QStringLiteral("/p/new.pat"), -3, 4500, 1, 12, nest({36, 38}), 2, 3);

@@ -1,6 +1,7 @@
 // Seams and seam corners start in their documented state.
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/pattern/import/Couture_Patt.h"
 #include "Laybook/pattern/seams/Coin_Couture.h"
 #include "Laybook/pattern/seams/Couture.h"
 #include "tests/Laybook/pattern/seams/SeamFixture.h"
@@ -26,7 +27,7 @@ TEST(SeamDefaults, SeamsAndCornersStartInTheirDocumentedState)
 TEST(SeamDefaults, GlobalsAreReadyAtLoad)
 {
     EXPECT_TRUE(t_Couture::s_correction_template);
-    EXPECT_EQ(t_Couture::s_createur, nullptr);
+    EXPECT_EQ(t_Couture::s_createur, &g_Createur_Coutures_Patt);
 }
 
 TEST(SeamDefaults, TheCreatorIsTheOneRegisteredAndNoneIsRefused)

@@ -1,0 +1,712 @@
+// The record of a placed polygon inside its group's record. A plain polygon (no
+// derived level, no scale, a fabric with pieces, notches as placed) stores no list:
+// its contour, internal points, links and texts are generated again from its piece
+// size, then mirrored, turned and moved to the stored centre. Every other polygon
+// stores its lists and levels as they stand.
+//
+// The reader believes nothing it reads: a top index or a level kind outside its
+// range, a nested companion, a short stream, a non-finite real or a link whose end
+// names no point end the read with "Read error.". The group reader destroys what a
+// failed read had built.
+
+#include "Laybook/marker/objects/Polygone.h"
+
+#include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
+#include "Laybook/containers/NIntListe.h"
+#include "Laybook/geo/Point2D.h"
+#include "Laybook/geo/Rect_Reel.h"
+#include "Laybook/io/KivIO.h"
+#include "Laybook/io/Lectures_Exigees.h"
+#include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
+#include "Laybook/marker/contours/MarkPointObject.h"
+#include "Laybook/marker/contours/Symetrie_Liste_Vect.h"
+#include "Laybook/marker/contours/VecteursObjectTable.h"
+#include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/file/MarkerDirectWriter.h"
+#include "Laybook/marker/links/LienObject.h"
+#include "Laybook/marker/links/Liens_Continus.h"
+#include "Laybook/marker/pieces/CutDownObject.h"
+#include "Laybook/marker/pieces/PieceGrandeurObject.h"
+#include "Laybook/marker/pieces/PieceObject.h"
+#include "Laybook/marker/pieces/Polys_Piece_Grandeur.h"
+#include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "Laybook/marker/styles/BundUtil.h"
+#include "Laybook/marker/styles/TissuFileObject.h"
+#include "Laybook/marker/text/TextObject.h"
+#include "Laybook/marker/text/TextObjectIter.h"
+#include "Laybook/marker/text/TextRecords.h"
+
+#include <QDataStream>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+namespace KivSystem {
+
+namespace {
+
+// File versions from which a field is read, or up to which an older form holds.
+constexpr short k_V_Bundle = 101;
+constexpr short k_V_Sans_Flags_Paire_Pli = 149;
+constexpr short k_V_Blocking_Premiere_Marge = 150;
+constexpr short k_V_Affichage = 151;
+constexpr short k_V_Partie_Coupee = 170;
+constexpr short k_V_Index_Transfo = 171;
+constexpr short k_V_Marges_Signees = 180;
+constexpr short k_V_Liens_A_Ordonner = 194;
+constexpr short k_V_Scale = 195;
+constexpr short k_V_Milliers_Bundle = 249;
+constexpr short k_V_Restaurer_Bundle = 250;
+constexpr short k_V_Anciens_Flags = 269;
+constexpr short k_V_Section = 300;
+constexpr short k_V_Centre_Float = 349;
+constexpr short k_V_Sorte_Blocking_Flag = 350;
+constexpr short k_V_Crans_Lus_Gardes = 4500;
+constexpr short k_V_Etat_Notch = 4200;
+// From this document version the head of a polygon's texts (its piece information)
+// is left out of the record.
+constexpr short k_D_Sans_Texte_De_Tete = 5000;
+
+constexpr int k_Sorte_Pli = 3;
+constexpr int k_Sorte_Max = 4;
+constexpr int k_Sorte_Partie_Coupee = 4;
+constexpr short k_Premiere_Lettre = 65;
+constexpr short k_Derniere_Lettre = 90;
+
+// Field 14 as written.
+constexpr int k_Bit_Paire = 0x001;
+constexpr int k_Bit_Cote = 0x002;
+constexpr int k_Bit_Sym_Y = 0x004;
+constexpr int k_Bit_Sym_X = 0x008;
+constexpr int k_Bit_Pli = 0x010;
+constexpr int k_Bit_Rotation_Negative = 0x020;
+constexpr int k_Decalage_Rotations = 6;
+constexpr int k_Masque_Rotations = 0x7;
+constexpr int k_Bit_Intersection = 0x200;
+// Files up to version 269 held the mark in bit 7 and quarter turns from bit 5.
+constexpr int k_Ancien_Bit_Intersection = 0x080;
+constexpr int k_Ancien_Decalage_Quarts = 5;
+
+constexpr double k_Zero_Marge = 0.00006;
+
+[[noreturn]] void erreurLecture()
+{
+    KIV_FAIL("Read error.");
+}
+
+void exigerFlux(QDataStream const& s)
+{
+    Exiger_Flux(s, erreurLecture);
+}
+
+short lireCourt(QDataStream& s)
+{
+    return Lire_Entier_Exige(s, erreurLecture);
+}
+
+double lireFloat(QDataStream& s)
+{
+    return Lire_Reel_Fini(s, erreurLecture);
+}
+
+double lireDouble(QDataStream& s)
+{
+    double v = 0.0;
+    s >> v;
+    exigerFlux(s);
+    if (!std::isfinite(v))
+        erreurLecture();
+    return v;
+}
+
+bool margeNulle(double m)
+{
+    return std::fabs(m) < k_Zero_Marge;
+}
+
+// A text list whose texts go with it.
+struct TextesDeleter
+{
+    void operator()(t_NIntListe_Indicee<void*>* liste) const { CDbTextObject::Detruire_Liste_De_Textes(&liste); }
+};
+using TextesPossedes = std::unique_ptr<t_NIntListe_Indicee<void*>, TextesDeleter>;
+
+// What the writer settles before its first byte.
+struct Ecriture
+{
+    short Code_Bundle = 0;
+    bool Listes = false;
+    // The texts as field 17 holds them: the head left out from document version 5000.
+    TextesPossedes Textes;
+};
+
+bool listesStockees(CDbPolygone const& p, bool hybride, bool scale, short version)
+{
+    bool const derive = p.Index_Transfo >= 1 || scale || hybride;
+    if (version >= k_V_Etat_Notch)
+        return derive || p.Etat_Conversion_Notch != 0;
+    return derive;
+}
+
+Ecriture preparerEcriture(CDbPolygone& p, CDbMarkerDrawing const& drawing, CDbTissusObject& fabric, short version)
+{
+    KIV_ASSERT(p.Index_Transfo >= 0 && p.Index_Transfo <= CDbPolygone::Max_Transfo_Poly_Marker_Auto());
+    for (short niveau = 0; niveau <= p.Index_Transfo; ++niveau)
+        KIV_ASSERT(p.Liste_Vect_Contour[niveau] != nullptr);
+    Ecriture e;
+    bool const hybride = fabric.Est_Tissu_Hybride();
+    e.Listes = listesStockees(p, hybride, p.Scale.Est_En_Scale(), version);
+    if (e.Listes)
+        KIV_ASSERT(p.Liste_Vect_Internes != nullptr && p.Liens != nullptr);
+    // A released letter is negated inside a marker update; only positive ones are saved.
+    if (p.Bundle_Lettre > 0 && !hybride) {
+        short code = 0;
+        CDbPieceObject* piece = fabric.Trouve_Piece_Selon_Index(p.Index_Piece, &code);
+        if (code != 0)
+            KIV_FAIL("Unexpected error:invalid index according to the search.");
+        KIV_ASSERT(piece != nullptr);
+        e.Code_Bundle = static_cast<short>(64 + (p.Bundle_Lettre - k_Premiere_Lettre) * piece->Get_KIV_Piece_Quantite()
+                                           + p.No_Bundle);
+    }
+    CDbTextPolyTableIter textes(p);
+    t_NIntListe_Indicee<void*>* copie = nullptr;
+    CDbTextObject::Dupliquer_Liste_De_Textes(&textes, &copie);
+    e.Textes.reset(copie);
+    void* tete = nullptr;
+    if (drawing.getVersionDocument() >= k_D_Sans_Texte_De_Tete && e.Textes->Pop(tete))
+        delete static_cast<CDbTextObject*>(tete);
+    return e;
+}
+
+short flagsEcrits(CDbPolygone const& p)
+{
+    int flags = 0;
+    if (p.Paire)
+        flags |= k_Bit_Paire;
+    if (p.Cote)
+        flags |= k_Bit_Cote;
+    if (p.Sym_Y)
+        flags |= k_Bit_Sym_Y;
+    if (p.Sym_X)
+        flags |= k_Bit_Sym_X;
+    if (p.Sur_Pli)
+        flags |= k_Bit_Pli;
+    if (p.Nb_Rotations_45 < 0)
+        flags |= k_Bit_Rotation_Negative;
+    flags |= (std::abs(p.Nb_Rotations_45) & k_Masque_Rotations) << k_Decalage_Rotations;
+    if (p.Marque_Intersection)
+        flags |= k_Bit_Intersection;
+    return static_cast<short>(flags);
+}
+
+void ecrireBlocking(QDataStream& s, CDbBlockingObject const& b)
+{
+    if (margeNulle(b.Marge_1) && margeNulle(b.Marge_2) && margeNulle(b.Marge_3) && margeNulle(b.Marge_4)) {
+        s << qint16(-1);
+        return;
+    }
+    s << qint16(1) << static_cast<float>(b.Marge_1) << qint16(b.Sorte) << qint16(b.Uniforme ? 1 : 0)
+      << static_cast<float>(b.Marge_2) << static_cast<float>(b.Marge_3) << static_cast<float>(b.Marge_4)
+      << qint16(b.Flag_Reserve ? 1 : 0) << qint16(b.Garder_Crans ? 1 : 0) << qint16(b.Index_Block) << qint16(b.Relation)
+      << qint16(b.Code_Placement);
+}
+
+void ecrireEnregistrement(CDbPolygone& p, Ecriture const& e, Ecriture const* compagnon, QDataStream& s,
+                          CDbMarkerDrawing const& drawing, CDbTissusObject& fabric, short version)
+{
+    s << qint16(p.Liste_Vect_Contour[0]->Get_Nb_Points())
+      << qint16(p.Liste_Vect_Internes != nullptr ? p.Liste_Vect_Internes->Get_Nb_Points() : 0)
+      << qint16(p.Liens != nullptr ? p.Liens->Get_Nb_Liens() : 0) << qint16(e.Textes->Get_Nb_Elements());
+    s << qint16(p.Index_Transfo);
+    p.Scale.write(s, version);
+    p.Cut_Info.write(s, version);
+    s << qint16(p.No_Section) << qint16(p.Index_Grandeur) << qint16(p.Index_Grandeur_Display) << qint16(p.Index_Piece)
+      << qint16(e.Code_Bundle) << qint16(p.No_Grandeur) << flagsEcrits(p) << qint16(p.Partie_Coupee);
+    if (version >= k_V_Etat_Notch)
+        s << qint16(p.Etat_Conversion_Notch);
+    if (e.Listes) {
+        CMarkerDirectWriter::writeVectTable(s, true, p.Liste_Vect_Internes, version);
+        CMarkerDirectWriter::writeLiensTable(s, &drawing, p.Liens, version);
+        if (version > k_V_Anciens_Flags)
+            CMarkerDirectWriter::writeTextesTable(s, e.Textes.get(), version);
+    }
+    ecrireBlocking(s, p.Blocking);
+    CMarkerDirectWriter::writePosCutDownflag(s, p.Pos_Cut_Down != nullptr);
+    if (p.Pos_Cut_Down != nullptr)
+        p.Pos_Cut_Down->write(s);
+    if (p.Poly_Cut_Down != nullptr)
+        ecrireEnregistrement(*p.Poly_Cut_Down, *compagnon, nullptr, s, drawing, fabric, version);
+    else
+        s << qint16(-1) << qint16(-1) << qint16(-1) << qint16(-1);
+    s << static_cast<float>(p.Angle_Fin) << static_cast<float>(p.Aire) << p.Centre.x << p.Centre.y;
+    writeRectCM(s, p.Rect_Englobant);
+    if (p.Index_Transfo >= 1) {
+        for (short niveau = 0; niveau <= p.Index_Transfo; ++niveau) {
+            CDbVecteursObjectTable* liste = p.Liste_Vect_Contour[niveau];
+            s << qint16(liste->Get_Nb_Points());
+            CMarkerDirectWriter::writeVectTable(s, true, liste, version);
+            s << qint16(p.Sorte_liste_vect_poly[niveau]);
+        }
+    } else if (e.Listes) {
+        s << qint16(p.Liste_Vect_Contour[0]->Get_Nb_Points());
+        CMarkerDirectWriter::writeVectTable(s, true, p.Liste_Vect_Contour[0], version);
+    }
+    s << p.Centre.Direction_Notch_X << p.Centre.Direction_Notch_Y << qint16(p.Centre.Caracteristique);
+}
+
+// The blocking fields after the marker, into a copy of the polygon's blocking so that
+// what an older file does not hold keeps its default.
+CDbBlockingObject lireBlocking(QDataStream& s, short version, CDbBlockingObject b)
+{
+    b.Marge_1 = lireFloat(s);
+    if (version <= k_V_Blocking_Premiere_Marge)
+        return b;
+    if (version >= k_V_Scale) {
+        short const sorte = lireCourt(s);
+        b.Sorte = version <= k_V_Sorte_Blocking_Flag ? short(sorte != 0 ? 1 : 0) : sorte;
+    }
+    b.Uniforme = lireCourt(s) != 0;
+    b.Marge_2 = lireFloat(s);
+    if (version <= k_V_Marges_Signees) {
+        // A negative margin stood for the opposite side.
+        if (!b.Uniforme) {
+            if (b.Marge_1 < 0.0) {
+                b.Marge_3 = -b.Marge_1;
+                b.Marge_1 = 0.0;
+            }
+            if (b.Marge_2 < 0.0) {
+                b.Marge_4 = -b.Marge_2;
+                b.Marge_2 = 0.0;
+            }
+        }
+        b.Garder_Crans = true;
+        return b;
+    }
+    b.Marge_3 = lireFloat(s);
+    b.Marge_4 = lireFloat(s);
+    if (version <= k_V_Sorte_Blocking_Flag) {
+        b.Garder_Crans = true;
+        return b;
+    }
+    b.Flag_Reserve = lireCourt(s) != 0;
+    bool const garder = lireCourt(s) != 0;
+    b.Garder_Crans = version >= k_V_Crans_Lus_Gardes ? garder : false;
+    b.Index_Block = lireCourt(s);
+    b.Relation = lireCourt(s);
+    b.Code_Placement = lireCourt(s);
+    return b;
+}
+
+// The contour the links of a polygon end on: level 0, or the piece rebuilt after a
+// cut with an angle when level 0 was emptied for it.
+CDbVecteursObjectTable* contourDesLiens(CDbPolygone const& p)
+{
+    CDbVecteursObjectTable* contour = p.Liste_Vect_Contour[0];
+    if (contour != nullptr && contour->Get_Nb_Points() > 0)
+        return contour;
+    for (short niveau = 1; niveau <= p.Index_Transfo; ++niveau) {
+        if (p.Sorte_liste_vect_poly[niveau] == k_Sorte_Partie_Coupee && p.Liste_Vect_Contour[niveau] != nullptr)
+            return p.Liste_Vect_Contour[niveau];
+    }
+    return contour;
+}
+
+CDbVecteursObjectTable* lireNouvelleListe(QDataStream& s, short version)
+{
+    std::unique_ptr<CDbVecteursObjectTable> liste(new CDbVecteursObjectTable());
+    liste->read(s, version, version > k_V_Centre_Float);
+    exigerFlux(s);
+    return liste.release();
+}
+
+void lireListeDans(QDataStream& s, short version, CDbVecteursObjectTable* liste)
+{
+    liste->read(s, version, version > k_V_Centre_Float);
+    exigerFlux(s);
+}
+
+} // namespace
+
+void CDbPolygone::write(QDataStream& stream, CDbMarkerDrawing const* drawing, CDbTissusObject* fabric, short version)
+{
+    KIV_ASSERT(drawing != nullptr && fabric != nullptr);
+    // Everything that can refuse is settled first: a refused polygon writes nothing.
+    Ecriture const propre = preparerEcriture(*this, *drawing, *fabric, version);
+    std::optional<Ecriture> compagnon;
+    if (Poly_Cut_Down != nullptr) {
+        // The reader refuses a companion of a companion.
+        KIV_ASSERT(Poly_Cut_Down->Poly_Cut_Down == nullptr);
+        compagnon = preparerEcriture(*Poly_Cut_Down, *drawing, *fabric, version);
+    }
+    ecrireEnregistrement(*this, propre, compagnon ? &*compagnon : nullptr, stream, *drawing, *fabric, version);
+}
+
+void CDbPolygone::read(QDataStream& stream, short version, CDbMarkerDrawing* drawing, CDbTissusObject* fabric,
+                       CDbTissuFileObject* file, short layer, bool companion)
+{
+    bool const modeFichier = drawing == nullptr && fabric == nullptr;
+    KIV_ASSERT(modeFichier ? file != nullptr : drawing != nullptr && fabric != nullptr);
+    QDataStream& s = stream;
+    short const V = version;
+
+    // Field 5 to the section number.
+    if (V >= k_V_Index_Transfo) {
+        short const sommet = lireCourt(s);
+        // The four levels are indexed by it.
+        if (sommet < 0 || sommet > Max_Transfo_Poly_Marker_Auto())
+            erreurLecture();
+        Index_Transfo = sommet;
+    }
+    short const sommetLu = Index_Transfo;
+    if (V >= k_V_Scale) {
+        Scale.read(s);
+        exigerFlux(s);
+    }
+    if (V > k_V_Anciens_Flags) {
+        Cut_Info.read(s, V);
+        exigerFlux(s);
+    }
+    No_Section = V >= k_V_Section ? lireCourt(s) : short(1);
+
+    // Fields 9 to 11 and the piece.
+    Index_Grandeur = lireCourt(s);
+    if (V >= k_V_Affichage) {
+        short const affichage = lireCourt(s);
+        if (V > k_V_Partie_Coupee)
+            Index_Grandeur_Display = affichage;
+    }
+    Index_Piece = lireCourt(s);
+    bool hybride = false;
+    CDbPieceObject* piece = nullptr;
+    short quantite = 0;
+    if (modeFichier) {
+        hybride = Index_Piece == 0;
+        if (!hybride) {
+            short code = 0;
+            CDbPieceFileObject* pieceFichier = file->Retourne_Piece_File_Selon_Index(Index_Piece, &code);
+            if (code != 0 || pieceFichier == nullptr)
+                KIV_FAIL("Unexpected error:invalid index according to the paper back of the files.");
+            quantite = pieceFichier->Quantite;
+        }
+    } else if (fabric->Est_Tissu_Hybride()) {
+        hybride = true;
+        // A hybrid fabric has no piece to name.
+        if (Index_Piece != 0)
+            erreurLecture();
+    } else {
+        if (Index_Piece < 1)
+            erreurLecture();
+        short code = 0;
+        piece = fabric->Trouve_Piece_Selon_Index(Index_Piece, &code);
+        if (code != 0)
+            KIV_FAIL("Unexpected error:invalid index according to the index.");
+        if (piece == nullptr)
+            erreurLecture();
+        quantite = piece->Get_KIV_Piece_Quantite();
+    }
+
+    // Fields 12 and 13: the bundle, with truncating division as it was written.
+    Bundle_Lettre = 0;
+    No_Bundle = 0;
+    if (V >= k_V_Bundle || modeFichier) {
+        short const code = lireCourt(s);
+        if (code != 0 && !hybride && quantite > 0) {
+            No_Bundle = static_cast<short>((code - 65) % quantite + 1);
+            Bundle_Lettre = static_cast<short>((code - 65) / quantite + 65);
+        }
+    }
+    No_Grandeur = lireCourt(s);
+    if (V <= k_V_Milliers_Bundle)
+        No_Bundle = static_cast<short>(No_Bundle + lireCourt(s) * 1000);
+    // A code no writer makes would reach the bundle tables: no bundle then.
+    if ((Bundle_Lettre != 0 || No_Bundle != 0)
+        && (Bundle_Lettre < k_Premiere_Lettre || Bundle_Lettre > k_Derniere_Lettre || No_Bundle < 1)) {
+        Bundle_Lettre = 0;
+        No_Bundle = 0;
+    }
+
+    // Field 14; the orientation waits for the contour.
+    int const flags = static_cast<quint16>(lireCourt(s));
+    bool const anciensFlags = V <= k_V_Anciens_Flags;
+    bool const lirePairePli = V > k_V_Sans_Flags_Paire_Pli;
+    Paire = lirePairePli && (flags & k_Bit_Paire) != 0;
+    Cote = (flags & k_Bit_Cote) != 0;
+    Sur_Pli = lirePairePli && (flags & k_Bit_Pli) != 0;
+    Marque_Intersection = (flags & (anciensFlags ? k_Ancien_Bit_Intersection : k_Bit_Intersection)) != 0;
+    bool const symX = (flags & k_Bit_Sym_X) != 0;
+    bool const symY = (flags & k_Bit_Sym_Y) != 0;
+    int rotations = 0;
+    int quarts = 0;
+    if (anciensFlags) {
+        quarts = ((flags & ~k_Ancien_Bit_Intersection) >> k_Ancien_Decalage_Quarts) % 4;
+        rotations = (2 * quarts) % 8;
+    } else {
+        rotations = (flags >> k_Decalage_Rotations) & k_Masque_Rotations;
+        if ((flags & k_Bit_Rotation_Negative) != 0)
+            rotations = -rotations;
+    }
+
+    // Fields 15 and 16.
+    if (V >= k_V_Partie_Coupee)
+        Partie_Coupee = lireCourt(s);
+    if (V >= k_V_Etat_Notch)
+        Etat_Conversion_Notch = lireCourt(s);
+    bool const scale = V >= k_V_Scale && Scale.Est_En_Scale();
+    bool const plain = Index_Transfo == 0 && !scale && !hybride && Etat_Conversion_Notch == 0;
+
+    // The piece size the contour is made from.
+    CDbPieceObject* pieceContour = piece;
+    short grandeurContour = Index_Grandeur;
+    if (!modeFichier && !hybride) {
+        if (piece->A_CutDown_Piece()) {
+            pieceContour = companion ? piece->Get_Piece_CutDown_Deux() : piece->Get_Piece_CutDown_Un();
+            KIV_ASSERT(pieceContour != nullptr && pieceContour->Get_Piece_Grandeur(grandeurContour) != nullptr);
+        } else {
+            CDbPieceGrandeurObject const* record = piece->Get_Piece_Grandeur(grandeurContour);
+            KIV_ASSERT(record != nullptr);
+            if (record->Valeur_CD != CDbPieceObject::Valeur_Initiale_Grandeur_CD()) {
+                short code = 0;
+                grandeurContour = piece->Trouve_Piece_Index_Grandeur(
+                    No_Grandeur, CDbPieceObject::Valeur_Initiale_Grandeur_CD(), &code);
+                if (code != 0)
+                    KIV_FAIL("Unexpected error:fail to find the index size pieces.");
+                KIV_ASSERT(piece->Get_Piece_Grandeur(grandeurContour) != nullptr);
+            }
+        }
+        if (V >= k_V_Restaurer_Bundle) {
+            short code = 0;
+            Restaurer_Bundle(this, fabric, layer, &code);
+            if (code != 0)
+                KIV_FAIL("Unexpected error:fail to restore the binding.");
+        }
+    }
+
+    // Field 17, or the lists of a plain polygon.
+    if (Liste_Vect_Contour[0] == nullptr)
+        Liste_Vect_Contour[0] = Nouvelle_Liste_De_N_Vecteurs(0);
+    if (Liste_Vect_Internes == nullptr)
+        Liste_Vect_Internes = Nouvelle_Liste_De_N_Vecteurs(0);
+    if (Liens == nullptr)
+        Liens = Nouvelle_Liste_De_N_Liens(0);
+    if (Textes == nullptr)
+        Textes = Nouvelle_Liste_De_N_Textes(0);
+    // Links resolve their pattern lines in the drawing; a file listed without its
+    // pieces has none to resolve, and an empty drawing says so.
+    std::unique_ptr<CDbMarkerDrawing> sansPieces;
+    if (modeFichier)
+        sansPieces.reset(new CDbMarkerDrawing());
+    CDbMarkerDrawing const& dessinLiens = modeFichier ? *sansPieces : *drawing;
+    auto lireInternesEtLiens = [&]() {
+        lireListeDans(s, V, Liste_Vect_Internes);
+        Liens->read(dessinLiens, s, V);
+        exigerFlux(s);
+    };
+    auto lireTextes = [&]() {
+        if (V > k_V_Anciens_Flags) {
+            readTextList(s, V, Textes);
+            exigerFlux(s);
+        }
+    };
+    bool listesDuFichier = false;
+    if (!plain) {
+        lireInternesEtLiens();
+        lireTextes();
+        listesDuFichier = true;
+    } else if (Partie_Coupee != -1) {
+        // A split part kept without levels by older files: its contour is the piece
+        // rebuilt after the cut.
+        Liste_Vect_Contour[1] = Liste_Vect_Contour[0];
+        Liste_Vect_Contour[0] = Nouvelle_Liste_De_N_Vecteurs(0);
+        Sorte_liste_vect_poly[1] = k_Sorte_Partie_Coupee;
+        Index_Transfo = 1;
+        lireListeDans(s, V, Liste_Vect_Contour[1]);
+        lireInternesEtLiens();
+        if (V <= k_V_Liens_A_Ordonner) {
+            short code = 0;
+            Optimiser_Liste_De_Liens(Liste_Vect_Contour[1], Liste_Vect_Internes, Liens, &code);
+            if (code != 0)
+                KIV_FAIL("Unexpected error:fail to optimalize of the link list.");
+        }
+        lireTextes();
+        if (!modeFichier)
+            Calc_Rect_Englobant_Selon_Dernier_Contour(false);
+        listesDuFichier = true;
+    } else if (!modeFichier) {
+        short code = 0;
+        Generer_Listes_Dans_Polys_De_Piece_Grandeur(drawing, pieceContour, grandeurContour, this, &code, nullptr);
+        if (code != 0)
+            KIV_FAIL("Unexpected error:invalid generate list.");
+        short debut = 0;
+        short fin = 0;
+        if (Est_Portion_Contour_Symetrique(Liste_Vect_Contour[0], &debut, &fin) && debut != Cut_Info.Get_Index_Depart())
+            Annuler_Portion_Contour_Symetrique(Liste_Vect_Contour[0]);
+        Calc_Rect_Englobant_Selon_Dernier_Contour(false);
+    }
+
+    // Fields 18 to 23.
+    if (lireCourt(s) != -1)
+        Blocking = lireBlocking(s, V, Blocking);
+    if (V > k_V_Anciens_Flags && lireCourt(s) != 0) {
+        auto* record = new CDbCutDownObject();
+        Detruire_Le_Cut_Down_Hdl(&Pos_Cut_Down);
+        Pos_Cut_Down = record;
+        record->read(s);
+        exigerFlux(s);
+    }
+    std::unique_ptr<CDbPolygone> aCouper;
+    short const n1 = lireCourt(s);
+    short const n2 = lireCourt(s);
+    short const n3 = lireCourt(s);
+    short const n4 = V > k_V_Anciens_Flags ? lireCourt(s) : short(0);
+    if (n1 != -1) {
+        // No companion has a companion of its own: a nested record would recurse
+        // without bound.
+        if (companion || n1 < 0 || n2 < 0 || n3 < 0 || n4 < 0)
+            erreurLecture();
+        aCouper.reset(new CDbPolygone(n1, n2, n3, n4));
+        aCouper->read(s, V, drawing, fabric, file, layer, true);
+        if (V <= k_V_Anciens_Flags && Pos_Cut_Down == nullptr)
+            Pos_Cut_Down = new CDbCutDownObject();
+        // A polygon that stores its levels has its cut-down level already; only a
+        // plain one is cut down again below.
+        if (!plain) {
+            delete Poly_Cut_Down;
+            Poly_Cut_Down = aCouper.release();
+        }
+    }
+    double const angle = lireFloat(s);
+    double const aire = lireFloat(s);
+    t_Point2D centre;
+    if (V > k_V_Centre_Float) {
+        centre.x = lireDouble(s);
+        centre.y = lireDouble(s);
+    } else {
+        centre.x = lireFloat(s);
+        centre.y = lireFloat(s);
+    }
+
+    // The orientation.
+    if (plain && Partie_Coupee == -1) {
+        Sym_X = false;
+        Sym_Y = false;
+        Nb_Rotations_45 = 0;
+        Angle_Fin = 0.0;
+        if (symX)
+            Sym_X_Poly(Centre.y);
+        if (symY)
+            Sym_Y_Poly(Centre.x);
+        if (anciensFlags) {
+            for (int i = 0; i < quarts; ++i)
+                Rot_Poly_90(t_Point2D(Centre.x, Centre.y));
+        } else {
+            for (int i = 0; i < std::abs(rotations); ++i)
+                Rot_Poly_45(rotations > 0);
+        }
+        if (angle != 0.0)
+            Rot_Fine_Poly(angle);
+    } else {
+        Sym_X = symX;
+        Sym_Y = symY;
+        Nb_Rotations_45 = static_cast<signed char>(rotations);
+    }
+    Angle_Fin = angle;
+    Rect_Reel rect;
+    readRectCM(s, &rect);
+    exigerFlux(s);
+    if (!std::isfinite(rect.Bas) || !std::isfinite(rect.Gauche) || !std::isfinite(rect.Haut)
+        || !std::isfinite(rect.Droite))
+        erreurLecture();
+    Rect_Englobant = rect;
+
+    // Field 25.
+    if (!plain) {
+        bool const niveauxStockes = sommetLu >= 1;
+        for (short niveau = 0; niveau <= sommetLu; ++niveau) {
+            lireCourt(s);
+            if (niveau == 0)
+                lireListeDans(s, V, Liste_Vect_Contour[0]);
+            else
+                Remplace_Contour(niveau, lireNouvelleListe(s, V));
+            if (niveauxStockes) {
+                short const sorte = lireCourt(s);
+                if (sorte < 0 || sorte > k_Sorte_Max)
+                    erreurLecture();
+                Sorte_liste_vect_poly[niveau] = sorte;
+            }
+        }
+        CDbMarkPointObject origine = CDbMarkerShareGlobales::instance()->getOriginePoint();
+        origine.x = centre.x;
+        origine.y = centre.y;
+        Centre = origine;
+    }
+    // Links read from the file end on points the file gave.
+    if (listesDuFichier && !Extremites_Liens_Valides(Liens, contourDesLiens(*this), Liste_Vect_Internes))
+        erreurLecture();
+
+    if (plain) {
+        if (!modeFichier) {
+            short code = 0;
+            Refaire_le_Blocking(&code);
+            if (code != 0)
+                KIV_FAIL("Unexpected error:fail to repeat block.");
+            Translate_Poly(t_Point2D(centre.x - Centre.x, centre.y - Centre.y));
+        } else {
+            Centre.x = centre.x;
+            Centre.y = centre.y;
+        }
+        if (aCouper != nullptr) {
+            if (!modeFichier) {
+                KIV_ASSERT(Pos_Cut_Down != nullptr);
+                bool au_dela = false;
+                short code = 0;
+                fabric->Cut_Down_Polys(layer, this, aCouper.get(), Pos_Cut_Down->Alignement_X, Pos_Cut_Down->Offset_X,
+                                       Pos_Cut_Down->Alignement_Y, Pos_Cut_Down->Offset_Y, &au_dela, &code, nullptr);
+                if (code != 0)
+                    KIV_FAIL("Unexpected error:invalid cut down polygons.");
+                aCouper.release();
+            } else {
+                // Listing a file keeps the couple as it stands.
+                delete Poly_Cut_Down;
+                Poly_Cut_Down = aCouper.release();
+            }
+        }
+        if (Sur_Pli) {
+            // A fold stored apart by older files.
+            if (Index_Transfo >= Max_Transfo_Poly_Marker_Auto())
+                erreurLecture();
+            lireCourt(s);
+            CDbVecteursObjectTable* pli = lireNouvelleListe(s, V);
+            short const niveau = static_cast<short>(Index_Transfo + 1);
+            Remplace_Contour(niveau, pli);
+            Index_Transfo = niveau;
+            Sorte_liste_vect_poly[niveau] = k_Sorte_Pli;
+            Calc_Rect_Englobant_Selon_Dernier_Contour(false);
+        }
+        Calculer_Aire_Du_Poly(!modeFichier && fabric->Mode_Pli != 0);
+    } else {
+        Aire = aire;
+    }
+
+    // Fields 26 to 28.
+    if (V >= k_V_Index_Transfo) {
+        Centre.Direction_Notch_X = static_cast<float>(lireFloat(s));
+        Centre.Direction_Notch_Y = static_cast<float>(lireFloat(s));
+        Centre.Caracteristique = lireCourt(s);
+    } else if (!modeFichier) {
+        CDbTextObject::Calcul_Centre_Texte(&Centre, Get_Liste_Dernier_Contour(), Rect_Englobant);
+    }
+
+    Rect_Englobant = rect;
+    CDbVecteursObjectTable* actif = Liste_Contour_Active_Du_Poly_A_Decouper();
+    // The start read stands unless it names no point of the contour.
+    Cut_Info.Borner_Index_Depart(actif->Get_Nb_Points());
+    bool const horaire = Cut_Info.Sens_Horaire;
+    Cut_Info.Initialise(actif, false);
+    Cut_Info.Sens_Horaire = horaire;
+}
+
+} // namespace KivSystem

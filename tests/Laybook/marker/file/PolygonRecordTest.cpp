@@ -1,0 +1,932 @@
+// The record of a placed polygon: golden bytes written out by hand from the record's
+// table, polygons read back (stored ones as they stand, plain ones rebuilt from their
+// piece size) and written again, records of older versions, and cut or hostile bytes
+// refused with "Read error." and nothing leaked.
+
+#include "Laybook/marker/objects/Polygone.h"
+
+#include "KivCore/core/Exceptions.h"
+#include "Laybook/containers/NIntListe.h"
+#include "Laybook/io/KivIO.h"
+#include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
+#include "Laybook/marker/contours/VecteursObjectTable.h"
+#include "Laybook/marker/links/LienObject.h"
+#include "Laybook/marker/pieces/CutDownObject.h"
+#include "Laybook/marker/pieces/PieceGrandeurObject.h"
+#include "Laybook/marker/styles/TissuFileObject.h"
+#include "Laybook/marker/text/TextObject.h"
+#include "Laybook/marker/text/TextObjectIter.h"
+#include "Laybook/pattern/links/Lien_Objet.h"
+#include "tests/Laybook/FakeTextMetrics.h"
+#include "tests/Laybook/LaybookTestSupport.h"
+#include "tests/Laybook/MarkerFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+
+using namespace KivSystem;
+using LaybookTest::fromHexText;
+using LaybookTest::hexText;
+using LaybookTest::Reading;
+using LaybookTest::recordBytes;
+using LaybookTest::thrownText;
+
+namespace {
+
+// A plain point of 5000: type 1, characteristic 1, everything else 0.
+std::string pointHex(char const* x, char const* y)
+{
+    return std::string("0001 0001 0000 0000 0000 ") + x + " " + y + " 0000 0000 ";
+}
+
+char const* const kZero = "0000000000000000";
+
+// The hybrid polygon: the closed triangle (0,0), (4,0), (0,3), area 6, centre (1, 1).
+std::string const kHybridHex = std::string("0004 0000 0000 0000 0000 0001 42C80000 42C80000 0000 0001 0000 0064 0000"
+                                           " 0001 0000 0000 0000 0000 0000 0000 FFFF 0000"
+                                           " 0000 0000 0000 FFFF 0000 FFFF FFFF FFFF FFFF 00000000 40C00000"
+                                           " 3FF0000000000000 3FF0000000000000 00000000 00000000 40400000 40800000"
+                                           " 0004 0004 ")
+    + pointHex(kZero, kZero) + pointHex("4010000000000000", kZero) + pointHex(kZero, "4008000000000000")
+    + pointHex(kZero, kZero) + "3F800000 3F800000 0001";
+
+// The plain polygon of piece 1 (two per garment), bundle B 1, size 38.
+char const* const kPlainHex = "0004 0000 0000 0000 0000 0001 42C80000 42C80000 0000 0001 0000 0064 0000"
+                              " 0001 0001 0001 0001 0043 0026 00E9 FFFF 0000 FFFF 0000 FFFF FFFF FFFF FFFF"
+                              " 41480000 41400000 4024000000000000 4034000000000000"
+                              " 41940000 41000000 41AC0000 41400000 41200000 41A00000 0001";
+constexpr int kPlainAreaOffset = 64;
+// Where fields of the hybrid record stand.
+constexpr int kFlagsOffset = 42;
+constexpr int kBlockingOffset = 54;
+
+CDbMarkPointObject point(double x, double y)
+{
+    CDbMarkPointObject p;
+    p.Type_Vecteur = 1;
+    p.Caracteristique = 1;
+    p.x = x;
+    p.y = y;
+    return p;
+}
+
+CDbVecteursObjectTable* listOf(std::initializer_list<std::pair<double, double>> points)
+{
+    auto* list = new CDbVecteursObjectTable();
+    for (auto const& p : points)
+        list->push_back(point(p.first, p.second));
+    return list;
+}
+
+CDbVecteursObjectTable* triangleList(double shift = 0.0)
+{
+    return listOf({{shift, shift}, {4 + shift, shift}, {shift, 3 + shift}, {shift, shift}});
+}
+
+std::unique_ptr<CDbPolygone> triangle()
+{
+    auto p = std::make_unique<CDbPolygone>(0, 0, 0, 0);
+    p->Remplace_Contour(0, triangleList());
+    p->No_Section = 1;
+    p->Aire = 6;
+    p->Centre.x = 1;
+    p->Centre.y = 1;
+    p->Centre.Direction_Notch_X = 1;
+    p->Centre.Direction_Notch_Y = 1;
+    p->Centre.Caracteristique = 1;
+    p->Rect_Englobant = Rect_Reel(0, 3, 4, 0);
+    return p;
+}
+
+// As the fixture places it: size 1 of piece 1, bundle B 1, paired, mirrored about
+// the horizontal, three turns back and 12.5 degrees, centre (10, 20).
+std::unique_ptr<CDbPolygone> plainPolygon()
+{
+    auto p = std::make_unique<CDbPolygone>(0, 0, 0, 0);
+    p->Remplace_Contour(0, listOf({{8, 18.5}, {12, 18.5}, {12, 21.5}, {8, 21.5}}));
+    p->No_Section = 1;
+    p->Index_Grandeur = 1;
+    p->Index_Grandeur_Display = 1;
+    p->Index_Piece = 1;
+    p->Bundle_Lettre = 66;
+    p->No_Bundle = 1;
+    p->No_Grandeur = 38;
+    p->Paire = true;
+    p->Sym_X = true;
+    p->Nb_Rotations_45 = -3;
+    p->Angle_Fin = 12.5;
+    p->Aire = 12;
+    p->Centre.x = 10;
+    p->Centre.y = 20;
+    p->Centre.Direction_Notch_X = 10;
+    p->Centre.Direction_Notch_Y = 20;
+    p->Centre.Caracteristique = 1;
+    p->Rect_Englobant = Rect_Reel(8, 21.5, 12, 18.5);
+    return p;
+}
+
+CDbTextObject* text(char const* line, double x)
+{
+    auto* t = new CDbTextObject();
+    t->Work_Section = 1;
+    t->Centre.x = x;
+    t->Set_Les_Lignes({QString::fromLatin1(line)});
+    return t;
+}
+
+// Record bytes written through QDataStream, field by field.
+class Bytes
+{
+public:
+    Bytes() : stream(&data, QIODevice::WriteOnly) { setupRecordStream(stream); }
+    Bytes& s(std::initializer_list<int> values)
+    {
+        for (int v : values)
+            stream << qint16(v);
+        return *this;
+    }
+    Bytes& f(std::initializer_list<double> values)
+    {
+        for (double v : values)
+            stream << float(v);
+        return *this;
+    }
+    Bytes& d(std::initializer_list<double> values)
+    {
+        for (double v : values)
+            stream << v;
+        return *this;
+    }
+    Bytes& raw(QByteArray const& bytes)
+    {
+        stream.writeRawData(bytes.constData(), static_cast<int>(bytes.size()));
+        return *this;
+    }
+    Bytes& c(char b)
+    {
+        stream << qint8(b);
+        return *this;
+    }
+
+    QByteArray data;
+    QDataStream stream;
+};
+
+// The plain record of piece 1's size 1 at an older version, as that version held it.
+struct OldPlain
+{
+    short version = 5000;
+    int flags = 0;
+    int bundleCode = 0;
+    int thousands = 0;
+    int display = 1;
+    int splitPart = -1;
+    QByteArray blocking = fromHexText("FFFF");
+    double x = 10;
+    double y = 20;
+    // Between field 16 and field 18: a split part's lists.
+    QByteArray lists;
+    // A cut-down record after its flag, a nested companion record, and a fold level
+    // after the rectangle.
+    QByteArray cutDown;
+    QByteArray companion;
+    QByteArray fold;
+
+    QByteArray bytes() const
+    {
+        short const v = version;
+        Bytes b;
+        b.s({4, 0, 0});
+        if (v >= 270)
+            b.s({0});
+        if (v >= 171)
+            b.s({0});
+        if (v >= 195)
+            b.s({1}).f({100, 100});
+        if (v >= 270) {
+            b.s({0, 1});
+            if (v > 400)
+                b.s({0});
+            b.s({100, 0});
+        }
+        if (v >= 300)
+            b.s({1});
+        b.s({1});
+        if (v >= 151)
+            b.s({display});
+        b.s({1});
+        if (v >= 101)
+            b.s({bundleCode});
+        b.s({38});
+        if (v <= 249)
+            b.s({thousands});
+        b.s({flags});
+        if (v >= 170)
+            b.s({splitPart});
+        if (v >= 4200)
+            b.s({0});
+        b.raw(lists).raw(blocking);
+        if (v >= 270) {
+            b.s({cutDown.isEmpty() ? 0 : 1});
+            b.raw(cutDown);
+        }
+        if (!companion.isEmpty()) {
+            b.raw(companion);
+        } else {
+            b.s({-1, -1, -1});
+            if (v >= 270)
+                b.s({-1});
+        }
+        b.f({0, 12});
+        if (v >= 350)
+            b.d({x, y});
+        else
+            b.f({x, y});
+        b.f({18.5, 8, 21.5, 12});
+        b.raw(fold);
+        if (v >= 171)
+            b.f({x, y}).s({1});
+        return b.data;
+    }
+};
+
+class PolygonRecord : public ::testing::Test
+{
+protected:
+    // Fabric 1 holds piece 1, four by three, two per garment, of a style of one size
+    // (38); fabric 2 has no piece.
+    PolygonRecord() : marker({true}, 2)
+    {
+        LaybookTest::useLatin1CompatCodec();
+        marker.drawing().setVersions(5000, 5000);
+        short const style = marker.addStyle(QStringLiteral("S"), {{38, QStringLiteral("38"), {2}}});
+        LaybookTest::PieceOptions options;
+        options.single = false;
+        options.perGarment = 2;
+        piece = marker.addPiece(1, style, 4, 3, options);
+    }
+
+    CDbTissusObject* pieces() const { return marker.fabric(1); }
+    CDbTissusObject* hybrid() const { return marker.fabric(2); }
+
+    QByteArray write(CDbPolygone& p, CDbTissusObject* fabric, short version = 5000)
+    {
+        return recordBytes([&](QDataStream& s) { p.write(s, &marker.drawing(), fabric, version); });
+    }
+
+    // As the group reader does: the four counts, then the polygon's own reader; the
+    // whole record is taken.
+    std::unique_ptr<CDbPolygone> read(QByteArray const& bytes, CDbTissusObject* fabric, short version = 5000,
+                                      CDbTissuFileObject* file = nullptr)
+    {
+        Reading r(bytes);
+        qint16 n[4] = {0, 0, 0, 0};
+        r.stream >> n[0] >> n[1] >> n[2];
+        if (version >= 270)
+            r.stream >> n[3];
+        auto p = std::make_unique<CDbPolygone>(n[0], n[1], n[2], n[3]);
+        CDbMarkerDrawing* drawing = file == nullptr ? &marker.drawing() : nullptr;
+        p->read(r.stream, version, drawing, file == nullptr ? fabric : nullptr, file, 1, false);
+        EXPECT_TRUE(r.stream.atEnd()) << "read " << r.position() << " of " << bytes.size();
+        return p;
+    }
+
+    // The text of a refused read.
+    std::string refusal(QByteArray const& bytes, CDbTissusObject* fabric, short version = 5000)
+    {
+        return thrownText<FatalError>([&] { read(bytes, fabric, version); });
+    }
+
+    LaybookTest::ScopedTextMetrics metrics;
+    LaybookTest::MarkerFixture marker;
+    CDbPieceObject* piece = nullptr;
+};
+
+} // namespace
+
+TEST_F(PolygonRecord, AHybridPolygonWritesItsListsAndReadsBackAsItWas)
+{
+    auto p = triangle();
+    QByteArray const bytes = write(*p, hybrid());
+    ASSERT_EQ(bytes.size(), 240);
+    EXPECT_EQ(hexText(bytes), hexText(fromHexText(kHybridHex.c_str())));
+
+    auto back = read(bytes, hybrid());
+    EXPECT_EQ(back->Index_Transfo, 0);
+    ASSERT_EQ(back->Liste_Vect_Contour[0]->Get_Nb_Points(), 4);
+    EXPECT_EQ((*back->Liste_Vect_Contour[0])[1].x, 4.0);
+    EXPECT_EQ((*back->Liste_Vect_Contour[0])[2].y, 3.0);
+    EXPECT_EQ(back->Aire, 6.0);
+    EXPECT_EQ(back->Centre.x, 1.0);
+    EXPECT_EQ(back->Centre.Direction_Notch_Y, 1.0f);
+    EXPECT_EQ(back->Rect_Englobant.Droite, 4.0);
+    EXPECT_EQ(back->Rect_Englobant.Haut, 3.0);
+    EXPECT_EQ(back->No_Section, 1);
+    EXPECT_EQ(back->Partie_Coupee, -1);
+    EXPECT_FALSE(back->Cut_Info.Sens_Horaire);
+    EXPECT_FALSE(CDbPolygone::A_Blocking_Poly(back.get()));
+    EXPECT_EQ(hexText(write(*back, hybrid())), hexText(bytes));
+}
+
+TEST_F(PolygonRecord, TheClockwiseFlagReadIsKeptWhateverTheSettings)
+{
+    auto p = triangle();
+    p->Cut_Info.Sens_Horaire = true;
+    QByteArray const bytes = write(*p, hybrid());
+    CDbMarkerShareGlobales::instance()->setParvexClockWise(false);
+    EXPECT_TRUE(read(bytes, hybrid())->Cut_Info.Sens_Horaire);
+}
+
+TEST_F(PolygonRecord, FileModeReadsAHybridPolygonWithoutAFabric)
+{
+    CDbTissuFileObject file;
+    auto back = read(fromHexText(kHybridHex.c_str()), nullptr, 5000, &file);
+    EXPECT_EQ(back->Liste_Vect_Contour[0]->Get_Nb_Points(), 4);
+    EXPECT_EQ(back->Aire, 6.0);
+    EXPECT_EQ(back->Centre.y, 1.0);
+    EXPECT_EQ(back->Index_Piece, 0);
+}
+
+TEST_F(PolygonRecord, APlainPolygonStoresNoListAndIsRebuiltFromItsPieceSize)
+{
+    // The size's own contour, a closed triangle of area 6, is what the reader builds.
+    CDbPieceGrandeurObject* size = piece->Get_Piece_Grandeur(1);
+    Detruire_Liste_De_Vecteurs(&size->Contour);
+    size->Contour = triangleList();
+    auto p = plainPolygon();
+    QByteArray const bytes = write(*p, pieces());
+    ASSERT_EQ(bytes.size(), 110);
+    EXPECT_EQ(hexText(bytes), hexText(fromHexText(kPlainHex)));
+
+    auto back = read(bytes, pieces());
+    EXPECT_EQ(back->Bundle_Lettre, 66);
+    EXPECT_EQ(back->No_Bundle, 1);
+    EXPECT_TRUE(back->Paire);
+    EXPECT_TRUE(back->Sym_X);
+    EXPECT_FALSE(back->Sym_Y);
+    EXPECT_EQ(back->Nb_Rotations_45, -3);
+    EXPECT_EQ(back->Angle_Fin, 12.5);
+    EXPECT_EQ(back->Centre.x, 10.0);
+    EXPECT_EQ(back->Centre.y, 20.0);
+    EXPECT_EQ(back->Rect_Englobant.Bas, 18.5);
+    // The contour is the size's, turned: its corners left the axes. A plain polygon's
+    // area is its contour's, not the one stored.
+    CDbVecteursObjectTable const& contour = *back->Liste_Vect_Contour[0];
+    ASSERT_EQ(contour.Get_Nb_Points(), 4);
+    EXPECT_GT(std::fabs(contour[0].y - contour[1].y), 0.1);
+    EXPECT_NEAR(back->Aire, 6.0, 1e-9);
+    // The bundle is reserved again in the layer.
+    ASSERT_NE(size->Bundles, nullptr);
+    EXPECT_TRUE(size->Bundle_Recense_Index(1, false, 1, 66));
+
+    QByteArray const again = write(*back, pieces());
+    ASSERT_EQ(again.size(), bytes.size());
+    EXPECT_EQ(hexText(again.left(kPlainAreaOffset)), hexText(bytes.left(kPlainAreaOffset)));
+    EXPECT_EQ(hexText(again.mid(kPlainAreaOffset, 4)), "40 C0 00 00");
+    EXPECT_EQ(hexText(again.mid(kPlainAreaOffset + 4)), hexText(bytes.mid(kPlainAreaOffset + 4)));
+}
+
+TEST_F(PolygonRecord, FieldsOfTheRecord)
+{
+    // Flags: side, Y-mirror, two turns, intersection mark.
+    auto flagged = triangle();
+    flagged->Cote = true;
+    flagged->Sym_Y = true;
+    flagged->Nb_Rotations_45 = 2;
+    flagged->Marque_Intersection = true;
+    QByteArray const flaggedBytes = write(*flagged, hybrid());
+    EXPECT_EQ(hexText(flaggedBytes.mid(kFlagsOffset, 2)), "02 86");
+    auto flaggedBack = read(flaggedBytes, hybrid());
+    EXPECT_TRUE(flaggedBack->Cote && flaggedBack->Sym_Y && flaggedBack->Marque_Intersection);
+    EXPECT_FALSE(flaggedBack->Sym_X || flaggedBack->Paire || flaggedBack->Sur_Pli);
+    EXPECT_EQ(flaggedBack->Nb_Rotations_45, 2);
+
+    struct Row
+    {
+        char const* name;
+        std::function<void(CDbBlockingObject&)> set;
+        char const* hex;
+    };
+    Row const rows[] = {
+        {"uniform 0.5 on a new polygon", [](CDbBlockingObject& b) { b.Marge_1 = 0.5; },
+         "0001 3F000000 0000 0001 00000000 00000000 00000000 0000 0001 0000 0000 0000"},
+        {"kind 2 not uniform",
+         [](CDbBlockingObject& b) {
+             b.Sorte = 2;
+             b.Uniforme = false;
+             b.Marge_1 = 1;
+             b.Marge_2 = 0.5;
+             b.Marge_3 = 1.5;
+             b.Marge_4 = 0.25;
+             b.Flag_Reserve = false;
+             b.Garder_Crans = true;
+             b.Index_Block = 7;
+             b.Relation = 1;
+             b.Code_Placement = 2;
+         },
+         "0001 3F800000 0002 0000 3F000000 3FC00000 3E800000 0000 0001 0007 0001 0002"},
+        {"margins below the tolerance",
+         [](CDbBlockingObject& b) {
+             b.Uniforme = false;
+             b.Marge_1 = 0.00005;
+             b.Marge_4 = -0.00005;
+         },
+         "FFFF"},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto p = triangle();
+        row.set(p->Blocking);
+        CDbBlockingObject const written = p->Blocking;
+        QByteArray const bytes = write(*p, hybrid());
+        QByteArray const expected = fromHexText(row.hex);
+        EXPECT_EQ(hexText(bytes.mid(kBlockingOffset, expected.size())), hexText(expected));
+        auto back = read(bytes, hybrid());
+        if (expected.size() == 2) {
+            EXPECT_FALSE(back->Blocking.Un_Blocking_Existe());
+            continue;
+        }
+        EXPECT_TRUE(back->Blocking == written);
+        EXPECT_EQ(back->Blocking.Sorte, written.Sorte);
+        EXPECT_EQ(back->Blocking.Garder_Crans, written.Garder_Crans);
+        EXPECT_EQ(back->Blocking.Index_Block, written.Index_Block);
+        EXPECT_EQ(back->Blocking.Code_Placement, written.Code_Placement);
+        EXPECT_EQ(hexText(write(*back, hybrid())), hexText(bytes));
+    }
+
+    // Letter A, bundle 3, four per garment: code 67, and back.
+    piece->Set_KIV_Piece_Quantite(4);
+    auto bundled = plainPolygon();
+    bundled->Bundle_Lettre = 65;
+    bundled->No_Bundle = 3;
+    QByteArray const bundleBytes = write(*bundled, pieces());
+    EXPECT_EQ(hexText(bundleBytes.mid(38, 2)), "00 43");
+    auto bundleBack = read(bundleBytes, pieces());
+    EXPECT_EQ(bundleBack->Bundle_Lettre, 65);
+    EXPECT_EQ(bundleBack->No_Bundle, 3);
+    // A hybrid fabric has no bundle to code.
+    EXPECT_EQ(hexText(write(*bundled, hybrid()).mid(38, 2)), "00 00");
+}
+
+TEST_F(PolygonRecord, EveryKindOfStoredPolygonWritesTheSameBytesAgain)
+{
+    Lien_Objet* patternLine = new Lien_Objet();
+    piece->Premier_Lien = patternLine;
+
+    struct Row
+    {
+        char const* name;
+        CDbTissusObject* fabric;
+        std::function<void(CDbPolygone&)> set;
+        short document = 5000;
+    };
+    auto levels = [](CDbPolygone& p, std::initializer_list<int> kinds) {
+        short level = 0;
+        for (int kind : kinds) {
+            ++level;
+            p.Remplace_Contour(level, triangleList(level));
+            p.Sorte_liste_vect_poly[level] = kind;
+        }
+        p.Index_Transfo = level;
+    };
+    Row const rows[] = {
+        {"three levels over a blocking", hybrid(),
+         [&](CDbPolygone& p) {
+             levels(p, {1, 2, 3});
+             p.Blocking.Sorte = 3;
+             p.Blocking.Uniforme = false;
+             p.Blocking.Marge_2 = 0.75;
+             p.Blocking.Relation = 3;
+         }},
+        {"companion nested", hybrid(),
+         [&](CDbPolygone& p) {
+             levels(p, {2});
+             p.Poly_Cut_Down = triangle().release();
+             p.Poly_Cut_Down->Cote = true;
+             p.Pos_Cut_Down = new CDbCutDownObject();
+             p.Pos_Cut_Down->Alignement_X = 0;
+             p.Pos_Cut_Down->Offset_X = 0.5;
+         }},
+        {"scale applied", pieces(),
+         [](CDbPolygone& p) {
+             p.Index_Piece = 1;
+             p.Index_Grandeur = 1;
+             p.Scale.Mode = 2;
+             p.Scale.Pourcentage_X = 102;
+             p.Scale.Pourcentage_Y = 98;
+         }},
+        {"notches converted", pieces(),
+         [](CDbPolygone& p) {
+             p.Index_Piece = 1;
+             p.Index_Grandeur = 1;
+             p.Etat_Conversion_Notch = 1;
+         }},
+        {"split part", hybrid(),
+         [&](CDbPolygone& p) {
+             levels(p, {4});
+             p.Remplace_Contour(0, Nouvelle_Liste_De_N_Vecteurs(0));
+             p.Partie_Coupee = 1;
+         }},
+        {"internal points and links", pieces(),
+         [&](CDbPolygone& p) {
+             p.Index_Piece = 1;
+             p.Index_Grandeur = 1;
+             levels(p, {1});
+             Detruire_Liste_De_Vecteurs(&p.Liste_Vect_Internes);
+             p.Liste_Vect_Internes = listOf({{1, 1}, {2, 1}});
+             CDbLienObject link;
+             link.V1_Sur_Contour = true;
+             link.Index_V1 = 2;
+             link.Index_V2 = 2;
+             link.Trait_Info = CDbTraitInfo(patternLine);
+             p.Liens->getLienObjectTable().append(link);
+             link.V1_Sur_Contour = false;
+             link.Index_V1 = 1;
+             p.Liens->getLienObjectTable().append(link);
+         }},
+        {"texts before the head is left out", hybrid(),
+         [](CDbPolygone& p) {
+             p.Textes->Ajouter_Fin(text("HEAD", 1));
+             p.Textes->Ajouter_Fin(text("T", 2));
+         },
+         4999},
+        {"negative turns and both mirrors", hybrid(),
+         [](CDbPolygone& p) {
+             p.Nb_Rotations_45 = -3;
+             p.Sym_X = true;
+             p.Sym_Y = true;
+         }},
+        {"paired, folded, intersection mark", hybrid(),
+         [&](CDbPolygone& p) {
+             levels(p, {3});
+             p.Paire = true;
+             p.Sur_Pli = true;
+             p.Marque_Intersection = true;
+         }},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        marker.drawing().setVersions(row.document, 5000);
+        auto p = triangle();
+        row.set(*p);
+        QByteArray const bytes = write(*p, row.fabric);
+        auto back = read(bytes, row.fabric);
+        EXPECT_EQ(back->Index_Transfo, p->Index_Transfo);
+        EXPECT_EQ(back->Poly_Cut_Down != nullptr, p->Poly_Cut_Down != nullptr);
+        EXPECT_EQ(hexText(write(*back, row.fabric)), hexText(bytes));
+    }
+}
+
+TEST_F(PolygonRecord, FromDocumentVersion5000TheHeadTextIsLeftOut)
+{
+    auto p = triangle();
+    p->Textes->Ajouter_Fin(text("HEAD", 1));
+    p->Textes->Ajouter_Fin(text("T", 2));
+    QByteArray const bytes = write(*p, hybrid());
+    EXPECT_EQ(hexText(bytes.mid(6, 2)), "00 01");
+    auto back = read(bytes, hybrid());
+    ASSERT_EQ(back->Textes->Get_Nb_Elements(), 1);
+    EXPECT_EQ(static_cast<CDbTextObject*>((*back->Textes)[0])->Lignes, QStringList({"T"}));
+    // The polygon's own list is untouched by the writer.
+    EXPECT_EQ(p->Textes->Get_Nb_Elements(), 2);
+    // With its head made again, it writes the same record.
+    Mk_Ajouter_Texte_A_Liste_De_Texte(back->Textes, text("HEAD", 1), true);
+    EXPECT_EQ(hexText(write(*back, hybrid())), hexText(bytes));
+
+    auto none = triangle();
+    EXPECT_EQ(hexText(write(*none, hybrid()).mid(6, 2)), "00 00");
+}
+
+TEST_F(PolygonRecord, OlderRecords)
+{
+    // 4199: no notch state, points without the newer attributes.
+    {
+        auto p = triangle();
+        QByteArray const bytes = write(*p, hybrid(), 4199);
+        std::string const oldPoint = "0001 0001 0000 0000 ";
+        std::string const hex = std::string("0004 0000 0000 0000 0000 0001 42C80000 42C80000 0000 0001 0000 0064 0000"
+                                            " 0001 0000 0000 0000 0000 0000 0000 FFFF"
+                                            " 0000 0000 0000 FFFF 0000 FFFF FFFF FFFF FFFF 00000000 40C00000"
+                                            " 3FF0000000000000 3FF0000000000000 00000000 00000000 40400000 40800000"
+                                            " 0004 0004 ")
+            + oldPoint + kZero + " " + kZero + " " + oldPoint + "4010000000000000 " + kZero + " " + oldPoint + kZero
+            + " 4008000000000000 " + oldPoint + kZero + " " + kZero + " 3F800000 3F800000 0001";
+        EXPECT_EQ(hexText(bytes), hexText(fromHexText(hex.c_str())));
+        auto back = read(bytes, hybrid(), 4199);
+        EXPECT_EQ((*back->Liste_Vect_Contour[0])[1].x, 4.0);
+        EXPECT_EQ(hexText(write(*back, hybrid(), 4199)), hexText(bytes));
+    }
+    // 349: the centre in floats.
+    {
+        OldPlain old;
+        old.version = 349;
+        old.x = 30;
+        old.y = 40;
+        auto back = read(old.bytes(), pieces(), 349);
+        EXPECT_EQ(back->Centre.x, 30.0);
+        EXPECT_EQ(back->Centre.y, 40.0);
+    }
+    // 269: the intersection mark in bit 7 and one quarter turn from bit 5, rebuilt on a
+    // plain polygon; a stored one takes twice its quarter turns, modulo 8.
+    {
+        OldPlain old;
+        old.version = 269;
+        old.flags = 0x80 | (1 << 5);
+        auto back = read(old.bytes(), pieces(), 269);
+        EXPECT_TRUE(back->Marque_Intersection);
+        EXPECT_EQ(back->Nb_Rotations_45, 2);
+        Rect_Reel r;
+        CDbMarkPointObject c;
+        Calcul_Rect_Englobant(&r, &c, false, back->Liste_Vect_Contour[0]);
+        // Rectangles of contours stand 0.00006 out on each side.
+        EXPECT_NEAR(r.Droite - r.Gauche, 3.0, 0.001);
+        EXPECT_NEAR(r.Haut - r.Bas, 4.0, 0.001);
+
+        for (auto const& turns : {std::pair<int, int>{3, 6}, {5, 2}}) {
+            // Three counts, top index, scale, fields 9 to 15, empty lists without
+            // texts, no blocking, no companion, reals in floats, an empty level 0.
+            Bytes b;
+            b.s({0, 0, 0, 0}).s({1}).f({100, 100}).s({0, 0, 0, 0, 0, 0x80 | (turns.first << 5), -1});
+            b.s({0, 0}).s({-1}).s({-1, -1, -1}).f({0, 6}).f({1, 1}).f({0, 0, 3, 4}).s({0, 0}).f({1, 1}).s({1});
+            auto stored = read(b.data, hybrid(), 269);
+            EXPECT_TRUE(stored->Marque_Intersection);
+            EXPECT_EQ(stored->Nb_Rotations_45, turns.second) << turns.first;
+            EXPECT_EQ(stored->Aire, 6.0);
+        }
+    }
+    // 249 adds the thousands and restores nothing; 250 restores the bundle.
+    {
+        OldPlain old;
+        old.version = 249;
+        old.bundleCode = 67;
+        old.thousands = 1;
+        auto back = read(old.bytes(), pieces(), 249);
+        EXPECT_EQ(back->Bundle_Lettre, 66);
+        EXPECT_EQ(back->No_Bundle, 1001);
+        CDbPieceGrandeurObject const* size = piece->Get_Piece_Grandeur(1);
+        EXPECT_TRUE(size->Bundles == nullptr || !size->Bundle_Recense_Index(1, false, 1001, 66));
+        EXPECT_TRUE(size->Bundles == nullptr || !size->Bundle_Recense_Index(1, false, 1, 66));
+
+        old.version = 250;
+        auto restored = read(old.bytes(), pieces(), 250);
+        EXPECT_EQ(restored->Bundle_Lettre, 66);
+        EXPECT_EQ(restored->No_Bundle, 1);
+        ASSERT_NE(piece->Get_Piece_Grandeur(1)->Bundles, nullptr);
+        EXPECT_TRUE(piece->Get_Piece_Grandeur(1)->Bundle_Recense_Index(1, false, 1, 66));
+    }
+    // 194: a split part kept without levels has its links put in order; 195 keeps them.
+    for (short version : {short(194), short(195)}) {
+        SCOPED_TRACE(version);
+        Bytes lists;
+        auto oldPoint = [&lists](double x, double y) { lists.s({1, 1, 0}).f({x, y}); };
+        lists.s({5});
+        for (auto const& corner : {std::pair<double, double>{0, 0}, {4, 0}, {4, 3}, {0, 3}, {0, 0}})
+            oldPoint(corner.first, corner.second);
+        lists.s({3});
+        oldPoint(1, 1);
+        oldPoint(2, 1);
+        oldPoint(3, 1);
+        // From internal point 1 to 2, then from 3 to 2: the second runs backwards.
+        lists.s({2}).c(0).c(0).s({1, 2}).c(0).c(0).s({3, 2});
+        OldPlain old;
+        old.version = version;
+        old.splitPart = 1;
+        old.lists = lists.data;
+        auto back = read(old.bytes(), pieces(), version);
+        EXPECT_EQ(back->Index_Transfo, 1);
+        EXPECT_EQ(back->Sorte_liste_vect_poly[1], 4);
+        EXPECT_EQ(back->Liste_Vect_Contour[0]->Get_Nb_Points(), 0);
+        ASSERT_EQ(back->Liens->Get_Nb_Liens(), 2);
+        bool const continuous = Lien_Courant_Continue_Lien_Avant(back->Liste_Vect_Contour[1], back->Liste_Vect_Internes,
+                                                                 (*back->Liens)[1], (*back->Liens)[0]);
+        EXPECT_EQ(continuous, version == 194);
+    }
+    // 170: blocking with signed margins and the kept notches; the display index is
+    // read and dropped.
+    {
+        OldPlain old;
+        old.version = 170;
+        old.display = 7;
+        old.blocking = Bytes().s({1}).f({-1}).s({0}).f({-0.5}).data;
+        auto back = read(old.bytes(), pieces(), 170);
+        EXPECT_EQ(back->Index_Grandeur_Display, 0);
+        EXPECT_FALSE(back->Blocking.Uniforme);
+        EXPECT_EQ(back->Blocking.Marge_1, 0.0);
+        EXPECT_EQ(back->Blocking.Marge_3, 1.0);
+        EXPECT_EQ(back->Blocking.Marge_2, 0.0);
+        EXPECT_EQ(back->Blocking.Marge_4, 0.5);
+        EXPECT_TRUE(back->Blocking.Garder_Crans);
+        // The blocking contour is made again on top of the contour.
+        EXPECT_EQ(back->Index_Transfo, 1);
+        EXPECT_EQ(back->Sorte_liste_vect_poly[1], 1);
+    }
+    // 150: the first margin only; 149: the paired and folded bits mean nothing.
+    {
+        OldPlain old;
+        old.version = 150;
+        old.blocking = Bytes().s({1}).f({0.5}).data;
+        auto back = read(old.bytes(), pieces(), 150);
+        EXPECT_EQ(back->Blocking.Marge_1, 0.5);
+        EXPECT_TRUE(back->Blocking.Uniforme);
+        EXPECT_EQ(back->Index_Transfo, 1);
+
+        old.version = 149;
+        old.blocking = fromHexText("FFFF");
+        old.flags = 0x11;
+        auto ignored = read(old.bytes(), pieces(), 149);
+        EXPECT_FALSE(ignored->Paire);
+        EXPECT_FALSE(ignored->Sur_Pli);
+    }
+}
+
+TEST_F(PolygonRecord, APlainPolygonIsCutDownAgainAndFoldedAgain)
+{
+    // The companion, plain too, is rebuilt from the same size and laid on the first
+    // part by the cut-down record: centres aligned, then 1 further in x.
+    OldPlain second;
+    OldPlain first;
+    first.cutDown = Bytes().s({1}).f({1}).s({1}).f({0}).data;
+    first.companion = second.bytes();
+    auto back = read(first.bytes(), pieces());
+    ASSERT_NE(back->Poly_Cut_Down, nullptr);
+    ASSERT_NE(back->Pos_Cut_Down, nullptr);
+    EXPECT_EQ(back->Pos_Cut_Down->Offset_X, 1.0);
+    EXPECT_EQ(back->Index_Transfo, 1);
+    EXPECT_EQ(back->Sorte_liste_vect_poly[1], 2);
+    auto left = [](CDbVecteursObjectTable* list) {
+        Rect_Reel r;
+        CDbMarkPointObject c;
+        Calcul_Rect_Englobant(&r, &c, false, list);
+        return r.Gauche;
+    };
+    EXPECT_NEAR(left(back->Poly_Cut_Down->Liste_Vect_Contour[0]) - left(back->Liste_Vect_Contour[0]), 1.0, 1e-6);
+    // The area is the cut-down contour's: two rectangles overlapping but by 1.
+    EXPECT_NEAR(back->Aire, 15.0, 1e-6);
+
+    // Files before the cut-down record give the couple a default one: centres aligned.
+    OldPlain oldSecond;
+    oldSecond.version = 269;
+    OldPlain oldFirst;
+    oldFirst.version = 269;
+    oldFirst.companion = oldSecond.bytes();
+    auto oldBack = read(oldFirst.bytes(), pieces(), 269);
+    ASSERT_NE(oldBack->Poly_Cut_Down, nullptr);
+    ASSERT_NE(oldBack->Pos_Cut_Down, nullptr);
+    EXPECT_EQ(oldBack->Pos_Cut_Down->Alignement_X, 1);
+    EXPECT_EQ(oldBack->Pos_Cut_Down->Offset_X, 0.0);
+    EXPECT_NEAR(oldBack->Aire, 12.0, 1e-6);
+
+    // Without a cut-down record the companion cannot be laid.
+    OldPlain alone;
+    alone.companion = second.bytes();
+    EXPECT_THROW(read(alone.bytes(), pieces()), AssertionError);
+    // A companion holding a companion of its own is refused.
+    OldPlain nested;
+    nested.cutDown = first.cutDown;
+    nested.companion = first.bytes();
+    EXPECT_EQ(refusal(nested.bytes(), pieces()), "Read error.");
+
+    // Older files stored the fold of a plain polygon after its rectangle.
+    OldPlain folded;
+    folded.flags = 0x10;
+    folded.fold = Bytes()
+                      .s({5})
+                      .raw(recordBytes([](QDataStream& s) {
+                          std::unique_ptr<CDbVecteursObjectTable> fold(
+                              listOf({{8, 20}, {12, 20}, {12, 21.5}, {8, 21.5}, {8, 20}}));
+                          fold->write(s, 5000, true);
+                      }))
+                      .data;
+    auto unfolded = read(folded.bytes(), pieces());
+    EXPECT_TRUE(unfolded->Sur_Pli);
+    EXPECT_EQ(unfolded->Index_Transfo, 1);
+    EXPECT_EQ(unfolded->Sorte_liste_vect_poly[1], 3);
+    EXPECT_NEAR(unfolded->Aire, 6.0, 1e-9);
+}
+
+TEST_F(PolygonRecord, APlainPolygonsAreaIsItsContoursDoubledWhenItStandsForTwo)
+{
+    struct Row
+    {
+        int flags;
+        signed char foldMode;
+        double area;
+    };
+    // Paired (bit 0) or not, on a fabric folded or not; the stored 12 never counts.
+    for (Row const& row : {Row{0x01, 1, 24.0}, Row{0x00, 1, 12.0}, Row{0x01, 0, 12.0}}) {
+        pieces()->Mode_Pli = row.foldMode;
+        OldPlain old;
+        old.flags = row.flags;
+        EXPECT_NEAR(read(old.bytes(), pieces())->Aire, row.area, 1e-9) << row.flags << " " << int(row.foldMode);
+    }
+}
+
+TEST_F(PolygonRecord, EveryCutOfTheGoldensIsARefusal)
+{
+    for (QByteArray const& whole : {fromHexText(kHybridHex.c_str()), fromHexText(kPlainHex)}) {
+        CDbTissusObject* fabric = whole.size() == 240 ? hybrid() : pieces();
+        for (int size = 8; size < whole.size(); ++size)
+            EXPECT_EQ(refusal(whole.left(size), fabric), "Read error.") << size << " of " << whole.size();
+    }
+}
+
+TEST_F(PolygonRecord, HostileRecordsAreRefused)
+{
+    QByteArray const hybridBytes = fromHexText(kHybridHex.c_str());
+    auto with = [](QByteArray bytes, int offset, char const* hex) {
+        QByteArray const part = fromHexText(hex);
+        bytes.replace(offset, part.size(), part);
+        return bytes;
+    };
+    // A companion record: the triangle again, nested in field 20.
+    auto p = triangle();
+    p->Remplace_Contour(1, triangleList(1));
+    p->Sorte_liste_vect_poly[1] = 2;
+    p->Index_Transfo = 1;
+    p->Poly_Cut_Down = triangle().release();
+    p->Pos_Cut_Down = new CDbCutDownObject();
+    QByteArray const couple = write(*p, hybrid());
+    // Fields 1 to 19 of the outer record, then the companion's.
+    int const companion = kBlockingOffset + 2 + 2 + 12;
+    int const companionField20 = companion + 58;
+
+    struct Row
+    {
+        char const* name;
+        QByteArray bytes;
+    };
+    Row const rows[] = {
+        {"top index 4", with(hybridBytes, 8, "0004")},
+        {"top index -1", with(hybridBytes, 8, "FFFF")},
+        {"a companion's top index 4", with(couple, companion + 8, "0004")},
+        {"a companion with a companion", with(couple, companionField20, "0000 0000 0000 0000")},
+        {"a companion's negative count", with(couple, companion + 2, "FFFE")},
+        {"a level kind of 5", with(couple, couple.size() - 10 - 2, "0005")},
+        {"a piece index on a hybrid fabric", with(hybridBytes, 36, "0001")},
+        {"a non-finite area", with(hybridBytes, 70, "7FC00000")},
+    };
+    for (Row const& row : rows)
+        EXPECT_EQ(refusal(row.bytes, hybrid()), "Read error.") << row.name;
+
+    // Link ends beyond the contour or the internal points.
+    for (auto const& ends : {std::pair<bool, short>{true, 6}, {true, 0}, {false, 1}}) {
+        auto linked = triangle();
+        CDbLienObject link;
+        link.V1_Sur_Contour = true;
+        link.Index_V1 = 1;
+        link.V2_Sur_Contour = ends.first;
+        link.Index_V2 = ends.second;
+        linked->Liens->getLienObjectTable().append(link);
+        EXPECT_EQ(refusal(write(*linked, hybrid()), hybrid()), "Read error.") << ends.second;
+    }
+
+    // A piece that is not there.
+    OldPlain old;
+    QByteArray const plain = old.bytes();
+    EXPECT_EQ(refusal(with(plain, 36, "0000"), pieces()), "Read error.");
+    EXPECT_EQ(refusal(with(plain, 36, "0002"), pieces()), "Unexpected error:invalid index according to the index.");
+}
+
+TEST_F(PolygonRecord, ABundleCodeNoWriterMakesLeavesNoBundleAndTheFileIsRead)
+{
+    // Two per garment: 64 decodes to bundle 0, 64 + 26 * 2 + 1 to the letter after Z.
+    CDbPieceGrandeurObject* size = piece->Get_Piece_Grandeur(1);
+    for (int code : {64, 64 + 26 * 2 + 1, -3}) {
+        OldPlain old;
+        old.bundleCode = code;
+        auto back = read(old.bytes(), pieces());
+        EXPECT_EQ(back->Bundle_Lettre, 0) << code;
+        EXPECT_EQ(back->No_Bundle, 0) << code;
+        for (short letter = 1; letter <= 91 && size->Bundles != nullptr; ++letter) {
+            for (short index = 0; index <= 2; ++index)
+                EXPECT_FALSE(size->Bundle_Recense_Index(1, false, index, letter)) << code;
+        }
+    }
+}
+
+TEST_F(PolygonRecord, TheWriterRefusesBeforeItsFirstByte)
+{
+    QByteArray bytes;
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    auto p = triangle();
+    p->Index_Transfo = 1;
+    EXPECT_THROW(p->write(s, &marker.drawing(), hybrid(), 5000), AssertionError);
+
+    auto q = triangle();
+    q->Remplace_Contour(1, triangleList(1));
+    q->Index_Transfo = 1;
+    q->Poly_Cut_Down = triangle().release();
+    q->Poly_Cut_Down->Index_Transfo = 2;
+    EXPECT_THROW(q->write(s, &marker.drawing(), hybrid(), 5000), AssertionError);
+
+    auto lost = plainPolygon();
+    lost->Index_Piece = 3;
+    EXPECT_EQ(thrownText<FatalError>([&] { lost->write(s, &marker.drawing(), pieces(), 5000); }),
+              "Unexpected error:invalid index according to the search.");
+    EXPECT_TRUE(bytes.isEmpty());
+}
