@@ -30,6 +30,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -724,4 +725,88 @@ TEST(FabricRecord, NotchTablesAndRefusals)
         plainFabric(g);
         EXPECT_EQ(thrownText<FatalError>([&] { readFabrics(g, bad, 5000); }), "Read tissue table fail.");
     }
+}
+
+// The reader gives a piece without a fabric text its default and counts a layer's
+// pieces to place again; a marker holds both before it is saved, and then the fabric
+// with its pieces and cut-down halves comes back byte for byte.
+TEST(FabricRecord, PiecesAndCutDownHalvesComeBack)
+{
+    auto const shape = [](MarkerFixture& m) {
+        plainFabric(m);
+        m.addStyle(QStringLiteral("A"), {{36, QStringLiteral("S"), {2}}, {38, QStringLiteral("M"), {1}}});
+    };
+    MarkerFixture f;
+    shape(f);
+    f.addPiece(1, 1, 10, 20);
+    CDbPieceObject* const whole = f.addPiece(1, 1, 12, 30);
+    whole->Set_Piece_CutDown_Un(new CDbPieceObject(whole, false, 0));
+    whole->Set_Piece_CutDown_Deux(new CDbPieceObject(whole, false, 0));
+
+    // As built, without what the program computes.
+    QByteArray const unsettled = writeFabrics(f, 5000).bytes;
+    {
+        MarkerFixture g;
+        shape(g);
+        EXPECT_EQ(readFabrics(g, unsettled, 5000), unsettled.size());
+        EXPECT_EQ(g.fabric(1)->Premiere_Piece->Get_KIV_Piece_String(CDbPieceInfo::e_Info_Tissu),
+                  QStringLiteral("Nameless"));
+        EXPECT_EQ(g.layer(1, 1)->Nb_Pieces_A_Placer, 6);
+        EXPECT_EQ(f.layer(1, 1)->Nb_Pieces_A_Placer, 0);
+    }
+
+    LaybookTest::settleForSaving(f);
+    QByteArray const bytes = writeFabrics(f, 5000).bytes;
+    MarkerFixture g;
+    shape(g);
+    EXPECT_EQ(readFabrics(g, bytes, 5000), bytes.size());
+    CDbPieceObject const* first = g.fabric(1)->Premiere_Piece;
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->Get_Piece_Suivante(), nullptr);
+    EXPECT_EQ(first->Get_Piece_Suivante()->Get_Piece_Suivante(), nullptr);
+    EXPECT_TRUE(first->A_CutDown_Piece() || first->Get_Piece_Suivante()->A_CutDown_Piece());
+    EXPECT_EQ(hexText(writeFabrics(g, 5000).bytes), hexText(bytes));
+}
+
+// Every byte of the golden inverted, and one bit of it flipped: the read is refused,
+// by the stream refusal or a record's own error, or it gives a fabric that writes and
+// reads back the same.
+TEST(FabricRecord, EveryFlippedByteIsRefusedOrReadsSound)
+{
+    MarkerFixture f;
+    plainFabric(f);
+    QByteArray const golden = writeFabrics(f, 5000).bytes;
+    int sound = 0;
+    for (int at = 0; at < golden.size(); ++at) {
+        for (int mask : {0xFF, 1 << (at % 8)}) {
+            SCOPED_TRACE(std::to_string(at) + " mask " + std::to_string(mask));
+            QByteArray flipped = golden;
+            flipped[at] = char(flipped.at(at) ^ mask);
+            MarkerFixture g;
+            plainFabric(g);
+            qint64 taken = 0;
+            try {
+                taken = readFabrics(g, flipped, 5000);
+            } catch (t_Exception_IO_Semantique const&) {
+                continue;
+            } catch (FatalError const& e) {
+                // The records' own refusals: the fabric's, the notch table's, a polygon's
+                // and the style links'.
+                std::string const text = e.what();
+                EXPECT_TRUE(text == "Read tissue table fail." || text == "Initialize conversion table fail."
+                            || text == "Read error." || text == "Read sense adjusted fabric fail."
+                            || text.rfind("Unexpected error", 0) == 0)
+                    << text;
+                continue;
+            }
+            ++sound;
+            QByteArray const again = writeFabrics(g, 5000).bytes;
+            MarkerFixture h;
+            plainFabric(h);
+            EXPECT_EQ(readFabrics(h, again, 5000), again.size());
+            EXPECT_EQ(hexText(writeFabrics(h, 5000).bytes), hexText(again));
+            EXPECT_LE(taken, flipped.size());
+        }
+    }
+    EXPECT_GT(sound, 0);
 }
