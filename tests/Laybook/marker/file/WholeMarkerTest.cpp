@@ -5,6 +5,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/marker/contours/ContourObject.h"
+#include "Laybook/marker/fabrics/TissuStylesObjectTable.h"
 #include "Laybook/marker/file/MarkerDirectReader.h"
 #include "Laybook/marker/file/MarkerDirectWriter.h"
 #include "Laybook/pattern/notches/Notch.h"
@@ -181,6 +182,14 @@ TEST_F(WholeMarker, WrittenReadAndWrittenAgainByteForByte)
     EXPECT_TRUE(back->Avoir_Tissu(0)->Premiere_Piece->Get_Piece_Suivante() != nullptr);
     EXPECT_NE(back->Avoir_Tissu(1)->Table_Conversion_Notches, nullptr);
     EXPECT_EQ(back->Avoir_Tissu(1)->Mode_Pli, 2);
+    CDbTissusObject* const plain = back->Avoir_Tissu(0);
+    EXPECT_TRUE(plain->Swatch_On);
+    EXPECT_TRUE(plain->Sens_Unique);
+    EXPECT_NE(plain->Sens_Styles, nullptr);
+    ASSERT_NE(plain->Styles_Tissu, nullptr);
+    EXPECT_NE(plain->Styles_Tissu->Get_L_Liens_Pieces(0), nullptr);
+    EXPECT_EQ(plain->Layers->at(0)->Lignes_Horizontales->Lignes.size(), 2u);
+    EXPECT_NE(plain->Layers->at(0)->Textes, nullptr);
     ASSERT_NE(back->Avoir_Tissu(0)->Layers->at(0)->Groupes_Places, nullptr);
     EXPECT_NE(back->Avoir_Tissu(0)->Layers->at(0)->Groupes_Places->Suivant->Contours_Fusion, nullptr);
 
