@@ -842,11 +842,6 @@ bool CDbMarkerDrawing::Full_Check_Overlap_Layer(short section, CDbTissusObject* 
     return before || after;
 }
 
-void CDbMarkerDrawing::Retourne_Index_Block_Document_Disponible(short*, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 void CDbMarkerDrawing::Clic_Piece_Refresh(short, short*)
 {
     KIV_NOT_BUILT_YET();
