@@ -6,13 +6,17 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/base/IndexTypes.h"
+#include "Laybook/editing/Blocs_Lies.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerObject.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/Synchro_Tissus_Styles.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
+#include "Laybook/marker/groups/GroupeUtility.h"
 #include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/pieces/BlockingObject.h"
+#include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/pieces/Quantites_Pieces.h"
 #include "Laybook/marker/styles/BundUtil.h"
@@ -21,6 +25,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace KivSystem {
 
@@ -261,9 +266,145 @@ void CDbMarkerDrawing::Eliminer_Les_Sens_Tissus_Du_Document()
     }
 }
 
-void CDbMarkerDrawing::Indexer_Les_Blocking_Des_Pieces_Groupes_Polys(short*)
+namespace {
+
+// Every blocked piece of the fabric gets a block index of its own.
+void Indexer_Les_Pieces_Tissu(CDbTissusObject& fabric, CDbIndexBlockUtilises& used, short* err)
 {
-    KIV_NOT_BUILT_YET();
+    for (CDbPieceObject* piece = fabric.Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante()) {
+        if (piece->Get_Valeur_Blocking_Piece() == nullptr || !piece->A_Blocking_Piece())
+            continue;
+        short const index = used.Premier_Disponible(err);
+        if (*err != 0)
+            return;
+        piece->Set_Index_Block_Fabric_Piece(index, 3, err);
+        if (*err != 0)
+            return;
+        used.Noter(index);
+    }
+}
+
+// Older files blocked a group of several polygons as one: each polygon but the first
+// becomes a group of its own, which takes the polygon's rectangle and area.
+void Separer_Groupe_Bloque(CDbTissusObject& fabric, short layer, CDbGrPolysObject* group, short* err)
+{
+    CDbLayerTissuObject* record = fabric.Layers->at(layer - 1);
+    CDbPolygone* const first = group->Premier_Poly;
+    short const section = group->getWorkSection();
+    group->Plie = first->Sur_Pli;
+    fabric.Recalculer_Aire_GrPolys_Place(layer, group);
+    Copier_Rect_Tel_Quel(group->Rect_Englobant, first->Rect_Englobant);
+    Copier_Rect_Tel_Quel(group->Rect_Polys, first->Rect_Englobant);
+    CDbGrPolysObject* last = nullptr;
+    while (first->Poly_Suivant != nullptr) {
+        CDbPolygone* const polygon = first->Poly_Suivant;
+        std::unique_ptr<CDbGrPolysObject> alone(new CDbGrPolysObject());
+        alone->Ploting = group->Ploting;
+        alone->Set_Selection(group->Get_Selection());
+        first->Poly_Suivant = polygon->Poly_Suivant;
+        polygon->Poly_Suivant = nullptr;
+        alone->Premier_Poly = polygon;
+        alone->Plie = polygon->Sur_Pli;
+        Copier_Rect_Tel_Quel(alone->Rect_Englobant, polygon->Rect_Englobant);
+        Copier_Rect_Tel_Quel(alone->Rect_Polys, polygon->Rect_Englobant);
+        alone->Aire = polygon->Aire;
+        group->Aire -= polygon->Aire;
+        alone->setWorkSection(section);
+        DbGroupeUtility::Inserer_GrPolys_Dans_Liste(alone.get(), &record->Groupes_Places, err);
+        if (*err != 0) {
+            // The polygon goes back where it was: nothing is lost or owned twice.
+            alone->Premier_Poly = nullptr;
+            polygon->Poly_Suivant = first->Poly_Suivant;
+            first->Poly_Suivant = polygon;
+            group->Aire += polygon->Aire;
+            return;
+        }
+        last = alone.release();
+    }
+    if (last == nullptr)
+        return;
+    double const right = last->Rect_Englobant.Droite + 1.0;
+    if (section == 1 && right > fabric.Get_Longueur_Occupee_Layer(layer))
+        fabric.Recalculer_Longueur_Du_Layer(layer, err);
+    else if (section == 2 && right > fabric.Get_Longueur_Occupee_Stand_By(layer))
+        fabric.Set_Longueur_Occupee_Stand_By(layer, fabric.Recalculer_Longueur_Du_Layer_Stand_By(layer));
+}
+
+// A fused group gets an index of its own; in any other group each blocked polygon takes
+// its piece's index when the piece carries the same blocking, else an index of its own.
+void Indexer_Groupes_Layer(CDbTissusObject& fabric, short layer, CDbIndexBlockUtilises& used, short* err)
+{
+    for (CDbGrPolysObject* group = fabric.Layers->at(layer - 1)->Groupes_Places; group != nullptr;
+         group = group->Suivant) {
+        if (group->Contours_Fusion != nullptr) {
+            short const index = used.Premier_Disponible(err);
+            if (*err != 0)
+                return;
+            group->Set_Index_Et_Relation_Type_Blocking(3, 1, index);
+            // A group without a blocking of its own keeps no index.
+            if (group->Blocking.Un_Blocking_Existe())
+                used.Noter(index);
+            continue;
+        }
+        for (CDbPolygone* polygon = group->Premier_Poly; polygon != nullptr; polygon = polygon->Poly_Suivant) {
+            if (!CDbPolygone::A_Blocking_Poly(polygon))
+                continue;
+            CDbPieceObject* piece = fabric.Trouve_Piece_Selon_Index(polygon->Index_Piece, err);
+            if (*err != 0)
+                return;
+            short relation = 0;
+            short block = 0;
+            piece->Get_Index_Block_Et_Relation_Piece(err, &relation, &block);
+            if (*err != 0)
+                return;
+            if (relation == 3 && block > 0 && *piece->Get_Valeur_Blocking_Piece() == polygon->Blocking) {
+                polygon->Blocking.Index_Block = block;
+                polygon->Blocking.Relation = 3;
+                polygon->Blocking.Code_Placement = 3;
+                continue;
+            }
+            short const index = used.Premier_Disponible(err);
+            if (*err != 0)
+                return;
+            polygon->Blocking.Index_Block = index;
+            polygon->Blocking.Relation = 3;
+            polygon->Blocking.Code_Placement = 2;
+            used.Noter(index);
+        }
+    }
+}
+
+} // namespace
+
+void CDbMarkerDrawing::Indexer_Les_Blocking_Des_Pieces_Groupes_Polys(short* err)
+{
+    KIV_ASSERT(err != nullptr);
+    short const layers = Nombre_De_Layers_Du_Document(err);
+    if (*err != 0)
+        return;
+    // One reading of the indexes held serves every index handed out here.
+    CDbIndexBlockUtilises used(this);
+    for (CDbTissusObject* fabric : Tissus) {
+        if (fabric == nullptr)
+            continue;
+        Indexer_Les_Pieces_Tissu(*fabric, used, err);
+        if (*err != 0)
+            return;
+        for (short layer = 1; layer <= layers; ++layer) {
+            for (CDbGrPolysObject* group = fabric->Layers->at(layer - 1)->Groupes_Places; group != nullptr;
+                 group = group->Suivant) {
+                if (group->Contours_Fusion != nullptr || !group->A_Plus_D_Un_Polygone()
+                    || !group->Un_Blocking_Dans_Le_Groupe())
+                    continue;
+                Separer_Groupe_Bloque(*fabric, layer, group, err);
+                if (*err != 0)
+                    return;
+            }
+            Indexer_Groupes_Layer(*fabric, layer, used, err);
+            if (*err != 0)
+                return;
+        }
+    }
 }
 
 void Eliminer_Listes_Grandeurs_Layer_Inutiles(CDbMarkerDrawing* drawing)

@@ -11,8 +11,10 @@
 #include "Laybook/marker/file/MarkerDirectReader.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/pieces/BlockingObject.h"
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
+#include "Laybook/marker/settings/LinkedBlockObject.h"
 #include "Laybook/marker/styles/MarkSensVetement.h"
 #include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/marker/styles/TableBundleLayerObject.h"
@@ -22,7 +24,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDataStream>
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace KivSystem;
@@ -373,4 +381,258 @@ TEST(OldFileRepairs, IdentificationTextsAreRebuilt)
     empty.drawing().Layers.clearContents();
     KivTest::expectThrow<FatalError>([&] { empty.drawing().Ajuster_Speciaux_Polys_Dans_Document(); },
                                      "Unexpected error.");
+}
+
+namespace {
+
+struct Triple
+{
+    short index;
+    short kind;
+    short placement;
+    bool operator==(Triple const& o) const { return index == o.index && kind == o.kind && placement == o.placement; }
+};
+
+std::ostream& operator<<(std::ostream& out, Triple const& t)
+{
+    return out << "(" << t.index << ", " << t.kind << ", " << t.placement << ")";
+}
+
+Triple triple(CDbBlockingObject const& b)
+{
+    return {b.Index_Block, b.Relation, b.Code_Placement};
+}
+
+void block(CDbPieceObject* piece, double margin = 1.0)
+{
+    piece->Mettre_Piece_En_Blocking(false, 0, true, margin, 0.0, 0.0, 0.0);
+}
+
+void block(CDbPolygone* polygon, double margin = 1.0)
+{
+    polygon->Blocking.Uniforme = true;
+    polygon->Blocking.Marge_1 = margin;
+}
+
+short indexDrawing(CDbMarkerDrawing& drawing)
+{
+    short err = -1;
+    drawing.Indexer_Les_Blocking_Des_Pieces_Groupes_Polys(&err);
+    return err;
+}
+
+// The index a fresh search over the whole drawing hands out next.
+short nextFree(CDbMarkerDrawing& drawing)
+{
+    short code = -1;
+    short index = -1;
+    drawing.Retourne_Index_Block_Document_Disponible(&code, &index);
+    EXPECT_EQ(code, 0);
+    return index;
+}
+
+std::vector<CDbGrPolysObject*> chain(CDbGrPolysObject* first)
+{
+    std::vector<CDbGrPolysObject*> groups;
+    for (CDbGrPolysObject* g = first; g != nullptr; g = g->Suivant)
+        groups.push_back(g);
+    return groups;
+}
+
+} // namespace
+
+TEST(OldFileRepairs, BlockedPiecesGetIndexesPastTheHeldOnes)
+{
+    MarkerFixture m{};
+    m.addStyle("S", {{36, "S", {1}}});
+    // Chain order is by decreasing area.
+    CDbPieceObject* a = m.addPiece(1, 1, 40, 4);
+    CDbPieceObject* linked = m.addPiece(1, 1, 30, 4);
+    CDbPieceObject* b = m.addPiece(1, 1, 20, 4);
+    CDbPieceObject* loose = m.addPiece(1, 1, 15, 4);
+    CDbPieceObject* c = m.addPiece(1, 1, 10, 4);
+    for (CDbPieceObject* p : {a, b, c})
+        block(p);
+    auto* record = new CDbLinkedBlockObject();
+    record->No_Block = 2;
+    linked->Set_Linked_Block_Piece(record);
+
+    EXPECT_EQ(indexDrawing(m.drawing()), 0);
+    std::vector<std::pair<short, short>> got;
+    for (CDbPieceObject* p : {a, b, c, loose}) {
+        short err = 0;
+        short relation = 0;
+        short index = 0;
+        p->Get_Index_Block_Et_Relation_Piece(&err, &relation, &index);
+        got.emplace_back(index, relation);
+    }
+    std::vector<std::pair<short, short>> const wanted = {{1, 3}, {3, 3}, {4, 3}, {0, 0}};
+    EXPECT_EQ(got, wanted);
+    EXPECT_EQ(nextFree(m.drawing()), 5);
+}
+
+TEST(OldFileRepairs, ABlockedGroupOfThreePolygonsBecomesThreeGroups)
+{
+    MarkerFixture m{};
+    m.addStyle("S", {{36, "S", {3}}});
+    CDbPieceObject* piece = m.addPiece(1, 1, 10, 4);
+    Placement first;
+    first.selected = true;
+    Placement second;
+    second.x = 20;
+    Placement third;
+    third.x = 40;
+    CDbGrPolysObject* group
+        = m.placeGroup(1, 1, {Chosen{piece, 1, first}, Chosen{piece, 1, second}, Chosen{piece, 1, third}});
+    group->Ploting = true;
+    std::vector<CDbPolygone*> polygons;
+    for (CDbPolygone* p = group->Premier_Poly; p != nullptr; p = p->Poly_Suivant) {
+        block(p);
+        polygons.push_back(p);
+    }
+    polygons[2]->Sur_Pli = true;
+    m.layer(1, 1)->Longueur_Occupee = 5.0;
+
+    EXPECT_EQ(indexDrawing(m.drawing()), 0);
+    std::vector<CDbGrPolysObject*> const groups = chain(m.layer(1, 1)->Groupes_Places);
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(group->Premier_Poly, polygons[0]);
+    EXPECT_EQ(polygons[0]->Poly_Suivant, nullptr);
+    EXPECT_NEAR(group->Aire, polygons[0]->Aire, 1e-9);
+    EXPECT_EQ(group->Rect_Englobant, polygons[0]->Rect_Englobant);
+    for (int i : {1, 2}) {
+        SCOPED_TRACE(i);
+        auto found = std::find_if(groups.begin(), groups.end(),
+                                  [&](CDbGrPolysObject* g) { return g->Premier_Poly == polygons[i]; });
+        ASSERT_NE(found, groups.end());
+        CDbGrPolysObject* alone = *found;
+        EXPECT_EQ(polygons[i]->Poly_Suivant, nullptr);
+        EXPECT_DOUBLE_EQ(alone->Aire, polygons[i]->Aire);
+        EXPECT_EQ(alone->Rect_Englobant, polygons[i]->Rect_Englobant);
+        EXPECT_EQ(alone->Rect_Polys, polygons[i]->Rect_Englobant);
+        EXPECT_TRUE(alone->Ploting);
+        EXPECT_TRUE(alone->Get_Selection());
+        EXPECT_EQ(alone->getWorkSection(), 1);
+        EXPECT_EQ(alone->Plie, i == 2);
+    }
+    // The layer reaches the last new group again.
+    EXPECT_GE(m.layer(1, 1)->Longueur_Occupee, polygons[2]->Rect_Englobant.Droite);
+
+    // Each polygon is a block of its own.
+    std::vector<short> indexes;
+    for (CDbPolygone* p : polygons) {
+        EXPECT_EQ(p->Blocking.Relation, 3);
+        EXPECT_EQ(p->Blocking.Code_Placement, 2);
+        indexes.push_back(p->Blocking.Index_Block);
+    }
+    std::sort(indexes.begin(), indexes.end());
+    EXPECT_EQ(indexes, std::vector<short>({1, 2, 3}));
+}
+
+TEST(OldFileRepairs, FusedGroupsAndBlockedPolygonsAreIndexed)
+{
+    MarkerFixture m{};
+    m.addStyle("S", {{36, "S", {4}}});
+    CDbPieceObject* blocked = m.addPiece(1, 1, 20, 4);
+    CDbPieceObject* plain = m.addPiece(1, 1, 10, 4);
+    block(blocked);
+    // A fused group without a blocking of its own takes no index.
+    CDbGrPolysObject* fusedBare = m.place(1, 1, plain, 1);
+    fusedBare->Nouveau_Blocking_Fusion();
+    CDbGrPolysObject* fused = m.place(1, 1, plain, 1);
+    fused->Nouveau_Blocking_Fusion();
+    fused->Blocking.Marge_1 = 1.0;
+    CDbPolygone* sameAsPiece = m.place(1, 1, blocked, 1)->Premier_Poly;
+    block(sameAsPiece);
+    CDbPolygone* otherMargin = m.place(1, 1, blocked, 1)->Premier_Poly;
+    block(otherMargin, 2.0);
+    CDbPolygone* ofPlainPiece = m.place(1, 1, plain, 1)->Premier_Poly;
+    block(ofPlainPiece);
+    CDbPolygone* unblocked = m.place(1, 1, blocked, 1)->Premier_Poly;
+
+    EXPECT_EQ(indexDrawing(m.drawing()), 0);
+    EXPECT_EQ(triple(*blocked->Get_Valeur_Blocking_Piece()).index, 1);
+    EXPECT_EQ(triple(fusedBare->Blocking), (Triple{0, 0, 0}));
+    EXPECT_EQ(triple(fused->Blocking), (Triple{2, 3, 1}));
+    EXPECT_EQ(triple(sameAsPiece->Blocking), (Triple{1, 3, 3}));
+    EXPECT_EQ(triple(otherMargin->Blocking), (Triple{3, 3, 2}));
+    EXPECT_EQ(triple(ofPlainPiece->Blocking), (Triple{4, 3, 2}));
+    EXPECT_EQ(triple(unblocked->Blocking), (Triple{0, 0, 0}));
+    EXPECT_EQ(nextFree(m.drawing()), 5);
+}
+
+TEST(OldFileRepairs, IndexingNeedsLayersAndThePiecesOfItsPolygons)
+{
+    MarkerFixture empty{};
+    empty.drawing().Layers.clearContents();
+    EXPECT_EQ(indexDrawing(empty.drawing()), 3054);
+
+    MarkerFixture m{};
+    m.addStyle("S", {{36, "S", {1}}});
+    CDbPieceObject* piece = m.addPiece(1, 1, 10, 4);
+    CDbPolygone* lost = m.place(1, 1, piece, 1)->Premier_Poly;
+    block(lost);
+    lost->Index_Piece = 7;
+    EXPECT_NE(indexDrawing(m.drawing()), 0);
+}
+
+// The reader indexes blocks up to version 350, and an error of the indexer fails the read.
+TEST(OldFileRepairs, TheReaderIndexesBlocksUpTo350)
+{
+    struct Row
+    {
+        short version;
+        bool indexed;
+    } const rows[] = {{301, true}, {320, true}, {350, true}, {351, false}, {5000, false}};
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.version);
+        MarkerFixture m{};
+        m.addStyle("S", {{36, "S", {1}}});
+        CDbPieceObject* piece = m.addPiece(1, 1, 10, 4);
+        block(piece);
+        EXPECT_EQ(repairs(m.drawing(), row.version), "");
+        EXPECT_EQ(piece->Get_Valeur_Blocking_Piece()->Index_Block, row.indexed ? 1 : 0);
+        EXPECT_EQ(piece->Get_Valeur_Blocking_Piece()->Relation, row.indexed ? 3 : 0);
+
+        CDbPolygone* lost = m.place(1, 1, piece, 1)->Premier_Poly;
+        block(lost);
+        lost->Index_Piece = 7;
+        EXPECT_EQ(repairs(m.drawing(), row.version), row.indexed ? kReadFailure : "");
+    }
+}
+
+namespace {
+
+// An empty marker as a file of version 301 to 350 holds it: one layer "L1", no style, no
+// fabric, an empty summary and the print record's bare block.
+QByteArray emptyOldFile(short version)
+{
+    QByteArray body = recordBytes([version](QDataStream& s) { s << version; });
+    if (version >= 310)
+        body += fromHexText("4D415241 0049");
+    body += fromHexText("0000 0000 00C8 0005 0000 0001 0003 02 4C31 0001");
+    body += fromHexText("0000 0000");
+    body += fromHexText("0000 0000 0000 0000");
+    body += fromHexText("0001 00 00000000 0000");
+    body += QByteArray(120, '\0');
+    return body;
+}
+
+} // namespace
+
+TEST(OldFileRepairs, EmptyFilesFrom301To350AreReadWhole)
+{
+    useLatin1CompatCodec();
+    for (short version : {short(301), short(309), short(310), short(350), short(351)}) {
+        SCOPED_TRACE(version);
+        CMarkerDirectReader reader;
+        std::unique_ptr<CDbMarkerDrawing> drawing;
+        ASSERT_NO_THROW(drawing = reader.readBody(emptyOldFile(version)));
+        ASSERT_NE(drawing, nullptr);
+        EXPECT_EQ(drawing->getVersionDocument(), version);
+        ASSERT_EQ(drawing->Get_Nb_Layers(), 1);
+        EXPECT_EQ(drawing->Layers.at(0)->Nom, QStringLiteral("L1"));
+        EXPECT_EQ(drawing->Get_Nb_Tissus(), 0);
+    }
+    forgetCompatCodec();
 }
