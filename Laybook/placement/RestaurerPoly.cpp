@@ -168,9 +168,10 @@ bool Remplacer_Poly_par_Piece(CDbMarkerDrawing* drawing, CDbTissusObject* fabric
     KIV_ASSERT(drawing != nullptr && fabric != nullptr && group != nullptr && piece != nullptr && error != nullptr);
     *error = 0;
 
+    if (piece->A_CutDown_Piece() || polygon->Sur_Pli || polygon->Partie_Coupee != -1)
+        return false;
     bool const simple = piece->Get_KIV_Piece_Simple();
-    if (piece->A_CutDown_Piece() || polygon->Sur_Pli || polygon->Partie_Coupee != -1
-        || (simple && (polygon->Paire || !polygon->Cote)))
+    if (simple && (polygon->Paire || !polygon->Cote))
         return false;
     bool const tailleCutDown = piece->Piece_Grandeur_En_Cut_Down(polygon->Index_Grandeur);
     if (tailleCutDown) {

@@ -7,6 +7,7 @@
 #include "Laybook/marker/pieces/CutDownObject.h"
 #include "Laybook/marker/styles/DisplayGrandeurObject.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/support/Throws.h"
 
 #include <gtest/gtest.h>
 
@@ -551,6 +552,44 @@ TEST_F(Rebuild, AFailureAfterTheCountPutsTheBookkeepingBack)
     EXPECT_EQ(left(main, true), 5);
     EXPECT_EQ(p->Liste_Vect_Contour[0], before);
     expectExtent(p->Liste_Vect_Contour[0], {20, 10, 30, 14});
+}
+
+TEST_F(Rebuild, EachFailingStepThrowsItsText)
+{
+    struct Row
+    {
+        char const* name;
+        bool partnerOfNoPiece;
+        bool recordLost;
+        char const* text;
+    } const rows[] = {
+        {"the polygon cannot be rebuilt", false, false, "Unexpected error."},
+        {"its partner cannot be rebuilt", true, false, "Unexpected error:fail to replace a poly."},
+        {"the couple has no cut-down record", false, true,
+         "Unexpected error:fail to get the pos of the cut down poly."},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        CDbGrPolysObject* group = m.place(1, 1, main, 1, Placement{20.0, 10.0});
+        CDbPolygone* p = group->Premier_Poly;
+        short const index = p->Index_Piece;
+        short target = index;
+        if (row.partnerOfNoPiece || row.recordLost) {
+            CDbPolygone* second = cutDown(p);
+            if (row.partnerOfNoPiece) {
+                // Only the partner names the piece given, which the fabric does not hold.
+                target = 9;
+                second->Index_Piece = 9;
+            }
+            if (row.recordLost)
+                Detruire_Le_Cut_Down_Hdl(&p->Pos_Cut_Down);
+        } else {
+            p->Index_Piece = 9;
+            target = 9;
+        }
+        KivTest::expectThrow<FatalError>([&] { restore(group, p, main, target, index); }, row.text,
+                                         "Laybook/placement");
+    }
 }
 
 TEST_F(Rebuild, NullArgumentsAreRefused)
