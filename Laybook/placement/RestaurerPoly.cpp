@@ -95,8 +95,8 @@ private:
     bool Double;
 };
 
-// Steps 8 to 12 of a rebuild: the fresh polygon is given the placed one's blocking,
-// mirrors, turns and scale and laid on its centre. False with the code on error.
+// The fresh polygon is given the placed one's blocking, mirrors, turns and scale and
+// laid on its centre. False with the code on error.
 bool Transformer_Comme_Le_Poly_Place(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, CDbPolygone* fresh,
                                      CDbPolygone const& placed, CDbPieceGrandeurObject const& size, bool redoBlocking,
                                      short* error)
