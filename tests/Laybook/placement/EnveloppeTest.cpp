@@ -9,6 +9,7 @@
 #include "Laybook/marker/contours/ContourObject.h"
 #include "Laybook/marker/contours/ContourObjectsTable.h"
 #include "tests/Laybook/marker/objects/PolygoneFixture.h"
+#include "tests/Laybook/placement/EnveloppeFixture.h"
 #include "tests/support/Throws.h"
 
 #include <gtest/gtest.h>
@@ -18,55 +19,13 @@
 #include <vector>
 
 using namespace KivSystem;
+using EnveloppeTest::coinBasGauche;
+using EnveloppeTest::contour;
+using EnveloppeTest::Obstacles;
 
 namespace {
 
 double const kM = 0.00006;
-
-// A counter-clockwise rectangle contour from (x0, y0) to (x1, y1): points 1 to 5 are
-// the lower left, lower right, upper right, upper left and lower left corners; its
-// rectangle is the extent grown by 0.00006 a side.
-std::unique_ptr<CDbContourObject> contour(double x0, double y0, double x1, double y1)
-{
-    CDbContourObject* c = nullptr;
-    Creer_Contour_Rect_De_Travail(t_Point2D(x0, y0), x1 - x0, y1 - y0, &c);
-    return std::unique_ptr<CDbContourObject>(c);
-}
-
-// An obstacle table of copies sharing the level-0 lists of contours the test owns; the
-// table lets go of the lists before the contours free them.
-class Obstacles
-{
-public:
-    Obstacles() = default;
-    Obstacles(Obstacles const&) = delete;
-    Obstacles& operator=(Obstacles const&) = delete;
-    ~Obstacles() { table.clearContents(); }
-
-    // The table's entry, which is what a contact names.
-    CDbContourObject* add(double x0, double y0, double x1, double y1)
-    {
-        propres.push_back(contour(x0, y0, x1, y1));
-        table.Inserer_Contour_Liste(propres.back().get());
-        return table[static_cast<short>(table.Get_Nb_Contours() - 1)];
-    }
-
-    CDbContourObjectsTable table;
-
-private:
-    std::vector<std::unique_ptr<CDbContourObject>> propres;
-};
-
-// The lowest x and y of a contour's points.
-t_Point2D coinBasGauche(CDbContourObject const& c)
-{
-    t_Point2D p(1e300, 1e300);
-    for (short i = 0; i < c.Get_Nb_Points_Premier_Contour(); ++i) {
-        p.x = std::min(p.x, c.Get_Point_Premier_Contour(i).x);
-        p.y = std::min(p.y, c.Get_Point_Premier_Contour(i).y);
-    }
-    return p;
-}
 
 Rect_Reel const kBande(0.0, 150.0, 5000.0, 0.0);
 
