@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -231,6 +232,55 @@ TEST_F(Envelope, OneSlidingStepStopsAtTheEdgeEndOrAtAContour)
         EXPECT_NEAR(libre, row.libre, 1e-6);
         EXPECT_EQ(sommet, row.contactMur ? moving.get() : nullptr);
         EXPECT_EQ(segment, row.contactMur ? mur : nullptr);
+    }
+}
+
+TEST_F(Envelope, NullArgumentsAreRefusedBeforeAnythingMoves)
+{
+    auto moving = contour(20, 10.00018, 30, 20.00018);
+    Obstacles t;
+    CDbContourObject* sol = t.add(0, 0, 40, 10);
+    Rect_Reel const avant = moving->Rect_Englobant;
+    CDbContourObject* sommet = moving.get();
+    CDbContourObject* segment = sol;
+    short iSommet = 1;
+    short iSegment = 3;
+    short iFixe = 0;
+    short iMobile = 0;
+    double d = 5.0;
+    t_Point2D sens;
+    std::vector<std::function<void()>> const appels = {
+        [&] { Retourner_Distance_Max_Bord_Tissu(sens, moving.get(), kBande, nullptr); },
+        [&] { Retourner_Distance_Max_Bord_Tissu(sens, nullptr, kBande, &d); },
+        [&] {
+            Distance_Poly_A_Poly_Selon_Direction(moving.get(), sol, sens, kM, nullptr, &sommet, &segment, &iSommet,
+                                                 &iSegment);
+        },
+        [&] {
+            Distance_Poly_A_Poly_Selon_Direction(moving.get(), sol, sens, kM, &d, nullptr, &segment, &iSommet,
+                                                 &iSegment);
+        },
+        [&] {
+            Retourne_Distance_Glissement(true, moving.get(), &sol, t.table, &sommet, &segment, &iSommet, &iSegment,
+                                         &iFixe, &iMobile, nullptr, &sens);
+        },
+        [&] {
+            Retourne_Distance_Glissement(true, moving.get(), nullptr, t.table, &sommet, &segment, &iSommet, &iSegment,
+                                         &iFixe, &iMobile, &d, &sens);
+        },
+        [&] {
+            Faire_Suivre_Gauche_Ou_Droite(true, false, moving.get(), nullptr, t.table, kBande, sommet, segment, 1, 3, 5,
+                                          1, 0);
+        },
+        [&] { Faire_Suivre_Contour_Selon_Direction(true, nullptr, t.table, false, kBande, t.table); },
+    };
+    for (std::size_t i = 0; i < appels.size(); ++i) {
+        SCOPED_TRACE(i);
+        KivTest::expectThrow<AssertionError>(appels[i], "Invalid Operation");
+        EXPECT_EQ(moving->Rect_Englobant, avant);
+        EXPECT_EQ(sommet, moving.get());
+        EXPECT_EQ(iSegment, 3);
+        EXPECT_EQ(d, 5.0);
     }
 }
 
