@@ -525,7 +525,8 @@ TEST_F(Rebuild, APieceInABlockGivesTheGroupItsBlock)
     CDbGrPolysObject* group = m.place(1, 1, main, 1, Placement{20.0, 10.0});
     CDbPolygone* p = group->Premier_Poly;
     block(p);
-    main->Blocking = new CDbBlockingObject(rectangleBlocking());
+    ASSERT_NE(main->Blocking, nullptr);
+    *main->Blocking = rectangleBlocking();
     main->Blocking->Relation = 1;
     main->Blocking->Index_Block = 5;
     outline(main, 12.0, 4.0);
