@@ -25,6 +25,7 @@
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/pattern/notches/Notch.h"
 #include "Laybook/pattern/points/Geom_Vecteurs.h"
+#include "Laybook/placement/RestaurerPoly.h"
 
 #include <QList>
 
@@ -277,10 +278,17 @@ void Restaurer_Piece_Avant_Conversion(CDbMarkerDrawing* drawing, CDbTissusObject
     if (err != 0 || piece == nullptr)
         KIV_FAIL("Unexpected error.");
     CDbScaleObject const echelle = polygon->Scale;
-    (void)echelle;
-    (void)layer;
-    // Rebuilding a placed polygon from its piece comes with semi-automatic placement.
-    KIV_NOT_BUILT_YET();
+    Restaurer_Poly_Avec_Sa_Piece_Dans_Charte(drawing, fabric, layer, polygon, group, piece, polygon->Index_Piece,
+                                             polygon->Index_Piece);
+    if (!echelle.Est_En_Scale() && Poly_A_Meme_Scale(polygon, echelle))
+        return;
+    // A scale or a re-application that fails ends the restore quietly: the conversion
+    // that follows still has the rebuilt polygon to work on.
+    err = 0;
+    polygon->Scale_Polygone(drawing, fabric, echelle, polygon->Centre, &err);
+    if (err != 0)
+        return;
+    Refaire_Transformations_Par_Ordre_Sur_Poly(fabric, layer, polygon, &err);
 }
 
 void Restaurer_Polygone(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer, CDbGrPolysObject* group,
@@ -316,9 +324,10 @@ void Convertir_Polygone(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, shor
         NotchConvertCommand::Convert_Notches_Polygone(polygon, static_cast<e_Crans_Selectionnes>(selection), table);
         bool const bloque = polygon->Blocking.Un_Blocking_Existe();
         if ((bloque && !polygon->Blocking.Garder_Crans) || (!bloque && Partenaire(polygon) != nullptr)) {
-            // Re-applying the blocking and cut-down levels comes with semi-automatic
-            // placement.
-            KIV_NOT_BUILT_YET();
+            short err = 0;
+            Refaire_Transformations_Par_Ordre_Sur_Poly(fabric, layer, polygon, &err);
+            if (err != 0)
+                KIV_FAIL("Unexpected error.");
         }
     }
     short err = 0;
