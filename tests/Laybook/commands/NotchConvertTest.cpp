@@ -438,3 +438,35 @@ TEST(NotchConvertLayer, LayerWithoutGroupsAndDrawingWithoutLayers)
     document.reset();
     CDbMarkerShareGlobales::Reset_Instance();
 }
+
+// A conversion that fails leaves the groups as it left them and frees the clones it
+// made for the undo step: the run under the leak checker shows it.
+TEST(NotchConvertLayer, FailedConversionFreesItsClones)
+{
+    CDbMarkerShareGlobales::instance();
+    boost::shared_ptr<Document> document = Document::create(true);
+    CDbMarkerDrawing& drawing = *document->drawing();
+    auto* layer = new CDbLayerObject(QStringLiteral("Layer #1"));
+    layer->Rang_Stocke = 1;
+    drawing.Layers.append(layer);
+    short err = 0;
+    drawing.Tissus.append(Nouveau_Tissus(1, false, &err));
+    drawing.Set_Tissu_Courant(1);
+    auto* group = new CDbGrPolysObject();
+    auto* polygon = new CDbPolygone(0, 0, 0, 0);
+    // No such piece in the fabric: the restore fails.
+    polygon->Index_Piece = 99;
+    group->Inserer_Polygone_Dans_Groupe(polygon, &err);
+    ASSERT_EQ(err, 0);
+    drawing.Avoir_Tissu_Courant()->Layers->at(0)->Groupes_Places = group;
+    KivTest::expectThrow<FatalError>(
+        [&] {
+            NotchConvertCommand::Convert_Notches_Layer_Courant(document, tableOf(userNotch(0.5f, 0.4f)),
+                                                               e_Conversion_Retirer, e_Appliquer_Crans_Marques);
+        },
+        "Unexpected error.");
+    EXPECT_EQ(drawing.Avoir_Tissu_Courant()->Premier_GrPolys_Layer(1), group);
+    EXPECT_EQ(drawing.undoStack()->count(), 0);
+    document.reset();
+    CDbMarkerShareGlobales::Reset_Instance();
+}
