@@ -520,6 +520,31 @@ TEST_F(Rebuild, ABlockingOverACutDownIsCutAgainThenBlockedAroundTheNewOutline)
     expectExtent(p->Liste_Vect_Contour[2], {both.left - 1, both.bottom - 1, both.right + 1, both.top + 1});
 }
 
+TEST_F(Rebuild, APieceInABlockGivesTheGroupItsBlock)
+{
+    CDbGrPolysObject* group = m.place(1, 1, main, 1, Placement{20.0, 10.0});
+    CDbPolygone* p = group->Premier_Poly;
+    block(p);
+    ASSERT_NE(main->Blocking, nullptr);
+    *main->Blocking = rectangleBlocking();
+    main->Blocking->Relation = 1;
+    main->Blocking->Index_Block = 5;
+    outline(main, 12.0, 4.0);
+
+    restore(group, p, main, p->Index_Piece, p->Index_Piece);
+    short kind = 0;
+    short relation = 0;
+    short index = 0;
+    group->Get_Index_Et_Relation_Type_Blocking(&kind, &relation, &index);
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(relation, 3);
+    EXPECT_EQ(index, 5);
+    // The blocking is built again around the rebuilt outline.
+    ASSERT_EQ(p->Index_Transfo, 1);
+    EXPECT_EQ(p->Sorte_liste_vect_poly[1], 1);
+    expectExtent(p->Liste_Vect_Contour[1], {18, 9, 32, 15});
+}
+
 TEST_F(Rebuild, APartnerOfThePieceAloneIsRebuiltAndTheCoupleCutAgain)
 {
     CDbGrPolysObject* group = m.place(1, 1, main, 1, Placement{20.0, 10.0});
