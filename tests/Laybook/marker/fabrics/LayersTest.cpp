@@ -396,7 +396,7 @@ TEST_F(LayersFixture, PuttingAGroupFirstFollowsTheLayerOrder)
 // whose first polygon has a cut rank.
 TEST_F(LayersFixture, CutViewQueries)
 {
-    FabricPtr f = fabric(1);
+    LayerFabricPtr f = fabric(1);
     CDbGrPolysObject* placed = chainer({groupe({{0, 0, 10, 4}}), groupe({{20, 0, 10, 4}}), groupe({{40, 0, 10, 4}})});
     f->Set_Liste_Groupes_A_Placer(1, placed);
     std::vector<CDbGrPolysObject*> views;

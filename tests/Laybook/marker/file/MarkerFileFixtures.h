@@ -11,6 +11,7 @@
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerObject.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "Laybook/marker/text/TextObject.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 
 #include <QByteArray>
@@ -154,6 +155,16 @@ inline KivSystem::CDbVecteursObjectTable* listOf(std::initializer_list<std::pair
     for (auto const& p : points)
         list->push_back(point(p.first, p.second));
     return list;
+}
+
+// A one-line text of work section 1, centred at x.
+inline KivSystem::CDbTextObject* text(char const* line, double x)
+{
+    auto* t = new KivSystem::CDbTextObject();
+    t->Work_Section = 1;
+    t->Centre.x = x;
+    t->Set_Les_Lignes({QString::fromLatin1(line)});
+    return t;
 }
 
 // What a writer put on its stream, with the index entries it made.

@@ -38,6 +38,7 @@ using LaybookTest::recordBytes;
 using LaybookTest::thrownText;
 using MarkerFileTest::listOf;
 using MarkerFileTest::point;
+using MarkerFileTest::text;
 
 namespace {
 
@@ -113,15 +114,6 @@ std::unique_ptr<CDbPolygone> plainPolygon()
     p->Centre.Caracteristique = 1;
     p->Rect_Englobant = Rect_Reel(8, 21.5, 12, 18.5);
     return p;
-}
-
-CDbTextObject* text(char const* line, double x)
-{
-    auto* t = new CDbTextObject();
-    t->Work_Section = 1;
-    t->Centre.x = x;
-    t->Set_Les_Lignes({QString::fromLatin1(line)});
-    return t;
 }
 
 // Record bytes written through QDataStream, field by field.

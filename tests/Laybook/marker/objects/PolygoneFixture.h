@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,15 @@ inline KivSystem::CDbPolygone* polygone(double x = 0.0, double y = 0.0, double w
     KivSystem::CDbTextObject::Detruire_Liste_De_Textes(&p->Textes);
     p->Calc_Rect_Englobant_Selon_Dernier_Contour(true);
     return p;
+}
+
+// The margin a polygon's rectangle is grown by on every side.
+inline constexpr double kMarge = 0.00006;
+
+// An owned rectangle polygon given by its lower-left and upper-right corners.
+inline std::unique_ptr<KivSystem::CDbPolygone> boite(double x0, double y0, double x1, double y1)
+{
+    return std::unique_ptr<KivSystem::CDbPolygone>(polygone(x0, y0, x1 - x0, y1 - y0));
 }
 
 inline void expectPoints(KivSystem::CDbVecteursObjectTable const* l, std::vector<XY> const& expected, double tol = 1e-9)
