@@ -65,6 +65,11 @@ void Modifier_Index_Block_Fabric_Groupe(CDbMarkerDrawing* drawing, CDbGrPolysObj
 void Traitemnt_Pour_Detruire_Piece_Esclave(CDbMarkerDrawing* drawing, CDbLinkedBlockObject* record, short* code);
 void Ajuster_Layers_Dans_Les_Pieces_Esclaves(CDbMarkerDrawing* drawing, short oldLayerCount,
                                              CDbChemin2IndicesObjectTable const& layers, short* code);
+// The piece takes the record (a null record only unlinks it) and its block index; it
+// takes the record's block name and quantity when its fabric name and single flag are
+// the record's, else -3079.
+void Set_Linked_Block_Piece_Et_Ajuster_Tissu_Maitre(CDbLinkedBlockObject* record, CDbPieceObject* piece, short* code);
+// The record stays the caller's until a block piece takes it.
 void Traitement_Du_Tissu_Block(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, CDbGrPolysObject* group,
                                CDbPieceObject* piece, CDbLinkedBlockObject* record, short* code);
 void Desactiver_Qtes_Grandeurs_Layers_Tissu_Block(CDbMarkerDrawing* drawing, short fabricNumber, short layer,

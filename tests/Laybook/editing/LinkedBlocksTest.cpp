@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace KivSystem;
@@ -204,4 +206,167 @@ TEST(BlockIndex, EveryIndexHeldGives3007)
         EXPECT_EQ(code, gap == 0 ? 3007 : 0);
         EXPECT_EQ(index, gap);
     }
+}
+
+namespace {
+
+std::tuple<short, short, short> triple(CDbGrPolysObject* group)
+{
+    short kind = 0;
+    short relation = 0;
+    short index = 0;
+    group->Get_Index_Et_Relation_Type_Blocking(&kind, &relation, &index);
+    return {kind, relation, index};
+}
+
+std::pair<short, short> membership(CDbPieceObject* piece)
+{
+    short code = 0;
+    short kind = 0;
+    short index = 0;
+    piece->Get_Index_Block_Et_Relation_Piece(&code, &kind, &index);
+    EXPECT_EQ(code, 0);
+    return {kind, index};
+}
+
+} // namespace
+
+// The reference of an index: fabric by fabric, the groups of every layer (the group's
+// triple, then its polygons' own blockings) before the fabric's pieces.
+TEST(BlockIndex, ReferenceIsSearchedGroupsFirstFabricByFabric)
+{
+    Drawing d;
+    CDbGrPolysObject* g = d.m.placeGroup(1, 2, {{d.a, 1, {}}, {d.b, 1, {}}});
+    blocked(g->Premier_Poly->Poly_Suivant->Blocking, 3, 2, 7);
+    blockedPiece(d.a, 1, 7);
+    blockedPiece(d.b, 3, 8);
+    CDbGrPolysObject* other = d.m.place(2, 1, d.c, 1);
+    blocked(other->Blocking, 1, 1, 8);
+    CDbGrPolysObject* slaveOnly = d.m.place(2, 2, d.c, 1);
+    blocked(slaveOnly->Blocking, 2, 1, 9);
+    slavePiece(d.c, 9);
+
+    struct Row
+    {
+        short index;
+        short fabric;
+        short layer;
+        CDbGrPolysObject* group;
+        CDbPieceObject* piece;
+    };
+    for (Row const& row : {Row{7, 1, 2, g, nullptr}, Row{8, 1, 0, nullptr, d.b}, Row{9, 0, 0, nullptr, nullptr}}) {
+        SCOPED_TRACE(row.index);
+        short code = -1;
+        short fabric = -1;
+        short layer = -1;
+        CDbGrPolysObject* group = nullptr;
+        CDbPieceObject* piece = nullptr;
+        Retourne_Rererence_Index_Block(&d.m.drawing(), row.index, &code, &fabric, &layer, &group, &piece);
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(fabric, row.fabric);
+        EXPECT_EQ(layer, row.layer);
+        EXPECT_EQ(group, row.group);
+        EXPECT_EQ(piece, row.piece);
+    }
+}
+
+// The master of an index: a piece of kind 1 only; a group of kind 1 with relation type 1,
+// or of relation type 2 whatever its kind.
+TEST(BlockIndex, MastersOfAnIndex)
+{
+    Drawing d;
+    blockedPiece(d.a, 3, 4);
+    blockedPiece(d.c, 1, 4);
+    CDbGrPolysObject* orphanFused = d.m.place(1, 1, d.a, 1);
+    blocked(orphanFused->Blocking, 3, 1, 4);
+    CDbGrPolysObject* wrongType = d.m.place(1, 1, d.a, 1);
+    blocked(wrongType->Premier_Poly->Blocking, 1, 3, 4);
+    CDbGrPolysObject* polygonMaster = d.m.place(1, 2, d.a, 1);
+    blocked(polygonMaster->Premier_Poly->Blocking, 3, 2, 4);
+
+    short code = -1;
+    CDbPieceObject* piece = nullptr;
+    short fabric = 0;
+    d.m.drawing().Retourner_Piece_Maitre(4, &code, &piece, &fabric);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(piece, d.c);
+    EXPECT_EQ(fabric, 2);
+
+    CDbGrPolysObject* group = nullptr;
+    short layer = 0;
+    d.m.drawing().Retourner_GrPolys_Maitre(4, &code, &group, &fabric, &layer);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(group, polygonMaster);
+    EXPECT_EQ(fabric, 1);
+    EXPECT_EQ(layer, 2);
+
+    d.m.drawing().Retourner_GrPolys_Maitre(5, &code, &group, &fabric, &layer);
+    EXPECT_EQ(group, nullptr);
+    EXPECT_EQ(fabric, 0);
+}
+
+// Re-labelling the masters of one fabric over every layer: a group of the given index
+// and kind takes the new ones; a polygon blocked like its piece (relation type 3) that
+// loses the piece's index gets a fresh one of its own as kind 3, relation type 2.
+TEST(BlockIndex, RelabellingTheMastersOfAFabric)
+{
+    Drawing d;
+    blockedPiece(d.b, 3, 1);
+    CDbGrPolysObject* fused = d.m.place(1, 1, d.a, 1);
+    blocked(fused->Blocking, 1, 1, 5);
+    CDbGrPolysObject* onLayer2 = d.m.place(1, 2, d.a, 1);
+    blocked(onLayer2->Premier_Poly->Blocking, 1, 2, 5);
+    CDbGrPolysObject* otherIndex = d.m.place(1, 2, d.a, 1);
+    blocked(otherIndex->Blocking, 1, 1, 6);
+    CDbGrPolysObject* otherFabric = d.m.place(2, 1, d.c, 1);
+    blocked(otherFabric->Blocking, 1, 1, 5);
+
+    short code = -1;
+    DbCommun::Traitemnt_Pour_Modifier_Relation_Piece_Charte(&d.m.drawing(), d.m.fabric(1), 5, 1, 5, 3, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(triple(fused), std::make_tuple(3, 1, 5));
+    EXPECT_EQ(triple(onLayer2), std::make_tuple(3, 2, 5));
+    EXPECT_EQ(triple(otherIndex), std::make_tuple(1, 1, 6));
+    EXPECT_EQ(triple(otherFabric), std::make_tuple(1, 1, 5));
+
+    CDbGrPolysObject* asPiece = d.m.place(1, 1, d.b, 1);
+    blocked(asPiece->Premier_Poly->Blocking, 3, 3, 1);
+    CDbGrPolysObject* asPiece2 = d.m.place(1, 2, d.b, 1);
+    blocked(asPiece2->Premier_Poly->Blocking, 3, 3, 1);
+    // Without a blocking on its first polygon the group has no triple to change.
+    CDbGrPolysObject* ownOnly = d.m.place(1, 2, d.b, 1);
+    blocked(ownOnly->Blocking, 3, 3, 1);
+    DbCommun::Traitemnt_Pour_Modifier_Relation_Piece_Charte(&d.m.drawing(), d.m.fabric(1), 1, 3, 0, 0, &code);
+    EXPECT_EQ(code, 0);
+    // 1 is still the piece's, 5 and 6 are held: 2, then 3.
+    EXPECT_EQ(triple(asPiece), std::make_tuple(3, 2, 2));
+    EXPECT_EQ(triple(asPiece2), std::make_tuple(3, 2, 3));
+    EXPECT_EQ(triple(ownOnly), std::make_tuple(3, 3, 1));
+}
+
+// A slave about to go leaves its master orphaned: a master group becomes kind 3 with its
+// relation type and index, a master piece becomes (index, 3); no master, nothing.
+TEST(BlockIndex, OrphaningTheMasterOfADyingSlave)
+{
+    Drawing d;
+    CDbGrPolysObject* fused = d.m.place(1, 2, d.a, 1);
+    blocked(fused->Premier_Poly->Blocking, 1, 2, 3);
+    blockedPiece(d.b, 1, 4);
+    CDbLinkedBlockObject* toGroup = slavePiece(d.c, 3);
+
+    short code = -1;
+    Traitemnt_Pour_Detruire_Piece_Esclave(&d.m.drawing(), toGroup, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(triple(fused), std::make_tuple(3, 2, 3));
+
+    toGroup->No_Block = 4;
+    Traitemnt_Pour_Detruire_Piece_Esclave(&d.m.drawing(), toGroup, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(membership(d.b), std::make_pair(short(3), short(4)));
+
+    toGroup->No_Block = 30;
+    Traitemnt_Pour_Detruire_Piece_Esclave(&d.m.drawing(), toGroup, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(triple(fused), std::make_tuple(3, 2, 3));
+    EXPECT_EQ(membership(d.b), std::make_pair(short(3), short(4)));
 }
