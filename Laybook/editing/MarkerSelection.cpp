@@ -9,9 +9,7 @@
 
 namespace KivSystem {
 
-CMarkerSelection::CMarkerSelection() : d(new PrivateData())
-{
-}
+CMarkerSelection::CMarkerSelection() : d(new PrivateData()) {}
 
 CMarkerSelection::~CMarkerSelection()
 {
