@@ -38,8 +38,9 @@ void Full_Check_Overlap_Entre_Polys_Layer_Si(CDbMarkerDrawing* drawing, short se
 void Verifier_Intersection_Apres_Placement(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
                                            CDbGrPolysObject* group, CDbContourObject* chain, bool useContours,
                                            CDbContourObjectsTable* contours);
-void Retourner_Poly_Ou_GrPolys_Fusing_Correspondant(CDbTissusObject* fabric, short layer, CDbVecteursObjectTable* list,
-                                                    CDbPolygone** polygon, CDbGrPolysObject** group);
+void Retourner_Poly_Ou_GrPolys_Fusing_Correspondant(CDbTissusObject* fabric, short layer,
+                                                    CDbVecteursObjectTable* list, CDbPolygone** polygon,
+                                                    CDbGrPolysObject** group);
 void Invalider_GrPolys(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, CDbGrPolysObject* group, short* error,
                        bool value);
 void Invalide_GrPolys(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, CDbGrPolysObject* group, short* error);

@@ -19,14 +19,14 @@ CDbGrPolysObject* Premier_Groupe_A_Tasser(CDbTissusObject* fabric, short layer, 
 void Faire_Translation_GrPolys_Tissus(CDbMarkerDrawing* drawing, short section, CDbTissusObject* fabric, short layer,
                                       CDbGrPolysObject* first, CDbContourObject* chain,
                                       CDbMarkPointObject const& vector);
-void Vecteur_Translation_GrPolys_Tissus(CDbMarkerDrawing* drawing, short section, CDbTissusObject* fabric, short layer,
-                                        CDbGrPolysObject* first, Rect_Reel* area, CDbContourObject* chain, bool noMatch,
-                                        bool unused, short* error, CDbMarkPointObject* vector, bool* matched,
-                                        bool repeatFallBack);
+void Vecteur_Translation_GrPolys_Tissus(CDbMarkerDrawing* drawing, short section, CDbTissusObject* fabric,
+                                        short layer, CDbGrPolysObject* first, Rect_Reel* area,
+                                        CDbContourObject* chain, bool noMatch, bool unused, short* error,
+                                        CDbMarkPointObject* vector, bool* matched, bool repeatFallBack);
 void Translation_GrPolys_Tissus(CDbMarkerDrawing* drawing, short section, CDbTissusObject* fabric, short layer,
                                 Rect_Reel* area, CDbContourObject* chain, bool noMatch, bool unused, short* error);
 double Largeur_Poly_Max_Dans_GrPolys_Place(short section, CDbTissusObject* fabric, short layer, double x);
-bool Vecteur_Dans_Un_Des_GrPolys_Places(short section, CDbTissusObject* fabric, short layer, CDbMarkPointObject* point,
-                                        short* error);
+bool Vecteur_Dans_Un_Des_GrPolys_Places(short section, CDbTissusObject* fabric, short layer,
+                                        CDbMarkPointObject* point, short* error);
 
 } // namespace KivSystem

@@ -67,12 +67,13 @@ public:
     void Retirer_Lien_Deux_Pieces(t_0_Based position);
 
     // The two points of a link between two placed polygons.
-    void Get_Les_Vecteurs_Lien_Deux_Polys(CDbTissusObject* fabric, short link, CDbPolygone* first, CDbPolygone* second,
-                                          short* err, CDbMarkPointObject* pointA, CDbMarkPointObject* pointB,
-                                          bool* found);
+    void Get_Les_Vecteurs_Lien_Deux_Polys(CDbTissusObject* fabric, short link, CDbPolygone* first,
+                                          CDbPolygone* second, short* err, CDbMarkPointObject* pointA,
+                                          CDbMarkPointObject* pointB, bool* found);
     // The two points of a link inside the link document.
     void Get_Les_Vecteurs_Lien_Deux_Pieces(CDbPolygoneTable* list, short link, CDbMarkPointObject* pointA,
-                                           CDbMarkPointObject* pointB, CDbPolygone** polygonA, CDbPolygone** polygonB);
+                                           CDbMarkPointObject* pointB, CDbPolygone** polygonA,
+                                           CDbPolygone** polygonB);
 
     // Owned.
     QVector<CDbLienDeuxPiecesObject>* Liens;
@@ -81,7 +82,8 @@ public:
 CDbLienDeuxPiecesObject* Nouveau_Lien_Deux_Pieces();
 // -3075 for a negative count.
 CDbLiensPiecesTableObject* Nouvelle_Liste_De_N_Liens_Pieces(short n, short* err);
-void Ajouter_Lien_Liste_Liens_Pieces(CDbLiensPiecesTableObject* table, CDbLienDeuxPiecesObject const& link, short* err);
+void Ajouter_Lien_Liste_Liens_Pieces(CDbLiensPiecesTableObject* table, CDbLienDeuxPiecesObject const& link,
+                                     short* err);
 // 1-based; 3074 no table, 3075 past the count.
 void Retirer_De_Liste_Liens_Pieces(CDbLiensPiecesTableObject* table, short position, short* err);
 void Get_Lien_Pieces_Si_Existant(CDbLiensPiecesTableObject* table, short piece, short point, bool onOutline,

@@ -9,7 +9,9 @@
 
 namespace KivSystem {
 
-CMarkerSelection::CMarkerSelection() : d(new PrivateData()) {}
+CMarkerSelection::CMarkerSelection() : d(new PrivateData())
+{
+}
 
 CMarkerSelection::~CMarkerSelection()
 {

@@ -32,7 +32,9 @@ void Private_Scrap_Data::Reset_Instance()
     Proprietaire().reset();
 }
 
-Private_Scrap_Data::Private_Scrap_Data() : Lignes(new CDbLineTableObject()) {}
+Private_Scrap_Data::Private_Scrap_Data() : Lignes(new CDbLineTableObject())
+{
+}
 
 Private_Scrap_Data::~Private_Scrap_Data()
 {

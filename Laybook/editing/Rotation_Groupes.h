@@ -16,8 +16,8 @@ bool Est_Invalide_Rotation(CDbTissusObject* fabric, CDbGrPolysObject* group, sho
                            bool* steps45, short* reason, short* error);
 bool Est_Invalide_Rotation_Fine(CDbTissusObject* fabric, CDbGrPolysObject* group, short layer, bool force,
                                 short* reason, short* error);
-bool Invalide_Sym(CDbTissusObject* fabric, CDbGrPolysObject* group, short layer, bool aboutX, bool force, short* reason,
-                  short* error);
+bool Invalide_Sym(CDbTissusObject* fabric, CDbGrPolysObject* group, short layer, bool aboutX, bool force,
+                  short* reason, short* error);
 // True when the group was turned.
 bool Rotation_GrPolys(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, CDbGrPolysObject* group, short layer,
                       bool force, bool backward, short* error);

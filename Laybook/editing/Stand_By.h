@@ -30,8 +30,8 @@ void Clic_Remonter_La_Selection_GrPolys_Lignes_Textes_Layer(boost::shared_ptr<Do
 void Selection_Groupes_Sortis_Tissus(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer, double width,
                                      short* code);
 // The delta on every polygon of the chain: -1 placed, +1 given back.
-void Modifier_Poly_Dans_Les_Tables(CDbPolygone* first, CDbMarkerDrawing* drawing, short layer, CDbTissusObject* fabric,
-                                   short delta, short* code);
+void Modifier_Poly_Dans_Les_Tables(CDbPolygone* first, CDbMarkerDrawing* drawing, short layer,
+                                   CDbTissusObject* fabric, short delta, short* code);
 void Recalculer_Et_Redessiner_Longueur_Du_Layer(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
                                                 short* code);
 
@@ -45,8 +45,9 @@ void Filtrer_Entrees_Negatives(CDbMarkerDrawing* drawing, CDbTissusObject* fabri
                                short* code, CDbGrPolysObject** chain, double* xMin, double* xMax);
 // The move of a drag within the section's limits.
 void Retourner_Vect_Trans_Drag(CDbMarkerDrawing* drawing, short section, Rect_Reel rect, double width,
-                               bool horizontalOnly, bool unused, CDbMarkPointObject current, CDbMarkPointObject start,
-                               short* code, CDbMarkPointObject* vector, CDbMarkPointObject* end);
+                               bool horizontalOnly, bool unused, CDbMarkPointObject current,
+                               CDbMarkPointObject start, short* code, CDbMarkPointObject* vector,
+                               CDbMarkPointObject* end);
 
 } // namespace DbCommun
 
