@@ -20,29 +20,13 @@
 using namespace KivSystem;
 using LaybookTest::blocked;
 using LaybookTest::blockedPiece;
+using LaybookTest::blockMembership;
+using LaybookTest::blockTriple;
 using LaybookTest::Chosen;
 using LaybookTest::MarkerFixture;
 using LaybookTest::slavePiece;
 
 namespace {
-
-std::tuple<short, short, short> triple(CDbGrPolysObject* group)
-{
-    short kind = 0;
-    short relation = 0;
-    short index = 0;
-    group->Get_Index_Et_Relation_Type_Blocking(&kind, &relation, &index);
-    return {kind, relation, index};
-}
-
-std::pair<short, short> membership(CDbPieceObject* piece)
-{
-    short code = 0;
-    short kind = 0;
-    short index = 0;
-    piece->Get_Index_Block_Et_Relation_Piece(&code, &kind, &index);
-    return {kind, index};
-}
 
 bool notBuilt(std::function<void()> const& call)
 {
@@ -127,7 +111,7 @@ TEST(BlockSlaves, RemovingTheSlaveOfAMasterGroup)
                 EXPECT_EQ(code, 0);
                 EXPECT_EQ(t.m.drawing().Compteur_Modifications, counter);
             }
-            EXPECT_EQ(triple(g), std::make_tuple(row.kind, row.relation, short(5)));
+            EXPECT_EQ(blockTriple(g), std::make_tuple(row.kind, row.relation, short(5)));
             EXPECT_EQ(t.m.fabric(2)->Premiere_Piece, t.block);
         }
     }
@@ -152,7 +136,7 @@ TEST(BlockSlaves, CallersDropTheSlaveOfAMasterGroup)
                 EXPECT_TRUE(notBuilt(restore));
             } else {
                 restore();
-                EXPECT_EQ(triple(g), std::make_tuple(1, 1, 5));
+                EXPECT_EQ(blockTriple(g), std::make_tuple(1, 1, 5));
             }
         }
         {
@@ -235,7 +219,7 @@ TEST(BlockSlaves, GeneratingABlockPieceReturnsEarly)
         short code = -1;
         Traitement_Du_Tissu_Block(&hybrid.drawing(), hybrid.fabric(1), g, nullptr, &record, &code);
         EXPECT_EQ(code, 0);
-        EXPECT_EQ(triple(g), std::make_tuple(0, 0, 0));
+        EXPECT_EQ(blockTriple(g), std::make_tuple(0, 0, 0));
     }
     Blocks t;
     CDbGrPolysObject* g = t.fusedMaster();
@@ -244,7 +228,7 @@ TEST(BlockSlaves, GeneratingABlockPieceReturnsEarly)
     short code = -1;
     Traitement_Du_Tissu_Block(&t.m.drawing(), t.m.fabric(1), g, nullptr, &record, &code);
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(triple(g), std::make_tuple(1, 1, 5));
+    EXPECT_EQ(blockTriple(g), std::make_tuple(1, 1, 5));
 
     g->Detruire_Blocking_Fusion();
     EXPECT_TRUE(
@@ -273,11 +257,11 @@ TEST(BlockSlaves, SwitchingABlockOff)
             &t.m.drawing(), &previous, new CDbLinkedBlockObject(), false, false, 4, nullptr, 0, t.m.fabric(1), 1,
             t.front, nullptr, &code);
         EXPECT_EQ(code, 0);
-        EXPECT_EQ(membership(t.front),
+        EXPECT_EQ(blockMembership(t.front),
                   keepsBlocking ? std::make_pair(short(3), short(4)) : std::make_pair(short(0), short(0)));
-        EXPECT_EQ(triple(layerMaster), std::make_tuple(3, 1, 4));
+        EXPECT_EQ(blockTriple(layerMaster), std::make_tuple(3, 1, 4));
         if (keepsBlocking) {
-            EXPECT_EQ(triple(placed), std::make_tuple(3, 3, 4));
+            EXPECT_EQ(blockTriple(placed), std::make_tuple(3, 3, 4));
         }
     }
 }

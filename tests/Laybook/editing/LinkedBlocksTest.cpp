@@ -21,6 +21,8 @@
 using namespace KivSystem;
 using LaybookTest::blocked;
 using LaybookTest::blockedPiece;
+using LaybookTest::blockMembership;
+using LaybookTest::blockTriple;
 using LaybookTest::MarkerFixture;
 using LaybookTest::slavePiece;
 
@@ -212,29 +214,6 @@ TEST(BlockIndex, EveryIndexHeldGives3007)
     }
 }
 
-namespace {
-
-std::tuple<short, short, short> triple(CDbGrPolysObject* group)
-{
-    short kind = 0;
-    short relation = 0;
-    short index = 0;
-    group->Get_Index_Et_Relation_Type_Blocking(&kind, &relation, &index);
-    return {kind, relation, index};
-}
-
-std::pair<short, short> membership(CDbPieceObject* piece)
-{
-    short code = 0;
-    short kind = 0;
-    short index = 0;
-    piece->Get_Index_Block_Et_Relation_Piece(&code, &kind, &index);
-    EXPECT_EQ(code, 0);
-    return {kind, index};
-}
-
-} // namespace
-
 // The reference of an index: fabric by fabric, the groups of every layer (the group's
 // triple, then its polygons' own blockings) before the fabric's pieces.
 TEST(BlockIndex, ReferenceIsSearchedGroupsFirstFabricByFabric)
@@ -328,10 +307,10 @@ TEST(BlockIndex, RelabellingTheMastersOfAFabric)
     short code = -1;
     DbCommun::Traitemnt_Pour_Modifier_Relation_Piece_Charte(&d.m.drawing(), d.m.fabric(1), 5, 1, 5, 3, &code);
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(triple(fused), std::make_tuple(3, 1, 5));
-    EXPECT_EQ(triple(onLayer2), std::make_tuple(3, 2, 5));
-    EXPECT_EQ(triple(otherIndex), std::make_tuple(1, 1, 6));
-    EXPECT_EQ(triple(otherFabric), std::make_tuple(1, 1, 5));
+    EXPECT_EQ(blockTriple(fused), std::make_tuple(3, 1, 5));
+    EXPECT_EQ(blockTriple(onLayer2), std::make_tuple(3, 2, 5));
+    EXPECT_EQ(blockTriple(otherIndex), std::make_tuple(1, 1, 6));
+    EXPECT_EQ(blockTriple(otherFabric), std::make_tuple(1, 1, 5));
 
     CDbGrPolysObject* asPiece = d.m.place(1, 1, d.b, 1);
     blocked(asPiece->Premier_Poly->Blocking, 3, 3, 1);
@@ -343,9 +322,9 @@ TEST(BlockIndex, RelabellingTheMastersOfAFabric)
     DbCommun::Traitemnt_Pour_Modifier_Relation_Piece_Charte(&d.m.drawing(), d.m.fabric(1), 1, 3, 0, 0, &code);
     EXPECT_EQ(code, 0);
     // 1 is still the piece's, 5 and 6 are held: 2, then 3.
-    EXPECT_EQ(triple(asPiece), std::make_tuple(3, 2, 2));
-    EXPECT_EQ(triple(asPiece2), std::make_tuple(3, 2, 3));
-    EXPECT_EQ(triple(ownOnly), std::make_tuple(3, 3, 1));
+    EXPECT_EQ(blockTriple(asPiece), std::make_tuple(3, 2, 2));
+    EXPECT_EQ(blockTriple(asPiece2), std::make_tuple(3, 2, 3));
+    EXPECT_EQ(blockTriple(ownOnly), std::make_tuple(3, 3, 1));
 }
 
 // A slave about to go leaves its master orphaned: a master group becomes kind 3 with its
@@ -361,18 +340,18 @@ TEST(BlockIndex, OrphaningTheMasterOfADyingSlave)
     short code = -1;
     Traitemnt_Pour_Detruire_Piece_Esclave(&d.m.drawing(), toGroup, &code);
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(triple(fused), std::make_tuple(3, 2, 3));
+    EXPECT_EQ(blockTriple(fused), std::make_tuple(3, 2, 3));
 
     toGroup->No_Block = 4;
     Traitemnt_Pour_Detruire_Piece_Esclave(&d.m.drawing(), toGroup, &code);
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(membership(d.b), std::make_pair(short(3), short(4)));
+    EXPECT_EQ(blockMembership(d.b), std::make_pair(short(3), short(4)));
 
     toGroup->No_Block = 30;
     Traitemnt_Pour_Detruire_Piece_Esclave(&d.m.drawing(), toGroup, &code);
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(triple(fused), std::make_tuple(3, 2, 3));
-    EXPECT_EQ(membership(d.b), std::make_pair(short(3), short(4)));
+    EXPECT_EQ(blockTriple(fused), std::make_tuple(3, 2, 3));
+    EXPECT_EQ(blockMembership(d.b), std::make_pair(short(3), short(4)));
 }
 
 namespace {
@@ -555,7 +534,7 @@ TEST(LinkedBlockRecords, LinkStep)
         Set_Linked_Block_Piece_Et_Ajuster_Tissu_Maitre(record, t.b, &code);
         EXPECT_EQ(code, row.code);
         EXPECT_EQ(t.b->Get_Linked_Block_Piece(), record);
-        EXPECT_EQ(membership(t.b), std::make_pair(short(2), short(4)));
+        EXPECT_EQ(blockMembership(t.b), std::make_pair(short(2), short(4)));
         bool const adjusted = row.code == 0;
         EXPECT_EQ(t.b->Get_KIV_Piece_String(CDbPieceInfo::e_Info_Nom), adjusted ? "A,B" : "B");
         EXPECT_EQ(t.b->Get_KIV_Piece_Quantite(), adjusted ? 3 : 1);
