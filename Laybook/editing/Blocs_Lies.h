@@ -20,6 +20,8 @@ class Document;
 
 namespace DbCommun {
 
+// The groups of the twins it takes out of the layer are destroyed: keep no pointer to
+// a layer's groups across it.
 void Traite_Pairer(boost::shared_ptr<Document> document, CDbTissusObject* fabric, short layer, bool redraw,
                    short* code);
 void Traite_Depairer(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer, bool redraw, short* code);
