@@ -6,6 +6,7 @@
 #include "Laybook/base/IndexTypes.h"
 #include "Laybook/marker/contours/ContourObject.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/placement/RestaurerPoly.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/MarkerFixture.h"
 
@@ -571,4 +572,30 @@ TEST(LinkedBlockRecords, BlockPieceCutOnOneLayerOnly)
     }
     Desactiver_Qtes_Grandeurs_Layers_Tissu_Block(&m.drawing(), 2, 2, piece, &code);
     EXPECT_EQ(code, 3047);
+}
+
+// A polygon rebuilt from its piece keeps its blocking; when neither its piece nor its
+// group stands in a block, the group becomes an orphaned master under the first free
+// index, of relation type 2.
+TEST(BlockIndex, RebuiltBlockedPolygonTakesTheFirstFreeIndex)
+{
+    MarkerFixture m;
+    short const style = m.addStyle(QStringLiteral("S"), {{1, QStringLiteral("M"), {1}}});
+    CDbPieceObject* piece = m.addPiece(1, style, 10.0, 4.0);
+    CDbPieceObject* other = m.addPiece(1, style, 4.0, 4.0);
+    blockedPiece(other, 3, 1);
+    for (bool hand : {true, false})
+        piece->Set_Qte_Piece_Grandeur_Layer(1, hand, 1, 5);
+    CDbGrPolysObject* group = m.place(1, 1, piece, 1, LaybookTest::Placement{20.0, 10.0});
+    CDbPolygone* p = group->Premier_Poly;
+    p->Blocking.Sorte = 1;
+    p->Blocking.Marge_1 = 1.0;
+    short err = -1;
+    p->Refaire_le_Blocking(&err);
+    ASSERT_EQ(err, 0);
+    ASSERT_EQ(blockTriple(group), std::make_tuple(0, 0, 0));
+
+    Restaurer_Poly_Avec_Sa_Piece_Dans_Charte(&m.drawing(), m.fabric(1), 1, p, group, piece, p->Index_Piece,
+                                             p->Index_Piece);
+    EXPECT_EQ(blockTriple(group), std::make_tuple(3, 2, 2));
 }
