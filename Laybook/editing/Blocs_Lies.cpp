@@ -482,9 +482,9 @@ void Traite_Pairer(boost::shared_ptr<Document> document, CDbTissusObject* fabric
     *code = 0;
     CDbMarkerDrawing* const drawing = document->drawing().get();
     KIV_ASSERT(drawing != nullptr);
-    CDbGrPolysObject* chain = fabric->Get_Liste_Groupes_A_Placer(t_1_Based(layer));
-    Extraire_Gr_poly_Coupe(document.get(), fabric, layer, false, false, &chain, code);
-    fabric->Set_Liste_Groupes_A_Placer(t_1_Based(layer), chain);
+    // The layer's own head: a removal that throws part way leaves the layer's chain whole.
+    Extraire_Gr_poly_Coupe(document.get(), fabric, layer, false, false, &Layer_Du_Tissu(fabric, layer)->Groupes_Places,
+                           code);
     if (*code != 0)
         return;
     CDbGrPolysObject* group = fabric->Get_Liste_Groupes_A_Placer(t_1_Based(layer));

@@ -2,6 +2,7 @@
 
 #include "Laybook/editing/Blocs_Lies.h"
 
+#include "KivCore/core/Exceptions.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "tests/Laybook/MarkerFixture.h"
@@ -273,4 +274,25 @@ TEST(Pairing, UnpairingStopsAtTheFirstGroupOfSeveral)
     EXPECT_TRUE(several->Premier_Poly->Paire);
     EXPECT_TRUE(last->Premier_Poly->Paire);
     EXPECT_EQ(toPlace(t.d, 2), std::make_pair(short(5), short(5)));
+}
+
+// A layer holding a split piece has its split groups removed first; the removal purges
+// the document's selection, which is still to come: the layer's chain stays whole.
+TEST(Pairing, SplitGroupsAreRemovedFirst)
+{
+    Layer t;
+    Placement first = at(true);
+    first.splitPart = 1;
+    first.selected = true;
+    CDbGrPolysObject* split = t.m.place(1, 1, t.d, 1, first);
+    Placement second = at(true);
+    second.splitPart = 0;
+    t.m.place(1, 1, t.d, 1, second);
+    CDbGrPolysObject* kept = t.m.place(1, 1, t.s, 1, at(true, 70));
+    (void)split;
+    short code = -1;
+    EXPECT_THROW(t.pair(&code), FatalError);
+    std::vector<CDbGrPolysObject*> const left = chain(t.layer());
+    EXPECT_FALSE(left.empty());
+    EXPECT_EQ(left.back(), kept);
 }
