@@ -830,11 +830,6 @@ void CDbMarkerDrawing::Retourne_Nb_A_Placer_Droite_Et_Gauche_A_afficher(CDbPiece
     KIV_NOT_BUILT_YET();
 }
 
-void CDbMarkerDrawing::Ajuster_Speciaux_Polys_Dans_Document()
-{
-    KIV_NOT_BUILT_YET();
-}
-
 // A mark that existed before counts: the caller redraws when an overlap was just removed.
 bool CDbMarkerDrawing::Full_Check_Overlap_Layer(short section, CDbTissusObject* fabric, short layer)
 {
@@ -917,11 +912,6 @@ double Largeur_Disponible_Plan(CDbMarkerDrawing const*)
 {
     KIV_ASSERT(false);
     return 0.0;
-}
-
-void Eliminer_Listes_Grandeurs_Layer_Inutiles(CDbMarkerDrawing*)
-{
-    KIV_NOT_BUILT_YET();
 }
 
 } // namespace KivSystem
