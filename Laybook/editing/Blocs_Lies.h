@@ -20,6 +20,8 @@ class Document;
 
 namespace DbCommun {
 
+// The groups of the twins it takes out of the layer are destroyed: keep no pointer to
+// a layer's groups across it.
 void Traite_Pairer(boost::shared_ptr<Document> document, CDbTissusObject* fabric, short layer, bool redraw,
                    short* code);
 void Traite_Depairer(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer, bool redraw, short* code);
@@ -65,6 +67,11 @@ void Modifier_Index_Block_Fabric_Groupe(CDbMarkerDrawing* drawing, CDbGrPolysObj
 void Traitemnt_Pour_Detruire_Piece_Esclave(CDbMarkerDrawing* drawing, CDbLinkedBlockObject* record, short* code);
 void Ajuster_Layers_Dans_Les_Pieces_Esclaves(CDbMarkerDrawing* drawing, short oldLayerCount,
                                              CDbChemin2IndicesObjectTable const& layers, short* code);
+// The piece takes the record (a null record only unlinks it) and its block index; it
+// takes the record's block name and quantity when its fabric name and single flag are
+// the record's, else -3079.
+void Set_Linked_Block_Piece_Et_Ajuster_Tissu_Maitre(CDbLinkedBlockObject* record, CDbPieceObject* piece, short* code);
+// The record stays the caller's until a block piece takes it.
 void Traitement_Du_Tissu_Block(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, CDbGrPolysObject* group,
                                CDbPieceObject* piece, CDbLinkedBlockObject* record, short* code);
 void Desactiver_Qtes_Grandeurs_Layers_Tissu_Block(CDbMarkerDrawing* drawing, short fabricNumber, short layer,

@@ -14,6 +14,18 @@ void Compteur_Des_Qte_Pieces_Des_Deux_Grandeurs_Originales(CDbTissusObject*, sho
     KIV_NOT_BUILT_YET();
 }
 
+void Traitement_Changer_Simple_Double(CDbMarkerDrawing*, CDbTissusObject*, short, short, short, bool, CDbPieceObject*,
+                                      short*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void Traitement_Changer_Quantite(CDbMarkerDrawing*, CDbTissusObject*, short, short, short, short, CDbPieceObject*,
+                                 short*)
+{
+    KIV_NOT_BUILT_YET();
+}
+
 void Traiter_Sortir_Piece_Tissus(CDbMarkerDrawing*, CDbTissusObject*, short, short, bool, short*)
 {
     KIV_NOT_BUILT_YET();

@@ -10,6 +10,7 @@ namespace KivSystem {
 class CDbChemin2IndicesObjectTable;
 class CDbGrandeurCutDownDisplayObject;
 class CDbMarkerDrawing;
+class CDbPieceObject;
 class CDbTissusObject;
 
 // Adds count times the quantity per garment to the entry's size in every piece of its style.
@@ -17,6 +18,13 @@ void Compteur_Des_Qte_Pieces_De_La_Grandeur_CD(CDbTissusObject* fabric, short la
                                                CDbGrandeurCutDownDisplayObject const& entry, short count);
 void Compteur_Des_Qte_Pieces_Des_Deux_Grandeurs_Originales(CDbTissusObject* fabric, short layer, short style,
                                                            short sizeA, short sizeB, short count, short* code);
+// A piece between single and double, and its quantity per garment; the displayed layer
+// goes to the layer removal, the target fabric's breakdown lists apply.
+void Traitement_Changer_Simple_Double(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short displayedLayer,
+                                      short piece, short targetFabric, bool single, CDbPieceObject* object,
+                                      short* code);
+void Traitement_Changer_Quantite(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short displayedLayer, short piece,
+                                 short targetFabric, short quantity, CDbPieceObject* object, short* code);
 // Takes the piece off every layer and out of its fabric, and destroys it.
 void Traiter_Sortir_Piece_Tissus(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short fabricNumber, short piece,
                                  bool cleanUp, short* code);

@@ -41,6 +41,7 @@
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -638,6 +639,27 @@ inline KivSystem::CDbLinkedBlockObject* slavePiece(KivSystem::CDbPieceObject* pi
     delete piece->Get_Linked_Block_Piece();
     piece->Set_Linked_Block_Piece(record);
     return record;
+}
+
+// A group's (master/slave kind, relation type, index) and a piece's (kind, index).
+inline std::tuple<short, short, short> blockTriple(KivSystem::CDbGrPolysObject const* group)
+{
+    short kind = 0;
+    short relation = 0;
+    short index = 0;
+    group->Get_Index_Et_Relation_Type_Blocking(&kind, &relation, &index);
+    return {kind, relation, index};
+}
+
+inline std::pair<short, short> blockMembership(KivSystem::CDbPieceObject* piece)
+{
+    short code = 0;
+    short kind = 0;
+    short index = 0;
+    piece->Get_Index_Block_Et_Relation_Piece(&code, &kind, &index);
+    if (code != 0)
+        throw std::runtime_error("fixture: no block membership");
+    return {kind, index};
 }
 
 // A marker as the program holds it when it saves: every piece (cut-down halves too)
