@@ -36,9 +36,16 @@ CDbContourObject* contourRect(Rect_Reel const& rect, double centreX, double cent
     return made.release();
 }
 
+void ajouterRect(Rect_Reel const& rect, double centreX, double centreY, CDbContourObjectsTable& list)
+{
+    std::unique_ptr<CDbContourObject> made(contourRect(rect, centreX, centreY));
+    list.Mettre_Contour_dans_Liste(made.get());
+    made.release();
+}
+
 void ajouterRectMilieu(Rect_Reel const& rect, CDbContourObjectsTable& list)
 {
-    list.Mettre_Contour_dans_Liste(contourRect(rect, (rect.Gauche + rect.Droite) / 2.0, (rect.Bas + rect.Haut) / 2.0));
+    ajouterRect(rect, (rect.Gauche + rect.Droite) / 2.0, (rect.Bas + rect.Haut) / 2.0, list);
 }
 
 // The start of the search: the occupied length less the reach, unless the placement is
@@ -54,7 +61,7 @@ void Construire_Liste_Contours(Rect_Reel const& rect, double centreX, double cen
                                short*)
 {
     KIV_ASSERT(list != nullptr);
-    list->Mettre_Contour_dans_Liste(contourRect(rect, centreX, centreY));
+    ajouterRect(rect, centreX, centreY, *list);
 }
 
 void Construction_Liste_De_Contours_Rect_De_Polys_Places(CDbMarkerDrawing* drawing, short section,
