@@ -20,12 +20,9 @@
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/objects/Polygone_Voisinage.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "Laybook/placement/Enveloppe.h"
 #include "Laybook/placement/SemiAutomatic_Rectangles.h"
 #include "Laybook/placement/SemiAutomatic_p.h"
-#if __has_include("Laybook/placement/Enveloppe.h")
-#include "Laybook/placement/Enveloppe.h"
-#define KIV_ENVELOPPE 1
-#endif
 
 #include <QVector>
 
@@ -473,9 +470,7 @@ void SemiAutomatic::Placement_Semi_Automatique(CDbMarkerDrawing* drawing, CDbTis
                 group->Translate_GrPolys(fabric, layer, vecteur(0.0, dy));
 
             if (cas != 1) {
-#ifdef KIV_ENVELOPPE
                 Faire_Suivre(false, w, chevauchements, cas, r, nInitial);
-#endif
                 Rect_Reel const b = w->Rect_Englobant;
                 if (b.Haut <= r.Haut && b.Bas >= r.Bas && b.Droite <= r.Droite && b.Gauche >= r.Gauche) {
                     suivre();
