@@ -9,64 +9,24 @@
 #include "Laybook/marker/contours/ContourObject.h"
 #include "Laybook/marker/contours/ContourObjectsTable.h"
 #include "tests/Laybook/marker/objects/PolygoneFixture.h"
+#include "tests/Laybook/placement/EnveloppeFixture.h"
 #include "tests/support/Throws.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
 using namespace KivSystem;
+using EnveloppeTest::coinBasGauche;
+using EnveloppeTest::contour;
+using EnveloppeTest::Obstacles;
 
 namespace {
 
 double const kM = 0.00006;
-
-// A counter-clockwise rectangle contour from (x0, y0) to (x1, y1): points 1 to 5 are
-// the lower left, lower right, upper right, upper left and lower left corners; its
-// rectangle is the extent grown by 0.00006 a side.
-std::unique_ptr<CDbContourObject> contour(double x0, double y0, double x1, double y1)
-{
-    CDbContourObject* c = nullptr;
-    Creer_Contour_Rect_De_Travail(t_Point2D(x0, y0), x1 - x0, y1 - y0, &c);
-    return std::unique_ptr<CDbContourObject>(c);
-}
-
-// An obstacle table of copies sharing the level-0 lists of contours the test owns; the
-// table lets go of the lists before the contours free them.
-class Obstacles
-{
-public:
-    Obstacles() = default;
-    Obstacles(Obstacles const&) = delete;
-    Obstacles& operator=(Obstacles const&) = delete;
-    ~Obstacles() { table.clearContents(); }
-
-    // The table's entry, which is what a contact names.
-    CDbContourObject* add(double x0, double y0, double x1, double y1)
-    {
-        propres.push_back(contour(x0, y0, x1, y1));
-        table.Inserer_Contour_Liste(propres.back().get());
-        return table[static_cast<short>(table.Get_Nb_Contours() - 1)];
-    }
-
-    CDbContourObjectsTable table;
-
-private:
-    std::vector<std::unique_ptr<CDbContourObject>> propres;
-};
-
-// The lowest x and y of a contour's points.
-t_Point2D coinBasGauche(CDbContourObject const& c)
-{
-    t_Point2D p(1e300, 1e300);
-    for (short i = 0; i < c.Get_Nb_Points_Premier_Contour(); ++i) {
-        p.x = std::min(p.x, c.Get_Point_Premier_Contour(i).x);
-        p.y = std::min(p.y, c.Get_Point_Premier_Contour(i).y);
-    }
-    return p;
-}
 
 Rect_Reel const kBande(0.0, 150.0, 5000.0, 0.0);
 
@@ -272,6 +232,55 @@ TEST_F(Envelope, OneSlidingStepStopsAtTheEdgeEndOrAtAContour)
         EXPECT_NEAR(libre, row.libre, 1e-6);
         EXPECT_EQ(sommet, row.contactMur ? moving.get() : nullptr);
         EXPECT_EQ(segment, row.contactMur ? mur : nullptr);
+    }
+}
+
+TEST_F(Envelope, NullArgumentsAreRefusedBeforeAnythingMoves)
+{
+    auto moving = contour(20, 10.00018, 30, 20.00018);
+    Obstacles t;
+    CDbContourObject* sol = t.add(0, 0, 40, 10);
+    Rect_Reel const avant = moving->Rect_Englobant;
+    CDbContourObject* sommet = moving.get();
+    CDbContourObject* segment = sol;
+    short iSommet = 1;
+    short iSegment = 3;
+    short iFixe = 0;
+    short iMobile = 0;
+    double d = 5.0;
+    t_Point2D sens;
+    std::vector<std::function<void()>> const appels = {
+        [&] { Retourner_Distance_Max_Bord_Tissu(sens, moving.get(), kBande, nullptr); },
+        [&] { Retourner_Distance_Max_Bord_Tissu(sens, nullptr, kBande, &d); },
+        [&] {
+            Distance_Poly_A_Poly_Selon_Direction(moving.get(), sol, sens, kM, nullptr, &sommet, &segment, &iSommet,
+                                                 &iSegment);
+        },
+        [&] {
+            Distance_Poly_A_Poly_Selon_Direction(moving.get(), sol, sens, kM, &d, nullptr, &segment, &iSommet,
+                                                 &iSegment);
+        },
+        [&] {
+            Retourne_Distance_Glissement(true, moving.get(), &sol, t.table, &sommet, &segment, &iSommet, &iSegment,
+                                         &iFixe, &iMobile, nullptr, &sens);
+        },
+        [&] {
+            Retourne_Distance_Glissement(true, moving.get(), nullptr, t.table, &sommet, &segment, &iSommet, &iSegment,
+                                         &iFixe, &iMobile, &d, &sens);
+        },
+        [&] {
+            Faire_Suivre_Gauche_Ou_Droite(true, false, moving.get(), nullptr, t.table, kBande, sommet, segment, 1, 3, 5,
+                                          1, 0);
+        },
+        [&] { Faire_Suivre_Contour_Selon_Direction(true, nullptr, t.table, false, kBande, t.table); },
+    };
+    for (std::size_t i = 0; i < appels.size(); ++i) {
+        SCOPED_TRACE(i);
+        KivTest::expectThrow<AssertionError>(appels[i], "Invalid Operation");
+        EXPECT_EQ(moving->Rect_Englobant, avant);
+        EXPECT_EQ(sommet, moving.get());
+        EXPECT_EQ(iSegment, 3);
+        EXPECT_EQ(d, 5.0);
     }
 }
 
