@@ -640,4 +640,33 @@ inline KivSystem::CDbLinkedBlockObject* slavePiece(KivSystem::CDbPieceObject* pi
     return record;
 }
 
+// A marker as the program holds it when it saves: every piece (cut-down halves too)
+// has its default fabric text, and every fabric layer its count of pieces to place,
+// occupied length and placed area as the model computes them. A file's reader
+// computes all of these again, so a drawing built without them does not come back
+// as it was written.
+inline void settleForSaving(MarkerFixture& m)
+{
+    for (short f = 1; f <= m.drawing().Get_Nb_Tissus(); ++f) {
+        KivSystem::CDbTissusObject* fabric = m.fabric(f);
+        for (KivSystem::CDbPieceObject* piece = fabric->Premiere_Piece; piece != nullptr;
+             piece = piece->Get_Piece_Suivante()) {
+            piece->Mettre_Strings_KIV_Piece_Info();
+            for (KivSystem::CDbPieceObject* half : {piece->Get_Piece_CutDown_Un(), piece->Get_Piece_CutDown_Deux()}) {
+                if (half != nullptr)
+                    half->Mettre_Strings_KIV_Piece_Info();
+            }
+        }
+        for (short k = 1; k <= m.layerCount(); ++k) {
+            short err = 0;
+            KivSystem::Compte_pieces_A_Placer_Dans_Layer(m.drawing().Get_Styles(), fabric, f, k, &err);
+            if (err == 0)
+                fabric->Recalculer_Longueur_Du_Layer(k, &err);
+            if (err != 0)
+                throw std::runtime_error("fixture: layer not settled");
+            fabric->Calculer_Aire_Place_Dans_Layer(k);
+        }
+    }
+}
+
 } // namespace LaybookTest
