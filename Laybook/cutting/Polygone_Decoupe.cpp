@@ -6,6 +6,7 @@
 #include "Laybook/marker/document/MarkerDrawing.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/cutting/Lignes_Communes_p.h"
 #include "Laybook/cutting/Listes_A_Decouper.h"
 #include "Laybook/marker/fabrics/LayerObject.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
@@ -16,6 +17,8 @@
 #include "Laybook/marker/objects/Polygone_Groupes.h"
 #include "Laybook/marker/settings/MarkerOptions.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
+
+#include <algorithm>
 
 namespace KivSystem {
 
@@ -65,9 +68,66 @@ void CDbPolygone::Le_Contour_Actif_Pour_Decouper(e_Export_Cut_File kind, bool us
     *cutSeparately = separement;
 }
 
-void CDbPolygone::Optimise_Polygones(QVector<CDbPolygone*> const&)
+void CDbPolygone::Optimise_Polygones(QVector<CDbPolygone*> const& polygons)
 {
-    KIV_NOT_BUILT_YET();
+    for (CDbPolygone const* polygon : polygons)
+        KIV_ASSERT(polygon != nullptr);
+    long const n = polygons.size();
+    t_NIntListe_Indicee_2D<bool> matrice(n, n);
+    t_NIntListe_Indicee<Commun> paires;
+    CDbCutInfoObject::Reset_Liste_Polys_Modifies();
+    CDbMarkerShareGlobales const* const globales = CDbMarkerShareGlobales::instance();
+    if (globales->getParvexMinLength() != 0.0) {
+        for (short i = 0; i < n; ++i) {
+            CDbPolygone* const polygon = polygons.at(i);
+            CDbCutInfoObject& cut = polygon->Cut_Info;
+            short const ancien = cut.Get_Index_Depart();
+            // The start is chosen anew, the user's included.
+            cut.Depart_Utilisateur = false;
+            cut.Purger_Listes_PointsMK();
+            cut.Duplique_Liste_Dans_Interne(polygon->Contour_Transfo());
+            cut.Initialise(cut.Contour_Interne, true);
+            if (cut.Get_Index_Depart() != ancien)
+                CDbCutInfoObject::s_liste_polys_modifies().insert(static_cast<short>(i + 1));
+            // Neighbours are found on the contour that is cut.
+            CDbVecteursObjectTable const& copie = *cut.Contour_Interne;
+            if (copie.Get_Nb_Points() > 0) {
+                double gauche = copie[0].x;
+                double droite = copie[0].x;
+                double bas = copie[0].y;
+                double haut = copie[0].y;
+                for (short k = 1; k < copie.Get_Nb_Points(); ++k) {
+                    gauche = std::min(gauche, copie[k].x);
+                    droite = std::max(droite, copie[k].x);
+                    bas = std::min(bas, copie[k].y);
+                    haut = std::max(haut, copie[k].y);
+                }
+                polygon->Rect_Englobant = Rect_Reel(gauche, haut, droite, bas);
+                polygon->Centre.x = (gauche + droite) / 2.0;
+                polygon->Centre.y = (haut + bas) / 2.0;
+            }
+        }
+        for (long i = 0; i < n; ++i) {
+            for (long j = 0; j < n; ++j)
+                matrice.Contenu(i, j) = false;
+        }
+        for (long k = 0; k < n; ++k) {
+            short const index = static_cast<short>(n - 1 - k);
+            Trouver_Polys_Plus_Colles(polygons, index, matrice, &paires);
+            if (paires.Get_Nb_Elements() == 0)
+                continue;
+            double const angle = globales->getParvexAngleMax() * 3.141592653589793 / 180.0;
+            double const distance = globales->getParvexDistMax();
+            Commun paire;
+            while (paires.Pop(paire)) {
+                short const p = Traite_Commun(polygons.at(paire.Index_Piece), polygons.at(paire.Index_Voisin), distance,
+                                              angle, paire);
+                if (p != -1)
+                    polygons.at(p)->Cut_Info.Verifier_Depart_Poly(p);
+            }
+        }
+    }
+    CDbCutInfoObject::Message_Polys_Modifies();
 }
 
 void CDbMarkerDrawing::Copier_Liste_Groupes_Et_Liste_Polys(short section, CDbTissusObject* fabric, short fusing,
