@@ -194,6 +194,9 @@ TEST_F(CommonLines, PairsAndSectionsByPlace)
         {"a gap of 0.5", {10.5, 0, 10, 10}, 1, -1, {}, 5},
         // The stretch ends inside A's edge: (10, 10) goes into A's copy.
         {"half way up", {10, 5, 10, 10}, 1, 1, {{{10, 10}, {10, 5}}}, 6},
+        // Ends within 0.01 of a vertex snap to it; farther ones are inserted.
+        {"0.005 higher", {10, 0.005, 10, 10}, 1, 1, {{{10, 10.005}, {10, 0.005}}}, 5},
+        {"0.02 higher", {10, 0.02, 10, 10}, 1, 1, {{{10, 10}, {10, 0.02}}}, 6},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.what);
