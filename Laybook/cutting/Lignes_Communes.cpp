@@ -113,15 +113,14 @@ bool Premier_A_Dernier_Points2(CDbPolygone* polygon, bool forward, short layout,
     short plusProche = 0;
     double meilleure = std::numeric_limits<double>::infinity();
 
-    // Places a point of the run after the mark, or at the end; the position it took.
+    // A point of the run goes after the mark, or at the end while there is none.
     auto placer_suite = [&](CDbMarkPointObject const& p) {
         if (m == -1) {
             list->Ajouter_Fin(p);
-            return long(list->Get_Nb_Elements() - 1);
+            return;
         }
         Inserer_A(list, m + 1, p);
         ++m;
-        return m;
     };
 
     short i = first;
@@ -198,7 +197,6 @@ bool Premier_A_Dernier_Points2(CDbPolygone* polygon, bool forward, short layout,
 
         // The rest of the run, up to the first point outside R or already taken.
         short j = static_cast<short>(g + step);
-        bool finie = false;
         while (j != end) {
             bool const dejaVu = visite[j];
             bool const dehors = !rect.Inclut_Point((*contour)[j]);
@@ -210,9 +208,8 @@ bool Premier_A_Dernier_Points2(CDbPolygone* polygon, bool forward, short layout,
                 break;
             j = static_cast<short>(j + step);
         }
+        // A run that reaches the end of the walk ends the collection.
         if (j == end)
-            finie = true;
-        if (finie)
             return true;
         i = j;
     }
