@@ -6,6 +6,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <bitset>
+
 namespace KivSystem {
 
 class CDbChemin2IndicesObjectTable;
@@ -29,6 +31,32 @@ void Eliminer_Piece_Esclave_Si_Le_GrPolys_Est_Maitre(CDbMarkerDrawing* drawing, 
                                                      bool unused, short* code);
 
 } // namespace DbCommun
+
+// The block indexes a drawing holds, read in one pass: a placed group's triple or a
+// polygon's own blocking of master/slave kind 1 or 3, a piece of kind 1 or 3, a
+// piece's linked-block record. Trying each index against the whole drawing costs a
+// scan per index; a caller that hands out many indexes in a row keeps one of these
+// and notes every index it stores, and gets the same answers as a fresh search.
+class CDbIndexBlockUtilises
+{
+public:
+    static constexpr short Premier_Index = 1;
+    static constexpr short Dernier_Index = 32766;
+
+    explicit CDbIndexBlockUtilises(CDbMarkerDrawing* drawing);
+
+    bool Est_Utilise(short index) const;
+    // The smallest index of 1..32766 nobody holds; 3007 (and 0) when every one is held.
+    short Premier_Disponible(short* code);
+    // An index the caller has just stored on a holder. Note it only once the store has
+    // taken: a group without a blocking of its own ignores its triple setter.
+    void Noter(short index);
+
+private:
+    std::bitset<Dernier_Index + 1> Utilises;
+    // Every index below it is held: indexes are only ever added.
+    short Depart = Premier_Index;
+};
 
 void Retourne_Rererence_Index_Block(CDbMarkerDrawing* drawing, short index, short* code, short* fabric, short* layer,
                                     CDbGrPolysObject** group, CDbPieceObject** piece);

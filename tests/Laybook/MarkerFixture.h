@@ -19,9 +19,11 @@
 #include "Laybook/marker/objects/LineObject.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/objects/Polygone_Groupes.h"
+#include "Laybook/marker/pieces/BlockingObject.h"
 #include "Laybook/marker/pieces/Conversion.h"
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
+#include "Laybook/marker/settings/LinkedBlockObject.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/marker/styles/DisplayGrandeurObject.h"
 #include "Laybook/marker/styles/LayerGrandeursObjectTable.h"
@@ -607,6 +609,64 @@ inline void stripes(MarkerFixture& m, short fabricNumber, Stripes const& swatch)
         f->Lignes_Swatch_Verticales->Inserer(new KivSystem::CDbLineObject(false, x));
     for (double y : swatch.horizontal)
         f->Lignes_Swatch_Horizontales->Inserer(new KivSystem::CDbLineObject(true, y));
+}
+
+// Linked blocks: a blocking of margin 1 on a group, polygon or piece, holding the
+// master/slave kind, the placement code (relation type) and the block index.
+inline void blocked(KivSystem::CDbBlockingObject& blocking, short kind, short relation, short index)
+{
+    blocking.Marge_1 = 1.0;
+    blocking.Relation = kind;
+    blocking.Code_Placement = relation;
+    blocking.Index_Block = index;
+}
+
+inline void blockedPiece(KivSystem::CDbPieceObject* piece, short kind, short index)
+{
+    blocked(*piece->Get_Valeur_Blocking_Piece(), kind, 0, index);
+}
+
+// A slave: the piece loses its blocking and holds a linked-block record of the index.
+inline KivSystem::CDbLinkedBlockObject* slavePiece(KivSystem::CDbPieceObject* piece, short index, short layer = 1)
+{
+    piece->Get_Valeur_Blocking_Piece()->Initialiser_Un_Blocking();
+    auto* record = new KivSystem::CDbLinkedBlockObject();
+    record->Sorte_Block = 1;
+    record->Layer = layer;
+    record->No_Block = index;
+    record->Quantite = 1;
+    delete piece->Get_Linked_Block_Piece();
+    piece->Set_Linked_Block_Piece(record);
+    return record;
+}
+
+// A marker as the program holds it when it saves: every piece (cut-down halves too)
+// has its default fabric text, and every fabric layer its count of pieces to place,
+// occupied length and placed area as the model computes them. A file's reader
+// computes all of these again, so a drawing built without them does not come back
+// as it was written.
+inline void settleForSaving(MarkerFixture& m)
+{
+    for (short f = 1; f <= m.drawing().Get_Nb_Tissus(); ++f) {
+        KivSystem::CDbTissusObject* fabric = m.fabric(f);
+        for (KivSystem::CDbPieceObject* piece = fabric->Premiere_Piece; piece != nullptr;
+             piece = piece->Get_Piece_Suivante()) {
+            piece->Mettre_Strings_KIV_Piece_Info();
+            for (KivSystem::CDbPieceObject* half : {piece->Get_Piece_CutDown_Un(), piece->Get_Piece_CutDown_Deux()}) {
+                if (half != nullptr)
+                    half->Mettre_Strings_KIV_Piece_Info();
+            }
+        }
+        for (short k = 1; k <= m.layerCount(); ++k) {
+            short err = 0;
+            KivSystem::Compte_pieces_A_Placer_Dans_Layer(m.drawing().Get_Styles(), fabric, f, k, &err);
+            if (err == 0)
+                fabric->Recalculer_Longueur_Du_Layer(k, &err);
+            if (err != 0)
+                throw std::runtime_error("fixture: layer not settled");
+            fabric->Calculer_Aire_Place_Dans_Layer(k);
+        }
+    }
 }
 
 } // namespace LaybookTest

@@ -19,6 +19,12 @@
 //   7 a style record (byte 2 even) or a nest record (odd): byte 1 chooses the
 //     version, bits 1-2 of byte 2 the fabric count and bit 3 the layer count (each
 //     plus 1).
+// Records of the fabrics (modes 8 to 10, after those): byte 1 chooses the version
+// among those where a fabric, layer or group record changes; the rest is read into a
+// fresh marker of one style and two layers, whose fabric 1 takes it:
+//   8 the fabric record, pieces, layers and tables included;
+//   9 the fabric's layer records;
+//   10 a group count and the groups, hung on layer 1 of fabric 1.
 // What reads whole is written back where a writer exists and must read again the same.
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/marker/file/MarkerFileFixtures.h"
@@ -28,13 +34,18 @@
 #include "KivCore/core/BlowFish.h"
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/io/KivIO.h"
+#include "Laybook/io/Lectures_Exigees.h"
+#include "Laybook/io/StreamRoom.h"
 #include "Laybook/io/Table_Index.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/LayerTissuObject.h"
+#include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/file/Data_File_Link.h"
 #include "Laybook/marker/file/MarkerDirectReader.h"
 #include "Laybook/marker/file/MarkerDirectServices.h"
 #include "Laybook/marker/file/MarkerDirectWriter.h"
 #include "Laybook/marker/file/MarkerFileWrapper.h"
+#include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/marker/settings/OldPreference.h"
@@ -48,6 +59,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <initializer_list>
 #include <memory>
 
 using namespace KivSystem;
@@ -404,6 +416,194 @@ void run(int mode, std::uint8_t versionByte, std::uint8_t flags, QByteArray cons
 
 } // namespace records
 
+// The fabric, layer and group records, at the versions where their layouts change.
+namespace fabrics {
+
+enum Mode { Fabric = records::AllModes, Layers, Groups, AllModes };
+
+short const kVersions[]
+    = {103, 104, 179, 180, 194,  195,  249,  250,  269,  270,  299,  300,  309,  310,  349,  350, 351,
+       393, 394, 401, 402, 4159, 4160, 4199, 4200, 4499, 4500, 4589, 4590, 4591, 4800, 4801, 5000};
+int const kVersionCount = int(sizeof(kVersions) / sizeof(kVersions[0]));
+
+// The marker every record is read into: one style of sizes 36 and 38, two layers, one
+// fabric of width 150 holding two pieces, the second with cut-down halves (a layer's
+// or a group's polygons name them).
+std::unique_ptr<LaybookTest::MarkerFixture> context()
+{
+    auto made = std::make_unique<LaybookTest::MarkerFixture>(std::initializer_list<bool>{true, true});
+    made->addStyle(QStringLiteral("S"), {{36, "S", {1, 1}}, {38, "M", {2, 1}}});
+    made->drawing().setVersions(5000, 5000);
+    for (short k = 1; k <= 2; ++k)
+        made->fabric(1)->Set_Largeur_Layer_Tissu(k, 150);
+    made->addPiece(1, 1, 10, 20);
+    CDbPieceObject* back = made->addPiece(1, 1, 12, 30);
+    back->Set_Piece_CutDown_Un(new CDbPieceObject(back, false, 0));
+    back->Set_Piece_CutDown_Deux(new CDbPieceObject(back, false, 0));
+    LaybookTest::settleForSaving(*made);
+    return made;
+}
+
+// The reader as it stands at the fabrics, on a marker of the context.
+class Reading
+{
+public:
+    Reading(LaybookTest::MarkerFixture& marker, QByteArray const& bytes, short version)
+    {
+        mReader.Drawing.reset(&marker.drawing());
+        mBuffer.setData(bytes);
+        mBuffer.open(QIODevice::ReadOnly);
+        mReader.Flux.setDevice(&mBuffer);
+        setupRecordStream(mReader.Flux);
+        mReader.Version = version;
+        mReader.Nb_Tissus = 1;
+    }
+    ~Reading()
+    {
+        mReader.Flux.setDevice(nullptr);
+        static_cast<void>(mReader.Drawing.release());
+    }
+    Reading(Reading const&) = delete;
+    Reading& operator=(Reading const&) = delete;
+
+    CMarkerDirectReader& reader() { return mReader; }
+
+private:
+    CMarkerDirectReader mReader;
+    QBuffer mBuffer;
+};
+
+// Writes with the file writer on the marker; what the writer refuses throws.
+template <class Write>
+QByteArray written(LaybookTest::MarkerFixture& marker, Write const& write)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    CMarkerDirectWriter writer(&marker.drawing());
+    writer.Flux.setDevice(&buffer);
+    setupRecordStream(writer.Flux);
+    try {
+        write(writer);
+    } catch (...) {
+        writer.Flux.setDevice(nullptr);
+        throw;
+    }
+    writer.Flux.setDevice(nullptr);
+    return bytes;
+}
+
+void readRecord(int mode, LaybookTest::MarkerFixture& marker, QByteArray const& bytes, short version)
+{
+    Reading in(marker, bytes, version);
+    CMarkerDirectReader& reader = in.reader();
+    CDbTissusObject* fabric = marker.fabric(1);
+    switch (mode) {
+    case Fabric:
+        reader.readTissusTable();
+        break;
+    case Layers:
+        reader.readLayersForTissu(marker.drawing().Get_Styles(), fabric, 1, fabric->Layers);
+        break;
+    default: {
+        qint16 const count = Lire_Entier_Exige(reader.Flux);
+        if (count < 0 || !streamCanHold(reader.Flux, count, 2))
+            Refuser_Lecture();
+        CDbGrPolysObject*& head = marker.layer(1, 1)->Groupes_Places;
+        CDbGrPolysObject* last = nullptr;
+        for (qint16 i = 0; i < count; ++i) {
+            // Hung before it is read: a refused group goes with the marker.
+            auto* group = new CDbGrPolysObject();
+            (last == nullptr ? head : last->Suivant) = group;
+            group->Precedent = last;
+            last = group;
+            group->read(reader.Flux, version, &marker.drawing(), fabric, nullptr, 1);
+        }
+        break;
+    }
+    }
+}
+
+QByteArray writeRecord(int mode, LaybookTest::MarkerFixture& marker)
+{
+    CDbTissusObject* fabric = marker.fabric(1);
+    return written(marker, [&](CMarkerDirectWriter& writer) {
+        t_Table_Index index;
+        if (mode == Fabric)
+            writer.writeTissus(&index, 5000);
+        else if (mode == Layers)
+            writer.writeTissuLayers(fabric, 1, &index, fabric->Layers, 5000);
+        else
+            CDbGrPolysObject::writeChain(writer.Flux, marker.layer(1, 1)->Groupes_Places, &marker.drawing(), &index,
+                                         fabric, 5000);
+    });
+}
+
+void run(int mode, short version, QByteArray const& bytes)
+{
+    LaybookTest::ScopedTextMetrics metrics;
+    std::unique_ptr<LaybookTest::MarkerFixture> marker = context();
+    try {
+        readRecord(mode, *marker, bytes, version);
+    } catch (std::exception const&) {
+        return;
+    } catch (t_Exception_KIV const&) {
+        return;
+    }
+    QByteArray first;
+    try {
+        first = writeRecord(mode, *marker);
+    } catch (std::exception const&) {
+        // Read whole, but holding what the writer refuses.
+        return;
+    }
+    std::unique_ptr<LaybookTest::MarkerFixture> back = context();
+    readRecord(mode, *back, first, 5000);
+    require(writeRecord(mode, *back) == first);
+}
+
+// The context's fabric as the program saves it, with groups on both layers, guide
+// lines, a display, a swatch and style links.
+QList<QByteArray> seeds()
+{
+    LaybookTest::ScopedTextMetrics metrics;
+    std::unique_ptr<LaybookTest::MarkerFixture> marker = context();
+    LaybookTest::MarkerFixture& m = *marker;
+    CDbPieceObject* front = m.fabric(1)->Premiere_Piece;
+    CDbPieceObject* back = front->Get_Piece_Suivante();
+    m.place(1, 1, front, 1);
+    LaybookTest::Placement right;
+    right.x = 40;
+    m.placeGroup(1, 2, {{back, 2, right}, {front, 2, {}}});
+    m.guideLine(1, 1, true, 5.0);
+    m.guideLine(1, 2, false, 3.0)->Set_Texte(QStringLiteral("A"));
+    m.cutDownPair(1, 1, 36, 38, 1, 2);
+    LaybookTest::Stripes swatch;
+    swatch.horizontal = {2.5};
+    LaybookTest::stripes(m, 1, swatch);
+    m.links(1, 1, {LaybookTest::MarkerFixture::link(1, 2, 2, 3)});
+    m.fabric(1)->Mode_Pli = 1;
+    LaybookTest::settleForSaving(m);
+
+    QList<QByteArray> list;
+    auto const add = [&](int mode, short version, QByteArray const& bytes) {
+        int at = 0;
+        while (kVersions[at] != version)
+            ++at;
+        list << QByteArray(1, char(mode)) + QByteArray(1, char(at)) + bytes;
+    };
+    for (int mode : {Fabric, Layers, Groups}) {
+        QByteArray const bytes = writeRecord(mode, m);
+        add(mode, 5000, bytes);
+        // The same bytes pinned where the layouts change.
+        for (short version : {short(4590), short(394), short(270), short(180)})
+            add(mode, version, bytes);
+    }
+    return list;
+}
+
+} // namespace fabrics
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -412,7 +612,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     new KivApplication(KivFuzz::appArgc(), KivFuzz::appArgv(**argv));
     // Old strings have a codec chosen here, never by asking, and notices never block.
     MarkerFileTest::prepareProcess();
-    KivFuzz::writeSeeds(*argc, *argv, seeds() + records::seeds());
+    KivFuzz::writeSeeds(*argc, *argv, seeds() + records::seeds() + fabrics::seeds());
     return 0;
 }
 
@@ -421,7 +621,11 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     if (size < 2)
         return 0;
     QByteArray const rest = KivFuzz::bytes(data + 2, size - 2);
-    int const mode = data[0] % records::AllModes;
+    int const mode = data[0] % fabrics::AllModes;
+    if (mode >= records::AllModes) {
+        fabrics::run(mode, fabrics::kVersions[data[1] % fabrics::kVersionCount], rest);
+        return 0;
+    }
     if (mode >= ModeCount) {
         if (size >= 3)
             records::run(mode, data[1], data[2], KivFuzz::bytes(data + 3, size - 3));

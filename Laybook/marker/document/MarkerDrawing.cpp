@@ -830,11 +830,6 @@ void CDbMarkerDrawing::Retourne_Nb_A_Placer_Droite_Et_Gauche_A_afficher(CDbPiece
     KIV_NOT_BUILT_YET();
 }
 
-void CDbMarkerDrawing::Ajuster_Speciaux_Polys_Dans_Document()
-{
-    KIV_NOT_BUILT_YET();
-}
-
 // A mark that existed before counts: the caller redraws when an overlap was just removed.
 bool CDbMarkerDrawing::Full_Check_Overlap_Layer(short section, CDbTissusObject* fabric, short layer)
 {
@@ -845,11 +840,6 @@ bool CDbMarkerDrawing::Full_Check_Overlap_Layer(short section, CDbTissusObject* 
         before = g->Get_Marque_Intersect_Polys();
     bool const after = Full_Check_Overlap_Entre_Polys_Layer(this, section, fabric, layer, first, true);
     return before || after;
-}
-
-void CDbMarkerDrawing::Retourne_Index_Block_Document_Disponible(short*, short*)
-{
-    KIV_NOT_BUILT_YET();
 }
 
 void CDbMarkerDrawing::Clic_Piece_Refresh(short, short*)
@@ -922,11 +912,6 @@ double Largeur_Disponible_Plan(CDbMarkerDrawing const*)
 {
     KIV_ASSERT(false);
     return 0.0;
-}
-
-void Eliminer_Listes_Grandeurs_Layer_Inutiles(CDbMarkerDrawing*)
-{
-    KIV_NOT_BUILT_YET();
 }
 
 } // namespace KivSystem

@@ -1,8 +1,11 @@
 #include "Laybook/marker/fabrics/Synchro_Tissus_Styles.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/IndexTypes.h"
+#include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/styles/MarkSensVetement.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -105,6 +108,31 @@ void Inserer_Nouveau_Sens_Style_Sur_Sens_Styles_Du_Tissu(CDbTissusObject*, t_1_B
 void Eliminer_Un_Sens_Style(CDbTissusObject*, short)
 {
     KIV_NOT_BUILT_YET();
+}
+
+void Retirer_Un_Layer_Dans_Le_Sens_Tissu(CDbMarkerDrawing* drawing, short layer)
+{
+    KIV_ASSERT(drawing != nullptr);
+    for (CDbTissusObject* fabric : drawing->getTissusTable()) {
+        if (fabric == nullptr || !fabric->Sens_Unique || fabric->Sens_Styles == nullptr)
+            continue;
+        for (CDbSensStyleObject* style : fabric->Sens_Styles->Styles) {
+            if (style == nullptr)
+                continue;
+            for (CDbSensGrandeurObject* size : style->Grandeurs) {
+                if (size == nullptr)
+                    continue;
+                if (layer <= 0)
+                    KIV_FAIL("Invalid index.");
+                // A size record that never reached this layer has nothing to lose.
+                if (layer > size->Layers.size())
+                    continue;
+                CDbSensVetementObject* entry = size->Layers.at(layer - 1);
+                size->Layers.remove(layer - 1);
+                Detruire_Sens_Vetement_Hdl(&entry);
+            }
+        }
+    }
 }
 
 void Update_Tissus_Sens_Vetement(CDbMarkerDrawing*, short*)

@@ -207,7 +207,11 @@ void CDbTissusObject::Annule_Notches_Converties()
 
 t_Notch_Table_Conversion CDbTissusObject::Avoir_Table_Conversion() const
 {
-    KIV_NOT_BUILT_YET();
+    if (Existe_Conversion_Notches())
+        return *Table_Conversion_Notches;
+    t_Notch_Table_Conversion table;
+    table.Remplis_Avec_5_Notches_Par_Defaut();
+    return table;
 }
 
 void CDbTissusObject::writeTableNotch(QDataStream& stream, short version) const

@@ -290,8 +290,9 @@ TEST_F(Folding, UnfoldingGivesTheWholeOutlineBackBeforeTheNotchConversion)
     fold(group, false, &err);
     ASSERT_EQ(err, 0);
     ASSERT_TRUE(p->Sur_Pli);
-    // The conversion of the notches is the last step that is not built yet.
-    EXPECT_THROW(DbGroupeUtility::Deplier_poly(&m.drawing(), m.fabric(1), 1, group, p, &err), FatalError);
+    // The group is not selected, so the notch conversion that ends the unfold leaves it.
+    DbGroupeUtility::Deplier_poly(&m.drawing(), m.fabric(1), 1, group, p, &err);
+    EXPECT_EQ(err, 0);
     EXPECT_FALSE(p->Sur_Pli);
     EXPECT_FALSE(group->Plie);
     EXPECT_EQ(p->Index_Transfo, 0);

@@ -262,9 +262,12 @@ TEST_F(GroupRecord, BlockingHeadersOfOlderVersions)
         {180, "0000 C0000000 BF800000", 0, false, 0, 0, 2, 1, true, 0},
         {180, "0001 C0000000 00000000", 0, true, -2, 0, 0, 0, true, 0},
         {194, "0000 3F800000 40000000 40400000 40800000", 0, false, 1, 2, 3, 4, true, 0},
+        {195, "0007 0000 3F800000 40000000 40400000 40800000", 1, false, 1, 2, 3, 4, true, 0},
         // Between 195 and 350 the kind is only "cut" or not; a short before it is skipped.
         {300, "0007 0000 3F800000 40000000 40400000 40800000", 1, false, 1, 2, 3, 4, true, 0},
         {350, "0000 0001 3F800000 00000000 00000000 00000000", 0, true, 1, 0, 0, 0, true, 0},
+        // From 351 the group's texts come first and the kind is kept as it stands.
+        {351, kHeader, 2, false, 1, 2, 0.5, 0, false, 3},
         // The positive side is kept only from 4500.
         {4499, "0002 0000 3F800000 40000000 3F000000 00000000 0000 0001 0003 0001 0001 0004", 2, false, 1, 2, 0.5, 0,
          false, 3},
@@ -359,4 +362,48 @@ TEST_F(GroupRecord, TooManyGroupsForTheRecordWriteNothing)
                   [&] { CDbGrPolysObject::writeChain(s, chain.first, &marker.drawing(), nullptr, fabric(), 5000); }),
               "Unexpected error:cannot write this tissue.");
     EXPECT_TRUE(bytes.isEmpty());
+}
+
+// Up to 179 a group holds no area of its own: it is its polygons' sum. Up to 249 the
+// layer's length and area are gathered from its groups as they are read.
+TEST_F(GroupRecord, OldGroupsGiveTheLayerItsLengthAndArea)
+{
+    short const style = marker.addStyle(QStringLiteral("S"), {{38, QStringLiteral("38"), {2}}});
+    LaybookTest::PieceOptions options;
+    options.single = false;
+    options.perGarment = 2;
+    marker.addPiece(1, style, 4, 3, options);
+    CDbLayerTissuObject* const layer = marker.layer(1, 1);
+
+    // One group of one plain polygon of 170: size 38 of piece 1, centre (10, 20); its
+    // counts, section, display, piece, bundle, size, thousands, flags, split part, no
+    // blocking, no companion, angle and area, centre and rectangle in floats.
+    {
+        QByteArray const bytes = fromHexText("0001 0001 0004 0000 0000 0001 0001 0001 0000 0026 0000 0000 FFFF FFFF"
+                                             " FFFF FFFF FFFF 00000000 41400000 41200000 41A00000"
+                                             " 41940000 41000000 41AC0000 41400000");
+        Chain back;
+        read(bytes, back, 170);
+        ASSERT_NE(back.first, nullptr);
+        ASSERT_NE(back.first->Premier_Poly, nullptr);
+        EXPECT_GT(back.first->Aire, 0.0);
+        EXPECT_EQ(back.first->Aire, back.first->Premier_Poly->Aire);
+        EXPECT_EQ(layer->Aire_Placee, back.first->Aire);
+        EXPECT_EQ(layer->Longueur_Occupee, back.first->Get_Rect_Englobant_GrPolys().Droite);
+    }
+
+    // A group of area 5 with an empty fusion contour: gathered up to 249, not from 250.
+    for (short version : {short(180), short(249), short(250)}) {
+        SCOPED_TRACE(version);
+        layer->Aire_Placee = 0;
+        std::string const header
+            = version < 195 ? "0000 00000000 00000000" : "0000 0000 00000000 00000000 00000000 00000000";
+        std::string const hex
+            = "0001 0000 40A00000 0001 " + header + " 0000 0000 00000000 00000000 3F800000 3F800000 00000000 00000000";
+        Chain back;
+        read(fromHexText(hex.c_str()), back, version);
+        ASSERT_NE(back.first, nullptr);
+        EXPECT_EQ(back.first->Aire, 5.0);
+        EXPECT_EQ(layer->Aire_Placee, version <= 249 ? 5.0 : 0.0);
+    }
 }

@@ -278,3 +278,21 @@ TEST_F(LayerRecord, CutFlippedAndHostileBytesAreRefused)
         EXPECT_ANY_THROW(read(fromHexText(h.hex.c_str())));
     }
 }
+
+TEST_F(LayerRecord, AVerticalLinesTextIsReadFrom150)
+{
+    for (short version : {short(149), short(150)}) {
+        SCOPED_TRACE(version);
+        // Groups, no horizontal line, one vertical line at 3 with its text from 150.
+        QByteArray const bytes = LaybookTest::recordBytes([&](QDataStream& s) {
+            s << qint16(0) << qint16(0) << qint16(1) << 3.0f;
+            if (version > 149)
+                writeString(s, version, QStringLiteral("A"));
+        });
+        EXPECT_EQ(read(bytes, version), 0);
+        ASSERT_EQ(layer(1)->Lignes_Verticales->Lignes.size(), 1u);
+        CDbLineObject const* line = *layer(1)->Lignes_Verticales->Lignes.begin();
+        EXPECT_EQ(line->Position, 3.0);
+        EXPECT_EQ(line->Texte, version > 149 ? QStringLiteral("A") : QString());
+    }
+}

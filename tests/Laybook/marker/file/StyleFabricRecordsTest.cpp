@@ -16,6 +16,7 @@
 #include "Laybook/marker/objects/LineObject.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/pieces/PieceObject.h"
+#include "Laybook/marker/settings/ScaleObject.h"
 #include "Laybook/marker/styles/MarkSensVetement.h"
 #include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/pattern/grading/Gradation.h"
@@ -30,6 +31,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -723,5 +725,218 @@ TEST(FabricRecord, NotchTablesAndRefusals)
         MarkerFixture g;
         plainFabric(g);
         EXPECT_EQ(thrownText<FatalError>([&] { readFabrics(g, bad, 5000); }), "Read tissue table fail.");
+    }
+}
+
+// The reader gives a piece without a fabric text its default and counts a layer's
+// pieces to place again; a marker holds both before it is saved, and then the fabric
+// with its pieces and cut-down halves comes back byte for byte.
+TEST(FabricRecord, PiecesAndCutDownHalvesComeBack)
+{
+    auto const shape = [](MarkerFixture& m) {
+        plainFabric(m);
+        m.addStyle(QStringLiteral("A"), {{36, QStringLiteral("S"), {2}}, {38, QStringLiteral("M"), {1}}});
+    };
+    MarkerFixture f;
+    shape(f);
+    f.addPiece(1, 1, 10, 20);
+    CDbPieceObject* const whole = f.addPiece(1, 1, 12, 30);
+    whole->Set_Piece_CutDown_Un(new CDbPieceObject(whole, false, 0));
+    whole->Set_Piece_CutDown_Deux(new CDbPieceObject(whole, false, 0));
+
+    // As built, without what the program computes.
+    QByteArray const unsettled = writeFabrics(f, 5000).bytes;
+    {
+        MarkerFixture g;
+        shape(g);
+        EXPECT_EQ(readFabrics(g, unsettled, 5000), unsettled.size());
+        EXPECT_EQ(g.fabric(1)->Premiere_Piece->Get_KIV_Piece_String(CDbPieceInfo::e_Info_Tissu),
+                  QStringLiteral("Nameless"));
+        EXPECT_EQ(g.layer(1, 1)->Nb_Pieces_A_Placer, 6);
+        EXPECT_EQ(f.layer(1, 1)->Nb_Pieces_A_Placer, 0);
+    }
+
+    LaybookTest::settleForSaving(f);
+    QByteArray const bytes = writeFabrics(f, 5000).bytes;
+    MarkerFixture g;
+    shape(g);
+    EXPECT_EQ(readFabrics(g, bytes, 5000), bytes.size());
+    CDbPieceObject const* first = g.fabric(1)->Premiere_Piece;
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->Get_Piece_Suivante(), nullptr);
+    EXPECT_EQ(first->Get_Piece_Suivante()->Get_Piece_Suivante(), nullptr);
+    EXPECT_TRUE(first->A_CutDown_Piece() || first->Get_Piece_Suivante()->A_CutDown_Piece());
+    EXPECT_EQ(hexText(writeFabrics(g, 5000).bytes), hexText(bytes));
+}
+
+// Every byte of the golden inverted, and one bit of it flipped: the read is refused,
+// by the stream refusal or a record's own error, or it gives a fabric that writes and
+// reads back the same.
+TEST(FabricRecord, EveryFlippedByteIsRefusedOrReadsSound)
+{
+    MarkerFixture f;
+    plainFabric(f);
+    QByteArray const golden = writeFabrics(f, 5000).bytes;
+    int sound = 0;
+    for (int at = 0; at < golden.size(); ++at) {
+        for (int mask : {0xFF, 1 << (at % 8)}) {
+            SCOPED_TRACE(std::to_string(at) + " mask " + std::to_string(mask));
+            QByteArray flipped = golden;
+            flipped[at] = char(flipped.at(at) ^ mask);
+            MarkerFixture g;
+            plainFabric(g);
+            qint64 taken = 0;
+            try {
+                taken = readFabrics(g, flipped, 5000);
+            } catch (t_Exception_IO_Semantique const&) {
+                continue;
+            } catch (FatalError const& e) {
+                // The records' own refusals: the fabric's, the notch table's, a polygon's
+                // and the style links'.
+                std::string const text = e.what();
+                EXPECT_TRUE(text == "Read tissue table fail." || text == "Initialize conversion table fail."
+                            || text == "Read error." || text == "Read sense adjusted fabric fail."
+                            || text.rfind("Unexpected error", 0) == 0)
+                    << text;
+                continue;
+            }
+            ++sound;
+            QByteArray const again = writeFabrics(g, 5000).bytes;
+            MarkerFixture h;
+            plainFabric(h);
+            EXPECT_EQ(readFabrics(h, again, 5000), again.size());
+            EXPECT_EQ(hexText(writeFabrics(h, 5000).bytes), hexText(again));
+            EXPECT_LE(taken, flipped.size());
+        }
+    }
+    EXPECT_GT(sound, 0);
+}
+
+namespace {
+
+// What an older file holds for a fabric "F1" of one layer, without pieces, groups or
+// lines: width 150, the scale given, fold mode 2 with its flags, splice mode 1 every
+// 2.0, gaps 0.5 and 0.25 (the second from 402), on the edges; swatch, style links and
+// notch table empty.
+struct OldFabric
+{
+    short version = 5000;
+
+    QByteArray bytes(CDbScaleObject const& scale) const
+    {
+        short const v = version;
+        return LaybookTest::recordBytes([&](QDataStream& s) {
+            writeString(s, v, QStringLiteral("F1"));
+            if (v > 393)
+                writeString(s, v, QStringLiteral("d"));
+            s << 150.0f;
+            if (v < 250)
+                s << 1.0f << 2.0f;
+            if (v >= 195)
+                scale.write(s, v);
+            if (v > 103) {
+                s << qint16(2);
+                if (v > 269) {
+                    s << qint16(1);
+                    if (v > 4800)
+                        s << qint16(1);
+                } else if (v <= 249) {
+                    s << qint16(7);
+                }
+            } else {
+                s << qint16(2);
+            }
+            s << qint16(0);
+            layer(s);
+            if (v <= 179)
+                return;
+            s << qint16(0) << qint16(1) << 2.0f << 0.5f;
+            if (v > 401)
+                s << 0.25f;
+            s << qint16(1);
+            if (v > 309)
+                s << qint16(0) << qint16(0);
+            if (v > 4199)
+                s << qint16(0);
+        });
+    }
+
+    // The layer record of the version, as LayerRecord's gate table holds it.
+    void layer(QDataStream& s) const
+    {
+        short const v = version;
+        if (v > 249)
+            s << qint16(0);
+        s << qint16(0);
+        if (v > 349)
+            s << qint16(1) << qint16(1) << qint16(0) << qint16(0);
+        if (v > 249)
+            s << 0.0f;
+        if (v > 393)
+            s << 120.0f;
+        if (v > 249)
+            s << 0.0f;
+        if (v > 299)
+            s << 0.0f;
+        s << qint16(0) << qint16(0);
+        if (v >= 270)
+            s << qint16(-1) << qint16(0);
+        if (v == 4160 || v > 4589)
+            s << qint16(0);
+    }
+};
+
+} // namespace
+
+TEST(FabricRecord, OlderFabricsReadTheFieldsTheyHeld)
+{
+    struct Row
+    {
+        short version;
+        signed char fold;
+        bool firstFlag;
+        bool secondFlag;
+        bool description;
+        double layerWidth;
+        double gapX;
+        double gapY;
+    };
+    // Fold mode from 104 (before it one short stands for it), its flag from 270, the
+    // second above 4800; the fields after the layers from 180; the description and
+    // the layer's own width from 394; gap Y above 401, else gap X.
+    Row const rows[] = {
+        {103, 0, false, false, false, 150, 0, 0},     {104, 2, false, false, false, 150, 0, 0},
+        {179, 2, false, false, false, 150, 0, 0},     {180, 2, false, false, false, 150, 0.5, 0.5},
+        {194, 2, false, false, false, 150, 0.5, 0.5}, {195, 2, false, false, false, 150, 0.5, 0.5},
+        {249, 2, false, false, false, 150, 0.5, 0.5}, {250, 2, false, false, false, 150, 0.5, 0.5},
+        {269, 2, false, false, false, 150, 0.5, 0.5}, {270, 2, true, false, false, 150, 0.5, 0.5},
+        {309, 2, true, false, false, 150, 0.5, 0.5},  {310, 2, true, false, false, 150, 0.5, 0.5},
+        {393, 2, true, false, false, 150, 0.5, 0.5},  {394, 2, true, false, true, 120, 0.5, 0.5},
+        {400, 2, true, false, true, 120, 0.5, 0.5},   {402, 2, true, false, true, 120, 0.5, 0.25},
+        {4199, 2, true, false, true, 120, 0.5, 0.25}, {4200, 2, true, false, true, 120, 0.5, 0.25},
+        {4800, 2, true, false, true, 120, 0.5, 0.25}, {4801, 2, true, true, true, 120, 0.5, 0.25},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.version);
+        MarkerFixture g;
+        plainFabric(g);
+        // Older files hold no scale: the new fabric keeps its own (mode 1).
+        CDbScaleObject scale;
+        scale.Mode = 0;
+        QByteArray const bytes = OldFabric{row.version}.bytes(scale);
+        ASSERT_EQ(readFabrics(g, bytes, row.version), bytes.size());
+        CDbTissusObject* fabric = g.fabric(1);
+        EXPECT_EQ(fabric->Get_Nom(), QStringLiteral("F1"));
+        EXPECT_EQ(fabric->Get_Description(), row.description ? QStringLiteral("d") : QString());
+        EXPECT_EQ(fabric->Code_Largeur, 150.0);
+        EXPECT_EQ(fabric->Get_Largeur_Layer_Tissu(1), row.layerWidth);
+        EXPECT_EQ(fabric->Mode_Pli, row.fold);
+        EXPECT_EQ(fabric->Garder_Internes, row.firstFlag);
+        EXPECT_EQ(fabric->Second_Flag_Pli, row.secondFlag);
+        EXPECT_EQ(fabric->Gap_X, row.gapX);
+        EXPECT_EQ(fabric->Gap_Y, row.gapY);
+        EXPECT_EQ(fabric->Mode_Marques_Reprise, row.version > 179 ? 1 : 0);
+        EXPECT_EQ(fabric->Gap_Sur_Bord, row.version > 179);
+        EXPECT_EQ(fabric->Scale.Mode, row.version >= 195 ? 0 : 1);
     }
 }

@@ -1,0 +1,216 @@
+// A whole marker through the file: styles, fabrics with pieces and cut-down halves,
+// fabric layers with placed groups, a fusion contour, guide lines, texts and displays,
+// style links, a swatch, an orientation table and a notch table; written, read and
+// written again, in memory and through real files, byte for byte.
+
+#include "KivCore/core/Exceptions.h"
+#include "Laybook/marker/contours/ContourObject.h"
+#include "Laybook/marker/fabrics/TissuStylesObjectTable.h"
+#include "Laybook/marker/file/MarkerDirectReader.h"
+#include "Laybook/marker/file/MarkerDirectWriter.h"
+#include "Laybook/pattern/notches/Notch.h"
+#include "tests/Laybook/FakeTextMetrics.h"
+#include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/marker/file/MarkerFileFixtures.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+
+using namespace KivSystem;
+using LaybookTest::MarkerFixture;
+
+namespace {
+
+CDbVecteursObjectTable* ring(std::initializer_list<std::pair<double, double>> corners)
+{
+    auto* list = new CDbVecteursObjectTable();
+    for (auto const& c : corners) {
+        CDbMarkPointObject p;
+        p.Type_Vecteur = 1;
+        p.Caracteristique = 1;
+        p.x = c.first;
+        p.y = c.second;
+        list->push_back(p);
+    }
+    return list;
+}
+
+CDbTextObject* text(char const* line, double x)
+{
+    auto* t = new CDbTextObject();
+    t->Work_Section = 1;
+    t->Centre.x = x;
+    t->Set_Les_Lignes({QString::fromLatin1(line)});
+    return t;
+}
+
+// Where two byte strings first differ, or -1; a readable failure for long bodies.
+int firstDifference(QByteArray const& a, QByteArray const& b)
+{
+    int const n = int(std::min(a.size(), b.size()));
+    for (int i = 0; i < n; ++i) {
+        if (a[i] != b[i])
+            return i;
+    }
+    return a.size() == b.size() ? -1 : n;
+}
+
+class WholeMarker : public ::testing::Test
+{
+protected:
+    WholeMarker() : marker({true, true}, 2)
+    {
+        MarkerFileTest::prepareProcess();
+        marker.drawing().setVersions(5000, 5000);
+        build();
+    }
+    ~WholeMarker() override { LaybookTest::forgetCompatCodec(); }
+
+    void build()
+    {
+        MarkerFixture& m = marker;
+        short const first = m.addStyle(QStringLiteral("shirt.pat"),
+                                       {{36, QStringLiteral("S"), {1, 2}}, {38, QStringLiteral("M"), {2, 1}}}, {1, 2});
+        short const second = m.addStyle(QStringLiteral("skirt.pat"), {{40, QStringLiteral("L"), {1, 1}}});
+        m.drawing().Avoir_Style(0)->Set_FileLink_Info(QStringLiteral("/p/shirt.pat"));
+
+        // Fabric 1: three pieces, one of them with cut-down halves.
+        CDbPieceObject* front = m.addPiece(1, first, 10, 20);
+        CDbPieceObject* back = m.addPiece(1, first, 12, 30);
+        CDbPieceObject* skirt = m.addPiece(1, second, 20, 40);
+        skirt->Set_Piece_CutDown_Un(new CDbPieceObject(skirt, false, 0));
+        skirt->Set_Piece_CutDown_Deux(new CDbPieceObject(skirt, false, 0));
+        CDbTissusObject* plain = m.fabric(1);
+        plain->setTissusName(QStringLiteral("Cotton"));
+        plain->setTissusDescription(QStringLiteral("blue"));
+        for (short k = 1; k <= 2; ++k)
+            plain->Set_Largeur_Layer_Tissu(k, 150);
+        plain->Gap_X = 0.5;
+        plain->Gap_Y = 0.25;
+        LaybookTest::Stripes swatch;
+        swatch.repeatX = 10;
+        swatch.repeatY = 12;
+        swatch.offsetX = 1;
+        swatch.farMargin = 3;
+        swatch.horizontal = {2.5, 5.0};
+        swatch.vertical = {4.0};
+        LaybookTest::stripes(m, 1, swatch);
+        m.links(1, first, {MarkerFixture::link(1, 2, 2, 3)});
+        m.orientations(1);
+
+        // Layer 1: a single polygon, a group of two with a fusion contour and its
+        // blocking header; guide lines, a text and a display.
+        LaybookTest::Placement at;
+        at.x = 5;
+        at.y = 5;
+        m.place(1, 1, front, 1, at);
+        LaybookTest::Placement right;
+        right.x = 40;
+        CDbGrPolysObject* pair = m.placeGroup(1, 1, {{back, 2, right}, {front, 2, {}}});
+        pair->Blocking.Sorte = 2;
+        pair->Blocking.Marge_1 = 1;
+        pair->Blocking.Garder_Crans = true;
+        pair->Set_Index_Depart_Cut_Info_Fusing(1);
+        pair->Contours_Fusion = new CDbContourObject();
+        pair->Contours_Fusion->Remplace_Contour(0, ring({{-1, -1}, {60, -1}, {60, 35}, {-1, 35}, {-1, -1}}));
+        pair->Contours_Fusion->Calc_Rect_Englobant_Selon_Premier_Contour(false);
+        // The fused group reaches as far as its contour.
+        short err = 0;
+        pair->Eval_Rect(&err);
+        ASSERT_EQ(err, 0);
+        m.guideLine(1, 1, true, 5.0)->Label_Couleur = 1;
+        m.guideLine(1, 1, true, 2.5);
+        m.guideLine(1, 2, false, 3.0)->Set_Texte(QStringLiteral("cut here"));
+        CDbLayerTissuObject* layer = m.layer(1, 1);
+        CDbTextObject::Detruire_Liste_De_Textes(&layer->Textes);
+        layer->Textes = Nouvelle_Liste_De_N_Textes(0);
+        Mk_Ajouter_Texte_A_Liste_De_Texte(layer->Textes, text("Order 12", 3), false);
+        m.cutDownPair(1, 1, 36, 38, first, 2);
+        // Layer 2 of fabric 1: the skirt.
+        m.place(1, 2, skirt, 1);
+
+        // Fabric 2: folded, with a notch table and one piece placed on layer 2.
+        CDbPieceObject* lining = m.addPiece(2, first, 8, 8);
+        CDbTissusObject* folded = m.fabric(2);
+        folded->setTissusName(QStringLiteral("Lining"));
+        LaybookTest::foldedFabric(m, 2, 2, 120);
+        folded->Second_Flag_Pli = true;
+        t_Notch_Table_Conversion notches;
+        notches.Remplis_Avec_5_Notches_Par_Defaut();
+        t_Notch notch;
+        notch.Numero = 7;
+        notch.Nom = QStringLiteral("V 3 mm");
+        notch.Profondeur = 0.3f;
+        notch.Largeur = 0.2f;
+        notches.Set_Notch(3, notch);
+        folded->Set_Liste_Notches_Converties(notches);
+        m.place(2, 2, lining, 1);
+
+        LaybookTest::settleForSaving(m);
+        // The display lists and the display index of each placed polygon follow from
+        // the breakdowns; the program keeps them so, and the reader makes them again.
+        CMarkerDirectReader::repairAfterReading(m.drawing(), 5000);
+    }
+
+    static QByteArray fileBytes(QString const& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    LaybookTest::ScopedTextMetrics metrics;
+    MarkerFixture marker;
+};
+
+} // namespace
+
+TEST_F(WholeMarker, WrittenReadAndWrittenAgainByteForByte)
+{
+    QByteArray const body = CMarkerDirectWriter(&marker.drawing()).writeBody(0);
+    CMarkerDirectReader reader;
+    std::unique_ptr<CDbMarkerDrawing> back = reader.readBody(body);
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->Get_Nb_Tissus(), 2);
+    EXPECT_EQ(back->Avoir_Tissu(0)->Get_Nom(), QStringLiteral("Cotton"));
+    EXPECT_TRUE(back->Avoir_Tissu(0)->Premiere_Piece->Get_Piece_Suivante() != nullptr);
+    EXPECT_NE(back->Avoir_Tissu(1)->Table_Conversion_Notches, nullptr);
+    EXPECT_EQ(back->Avoir_Tissu(1)->Mode_Pli, 2);
+    CDbTissusObject* const plain = back->Avoir_Tissu(0);
+    EXPECT_TRUE(plain->Swatch_On);
+    EXPECT_TRUE(plain->Sens_Unique);
+    EXPECT_NE(plain->Sens_Styles, nullptr);
+    ASSERT_NE(plain->Styles_Tissu, nullptr);
+    EXPECT_NE(plain->Styles_Tissu->Get_L_Liens_Pieces(0), nullptr);
+    EXPECT_EQ(plain->Layers->at(0)->Lignes_Horizontales->Lignes.size(), 2u);
+    EXPECT_NE(plain->Layers->at(0)->Textes, nullptr);
+    ASSERT_NE(back->Avoir_Tissu(0)->Layers->at(0)->Groupes_Places, nullptr);
+    EXPECT_NE(back->Avoir_Tissu(0)->Layers->at(0)->Groupes_Places->Suivant->Contours_Fusion, nullptr);
+
+    QByteArray const again = CMarkerDirectWriter(back.get()).writeBody(0);
+    EXPECT_EQ(again.size(), body.size());
+    EXPECT_EQ(firstDifference(again, body), -1);
+}
+
+TEST_F(WholeMarker, ThroughRealFiles)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString const first = folder.filePath(QStringLiteral("first.mkr"));
+    QString const second = folder.filePath(QStringLiteral("second.mkr"));
+    ASSERT_TRUE(CMarkerDirectWriter(&marker.drawing()).writeDiskFile(first, 0, QString()));
+
+    CMarkerDirectReader reader;
+    std::unique_ptr<CDbMarkerDrawing> back(reader.readDiskFile(first, QString()));
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(CMarkerDirectWriter(back.get()).writeDiskFile(second, 0, QString()));
+    QByteArray const written = fileBytes(first);
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_EQ(firstDifference(fileBytes(second), written), -1);
+}
