@@ -8,6 +8,7 @@
 #include "Laybook/cutting/VueCoupeActive.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "tests/Laybook/cutting/VueCoupeActiveGuard.h"
 #include "tests/Laybook/marker/contours/ContourTestPoints.h"
 #include "tests/Laybook/marker/contours/ContourTestShapes.h"
 #include "tests/support/Throws.h"
@@ -26,19 +27,9 @@ using namespace KivSystem;
 using ContourTest::closedList;
 using ContourTest::Corners;
 using ContourTest::pointAt;
+using CuttingTest::VueActive;
 
 namespace {
-
-// The answer of the active document's drawing for the life of the object.
-class VueActive
-{
-public:
-    explicit VueActive(e_Vue_Coupe_Active vue) : Precedent(setLecteurVueCoupe([vue] { return vue; })) {}
-    ~VueActive() { setLecteurVueCoupe(Precedent); }
-
-private:
-    t_Lecteur_Vue_Coupe Precedent;
-};
 
 struct Liste
 {
@@ -326,8 +317,11 @@ TEST_F(CutStartPoint, APointPurgedFromTheCopyLeavesTheStartOnTheCornerFound)
         // A mirrored piece starts on the closing point when the corner before it is
         // one and no corner lies further left.
         {"mirrored, the closing point", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, -1, true, 5},
-        {"mirrored, the closing point after a purged point", {{0, 0}, {10, 0}, {10, 0.00005}, {10, 10}, {0, 10}}, -1,
-         true, 6},
+        {"mirrored, the closing point after a purged point",
+         {{0, 0}, {10, 0}, {10, 0.00005}, {10, 10}, {0, 10}},
+         -1,
+         true,
+         6},
     };
     for (Cas const& c : cas) {
         Liste liste(c.coins);
