@@ -6,7 +6,19 @@
 #include "Laybook/marker/document/MarkerDrawing.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/cutting/Lignes_Communes_p.h"
+#include "Laybook/cutting/Listes_A_Decouper.h"
+#include "Laybook/marker/fabrics/LayerObject.h"
+#include "Laybook/marker/fabrics/LayerTissuObject.h"
+#include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/groups/GrPolysObject.h"
+#include "Laybook/marker/groups/GroupeUtility.h"
+#include "Laybook/marker/objects/PolygoneTable.h"
+#include "Laybook/marker/objects/Polygone_Groupes.h"
+#include "Laybook/marker/settings/MarkerOptions.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
+
+#include <algorithm>
 
 namespace KivSystem {
 
@@ -14,6 +26,8 @@ namespace {
 
 constexpr int kSorteBlocking = 1;
 constexpr int kSorteCutDown = 2;
+constexpr short kErreurPasDeTissu = 3015;
+constexpr short kErreurNombreDeLayers = 3054;
 
 // Level kinds and the top index come from files: a level under 0 is refused.
 short Niveau_Dessous(short niveau)
@@ -54,16 +68,164 @@ void CDbPolygone::Le_Contour_Actif_Pour_Decouper(e_Export_Cut_File kind, bool us
     *cutSeparately = separement;
 }
 
-void CDbPolygone::Optimise_Polygones(QVector<CDbPolygone*> const&)
+void CDbPolygone::Optimise_Polygones(QVector<CDbPolygone*> const& polygons)
 {
-    KIV_NOT_BUILT_YET();
+    for (CDbPolygone const* polygon : polygons)
+        KIV_ASSERT(polygon != nullptr);
+    long const n = polygons.size();
+    t_NIntListe_Indicee_2D<bool> matrice(n, n);
+    t_NIntListe_Indicee<Commun> paires;
+    CDbCutInfoObject::Reset_Liste_Polys_Modifies();
+    CDbMarkerShareGlobales const* const globales = CDbMarkerShareGlobales::instance();
+    if (globales->getParvexMinLength() != 0.0) {
+        for (short i = 0; i < n; ++i) {
+            CDbPolygone* const polygon = polygons.at(i);
+            CDbCutInfoObject& cut = polygon->Cut_Info;
+            short const ancien = cut.Get_Index_Depart();
+            // The start is chosen anew, the user's included.
+            cut.Depart_Utilisateur = false;
+            cut.Purger_Listes_PointsMK();
+            cut.Duplique_Liste_Dans_Interne(polygon->Contour_Transfo());
+            cut.Initialise(cut.Contour_Interne, true);
+            if (cut.Get_Index_Depart() != ancien)
+                CDbCutInfoObject::s_liste_polys_modifies().insert(static_cast<short>(i + 1));
+            // Neighbours are found on the contour that is cut.
+            CDbVecteursObjectTable const& copie = *cut.Contour_Interne;
+            if (copie.Get_Nb_Points() > 0) {
+                double gauche = copie[0].x;
+                double droite = copie[0].x;
+                double bas = copie[0].y;
+                double haut = copie[0].y;
+                for (short k = 1; k < copie.Get_Nb_Points(); ++k) {
+                    gauche = std::min(gauche, copie[k].x);
+                    droite = std::max(droite, copie[k].x);
+                    bas = std::min(bas, copie[k].y);
+                    haut = std::max(haut, copie[k].y);
+                }
+                polygon->Rect_Englobant = Rect_Reel(gauche, haut, droite, bas);
+                polygon->Centre.x = (gauche + droite) / 2.0;
+                polygon->Centre.y = (haut + bas) / 2.0;
+            }
+        }
+        for (long i = 0; i < n; ++i) {
+            for (long j = 0; j < n; ++j)
+                matrice.Contenu(i, j) = false;
+        }
+        for (long k = 0; k < n; ++k) {
+            short const index = static_cast<short>(n - 1 - k);
+            Trouver_Polys_Plus_Colles(polygons, index, matrice, &paires);
+            if (paires.Get_Nb_Elements() == 0)
+                continue;
+            double const angle = globales->getParvexAngleMax() * 3.141592653589793 / 180.0;
+            double const distance = globales->getParvexDistMax();
+            Commun paire;
+            while (paires.Pop(paire)) {
+                short const p = Traite_Commun(polygons.at(paire.Index_Piece), polygons.at(paire.Index_Voisin), distance,
+                                              angle, paire);
+                if (p != -1)
+                    polygons.at(p)->Cut_Info.Verifier_Depart_Poly(p);
+            }
+        }
+    }
+    CDbCutInfoObject::Message_Polys_Modifies();
 }
 
-void CDbMarkerDrawing::Copier_Liste_Groupes_Et_Liste_Polys(short, CDbTissusObject*, short, bool, short*,
-                                                           CDbPolygoneTable**, CDbPolygoneTable**, CDbGrPolysObject**,
-                                                           CDbGrPolysObject**)
+void CDbMarkerDrawing::Copier_Liste_Groupes_Et_Liste_Polys(short section, CDbTissusObject* fabric, short fusing,
+                                                           bool blocks, short* error, CDbPolygoneTable** pieces,
+                                                           CDbPolygoneTable** blockPolygons,
+                                                           CDbGrPolysObject** pieceGroups,
+                                                           CDbGrPolysObject** blockGroups)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(error != nullptr && pieces != nullptr && pieceGroups != nullptr);
+    KIV_ASSERT(!blocks || (blockPolygons != nullptr && blockGroups != nullptr));
+    *error = 0;
+    if (fabric == nullptr) {
+        *error = kErreurPasDeTissu;
+        return;
+    }
+    Sequencement_Des_Layers_A_Decouper(this, section, fabric, fusing, false, error);
+    if (*error != 0)
+        return;
+    *pieceGroups = Copie_Liste_De_GrPolys_Places_Des_Layers(this, section, fabric, true, nullptr, error);
+    if (*error != 0)
+        return;
+
+    if (!Mode_Cut_View) {
+        // Outside the cut view nobody shows the cut-view lists: they were only the
+        // source of the copies.
+        short const count = Nombre_De_Layers_Du_Document(error);
+        if (*error != 0)
+            return;
+        if (fabric->Layers == nullptr || fabric->Layers->size() != count) {
+            *error = kErreurNombreDeLayers;
+            return;
+        }
+        for (short rank = 1; rank <= count; ++rank) {
+            short const layer = Layers.Retourne_Index_Layer_Pour_Rang_Donne(rank, false);
+            if (layer == 0)
+                continue;
+            CDbLayerTissuObject& record = Layer_Tissu_Valide(*fabric, layer);
+            Detruire_Poly_Fusions_Dans_GrPolys_A_Decouper(record.Groupes_Cut_View);
+            Detruire_Suite_De_GrPolys_Sans_Detruire_Poly(&record.Groupes_Cut_View);
+        }
+    }
+
+    Extraire_GrPolys_Fusion_de_liste_Gr(pieceGroups);
+    *pieces = Nouvelle_Liste_De_Polygones_De_GrPolys_Places(*pieceGroups, Compte_Nb_De_Polys_Du_Tissus(*pieceGroups),
+                                                            error);
+    if (*error != 0)
+        return;
+    if (*pieces != nullptr)
+        ShellSort_Cutter_Selon_Parametre(*pieces, Triage_Rang_Cut);
+    if (!blocks)
+        return;
+
+    Sequencement_Des_Layers_A_Decouper(this, section, fabric, fusing, true, error);
+    if (*error != 0)
+        return;
+    short const count = Nombre_De_Layers_Du_Document(error);
+    if (*error != 0)
+        return;
+    if (fabric->Layers == nullptr || fabric->Layers->size() != count) {
+        *error = kErreurNombreDeLayers;
+        *blockGroups = nullptr;
+        return;
+    }
+    // The block file is a separate cut: it starts at (0, 0), not at the marker origin.
+    double x = 0.0;
+    CDbGrPolysObject* last = nullptr;
+    for (short rank = 1; rank <= count; ++rank) {
+        short const layer = Layers.Retourne_Index_Layer_Pour_Rang_Donne(rank, false);
+        if (layer == 0)
+            continue;
+        CDbLayerTissuObject& record = Layer_Tissu_Valide(*fabric, layer);
+        if (record.Groupes_Blocs == nullptr)
+            continue;
+        for (CDbGrPolysObject* group = record.Groupes_Blocs; group != nullptr; group = group->Suivant) {
+            if (group->getWorkSection() != section || group->Blocking.Sorte == 0)
+                continue;
+            CDbGrPolysObject* copy = Copie_GrPolys_A_Decouper(group, true, error);
+            if (*error != 0)
+                return;
+            short kind = 0;
+            short relation = 0;
+            short index = 0;
+            group->Get_Index_Et_Relation_Type_Blocking(&kind, &relation, &index);
+            copy->Set_Index_Et_Relation_Type_Blocking(kind, relation, index);
+            copy->Translate_GrPolys(fabric, layer, t_Point2D(x, 0.0));
+            copy->Precedent = last;
+            copy->Suivant = nullptr;
+            (last != nullptr ? last->Suivant : *blockGroups) = copy;
+            last = copy;
+        }
+        x += fabric->Get_Longueur_Occupee_Layer(layer)
+            + static_cast<double>(Pref_Plot_Options_Marker().Get_Espace_Entre_Layers());
+    }
+    Extraire_GrPolys_Fusion_de_liste_Gr(blockGroups);
+    *blockPolygons = Nouvelle_Liste_De_Polygones_De_GrPolys_Places_Indexes(
+        fabric, *blockGroups, Compte_Nb_De_Polys_Du_Tissus(*blockGroups), true, error);
+    if (*error == 0 && *blockPolygons != nullptr)
+        ShellSort_Cutter_Selon_Parametre(*blockPolygons, Triage_Rang_Cut);
 }
 
 } // namespace KivSystem

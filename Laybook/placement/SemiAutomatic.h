@@ -17,10 +17,17 @@ class CDbTissusObject;
 
 namespace SemiAutomatic {
 
-// Places the group at a free position of the layer inside the visible rectangle and
-// recomputes its rectangles; the flag is not read by the callers.
+// Moves a group that overlaps others of its kind on the plan to the nearest free place
+// inside the search rectangle (right of, above or below what blocks it), then slides
+// it towards the fabric start until it touches, and refreshes the overlap marks of
+// the place it came from (the group's polygons rectangle on entry) and of the new one.
+// alreadyFree: the group overlapped nothing and was only brought inside the search
+// rectangle. Codes: 3021 no group, 3024 a group with neither polygon nor fusion chain
+// (nothing moves), else the first failing step's, what was done so far staying. The
+// layer's group walk is left on the group. AssertionError for a null drawing, fabric,
+// rectangle or output.
 void Placement_Semi_Automatique(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
-                                CDbGrPolysObject* group, Rect_Reel* visible, short* err, bool* flag);
+                                CDbGrPolysObject* group, Rect_Reel* search, short* err, bool* alreadyFree);
 
 } // namespace SemiAutomatic
 

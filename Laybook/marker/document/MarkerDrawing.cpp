@@ -170,6 +170,7 @@ void CDbMarkerDrawing::Initialise_Document_Mk()
     Montrer_Lignes_Guides = true;
     Montrer_Liens_Pieces = true;
     Index_Unite_Ecran = 7;
+    Exemption = 0;
     Set_Etat_Manuel_Fuse_Document(0);
     Aucune_Coupe_Symetrique_En_Cours = true;
     Mode_Cut_View = false;

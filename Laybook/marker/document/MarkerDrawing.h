@@ -243,6 +243,9 @@ public:
     unsigned char Index_Unite_Ecran = 7;
     // Polygons drawn in a shade of their display weight; not stored.
     unsigned char Couleur_Selon_Poids = 0;
+    // Nothing sets it: when set, the slot search of a drop keeps the leftmost position
+    // instead of the densest one.
+    unsigned char Exemption = 0;
     boost::scoped_ptr<QUndoStack> Undo_Stack;
     boost::scoped_ptr<QUndoStack> Undo_Stack_Cut_View;
     // Owned fabrics and layers.

@@ -8,6 +8,7 @@
 #include "Laybook/marker/objects/LineObject.h"
 #include "Laybook/marker/objects/PoinconsLibres.h"
 #include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/objects/Polygone_Groupes.h"
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/styles/DisplayGrandeurObject.h"
 #include "Laybook/marker/styles/LayerGrandeursObjectTable.h"
@@ -78,9 +79,14 @@ CDbLayerTissuObject::~CDbLayerTissuObject()
     // The cut-view groups go first and without their polygons, which are the placed
     // groups'. A fabric deletes its layers directly, so this is the one place that
     // frees the cut view of every layer that does not end through Detruire_Un_Layer_Tissu.
+    // The block list is the same kind of list, its fusion polygons its own.
     try {
         if (Groupes_Cut_View != nullptr)
             Detruire_Suite_De_GrPolys_Sans_Detruire_Poly(&Groupes_Cut_View);
+        if (Groupes_Blocs != nullptr) {
+            Detruire_Poly_Fusions_Dans_GrPolys_A_Decouper(Groupes_Blocs);
+            Detruire_Suite_De_GrPolys_Sans_Detruire_Poly(&Groupes_Blocs);
+        }
     } catch (std::exception const& e) {
         Signaler_Echec_Cut_View(QString::fromLocal8Bit(e.what()));
     } catch (...) {

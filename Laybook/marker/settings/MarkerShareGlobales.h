@@ -55,6 +55,7 @@ public:
     CDbPrefDisplayPrint& getDisplayPrint() { return mDisplayPrint; }
     void setDisplayPrint(CDbPrefDisplayPrint& flags) { mDisplayPrint = flags; }
     CDbMarkPointObject getOriginePoint() const { return mOriginePoint; }
+    void setOriginePoint(CDbMarkPointObject const& point) { mOriginePoint = point; }
     CDbMarkPointObject getGardePoint() const { return mGardePoint; }
 
     QString getUserName() const { return mUserName; }

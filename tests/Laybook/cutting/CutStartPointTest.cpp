@@ -8,6 +8,7 @@
 #include "Laybook/cutting/VueCoupeActive.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "tests/Laybook/cutting/VueCoupeActiveGuard.h"
 #include "tests/Laybook/marker/contours/ContourTestPoints.h"
 #include "tests/Laybook/marker/contours/ContourTestShapes.h"
 #include "tests/support/Throws.h"
@@ -26,19 +27,9 @@ using namespace KivSystem;
 using ContourTest::closedList;
 using ContourTest::Corners;
 using ContourTest::pointAt;
+using CuttingTest::VueActive;
 
 namespace {
-
-// The answer of the active document's drawing for the life of the object.
-class VueActive
-{
-public:
-    explicit VueActive(e_Vue_Coupe_Active vue) : Precedent(setLecteurVueCoupe([vue] { return vue; })) {}
-    ~VueActive() { setLecteurVueCoupe(Precedent); }
-
-private:
-    t_Lecteur_Vue_Coupe Precedent;
-};
 
 struct ListeFermee
 {

@@ -20,6 +20,7 @@
 
 using namespace KivSystem;
 using LaybookTest::MarkerFixture;
+using PolygoneTest::contourRectangle;
 using PolygoneTest::kMarge;
 using PolygoneTest::polygone;
 
@@ -35,14 +36,6 @@ CDbPolygone* poly(short piece, double x, double y, double w = 10.0, double h = 1
 }
 
 // A fusion contour around a group, level 0 a rectangle.
-CDbContourObject* contourBrut(double x, double y, double w, double h)
-{
-    auto* c = new CDbContourObject();
-    c->Liste_Vect_Contour[0] = PolygoneTest::rectangle(x, y, w, h);
-    c->Calc_Rect_Englobant_Selon_Premier_Contour(false);
-    return c;
-}
-
 void fusionner(CDbGrPolysObject* g, std::vector<CDbContourObject*> const& contours)
 {
     for (auto it = contours.rbegin(); it != contours.rend(); ++it) {
@@ -87,7 +80,7 @@ TEST_F(CompactionList, ListTakesSectionOneInChainOrderAndAFusedGroupAsOnePolygon
     f.group(1, 1, {poly(3, 40, 0)}, 2);
     CDbPolygone* d = poly(4, 60, 0);
     CDbPolygone* e = poly(5, 75, 0);
-    fusionner(f.group(1, 1, {d, e}), {contourBrut(58, -2, 30, 14)});
+    fusionner(f.group(1, 1, {d, e}), {contourRectangle(58, -2, 30, 14)});
 
     EXPECT_EQ(Compte_Nb_De_Polys_Du_Plan_Layer(first(), false), 4);
     EXPECT_EQ(Compte_Nb_De_Polys_Du_Plan_Layer(first(), true), 3);
@@ -181,10 +174,10 @@ TEST_F(CompactionList, AFusedGroupMovesPolygonsAndContoursTogether)
         CDbPolygone* d = poly(4, 60, 0);
         CDbPolygone* e = poly(5, 75, 0);
         CDbGrPolysObject* g = local.group(1, 1, {d, e});
-        std::vector<CDbContourObject*> contours{contourBrut(58, -2, 30, 14)};
+        std::vector<CDbContourObject*> contours{contourRectangle(58, -2, 30, 14)};
         if (!row.secondContour.empty())
-            contours.push_back(
-                contourBrut(row.secondContour[0], row.secondContour[1], row.secondContour[2], row.secondContour[3]));
+            contours.push_back(contourRectangle(row.secondContour[0], row.secondContour[1], row.secondContour[2],
+                                                row.secondContour[3]));
         fusionner(g, contours);
         Rect_Reel const avant = g->Contours_Fusion->Rect_Englobant;
         Rect_Reel const avantSecond = contours.size() > 1 ? contours[1]->Rect_Englobant : Rect_Reel();
@@ -216,8 +209,8 @@ TEST_F(CompactionList, AFailingFusionPolygonLeavesNothingAllocated)
 {
     CDbGrPolysObject* g = f.group(1, 1, {poly(4, 60, 0)});
     CDbGrPolysObject* h = f.group(1, 1, {poly(5, 80, 0)});
-    fusionner(g, {contourBrut(58, -2, 14, 14)});
-    fusionner(h, {contourBrut(78, -2, 14, 14)});
+    fusionner(g, {contourRectangle(58, -2, 14, 14)});
+    fusionner(h, {contourRectangle(78, -2, 14, 14)});
     // Without a level-0 list the second fusion polygon fails after the first is made;
     // the leak checker sees whether both are freed.
     Detruire_Liste_De_Vecteurs(&h->Contours_Fusion->Liste_Vect_Contour[0]);

@@ -22,8 +22,6 @@ using namespace PolygoneTest;
 
 namespace {
 
-constexpr double kTol = 1e-9;
-
 typedef std::unique_ptr<CDbPolygone> Poly;
 
 CDbMarkPointObject vect(double x, double y)

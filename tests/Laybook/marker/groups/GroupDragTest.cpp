@@ -109,6 +109,8 @@ TEST_F(GroupDrag, ACurrentGroupSlotIsRestoredWhenPlacementRaises)
     CDbGrPolysObject* a = add(0, 10, 10, 10);
     CDbGrPolysObject* other = add(30, 10, 10, 10);
     other->Set_Selection(false);
+    // The placement meets a group of no section among the obstacles.
+    other->Premier_Poly->No_Section = 0;
     fabric()->Direction_Deplacement_Fin = 3;
     CDbMarkPointObject v = move(5, 0);
     EXPECT_ANY_THROW(a->Transform(&f.drawing(), fabric(), 1, v));
@@ -116,6 +118,31 @@ TEST_F(GroupDrag, ACurrentGroupSlotIsRestoredWhenPlacementRaises)
     // Moved before the placement ran; the pending move is left as it was.
     EXPECT_NEAR(a->Premier_Poly->Rect_Englobant.Gauche, 5, 1e-4);
     EXPECT_EQ(fabric()->Direction_Deplacement_Fin, 3);
+}
+
+TEST_F(GroupDrag, ASingleGroupDraggedOntoAnotherSlidesToItsRightAndTheVacatedPlaceIsRechecked)
+{
+    CDbGrPolysObject* obstacle = add(0, 0, 40, 30);
+    CDbGrPolysObject* neighbour = add(58, 5, 10, 10);
+    CDbGrPolysObject* g = add(60, 5, 10, 10);
+    obstacle->Set_Selection(false);
+    neighbour->Set_Selection(false);
+    neighbour->Set_Marque_Intersect_Polys(true);
+    g->Set_Marque_Intersect_Polys(true);
+    CDbGrPolysObject* courant = obstacle;
+    f.layer(1, 1)->Groupes_Courants = courant;
+    CDbMarkPointObject v = move(-35, 0);
+    g->Transform(&f.drawing(), fabric(), 1, v);
+    Rect_Reel const e = g->Premier_Poly->Rect_Englobant.Outset_Rect_CM(-0.00006);
+    EXPECT_NEAR(e.Gauche, 40.00006, 1e-9);
+    EXPECT_NEAR(e.Droite, 50.00006, 1e-9);
+    EXPECT_NEAR(e.Bas, 5, 1e-9);
+    EXPECT_NEAR(e.Haut, 15, 1e-9);
+    EXPECT_FALSE(g->Get_Marque_Intersect_Polys());
+    EXPECT_FALSE(neighbour->Get_Marque_Intersect_Polys());
+    EXPECT_FALSE(obstacle->Get_Marque_Intersect_Polys());
+    EXPECT_EQ(f.layer(1, 1)->Groupes_Courants, courant);
+    EXPECT_EQ(fabric()->Direction_Deplacement_Fin, 0);
 }
 
 TEST_F(GroupDrag, KeypadEnterChecksASingleGroupWhereItWasPut)

@@ -1,0 +1,37 @@
+#pragma once
+
+// The two steps of the semi-automatic slide that the slide's own source and its tests
+// share: the working contour of a group and the final slide towards the fabric start.
+
+class Rect_Reel;
+
+namespace KivSystem {
+
+class CDbContourObject;
+class CDbContourObjectsTable;
+class CDbGrPolysObject;
+class CDbMarkerDrawing;
+class CDbPolygone;
+class CDbTissusObject;
+
+namespace SemiAutomatic {
+
+// The contour that stands for the group while it slides, grown by the fabric's gaps
+// when it has any: a copy of its fusion chain, or else of its first polygon's current
+// contour (with a gap, one grown contour per polygon). The caller destroys the chain.
+// chain: the contour is a chain (a fusion group, or polygons grown by a gap); first:
+// the first polygon when the group has no fusion chain; single: the contour is the
+// group's only part. A group with neither polygon nor chain gives 3024 and no contour.
+void Construire_Contour_A_Placer(CDbTissusObject* fabric, CDbGrPolysObject* group, short* err, bool* chain,
+                                 CDbPolygone** first, bool* single, CDbContourObject** working);
+
+// Slides the group and its working contour towards smaller X until they touch the
+// overlap list (a single contour), or slides the layer's selected group (any other
+// contour), with the fabric's move direction left at 1 for the caller to reset.
+void Traitement_Du_Cas_A_Placer_1(CDbMarkerDrawing* drawing, short section, CDbTissusObject* fabric, short layer,
+                                  Rect_Reel* search, CDbContourObjectsTable& overlaps, Rect_Reel* candidate,
+                                  CDbGrPolysObject* group, CDbContourObject* working, bool single, short* err);
+
+} // namespace SemiAutomatic
+
+} // namespace KivSystem
