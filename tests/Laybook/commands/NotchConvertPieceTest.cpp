@@ -18,6 +18,7 @@
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/pattern/notches/Notch.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/NotchTables.h"
 #include "tests/support/Throws.h"
 
 #include <QDialog>
@@ -66,16 +67,7 @@ CDbPieceObject* notchedPiece(MarkerFixture& m)
     notch.Direction_Notch_Y = 1.0f;
     if (!Inserer_Vecteur_Sur_Contour(piece->Get_Piece_Grandeur(1)->Contour, nullptr, notch, 0))
         throw std::runtime_error("test: no notch on the piece");
-    t_Notch v;
-    v.Numero = 1;
-    v.Nom = QStringLiteral("V");
-    v.Profondeur = 0.5f;
-    v.Largeur = 0.4f;
-    t_Notch_Table_Conversion table;
-    table.Remplis_Avec_5_Notches_Par_Defaut();
-    for (short i = 0; i < 5; ++i)
-        table.Set_Notch(i, v);
-    m.fabric(1)->Set_Liste_Notches_Converties(table);
+    m.fabric(1)->Set_Liste_Notches_Converties(notchTableOf(userNotch(1, 0.5f, 0.4f)));
     return piece;
 }
 

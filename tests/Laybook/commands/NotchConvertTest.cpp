@@ -18,6 +18,7 @@
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/pattern/notches/Notch.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/NotchTables.h"
 #include "tests/support/Throws.h"
 
 #include <QUndoStack>
@@ -32,35 +33,6 @@ using namespace KivSystem;
 using namespace LaybookTest;
 
 namespace {
-
-t_Notch userNotch(float depth, float width, float second = 0.0f, float spacing = 0.0f, bool twice = false)
-{
-    t_Notch n;
-    n.Numero = 1;
-    n.Nom = QStringLiteral("user");
-    n.Profondeur = depth;
-    n.Largeur = width;
-    n.Largeur_Fond = second;
-    n.Ecart = spacing;
-    n.Est_Double = twice;
-    return n;
-}
-
-t_Notch_Table_Conversion defaultTable()
-{
-    t_Notch_Table_Conversion table;
-    table.Remplis_Avec_5_Notches_Par_Defaut();
-    return table;
-}
-
-// Every slot takes the notch given.
-t_Notch_Table_Conversion tableOf(t_Notch const& n)
-{
-    t_Notch_Table_Conversion table = defaultTable();
-    for (short i = 0; i < 5; ++i)
-        table.Set_Notch(i, n);
-    return table;
-}
 
 CDbMarkPointObject notchPoint(double x, double y, short carac = 2, float value = 0.0f)
 {
@@ -165,7 +137,8 @@ TEST(NotchConvertTable, ConvertibleNotchesNeedTheirMarkAnUndecidedStateAndANonEm
         CDbMarkPointObject p = notchPoint(0, 0, row.carac);
         p.Notch_A_Convertir = row.marked;
         p.Conversion_Notch = row.state;
-        t_Notch_Table_Conversion const table = row.emptySlot ? defaultTable() : tableOf(userNotch(0.5f, 0.4f));
+        t_Notch_Table_Conversion const table
+            = row.emptySlot ? defaultNotchTable() : notchTableOf(userNotch(1, 0.5f, 0.4f));
         EXPECT_EQ(Est_Cran_A_Convertir_Valide(p, table, row.selection), row.convertible);
     }
     // A table shorter than the slot is the caller's fault and stays a range error.
@@ -223,7 +196,7 @@ TEST(NotchConvertTable, OverlappingShapesAndShapesOnTheFoldAreMarked)
          0,
          {O, O, X, O, O}},
     };
-    t_Notch_Table_Conversion const table = tableOf(userNotch(0.5f, 0.4f));
+    t_Notch_Table_Conversion const table = notchTableOf(userNotch(1, 0.5f, 0.4f));
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
         OwnedList owned(row.points);
@@ -246,7 +219,7 @@ TEST(NotchConvertTable, FoldOrdinateOfAPolygon)
 
 TEST(NotchConvertTable, ContourPassSkipsListsOfThreePointsAndClosesTheOthers)
 {
-    t_Notch_Table_Conversion const slit = tableOf(userNotch(0.5f, 0.0f));
+    t_Notch_Table_Conversion const slit = notchTableOf(userNotch(1, 0.5f, 0.0f));
     // Three corners and the closing point: converted.
     CDbContourObject four;
     four.Liste_Vect_Contour[0] = listOf({plain(0, 0), notchPoint(10, 0), plain(5, 10), plain(0, 0)});
@@ -275,7 +248,7 @@ TEST(NotchConvertTable, MarkOnTheClosingPointConvertsTheFirst)
     CDbContourObject c;
     c.Liste_Vect_Contour[0]
         = listOf({notchPoint(5, 0), plain(10, 0), plain(10, 10), plain(0, 10), plain(0, 0), closing});
-    Convert_Notches_Contour(&c, nullptr, 1, tableOf(userNotch(0.5f, 0.0f)), -1.0, nullptr);
+    Convert_Notches_Contour(&c, nullptr, 1, notchTableOf(userNotch(1, 0.5f, 0.0f)), -1.0, nullptr);
     CDbVecteursObjectTable const& list = *c.Liste_Vect_Contour[0];
     ASSERT_EQ(list.Get_Nb_Points(), 6);
     EXPECT_EQ(list[0].Caracteristique, 10);
@@ -295,7 +268,7 @@ TEST_F(NotchConversion, PolygonStateFollowsTheNotchesConverted)
         SCOPED_TRACE(testing::Message() << row.selection << " from " << row.before);
         CDbPolygone* p = placeSquare()->Premier_Poly;
         p->Etat_Conversion_Notch = row.before;
-        NotchConvertCommand::Convert_Notches_Polygone(p, row.selection, tableOf(userNotch(0.5f, 0.4f)));
+        NotchConvertCommand::Convert_Notches_Polygone(p, row.selection, notchTableOf(userNotch(1, 0.5f, 0.4f)));
         EXPECT_EQ(p->Etat_Conversion_Notch, row.after);
         EXPECT_EQ(p->Liste_Vect_Contour[0]->Get_Nb_Points(), row.selection == e_Crans_Tous ? 8 : 6);
     }
@@ -327,7 +300,7 @@ TEST_F(NotchConversion, EveryLevelIsConvertedWithItsKind)
     p->Liens = Nouvelle_Liste_De_N_Liens(1);
     (*p->Liens)[0].V1_Sur_Contour = true;
     (*p->Liens)[0].Index_V1 = 3;
-    NotchConvertCommand::Convert_Notches_Polygone(p, e_Crans_Tous, tableOf(userNotch(0.5f, 0.4f)));
+    NotchConvertCommand::Convert_Notches_Polygone(p, e_Crans_Tous, notchTableOf(userNotch(1, 0.5f, 0.4f)));
     EXPECT_EQ(p->Liste_Vect_Contour[0]->Get_Nb_Points(), 8);
     EXPECT_EQ(p->Liste_Vect_Contour[1]->Get_Nb_Points(), 8);
     EXPECT_EQ((*p->Liens)[0].Index_V1, 5);
@@ -335,7 +308,7 @@ TEST_F(NotchConversion, EveryLevelIsConvertedWithItsKind)
     CDbPolygone* bare = placeSquare()->Premier_Poly;
     delete bare->Liens;
     bare->Liens = nullptr;
-    NotchConvertCommand::Convert_Notches_Polygone(bare, e_Crans_Tous, tableOf(userNotch(0.5f, 0.4f)));
+    NotchConvertCommand::Convert_Notches_Polygone(bare, e_Crans_Tous, notchTableOf(userNotch(1, 0.5f, 0.4f)));
     EXPECT_EQ(bare->Liste_Vect_Contour[0]->Get_Nb_Points(), 8);
     EXPECT_EQ(bare->Liens, nullptr);
 }
@@ -352,8 +325,8 @@ TEST_F(NotchConversion, MarkedNotchesOfAGroupAndItsFusionContour)
         = listOf({plain(-1, -1), notchPoint(5, -1), plain(11, -1), plain(11, 11), notchPoint(-1, 5), plain(-1, -1)});
     (*group->Contours_Fusion->Liste_Vect_Contour[0])[1].Notch_A_Convertir = true;
     CDbContourObject* const fusion = group->Contours_Fusion;
-    NotchConvertCommand::Convert_Notches_Groupe(&m.drawing(), m.fabric(1), 1, tableOf(userNotch(0.5f, 0.0f)), group,
-                                                e_Conversion_Convertir, e_Appliquer_Crans_Marques);
+    NotchConvertCommand::Convert_Notches_Groupe(&m.drawing(), m.fabric(1), 1, notchTableOf(userNotch(1, 0.5f, 0.0f)),
+                                                group, e_Conversion_Convertir, e_Appliquer_Crans_Marques);
     EXPECT_EQ(group->Contours_Fusion, fusion);
     CDbVecteursObjectTable const& outline = *fusion->Liste_Vect_Contour[0];
     EXPECT_EQ(outline[1].Caracteristique, 10);
@@ -373,8 +346,8 @@ TEST(NotchConvertFabric, FabricWhoseLayersAreNotTheDocumentsIsRefusedBeforeAnyCh
     ASSERT_EQ(err, 0);
     KivTest::expectThrow<FatalError>(
         [&] {
-            NotchConvertCommand::Convert_Notches_Dans_Tissu(&two.drawing(), two.fabric(1),
-                                                            tableOf(userNotch(0.5f, 0.4f)), e_Conversion_Convertir);
+            NotchConvertCommand::Convert_Notches_Dans_Tissu(
+                &two.drawing(), two.fabric(1), notchTableOf(userNotch(1, 0.5f, 0.4f)), e_Conversion_Convertir);
         },
         "Convert notch fail.");
     EXPECT_EQ(p->Etat_Conversion_Notch, 0);
@@ -422,7 +395,7 @@ TEST(NotchConvertLayer, LayerWithoutGroupsAndDrawingWithoutLayers)
     short err = 0;
     drawing.Tissus.append(Nouveau_Tissus(1, false, &err));
     drawing.Set_Tissu_Courant(1);
-    t_Notch_Table_Conversion const table = tableOf(userNotch(0.5f, 0.4f));
+    t_Notch_Table_Conversion const table = notchTableOf(userNotch(1, 0.5f, 0.4f));
     // No layer at all: the drawing names none.
     KivTest::expectThrow<FatalError>(
         [&] {
@@ -461,7 +434,7 @@ TEST(NotchConvertLayer, FailedConversionFreesItsClones)
     drawing.Avoir_Tissu_Courant()->Layers->at(0)->Groupes_Places = group;
     KivTest::expectThrow<FatalError>(
         [&] {
-            NotchConvertCommand::Convert_Notches_Layer_Courant(document, tableOf(userNotch(0.5f, 0.4f)),
+            NotchConvertCommand::Convert_Notches_Layer_Courant(document, notchTableOf(userNotch(1, 0.5f, 0.4f)),
                                                                e_Conversion_Retirer, e_Appliquer_Crans_Marques);
         },
         "Unexpected error.");

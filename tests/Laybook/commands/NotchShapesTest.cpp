@@ -10,6 +10,7 @@
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/links/LienObject.h"
 #include "Laybook/pattern/notches/Notch.h"
+#include "tests/Laybook/NotchTables.h"
 #include "tests/support/Throws.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <vector>
 
 using namespace KivSystem;
+using LaybookTest::userNotch;
 
 namespace {
 
@@ -75,19 +77,6 @@ void expectPositions(CDbVecteursObjectTable const& list, std::vector<t_Point2D> 
     }
 }
 
-t_Notch notch(short number, float depth, float width, float second = 0.0f, float spacing = 0.0f, bool twice = false)
-{
-    t_Notch n;
-    n.Numero = number;
-    n.Nom = QStringLiteral("n");
-    n.Profondeur = depth;
-    n.Largeur = width;
-    n.Largeur_Fond = second;
-    n.Ecart = spacing;
-    n.Est_Double = twice;
-    return n;
-}
-
 // Entry 1 (characteristic 2) is the notch given; the others convert nothing.
 t_Notch_Table_Conversion tableWith(t_Notch const& first)
 {
@@ -131,12 +120,12 @@ TEST(NotchShapes, EachEntryShapesTheSquaresNotch)
         std::vector<t_Point2D> contour;
     };
     std::vector<Row> const rows = {
-        {"V", notch(1, 0.5f, 0.4f), {{0, 0}, {4.8, 0}, {5, 0.5}, {5.2, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}},
+        {"V", userNotch(1, 0.5f, 0.4f), {{0, 0}, {4.8, 0}, {5, 0.5}, {5.2, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}},
         {"U",
-         notch(1, 0.5f, 0.4f, 0.2f),
+         userNotch(1, 0.5f, 0.4f, 0.2f),
          {{0, 0}, {4.8, 0}, {4.9, 0.5}, {5.1, 0.5}, {5.2, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}},
         {"double V",
-         notch(1, 0.5f, 0.4f, 0.0f, 1.0f, true),
+         userNotch(1, 0.5f, 0.4f, 0.0f, 1.0f, true),
          {{0, 0},
           {4.3, 0},
           {4.5, 0.5},
@@ -150,9 +139,9 @@ TEST(NotchShapes, EachEntryShapesTheSquaresNotch)
           {0, 10},
           {0, 0}}},
         {"double slit",
-         notch(1, 0.5f, 0.0f, 0.0f, 1.0f, true),
+         userNotch(1, 0.5f, 0.0f, 0.0f, 1.0f, true),
          {{0, 0}, {4.5, 0}, {5, 0}, {5.5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}},
-        {"slit", notch(1, 0.5f, 0.0f), {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}},
+        {"slit", userNotch(1, 0.5f, 0.0f), {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
@@ -168,7 +157,7 @@ TEST(NotchShapes, EachEntryShapesTheSquaresNotch)
 TEST(NotchShapes, OpeningPointsKeepTheNotchDataAndTheNotchPointBecomesPlain)
 {
     Contour v(square());
-    v.convert(notch(1, 0.5f, 0.4f));
+    v.convert(userNotch(1, 0.5f, 0.4f));
     CDbMarkPointObject const& a = v.list()[1];
     CDbMarkPointObject const& apex = v.list()[2];
     CDbMarkPointObject const& b = v.list()[3];
@@ -184,7 +173,7 @@ TEST(NotchShapes, OpeningPointsKeepTheNotchDataAndTheNotchPointBecomesPlain)
     for (float bar : {0.0f, 0.3f}) {
         SCOPED_TRACE(bar);
         Contour slit(square());
-        slit.convert(notch(1, 0.5f, 0.0f, bar));
+        slit.convert(userNotch(1, 0.5f, 0.0f, bar));
         CDbMarkPointObject const& p = slit.list()[1];
         EXPECT_EQ(p.Caracteristique, 10);
         EXPECT_FLOAT_EQ(p.Direction_Notch_X, 0.0f);
@@ -195,7 +184,7 @@ TEST(NotchShapes, OpeningPointsKeepTheNotchDataAndTheNotchPointBecomesPlain)
 
     // The double slit: two slits either side, the notch point plain between them.
     Contour twice(square());
-    twice.convert(notch(1, 0.5f, 0.0f, 0.3f, 1.0f, true));
+    twice.convert(userNotch(1, 0.5f, 0.0f, 0.3f, 1.0f, true));
     EXPECT_EQ(twice.list()[1].Caracteristique, 10);
     EXPECT_FLOAT_EQ(twice.list()[1].Valeur_Notch, 0.3f);
     EXPECT_EQ(twice.list()[2].Caracteristique, 1);
@@ -219,7 +208,7 @@ TEST(NotchShapes, SystemNotchOnlyChangesTheCharacteristic)
         points[1].carac = 3;
         t_Notch_Table_Conversion table;
         table.Remplis_Avec_5_Notches_Par_Defaut();
-        table.Set_Notch(1, notch(0, 1.0f, row.width, 0.0f, row.spacing));
+        table.Set_Notch(1, userNotch(0, 1.0f, row.width, 0.0f, row.spacing));
         CDbContourObject c;
         c.Liste_Vect_Contour[0] = listOf(points);
         Convert_Notches_Contour(&c, nullptr, 0, table, -1.0, nullptr);
@@ -234,7 +223,7 @@ TEST(NotchShapes, SystemNotchOnlyChangesTheCharacteristic)
 TEST(NotchShapes, NotchOnTheFirstPointPutsItsPreviousOpeningAtTheEnd)
 {
     Contour c({{5, 0, kNotch, 0, 1}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {5, 0, kNotch, 0, 1}});
-    c.convert(notch(1, 0.5f, 0.4f));
+    c.convert(userNotch(1, 0.5f, 0.4f));
     expectPositions(c.list(), {{5, 0.5}, {5.2, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {4.8, 0}, {5, 0.5}});
 }
 
@@ -247,17 +236,17 @@ TEST(NotchShapes, RefusedShapesLeaveTheListAndMarkTheNotch)
         t_Notch entry;
     };
     std::vector<Row> const rows = {
-        {"V of depth 0", square(), notch(1, 0.0f, 0.4f)},
+        {"V of depth 0", square(), userNotch(1, 0.0f, 0.4f)},
         // The piece is thinner than the V is deep: its sides cut the far edge.
         {"V cutting the contour",
          {{0, 0}, {5, 0, kNotch, 0, 1}, {10, 0}, {10, 0.3}, {0, 0.3}, {0, 0}},
-         notch(1, 0.5f, 0.4f)},
+         userNotch(1, 0.5f, 0.4f)},
         {"U cutting the contour",
          {{0, 0}, {5, 0, kNotch, 0, 1}, {10, 0}, {10, 0.3}, {0, 0.3}, {0, 0}},
-         notch(1, 0.5f, 0.4f, 0.2f)},
+         userNotch(1, 0.5f, 0.4f, 0.2f)},
         {"double V cutting the contour",
          {{0, 0}, {5, 0, kNotch, 0, 1}, {10, 0}, {10, 0.3}, {0, 0.3}, {0, 0}},
-         notch(1, 0.5f, 0.4f, 0.0f, 1.0f, true)},
+         userNotch(1, 0.5f, 0.4f, 0.0f, 1.0f, true)},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
@@ -285,8 +274,8 @@ TEST(NotchShapes, LinksMoveWithInsertedPointsExceptOnBlockingAndCutDownLevels)
         short first;
         short second;
     };
-    t_Notch const v = notch(1, 0.5f, 0.4f);
-    t_Notch const doubleSlit = notch(1, 0.5f, 0.0f, 0.0f, 1.0f, true);
+    t_Notch const v = userNotch(1, 0.5f, 0.4f);
+    t_Notch const doubleSlit = userNotch(1, 0.5f, 0.0f, 0.0f, 1.0f, true);
     for (Row const& row : {Row{0, true, v, 5, 6}, Row{3, true, v, 5, 6}, Row{1, true, v, 3, 4}, Row{2, true, v, 3, 4},
                            Row{0, true, doubleSlit, 5, 6}, Row{0, false, doubleSlit, 3, 4}}) {
         SCOPED_TRACE(testing::Message() << "kind " << row.kind << " links " << row.withLinks);
@@ -324,7 +313,7 @@ TEST(NotchShapes, WalkGoesOnAtThePointThatFollowedTheNotch)
                {10, 10},
                {0, 10},
                {0, 0}});
-    c.convert(notch(1, 0.5f, 0.4f));
+    c.convert(userNotch(1, 0.5f, 0.4f));
     expectPositions(
         c.list(),
         {{0, 0}, {4.8, 0}, {5, 0.5}, {5.2, 0}, {5.8, 0}, {6, 0.5}, {6.2, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
@@ -344,14 +333,14 @@ TEST(NotchShapes, NotchWithoutDirectionNeverGivesAnUndefinedShape)
         bool converted;
     };
     std::vector<Row> const rows = {
-        {"slit, null", notch(1, 0.5f, 0.0f), 0, 0, true},
-        {"slit, tiny", notch(1, 0.5f, 0.0f), 1e-7f, 0, true},
-        {"slit, not a number", notch(1, 0.5f, 0.0f), nan, nan, true},
-        {"double slit, null", notch(1, 0.5f, 0.0f, 0.0f, 1.0f, true), 0, 0, false},
-        {"double slit, not a number", notch(1, 0.5f, 0.0f, 0.0f, 1.0f, true), nan, 0, false},
-        {"V, null", notch(1, 0.5f, 0.4f), 0, 0, false},
-        {"U, null", notch(1, 0.5f, 0.4f, 0.2f), 0, 0, false},
-        {"double V, null", notch(1, 0.5f, 0.4f, 0.0f, 1.0f, true), 0, 0, false},
+        {"slit, null", userNotch(1, 0.5f, 0.0f), 0, 0, true},
+        {"slit, tiny", userNotch(1, 0.5f, 0.0f), 1e-7f, 0, true},
+        {"slit, not a number", userNotch(1, 0.5f, 0.0f), nan, nan, true},
+        {"double slit, null", userNotch(1, 0.5f, 0.0f, 0.0f, 1.0f, true), 0, 0, false},
+        {"double slit, not a number", userNotch(1, 0.5f, 0.0f, 0.0f, 1.0f, true), nan, 0, false},
+        {"V, null", userNotch(1, 0.5f, 0.4f), 0, 0, false},
+        {"U, null", userNotch(1, 0.5f, 0.4f, 0.2f), 0, 0, false},
+        {"double V, null", userNotch(1, 0.5f, 0.4f, 0.0f, 1.0f, true), 0, 0, false},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
@@ -495,13 +484,13 @@ TEST(NotchShapes, ShapeAtTheSizeLimitLeavesTheCallersListAndLinks)
     CDbVecteursObjectTable* const before = list;
     std::unique_ptr<CDbLiensObjectTable> links = linkFrom(3, 4);
     CDbLiensObjectTable* slot = links.get();
-    EXPECT_THROW(Construire_V_Ou_U_Notch_Mk(&list, &slot, 2, notch(1, 0.5f, 0.4f), 0, true), FatalError);
+    EXPECT_THROW(Construire_V_Ou_U_Notch_Mk(&list, &slot, 2, userNotch(1, 0.5f, 0.4f), 0, true), FatalError);
     EXPECT_EQ(list, before);
     EXPECT_EQ(slot, links.get());
     EXPECT_EQ(list->Get_Nb_Points(), 32767);
     EXPECT_EQ((*list)[1].Caracteristique, kNotch);
     EXPECT_EQ((*links)[0].Index_V1, 3);
-    EXPECT_THROW(Construire_Double_V_Ou_U_Notch_Mk(&list, &slot, 2, notch(1, 0.5f, 0.4f, 0.0f, 1.0f, true), 0),
+    EXPECT_THROW(Construire_Double_V_Ou_U_Notch_Mk(&list, &slot, 2, userNotch(1, 0.5f, 0.4f, 0.0f, 1.0f, true), 0),
                  FatalError);
     EXPECT_EQ(list, before);
     EXPECT_EQ(list->Get_Nb_Points(), 32767);

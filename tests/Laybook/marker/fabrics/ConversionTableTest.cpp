@@ -4,6 +4,7 @@
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/pattern/notches/Notch.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/NotchTables.h"
 
 #include <gtest/gtest.h>
 
@@ -11,21 +12,6 @@ using namespace KivSystem;
 using namespace LaybookTest;
 
 namespace {
-
-// Five V notches of a user's.
-t_Notch_Table_Conversion userTable()
-{
-    t_Notch v;
-    v.Numero = 1;
-    v.Nom = QStringLiteral("V");
-    v.Profondeur = 0.5f;
-    v.Largeur = 0.4f;
-    t_Notch_Table_Conversion table;
-    table.Remplis_Avec_5_Notches_Par_Defaut();
-    for (short i = 0; i < 5; ++i)
-        table.Set_Notch(i, v);
-    return table;
-}
 
 } // namespace
 
@@ -39,7 +25,7 @@ TEST(FabricNotchTable, FabricHandsOutItsTableOrTheDefaultOne)
         EXPECT_EQ(n.Get_Notch_Nom(), QStringLiteral("None"));
         EXPECT_EQ(n.type(), 1);
     }
-    t_Notch_Table_Conversion own = userTable();
+    t_Notch_Table_Conversion own = notchTableOf(userNotch(1, 0.5f, 0.4f));
     own.Conversion_Cran_Existe = true;
     m.fabric(1)->Set_Liste_Notches_Converties(own);
     t_Notch_Table_Conversion copy = m.fabric(1)->Avoir_Table_Conversion();
