@@ -46,7 +46,7 @@ bool Poly_Split(CDbPolygone const* polygon)
     return Est_Coupee(polygon) || Est_Coupee(polygon->Poly_Cut_Down);
 }
 
-// Any pairing of a polygon or its second part with another polygon or its second part.
+// Any pairing of a polygon or its second portion with another polygon or its second portion.
 bool Partenaires_Split(CDbPolygone* q, CDbPolygone* p)
 {
     return test_split(q, p) || test_split(q->Poly_Cut_Down, p) || test_split(q, p->Poly_Cut_Down)
@@ -80,7 +80,7 @@ bool Qualifie_Pour_Bundle(CDbPolygone const* q, CDbPolygone const* p, short oldB
         && q->Partie_Coupee != p->Partie_Coupee;
 }
 
-// A new bundle for one polygon and the same bundle for the other parts of its piece.
+// A new bundle for one polygon and the same bundle for the other portions of its split piece.
 void Reassigner_Bundle(CDbTissusObject* fabric, short layer, CDbGrPolysObject* first, CDbPolygone* q, short* error)
 {
     CDbPieceObject* const piece = fabric->Trouve_Piece_Selon_Index(q->Index_Piece, error);
@@ -157,21 +157,21 @@ bool Poly_Est_Dans_GrPolys_CD(CDbPolygone* polygon, CDbGrPolysObject* first)
     return false;
 }
 
-void Chercher_Autre_Poly_Coupe_Liste_Gr_Locale(CDbGrPolysObject* first, CDbPolygone* polygon, bool amongSecondParts,
-                                               CDbPolygone** otherOfPolygon, CDbPolygone** otherOfSecondPart)
+void Chercher_Autre_Poly_Coupe_Liste_Gr_Locale(CDbGrPolysObject* first, CDbPolygone* polygon, bool amongAttached,
+                                               CDbPolygone** otherOfPolygon, CDbPolygone** otherOfAttached)
 {
-    KIV_ASSERT(first != nullptr && polygon != nullptr && otherOfPolygon != nullptr && otherOfSecondPart != nullptr);
+    KIV_ASSERT(first != nullptr && polygon != nullptr && otherOfPolygon != nullptr && otherOfAttached != nullptr);
     *otherOfPolygon = nullptr;
-    *otherOfSecondPart = nullptr;
+    *otherOfAttached = nullptr;
     auto chercher = [&](CDbPolygone* p, CDbPolygone** out) {
-        if (amongSecondParts)
+        if (amongAttached)
             Chercher_Autre_Poly_Coupe_CD(first, p, out);
         else
             Chercher_Autre_Poly_Coupe(first, p, out);
     };
     chercher(polygon, otherOfPolygon);
     if (polygon->Poly_Cut_Down != nullptr)
-        chercher(polygon->Poly_Cut_Down, otherOfSecondPart);
+        chercher(polygon->Poly_Cut_Down, otherOfAttached);
 }
 
 void Imposer_Bundle_Autre_Partie_Coupee(short oldBundle, short oldBundleTable, CDbPolygone* polygon,
@@ -201,10 +201,10 @@ void Ajuste_Bundle_Une_Grandeur(CDbMarkerDrawing* drawing, CDbTissusObject* fabr
     *error = 0;
     for (CDbGrPolysObject* g = first; g != nullptr; g = g->Suivant) {
         for (CDbPolygone* q = g->Premier_Poly; q != nullptr; q = q->Poly_Suivant) {
-            for (CDbPolygone* part : {q, q->Poly_Cut_Down}) {
-                if (part == nullptr || part->Index_Grandeur != sizeIndex || part->Bundle_Lettre != bundle)
+            for (CDbPolygone* portion : {q, q->Poly_Cut_Down}) {
+                if (portion == nullptr || portion->Index_Grandeur != sizeIndex || portion->Bundle_Lettre != bundle)
                     continue;
-                Reassigner_Bundle(fabric, layer, first, part, error);
+                Reassigner_Bundle(fabric, layer, first, portion, error);
                 if (*error != 0)
                     return;
             }
@@ -224,13 +224,13 @@ void Refaire_Bundles_Liste_Groupes_Par_Grandeurs(CDbMarkerDrawing* drawing, CDbT
     for (short v = -65; v >= -90; --v) {
         for (CDbGrPolysObject* g = first; g != nullptr; g = g->Suivant) {
             for (CDbPolygone* q = g->Premier_Poly; q != nullptr; q = q->Poly_Suivant) {
-                for (CDbPolygone* part : {q, q->Poly_Cut_Down}) {
-                    if (part == nullptr || part->Bundle_Lettre != v)
+                for (CDbPolygone* portion : {q, q->Poly_Cut_Down}) {
+                    if (portion == nullptr || portion->Bundle_Lettre != v)
                         continue;
-                    Reassigner_Bundle(fabric, layer, first, part, error);
+                    Reassigner_Bundle(fabric, layer, first, portion, error);
                     if (*error != 0)
                         return;
-                    Ajuste_Bundle_Une_Grandeur(drawing, fabric, layer, first, part->Index_Grandeur, v, error);
+                    Ajuste_Bundle_Une_Grandeur(drawing, fabric, layer, first, portion->Index_Grandeur, v, error);
                     if (*error != 0)
                         return;
                 }
@@ -285,7 +285,7 @@ void Selection_Split(CDbGrPolysObject** list, CDbGrPolysObject* group)
 }
 
 bool Extraire_Poly_de_liste_Gr_Locale(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
-                                      CDbPolygone* polygon, bool asSecondPart, bool updateDisplay,
+                                      CDbPolygone* polygon, bool asAttached, bool updateDisplay,
                                       CDbGrPolysObject** list, short* error)
 {
     KIV_ASSERT(fabric != nullptr && list != nullptr && error != nullptr);
@@ -293,7 +293,7 @@ bool Extraire_Poly_de_liste_Gr_Locale(CDbMarkerDrawing* drawing, CDbTissusObject
     CDbGrPolysObject* r = nullptr;
     for (CDbGrPolysObject* g = *list; g != nullptr && r == nullptr; g = g->Suivant) {
         for (CDbPolygone* q = g->Premier_Poly; q != nullptr; q = q->Poly_Suivant) {
-            if ((asSecondPart ? q->Poly_Cut_Down : q) == polygon) {
+            if ((asAttached ? q->Poly_Cut_Down : q) == polygon) {
                 r = g;
                 break;
             }
@@ -314,7 +314,7 @@ bool Extraire_Poly_de_liste_Gr_Locale(CDbMarkerDrawing* drawing, CDbTissusObject
 
 bool Chercher_Et_Extraire_Poly_De_Liste(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, CDbPolygone* polygon,
                                         CDbGrPolysObject* current, CDbGrPolysObject** list, short layer,
-                                        bool asSecondPart, bool updateDisplay, short* error)
+                                        bool asAttached, bool updateDisplay, short* error)
 {
     KIV_ASSERT(list != nullptr && error != nullptr);
     *error = 0;
@@ -322,7 +322,7 @@ bool Chercher_Et_Extraire_Poly_De_Liste(CDbMarkerDrawing* drawing, CDbTissusObje
         return false;
     if (!Poly_Est_Dans_Groupe(polygon, *list))
         return false;
-    return Extraire_Poly_de_liste_Gr_Locale(drawing, fabric, layer, polygon, asSecondPart, updateDisplay, list, error);
+    return Extraire_Poly_de_liste_Gr_Locale(drawing, fabric, layer, polygon, asAttached, updateDisplay, list, error);
 }
 
 bool Extraire_Gr_poly_Coupe(Document* document, CDbTissusObject* fabric, short layer, bool selectedOnly,
@@ -542,14 +542,14 @@ bool Est_Invalide_Pair_Unpair(CDbTissusObject* fabric, CDbGrPolysObject* group, 
                 return true;
             continue;
         }
-        for (CDbPolygone* part : {q, q->Poly_Cut_Down}) {
-            if (part == nullptr)
+        for (CDbPolygone* portion : {q, q->Poly_Cut_Down}) {
+            if (portion == nullptr)
                 continue;
             CDbPolygone* twin = nullptr;
             CDbGrPolysObject* twinGroup = nullptr;
             bool found = false;
             short code = 0;
-            Jumeau_Deja_Place(part, placed, &twin, &twinGroup, &found, &code, error);
+            Jumeau_Deja_Place(portion, placed, &twin, &twinGroup, &found, &code, error);
             if (*error != 0)
                 return true;
             // A twin alone in its group can still be paired with: only a twin inside a

@@ -1,7 +1,7 @@
 #pragma once
 
-// Split pieces, cut-downs and pairing checks: the other parts of a split piece among
-// groups, bundles shared by the parts, and the checks the hosting program runs before a
+// Split pieces, cut-downs and pairing checks: the other portions of a split piece among
+// groups, bundles shared by the portions, and the checks the hosting program runs before a
 // split, a cut-down or a pairing.
 
 namespace KivSystem {
@@ -15,8 +15,8 @@ class Document;
 void Chercher_Autre_Poly_Coupe(CDbGrPolysObject* first, CDbPolygone* polygon, CDbPolygone** other);
 bool Chercher_Autre_Poly_Coupe_CD(CDbGrPolysObject* first, CDbPolygone* polygon, CDbPolygone** other);
 bool Poly_Est_Dans_GrPolys_CD(CDbPolygone* polygon, CDbGrPolysObject* first);
-void Chercher_Autre_Poly_Coupe_Liste_Gr_Locale(CDbGrPolysObject* first, CDbPolygone* polygon, bool amongSecondParts,
-                                               CDbPolygone** otherOfPolygon, CDbPolygone** otherOfSecondPart);
+void Chercher_Autre_Poly_Coupe_Liste_Gr_Locale(CDbGrPolysObject* first, CDbPolygone* polygon, bool amongAttached,
+                                               CDbPolygone** otherOfPolygon, CDbPolygone** otherOfAttached);
 void Imposer_Bundle_Autre_Partie_Coupee(short oldBundle, short oldBundleTable, CDbPolygone* polygon,
                                         CDbGrPolysObject* first);
 void Ajuste_Bundle_Une_Grandeur(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
@@ -27,11 +27,11 @@ void Refaire_Bundles_Liste_Groupes_Par_Grandeurs(CDbMarkerDrawing* drawing, CDbT
 bool Invalide_Split(CDbTissusObject* fabric, short layer, short* error);
 void Selection_Split(CDbGrPolysObject** list, CDbGrPolysObject* group);
 bool Extraire_Poly_de_liste_Gr_Locale(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
-                                      CDbPolygone* polygon, bool asSecondPart, bool updateDisplay,
+                                      CDbPolygone* polygon, bool asAttached, bool updateDisplay,
                                       CDbGrPolysObject** list, short* error);
 bool Chercher_Et_Extraire_Poly_De_Liste(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, CDbPolygone* polygon,
                                         CDbGrPolysObject* current, CDbGrPolysObject** list, short layer,
-                                        bool asSecondPart, bool updateDisplay, short* error);
+                                        bool asAttached, bool updateDisplay, short* error);
 bool Extraire_Gr_poly_Coupe(Document* document, CDbTissusObject* fabric, short layer, bool selectedOnly,
                             bool updateDisplay, CDbGrPolysObject** list, short* error);
 bool Est_Invalide_Pair_Unpair(CDbTissusObject* fabric, CDbGrPolysObject* group, short layer, short* error);

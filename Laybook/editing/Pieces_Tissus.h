@@ -18,8 +18,10 @@ void Compteur_Des_Qte_Pieces_De_La_Grandeur_CD(CDbTissusObject* fabric, short la
                                                CDbGrandeurCutDownDisplayObject const& entry, short count);
 void Compteur_Des_Qte_Pieces_Des_Deux_Grandeurs_Originales(CDbTissusObject* fabric, short layer, short style,
                                                            short sizeA, short sizeB, short count, short* code);
-// A piece between single and double, and its quantity per garment; the displayed layer
-// goes to the layer removal, the target fabric's breakdown lists apply.
+// Cutting a piece single or double, and changing its quantity per garment: placed
+// polygons that no longer count leave their layers (the layer on screen is passed on to
+// those removals), and the quantities are set again from the target fabric's breakdown
+// lists.
 void Traitement_Changer_Simple_Double(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short displayedLayer,
                                       short piece, short targetFabric, bool single, CDbPieceObject* object,
                                       short* code);

@@ -62,12 +62,12 @@ void CDbKivSvgGenerator::exportPolyInfoText(QDomElement& object, SvgOptions cons
     double angle = 0.0;
     QFlags<Qt::AlignmentFlag> alignment;
     getPieceInfoTextProperty(polygon, size, angle, alignment);
-    CDbPolygone* const part = polygon->Poly_Cut_Down;
-    short partSize = 0;
-    double partAngle = 0.0;
-    QFlags<Qt::AlignmentFlag> partAlignment;
-    if (part != nullptr)
-        getPieceInfoTextProperty(part, partSize, partAngle, partAlignment);
+    CDbPolygone* const attached = polygon->Poly_Cut_Down;
+    short attachedSize = 0;
+    double attachedAngle = 0.0;
+    QFlags<Qt::AlignmentFlag> attachedAlignment;
+    if (attached != nullptr)
+        getPieceInfoTextProperty(attached, attachedSize, attachedAngle, attachedAlignment);
 
     short kind = 0;
     short second = 0;
@@ -176,50 +176,52 @@ void CDbKivSvgGenerator::exportPolyInfoText(QDomElement& object, SvgOptions cons
     double const lh = lineHeight(size);
     int const lines = dropLastBreakAndCountLines(text);
     double y = anchor.y() - lh / 2;
-    bool const withPart = part != nullptr && !member;
-    if (withPart)
+    bool const withAttached = attached != nullptr && !member;
+    if (withAttached)
         y += lines * lh / 2;
     object.appendChild(
         textToSvg(options, text, fontType(), size, QPointF(anchor.x(), y), angle, false, alignment, true));
 
-    if (withPart) {
-        QString partText;
+    if (withAttached) {
+        QString attachedText;
         if (shown.Option(e_Info_Taille))
-            partText += QString::number(part->No_Grandeur);
+            attachedText += QString::number(attached->No_Grandeur);
         if (shown.Option(e_Info_Bundle) && polygon->Bundle_Lettre != 0) {
-            QString const word = QStringLiteral(" ") + QChar(part->Bundle_Lettre);
+            QString const word = QStringLiteral(" ") + QChar(attached->Bundle_Lettre);
             QString const bundle = tr(word.toUtf8().constData());
-            partText += bundle;
-            if (part->Paire)
-                partText += QLatin1Char('/') + bundle;
+            attachedText += bundle;
+            if (attached->Paire)
+                attachedText += QLatin1Char('/') + bundle;
         }
-        partText += kNewLine;
+        attachedText += kNewLine;
         if (!hybrid) {
             short error = 0;
-            CDbPieceObject* partPiece = fabric->Trouve_Piece_Selon_Index(part->Index_Piece, &error);
-            if (error != 0 || partPiece == nullptr)
+            CDbPieceObject* attachedPiece = fabric->Trouve_Piece_Selon_Index(attached->Index_Piece, &error);
+            if (error != 0 || attachedPiece == nullptr)
                 return;
-            CDbStyleObject* partStyle = drawing->Avoir_Style(static_cast<short>(partPiece->Get_No_Style_Piece() - 1));
-            if (shown.Option(e_Info_Designation) && !appendDisplayName(partPiece, partStyle, part, partText))
+            CDbStyleObject* attachedStyle
+                = drawing->Avoir_Style(static_cast<short>(attachedPiece->Get_No_Style_Piece() - 1));
+            if (shown.Option(e_Info_Designation)
+                && !appendDisplayName(attachedPiece, attachedStyle, attached, attachedText))
                 return;
-            partPiece->Concat_Piece_Info_String(partText, true);
+            attachedPiece->Concat_Piece_Info_String(attachedText, true);
             if (shown.Option(e_Info_Quantite))
-                appendQuantity(partPiece, partPiece->Get_KIV_Piece_Quantite(), partText);
+                appendQuantity(attachedPiece, attachedPiece->Get_KIV_Piece_Quantite(), attachedText);
             if (shown.Option(e_Info_Fichier_Style)) {
-                QString const file = styleFileName(partStyle);
+                QString const file = styleFileName(attachedStyle);
                 if (!file.isEmpty())
-                    partText = plus(partText, file) + kNewLine;
+                    attachedText = plus(attachedText, file) + kNewLine;
             }
         }
-        int const partLines = dropLastBreakAndCountLines(partText);
-        object.appendChild(textToSvg(options, partText, fontType(), partSize,
-                                     QPointF(anchor.x(), anchor.y() - partLines * lineHeight(partSize) / 2), partAngle,
-                                     false, partAlignment, true));
+        int const attachedLines = dropLastBreakAndCountLines(attachedText);
+        object.appendChild(textToSvg(options, attachedText, fontType(), attachedSize,
+                                     QPointF(anchor.x(), anchor.y() - attachedLines * lineHeight(attachedSize) / 2),
+                                     attachedAngle, false, attachedAlignment, true));
     }
 
     if (!shown.Option(e_Info_Etat))
         return;
-    QString state = part != nullptr ? tr("Cut Down") : QString();
+    QString state = attached != nullptr ? tr("Cut Down") : QString();
     QString blockWord;
     if (CDbPolygone::A_Blocking_Poly(polygon) || blockNumber != 0) {
         blockWord = tr("Block");
@@ -230,7 +232,7 @@ void CDbKivSvgGenerator::exportPolyInfoText(QDomElement& object, SvgOptions cons
             else if (kind == 1)
                 blockWord += QStringLiteral("##");
         }
-    } else if (part != nullptr && CDbPolygone::A_Blocking_Poly(part)) {
+    } else if (attached != nullptr && CDbPolygone::A_Blocking_Poly(attached)) {
         blockWord = tr("Block");
     }
     if (!blockWord.isEmpty())
