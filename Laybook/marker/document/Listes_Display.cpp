@@ -3,6 +3,8 @@
 // each placed polygon keeps into such a list.
 
 #include "KivCore/core/Exceptions.h"
+
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
@@ -27,7 +29,6 @@ namespace KivSystem {
 namespace {
 
 constexpr short kErreurPasDeDessin = 3001;
-constexpr short kErreurPasDeTissu = 3015;
 constexpr short kErreurPasDeListe = 3047;
 constexpr short kErreurPasDeLayer = 3054;
 constexpr short kSansCutDown = -32000;

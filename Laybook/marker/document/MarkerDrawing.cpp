@@ -9,6 +9,7 @@
 #include "KivCore/windows/MdiChild.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/base/IndexTypes.h"
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/editing/Chevauchement.h"
 #include "Laybook/editing/LinkDocument.h"
@@ -58,7 +59,6 @@ CDbMarkerDrawing::CDbMarkerDrawing(QString, bool, bool construction) : CDbDocume
 namespace {
 
 constexpr short kErreurPasDeLayer = 3054;
-constexpr short kErreurPasDeTissu = 3015;
 // An occupied length at or below this is an empty layer.
 constexpr double kLongueurNulleLayers = 0.00006;
 

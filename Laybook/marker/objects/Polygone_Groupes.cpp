@@ -2,6 +2,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/IndexTypes.h"
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"
@@ -36,7 +37,6 @@ namespace {
 
 constexpr double k_Degres_En_Radians = 0.017453292519943295;
 constexpr double k_45_Degres = 0.7853981633974483;
-constexpr short k_Err_Pas_De_Polygone = 3023;
 constexpr short k_Err_Sans_Section = 3073;
 constexpr short k_Jumeau_Dans_Groupe = 31;
 constexpr short k_Jumeau_Cut_Down = 59;

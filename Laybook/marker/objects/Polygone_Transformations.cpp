@@ -3,6 +3,7 @@
 #include "KivCore/app/Beep.h"
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/IndexTypes.h"
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/editing/Stand_By.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"
@@ -32,7 +33,6 @@ constexpr double k_Tolerance_Angle = 0.00006;
 constexpr int k_Sorte_Pli = 3;
 
 constexpr short k_Err_Pas_De_Tissu = 3015;
-constexpr short k_Err_Pas_De_Polygone = 3023;
 constexpr short k_Err_Pas_De_Table_Sens = 3034;
 constexpr short k_Err_Pas_De_Sens_Style = 3035;
 constexpr short k_Err_Pas_De_Sens_Layer = 3036;

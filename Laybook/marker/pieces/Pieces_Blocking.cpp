@@ -2,6 +2,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/marker/contours/Blocking_Liste_Vect.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
@@ -28,7 +29,6 @@ namespace KivSystem {
 
 namespace {
 
-constexpr short kErreurHorsLimites = 3002;
 constexpr short kErreurPasDePiece = 3016;
 
 // The corner of a rectangular block that is cut off, by the blocking's kind.
