@@ -35,9 +35,9 @@ endfunction()
 # KIV_UNITY_BATCH sources; 0: no limit): generated sources that include them by
 # their path from the repository root, so a unit's text is the same in every
 # clone and the compiler cache finds it again from another checkout (CMake's own
-# unity build writes absolute paths). Sources named in <alone> (by their path
-# from the calling folder), and those that include their own moc output, are
-# compiled alone. Sets <out> to what the target
+# unity build writes absolute paths). Generated sources, sources named in <alone>
+# (by their path from the calling folder) and those that include their own moc
+# output are compiled alone. Sets <out> to what the target
 # compiles; the sources in a unit stay listed, as headers, so that editors still
 # find them.
 function(kiv_unity_sources name out alone)
@@ -47,7 +47,8 @@ function(kiv_unity_sources name out alone)
   foreach(source ${ARGN})
     get_filename_component(source ${source} ABSOLUTE)
     file(RELATIVE_PATH local_name ${CMAKE_CURRENT_SOURCE_DIR} ${source})
-    if(NOT source MATCHES "\\.cpp$" OR local_name IN_LIST alone)
+    get_source_file_property(generated ${source} GENERATED)
+    if(NOT source MATCHES "\\.cpp$" OR generated OR local_name IN_LIST alone)
       list(APPEND separate ${source})
       continue()
     endif()
