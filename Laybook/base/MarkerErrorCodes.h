@@ -5,10 +5,13 @@
 
 namespace KivSystem {
 
+inline constexpr short kErreurPasDeDessin = 3001;           // no drawing
 inline constexpr short kErreurHorsLimites = 3002;           // a position outside its list
 inline constexpr short kErreurIntrouvable = 3007;           // no such entry
 inline constexpr short kErreurPasDeTissu = 3015;            // no fabric at that number
+inline constexpr short kErreurSansPiece = 3016;             // no piece
 inline constexpr short k_Err_Pas_De_Polygone = 3023;        // no polygon to work on
+inline constexpr short kErreurPasDeListeDeLiens = 3039;     // no link list
 inline constexpr short kErreurPasDeListeDeGrandeurs = 3047; // no size list
 inline constexpr short kErreurPositionLayer = 3048;         // no layer at that position
 inline constexpr short kErreurNombreDeLayers = 3054;        // the fabric has no layers

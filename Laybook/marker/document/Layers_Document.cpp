@@ -18,7 +18,6 @@ namespace KivSystem {
 
 namespace {
 
-constexpr short kErreurPasDeDessin = 3001;
 // An occupied length at or below this is an empty layer.
 constexpr double kLongueurNulle = 0.00006;
 

@@ -28,9 +28,6 @@ namespace KivSystem {
 
 namespace {
 
-constexpr short kErreurPasDeDessin = 3001;
-constexpr short kErreurPasDeListe = 3047;
-constexpr short kErreurPasDeLayer = 3054;
 constexpr short kSansCutDown = -32000;
 // A layer no wider than this carries nothing to show.
 constexpr double kLargeurNulle = 0.00006;
@@ -49,7 +46,7 @@ CDbLayerGrandeursObjectTable* Liste_Grandeurs_Du_Style(CDbMarkerDrawing& drawing
     if (*err != 0)
         return nullptr;
     if (sizes == nullptr)
-        *err = kErreurPasDeListe;
+        *err = kErreurPasDeListeDeGrandeurs;
     return sizes;
 }
 
@@ -199,7 +196,7 @@ void CDbMarkerDrawing::Regenerer_Liste_De_Display_En_Multi_Layers(short* err)
     if (*err != 0)
         return;
     if (fabric->Layers == nullptr || fabric->Layers->size() != nombre) {
-        *err = kErreurPasDeLayer;
+        *err = kErreurNombreDeLayers;
         return;
     }
     Display_Grandeurs->Vider_Liste_Display_Grandeurs();

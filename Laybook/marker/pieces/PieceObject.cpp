@@ -22,8 +22,6 @@ namespace KivSystem {
 
 namespace {
 
-constexpr short kErreurPasDePiece = 3016;
-
 // What the piece itself owns beside its group; the destructor and a copy that fails
 // half-way both free it.
 void Liberer_Champs_Piece(CDbPieceObject& piece) noexcept
@@ -361,7 +359,7 @@ void Echanger_Pieces_Infos(CDbPieceObject* a, CDbPieceObject* b, short* err)
     KIV_ASSERT(err != nullptr);
     *err = 0;
     if (a == nullptr || b == nullptr) {
-        *err = kErreurPasDePiece;
+        *err = kErreurSansPiece;
         return;
     }
     if (a == b)

@@ -29,8 +29,6 @@ namespace KivSystem {
 
 namespace {
 
-constexpr short kErreurPasDePiece = 3016;
-
 // The corner of a rectangular block that is cut off, by the blocking's kind.
 short Coin_Biseau_Blocking(short kind)
 {
@@ -144,7 +142,7 @@ CDbPieceObject* Nouvelle_Piece_Blockee(CDbMarkerDrawing* drawing, CDbPieceObject
     KIV_ASSERT(err != nullptr);
     *err = 0;
     if (piece == nullptr) {
-        *err = kErreurPasDePiece;
+        *err = kErreurSansPiece;
         return nullptr;
     }
     KIV_ASSERT(blocking != nullptr);
