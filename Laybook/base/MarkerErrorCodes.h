@@ -14,7 +14,7 @@ inline constexpr short k_Err_Pas_De_Polygone = 3023;        // no polygon to wor
 inline constexpr short kErreurPasDeListeDeLiens = 3039;     // no link list
 inline constexpr short kErreurPasDeListeDeGrandeurs = 3047; // no size list
 inline constexpr short kErreurPositionLayer = 3048;         // no layer at that position
-inline constexpr short kErreurNombreDeLayers = 3054;        // the fabric has no layers
+inline constexpr short kErreurNombreDeLayers = 3054;        // no layer where one is needed
 inline constexpr short kErreurSansPositionCutDown = 3063;   // a cut-down without a position
 
 } // namespace KivSystem
