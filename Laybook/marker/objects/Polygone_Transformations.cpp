@@ -12,6 +12,7 @@
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/links/LienObject.h"
+#include "Laybook/marker/objects/Polygone_p.h"
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
@@ -27,8 +28,6 @@ namespace KivSystem {
 
 namespace {
 
-constexpr double k_Degres_En_Radians = 0.017453292519943295;
-constexpr double k_45_Degres = 0.7853981633974483;
 constexpr double k_Tolerance_Angle = 0.00006;
 constexpr int k_Sorte_Pli = 3;
 
@@ -60,15 +59,6 @@ void pourListes(CDbPolygone* p, F&& f)
     }
     if (p->Liste_Vect_Internes != nullptr)
         f(p->Liste_Vect_Internes);
-}
-
-template <class F>
-void pourTextes(CDbPolygone* p, F&& f)
-{
-    if (p->Textes == nullptr)
-        return;
-    CDbTextPolyTableIter textes(*p);
-    f(&textes);
 }
 
 // Kinds 1 and those outside 2 to 5 never change.
