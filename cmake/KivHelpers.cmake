@@ -31,22 +31,110 @@ function(kiv_collect_sources out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# kiv_add_test(<name> [MAIN kivapp|qtcore|gui|plain] [SOURCES ...] LIBS ... [ENVIRONMENT VAR=value ...])
+# The sources of one target compiled in units, one per folder (of at most
+# KIV_UNITY_BATCH sources; 0: no limit): generated sources that include them by
+# their path from the repository root, so a unit's text is the same in every
+# clone and the compiler cache finds it again from another checkout (CMake's own
+# unity build writes absolute paths). Generated sources, sources named in <alone>
+# (by their path from the calling folder) and those that include their own moc
+# output are compiled alone. Sets <out> to what the target
+# compiles; the sources in a unit stay listed, as headers, so that editors still
+# find them.
+function(kiv_unity_sources name out alone)
+  set(units)
+  set(separate)
+  set(folders)
+  foreach(source ${ARGN})
+    get_filename_component(source ${source} ABSOLUTE)
+    file(RELATIVE_PATH local_name ${CMAKE_CURRENT_SOURCE_DIR} ${source})
+    get_source_file_property(generated ${source} GENERATED)
+    if(NOT source MATCHES "\\.cpp$" OR generated OR local_name IN_LIST alone)
+      list(APPEND separate ${source})
+      continue()
+    endif()
+    file(STRINGS ${source} moc_include REGEX "^#include \"(.*\\.moc|moc_.*\\.cpp)\"")
+    if(moc_include)
+      list(APPEND separate ${source})
+      continue()
+    endif()
+    get_filename_component(folder ${source} DIRECTORY)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${folder})
+    string(MAKE_C_IDENTIFIER "${relative}" folder_id)
+    if(NOT folder_id IN_LIST folders)
+      list(APPEND folders ${folder_id})
+      set(sources_${folder_id})
+    endif()
+    list(APPEND sources_${folder_id} ${source})
+    set_source_files_properties(${source} PROPERTIES HEADER_FILE_ONLY ON)
+    list(APPEND separate ${source})
+  endforeach()
+  foreach(folder_id ${folders})
+    set(batch)
+    set(count 0)
+    set(index 0)
+    list(LENGTH sources_${folder_id} remaining)
+    foreach(source ${sources_${folder_id}})
+      file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+      string(APPEND batch "#include \"${relative}\"\n")
+      math(EXPR count "${count} + 1")
+      math(EXPR remaining "${remaining} - 1")
+      if(remaining EQUAL 0 OR (KIV_UNITY_BATCH GREATER 0 AND count EQUAL KIV_UNITY_BATCH))
+        set(unit ${CMAKE_CURRENT_BINARY_DIR}/${name}_unity/${folder_id}_${index}.cpp)
+        file(CONFIGURE OUTPUT ${unit} CONTENT "${batch}" @ONLY)
+        list(APPEND units ${unit})
+        math(EXPR index "${index} + 1")
+        set(batch)
+        set(count 0)
+      endif()
+    endforeach()
+  endforeach()
+  set_source_files_properties(${units} PROPERTIES SKIP_AUTOGEN ON)
+  set(${out} ${units} ${separate} PARENT_SCOPE)
+endfunction()
+
+# A unit holds several files' anonymous namespaces, and gcc warns about every
+# class of an included file whose member has a type from one of them.
+function(kiv_unity_options target)
+  if(KIV_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+# A library of the system, compiled in units per folder in a KIV_UNITY build.
+# kiv_add_library(<name> SHARED|STATIC|OBJECT <sources ...> [ALONE <path from this folder> ...])
+function(kiv_add_library name kind)
+  cmake_parse_arguments(L "" "" "ALONE" ${ARGN})
+  set(sources ${L_UNPARSED_ARGUMENTS})
+  if(KIV_UNITY)
+    kiv_unity_sources(${name} sources "${L_ALONE}" ${sources})
+  endif()
+  add_library(${name} ${kind} ${sources})
+  kiv_target_defaults(${name})
+  kiv_unity_options(${name})
+endfunction()
+
+# kiv_add_test(<name> [MAIN kivapp|qtcore|gui|plain] [SOURCES ...] LIBS ... [ENVIRONMENT VAR=value ...]
+#              [ALONE <file name> ...])
 # One GoogleTest executable per area; without SOURCES it takes every .cpp file of
 # the calling folder, so several people can add test files to one area. MAIN chooses the application object the
 # test process creates: kivapp (a KivSystem::KivApplication, default), gui (a
 # QApplication), qtcore (a QCoreApplication) or plain (none, GoogleTest's own main).
 # ENVIRONMENT adds variables to every test of the executable (TZ=... for local times).
+# ALONE names sources that a KIV_UNITY build compiles on their own.
 function(kiv_add_test name)
-  cmake_parse_arguments(T "" "MAIN" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "" "MAIN" "SOURCES;LIBS;ENVIRONMENT;ALONE" ${ARGN})
   if(NOT T_MAIN)
     set(T_MAIN kivapp)
   endif()
   if(NOT T_SOURCES)
     file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   endif()
+  if(KIV_UNITY)
+    kiv_unity_sources(${name} T_SOURCES "${T_ALONE}" ${T_SOURCES})
+  endif()
   add_executable(${name} ${T_SOURCES})
   kiv_target_defaults(${name})
+  kiv_unity_options(${name})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   if(T_MAIN STREQUAL "plain")
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main)

@@ -5,7 +5,7 @@
 namespace KivSystem {
 
 namespace {
-BeepHook& installedHook()
+BeepHook& installedBeepHook()
 {
     static BeepHook hook;
     return hook;
@@ -14,15 +14,15 @@ BeepHook& installedHook()
 
 BeepHook setBeepHook(BeepHook hook)
 {
-    BeepHook previous = std::move(installedHook());
-    installedHook() = std::move(hook);
+    BeepHook previous = std::move(installedBeepHook());
+    installedBeepHook() = std::move(hook);
     return previous;
 }
 
 void beep() noexcept
 {
     try {
-        if (BeepHook const& hook = installedHook()) {
+        if (BeepHook const& hook = installedBeepHook()) {
             hook();
             return;
         }

@@ -5,7 +5,7 @@
 namespace KivSystem {
 
 namespace {
-ModalHook& installedHook()
+ModalHook& installedModalHook()
 {
     static ModalHook hook;
     return hook;
@@ -14,14 +14,14 @@ ModalHook& installedHook()
 
 ModalHook setModalHook(ModalHook hook)
 {
-    ModalHook previous = std::move(installedHook());
-    installedHook() = std::move(hook);
+    ModalHook previous = std::move(installedModalHook());
+    installedModalHook() = std::move(hook);
     return previous;
 }
 
 int execModal(QDialog& dialog)
 {
-    if (ModalHook const& hook = installedHook())
+    if (ModalHook const& hook = installedModalHook())
         return hook(dialog);
     return dialog.exec();
 }

@@ -26,6 +26,9 @@ QPoint roundToNearest(Point2D const& point);
 // the one before it. NaN gives (0, 1).
 std::pair<int, int> dec2frac(double value, int maxDenominator);
 
+// The angle functions of the geometry answer in radians and in degrees.
+inline constexpr double RadiansToDegrees = 57.29577951308232;
+
 // (sine, cosine) of an angle in degrees; exact at the quarter turns 90, 180, 270,
 // -90 and -270.
 std::pair<double, double> sincos(double degrees);

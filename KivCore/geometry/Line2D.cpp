@@ -13,7 +13,6 @@ namespace KivSystem {
 
 namespace {
 
-constexpr double RadiansToDegrees = 57.29577951308232;
 constexpr double DegreesToRadians = 0.017453292519943295;
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 

@@ -15,8 +15,6 @@ namespace KivSystem {
 
 namespace {
 
-constexpr double RadiansToDegrees = 57.29577951308232;
-
 // Foot of the perpendicular from p on the line through a and b; the callers have
 // already refused a == b.
 Point2D projection(Point2D const& p, Point2D const& a, Point2D const& b)

@@ -40,7 +40,7 @@ struct DocumentScenePref
     }
 };
 
-DocumentScenePref& preferences()
+DocumentScenePref& scenePreferences()
 {
     static DocumentScenePref pref = [] {
         DocumentScenePref loaded;
@@ -134,30 +134,30 @@ void DocumentScene::onSelectionChanged()
 
 QColor DocumentScene::selectionColor()
 {
-    return preferences().selectionColor;
+    return scenePreferences().selectionColor;
 }
 
 void DocumentScene::setSelectionColor(QColor const& color)
 {
-    preferences().selectionColor = color;
+    scenePreferences().selectionColor = color;
     QSettings().setValue(kSelectionColorKey, color);
 }
 
 int DocumentScene::contourWidth()
 {
-    return preferences().contourWidth;
+    return scenePreferences().contourWidth;
 }
 
 void DocumentScene::setContourWidth(int width)
 {
     width = std::max(width, 1);
-    preferences().contourWidth = width;
+    scenePreferences().contourWidth = width;
     QSettings().setValue(kContourWidthKey, width);
 }
 
 void DocumentScene::reloadPreferences()
 {
-    preferences().load();
+    scenePreferences().load();
 }
 
 } // namespace KivSystem

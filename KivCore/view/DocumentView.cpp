@@ -83,7 +83,7 @@ struct DocumentViewPref
     }
 };
 
-DocumentViewPref& preferences()
+DocumentViewPref& viewPreferences()
 {
     static DocumentViewPref pref = [] {
         DocumentViewPref loaded;
@@ -701,73 +701,73 @@ void DocumentView::refreshAll()
 
 int DocumentView::snapZoneSize()
 {
-    return preferences().snapZoneSize;
+    return viewPreferences().snapZoneSize;
 }
 
 void DocumentView::setSnapZoneSize(int pixels)
 {
-    preferences().snapZoneSize = std::max(1, pixels);
-    store(kSnapSizeKey, preferences().snapZoneSize);
+    viewPreferences().snapZoneSize = std::max(1, pixels);
+    store(kSnapSizeKey, viewPreferences().snapZoneSize);
 }
 
 double DocumentView::roundAngleStep()
 {
-    return preferences().roundAngleStep;
+    return viewPreferences().roundAngleStep;
 }
 
 void DocumentView::setRoundAngleStep(double step)
 {
-    preferences().roundAngleStep = step < 1.0 ? 1.0 : step;
-    store(kRoundAngleKey, preferences().roundAngleStep);
+    viewPreferences().roundAngleStep = step < 1.0 ? 1.0 : step;
+    store(kRoundAngleKey, viewPreferences().roundAngleStep);
 }
 
 bool DocumentView::snapToGrid()
 {
-    return preferences().snapToGrid;
+    return viewPreferences().snapToGrid;
 }
 
 void DocumentView::setSnapToGrid(bool snap)
 {
-    preferences().snapToGrid = snap;
+    viewPreferences().snapToGrid = snap;
     store(kGridSnapKey, snap);
 }
 
 double DocumentView::gridSize()
 {
-    return preferences().gridSize;
+    return viewPreferences().gridSize;
 }
 
 void DocumentView::setGridSize(double size)
 {
-    preferences().gridSize = size;
+    viewPreferences().gridSize = size;
     store(kGridSizeKey, size);
 }
 
 bool DocumentView::antialiasing()
 {
-    return preferences().antialiasing;
+    return viewPreferences().antialiasing;
 }
 
 void DocumentView::setAntialiasing(bool antialiasing)
 {
-    preferences().antialiasing = antialiasing;
+    viewPreferences().antialiasing = antialiasing;
     store(kAntialiasingKey, antialiasing);
 }
 
 bool DocumentView::showAttribute()
 {
-    return preferences().showAttribute;
+    return viewPreferences().showAttribute;
 }
 
 void DocumentView::setShowAttribute(bool show)
 {
-    preferences().showAttribute = show;
+    viewPreferences().showAttribute = show;
     store(kShowAttributeKey, show);
 }
 
 void DocumentView::reloadPreferences()
 {
-    preferences().load();
+    viewPreferences().load();
 }
 
 double DocumentView::roundAngle(double angle)

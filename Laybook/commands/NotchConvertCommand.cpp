@@ -42,7 +42,6 @@ namespace {
 // Below this a measure of a table entry is zero, and a rectangle's bottom at or below
 // it touches the fabric's first edge.
 constexpr double k_Tolerance_Table = 0.00006;
-constexpr double k_Tolerance_Contour = 0.00001;
 
 // Half the length of contour a notch's shape takes on either side of the point.
 double Demi_Etendue(CDbMarkPointObject const& point, t_Notch_Table_Conversion const& table)

@@ -21,6 +21,10 @@ class t_Segment;
 
 namespace KivSystem {
 
+// How far a point may stray from an edge and still lie on it, and below which a
+// measure or a length counts as zero.
+constexpr double k_Tolerance_Contour = 0.00001;
+
 class CDbContourObject;
 class CDbGrPolysObject;
 class CDbLiensObjectTable;

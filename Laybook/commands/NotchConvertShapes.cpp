@@ -26,10 +26,6 @@ namespace KivSystem {
 
 namespace {
 
-// How far a point may stray from an edge and still lie on it, and below which a
-// measure or a length counts as zero.
-constexpr double k_Tolerance_Contour = 0.00001;
-
 // The calculators take the winding of the contour; placed contours run anticlockwise.
 constexpr e_Sens_Horaire_Gabarit k_Sens = e_Gabarit_Sens_Anti_Horaire;
 

@@ -2,6 +2,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/IndexTypes.h"
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/editing/Sequencement.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerObject.h"
@@ -14,13 +15,6 @@
 #include <algorithm>
 
 namespace KivSystem {
-
-namespace {
-
-constexpr short kErreurPasDeTissu = 3015;
-constexpr short kErreurNombreDeLayers = 3054;
-
-} // namespace
 
 void Sequencement_Des_Layers_A_Decouper(CDbMarkerDrawing* drawing, short section, CDbTissusObject* fabric, short fusing,
                                         bool blocks, short* error)

@@ -3,6 +3,7 @@
 
 #include "Laybook/marker/objects/Polygone.h"
 
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 
 #include "KivCore/core/Exceptions.h"
@@ -26,8 +27,6 @@ namespace {
 
 constexpr int kSorteBlocking = 1;
 constexpr int kSorteCutDown = 2;
-constexpr short kErreurPasDeTissu = 3015;
-constexpr short kErreurNombreDeLayers = 3054;
 
 // Level kinds and the top index come from files: a level under 0 is refused.
 short Niveau_Dessous(short niveau)

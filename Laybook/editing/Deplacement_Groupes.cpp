@@ -5,6 +5,7 @@
 #include "Laybook/base/IndexTypes.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/editing/Echantillon.h"
+#include "Laybook/editing/Edition_p.h"
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/marker/contours/Blocking_Liste_Vect.h"
 #include "Laybook/marker/contours/ContourObject.h"
@@ -27,7 +28,6 @@ namespace KivSystem {
 
 namespace {
 
-constexpr double k_Tol = 0.00006;
 constexpr double k_Sans_Limite = 1e30;
 
 // The work contour borrows the levels of what it copies; it must give them back

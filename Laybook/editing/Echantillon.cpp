@@ -5,6 +5,7 @@
 #include "Laybook/base/IndexTypes.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/editing/Chevauchement.h"
+#include "Laybook/editing/Edition_p.h"
 #include "Laybook/editing/LiensPieces.h"
 #include "Laybook/marker/contours/ContourObject.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
@@ -28,7 +29,6 @@ namespace KivSystem {
 
 namespace {
 
-constexpr double k_Tol = 0.00006;
 constexpr double k_Tol_Bande = 0.00001;
 constexpr double k_Decalage_Bord = 0.00012;
 constexpr double k_Aucun_Deplacement = 100000.0;

@@ -2,6 +2,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/IndexTypes.h"
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
@@ -30,7 +31,6 @@ CDbLiensPiecesTableObject::~CDbLiensPiecesTableObject()
 
 namespace {
 
-constexpr short kErreurPasDeTissu = 3015;
 constexpr short kErreurTableAbsente = 3074;
 constexpr short kErreurPositionLien = 3075;
 constexpr short kErreurCreationLiens = -3075;

@@ -1,8 +1,8 @@
 #include "Laybook/editing/Pieces_Coupees.h"
 
-#include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
+#include "Laybook/editing/Edition_p.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
@@ -15,8 +15,6 @@
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/styles/BundUtil.h"
 
-#include <QCoreApplication>
-#include <QString>
 #include <QUndoStack>
 
 #include <memory>
@@ -27,14 +25,6 @@ namespace {
 
 // Lowest y above which a piece no longer lies on the fold at y = 0.
 constexpr double k_Bord_Pli = 0.00006;
-
-// A headless program has nobody to warn; the refusal is still returned.
-void Avertir(char const* texte)
-{
-    KivApplication const* const application = qobject_cast<KivApplication*>(QCoreApplication::instance());
-    if (application != nullptr)
-        application->displayWarning(appText(texte), QString(), nullptr);
-}
 
 bool Est_Coupee(CDbPolygone const* polygon)
 {

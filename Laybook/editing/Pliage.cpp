@@ -5,10 +5,9 @@
 
 #include "Laybook/editing/Pliage.h"
 
-#include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Exceptions.h"
-#include "Laybook/base/FailureText.h"
 #include "Laybook/commands/NotchConvertCommand.h"
+#include "Laybook/editing/Edition_p.h"
 #include "Laybook/editing/Pieces_Coupees.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/Nettoyage_Liste_Vect.h"
@@ -30,8 +29,6 @@
 #include "Laybook/marker/text/TextObjectIter.h"
 #include "Laybook/pattern/notches/Notch.h"
 
-#include <QCoreApplication>
-
 #include <memory>
 #include <vector>
 
@@ -47,14 +44,6 @@ constexpr short k_Dernier_Niveau = 3;
 // A folded half ends this far beyond the fabric edge, so that its fold line is cut.
 constexpr double k_Depassement_Pli = 0.00006;
 constexpr double k_Tolerance_Epuration = 0.0001;
-
-// A headless program has nobody to warn; the refusal is still returned.
-void Avertir(char const* texte)
-{
-    KivApplication const* const application = qobject_cast<KivApplication*>(QCoreApplication::instance());
-    if (application != nullptr)
-        application->displayWarning(appText(texte), QString(), nullptr);
-}
 
 struct Liste_Liberee
 {

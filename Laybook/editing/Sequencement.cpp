@@ -1,6 +1,7 @@
 #include "Laybook/editing/Sequencement.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
@@ -12,8 +13,6 @@
 namespace KivSystem {
 
 namespace {
-
-constexpr short kErreurPasDeTissu = 3015;
 
 bool Dans_La_Chaine(CDbGrPolysObject const* group, CDbGrPolysObject const* chain)
 {

@@ -5,10 +5,10 @@
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/geo/Segment.h"
+#include "Laybook/geo/Segment_p.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -21,11 +21,6 @@ constexpr double kTolerancePentes = 0.00001;
 constexpr double kToleranceOrdonnees = 0.006;
 // Containment of a point in a segment, for the slope family.
 constexpr double kToleranceContenu = 0.00001;
-
-bool estVerticale(double pente)
-{
-    return pente > std::numeric_limits<double>::max();
-}
 
 // Within [0, 1], or missing it by less than the tolerance.
 bool dansParametres(double valeur)

@@ -3,6 +3,7 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/base/MarkerNumeric.h"
+#include "Laybook/geo/Segment_p.h"
 
 #include <QCoreApplication>
 
@@ -19,12 +20,6 @@ constexpr double kToleranceVerticale = 0.00001;
 constexpr double kLongueurMinimaleParametre = 0.00001;
 // The decimal with thirteen threes that the centre of a triangle has always used.
 constexpr double kTiers = 0.3333333333333;
-
-// Slopes above the largest finite double stand for a vertical segment.
-bool estVerticale(double pente)
-{
-    return pente > std::numeric_limits<double>::max();
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "Laybook/jobs/KivSvgGenerator.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerObject.h"
@@ -22,7 +23,6 @@ namespace KivSystem {
 namespace {
 
 constexpr double kLongueurNulle = 0.00006;
-constexpr short kErreurNombreDeLayers = 3054;
 
 short fabricLayerCount(CDbTissusObject const* fabric)
 {

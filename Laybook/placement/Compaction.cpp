@@ -10,6 +10,7 @@
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/objects/PolygoneTable.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "Laybook/placement/Placement_p.h"
 #include "Laybook/placement/StCollapse.h"
 #include "Laybook/support/HorlogeProcesseur.h"
 
@@ -19,7 +20,6 @@ namespace KivSystem {
 
 namespace {
 
-constexpr double kZero = 0.00006;
 constexpr long kTicksParSeconde = 1000000;
 
 struct Chrono
@@ -33,11 +33,6 @@ Chrono& chrono()
 {
     static Chrono c;
     return c;
-}
-
-bool vecteurNul(t_Point2D const& v)
-{
-    return Egal_Zero(v.x, kZero) && Egal_Zero(v.y, kZero);
 }
 
 // The displacement that brings corner `de` onto corner `vers`, from the settings'

@@ -8,6 +8,7 @@
 #include "Laybook/marker/contours/ContourObjectsTable.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "Laybook/placement/Placement_p.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,8 +28,6 @@ constexpr double kMargeGaucheBord = 10.0;
 // what they keep short of the contact.
 constexpr double kPorteePoussee = 1.0;
 constexpr double kJeuPoussee = 0.00018;
-// Consecutive slides without room that end a slide as stuck.
-constexpr int kEchecsMax = 5;
 // A slide to the right counts as progress within this height.
 constexpr double kToleranceVerticaleDroite = 1.0;
 

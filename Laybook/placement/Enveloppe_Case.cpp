@@ -4,10 +4,10 @@
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/marker/contours/ContourObject.h"
 #include "Laybook/marker/contours/ContourObjectsTable.h"
-#include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/placement/Enveloppe.h"
+#include "Laybook/placement/Placement_p.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +22,8 @@ constexpr double kMargeLimiteGauche = 0.00012;
 constexpr double kTolRetour = 0.00001;
 // The walk's mark is the position after this many accepted steps.
 constexpr int kPasMarque = 3;
-constexpr int kEchecsMax = 4;
+// Consecutive steps without room that the walk puts up with: one more ends it.
+constexpr int kEchecsToleres = 4;
 constexpr double kTolDensite = 0.03;
 // What one unit of area density lost is worth in length density gained.
 constexpr double kPoidsDensiteAire = 0.5;
@@ -30,12 +31,6 @@ constexpr double kPoidsDensiteAire = 0.5;
 double aire(Rect_Reel const& r)
 {
     return (r.Droite - r.Gauche) * (r.Haut - r.Bas);
-}
-
-void deplacer(CDbContourObject* c, t_Point2D const& v)
-{
-    c->Add_Vect_Contours(v);
-    c->Rect_Inter = Add_Vect_Rect(v, c->Rect_Inter);
 }
 
 // The two densities of the placement with the moving contour where it stands: of the
@@ -179,7 +174,7 @@ void Trouver_Meilleure_Case_Placement(CDbMarkerDrawing* drawing, CDbTissusObject
             ++echecs;
         }
         if (coin.x <= leftLimit + kMargeLimiteGauche || coin.y > band.Haut - kTolerancePlacement
-            || coin.y - h <= kTolerancePlacement || echecs > kEchecsMax)
+            || coin.y - h <= kTolerancePlacement || echecs > kEchecsToleres)
             break;
         if (acceptes > kPasMarque && std::fabs(coin.x - marque.x) <= kTolRetour
             && std::fabs(coin.y - marque.y) <= kTolRetour)

@@ -8,6 +8,7 @@
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/placement/Enveloppe.h"
+#include "Laybook/placement/Placement_p.h"
 
 namespace KivSystem {
 
@@ -18,14 +19,6 @@ constexpr double kJeuChute = 0.00018;
 constexpr double kPorteeChute = 1.0;
 // A contour this close to the start of the marker has nowhere left to slide.
 constexpr double kGaucheMinGlissement = 1.0;
-constexpr int kEchecsMax = 5;
-
-// The contour and the rectangle the distance routines work in move together.
-void deplacer(CDbContourObject* c, t_Point2D const& v)
-{
-    c->Add_Vect_Contours(v);
-    c->Rect_Inter = Add_Vect_Rect(v, c->Rect_Inter);
-}
 
 // Back to where the group's polygons lie: left and bottom on the rectangle's.
 void ramenerSurRectangle(CDbContourObject* c, Rect_Reel const& r)

@@ -13,6 +13,7 @@
 #include "Laybook/marker/objects/PolygoneTable.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/placement/Compaction.h"
+#include "Laybook/placement/Placement_p.h"
 #include "Laybook/placement/Separation.h"
 #include "Laybook/placement/Tranches.h"
 
@@ -25,7 +26,6 @@ namespace KivSystem {
 
 namespace {
 
-constexpr double kZero = 0.00006;
 constexpr double kBordHaut = 0.000066;
 constexpr double kDistanceMax = 5000.0;
 
@@ -37,14 +37,6 @@ CDbMarkerShareGlobales* reglages()
 bool annule()
 {
     return reglages()->getMaCancellation() != 0;
-}
-
-CDbMarkPointObject vecteur(double x, double y)
-{
-    CDbMarkPointObject v = reglages()->getOriginePoint();
-    v.x = x;
-    v.y = y;
-    return v;
 }
 
 // A contour for one distance search: level 0 is the polygon's top list, shared and

@@ -19,8 +19,8 @@
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/objects/Polygone_Voisinage.h"
-#include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/placement/Enveloppe.h"
+#include "Laybook/placement/Placement_p.h"
 #include "Laybook/placement/SemiAutomatic_Rectangles.h"
 #include "Laybook/placement/SemiAutomatic_p.h"
 
@@ -36,18 +36,8 @@ namespace {
 constexpr double kTol = 0.00006;
 constexpr short kErreurRienATraiter = 3021;
 constexpr short kErreurGroupeSansPolygone = 3024;
-// How far the wall at the fabric start reaches beyond it.
-constexpr double kMur = 10.0;
 
-CDbMarkPointObject vecteur(double x, double y)
-{
-    CDbMarkPointObject v = CDbMarkerShareGlobales::instance()->getOriginePoint();
-    v.x = x;
-    v.y = y;
-    return v;
-}
-
-CDbMarkPointObject vecteur(t_Point2D const& p)
+CDbMarkPointObject vecteurDuPoint(t_Point2D const& p)
 {
     return vecteur(p.x, p.y);
 }
@@ -321,7 +311,7 @@ void SemiAutomatic::Placement_Semi_Automatique(CDbMarkerDrawing* drawing, CDbTis
     t_Point2D const decalage = centreW - milieu(group->Get_Rect_Englobant_Polys());
     auto suivre = [&] {
         t_Point2D const v = t_Point2D(w->Centre) - milieu(group->Get_Rect_Englobant_Polys()) - decalage;
-        group->Translate_GrPolys(fabric, layer, vecteur(v));
+        group->Translate_GrPolys(fabric, layer, vecteurDuPoint(v));
     };
 
     CDbContourObjectsTable& obstacles = chantier.Obstacles;
@@ -477,7 +467,7 @@ void SemiAutomatic::Placement_Semi_Automatique(CDbMarkerDrawing* drawing, CDbTis
                     glisser = false;
                 } else {
                     // The walk left the search area: back to the right of q instead.
-                    w->Add_Vect_Contours(vecteur(centreW - t_Point2D(w->Centre)));
+                    w->Add_Vect_Contours(vecteurDuPoint(centreW - t_Point2D(w->Centre)));
                     Rect_Reel const s = chevauchements[0]->Rect_Englobant;
                     candidat = Rect_Reel(s.Droite, w->Rect_Englobant.Haut, s.Droite + ww, w->Rect_Englobant.Bas);
                     w->Add_Vect_Contours(vecteur(candidat.Gauche - w->Rect_Englobant.Gauche, 0.0));

@@ -14,16 +14,13 @@
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/pieces/PieceObject.h"
+#include "Laybook/placement/Placement_p.h"
 
 #include <memory>
 
 namespace KivSystem {
 
 namespace {
-
-constexpr double kZero = 0.00006;
-// How far the walls reach beyond the area they close.
-constexpr double kMur = 10.0;
 
 CDbContourObject* contourRect(Rect_Reel const& rect, double centreX, double centreY)
 {

@@ -13,6 +13,7 @@
 #include "Laybook/marker/objects/PolygoneTable.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/placement/Compaction.h"
+#include "Laybook/placement/Placement_p.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,26 +23,12 @@ namespace KivSystem {
 
 namespace {
 
-constexpr double kZero = 0.00006;
 // The farthest a slide back searches: the largest X of a marker.
 constexpr double kPorteeMax = 5000.0;
 // A polygon this far below the lower edge or before the start is brought back.
 constexpr double kHorsQuadrant = -0.000066;
 
 void deplacerChaine(CDbContourObject* chain, t_Point2D const& v);
-
-CDbMarkPointObject vecteur(double x, double y)
-{
-    CDbMarkPointObject v = CDbMarkerShareGlobales::instance()->getOriginePoint();
-    v.x = x;
-    v.y = y;
-    return v;
-}
-
-bool vecteurNul(t_Point2D const& v)
-{
-    return Egal_Zero(v.x, kZero) && Egal_Zero(v.y, kZero);
-}
 
 double hauteur(Rect_Reel const& r)
 {

@@ -14,8 +14,6 @@ constexpr double k_ecartVertical = 1e-5;
 constexpr double k_toleranceSegment = 1e-5;
 // Parallel lines whose intercepts differ by less than this are one line.
 constexpr double k_ecartOrdonnees = 0.006;
-constexpr double k_deuxPi = 6.283185307179586;
-constexpr double k_pi = 3.141592653589793;
 
 bool estNul(t_Point const& v)
 {

@@ -4,6 +4,10 @@
 
 namespace n_Placeur {
 
+// A whole and a half turn, in radians.
+inline constexpr double k_deuxPi = 6.283185307179586;
+inline constexpr double k_pi = 3.141592653589793;
+
 // Plane and space calculations of the engine. Functions ending in PlanXY read x and
 // y only. Degenerate input is not checked: it gives the IEEE result, except where a
 // function says otherwise.

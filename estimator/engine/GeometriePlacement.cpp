@@ -2,6 +2,7 @@
 
 #include "estimator/engine/Frontieres.h"
 #include "estimator/engine/InfoPlacement.h"
+#include "estimator/engine/Rect2D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,10 +11,6 @@
 namespace n_Placeur {
 
 namespace {
-
-// Bounding rectangles that overlap by this much or less are apart, as in the
-// polygon tests.
-constexpr double k_chevauchementMinimal = 1e-5;
 
 template <class E>
 t_Rect2D boite(E const& e)

@@ -13,8 +13,6 @@ namespace n_Placeur {
 
 namespace {
 
-// A width, a time or an area at or below this is nothing.
-constexpr double k_presqueRien = 1e-5;
 // The clock's ticks per second, as the estimates and the search count them.
 constexpr double k_ticksParSeconde = 1000000.0;
 

@@ -34,6 +34,8 @@ class t_Placement;
 extern boost::random::mt19937 g_generateur_nombres_aleatoires;
 // Draws of the search are uniform in [0, k_entier_maximal].
 constexpr std::int32_t k_entier_maximal = 2147483646;
+// A width, a time or an area at or below this is nothing.
+constexpr double k_presqueRien = 1e-5;
 
 // The nesting engine as the estimating program sees it. Given the groups of pieces
 // still to place (each piece with its alternative forms, their starting states and

@@ -22,7 +22,6 @@ boost::random::mt19937 g_generateur_nombres_aleatoires;
 
 namespace {
 
-constexpr double k_presqueRien = 1e-5;
 // Gap left between a group and the length the groups before it used.
 constexpr double k_jeuEntreGroupes = 0.0001;
 // Phase 1 spreads at most this many seconds per round over the active candidates.

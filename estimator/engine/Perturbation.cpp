@@ -13,7 +13,7 @@ namespace n_Placeur {
 namespace {
 
 // The position draws' own generator, default seed, shared with nothing else.
-boost::random::mt19937& generateur()
+boost::random::mt19937& generateurPositions()
 {
     static boost::random::mt19937 g;
     return g;
@@ -22,7 +22,7 @@ boost::random::mt19937& generateur()
 std::int32_t tirerPosition(std::size_t n)
 {
     boost::random::uniform_int_distribution<std::int32_t> tirage(0, static_cast<std::int32_t>(n) - 1);
-    return tirage(generateur());
+    return tirage(generateurPositions());
 }
 
 } // namespace
@@ -202,7 +202,7 @@ void t_PerturbationPermutation::undo()
 
 void t_PerturbationPermutation::ReinitialiserGenerateurAleatoire()
 {
-    generateur().seed();
+    generateurPositions().seed();
 }
 
 } // namespace n_Placeur

@@ -1,5 +1,6 @@
 #include "estimator/engine/PlaceurStandard.h"
 
+#include "estimator/engine/Calcul.h"
 #include "estimator/engine/InfoPlacement.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@ namespace n_Placeur {
 
 namespace {
 
-constexpr double k_pi = 3.141592653589793;
 // Windows around a quarter and an eighth of a turn, in which a piece's tolerance is
 // taken as turned with it. They are one-sided on purpose: the remainder of a turn
 // of -90 degrees is -pi/2, which falls outside and keeps the tolerance as it is.

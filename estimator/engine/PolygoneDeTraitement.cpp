@@ -1,5 +1,6 @@
 #include "estimator/engine/PolygoneDeTraitement.h"
 
+#include "estimator/engine/Calcul.h"
 #include "estimator/engine/ConfigurationDePlacement.h"
 #include "estimator/engine/InfoPlacement.h"
 #include "estimator/engine/PolygonePlacement.h"
@@ -15,15 +16,13 @@ namespace n_Placeur {
 
 namespace {
 
-constexpr double k_pi = 3.141592653589793;
-constexpr double k_deuxPi = 6.283185307179586;
 constexpr double k_quartDeTour = 1.5707963267948966;
 // A step this close to a half turn still counts as one when deciding whether the
 // mirror about y would only repeat a rotation.
 constexpr double k_demiTourPresque = 3.141582653589793;
 
 // The orientation draws' own generator, default seed, shared with nothing else.
-boost::random::mt19937& generateur()
+boost::random::mt19937& generateurOrientations()
 {
     static boost::random::mt19937 g;
     return g;
@@ -196,7 +195,7 @@ t_PolygoneTransforme* t_PolygoneDeTraitement::pigerTransformation()
     } else {
         boost::random::uniform_int_distribution<std::int32_t> tirage(0, static_cast<std::int32_t>(n) - 1);
         for (std::size_t essai = 0; essai < 2 * n; ++essai) {
-            const std::int32_t indice = tirage(generateur());
+            const std::int32_t indice = tirage(generateurOrientations());
             if (indice != indiceCourant) {
                 indiceCourant = indice;
                 break;
@@ -237,7 +236,7 @@ void t_PolygoneDeTraitement::detruirePolygones()
 
 void t_PolygoneDeTraitement::ReinitialiserGenerateurAleatoire()
 {
-    generateur().seed();
+    generateurOrientations().seed();
 }
 
 // ---------------------------------------------------------------------------

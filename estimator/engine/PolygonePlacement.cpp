@@ -1,6 +1,7 @@
 #include "estimator/engine/PolygonePlacement.h"
 
 #include "estimator/engine/Calcul.h"
+#include "estimator/engine/Rect2D.h"
 
 #include <algorithm>
 #include <cassert>
@@ -11,8 +12,6 @@ namespace n_Placeur {
 
 namespace {
 
-// Bounding rectangles that overlap by this much or less are apart.
-constexpr double k_chevauchementMinimal = 1e-5;
 // Edges cross when both of their orientation products fall below this.
 constexpr double k_seuilCroisement = 1e-5;
 

@@ -6,11 +6,6 @@
 
 namespace n_Placeur {
 
-namespace {
-// Bounding rectangles closer than this are taken as apart.
-constexpr double k_chevauchementMinimal = 1e-5;
-} // namespace
-
 t_Rect2D& t_Rect2D::englober(t_Point const& p)
 {
     if (neant) {

@@ -12,6 +12,9 @@ class t_Matrice4x4;
 // englober() takes its point or rectangle as is. Only englober, estInclus(point),
 // agrandir, equality and assignment look at it; every other operation reads the
 // coordinates alone.
+// Bounding rectangles that overlap by this much or less are apart.
+inline constexpr double k_chevauchementMinimal = 1e-5;
+
 class t_Rect2D
 {
 public:

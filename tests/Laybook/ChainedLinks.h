@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -26,6 +28,12 @@
 #include <vector>
 
 namespace LaybookTest {
+
+// A position as the pictures of contours and chains print it.
+inline std::string at(t_Point2D const& p)
+{
+    return QString::asprintf("(%g, %g)", p.x, p.y).toStdString();
+}
 
 // The slot the point pool hands out next. The pool hands out first what it took
 // back last, so a point an operation took and gave back is the next one out.

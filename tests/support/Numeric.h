@@ -11,8 +11,14 @@
 #include <cstdint>
 #include <cstring>
 #include <iomanip>
+#include <limits>
 
 namespace KivTest {
+
+// Constants many tests of one folder spell alike; taken from here with a using
+// declaration, so the sources of a folder can be compiled as one unit.
+constexpr double kPi = 3.141592653589793;
+constexpr double kInfini = std::numeric_limits<double>::infinity();
 
 inline std::uint64_t bits(double v)
 {

@@ -20,7 +20,7 @@ constexpr double k_Pas_Sonde = 0.0006;
 // Keeps the edges of a contour grown by exactly the margins inside the rectangle.
 constexpr double k_Marge_Coupe = 0.00006;
 
-enum class Cote { Droite, Haut, Gauche, Bas };
+enum class CoteRect { Droite, Haut, Gauche, Bas };
 
 void viderResultat(Rect_Reel* r)
 {
@@ -28,14 +28,14 @@ void viderResultat(Rect_Reel* r)
     r->Vide = false;
 }
 
-double& caseDe(Rect_Reel* r, Cote cote)
+double& caseDe(Rect_Reel* r, CoteRect cote)
 {
     switch (cote) {
-    case Cote::Droite:
+    case CoteRect::Droite:
         return r->Droite;
-    case Cote::Haut:
+    case CoteRect::Haut:
         return r->Haut;
-    case Cote::Gauche:
+    case CoteRect::Gauche:
         return r->Gauche;
     default:
         return r->Bas;
@@ -43,17 +43,17 @@ double& caseDe(Rect_Reel* r, Cote cote)
 }
 
 // The area between the side's line and the segment from q0 to q.
-double trapeze(Cote cote, Rect_Reel const& rect, t_Point2D const& q0, t_Point2D const& q)
+double trapeze(CoteRect cote, Rect_Reel const& rect, t_Point2D const& q0, t_Point2D const& q)
 {
     double const dx = std::fabs(q.x - q0.x);
     double const dy = std::fabs(q.y - q0.y);
     double const triangle = 0.5 * dx * dy;
     switch (cote) {
-    case Cote::Droite:
+    case CoteRect::Droite:
         return dy * std::fabs(rect.Droite - std::min(q.x, q0.x)) - triangle;
-    case Cote::Haut:
+    case CoteRect::Haut:
         return dx * std::fabs(rect.Haut - std::min(q.y, q0.y)) - triangle;
-    case Cote::Gauche:
+    case CoteRect::Gauche:
         return dy * std::fabs(rect.Gauche - std::max(q.x, q0.x)) - triangle;
     default:
         return dx * std::fabs(rect.Bas - std::max(q.y, q0.y)) - triangle;
@@ -80,13 +80,13 @@ void CDbVecteursObjectTable::Extraire_Aires_Recuperables_Du_Profil_Contour(Rect_
     struct Demande
     {
         bool voulu;
-        Cote cote;
+        CoteRect cote;
         short depart;
     } const demandes[] = {
-        {right, Cote::Droite, iMinY},
-        {top, Cote::Haut, iMaxX},
-        {left, Cote::Gauche, iMaxY},
-        {bottom, Cote::Bas, iMinX},
+        {right, CoteRect::Droite, iMinY},
+        {top, CoteRect::Haut, iMaxX},
+        {left, CoteRect::Gauche, iMaxY},
+        {bottom, CoteRect::Bas, iMinX},
     };
 
     for (Demande const& demande : demandes) {
@@ -105,22 +105,22 @@ void CDbVecteursObjectTable::Extraire_Aires_Recuperables_Du_Profil_Contour(Rect_
             CDbMarkPointObject pied(q);
             double ecart = 0.0;
             switch (demande.cote) {
-            case Cote::Droite:
+            case CoteRect::Droite:
                 sonde.x += k_Pas_Sonde;
                 pied.x = rect.Droite;
                 ecart = rect.Droite - q.x;
                 break;
-            case Cote::Haut:
+            case CoteRect::Haut:
                 sonde.y += k_Pas_Sonde;
                 pied.y = rect.Haut;
                 ecart = rect.Haut - q.y;
                 break;
-            case Cote::Gauche:
+            case CoteRect::Gauche:
                 sonde.x -= k_Pas_Sonde;
                 pied.x = rect.Gauche;
                 ecart = q.x - rect.Gauche;
                 break;
-            case Cote::Bas:
+            case CoteRect::Bas:
                 sonde.y -= k_Pas_Sonde;
                 pied.y = rect.Bas;
                 ecart = q.y - rect.Bas;
@@ -159,7 +159,7 @@ Bord bordDe(t_Point2D const& p, Rect_Reel const& r)
     return Bord::Aucun;
 }
 
-t_Point2D dansRect(t_Point2D const& p, Rect_Reel const& r)
+t_Point2D ramenerDansRect(t_Point2D const& p, Rect_Reel const& r)
 {
     return t_Point2D(std::clamp(p.x, r.Gauche, r.Droite), std::clamp(p.y, r.Bas, r.Haut));
 }
@@ -230,7 +230,7 @@ void ecrireCroisement(CDbVecteursObjectTable* nouvelle, short m, CDbMarkPointObj
     // A line along the side has no crossing: the outside point is pulled onto the border.
     if (!croisementBord(p, voisin, bord, r, &c)) {
         CDbMarkPointObject point(travail);
-        t_Point2D const serre = dansRect(p, r);
+        t_Point2D const serre = ramenerDansRect(p, r);
         point.x = serre.x;
         point.y = serre.y;
         cible = point;
@@ -246,7 +246,7 @@ void ecrireCroisement(CDbVecteursObjectTable* nouvelle, short m, CDbMarkPointObj
     }
     t_Point2D remplacant;
     if (!croisementBord(p, voisin, autre, r, &remplacant))
-        remplacant = dansRect(p, r);
+        remplacant = ramenerDansRect(p, r);
     cible.x = remplacant.x;
     cible.y = remplacant.y;
 }

@@ -6,6 +6,7 @@
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/marker/contours/Aires_Recuperables.h"
 #include "Laybook/marker/contours/ContourObject.h"
+#include "Laybook/marker/contours/Contours_p.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/contours/Nettoyage_Liste_Vect.h"
@@ -24,9 +25,6 @@ namespace {
 constexpr double k_Tol_Marge = 0.00006;
 // The enlarging step keeps edges that the blocking would call degenerate.
 constexpr double k_Tol_Agrandir = 1e-10;
-constexpr double k_Tol_Epurer = 0.0001;
-// Below this cosine of half the turn a mitre is cut short.
-constexpr double k_Limite_Onglet = 0.3;
 constexpr short k_Err_Arete_Nulle = 3012;
 
 enum class Axe { X, Y };

@@ -19,7 +19,7 @@ namespace KivSystem {
 
 namespace {
 
-constexpr short k_Err_Position_Hors_Liste = 8005;
+constexpr short k_Err_Position_Hors_Table = 8005;
 // Contact along an axis, the end of the list searches, and the reach of a moved side.
 constexpr double k_Tol_Contact = 0.00006;
 
@@ -139,7 +139,7 @@ void CDbContourObjectsTable::Retirer_De_Liste_De_Contours(short position, short*
     KIV_ASSERT(err != nullptr);
     *err = 0;
     if (position < 1 || position > Contours.size()) {
-        *err = k_Err_Position_Hors_Liste;
+        *err = k_Err_Position_Hors_Table;
         return;
     }
     detruireEntree(Contours[position - 1]);

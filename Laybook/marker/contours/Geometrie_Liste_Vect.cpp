@@ -49,7 +49,7 @@ bool Est_Inter_Y(t_Point2D const& a, t_Point2D const& b, double ymin, double yma
     return ymin <= y && y <= ymax;
 }
 
-bool dansRect(t_Point2D const& p, Rect_Reel const& r)
+bool estDansRect(t_Point2D const& p, Rect_Reel const& r)
 {
     return r.Gauche <= p.x && p.x <= r.Droite && r.Bas <= p.y && p.y <= r.Haut;
 }
@@ -182,7 +182,7 @@ bool Est_Inter(t_Point2D const& a, t_Point2D const& b, t_Point2D const& c, t_Poi
 
 bool Segment_Valide(t_Point2D const& a, t_Point2D const& b, Rect_Reel const& r)
 {
-    if (dansRect(a, r) || dansRect(b, r))
+    if (estDansRect(a, r) || estDansRect(b, r))
         return true;
     if ((a.x < r.Gauche && b.x < r.Gauche) || (a.x > r.Droite && b.x > r.Droite) || (a.y > r.Haut && b.y > r.Haut)
         || (a.y < r.Bas && b.y < r.Bas))

@@ -8,6 +8,7 @@
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/marker/contours/ContourObject.h"
+#include "Laybook/marker/contours/Contours_p.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect_p.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
@@ -22,11 +23,6 @@ namespace KivSystem {
 using namespace GeometrieListeVect;
 
 namespace {
-
-[[noreturn]] void erreurInattendue()
-{
-    KIV_FAIL("Unexpected error.");
-}
 
 bool estDansContour(t_Point2D const& p, CDbVecteursObjectTable const& table, double marge)
 {

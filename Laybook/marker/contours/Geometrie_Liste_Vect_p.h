@@ -4,13 +4,11 @@
 // (Geometrie_Liste_Vect*.cpp).
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/marker/contours/Contours_p.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 
 namespace KivSystem::GeometrieListeVect {
-
-// The marker's own tolerance, beside those each test states.
-constexpr double k_Tol_Marker = 0.00006;
 
 inline CDbVecteursObjectTable const& tableDe(t_Acces_Liste_Vecteurs const& list)
 {

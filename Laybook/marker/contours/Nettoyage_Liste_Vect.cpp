@@ -2,6 +2,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/IndexTypes.h"
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/geo/Point2D.h"
@@ -26,7 +27,6 @@ constexpr double k_Tol_Notch_Speciale = 0.001;
 constexpr double k_Tol_Colineaire = 0.0001;
 constexpr double k_Tol_Egal = 0.00006;
 
-constexpr short k_Err_Position_Hors_Liste = 8003;
 // A closed contour of three distinct points: the finishing passes read two points
 // on either side of the one they test.
 constexpr short k_Nb_Points_Minimum = 4;
@@ -47,7 +47,7 @@ bool alignesSurUnAxe(t_Point2D const& a, t_Point2D const& b, t_Point2D const& c)
 bool retirer(CDbVecteursObjectTable* list, short position, short* error)
 {
     if (list->Get_Nb_Points() <= k_Nb_Points_Minimum) {
-        *error = k_Err_Position_Hors_Liste;
+        *error = k_Err_Retrait_Point;
         return false;
     }
     list->remove(position, error);

@@ -4,6 +4,7 @@
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"
+#include "Laybook/marker/contours/Contours_p.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/contours/Nettoyage_Liste_Vect.h"
@@ -17,11 +18,6 @@ namespace KivSystem {
 namespace {
 
 constexpr double k_Pi = 3.141592653589793;
-// Determinants and opposite normals.
-constexpr double k_Tol_Marker = 0.00006;
-constexpr double k_Tol_Epurer = 0.0001;
-// Below this cosine of half the turn a mitre is cut short.
-constexpr double k_Limite_Onglet = 0.3;
 constexpr short k_Err_Contour_Invalide = 3066;
 
 // The combined rectangle of both shapes, one unit wider on every side.

@@ -16,7 +16,7 @@ namespace {
 // A crossing this close to the point before it is that point.
 constexpr double k_Tol_Croisement = 0.00006;
 
-enum class Cote { Sur_Ligne, Dessus, Dessous };
+enum class CoteLigne { Sur_Ligne, Dessus, Dessous };
 
 // A side's list is sized for the usual case; a contour that crosses the line more
 // often than that makes it grow, up to the list's own limit.
@@ -99,25 +99,25 @@ void t_Splitter_Liste_Vect::Split_Listes(CDbVecteursObjectTable** lowerSide, CDb
     // A point within the tolerance of the line is on it, whichever side it leans to.
     auto const cote = [this](short k) {
         if (Coord_Egale_Split(k))
-            return Cote::Sur_Ligne;
-        return Coord_Superieure_A_Split(k) ? Cote::Dessus : Cote::Dessous;
+            return CoteLigne::Sur_Ligne;
+        return Coord_Superieure_A_Split(k) ? CoteLigne::Dessus : CoteLigne::Dessous;
     };
 
     short k = 1;
     while (k <= n) {
-        Cote const courant = cote(k);
-        if (courant == Cote::Sur_Ligne) {
-            for (; k <= n && cote(k) == Cote::Sur_Ligne; ++k) {
+        CoteLigne const courant = cote(k);
+        if (courant == CoteLigne::Sur_Ligne) {
+            for (; k <= n && cote(k) == CoteLigne::Sur_Ligne; ++k) {
                 Ecrire_Point(dessus.get(), &nbDessus, (*Liste)[static_cast<short>(k - 1)]);
                 Ecrire_Point(dessous.get(), &nbDessous, (*Liste)[static_cast<short>(k - 1)]);
             }
             continue;
         }
-        CDbVecteursObjectTable* const cible = courant == Cote::Dessus ? dessus.get() : dessous.get();
-        short* const nbCible = courant == Cote::Dessus ? &nbDessus : &nbDessous;
+        CDbVecteursObjectTable* const cible = courant == CoteLigne::Dessus ? dessus.get() : dessous.get();
+        short* const nbCible = courant == CoteLigne::Dessus ? &nbDessus : &nbDessous;
         for (; k <= n && cote(k) == courant; ++k)
             Ecrire_Point(cible, nbCible, (*Liste)[static_cast<short>(k - 1)]);
-        if (k <= n && cote(k) != Cote::Sur_Ligne) {
+        if (k <= n && cote(k) != CoteLigne::Sur_Ligne) {
             CDbMarkPointObject croisement;
             Calc_Pt_Inter(k, &croisement);
             Ajouter_Croisement(dessus.get(), &nbDessus, croisement);

@@ -1,17 +1,17 @@
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 
 #include "KivCore/core/Exceptions.h"
-#include "Laybook/base/FailureText.h"
 #include "Laybook/base/IndexTypes.h"
 #include "Laybook/base/LegacyExceptions.h"
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/io/StreamRoom.h"
+#include "Laybook/marker/contours/Contours_p.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/contours/Symetrie_Liste_Vect.h"
 
-#include <QCoreApplication>
 #include <QDataStream>
 #include <QIODevice>
 #include <QSet>
@@ -26,12 +26,6 @@ constexpr int k_Points_Max = 32767;
 
 constexpr short k_Err_Copie_Liste_Nulle = 3008;
 constexpr short k_Err_Ajout_Liste_Nulle = 8002;
-constexpr short k_Err_Position_Hors_Liste = 8003;
-
-[[noreturn]] void erreurInattendue()
-{
-    KIV_FAIL("Unexpected error.");
-}
 
 // A list that would pass the 16-bit count is refused before anything changes.
 void verifierPlace(int actuel, int ajout)
@@ -122,7 +116,7 @@ void CDbVecteursObjectTable::remove(short pos, short* err)
     KIV_ASSERT(err != nullptr);
     *err = 0;
     if (pos < 1 || pos > Get_Nb_Points()) {
-        *err = k_Err_Position_Hors_Liste;
+        *err = k_Err_Retrait_Point;
         return;
     }
     Points.remove(pos - 1);

@@ -3,6 +3,8 @@
 // document layers together, so they are written against the drawing.
 
 #include "KivCore/core/Exceptions.h"
+
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/editing/MarkerSelection.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerObject.h"
@@ -16,10 +18,6 @@ namespace KivSystem {
 
 namespace {
 
-constexpr short kErreurPasDeDessin = 3001;
-constexpr short kErreurPasDeTissu = 3015;
-constexpr short kErreurPositionLayer = 3048;
-constexpr short kErreurNombreDeLayers = 3054;
 // An occupied length at or below this is an empty layer.
 constexpr double kLongueurNulle = 0.00006;
 

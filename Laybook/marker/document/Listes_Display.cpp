@@ -3,6 +3,8 @@
 // each placed polygon keeps into such a list.
 
 #include "KivCore/core/Exceptions.h"
+
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
@@ -26,10 +28,6 @@ namespace KivSystem {
 
 namespace {
 
-constexpr short kErreurPasDeDessin = 3001;
-constexpr short kErreurPasDeTissu = 3015;
-constexpr short kErreurPasDeListe = 3047;
-constexpr short kErreurPasDeLayer = 3054;
 constexpr short kSansCutDown = -32000;
 // A layer no wider than this carries nothing to show.
 constexpr double kLargeurNulle = 0.00006;
@@ -48,7 +46,7 @@ CDbLayerGrandeursObjectTable* Liste_Grandeurs_Du_Style(CDbMarkerDrawing& drawing
     if (*err != 0)
         return nullptr;
     if (sizes == nullptr)
-        *err = kErreurPasDeListe;
+        *err = kErreurPasDeListeDeGrandeurs;
     return sizes;
 }
 
@@ -198,7 +196,7 @@ void CDbMarkerDrawing::Regenerer_Liste_De_Display_En_Multi_Layers(short* err)
     if (*err != 0)
         return;
     if (fabric->Layers == nullptr || fabric->Layers->size() != nombre) {
-        *err = kErreurPasDeLayer;
+        *err = kErreurNombreDeLayers;
         return;
     }
     Display_Grandeurs->Vider_Liste_Display_Grandeurs();

@@ -6,6 +6,8 @@
 // prints, plots and cuts as one long marker.
 
 #include "KivCore/core/Exceptions.h"
+
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/base/IndexTypes.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
@@ -28,8 +30,6 @@
 namespace KivSystem {
 
 namespace {
-
-constexpr short kErreurNombreDeLayers = 3054;
 
 enum class Etat_Grandeur { Complete, Vide, Partielle };
 

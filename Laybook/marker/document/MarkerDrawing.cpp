@@ -9,6 +9,7 @@
 #include "KivCore/windows/MdiChild.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/base/IndexTypes.h"
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/editing/Chevauchement.h"
 #include "Laybook/editing/LinkDocument.h"
@@ -57,8 +58,6 @@ CDbMarkerDrawing::CDbMarkerDrawing(QString, bool, bool construction) : CDbDocume
 
 namespace {
 
-constexpr short kErreurPasDeLayer = 3054;
-constexpr short kErreurPasDeTissu = 3015;
 // An occupied length at or below this is an empty layer.
 constexpr double kLongueurNulleLayers = 0.00006;
 
@@ -445,7 +444,7 @@ short CDbMarkerDrawing::Nombre_De_Layers_Du_Document(short* err) const
     *err = 0;
     if (Get_Nb_Layers() > 0)
         return Get_Nb_Layers();
-    *err = kErreurPasDeLayer;
+    *err = kErreurNombreDeLayers;
     return 0;
 }
 
@@ -460,7 +459,7 @@ bool CDbMarkerDrawing::Document_Est_En_Mode_Mono_Layer(short* err, short* layer,
     *err = 0;
     short const count = static_cast<short>(layers.size());
     if (count <= 0) {
-        *err = kErreurPasDeLayer;
+        *err = kErreurNombreDeLayers;
         return false;
     }
     bool found = false;
@@ -684,7 +683,7 @@ void CDbMarkerDrawing::Etat_Selections_Dans_Document(short* err, CDbPieceObject*
     }
     CDbLayerTissuObject const* const record = Layer_Du_Tissu(fabric, layer);
     if (record == nullptr) {
-        *err = kErreurPasDeLayer;
+        *err = kErreurNombreDeLayers;
         return;
     }
     if (record->Groupes_Places != nullptr) {
@@ -789,7 +788,7 @@ void CDbMarkerDrawing::Calculer_Les_Valeurs_A_Afficher_Des_Layers(CDbTissusObjec
     *area = 0.0;
     short const nombre = Get_Nb_Layers();
     if (fabric->Layers == nullptr || fabric->Layers->size() != nombre) {
-        *error = kErreurPasDeLayer;
+        *error = kErreurNombreDeLayers;
         return;
     }
     for (short layer = 1; layer <= nombre; ++layer) {

@@ -3,6 +3,8 @@
 // pieces' style, so it is written against the drawing.
 
 #include "KivCore/core/Exceptions.h"
+
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/geo/Point2D.h"
@@ -28,7 +30,6 @@ namespace KivSystem {
 
 namespace {
 
-constexpr short kErreurHorsLimites = 3002;
 constexpr short kErreurPurge = 2064;
 constexpr short kErreurUnion = 4314;
 constexpr double kTolerancePurge = 0.0001;

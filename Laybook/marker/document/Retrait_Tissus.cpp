@@ -2,16 +2,12 @@
 // keeps the current fabric number in step with it.
 
 #include "KivCore/core/Exceptions.h"
+
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 
 namespace KivSystem {
-
-namespace {
-
-constexpr short kErreurPasDeTissu = 3015;
-
-} // namespace
 
 void Retirer_Et_Detruire_Un_Tissu(CDbMarkerDrawing* drawing, short number, short* error)
 {

@@ -10,7 +10,9 @@ namespace KivSystem {
 
 namespace {
 
-constexpr short kErreurPasDeDessin = 3000;
+// Not the layer's kErreurPasDeDessin (3001): the style search has always answered a
+// missing drawing with 3000.
+constexpr short kErreurRechercheSansDessin = 3000;
 
 } // namespace
 
@@ -20,7 +22,7 @@ bool NS_Match_Style_Existant(CDbMarkerDrawing const* drawing, CDbStyleObject* ca
     KIV_ASSERT(code != nullptr);
     *code = 0;
     if (drawing == nullptr) {
-        *code = kErreurPasDeDessin;
+        *code = kErreurRechercheSansDessin;
         return false;
     }
     short const fabric = drawing->Get_Tissu_Courant();

@@ -2,6 +2,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 
@@ -13,8 +14,6 @@ namespace KivSystem {
 
 namespace {
 
-constexpr short kErreurPositionLayer = 3048;
-constexpr short kErreurNombreDeLayers = 3054;
 // An occupied length at or below this is an empty layer.
 constexpr double kLongueurNulle = 0.00006;
 

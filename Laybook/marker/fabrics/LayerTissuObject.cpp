@@ -3,6 +3,7 @@
 #include "KivCore/core/Exceptions.h"
 #include "KivCore/core/Logger.h"
 #include "Laybook/base/FailureText.h"
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/objects/LineObject.h"
@@ -24,9 +25,7 @@ namespace KivSystem {
 
 namespace {
 
-constexpr short kErreurPositionLayer = 3048;
 constexpr short kErreurListeDeGrandeurs = 3047;
-constexpr short kErreurNombreDeLayers = 3054;
 
 // A destructor goes on whatever freeing the cut view raises; the log itself may be
 // missing without an application.

@@ -2,6 +2,8 @@
 // polygon: both follow a fabric's piece chain and ask the fabric.
 
 #include "KivCore/core/Exceptions.h"
+
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
@@ -12,9 +14,6 @@
 namespace KivSystem {
 
 namespace {
-
-constexpr short kErreurPasDeTissu = 3015;
-constexpr short kErreurSansPositionCutDown = 3063;
 
 // Runs the step on the size list of every piece of the entry's style, in chain order,
 // up to the first code; 3015 for a null fabric.

@@ -3,6 +3,7 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/base/IndexTypes.h"
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"
@@ -51,15 +52,11 @@ short Nombre_Layers_Tissu(CDbTissusObject const& fabric)
 // Lengths, gaps and surfaces below this count as nothing.
 constexpr double k_Longueur_Nulle = 0.00006;
 
-constexpr short kErreurHorsLimites = 3002;
-constexpr short kErreurIntrouvable = 3007;
 constexpr short kErreurNomVide = 3014;
 constexpr short kErreurPasDeTissuOuDeStyle = 3015;
 constexpr short kErreurPasDePiece = 3016;
 constexpr short kErreurPasDePolygone = 3023;
 constexpr short kErreurPasDeStyle = 3033;
-constexpr short kErreurPasDeListeDeGrandeurs = 3047;
-constexpr short kErreurSansPositionCutDown = 3063;
 constexpr int k_Sorte_Cut_Down = 2;
 
 // A fabric made otherwise than by Nouveau_Tissus may have no table yet.

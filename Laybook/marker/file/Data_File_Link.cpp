@@ -4,6 +4,7 @@
 #include "Laybook/base/FailureText.h"
 #include "Laybook/io/KivIO.h"
 #include "Laybook/io/StreamRoom.h"
+#include "Laybook/marker/file/MarkerRecords_p.h"
 
 #include <QDataStream>
 #include <QFileInfo>
@@ -16,8 +17,8 @@
 
 namespace {
 
-// From this version paths and names are Qt strings.
-constexpr short kQtStringsVersion = 5000;
+using KivSystem::MarkerRecords::kQtStringsVersion;
+
 // The legacy path block: int 0, short block length, int 0, int 0, then the path bytes.
 constexpr int kBlockHeader = 14;
 constexpr int kBlockLimit = 32767;

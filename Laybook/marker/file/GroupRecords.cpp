@@ -22,6 +22,7 @@
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/file/MarkerDirectWriter.h"
+#include "Laybook/marker/file/MarkerRecords_p.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/text/TextObject.h"
 #include "Laybook/marker/text/TextRecords.h"
@@ -31,7 +32,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <memory>
 
 namespace KivSystem {
@@ -46,12 +46,12 @@ constexpr short k_V_Accumulation_Layer = 249;
 constexpr short k_V_Nb_Textes_Poly = 270;
 constexpr short k_V_Court_Ignore_Max = 350;
 constexpr short k_V_Marque_Invalide = 349;
-constexpr short k_V_Textes = 351;
+constexpr short k_V_Textes_Groupe = 351;
 constexpr short k_V_Cote_Positif = 4500;
 constexpr short k_V_Contours_Plies_Epures = 4500;
 constexpr short k_V_Sections = 4590;
 
-constexpr int k_Sorte_Pli = 3;
+using MarkerRecords::k_Sorte_Pli;
 constexpr double k_Tolerance_Epuration = 0.0001;
 constexpr short k_Index_Groupes = 15;
 
@@ -59,12 +59,10 @@ constexpr short k_Index_Groupes = 15;
 // when that much is left.
 constexpr qint64 k_Min_Polygone = 6;
 constexpr qint64 k_Min_Contour_Fusion = 28;
-constexpr qint64 k_Min_Point = 2;
+using MarkerRecords::k_Min_Point;
 
-short lireCourt(QDataStream& s)
-{
-    return Lire_Entier_Exige(s);
-}
+using MarkerRecords::compteEcrit;
+using MarkerRecords::lireCourt;
 
 bool lireBool(QDataStream& s)
 {
@@ -75,14 +73,6 @@ void exigerRectFini(Rect_Reel const& r)
 {
     if (!std::isfinite(r.Gauche) || !std::isfinite(r.Haut) || !std::isfinite(r.Droite) || !std::isfinite(r.Bas))
         Refuser_Lecture();
-}
-
-short compteEcrit(long n)
-{
-    // Every count of the record is a short: a larger one would be cut and the file lost.
-    if (n > std::numeric_limits<qint16>::max())
-        KIV_FAIL("Unexpected error:cannot write this tissue.");
-    return static_cast<short>(n);
 }
 
 short nbPolygones(CDbGrPolysObject const& g)
@@ -291,7 +281,7 @@ void CDbGrPolysObject::read(QDataStream& stream, short version, CDbMarkerDrawing
     }
 
     if (v >= k_V_Aire_Et_Fusions) {
-        if (v >= k_V_Textes) {
+        if (v >= k_V_Textes_Groupe) {
             t_Liste_VoidPtr* liste = nullptr;
             readAndCreateTextList(s, v, &liste);
             Exiger_Flux(s);

@@ -22,6 +22,7 @@
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/file/MarkerRecords_p.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/objects/LineObject.h"
 #include "Laybook/marker/objects/PoinconsLibres.h"
@@ -33,7 +34,6 @@
 #include <QVector>
 
 #include <algorithm>
-#include <limits>
 #include <memory>
 
 namespace KivSystem {
@@ -47,7 +47,7 @@ constexpr short k_V_Stand_By = 299;
 constexpr short k_V_Label_Ligne = 309;
 constexpr short k_V_Entete_Sautee = 349;
 constexpr short k_V_Largeur = 393;
-constexpr short k_V_Textes = 270;
+constexpr short k_V_Textes_Layer = 270;
 constexpr short k_V_Poincons_Anciens = 4160;
 constexpr short k_V_Poincons_Lus = 4589;
 constexpr short k_V_Poincons_Ecrits = 4591;
@@ -62,25 +62,15 @@ constexpr int k_Taille_Entete = 8;
 constexpr qint64 k_Min_Groupe = 2;
 constexpr qint64 k_Min_Ligne = 4;
 constexpr qint64 k_Min_Display = 8;
-constexpr qint64 k_Min_Point = 2;
+using MarkerRecords::k_Min_Point;
 
-short lireCourt(QDataStream& s)
-{
-    return Lire_Entier_Exige(s);
-}
+using MarkerRecords::compteEcrit;
+using MarkerRecords::lireCourt;
 
 void noterPosition(QDataStream& s, t_Table_Index* index, short kind)
 {
     if (index != nullptr && s.device() != nullptr)
         index->index(kind, static_cast<long>(s.device()->pos()));
-}
-
-short compteEcrit(long n)
-{
-    // Every count of the record is a short: a larger one would be cut and the file lost.
-    if (n > std::numeric_limits<qint16>::max())
-        KIV_FAIL("Unexpected error:cannot write this tissue.");
-    return static_cast<short>(n);
 }
 
 short nbLignes(CDbLineTableObject const* table)
@@ -267,7 +257,7 @@ void CMarkerDirectReader::readLayersForTissu(CDbStyleObjectTable* styles, CDbTis
         delete l->Lignes_Verticales;
         l->Lignes_Verticales = verticales;
 
-        if (v < k_V_Textes) {
+        if (v < k_V_Textes_Layer) {
             fabric->Traiter_Keep_Internal_Modifie_Layer(Drawing.get(), k, &err);
             if (err != 0)
                 KIV_FAIL("Unexpected error:cannot read this tissue layer.");

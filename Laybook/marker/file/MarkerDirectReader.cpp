@@ -13,6 +13,7 @@
 #include "Laybook/marker/file/Data_File_Link.h"
 #include "Laybook/marker/file/MarkerDirectServices.h"
 #include "Laybook/marker/file/MarkerFileWrapper.h"
+#include "Laybook/marker/file/MarkerRecords_p.h"
 #include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/support/Librairie.h"
 
@@ -40,7 +41,7 @@ constexpr short kLinkListForm3Version = 403;
 constexpr short kReservedFlagVersion = 400;
 constexpr short kScreenUnitShiftVersion = 401;
 constexpr short kIndexedBodyVersion = 4800;
-constexpr short kQtStringsVersion = 5000;
+using MarkerRecords::kQtStringsVersion;
 // Files below the layer table hold five layers.
 constexpr short kOldLayerCount = 5;
 // The screen unit index of files before this shift counted from 7 entries lower.

@@ -9,6 +9,7 @@
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/file/Data_File_Link.h"
+#include "Laybook/marker/file/MarkerRecords_p.h"
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/styles/LayerGrandeursObjectTable.h"
 #include "Laybook/marker/styles/MarkSensVetement.h"
@@ -53,7 +54,7 @@ constexpr short kNestAndLinkVersion = 390;
 constexpr short kPatternVersionAfter = 395;
 constexpr short kLinkFlagVersion = 396;
 constexpr short kLinkRecordVersion = 403;
-constexpr short kQtStringsVersion = 5000;
+using MarkerRecords::kQtStringsVersion;
 constexpr short kCurrentNestAfter = 250;
 constexpr short kShownFlagsVersion = 271;
 // A nest of 4590 takes its colours from its breaks, as the nest writer has it.
@@ -80,10 +81,7 @@ QString readText(QDataStream& stream, short version)
     return text;
 }
 
-bool readFlag(QDataStream& stream)
-{
-    return Lire_Entier_Exige(stream) != 0;
-}
+using MarkerRecords::readFlag;
 
 // A count that sizes what follows; a negative one is a damaged record.
 short readCount(QDataStream& stream)

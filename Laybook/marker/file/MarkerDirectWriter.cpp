@@ -12,6 +12,7 @@
 #include "Laybook/marker/fabrics/LayerObject.h"
 #include "Laybook/marker/file/Data_File_Link.h"
 #include "Laybook/marker/file/MarkerFileWrapper.h"
+#include "Laybook/marker/file/MarkerRecords_p.h"
 #include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/support/Librairie.h"
 
@@ -26,7 +27,7 @@ namespace {
 constexpr short kCurrentVersion = 5000;
 // The one older version a caller may ask for.
 constexpr short kCopyVersion = 4800;
-constexpr short kQtStringsVersion = 5000;
+using MarkerRecords::kQtStringsVersion;
 constexpr short kSectionsAfterVersion = 4590;
 // A count above this wraps on its 16-bit field.
 constexpr int kCountLimit = 32767;

@@ -16,6 +16,7 @@
 #include "Laybook/io/Table_Index.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/file/MarkerRecords_p.h"
 #include "Laybook/marker/links/LienObject.h"
 #include "Laybook/marker/links/Liens_Continus.h"
 #include "Laybook/marker/pieces/BlockingObject.h"
@@ -62,10 +63,7 @@ long bodyPosition(QDataStream const& stream)
     return stream.device() != nullptr ? long(stream.device()->pos()) : 0;
 }
 
-bool readFlag(QDataStream& stream)
-{
-    return Lire_Entier_Exige(stream) != 0;
-}
+using MarkerRecords::readFlag;
 
 // The text fields and settings that files before the pattern group kept on the piece.
 void readOldPieceSettings(CDbPieceObject& piece, QDataStream& stream, short version)

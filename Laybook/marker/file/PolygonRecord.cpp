@@ -25,6 +25,7 @@
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/file/MarkerDirectWriter.h"
+#include "Laybook/marker/file/MarkerRecords_p.h"
 #include "Laybook/marker/links/LienObject.h"
 #include "Laybook/marker/links/Liens_Continus.h"
 #include "Laybook/marker/pieces/CutDownObject.h"
@@ -71,7 +72,7 @@ constexpr short k_V_Etat_Notch = 4200;
 // is left out of the record.
 constexpr short k_D_Sans_Texte_De_Tete = 5000;
 
-constexpr int k_Sorte_Pli = 3;
+using MarkerRecords::k_Sorte_Pli;
 constexpr int k_Sorte_Max = 4;
 constexpr int k_Sorte_Partie_Coupee = 4;
 constexpr short k_Premiere_Lettre = 65;
@@ -103,7 +104,8 @@ void exigerFlux(QDataStream const& s)
     Exiger_Flux(s, erreurLecture);
 }
 
-short lireCourt(QDataStream& s)
+// Not the folder's lireCourt: this record ends a short read with its own read error.
+short lireCourtPoly(QDataStream& s)
 {
     return Lire_Entier_Exige(s, erreurLecture);
 }
@@ -266,10 +268,10 @@ CDbBlockingObject lireBlocking(QDataStream& s, short version, CDbBlockingObject 
     if (version <= k_V_Blocking_Premiere_Marge)
         return b;
     if (version >= k_V_Scale) {
-        short const sorte = lireCourt(s);
+        short const sorte = lireCourtPoly(s);
         b.Sorte = version <= k_V_Sorte_Blocking_Flag ? short(sorte != 0 ? 1 : 0) : sorte;
     }
-    b.Uniforme = lireCourt(s) != 0;
+    b.Uniforme = lireCourtPoly(s) != 0;
     b.Marge_2 = lireFloat(s);
     if (version <= k_V_Marges_Signees) {
         // A negative margin stood for the opposite side.
@@ -292,12 +294,12 @@ CDbBlockingObject lireBlocking(QDataStream& s, short version, CDbBlockingObject 
         b.Garder_Crans = true;
         return b;
     }
-    b.Flag_Reserve = lireCourt(s) != 0;
-    bool const garder = lireCourt(s) != 0;
+    b.Flag_Reserve = lireCourtPoly(s) != 0;
+    bool const garder = lireCourtPoly(s) != 0;
     b.Garder_Crans = version >= k_V_Crans_Lus_Gardes ? garder : false;
-    b.Index_Block = lireCourt(s);
-    b.Relation = lireCourt(s);
-    b.Code_Placement = lireCourt(s);
+    b.Index_Block = lireCourtPoly(s);
+    b.Relation = lireCourtPoly(s);
+    b.Code_Placement = lireCourtPoly(s);
     return b;
 }
 
@@ -355,7 +357,7 @@ void CDbPolygone::read(QDataStream& stream, short version, CDbMarkerDrawing* dra
 
     // Field 5 to the section number.
     if (V >= k_V_Index_Transfo) {
-        short const sommet = lireCourt(s);
+        short const sommet = lireCourtPoly(s);
         // The four levels are indexed by it.
         if (sommet < 0 || sommet > Max_Transfo_Poly_Marker_Auto())
             erreurLecture();
@@ -370,16 +372,16 @@ void CDbPolygone::read(QDataStream& stream, short version, CDbMarkerDrawing* dra
         Cut_Info.read(s, V);
         exigerFlux(s);
     }
-    No_Section = V >= k_V_Section ? lireCourt(s) : short(1);
+    No_Section = V >= k_V_Section ? lireCourtPoly(s) : short(1);
 
     // Fields 9 to 11 and the piece.
-    Index_Grandeur = lireCourt(s);
+    Index_Grandeur = lireCourtPoly(s);
     if (V >= k_V_Affichage) {
-        short const affichage = lireCourt(s);
+        short const affichage = lireCourtPoly(s);
         if (V > k_V_Partie_Coupee)
             Index_Grandeur_Display = affichage;
     }
-    Index_Piece = lireCourt(s);
+    Index_Piece = lireCourtPoly(s);
     bool hybride = false;
     CDbPieceObject* piece = nullptr;
     short quantite = 0;
@@ -413,15 +415,15 @@ void CDbPolygone::read(QDataStream& stream, short version, CDbMarkerDrawing* dra
     Bundle_Lettre = 0;
     No_Bundle = 0;
     if (V >= k_V_Bundle || modeFichier) {
-        short const code = lireCourt(s);
+        short const code = lireCourtPoly(s);
         if (code != 0 && !hybride && quantite > 0) {
             No_Bundle = static_cast<short>((code - 65) % quantite + 1);
             Bundle_Lettre = static_cast<short>((code - 65) / quantite + 65);
         }
     }
-    No_Grandeur = lireCourt(s);
+    No_Grandeur = lireCourtPoly(s);
     if (V <= k_V_Milliers_Bundle)
-        No_Bundle = static_cast<short>(No_Bundle + lireCourt(s) * 1000);
+        No_Bundle = static_cast<short>(No_Bundle + lireCourtPoly(s) * 1000);
     // A code no writer makes would reach the bundle tables: no bundle then.
     if ((Bundle_Lettre != 0 || No_Bundle != 0)
         && (Bundle_Lettre < k_Premiere_Lettre || Bundle_Lettre > k_Derniere_Lettre || No_Bundle < 1)) {
@@ -430,7 +432,7 @@ void CDbPolygone::read(QDataStream& stream, short version, CDbMarkerDrawing* dra
     }
 
     // Field 14; the orientation waits for the contour.
-    int const flags = static_cast<quint16>(lireCourt(s));
+    int const flags = static_cast<quint16>(lireCourtPoly(s));
     bool const anciensFlags = V <= k_V_Anciens_Flags;
     bool const lirePairePli = V > k_V_Sans_Flags_Paire_Pli;
     Paire = lirePairePli && (flags & k_Bit_Paire) != 0;
@@ -452,9 +454,9 @@ void CDbPolygone::read(QDataStream& stream, short version, CDbMarkerDrawing* dra
 
     // Fields 15 and 16.
     if (V >= k_V_Partie_Coupee)
-        Partie_Coupee = lireCourt(s);
+        Partie_Coupee = lireCourtPoly(s);
     if (V >= k_V_Etat_Notch)
-        Etat_Conversion_Notch = lireCourt(s);
+        Etat_Conversion_Notch = lireCourtPoly(s);
     bool const scale = V >= k_V_Scale && Scale.Est_En_Scale();
     bool const plain = Index_Transfo == 0 && !scale && !hybride && Etat_Conversion_Notch == 0;
 
@@ -548,9 +550,9 @@ void CDbPolygone::read(QDataStream& stream, short version, CDbMarkerDrawing* dra
     }
 
     // Fields 18 to 23.
-    if (lireCourt(s) != -1)
+    if (lireCourtPoly(s) != -1)
         Blocking = lireBlocking(s, V, Blocking);
-    if (V > k_V_Anciens_Flags && lireCourt(s) != 0) {
+    if (V > k_V_Anciens_Flags && lireCourtPoly(s) != 0) {
         auto* record = new CDbCutDownObject();
         Detruire_Le_Cut_Down_Hdl(&Pos_Cut_Down);
         Pos_Cut_Down = record;
@@ -558,10 +560,10 @@ void CDbPolygone::read(QDataStream& stream, short version, CDbMarkerDrawing* dra
         exigerFlux(s);
     }
     std::unique_ptr<CDbPolygone> aCouper;
-    short const n1 = lireCourt(s);
-    short const n2 = lireCourt(s);
-    short const n3 = lireCourt(s);
-    short const n4 = V > k_V_Anciens_Flags ? lireCourt(s) : short(0);
+    short const n1 = lireCourtPoly(s);
+    short const n2 = lireCourtPoly(s);
+    short const n3 = lireCourtPoly(s);
+    short const n4 = V > k_V_Anciens_Flags ? lireCourtPoly(s) : short(0);
     if (n1 != -1) {
         // No companion has a companion of its own: a nested record would recurse
         // without bound.
@@ -626,13 +628,13 @@ void CDbPolygone::read(QDataStream& stream, short version, CDbMarkerDrawing* dra
     if (!plain) {
         bool const niveauxStockes = sommetLu >= 1;
         for (short niveau = 0; niveau <= sommetLu; ++niveau) {
-            lireCourt(s);
+            lireCourtPoly(s);
             if (niveau == 0)
                 lireListeDans(s, V, Liste_Vect_Contour[0]);
             else
                 Remplace_Contour(niveau, lireNouvelleListe(s, V));
             if (niveauxStockes) {
-                short const sorte = lireCourt(s);
+                short const sorte = lireCourtPoly(s);
                 if (sorte < 0 || sorte > k_Sorte_Max)
                     erreurLecture();
                 Sorte_liste_vect_poly[niveau] = sorte;
@@ -678,7 +680,7 @@ void CDbPolygone::read(QDataStream& stream, short version, CDbMarkerDrawing* dra
             // A fold stored apart by older files.
             if (Index_Transfo >= Max_Transfo_Poly_Marker_Auto())
                 erreurLecture();
-            lireCourt(s);
+            lireCourtPoly(s);
             CDbVecteursObjectTable* pli = lireNouvelleListe(s, V);
             short const niveau = static_cast<short>(Index_Transfo + 1);
             Remplace_Contour(niveau, pli);
@@ -695,7 +697,7 @@ void CDbPolygone::read(QDataStream& stream, short version, CDbMarkerDrawing* dra
     if (V >= k_V_Index_Transfo) {
         Centre.Direction_Notch_X = static_cast<float>(lireFloat(s));
         Centre.Direction_Notch_Y = static_cast<float>(lireFloat(s));
-        Centre.Caracteristique = lireCourt(s);
+        Centre.Caracteristique = lireCourtPoly(s);
     } else if (!modeFichier) {
         CDbTextObject::Calcul_Centre_Texte(&Centre, Get_Liste_Dernier_Contour(), Rect_Englobant);
     }

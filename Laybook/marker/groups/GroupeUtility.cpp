@@ -2,6 +2,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/IndexTypes.h"
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/editing/Blocs_Lies.h"
 #include "Laybook/marker/contours/ContourObject.h"
@@ -21,7 +22,6 @@ namespace KivSystem {
 
 namespace {
 
-constexpr short kErreurPasDeTissu = 3015;
 constexpr short kErreurPasDeGroupe = 3018;
 
 // A group still linked into a chain, or already at its head, would close a cycle.

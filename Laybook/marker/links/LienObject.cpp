@@ -3,9 +3,11 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/base/LegacyExceptions.h"
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/io/StreamRoom.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
+#include "Laybook/marker/links/Liens_p.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -16,14 +18,12 @@ namespace KivSystem {
 
 namespace {
 
-const short k_Liste_Liens_Manquante = 3039;
 const short k_Position_Hors_Liste = 3040;
 const short k_Copie_Impossible = 3031;
 const short k_Pas_De_Source = 3008;
 // Counts and positions are 16-bit.
 const int k_Nb_Liens_Max = 32767;
-// Tolerance of the end-to-end test.
-const double k_Tol_Contact = 0.00006;
+using LiensMarker::k_Tol_Contact;
 
 [[noreturn]] void Erreur_Inattendue()
 {
@@ -317,7 +317,7 @@ CDbLiensObjectTable* Nouvelle_Liste_De_Liens()
 void Ajoute_Sur_Liste_De_Liens(CDbLiensObjectTable* list, CDbLienObject const& link, short* code)
 {
     if (list == nullptr) {
-        *code = k_Liste_Liens_Manquante;
+        *code = kErreurPasDeListeDeLiens;
         return;
     }
     *code = 0;
@@ -329,7 +329,7 @@ void Retirer_De_Liste_De_Liens(CDbLiensObjectTable* list, short position, short*
 {
     *code = 0;
     if (list == nullptr) {
-        *code = k_Liste_Liens_Manquante;
+        *code = kErreurPasDeListeDeLiens;
         return;
     }
     if (position < 1 || position > list->Get_Nb_Liens()) {

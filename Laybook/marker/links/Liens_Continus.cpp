@@ -4,6 +4,7 @@
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/links/LienObject.h"
+#include "Laybook/marker/links/Liens_p.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -18,7 +19,7 @@ namespace {
 
 const short k_Liste_Manquante = 3000;
 const short k_Liens_Perdus = 3041;
-const double k_Tol_Contact = 0.00006;
+using LiensMarker::k_Tol_Contact;
 const double k_Distance_Max_Enchainement = 5000.0;
 const double k_Virage_Max = 360.0;
 const double k_Degres_Par_Radian = 180.0 / M_PI;

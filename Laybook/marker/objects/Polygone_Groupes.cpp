@@ -2,6 +2,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/IndexTypes.h"
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"
@@ -17,6 +18,7 @@
 #include "Laybook/marker/links/Liens_Continus.h"
 #include "Laybook/marker/objects/Copies_Grandeur.h"
 #include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/objects/Polygone_p.h"
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
@@ -34,9 +36,6 @@ namespace KivSystem {
 
 namespace {
 
-constexpr double k_Degres_En_Radians = 0.017453292519943295;
-constexpr double k_45_Degres = 0.7853981633974483;
-constexpr short k_Err_Pas_De_Polygone = 3023;
 constexpr short k_Err_Sans_Section = 3073;
 constexpr short k_Jumeau_Dans_Groupe = 31;
 constexpr short k_Jumeau_Cut_Down = 59;

@@ -14,6 +14,7 @@
 #include "Laybook/marker/links/LienObject.h"
 #include "Laybook/marker/objects/Copies_Grandeur.h"
 #include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/objects/Polygone_p.h"
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/settings/LinkedBlockObject.h"
@@ -32,20 +33,9 @@ namespace KivSystem {
 
 namespace {
 
-constexpr double k_Degres_En_Radians = 0.017453292519943295;
-constexpr double k_45_Degres = 0.7853981633974483;
 constexpr int k_Mode_Mesure = 3;
 constexpr short k_Err_Pas_De_Contour = 3023;
 constexpr short k_Err_Liste_Grandeurs = 3047;
-
-template <class F>
-void pourTextes(CDbPolygone* p, F&& f)
-{
-    if (p->Textes == nullptr)
-        return;
-    CDbTextPolyTableIter textes(*p);
-    f(&textes);
-}
 
 void deplacerNiveaux(CDbPolygone* p, t_Point2D const& v)
 {

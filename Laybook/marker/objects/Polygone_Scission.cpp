@@ -5,14 +5,13 @@
 #include "Laybook/marker/contours/Splitter_Liste_Vect.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/objects/Polygone_p.h"
 
 #include <cmath>
 
 namespace KivSystem {
 
 namespace {
-
-constexpr double k_Tol = 0.00006;
 
 // A part worth handing out: closed, at least three distinct points, some area.
 bool partieReelle(CDbVecteursObjectTable* list)

@@ -3,6 +3,7 @@
 #include "KivCore/app/Beep.h"
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/IndexTypes.h"
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/editing/Stand_By.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"
@@ -11,6 +12,7 @@
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/links/LienObject.h"
+#include "Laybook/marker/objects/Polygone_p.h"
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
@@ -26,13 +28,10 @@ namespace KivSystem {
 
 namespace {
 
-constexpr double k_Degres_En_Radians = 0.017453292519943295;
-constexpr double k_45_Degres = 0.7853981633974483;
 constexpr double k_Tolerance_Angle = 0.00006;
 constexpr int k_Sorte_Pli = 3;
 
 constexpr short k_Err_Pas_De_Tissu = 3015;
-constexpr short k_Err_Pas_De_Polygone = 3023;
 constexpr short k_Err_Pas_De_Table_Sens = 3034;
 constexpr short k_Err_Pas_De_Sens_Style = 3035;
 constexpr short k_Err_Pas_De_Sens_Layer = 3036;
@@ -60,15 +59,6 @@ void pourListes(CDbPolygone* p, F&& f)
     }
     if (p->Liste_Vect_Internes != nullptr)
         f(p->Liste_Vect_Internes);
-}
-
-template <class F>
-void pourTextes(CDbPolygone* p, F&& f)
-{
-    if (p->Textes == nullptr)
-        return;
-    CDbTextPolyTableIter textes(*p);
-    f(&textes);
 }
 
 // Kinds 1 and those outside 2 to 5 never change.

@@ -18,6 +18,7 @@
 #include "Laybook/marker/objects/Copies_Grandeur.h"
 #include "Laybook/marker/objects/LineObject.h"
 #include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/objects/Polygone_p.h"
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/marker/text/TextObject.h"
@@ -30,7 +31,6 @@ namespace KivSystem {
 
 namespace {
 
-constexpr double k_Tol = 0.00006;
 constexpr double k_Distance_Aucune = 1e30;
 constexpr double k_Ligne_Hors_Portee = -1.0;
 constexpr double k_Part_Tranche = 0.6;

@@ -5,6 +5,7 @@
 #include "Laybook/base/IndexTypes.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
+#include "Laybook/marker/pieces/Conversion_p.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/marker/text/TextObject.h"
 #include "Laybook/pattern/grading/Grad_Reguliere.h"
@@ -55,11 +56,7 @@ struct Textes_En_Cours
     t_NIntListe_Indicee<void*>* Liste;
 };
 
-struct Vecteur_Supprime
-{
-    void operator()(t_Point_KIV* point) const { Detruire_Vecteur_Objet(&point); }
-};
-using Vecteur_En_Cours = std::unique_ptr<t_Point_KIV, Vecteur_Supprime>;
+using ConversionPieces::Vecteur_En_Cours;
 
 // The contour of an outline in ring order.
 std::vector<t_Point_KIV*> Points_Contour(Gabarit_Objet const* outline)

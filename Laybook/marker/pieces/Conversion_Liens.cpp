@@ -4,9 +4,11 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/pieces/Conversion.h"
+#include "Laybook/marker/pieces/Conversion_p.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/pattern/grading/Grad_Reguliere.h"
 #include "Laybook/pattern/groups/Groupe_Liens.h"
@@ -25,13 +27,8 @@ namespace KivSystem {
 namespace {
 
 constexpr double kZero = 0.00006;
-constexpr short kErreurPasDeListe = 3039;
 
-struct Vecteur_Supprime
-{
-    void operator()(t_Point_KIV* point) const { Detruire_Vecteur_Objet(&point); }
-};
-using Vecteur_En_Cours = std::unique_ptr<t_Point_KIV, Vecteur_Supprime>;
+using ConversionPieces::Vecteur_En_Cours;
 
 // The offset of a size (0-based); zero past the offsets the point holds.
 t_Point2D Decalage(t_Point_KIV const& point, int size)
@@ -294,7 +291,7 @@ void Convert_Liens_Mk_En_Liens_KIV(CDbLiensObjectTable* links, Groupe_Objet* gro
     KIV_ASSERT(group != nullptr && err != nullptr);
     *err = 0;
     if (links == nullptr) {
-        *err = kErreurPasDeListe;
+        *err = kErreurPasDeListeDeLiens;
         return;
     }
     for (CDbLienObject const& link : links->getLienObjectTable()) {

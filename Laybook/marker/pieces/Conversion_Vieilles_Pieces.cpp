@@ -3,10 +3,12 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/base/IndexTypes.h"
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/pieces/Conversion.h"
+#include "Laybook/marker/pieces/Conversion_p.h"
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/pieces/Pieces_Cut_Down.h"
@@ -32,7 +34,6 @@ namespace {
 
 constexpr short kErreurIndexOuCourbe = 2999;
 constexpr short kErreurPasDePoint = 3000;
-constexpr short kErreurPasDePiece = 3016;
 constexpr short kNbPointsCourbe = 10;
 
 bool Est_Extremite(short type)
@@ -47,11 +48,7 @@ struct Courbe_Special_Supprime
 // A scratch curve that dies with its ten points however the caller leaves.
 using Courbe_Special_En_Cours = std::unique_ptr<Courbe_Objet, Courbe_Special_Supprime>;
 
-struct Vecteur_Supprime
-{
-    void operator()(t_Point_KIV* point) const { Detruire_Vecteur_Objet(&point); }
-};
-using Vecteur_En_Cours = std::unique_ptr<t_Point_KIV, Vecteur_Supprime>;
+using ConversionPieces::Vecteur_En_Cours;
 
 short Nb_Points_Liste(CDbVecteursObjectTable const* liste)
 {
@@ -203,7 +200,7 @@ void Convert_Vieille_Piece_Mk(CDbPieceObject* piece, short* err)
     KIV_ASSERT(err != nullptr);
     *err = 0;
     if (piece == nullptr) {
-        *err = kErreurPasDePiece;
+        *err = kErreurSansPiece;
         return;
     }
     if (Piece_Passee_Par_Decoupe(piece) || piece->A_CutDown_Piece())

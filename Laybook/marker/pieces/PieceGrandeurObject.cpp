@@ -2,6 +2,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/links/LienObject.h"
@@ -28,9 +29,7 @@ namespace KivSystem {
 
 namespace {
 
-constexpr short kErreurIntrouvable = 3007;
 constexpr short kErreurIndexHorsListe = 3046;
-constexpr short kErreurPasDeListeDeGrandeurs = 3047;
 
 short Nb_Layers(CDbTableQuantiteLayerObject const* table)
 {

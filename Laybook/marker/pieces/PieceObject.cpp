@@ -3,6 +3,7 @@
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/marker/pieces/BlockingObject.h"
 #include "Laybook/marker/pieces/CutDownObject.h"
 #include "Laybook/marker/settings/LinkedBlockObject.h"
@@ -20,9 +21,6 @@
 namespace KivSystem {
 
 namespace {
-
-constexpr short kErreurHorsLimites = 3002;
-constexpr short kErreurPasDePiece = 3016;
 
 // What the piece itself owns beside its group; the destructor and a copy that fails
 // half-way both free it.
@@ -361,7 +359,7 @@ void Echanger_Pieces_Infos(CDbPieceObject* a, CDbPieceObject* b, short* err)
     KIV_ASSERT(err != nullptr);
     *err = 0;
     if (a == nullptr || b == nullptr) {
-        *err = kErreurPasDePiece;
+        *err = kErreurSansPiece;
         return;
     }
     if (a == b)

@@ -2,6 +2,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/marker/contours/Blocking_Liste_Vect.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
@@ -27,9 +28,6 @@
 namespace KivSystem {
 
 namespace {
-
-constexpr short kErreurHorsLimites = 3002;
-constexpr short kErreurPasDePiece = 3016;
 
 // The corner of a rectangular block that is cut off, by the blocking's kind.
 short Coin_Biseau_Blocking(short kind)
@@ -144,7 +142,7 @@ CDbPieceObject* Nouvelle_Piece_Blockee(CDbMarkerDrawing* drawing, CDbPieceObject
     KIV_ASSERT(err != nullptr);
     *err = 0;
     if (piece == nullptr) {
-        *err = kErreurPasDePiece;
+        *err = kErreurSansPiece;
         return nullptr;
     }
     KIV_ASSERT(blocking != nullptr);

@@ -1,6 +1,7 @@
 #include "Laybook/marker/pieces/Pieces_Cut_Down.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/marker/contours/ContourObject.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/links/LienObject.h"
@@ -15,8 +16,6 @@
 namespace KivSystem {
 
 namespace {
-
-constexpr short kErreurHorsLimites = 3002;
 
 // Points of the outline and of the internal list, links and texts of a size; a
 // missing list counts 0.

@@ -7,6 +7,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/IndexTypes.h"
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/objects/Polygone.h"
@@ -23,8 +24,6 @@ namespace KivSystem {
 
 namespace {
 
-constexpr short kErreurPasDePiece = 3016;
-constexpr short kErreurPasDeListe = 3047;
 constexpr short kErreurPasDeTableBundle = 3051;
 constexpr short kErreurLayerHorsTable = 3048;
 constexpr short kErreurLayersDifferents = 3054;
@@ -53,7 +52,7 @@ short& Quantite_De(CDbPieceObject& piece, short sizeIndex, bool rightHand, short
 CDbStyleObject* Style_De_Piece(CDbMarkerDrawing& drawing, CDbPieceObject const& piece, short* error)
 {
     if (piece.Get_No_Style_Piece() < 1) {
-        *error = kErreurPasDeListe;
+        *error = kErreurPasDeListeDeGrandeurs;
         return nullptr;
     }
     return drawing.Avoir_Style(static_cast<short>(piece.Get_No_Style_Piece() - 1));
@@ -133,7 +132,7 @@ void Ajuster_Qte_Piece(CDbMarkerDrawing* drawing, short fabricNumber, CDbPieceOb
         return;
     CDbLayerGrandeursObjectTable* list = style->Trouver_Liste_Grandeurs_Layer(fabricNumber, error);
     if (*error != 0 || list == nullptr) {
-        *error = kErreurPasDeListe;
+        *error = kErreurPasDeListeDeGrandeurs;
         return;
     }
     // Past the fabric table there is no fabric, hence no cut-down pairs to count.
@@ -201,7 +200,7 @@ void Retirer_Un_Layer_Pour_Une_Piece(CDbPieceObject* piece, short layer, short* 
     KIV_ASSERT(error != nullptr);
     *error = 0;
     if (piece == nullptr) {
-        *error = kErreurPasDePiece;
+        *error = kErreurSansPiece;
         return;
     }
     for (CDbPieceGrandeurObject* record : piece->Get_Liste_De_Grandeurs_Piece()) {
@@ -216,7 +215,7 @@ void Retirer_Dernier_Layer_Pour_Une_Piece(CDbPieceObject* piece, short* error)
     KIV_ASSERT(error != nullptr);
     *error = 0;
     if (piece == nullptr) {
-        *error = kErreurPasDePiece;
+        *error = kErreurSansPiece;
         return;
     }
     for (CDbPieceGrandeurObject* record : piece->Get_Liste_De_Grandeurs_Piece()) {
@@ -252,7 +251,7 @@ bool L_Grand_Layer_Existe(CDbMarkerDrawing* drawing, short fabricNumber, CDbPiec
     KIV_ASSERT(drawing != nullptr && piece != nullptr && error != nullptr);
     *error = 0;
     if (piece->Get_No_Style_Piece() < 1) {
-        *error = kErreurPasDeListe;
+        *error = kErreurPasDeListeDeGrandeurs;
         return false;
     }
     CDbLayerGrandeursObjectTable const* list = drawing->Trouver_Liste_Grandeurs_Layer(
@@ -267,7 +266,7 @@ void Ajouter_L_Grand_Layer_Si_Non_Trouve(CDbMarkerDrawing* drawing, short fabric
     *error = 0;
     CDbLayerGrandeursObjectTable const* first = style->Get_Nb_LGL() > 0 ? style->Get_LGL(0) : nullptr;
     if (first == nullptr) {
-        *error = kErreurPasDeListe;
+        *error = kErreurPasDeListeDeGrandeurs;
         return;
     }
     short const layers = drawing->Get_Nb_Layers();

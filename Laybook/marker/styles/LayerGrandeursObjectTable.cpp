@@ -3,6 +3,7 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/base/IndexTypes.h"
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/marker/styles/StyleObject.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,6 @@ namespace KivSystem {
 
 namespace {
 
-constexpr short kErreurHorsLimites = 3002;
 constexpr short kErreurLayers = 3054;
 
 // A size or layer position inside a list of count entries: "Invalid index." below 0,

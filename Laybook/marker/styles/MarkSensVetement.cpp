@@ -8,6 +8,7 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/base/IndexTypes.h"
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/styles/LayerGrandeursObjectTable.h"
@@ -22,7 +23,6 @@ namespace KivSystem {
 
 namespace {
 
-constexpr short kErreurPasDeTissu = 3015;
 constexpr short kErreurPasDePiece = 3023;
 constexpr short kErreurPasDeTable = 3034;
 constexpr short kErreurPasDeStyle = 3035;

@@ -38,7 +38,7 @@ QString const CDbTextObject::mObjectName = QStringLiteral("CDbTextObject");
 namespace {
 
 // The context the text's messages are translated in.
-constexpr char k_Contexte[] = "KivSystem::CDbTextObject";
+constexpr char k_Contexte_Texte[] = "KivSystem::CDbTextObject";
 // Picking and selection copies take the block with this margin on every side.
 constexpr double k_Marge_Selection = 1.5;
 // Half the side of the icon square drawn at the centre of a text.
@@ -339,12 +339,12 @@ void CDbTextObject::Calcul_Centre_Texte(CDbMarkPointObject* centre, t_Acces_List
 
 void CDbTextObject::setPath(QList<t_Objet_KIV*> const& objects)
 {
-    setTextPath(Chemin, objects, k_Contexte);
+    setTextPath(Chemin, objects, k_Contexte_Texte);
 }
 
 QVector<t_Point_KIV*> CDbTextObject::pathPoints() const
 {
-    return textPathPoints(Chemin, k_Contexte);
+    return textPathPoints(Chemin, k_Contexte_Texte);
 }
 
 QVector<CDbTextObject::Character> CDbTextObject::decompose(QString const& text, double, double, int size,

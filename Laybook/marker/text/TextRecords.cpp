@@ -38,7 +38,8 @@ constexpr short k_Element_Courbe = 1;
 constexpr int k_Premier_Interne = 1;
 constexpr int k_Dernier_Interne = 8;
 constexpr int k_Compte_Max = 32767;
-constexpr char k_Contexte[] = "QCoreApplication";
+// The records' failures read as the application's own, not as the text object's.
+constexpr char k_Contexte_Application[] = "QCoreApplication";
 const QChar k_Separateur_Lignes = QLatin1Char('\n');
 
 bool fluxIntact(QDataStream const& stream)
@@ -50,7 +51,7 @@ bool fluxIntact(QDataStream const& stream)
 void refuserCompte(qsizetype nombre)
 {
     if (nombre > k_Compte_Max)
-        KIV_THROW(FatalError(QCoreApplication::translate(k_Contexte, "Unexpected error.")));
+        KIV_THROW(FatalError(QCoreApplication::translate(k_Contexte_Application, "Unexpected error.")));
 }
 
 std::unique_ptr<t_Point_KIV> lirePoint(QDataStream& stream, int version)
@@ -64,10 +65,10 @@ std::unique_ptr<t_Point_KIV> lirePoint(QDataStream& stream, int version)
 void ecrireCourbe(QDataStream& stream, int version, Courbe_Objet const& courbe)
 {
     if (courbe.Vecteur_Ctl == nullptr)
-        throwUnexpectedPathData(k_Contexte);
+        throwUnexpectedPathData(k_Contexte_Application);
     for (int k = k_Premier_Interne; k <= k_Dernier_Interne; ++k) {
         if (courbe.Vecteurs[k] == nullptr)
-            throwUnexpectedPathData(k_Contexte);
+            throwUnexpectedPathData(k_Contexte_Application);
     }
     stream << qint16(k_Element_Courbe);
     courbe.Write_ID(stream);
@@ -137,7 +138,7 @@ void writePath(QDataStream& stream, int version, QList<t_Objet_KIV*> const& path
         } else if (auto const* courbe = dynamic_cast<Courbe_Objet const*>(objet)) {
             ecrireCourbe(s, version, *courbe);
         } else {
-            throwUnexpectedPathData(k_Contexte);
+            throwUnexpectedPathData(k_Contexte_Application);
         }
     });
 }

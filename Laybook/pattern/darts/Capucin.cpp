@@ -25,9 +25,6 @@
 
 namespace {
 
-// Vector type of the inner points of a curve.
-constexpr short k_Type_Point_De_Courbe = 3;
-
 // The vectors from premier (included) up to arret (excluded), one link at a time in
 // the direction given. The walk is made whole before any caller acts on it: a ring
 // broken by a missing link, or one that never reaches arret within one turn, raises
@@ -52,14 +49,14 @@ std::vector<t_Point_KIV*> Durs_Et_Controles(Gabarit_Objet const* gabarit, std::v
     std::vector<t_Point_KIV*> elements;
     for (std::size_t i = 0; i < troncon.size(); ++i) {
         t_Point_KIV* v = troncon[i];
-        if (v->Type_Vecteur != k_Type_Point_De_Courbe) {
+        if (v->Type_Vecteur != t_Point_Caract::k_Type_Point_De_Courbe) {
             elements.push_back(v);
             continue;
         }
         Courbe_Objet* courbe = nullptr;
         elements.push_back(G_Est_Intermediaire_Dans_Courbe(gabarit, v, &courbe) ? Get_Courbe_Vecteur_Ctl(courbe)
                                                                                 : nullptr);
-        while (i + 1 < troncon.size() && troncon[i + 1]->Type_Vecteur == k_Type_Point_De_Courbe)
+        while (i + 1 < troncon.size() && troncon[i + 1]->Type_Vecteur == t_Point_Caract::k_Type_Point_De_Courbe)
             ++i;
     }
     return elements;

@@ -16,6 +16,7 @@
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/pattern/darts/Pince_Contour.h"
+#include "Laybook/pattern/darts/Pinces_p.h"
 #include "Laybook/pattern/grading/Gradation.h"
 #include "Laybook/pattern/grading/Gradation_Vecteur.h"
 #include "Laybook/pattern/groups/Courbe_Manip.h"
@@ -36,13 +37,10 @@
 #include <unordered_set>
 #include <vector>
 
+using namespace Pinces;
+
 namespace {
 
-constexpr short k_Type_Point_De_Courbe = 3;
-// The vectors a cap puts on the contour stand there like vectors a seam operation
-// inserted.
-constexpr short k_Type_Vecteur_Capucin = 2;
-constexpr double k_Demi_Pi = 1.5707963267948966;
 // Half the length of the crossing segment and of the cut line, and the deepest cap.
 constexpr double k_Demi_Segment = 99.0;
 constexpr double k_Profondeur_Max = 99.0;
@@ -168,7 +166,7 @@ public:
 
 bool estPointDeCourbe(t_Point_KIV const* v)
 {
-    return v->Type_Vecteur == k_Type_Point_De_Courbe;
+    return v->Type_Vecteur == t_Point_Caract::k_Type_Point_De_Courbe;
 }
 
 // The part of a divided folded curve beyond the crossing: it goes, with the end that

@@ -6,6 +6,7 @@
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/io/Lectures_Exigees.h"
+#include "Laybook/pattern/darts/Pinces_p.h"
 #include "Laybook/pattern/groups/Groupe_Objet.h"
 #include "Laybook/pattern/groups/Lieu_Point.h"
 #include "Laybook/pattern/mirrors/Miroir.h"
@@ -22,23 +23,15 @@
 // Constant-initialised: ready before any static initialiser runs.
 t_Prefs_PIC g_Prefs_PIC;
 
+using namespace Pinces;
+
 namespace {
 
-// Record versions at which the dart record changed.
-constexpr int k_Version_Identifiant = 370;
-// From the next version on the dart is stored in its external state.
+// Record versions at which the dart record changed. From the next version on the
+// dart is stored in its external state.
 constexpr int k_Version_Contour = 310;
-constexpr int k_Version_Dist_Poincon_Cote = 269;
-// What records older than the side punch distance stand for.
-constexpr double k_Dist_Poincon_Cote_Ancienne = 0.2;
-
-constexpr short k_Premier_Poincon = 6;
-constexpr short k_Dernier_Poincon = 12;
-
-bool estPoincon(short code)
-{
-    return code >= k_Premier_Poincon && code <= k_Dernier_Poincon;
-}
+// The last version without the side punch distance.
+constexpr int k_Version_Avant_Dist_Poincon_Cote = 269;
 
 void Detruire_Copie(t_Point_KIV*& copie)
 {
@@ -77,7 +70,7 @@ t_Point_KIV** emplacement(t_Pince_Contour* pince, short code)
     return const_cast<t_Point_KIV**>(emplacement(static_cast<t_Pince_Contour const*>(pince), code));
 }
 
-bool estListee(Gabarit_Objet const* gabarit, t_Pince_Contour const* pince)
+bool estListeeAuGabarit(Gabarit_Objet const* gabarit, t_Pince_Contour const* pince)
 {
     for (t_Pince_Contour* p = gabarit->Premiere_Pince; p != nullptr; p = p->Pince_Suivante) {
         if (p == pince)
@@ -92,11 +85,6 @@ struct t_Copie_Reference
     t_Point_KIV* present;
     t_Point_KIV** copie;
 };
-
-void writeGroupIndex(QDataStream& stream, Groupe_Objet const* groupe, t_Point_KIV const* vecteur)
-{
-    stream << qint16(vecteur != nullptr ? G_Avoir_Index_Groupe(groupe, vecteur) : 0);
-}
 
 t_Point_KIV* lireIndexContour(QDataStream& stream, Gabarit_Objet* gabarit)
 {
@@ -116,8 +104,8 @@ t_Point_KIV* readIndexAndLocateCapPoint(QDataStream& stream, int version, Gabari
 
 // 0 and below name no vector; a group index in the external state, a contour index
 // before. An index past the point list raises from the lookup.
-t_Point_KIV* readIndexAndLocatePoint(QDataStream& stream, int version, Groupe_Objet const* groupe,
-                                     Gabarit_Objet* gabarit)
+t_Point_KIV* readIndexAndLocatePointOfVersion(QDataStream& stream, int version, Groupe_Objet const* groupe,
+                                              Gabarit_Objet* gabarit)
 {
     qint16 const index = Lire_Entier_Exige(stream);
     if (index <= 0)
@@ -557,14 +545,14 @@ int PIC_Gab_Avoir_Nombre_Pinces(Gabarit_Objet* gabarit)
 bool PIC_Gab_Contient_Pince(Gabarit_Objet* gabarit, t_Pince_Contour* pince)
 {
     KIV_ASSERT(gabarit != nullptr && pince != nullptr);
-    return estListee(gabarit, pince);
+    return estListeeAuGabarit(gabarit, pince);
 }
 
 void PIC_Gab_Ajouter_Pince(Gabarit_Objet* gabarit, t_Pince_Contour* pince)
 {
     KIV_ASSERT(gabarit != nullptr && pince != nullptr);
     t_Capucin* capucin = pince->Avoir_Capucin();
-    if (estListee(gabarit, pince))
+    if (estListeeAuGabarit(gabarit, pince))
         KIV_FAIL("Contains clip.");
     pince->Pince_Suivante = gabarit->Premiere_Pince;
     gabarit->Premiere_Pince = pince;
@@ -576,7 +564,7 @@ void PIC_Gab_Ajouter_Pince_Fin(Gabarit_Objet* gabarit, t_Pince_Contour* pince)
     KIV_ASSERT(gabarit != nullptr && pince != nullptr);
     // A listed dart or one still linked to a next would close the list into a ring
     // or cut off the darts after it.
-    KIV_ASSERT(pince->Pince_Suivante == nullptr && !estListee(gabarit, pince));
+    KIV_ASSERT(pince->Pince_Suivante == nullptr && !estListeeAuGabarit(gabarit, pince));
     t_Pince_Contour* derniere = PIC_Gab_Avoir_Derniere_Pince(gabarit);
     (derniere != nullptr ? derniere->Pince_Suivante : gabarit->Premiere_Pince) = pince;
 }
@@ -656,7 +644,7 @@ void t_Pince_Contour::read(QDataStream& stream, int version, Groupe_Objet* group
     // Everything is read and checked aside and committed at the end: a refused
     // record leaves the dart and its vectors as they were.
     CDbID id = Get_Num_ID();
-    if (version > k_Version_Identifiant) {
+    if (version > t_Objet_KIV::k_Version_Identifiant) {
         id = CDbID::read(stream);
         Exiger_Flux(stream);
     }
@@ -675,19 +663,19 @@ void t_Pince_Contour::read(QDataStream& stream, int version, Groupe_Objet* group
     }
     t_Point_KIV* const ferme = Exiger_Trouve(readIndexAndLocateCapPoint(stream, version, gabarit, false));
     t_Point_KIV* const autre = Exiger_Trouve(readIndexAndLocateCapPoint(stream, version, gabarit, false));
-    t_Point_KIV* const pli_ferme = readIndexAndLocatePoint(stream, version, groupe, gabarit);
-    t_Point_KIV* const pli_autre = readIndexAndLocatePoint(stream, version, groupe, gabarit);
+    t_Point_KIV* const pli_ferme = readIndexAndLocatePointOfVersion(stream, version, groupe, gabarit);
+    t_Point_KIV* const pli_autre = readIndexAndLocatePointOfVersion(stream, version, groupe, gabarit);
     double dist_poincon = 0.0;
     if (version > k_Version_Contour) {
         capucin = readIndexAndLocateCapPoint(stream, version, gabarit, true);
         for (t_Point_KIV*& poincon : poincons)
-            poincon = readIndexAndLocatePoint(stream, version, groupe, gabarit);
+            poincon = readIndexAndLocatePointOfVersion(stream, version, groupe, gabarit);
         dist_poincon = Lire_Reel_Fini(stream);
         dist_poincon_cote = Lire_Reel_Fini(stream);
     } else {
         avec_poincon = Lire_Entier_Exige(stream) != 0;
         dist_poincon = Lire_Reel_Fini(stream);
-        if (version > k_Version_Dist_Poincon_Cote)
+        if (version > k_Version_Avant_Dist_Poincon_Cote)
             dist_poincon_cote = Lire_Reel_Fini(stream);
     }
     double const dist_cut = Lire_Reel_Fini(stream);
@@ -695,7 +683,7 @@ void t_Pince_Contour::read(QDataStream& stream, int version, Groupe_Objet* group
     double const longueur_finie = Lire_Reel_Fini(stream);
     bool const cran = Lire_Entier_Exige(stream) != 0;
 
-    if (version > k_Version_Identifiant)
+    if (version > t_Objet_KIV::k_Version_Identifiant)
         Set_Num_ID(id);
     t_Capucin* cap = Avoir_Capucin();
     V_Pivot = pivot;
@@ -757,17 +745,17 @@ void t_Pince_Contour::readBefore250(QDataStream& stream, int, Groupe_Objet* grou
 void t_Pince_Contour::PIC_Skip(QDataStream& stream, int version)
 {
     CDbID id = Get_Num_ID();
-    if (version > k_Version_Identifiant)
+    if (version > t_Objet_KIV::k_Version_Identifiant)
         id = CDbID::read(stream);
     // Apex, then the vector references (and the punch flag of the contour form), the
     // punch distance.
     int a_passer = 2 + (version > k_Version_Contour ? 30 : 10) + 4;
-    if (version > k_Version_Dist_Poincon_Cote)
+    if (version > k_Version_Avant_Dist_Poincon_Cote)
         a_passer += 4;
     // Cut distance, fold length, finished length, notch.
     a_passer += 12 + 2;
     stream.skipRawData(a_passer);
     Exiger_Flux(stream);
-    if (version > k_Version_Identifiant)
+    if (version > t_Objet_KIV::k_Version_Identifiant)
         Set_Num_ID(id);
 }

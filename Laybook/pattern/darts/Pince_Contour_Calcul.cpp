@@ -13,6 +13,7 @@
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/pattern/darts/Capucin.h"
 #include "Laybook/pattern/darts/Listes_Copie_Capucin.h"
+#include "Laybook/pattern/darts/Pinces_p.h"
 #include "Laybook/pattern/grading/Gradation.h"
 #include "Laybook/pattern/grading/Gradation_Vecteur.h"
 #include "Laybook/pattern/iterators/Iter_KIVSt.h"
@@ -35,18 +36,13 @@
 #include <utility>
 #include <vector>
 
+using namespace Pinces;
+
 namespace {
 
-constexpr double k_Demi_Pi = 1.5707963267948966;
-constexpr short k_Premier_Poincon = 6;
-constexpr short k_Dernier_Poincon = 12;
-// The link types of a dart's legs: outside a seam, inside one.
-constexpr short k_Lien_Pince = 10;
-constexpr short k_Lien_Pince_Dans_Couture = 11;
 // The far end of the parallel to the base along which punches 10 and 12 are found.
 constexpr double k_Parallele_Base = 999.0;
 constexpr short k_Type_Poincon = 1;
-constexpr short k_Carac_Poincon = 5;
 
 t_Point2D deplacer(t_Point2D const& p, double d, t_Point2D const& a, t_Point2D const& b)
 {
@@ -61,11 +57,6 @@ double correctionAngle(double a)
     if (a == 0.0)
         return 0.0;
     return (a > 0.0 ? 1.0 : -1.0) * (k_Demi_Pi - std::fabs(a));
-}
-
-bool estPoincon(short code)
-{
-    return code >= k_Premier_Poincon && code <= k_Dernier_Poincon;
 }
 
 // The punch codes 6 to 12 that the dart holds, in order.

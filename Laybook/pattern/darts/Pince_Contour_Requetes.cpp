@@ -4,6 +4,7 @@
 #include "Laybook/base/FailureText.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/geo/Point2D.h"
+#include "Laybook/pattern/darts/Pinces_p.h"
 #include "Laybook/pattern/iterators/Iter_KIVSt.h"
 #include "Laybook/pattern/links/Lien_Objet.h"
 #include "Laybook/pattern/links/Liens_Groupe.h"
@@ -21,14 +22,9 @@
 #include <utility>
 #include <vector>
 
-namespace {
+using namespace Pinces;
 
-constexpr short k_Type_Point_De_Courbe = 3;
-// A cap vector stands on the contour like a vector a seam operation inserted.
-constexpr short k_Type_Vecteur_Capucin = 2;
-// The link types of a dart's legs: outside a seam, inside one.
-constexpr short k_Lien_Pince = 10;
-constexpr short k_Lien_Pince_Dans_Couture = 11;
+namespace {
 
 // Every dart built by its constructors has a cap; a dart without one is refused.
 t_Capucin& capucinDe(t_Pince_Contour const* pince)
@@ -85,7 +81,7 @@ public:
     t_Point_KIV* Pas_Dur()
     {
         t_Point_KIV* v = Pas();
-        while (v->Type_Vecteur == k_Type_Point_De_Courbe)
+        while (v->Type_Vecteur == t_Point_Caract::k_Type_Point_De_Courbe)
             v = Pas();
         return v;
     }
@@ -189,7 +185,8 @@ bool PIC_Get_Selection_Vecteurs_Du_Capucin(Gabarit_Objet* gabarit, t_Pince_Conto
         return false;
     // Over hard vectors up to the first one unselected, or to the closing vector.
     return Get_Selection_Vecteur(Contour_Premier_Vecteur_Tel_Que(capucin.V_Autre, sens, [&](t_Point_KIV const* v) {
-        return v->Type_Vecteur != k_Type_Point_De_Courbe && (!Get_Selection_Vecteur(v) || v == capucin.V_Ferme);
+        return v->Type_Vecteur != t_Point_Caract::k_Type_Point_De_Courbe
+            && (!Get_Selection_Vecteur(v) || v == capucin.V_Ferme);
     }));
 }
 
@@ -298,7 +295,7 @@ bool PIC_Est_Vecteur_Du_Capucin(t_Pince_Contour* pince, t_Point_KIV* vecteur)
     // Hard vectors only: the curves of the stretch are asked for by the curve query.
     return Contour_Premier_Vecteur_Tel_Que(capucin.V_Autre, sens,
                                            [&](t_Point_KIV const* v) {
-                                               return v->Type_Vecteur != k_Type_Point_De_Courbe
+                                               return v->Type_Vecteur != t_Point_Caract::k_Type_Point_De_Courbe
                                                    && (v == vecteur || v == capucin.V_Ferme);
                                            })
         == vecteur;
@@ -321,7 +318,7 @@ bool PIC_Est_Courbe_Dans_Cette_Pince(Gabarit_Objet* gabarit, t_Pince_Contour* pi
     // its curve is known to be another, the rest of it is jumped.
     for (t_Point_KIV* v = capucin.V_Autre; v != capucin.V_Ferme;) {
         v = marche.Pas();
-        if (v->Type_Vecteur == k_Type_Point_De_Courbe) {
+        if (v->Type_Vecteur == t_Point_Caract::k_Type_Point_De_Courbe) {
             Courbe_Objet* porteuse = nullptr;
             G_Est_Intermediaire_Dans_Courbe(gabarit, v, &porteuse);
             if (porteuse == courbe)

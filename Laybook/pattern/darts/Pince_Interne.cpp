@@ -5,6 +5,7 @@
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/io/Lectures_Exigees.h"
+#include "Laybook/pattern/darts/Pinces_p.h"
 #include "Laybook/pattern/groups/Groupe_Objet.h"
 #include "Laybook/pattern/groups/Lieu_Point.h"
 #include "Laybook/pattern/mirrors/Miroir.h"
@@ -19,23 +20,17 @@
 // Constant-initialised: ready before any static initialiser runs.
 t_Prefs_PII g_Prefs_PII;
 
+using namespace Pinces;
+
 namespace {
 
 // Record versions at which the dart record gained its fields.
-constexpr int k_Version_Identifiant = 370;
 constexpr int k_Version_Poincons_Vecteurs = 310;
 constexpr int k_Version_Dist_Poincon_Cote = 270;
-// What records older than the side punch distance stand for.
-constexpr double k_Dist_Poincon_Cote_Ancienne = 0.2;
-
-void writePointIndex(QDataStream& stream, Groupe_Objet const* groupe, t_Point_KIV const* vecteur)
-{
-    stream << qint16(vecteur != nullptr ? G_Avoir_Index_Groupe(groupe, vecteur) : 0);
-}
 
 // Reads one reference; 0 and below name no vector. An index past the point list
 // raises from the lookup and ends the record.
-t_Point_KIV* readIndexAndLocatePoint(QDataStream& stream, Groupe_Objet const* groupe, bool)
+t_Point_KIV* readIndexAndLocateGroupPoint(QDataStream& stream, Groupe_Objet const* groupe, bool)
 {
     qint16 const index = Lire_Entier_Exige(stream);
     return index > 0 ? G_Avoir_Vecteur_Groupe(groupe, index) : nullptr;
@@ -51,7 +46,7 @@ void exigerFormes(std::initializer_list<t_Point_KIV const*> formes)
     }
 }
 
-bool estListee(Groupe_Objet const* groupe, t_Pince_Interne const* pince)
+bool estListeeAuGroupe(Groupe_Objet const* groupe, t_Pince_Interne const* pince)
 {
     for (t_Pince_Interne* p = groupe->Premiere_Pince_Interne; p != nullptr; p = p->Pince_Suivante) {
         if (p == pince)
@@ -248,16 +243,16 @@ void t_Pince_Interne::write(QDataStream& stream, int, Groupe_Objet const* groupe
     for (t_Point_KIV const* vecteur :
          {Cote_2.Point_Cote, Cote_3.Point_Cote, Extremite_1, Extremite_2, Cote_2.Pli_Vers_Extremite_1,
           Cote_2.Pli_Vers_Extremite_2, Cote_3.Pli_Vers_Extremite_1, Cote_3.Pli_Vers_Extremite_2})
-        writePointIndex(stream, groupe, vecteur);
+        writeGroupIndex(stream, groupe, vecteur);
     for (t_Cote_Pince const* c : {&Cote_2, &Cote_3})
         stream << float(c->Dist_Poincon) << float(c->Longueur_Finie) << float(c->Longueur_Pli);
     stream << float(Dist_Poincon_Cote);
     for (short cote : {2, 3}) {
         for (short position : k_Positions_Poincons_Cote)
-            writePointIndex(stream, groupe, *Emplacement(cote, position));
+            writeGroupIndex(stream, groupe, *Emplacement(cote, position));
     }
     for (short position : k_Positions_Poincons_Axe)
-        writePointIndex(stream, groupe, *Emplacement(1, position));
+        writeGroupIndex(stream, groupe, *Emplacement(1, position));
 }
 
 void t_Pince_Interne::read(QDataStream& stream, int version, Groupe_Objet* groupe)
@@ -266,14 +261,14 @@ void t_Pince_Interne::read(QDataStream& stream, int version, Groupe_Objet* group
     // Everything is read and checked aside and committed at the end: a refused
     // record leaves the dart and the group as they were.
     CDbID id = Get_Num_ID();
-    if (version > k_Version_Identifiant) {
+    if (version > t_Objet_KIV::k_Version_Identifiant) {
         id = CDbID::read(stream);
         Exiger_Flux(stream);
     }
     // Side points, ends, then the fold points of sides 2 and 3.
     t_Point_KIV* formes[8] = {};
     for (t_Point_KIV*& vecteur : formes)
-        vecteur = readIndexAndLocatePoint(stream, groupe, true);
+        vecteur = readIndexAndLocateGroupPoint(stream, groupe, true);
     double reels[2][3] = {};
     double dist_poincon_cote = k_Dist_Poincon_Cote_Ancienne;
     t_Point_KIV* poincons[17] = {};
@@ -287,7 +282,7 @@ void t_Pince_Interne::read(QDataStream& stream, int version, Groupe_Objet* group
         }
         dist_poincon_cote = Lire_Reel_Fini(stream);
         for (t_Point_KIV*& vecteur : poincons)
-            vecteur = readIndexAndLocatePoint(stream, groupe, true);
+            vecteur = readIndexAndLocateGroupPoint(stream, groupe, true);
     } else {
         stream >> drapeaux[0] >> drapeaux[1] >> drapeaux[2];
         for (int c = 0; c < 2; ++c) {
@@ -307,7 +302,7 @@ void t_Pince_Interne::read(QDataStream& stream, int version, Groupe_Objet* group
 
     exigerFormes({formes[0], formes[1], formes[2], formes[3]});
 
-    if (version > k_Version_Identifiant)
+    if (version > t_Objet_KIV::k_Version_Identifiant)
         Set_Num_ID(id);
     Cote_2.Point_Cote = formes[0];
     Cote_3.Point_Cote = formes[1];
@@ -344,7 +339,7 @@ void t_Pince_Interne::read(QDataStream& stream, int version, Groupe_Objet* group
 
 void t_Pince_Interne::skip(QDataStream& stream, int version)
 {
-    if (version > k_Version_Identifiant)
+    if (version > t_Objet_KIV::k_Version_Identifiant)
         CDbID::skip(stream);
     stream.skipRawData(16);
     if (version > k_Version_Poincons_Vecteurs) {
@@ -412,7 +407,7 @@ t_Pince_Interne* PII_Gr_Avoir_Derniere_Pince(Groupe_Objet* groupe)
 void PII_Gr_Ajouter_Pince(Groupe_Objet* groupe, t_Pince_Interne* pince)
 {
     KIV_ASSERT(groupe != nullptr && pince != nullptr);
-    KIV_ASSERT(!estListee(groupe, pince));
+    KIV_ASSERT(!estListeeAuGroupe(groupe, pince));
     pince->Pince_Suivante = groupe->Premiere_Pince_Interne;
     groupe->Premiere_Pince_Interne = pince;
 }
@@ -420,7 +415,7 @@ void PII_Gr_Ajouter_Pince(Groupe_Objet* groupe, t_Pince_Interne* pince)
 void PII_Gr_Ajouter_Pince_Fin(Groupe_Objet* groupe, t_Pince_Interne* pince)
 {
     KIV_ASSERT(groupe != nullptr && pince != nullptr);
-    KIV_ASSERT(!estListee(groupe, pince));
+    KIV_ASSERT(!estListeeAuGroupe(groupe, pince));
     pince->Pince_Suivante = nullptr;
     t_Pince_Interne* derniere = PII_Gr_Avoir_Derniere_Pince(groupe);
     (derniere != nullptr ? derniere->Pince_Suivante : groupe->Premiere_Pince_Interne) = pince;

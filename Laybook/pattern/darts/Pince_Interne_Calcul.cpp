@@ -8,6 +8,7 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/geo/Point2D.h"
+#include "Laybook/pattern/darts/Pinces_p.h"
 #include "Laybook/pattern/grading/Gradation.h"
 #include "Laybook/pattern/grading/Gradation_Vecteur.h"
 #include "Laybook/pattern/groups/Groupe_Liens.h"
@@ -26,6 +27,8 @@
 #include <utility>
 #include <vector>
 
+using namespace Pinces;
+
 namespace {
 
 // The far end of the parallel to the axis along which the depth punches are found.
@@ -34,8 +37,6 @@ constexpr double k_Parallele_Axe = 9999.0;
 constexpr double k_Marge_Pli = 0.5;
 // The shortest axis a moved end leaves.
 constexpr double k_Axe_Minimal = 0.2;
-constexpr double k_Demi_Pi = 1.5707963267948966;
-constexpr short k_Carac_Poincon = 5;
 constexpr short k_Carac_Simple = 1;
 constexpr short k_Type_Vecteur_Libre = 1;
 

@@ -6,15 +6,16 @@
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"
-#include "Laybook/pattern/notches/Sens_Horaire_Gabarit.h"
 #include "Laybook/pattern/grading/Grad_Reguliere.h"
 #include "Laybook/pattern/grading/Gradation.h"
 #include "Laybook/pattern/groups/Groupe_Bornes.h"
 #include "Laybook/pattern/groups/Groupe_Formes.h"
 #include "Laybook/pattern/groups/Groupe_Objet.h"
+#include "Laybook/pattern/groups/Groupes_p.h"
 #include "Laybook/pattern/groups/Recalculeur_Groupe.h"
 #include "Laybook/pattern/groups/Temoin_Groupe.h"
 #include "Laybook/pattern/iterators/Iter_KIVSt.h"
+#include "Laybook/pattern/notches/Sens_Horaire_Gabarit.h"
 #include "Laybook/pattern/outlines/Courbe_Calculs.h"
 #include "Laybook/pattern/outlines/Courbes_Gabarit.h"
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
@@ -29,6 +30,8 @@
 #include <memory>
 #include <vector>
 
+using namespace Groupes;
+
 namespace {
 
 // A shrink is refused when it would bring opposite sides of the piece closer than
@@ -37,8 +40,6 @@ constexpr double k_Facteur_Retrait = 0.5;
 constexpr double k_Marge_Retrait = 1.5;
 // Below this cosine of the half-turn a corner is sharp: its offset is limited.
 constexpr double k_Cosinus_Coin_Aigu = 0.3;
-
-constexpr short k_Type_On = 1;
 
 // The contour once around from its first point, each curve stood in by its ends and
 // its control point.

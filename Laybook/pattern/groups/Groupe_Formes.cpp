@@ -12,6 +12,7 @@
 #include "Laybook/pattern/groups/Groupe_Liens.h"
 #include "Laybook/pattern/groups/Groupe_Objet.h"
 #include "Laybook/pattern/groups/Groupe_Transformations.h"
+#include "Laybook/pattern/groups/Groupes_p.h"
 #include "Laybook/pattern/groups/Recalculeur_Groupe.h"
 #include "Laybook/pattern/groups/Temoin_Groupe.h"
 #include "Laybook/pattern/iterators/Iter_KIVSt.h"
@@ -33,13 +34,14 @@
 #include <memory>
 #include <vector>
 
+using namespace Groupes;
+
 namespace {
 
 constexpr double k_Rayon_Minimal = 0.00001;
 constexpr double k_Cote_Monde = 5000.0;
 constexpr double k_Marge_Monde = 0.001;
 
-constexpr short k_Type_On = 1;
 constexpr short k_Type_On_2 = 2;
 constexpr short k_Type_Courbe = 3;
 constexpr short k_Type_Temporaire = 5;

@@ -68,7 +68,7 @@ constexpr int k_Version_Textes = 270;
 // external state once read.
 constexpr int k_Version_Points_Apres = 310;
 // From this one: fields 1 to 10, with the clone block without its length.
-constexpr int k_Version_Identifiant = 371;
+constexpr int k_Version_Identifiant_Groupe = 371;
 // At or below: the old lock flag after the colour.
 constexpr int k_Version_Ancien_Lock = 389;
 // From this one: the piece-information block for every group, the mirror flag and the delimiter.
@@ -394,7 +394,7 @@ void Groupe_Objet::Read(t_Gradation const* nid, QString style, QDataStream& stre
 
     // Clones, master, transfer function and lock of the record are not taken: the
     // group read stands on its own.
-    if (version >= k_Version_Identifiant) {
+    if (version >= k_Version_Identifiant_Groupe) {
         Read_ID(stream);
         Sois_Piece(Lire_Entier_Exige(stream) != 0, nullptr);
         skipCloneInfo(stream, version);
@@ -551,7 +551,7 @@ void Groupe_Objet::Read(t_Gradation const* nid, QString style, QDataStream& stre
 
 void Groupe_Objet::Skip(QDataStream& stream, short version, bool piece, QString& tissu, QString& nom)
 {
-    if (version >= k_Version_Identifiant) {
+    if (version >= k_Version_Identifiant_Groupe) {
         t_Objet_KIV::Skip_ID(stream);
         piece = Lire_Entier_Exige(stream) != 0;
         skipCloneInfo(stream, version);

@@ -4,6 +4,7 @@
 #include "Laybook/pattern/import/Ajusteur_Etat_Coutures.h"
 #include "Laybook/pattern/import/Contour_Externe.h"
 #include "Laybook/pattern/import/Couture_Patt.h"
+#include "Laybook/pattern/import/Import_p.h"
 #include "Laybook/pattern/import/Iter_Objets_Sur_Contour.h"
 #include "Laybook/pattern/links/Lien_Objet.h"
 #include "Laybook/pattern/outlines/Courbes_Gabarit.h"
@@ -15,12 +16,9 @@
 #include <memory>
 #include <vector>
 
-namespace {
+using namespace Import;
 
-t_Point_KIV* Interne(t_Couture const* couture, e_Cote_Couture cote)
-{
-    return COU_Get_Vecteur(couture, cote, e_Position_Couture_Interne);
-}
+namespace {
 
 // The next run starts at the first seam met walking back from a run's end; a walk
 // that finds none means the seams do not chain.

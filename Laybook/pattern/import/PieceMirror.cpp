@@ -8,6 +8,7 @@
 #include "Laybook/pattern/groups/Groupe_Objet.h"
 #include "Laybook/pattern/groups/Recalculeur_Groupe.h"
 #include "Laybook/pattern/import/Ajusteur_Etat_Coutures.h"
+#include "Laybook/pattern/import/Import_p.h"
 #include "Laybook/pattern/links/Lien_Objet.h"
 #include "Laybook/pattern/links/Liens_Groupe.h"
 #include "Laybook/pattern/mirrors/Miroir.h"
@@ -27,6 +28,8 @@
 #include <memory>
 #include <vector>
 
+using namespace Import;
+
 namespace {
 
 std::vector<t_Couture*> Coutures_En_Ordre(Gabarit_Objet const* gabarit)
@@ -37,11 +40,6 @@ std::vector<t_Couture*> Coutures_En_Ordre(Gabarit_Objet const* gabarit)
         return false;
     });
     return coutures;
-}
-
-t_Point_KIV* Interne(t_Couture const* couture, e_Cote_Couture cote)
-{
-    return COU_Get_Vecteur(couture, cote, e_Position_Couture_Interne);
 }
 
 // No seam may keep a reference to a point of the stretch between a and b, which

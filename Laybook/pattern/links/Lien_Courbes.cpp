@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr short k_Type_Point_De_Courbe = 3;
 constexpr short k_Iterations_Fit = 20;
 // Up to this many vectors a run always becomes one curve.
 constexpr int k_Max_Vecteurs_Sans_Division = 4;
@@ -82,7 +81,8 @@ void Genere_Courbe_Lien(Groupe_Objet* groupe, t_Point_KIV* va, t_Point_KIV* vb, 
     KIV_ASSERT(groupe != nullptr);
     KIV_ASSERT(courbe != nullptr);
     // Refused before the control vector is consumed.
-    if (va == vb || va->Type_Vecteur == k_Type_Point_De_Courbe || vb->Type_Vecteur == k_Type_Point_De_Courbe)
+    if (va == vb || va->Type_Vecteur == t_Point_Caract::k_Type_Point_De_Courbe
+        || vb->Type_Vecteur == t_Point_Caract::k_Type_Point_De_Courbe)
         KIV_FAIL("Unexpected error.");
     Courbe_En_Cours nouvelle;
     remplirCourbe(nouvelle.courbe, *controle, va, vb);

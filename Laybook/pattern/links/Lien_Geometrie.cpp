@@ -50,7 +50,7 @@ std::vector<t_Point_KIV const*> vecteursDeCourbe(Courbe_Objet const& courbe, boo
     return vecteurs;
 }
 
-bool contient(std::vector<t_Point_KIV*> const& liste, t_Point_KIV const* v)
+bool contientVecteur(std::vector<t_Point_KIV*> const& liste, t_Point_KIV const* v)
 {
     for (t_Point_KIV* p : liste) {
         if (p == v)
@@ -62,7 +62,7 @@ bool contient(std::vector<t_Point_KIV*> const& liste, t_Point_KIV const* v)
 void Ajoute_Pt_Non_Contour_A_Liste(Gabarit_Objet const& gabarit, std::vector<t_Point_KIV*>* liste, t_Point_KIV* v)
 {
     KIV_ASSERT(liste != nullptr && v != nullptr);
-    if (!contient(*liste, v) && !G_Est_Vecteur_Contour(&gabarit, v))
+    if (!contientVecteur(*liste, v) && !G_Est_Vecteur_Contour(&gabarit, v))
         liste->push_back(v);
 }
 
@@ -250,7 +250,7 @@ void Ajuste_Type_Liens_Internes(Groupe_Objet* groupe)
         pris = false;
         for (std::size_t k = 0; k < restants.size();) {
             Lien_Objet* l = restants[k];
-            if (!contient(internes, l->V1) && !contient(internes, l->V2)) {
+            if (!contientVecteur(internes, l->V1) && !contientVecteur(internes, l->V2)) {
                 ++k;
                 continue;
             }

@@ -22,7 +22,6 @@
 namespace {
 
 // Record versions at which the link record gained its fields.
-constexpr int k_Version_Identifiant = 370;
 constexpr int k_Version_Lieu_Complet = 401;
 constexpr int k_Version_Identifiant_Courbe = 390;
 constexpr int k_Version_Type = 310;
@@ -73,7 +72,7 @@ void sauterCourbeLien(QDataStream& stream, int version)
     t_Point_KIV::skip(stream, version);
 }
 
-bool contient(t_NIntListe<Lien_Objet*> const& liste, Lien_Objet const* lien)
+bool contientLien(t_NIntListe<Lien_Objet*> const& liste, Lien_Objet const* lien)
 {
     for (t_Elem<Lien_Objet*>* e = liste.Get_Premier_Elem(); e != nullptr; e = e->Suivant) {
         if (e->Valeur == lien)
@@ -259,7 +258,7 @@ void Lien_Objet::read(QDataStream& stream, int version, Groupe_Objet const* grou
     // Read aside, committed at the end: a refused record leaves the link as it was
     // and frees the curve it had begun.
     CDbID id = Get_Num_ID();
-    if (version > k_Version_Identifiant) {
+    if (version > t_Objet_KIV::k_Version_Identifiant) {
         id = CDbID::read(stream);
         Exiger_Flux(stream);
     }
@@ -285,7 +284,7 @@ void Lien_Objet::read(QDataStream& stream, int version, Groupe_Objet const* grou
 
 void Lien_Objet::skip(QDataStream& stream, int version)
 {
-    if (version > k_Version_Identifiant)
+    if (version > t_Objet_KIV::k_Version_Identifiant)
         t_Objet_KIV::Skip_ID(stream);
     stream.skipRawData(version > k_Version_Lieu_Complet ? 16 : 12);
     qint16 drapeau = 0;
@@ -547,7 +546,7 @@ void Gr_Ajouter_Liens_A_Liste(Groupe_Objet* groupe, t_NIntListe<Lien_Objet*>& li
     t_Iter_Lien iter(groupe);
     Lien_Objet* lien = nullptr;
     while (iter.Suivant(lien)) {
-        if (!contient(liste, lien))
+        if (!contientLien(liste, lien))
             liste.Ajouter_Fin(lien);
     }
 }

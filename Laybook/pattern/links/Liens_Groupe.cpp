@@ -8,6 +8,7 @@
 #include "Laybook/pattern/groups/Groupe_Objet.h"
 #include "Laybook/pattern/iterators/Iter_KIVSt.h"
 #include "Laybook/pattern/links/Lien_Objet.h"
+#include "Laybook/pattern/links/Liens_p.h"
 #include "Laybook/pattern/points/Geom_Vecteurs.h"
 #include "Laybook/pattern/points/Listes_Vecteurs.h"
 #include "Laybook/pattern/points/Point_KIV.h"
@@ -16,6 +17,8 @@
 
 #include <vector>
 
+using namespace Liens;
+
 namespace {
 
 bool joint(Lien_Objet const* lien, t_Point_KIV const* va, t_Point_KIV const* vb)
@@ -23,14 +26,9 @@ bool joint(Lien_Objet const* lien, t_Point_KIV const* va, t_Point_KIV const* vb)
     return (lien->V1 == va && lien->V2 == vb) || (lien->V1 == vb && lien->V2 == va);
 }
 
-bool aPourExtremite(Lien_Objet const* lien, t_Point_KIV const* vecteur)
+bool lienAPourExtremite(Lien_Objet const* lien, t_Point_KIV const* vecteur)
 {
     return lien->V1 == vecteur || lien->V2 == vecteur;
-}
-
-bool estPointDeCourbe(t_Point_KIV const* vecteur)
-{
-    return vecteur->Type_Vecteur == 3;
 }
 
 void remplacerDansLiens(Groupe_Objet* groupe, t_Point_KIV* ancien, t_Point_KIV* nouveau, bool standards)
@@ -145,7 +143,7 @@ short G_Est_Dans_Combien_Liens(Groupe_Objet const* groupe, t_Point_KIV const* ve
     t_Iter_Lien iter(groupe);
     Lien_Objet* lien = nullptr;
     while (iter.Suivant(lien)) {
-        if (aPourExtremite(lien, vecteur))
+        if (lienAPourExtremite(lien, vecteur))
             ++nombre;
     }
     return nombre;
@@ -158,7 +156,7 @@ short G_Est_Dans_Et_Quels_Liens(Groupe_Objet const* groupe, t_Point_KIV const* v
     t_Iter_Lien iter(groupe);
     Lien_Objet* lien = nullptr;
     while (iter.Suivant(lien)) {
-        if (aPourExtremite(lien, vecteur)) {
+        if (lienAPourExtremite(lien, vecteur)) {
             liens->Ajouter_Fin(lien);
             ++nombre;
         }
@@ -173,7 +171,7 @@ bool G_Est_Dans_Et_Quel_Lien(Groupe_Objet const* groupe, t_Point_KIV* vecteur, L
     t_Iter_Lien iter(groupe);
     Lien_Objet* lien = nullptr;
     while (iter.Suivant(lien)) {
-        if (aPourExtremite(lien, vecteur)) {
+        if (lienAPourExtremite(lien, vecteur)) {
             *trouve = lien;
             return true;
         }
@@ -186,7 +184,7 @@ bool G_Est_Dans_Un_Lien_Standard(Groupe_Objet* groupe, t_Point_KIV const* vecteu
     KIV_ASSERT(groupe != nullptr && vecteur != nullptr);
     *trouve = nullptr;
     for (Lien_Objet* lien = G_Premier_Lien(groupe); !G_Fin_Lien(groupe); lien = G_Lien_Suivant(groupe)) {
-        if (lien->Type == type && aPourExtremite(lien, vecteur)) {
+        if (lien->Type == type && lienAPourExtremite(lien, vecteur)) {
             *trouve = lien;
             return true;
         }
@@ -242,7 +240,7 @@ Lien_Objet* G_Autre_Lien(Groupe_Objet const* groupe, Lien_Objet* lien, t_Point_K
     KIV_ASSERT(groupe != nullptr && vecteur != nullptr);
     Lien_Objet* candidat = nullptr;
     for (Lien_Objet* l = G_Premier_Lien(groupe); !G_Fin_Lien(groupe); l = G_Lien_Suivant(groupe)) {
-        if (l == lien || !aPourExtremite(l, vecteur))
+        if (l == lien || !lienAPourExtremite(l, vecteur))
             continue;
         if (candidat != nullptr) {
             G_Lien_Suivant(groupe);
@@ -262,7 +260,7 @@ bool G_Est_Au_Centre_De_2_Liens(Groupe_Objet* groupe, t_Point_KIV* vecteur, Lien
         return false;
     int compte = 0;
     for (Lien_Objet* lien = G_Premier_Lien(groupe); !G_Fin_Lien(groupe); lien = G_Lien_Suivant(groupe)) {
-        if (aPourExtremite(lien, vecteur)) {
+        if (lienAPourExtremite(lien, vecteur)) {
             ++compte;
             if (compte == 1)
                 *premier = lien;

@@ -11,6 +11,7 @@
 #include "Laybook/pattern/iterators/Iter_KIVSt.h"
 #include "Laybook/pattern/links/Lien_Emprunte.h"
 #include "Laybook/pattern/links/Lien_Objet.h"
+#include "Laybook/pattern/links/Liens_p.h"
 #include "Laybook/pattern/outlines/Courbe_Objet.h"
 #include "Laybook/pattern/outlines/Courbes_Gabarit.h"
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
@@ -22,18 +23,13 @@
 
 #include <vector>
 
+using namespace Liens;
+
 namespace {
 
 [[noreturn]] void contourAberrant()
 {
     KIV_FAIL("Unexpected error.");
-}
-
-constexpr short k_Type_Point_De_Courbe = 3;
-
-bool estPointDeCourbe(t_Point_KIV const* v)
-{
-    return v->Type_Vecteur == k_Type_Point_De_Courbe;
 }
 
 // One contour stretch from hard point b to the next hard point a.

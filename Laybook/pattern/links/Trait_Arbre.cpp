@@ -43,14 +43,14 @@ void empilerBranches(t_Trait_Arbre const* noeud, std::vector<t_Trait_Arbre*>& pi
 }
 
 // A missing end is no vector: it touches nothing.
-bool aPourExtremite(Lien_Objet const* lien, t_Point_KIV const* vecteur)
+bool brancheAPourExtremite(Lien_Objet const* lien, t_Point_KIV const* vecteur)
 {
     return lien != nullptr && vecteur != nullptr && (lien->V1 == vecteur || lien->V2 == vecteur);
 }
 
 bool partageExtremite(Lien_Objet const* a, Lien_Objet const* b)
 {
-    return b != nullptr && (aPourExtremite(a, b->V1) || aPourExtremite(a, b->V2));
+    return b != nullptr && (brancheAPourExtremite(a, b->V1) || brancheAPourExtremite(a, b->V2));
 }
 
 bool aSesDeuxExtremites(Lien_Objet const* lien)
@@ -85,7 +85,7 @@ bool directionDuLien(t_Trait_Arbre const* noeud, t_Trait_Arbre const* branche, t
         t_Point_KIV const* deuxieme = lien->Courbe->Vecteurs[1];
         t_Point_KIV const* neuvieme = lien->Courbe->Vecteurs[8];
         KIV_ASSERT(deuxieme != nullptr && neuvieme != nullptr);
-        if (aPourExtremite(branche != nullptr ? branche->Lien : nullptr, lien->V1))
+        if (brancheAPourExtremite(branche != nullptr ? branche->Lien : nullptr, lien->V1))
             direction = t_Point2D(*deuxieme) - t_Point2D(*lien->V1);
         else
             direction = t_Point2D(*lien->V2) - t_Point2D(*neuvieme);
@@ -156,7 +156,7 @@ bool t_Trait_Arbre::Ajouter_Trait_Dans_Arbre(t_Trait_Arbre* noeud, t_NIntListe<t
     while (!pile.empty() && tronc == nullptr) {
         t_Trait_Arbre* candidat = pile.back();
         pile.pop_back();
-        if (aPourExtremite(lien, extremiteDeParcours(candidat->Lien)))
+        if (brancheAPourExtremite(lien, extremiteDeParcours(candidat->Lien)))
             tronc = candidat;
         else
             empilerBranches(candidat, pile);

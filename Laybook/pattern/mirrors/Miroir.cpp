@@ -48,7 +48,7 @@ t_Miro_ID inverse(t_Miro_ID const& id)
     return t_Miro_ID(id.Identifiant.Inverse());
 }
 
-CDbID identifiantDe(t_Point_KIV const* point)
+CDbID identifiantOuInconnu(t_Point_KIV const* point)
 {
     return point != nullptr ? point->Get_Num_ID() : CDbID::ID_Inconnu;
 }
@@ -515,8 +515,8 @@ void t_Miroir::write(QDataStream& stream, int)
     KIV_ASSERT(longueur <= std::numeric_limits<qint32>::max());
     stream << qint32(longueur);
     Write_ID(stream);
-    identifiantDe(Axe_Debut).write(stream);
-    identifiantDe(Axe_Fin).write(stream);
+    identifiantOuInconnu(Axe_Debut).write(stream);
+    identifiantOuInconnu(Axe_Fin).write(stream);
     Infos().write(stream);
     stream << qint32(Paires.Get_Nb_Elements());
     for (t_Elem<t_Paire_Miroir>* e = Paires.Get_Premier_Elem(); e != nullptr; e = e->Suivant) {

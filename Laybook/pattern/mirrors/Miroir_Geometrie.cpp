@@ -52,12 +52,12 @@ e_Cote_Miroir coteCommun(t_Miroir const& miroir, std::initializer_list<t_Point_K
     return commun;
 }
 
-CDbID identifiantDe(t_Point_KIV const* point)
+CDbID identifiantDuPoint(t_Point_KIV const* point)
 {
     return point->Get_Num_ID();
 }
 
-t_Point_KIV* pointSelonId(Groupe_Objet const* groupe, CDbID const& id)
+t_Point_KIV* pointSelonIdentifiant(Groupe_Objet const* groupe, CDbID const& id)
 {
     t_Point_KIV* point = nullptr;
     Gabarit_Objet* gabarit = nullptr;
@@ -183,7 +183,7 @@ e_Cote_Miroir t_Miroir::Avoir_Cote_Geometrique_De(t_Miro_ID const& identifiant) 
 bool t_Miroir::Ajouter_Sur_Axe_Si_Proche(t_Point_KIV const* point)
 {
     KIV_ASSERT(point != nullptr && Groupe != nullptr);
-    t_Miro_ID const id(identifiantDe(point));
+    t_Miro_ID const id(identifiantDuPoint(point));
     KIV_ASSERT(!Est_Extremite_Axe(id));
     if (!Est_Geometriquement_Sur_LAxe(*point) || !G_Est_Vecteur_Groupe(Groupe, point))
         return false;
@@ -208,8 +208,8 @@ void t_Miroir::Fusionne_Chanque_Paire_De_Reflections_Superposees()
     // Points. A pass changes pairs in place only.
     for (t_Elem<t_Paire_Miroir>* e = Paires.Get_Premier_Elem(); e != nullptr; e = e->Suivant) {
         t_Paire_Miroir const paire = e->Valeur;
-        t_Point_KIV* const pa = pointSelonId(groupe, paire.ID_Cote_Un.Identifiant);
-        t_Point_KIV* pb = pointSelonId(groupe, paire.ID_Cote_Deux.Identifiant);
+        t_Point_KIV* const pa = pointSelonIdentifiant(groupe, paire.ID_Cote_Un.Identifiant);
+        t_Point_KIV* pb = pointSelonIdentifiant(groupe, paire.ID_Cote_Deux.Identifiant);
         if (pa == nullptr || pb == nullptr)
             continue;
         t_Pince_Contour* pince = nullptr;
@@ -250,15 +250,15 @@ void t_Miroir::Fusionne_Chanque_Paire_De_Reflections_Superposees()
         t_Point_KIV* const b1 = lb->V1;
         t_Point_KIV* const b2 = lb->V2;
         KIV_ASSERT(a1 != nullptr && a2 != nullptr && b1 != nullptr && b2 != nullptr);
-        if (identifiantDe(a1) != identifiantDe(b1) && identifiantDe(a2) != identifiantDe(b2)
+        if (identifiantDuPoint(a1) != identifiantDuPoint(b1) && identifiantDuPoint(a2) != identifiantDuPoint(b2)
             && Egal_Vecteur_Delta(a1, b2, k_Precision)) {
             // The reflection runs the other way: its ends are the link's own ends.
-            if (identifiantDe(a1) != identifiantDe(b2))
+            if (identifiantDuPoint(a1) != identifiantDuPoint(b2))
                 remplacerEtDetruire(groupe, gabarit, b2, a1);
-            if (identifiantDe(a2) != identifiantDe(b1))
+            if (identifiantDuPoint(a2) != identifiantDuPoint(b1))
                 remplacerEtDetruire(groupe, gabarit, b1, a2);
-            t_Miro_ID const id_a1(identifiantDe(a1));
-            t_Miro_ID const id_a2(identifiantDe(a2));
+            t_Miro_ID const id_a1(identifiantDuPoint(a1));
+            t_Miro_ID const id_a2(identifiantDuPoint(a2));
             t_Miro_ID const reflet_a1 = Avoir_Miroir_De(id_a1);
             if (reflet_a1 != id_a2) {
                 Retirer_Completement_Du_Miroir(id_a2);
@@ -275,7 +275,7 @@ void t_Miroir::Fusionne_Chanque_Paire_De_Reflections_Superposees()
             for (int k = 0; k < 2; ++k) {
                 if (G_Est_Dans_Combien_Liens(groupe, extremites[k]) > 1) {
                     survit[k] = true;
-                    Fusionner_Le_Reflet_De(t_Miro_ID(identifiantDe(extremites[k])));
+                    Fusionner_Le_Reflet_De(t_Miro_ID(identifiantDuPoint(extremites[k])));
                     Gr_Remplacer_Vecteur_Dans_Objets(groupe, extremites[1 - k], extremites[k]);
                 }
             }

@@ -109,7 +109,7 @@ bool estExempt(Gabarit_Objet* gabarit, t_Point_KIV* vecteur)
         || Vecteur_Controle_De_La_Courbe_Capucin(gabarit, *vecteur);
 }
 
-t_Point_KIV* pointSelonId(Groupe_Objet const* groupe, t_Miro_ID const& id)
+t_Point_KIV* pointSelonMiroId(Groupe_Objet const* groupe, t_Miro_ID const& id)
 {
     t_Point_KIV* point = nullptr;
     Gabarit_Objet* gabarit = nullptr;
@@ -309,8 +309,8 @@ void t_Validateur_Miroir::Valider_Type_Et_Gradation_Vecteurs_Miroir(Groupe_Objet
         t_Miro_ID const a = e->Valeur.ID_Cote_Un;
         t_Miro_ID const b = e->Valeur.ID_Cote_Deux;
         // Pairs of other objects, and the reflections of points on the axis, name no point.
-        t_Point_KIV const* const pa = pointSelonId(groupe, a);
-        t_Point_KIV const* const pb = pointSelonId(groupe, b);
+        t_Point_KIV const* const pa = pointSelonMiroId(groupe, a);
+        t_Point_KIV const* const pb = pointSelonMiroId(groupe, b);
         if (pa == nullptr || pb == nullptr)
             continue;
         if (Get_Type_Vecteur(pa) != Get_Type_Vecteur(pb))

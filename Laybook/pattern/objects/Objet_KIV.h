@@ -40,6 +40,10 @@ public:
     // FatalError "Unexpected error." for the unknown identifier; the object keeps its own.
     void Set_Num_ID(CDbID const& id);
 
+    // The last file version whose records carry no identifier: every pattern record
+    // of a later version holds it.
+    static constexpr int k_Version_Identifiant = 370;
+
     void Write_ID(QDataStream& stream) const;
     // Also raises the process-wide counter past the value read.
     void Read_ID(QDataStream& stream);

@@ -7,6 +7,7 @@
 #include "Laybook/pattern/grading/Grad_Reguliere.h"
 #include "Laybook/pattern/grading/Gradation_Vecteur.h"
 #include "Laybook/pattern/outlines/Courbe_Objet.h"
+#include "Laybook/pattern/outlines/Courbes_p.h"
 #include "Laybook/pattern/points/Geom_Vecteurs.h"
 #include "Laybook/pattern/points/Point_KIV.h"
 
@@ -16,26 +17,13 @@
 // Every measure here works on the nine chords of a curve, vector k to vector k + 1,
 // never on the Bezier arc itself.
 
+using namespace Courbes;
+
 namespace {
 
-constexpr short k_Nb_Vecteurs = 10;
 constexpr double k_Marge_Courbe = 1.3;
 // What a list too short to hold a segment is from any point.
 constexpr double k_Distance_Sans_Segment = 1.7976931348623157e308;
-
-// The chords need all ten vectors and the bounds the control vector: a slot left
-// empty is refused before anything is read.
-void exigerCourbeComplete(Courbe_Objet const* courbe)
-{
-    KIV_ASSERT(courbe && courbe->Vecteur_Ctl);
-    for (t_Point_KIV const* vecteur : courbe->Vecteurs)
-        KIV_ASSERT(vecteur);
-}
-
-t_Point_KIV* vecteur(Courbe_Objet const* courbe, short k)
-{
-    return courbe->Vecteurs[k - 1];
-}
 
 t_Point2D positionSelonTaille(t_Point_KIV const& point, t_Param_Taille const& taille)
 {

@@ -8,6 +8,7 @@
 #include "Laybook/pattern/outlines/Courbe_Calculs.h"
 #include "Laybook/pattern/outlines/Courbe_Objet.h"
 #include "Laybook/pattern/outlines/Courbes_Gabarit.h"
+#include "Laybook/pattern/outlines/Courbes_p.h"
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
 #include "Laybook/pattern/points/Geom_Vecteurs.h"
 #include "Laybook/pattern/points/Point_KIV.h"
@@ -24,12 +25,11 @@
 // Division, fitting and grading of a curve as a whole. Like every curve measure,
 // the division works on the nine chords of the polyline, never on the exact arc.
 
+using namespace Courbes;
+
 namespace {
 
-constexpr short k_Nb_Vecteurs = 10;
 constexpr short k_Nb_Cordes = 9;
-constexpr short k_Premier_Interne = 2;
-constexpr short k_Dernier_Interne = 9;
 // The division vector of a graded division becomes a plain contour vector.
 constexpr short k_Type_Point_Division = 2;
 // How far from a chord a graded division still finds it (inclusive).
@@ -43,19 +43,6 @@ constexpr short k_Nb_Cassures = 5;
 t_Point2D const& position(t_Point_KIV const* point)
 {
     return *point;
-}
-
-t_Point_KIV* vecteur(Courbe_Objet const* courbe, short k)
-{
-    return courbe->Vecteurs[k - 1];
-}
-
-// Every slot and the control vector: the divisions and the grading read them all.
-void exigerCourbeComplete(Courbe_Objet const* courbe)
-{
-    KIV_ASSERT(courbe != nullptr && courbe->Vecteur_Ctl != nullptr);
-    for (t_Point_KIV const* v : courbe->Vecteurs)
-        KIV_ASSERT(v != nullptr);
 }
 
 // Where p sits along the chord from a to b, 0 to 1. A chord of length 0 (a curve

@@ -5,6 +5,7 @@
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"
+#include "Laybook/pattern/outlines/Courbes_p.h"
 #include "Laybook/pattern/points/Geom_Vecteurs.h"
 #include "Laybook/pattern/points/Listes_Vecteurs.h"
 #include "Laybook/pattern/points/Point_KIV.h"
@@ -14,13 +15,10 @@
 #include <memory>
 #include <utility>
 
+using namespace Courbes;
+
 namespace {
 
-constexpr short k_Nb_Vecteurs = 10;
-constexpr short k_Premier_Interne = 2;
-constexpr short k_Dernier_Interne = 9;
-// The vector type of the inner points; an end never carries it.
-constexpr short k_Type_Point_De_Courbe = 3;
 // The type an end of type 3 takes when a curve is built on it.
 constexpr short k_Type_Extremite = 2;
 // The margin that makes the control polygon's rectangle hold the whole curve.
@@ -85,7 +83,7 @@ Courbe_Objet::Courbe_Objet(t_Point_KIV* debut, t_Point2D const& controle, t_Poin
     Vecteurs[0] = debut;
     Vecteurs[k_Nb_Vecteurs - 1] = fin;
     for (t_Point_KIV* extremite : {debut, fin}) {
-        if (extremite->Type_Vecteur == k_Type_Point_De_Courbe)
+        if (extremite->Type_Vecteur == t_Point_Caract::k_Type_Point_De_Courbe)
             extremite->Type_Vecteur = k_Type_Extremite;
     }
 }
@@ -266,11 +264,11 @@ void Set_Courbe_Vect_I(Courbe_Objet* courbe, t_Point_KIV* vecteur, short i)
     if (i < 1 || i > k_Nb_Vecteurs)
         KIV_FAIL("Unexpected error.");
     bool const extremite = i == 1 || i == k_Nb_Vecteurs;
-    if (extremite && vecteur->Type_Vecteur == k_Type_Point_De_Courbe)
+    if (extremite && vecteur->Type_Vecteur == t_Point_Caract::k_Type_Point_De_Courbe)
         KIV_FAIL("Unexpected error.");
     courbe->Vecteurs[i - 1] = vecteur;
     if (!extremite)
-        vecteur->Type_Vecteur = k_Type_Point_De_Courbe;
+        vecteur->Type_Vecteur = t_Point_Caract::k_Type_Point_De_Courbe;
 }
 
 t_Point_KIV* Get_Courbe_Vecteur_Ctl(Courbe_Objet const* courbe)

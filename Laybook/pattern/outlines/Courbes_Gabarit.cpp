@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr short k_Type_Point_De_Courbe = 3;
 constexpr short k_Type_Temporaire = 5;
 
 // The first curve of the outline, in list order, that answers the test.
@@ -61,7 +60,7 @@ void detruireCourbeEtInternes(Groupe_Objet* groupe, Gabarit_Objet* gabarit, Cour
     Detruire_Courbe(courbe);
 }
 
-t_Point_KIV* voisin(t_Point_KIV const* v, bool sens)
+t_Point_KIV* voisinContour(t_Point_KIV const* v, bool sens)
 {
     return G_Vecteur_Voisin_Contour(v, sens);
 }
@@ -408,22 +407,22 @@ void G_Retirer_Et_Detruire_Courbes_Entre(Gabarit_Objet* gabarit, t_Point_KIV con
     // contour is refused before anything is destroyed.
     std::vector<Courbe_Objet*> a_detruire;
     int const limite = G_Nb_De_Vecteurs_Contour(gabarit);
-    t_Point_KIV* courant = voisin(de, sens);
+    t_Point_KIV* courant = voisinContour(de, sens);
     for (int pas = 0; courant != a; ++pas) {
         if (pas > limite || courant == de)
             KIV_FAIL("Unexpected error.");
-        if (courant->Type_Vecteur == k_Type_Point_De_Courbe) {
+        if (courant->Type_Vecteur == t_Point_Caract::k_Type_Point_De_Courbe) {
             Courbe_Objet* c = nullptr;
             if (!G_Est_Intermediaire_Dans_Courbe(gabarit, courant, &c))
                 KIV_FAIL("Unexpected error.");
-            t_Point_KIV* derriere = voisin(courant, !sens);
+            t_Point_KIV* derriere = voisinContour(courant, !sens);
             if (!G_Est_Extremite_Dans_Cette_Courbe(derriere, c))
                 KIV_FAIL("Unexpected error.");
             courant = G_Autre_Extremite_Courbe(c, derriere);
             if (std::find(a_detruire.begin(), a_detruire.end(), c) == a_detruire.end())
                 a_detruire.push_back(c);
         } else {
-            courant = voisin(courant, sens);
+            courant = voisinContour(courant, sens);
         }
     }
     for (Courbe_Objet* c : a_detruire)

@@ -26,7 +26,6 @@
 namespace {
 
 constexpr short k_Caract_Slit_T = 10;
-constexpr short k_Type_Point_De_Courbe = 3;
 constexpr double k_Marge = 1.3;
 constexpr double k_Tolerance = 0.00001;
 
@@ -98,7 +97,7 @@ t_NIntListe<t_Point_KIV*> pointsDesSousObjets(Gabarit_Objet const& gabarit)
     return points;
 }
 
-t_Point_KIV* voisin(t_Point_KIV const* v, bool sens)
+t_Point_KIV* voisinDirect(t_Point_KIV const* v, bool sens)
 {
     return sens ? v->Vecteur_Suivant : v->Vecteur_Precedent;
 }
@@ -354,7 +353,7 @@ bool V_Est_Dans_Le_Contour_Du_G_Selon_Delta(Gabarit_Objet* gabarit, t_Point2D* p
     std::vector<t_Point_KIV*> const contour = Vecteurs_Contour_En_Ordre(gabarit);
     auto courbeDe = [gabarit](t_Point_KIV* v) {
         Courbe_Objet* c = nullptr;
-        if (v->Type_Vecteur == k_Type_Point_De_Courbe)
+        if (v->Type_Vecteur == t_Point_Caract::k_Type_Point_De_Courbe)
             G_Est_Intermediaire_Dans_Courbe(gabarit, v, &c);
         return c;
     };
@@ -467,7 +466,7 @@ bool Est_Vecteurs_Entre_2_Contours(Gabarit_Objet* gabarit, t_Point_KIV* vecteur,
             return true;
         if (v == fin)
             return false;
-        v = voisin(v, sens);
+        v = voisinDirect(v, sens);
     }
     return false;
 }

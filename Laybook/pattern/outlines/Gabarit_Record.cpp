@@ -47,8 +47,6 @@ namespace {
 constexpr int k_Version_Sections = 4590;
 // Above: the internal points.
 constexpr int k_Version_Points_Internes = 396;
-// Above: the outline's and the curves' identifiers.
-constexpr int k_Version_Identifiants = 370;
 // Above: curves, seams and corners before the darts, and the skeleton flag.
 constexpr int k_Version_Coutures = 310;
 // From this one to k_Version_Coutures: seams and corners after the shirrings.
@@ -263,7 +261,7 @@ void Gabarit_Objet::write(QDataStream& stream, int version, Groupe_Objet const* 
 void Gabarit_Objet::read(QDataStream& stream, int version, Groupe_Objet* groupe, t_Gradation const*, t_Gest_Frames*,
                          bool complet)
 {
-    if (version > k_Version_Identifiants) {
+    if (version > t_Objet_KIV::k_Version_Identifiant) {
         Read_ID(stream);
         Exiger_Flux(stream);
     }
@@ -372,7 +370,7 @@ void Gabarit_Objet::read(QDataStream& stream, int version, Groupe_Objet* groupe,
 Courbe_Objet* Gabarit_Objet::readContourCurve(QDataStream& stream, int version)
 {
     std::unique_ptr<Courbe_Objet> courbe(new Courbe_Objet());
-    if (version > k_Version_Identifiants)
+    if (version > t_Objet_KIV::k_Version_Identifiant)
         courbe->Set_Num_ID(lireIdentifiant(stream));
     courbe->Vecteur_Ctl->read(stream, version);
     Exiger_Flux(stream);

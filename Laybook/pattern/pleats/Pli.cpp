@@ -13,6 +13,7 @@
 #include "Laybook/pattern/iterators/Iter_KIVSt.h"
 #include "Laybook/pattern/mirrors/Miroir.h"
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
+#include "Laybook/pattern/pleats/Plis_p.h"
 #include "Laybook/pattern/points/Geom_Vecteurs.h"
 #include "Laybook/pattern/points/Listes_Vecteurs.h"
 #include "Laybook/pattern/points/Point_Caract.h"
@@ -24,10 +25,11 @@
 // Constant-initialised: ready before any static initialiser runs.
 t_Prefs_PLI g_Prefs_PLI;
 
+using namespace Plis;
+
 namespace {
 
 // Record versions at which the pleat record gained its fields.
-constexpr int k_Version_Identifiant = 370;
 constexpr int k_Version_Sans_Reserve = 391;
 constexpr int k_Version_Cote_Fixe = 392;
 constexpr int k_Version_References = 310;
@@ -35,9 +37,8 @@ constexpr int k_Version_Dist_Poincon_Cote = 269;
 // What records older than the side punch inset stand for.
 constexpr double k_Dist_Poincon_Cote_Ancienne = 0.2;
 
-// The punch positions of a side and the notch position each one is rebuilt from in
-// old files.
-constexpr short k_Positions_Poincons[] = {3, 4, 5};
+// The notch position each punch position of a side is rebuilt from in old files, in
+// the order of k_Positions_Poincons.
 constexpr short k_Positions_Crans_Anciens[] = {1, 6, 2};
 
 void Liberer_Cote(t_Pli::t_Cote_Pli& cote)
@@ -110,7 +111,7 @@ void mettreCran(t_Point_KIV* vecteur, bool cran)
     vecteur->Caracteristique = cran ? 2 : 1;
 }
 
-bool estListe(Gabarit_Objet const* gabarit, t_Pli const* pli)
+bool pliEstListe(Gabarit_Objet const* gabarit, t_Pli const* pli)
 {
     t_Iter_Pli iter(gabarit);
     t_Pli* p = nullptr;
@@ -123,9 +124,9 @@ bool estListe(Gabarit_Objet const* gabarit, t_Pli const* pli)
 
 // A pleat already in the list, or still chained to a successor, would turn the
 // list into a ring or cut another list.
-void exigerLibre(Gabarit_Objet const* gabarit, t_Pli const* pli)
+void exigerPliLibre(Gabarit_Objet const* gabarit, t_Pli const* pli)
 {
-    KIV_ASSERT(pli->Pli_Suivant == nullptr && !estListe(gabarit, pli));
+    KIV_ASSERT(pli->Pli_Suivant == nullptr && !pliEstListe(gabarit, pli));
 }
 
 void rattacherCapucins(t_Pli* pli, Gabarit_Objet* gabarit)
@@ -595,13 +596,13 @@ short PLI_Gab_Avoir_Nombre_Plis(Gabarit_Objet const* gabarit)
 
 bool PLI_Gab_Contient_Pli(Gabarit_Objet* gabarit, t_Pli* pli)
 {
-    return estListe(gabarit, pli);
+    return pliEstListe(gabarit, pli);
 }
 
 void PLI_Gab_Ajouter_Pli(Gabarit_Objet* gabarit, t_Pli* pli)
 {
     KIV_ASSERT(gabarit != nullptr && pli != nullptr);
-    exigerLibre(gabarit, pli);
+    exigerPliLibre(gabarit, pli);
     pli->Pli_Suivant = gabarit->Premier_Pli;
     gabarit->Premier_Pli = pli;
     rattacherCapucins(pli, gabarit);
@@ -610,7 +611,7 @@ void PLI_Gab_Ajouter_Pli(Gabarit_Objet* gabarit, t_Pli* pli)
 void PLI_Gab_Ajouter_Pli_Fin(Gabarit_Objet* gabarit, t_Pli* pli)
 {
     KIV_ASSERT(gabarit != nullptr && pli != nullptr);
-    exigerLibre(gabarit, pli);
+    exigerPliLibre(gabarit, pli);
     t_Pli* dernier = PLI_Gab_Avoir_Dernier_Pli(gabarit);
     (dernier != nullptr ? dernier->Pli_Suivant : gabarit->Premier_Pli) = pli;
 }
@@ -618,7 +619,7 @@ void PLI_Gab_Ajouter_Pli_Fin(Gabarit_Objet* gabarit, t_Pli* pli)
 void PLI_Gab_Retirer_Pli(Gabarit_Objet* gabarit, t_Pli* pli)
 {
     KIV_ASSERT(gabarit != nullptr && pli != nullptr);
-    if (!estListe(gabarit, pli))
+    if (!pliEstListe(gabarit, pli))
         return;
     t_Pli** lien = &gabarit->Premier_Pli;
     while (*lien != pli)
@@ -655,7 +656,7 @@ void t_Pli::read(QDataStream& stream, int version, Groupe_Objet* groupe, Gabarit
     // record leaves the pleat as it was.
     CDbID id = Get_Num_ID();
     short cote_fixe = Cote_Fixe;
-    if (version > k_Version_Identifiant) {
+    if (version > t_Objet_KIV::k_Version_Identifiant) {
         id = CDbID::read(stream);
         Exiger_Flux(stream);
     }
@@ -687,7 +688,7 @@ void t_Pli::read(QDataStream& stream, int version, Groupe_Objet* groupe, Gabarit
     double const dist_poincon_cote
         = version > k_Version_Dist_Poincon_Cote ? Lire_Reel_Fini(stream) : k_Dist_Poincon_Cote_Ancienne;
 
-    if (version > k_Version_Identifiant)
+    if (version > t_Objet_KIV::k_Version_Identifiant)
         Set_Num_ID(id);
     Cote_Fixe = cote_fixe;
     PLI_Set_Dist_Cut_Capucin(this, dist_cut);

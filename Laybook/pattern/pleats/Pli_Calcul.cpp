@@ -17,6 +17,7 @@
 #include "Laybook/pattern/outlines/Courbes_Gabarit.h"
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
 #include "Laybook/pattern/outlines/Parcours_Contour.h"
+#include "Laybook/pattern/pleats/Plis_p.h"
 #include "Laybook/pattern/points/Geom_Vecteurs.h"
 #include "Laybook/pattern/points/Point_Caract.h"
 #include "Laybook/pattern/points/Point_KIV.h"
@@ -28,10 +29,11 @@
 #include <memory>
 #include <vector>
 
+using namespace Plis;
+
 namespace {
 
 constexpr double k_Demi_Pi = 1.5707963267948966;
-constexpr short k_Positions_Poincons[] = {3, 4, 5};
 // Base vectors 1 and 2 and the centre: the vectors a side's cap holds.
 constexpr short k_Positions_Capucin[] = {1, 2, 6};
 

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr short k_Type_Point_De_Courbe = 3;
 constexpr short k_Type_Centre = 2;
 constexpr short k_Carac_Cran = 2;
 
@@ -251,7 +250,7 @@ bool PLI_Get_Sens_Contour(t_Pli* pli, short cote)
         // centre's ring is never met and ends the walk with an error.
         return Contour_Premier_Vecteur_Tel_Que(centre, true,
                                                [&](t_Point_KIV const* v) {
-                                                   return v->Type_Vecteur != k_Type_Point_De_Courbe
+                                                   return v->Type_Vecteur != t_Point_Caract::k_Type_Point_De_Courbe
                                                        && (v == base_1 || v == base_2);
                                                })
             == base_1;

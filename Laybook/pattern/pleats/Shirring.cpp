@@ -16,10 +16,7 @@
 namespace {
 
 // Record versions at which the shirring record gained its fields.
-constexpr int k_Version_Identifiant = 370;
 constexpr int k_Version_Reference_Typee = 310;
-
-constexpr short k_Type_Point_De_Courbe = 3;
 
 // The slots in the order every search and replacement tries them.
 constexpr short k_Slots[4][2] = {{1, 1}, {1, 2}, {2, 1}, {2, 2}};
@@ -55,16 +52,16 @@ bool parcourir(Gabarit_Objet const* gabarit, Action&& action)
     return Chaine_Jusqu_A(gabarit->Premier_Shirring, &t_Shirring::Shirring_Suivant, action);
 }
 
-bool estListe(Gabarit_Objet const* gabarit, t_Shirring const* shirring)
+bool shirringEstListe(Gabarit_Objet const* gabarit, t_Shirring const* shirring)
 {
     return parcourir(gabarit, [shirring](t_Shirring* s) { return s == shirring; });
 }
 
 // A shirring already listed, or still linked to a next one, would turn the chain
 // into a ring or cut off its tail.
-void exigerLibre(Gabarit_Objet const* gabarit, t_Shirring const* shirring)
+void exigerShirringLibre(Gabarit_Objet const* gabarit, t_Shirring const* shirring)
 {
-    KIV_ASSERT(shirring->Shirring_Suivant == nullptr && !estListe(gabarit, shirring));
+    KIV_ASSERT(shirring->Shirring_Suivant == nullptr && !shirringEstListe(gabarit, shirring));
 }
 
 // Kind 1 with seam rank and side for an internal vector of a seam, else kind 0 with
@@ -166,7 +163,7 @@ void t_Shirring::read(QDataStream& stream, int version, Gabarit_Objet* gabarit)
     // Read and checked aside, committed at the end: a refused record leaves the
     // shirring as it was.
     CDbID id = Get_Num_ID();
-    if (version > k_Version_Identifiant) {
+    if (version > t_Objet_KIV::k_Version_Identifiant) {
         id = CDbID::read(stream);
         Exiger_Flux(stream);
     }
@@ -178,7 +175,7 @@ void t_Shirring::read(QDataStream& stream, int version, Gabarit_Objet* gabarit)
     short const algorithme_1 = Lire_Entier_Exige(stream);
     short const algorithme_2 = Lire_Entier_Exige(stream);
 
-    if (version > k_Version_Identifiant)
+    if (version > t_Objet_KIV::k_Version_Identifiant)
         Set_Num_ID(id);
     for (int i = 0; i < 4; ++i)
         SHR_Set_Vecteur(this, k_Slots[i][0], k_Slots[i][1], vecteurs[i]);
@@ -230,7 +227,7 @@ t_Shirring* SHR_Gab_Avoir_Dernier_Shirring(Gabarit_Objet const* gabarit)
 void SHR_Gab_Ajouter_Shirring(Gabarit_Objet* gabarit, t_Shirring* shirring)
 {
     KIV_ASSERT(gabarit != nullptr && shirring != nullptr);
-    exigerLibre(gabarit, shirring);
+    exigerShirringLibre(gabarit, shirring);
     shirring->Shirring_Suivant = gabarit->Premier_Shirring;
     gabarit->Premier_Shirring = shirring;
 }
@@ -238,7 +235,7 @@ void SHR_Gab_Ajouter_Shirring(Gabarit_Objet* gabarit, t_Shirring* shirring)
 void SHR_Gab_Ajouter_Shirring_Fin(Gabarit_Objet* gabarit, t_Shirring* shirring)
 {
     KIV_ASSERT(gabarit != nullptr && shirring != nullptr);
-    exigerLibre(gabarit, shirring);
+    exigerShirringLibre(gabarit, shirring);
     t_Shirring* const dernier = SHR_Gab_Avoir_Dernier_Shirring(gabarit);
     (dernier != nullptr ? dernier->Shirring_Suivant : gabarit->Premier_Shirring) = shirring;
 }
@@ -460,7 +457,7 @@ bool SHR_Get_Selection_Segment(Gabarit_Objet* gabarit, t_Shirring* shirring, sho
     };
     while (selection && v != b) {
         avancer([](t_Point_KIV const*) { return true; });
-        if (v->Type_Vecteur != k_Type_Point_De_Courbe) {
+        if (v->Type_Vecteur != t_Point_Caract::k_Type_Point_De_Courbe) {
             selection = Get_Selection_Vecteur(v);
             continue;
         }
@@ -468,7 +465,7 @@ bool SHR_Get_Selection_Segment(Gabarit_Objet* gabarit, t_Shirring* shirring, sho
         Courbe_Objet* courbe = nullptr;
         G_Est_Intermediaire_Dans_Courbe(gabarit, v, &courbe);
         selection = Get_Selection_Courbe(courbe);
-        avancer([](t_Point_KIV const* w) { return w->Type_Vecteur != k_Type_Point_De_Courbe; });
+        avancer([](t_Point_KIV const* w) { return w->Type_Vecteur != t_Point_Caract::k_Type_Point_De_Courbe; });
     }
     return selection;
 }

@@ -122,6 +122,9 @@ public:
     void readBoutSymetrique(QDataStream& stream);
     void readInternalStartPoint(QDataStream& stream);
 
+    // The vector type of the inner points of a curve.
+    static constexpr short k_Type_Point_De_Courbe = 3;
+
     // Compared as unsigned 16-bit.
     short Type_Vecteur = 0;
     short Caracteristique = 1;

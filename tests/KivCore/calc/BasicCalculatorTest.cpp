@@ -16,14 +16,14 @@ constexpr double kFails = -12345.0; // result left untouched by a failing call
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-struct Row
+struct BasicRow
 {
     char const* text;
     bool ok;
     double value;
 };
 
-const Row kRows[] = {
+const BasicRow kRows[] = {
     {"1 + 2 * 3", true, 7},
     {"(1 + 2) * 3", true, 9},
     {"2 - 3 - 4", true, -5},
@@ -80,7 +80,7 @@ void expectValue(double actual, double expected)
 TEST(BasicCalculator, EvaluatesNarrowAndWideText)
 {
     BasicCalculator calculator;
-    for (Row const& row : kRows) {
+    for (BasicRow const& row : kRows) {
         SCOPED_TRACE(row.text);
         double narrow = kFails;
         EXPECT_EQ(calculator.evaluate(std::string(row.text), narrow), row.ok);

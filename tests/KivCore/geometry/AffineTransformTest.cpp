@@ -15,10 +15,9 @@
 using namespace KivSystem;
 using GeometryTest::expectExactly;
 using GeometryTest::expectNear;
+using GeometryTest::NaN;
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 static_assert(std::is_trivially_copyable<AffineTransform>::value, "transforms are plain values");
 

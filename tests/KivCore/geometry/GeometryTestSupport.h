@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -51,6 +52,10 @@ inline void PrintTo(AffineTransform const& t, std::ostream* out) { *out << "Affi
 } // namespace KivSystem
 
 namespace GeometryTest {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
+constexpr double Pi = 3.141592653589793;
 
 // Installed for the life of the object: every text translated through Qt comes
 // back as "context|source", so a test sees which texts were translated and in

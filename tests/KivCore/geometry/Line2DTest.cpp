@@ -11,12 +11,11 @@ using namespace KivSystem;
 using GeometryTest::expectExactly;
 using GeometryTest::expectNear;
 using GeometryTest::expectThrow;
+using GeometryTest::Inf;
 using GeometryTest::MarkingTranslator;
+using GeometryTest::Pi;
 
 namespace {
-
-constexpr double Inf = std::numeric_limits<double>::infinity();
-constexpr double Pi = 3.141592653589793;
 
 static_assert(std::is_trivially_copyable<Line2D>::value, "lines are plain values");
 static_assert(std::is_trivially_copyable<Segment2D>::value, "segments are plain values");

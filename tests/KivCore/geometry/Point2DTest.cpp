@@ -15,13 +15,12 @@ using namespace KivSystem;
 using GeometryTest::expectExactly;
 using GeometryTest::expectNear;
 using GeometryTest::expectThrow;
+using GeometryTest::Inf;
 using GeometryTest::MarkingTranslator;
+using GeometryTest::NaN;
+using GeometryTest::Pi;
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Inf = std::numeric_limits<double>::infinity();
-constexpr double Pi = 3.141592653589793;
 
 static_assert(std::is_trivially_copyable<Point2D>::value, "points travel in containers by value");
 static_assert(std::is_trivially_copyable<Size2D>::value, "sizes travel in containers by value");

@@ -7,11 +7,10 @@
 
 using namespace KivSystem;
 using GeometryTest::expectExactly;
+using GeometryTest::Inf;
+using GeometryTest::NaN;
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Inf = std::numeric_limits<double>::infinity();
 
 static_assert(std::is_trivially_copyable<Rectangle>::value, "rectangles are plain values");
 

@@ -54,7 +54,7 @@ Parse const density = [](KivLocale const& l, QString const& t) { return l.parseD
 Parse const angle = [](KivLocale const& l, QString const& t) { return l.parseAngle(t); };
 Parse const percentage = [](KivLocale const& l, QString const& t) { return l.parsePercentage(t); };
 
-struct Row
+struct ParseRow
 {
     QLocale::Language language;
     Parse parse;
@@ -74,12 +74,12 @@ KivLocale localeFor(QLocale::Language language)
                                     : QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
-Row fails(QLocale::Language language, Parse parse, QString input)
+ParseRow fails(QLocale::Language language, Parse parse, QString input)
 {
     return {language, parse, input, false, false, 0.0, ""};
 }
 
-void expectRow(Row const& row)
+void expectRow(ParseRow const& row)
 {
     SCOPED_TRACE(row.input.toStdString());
     KivLocale::ParseResult const result = row.parse(localeFor(row.language), row.input);
@@ -95,14 +95,14 @@ void expectRow(Row const& row)
     }
 }
 
-QString const inchMark = QStringLiteral("\"");
+QString const inchSign = QStringLiteral("\"");
 
 } // namespace
 
 TEST_F(KivLocaleParseTest, EdgeCases)
 {
     double const inf = std::numeric_limits<double>::infinity();
-    const Row rows[] = {
+    const ParseRow rows[] = {
         {en, expression, "2.5", true, true, 2.5, "2.5"},
         {en, expression, "1,234.5", true, true, 1234.5, "1234.5"},
         {en, expression, "2 1/4", true, true, 2.25, "2.25"},
@@ -130,8 +130,8 @@ TEST_F(KivLocaleParseTest, EdgeCases)
         {en, centimeters, "2 in", true, true, 5.07936, "5.07936"},
         {en, centimeters, "5'", true, true, 152.381, "152.381"},
         {en, centimeters, "3 1/2 in", true, true, 8.88888, "8.88888"},
-        {en, centimeters, "5' 6" + inchMark, true, true, 167.61904761904498, ""},
-        {en, centimeters, "-5' 6" + inchMark, true, true, -167.61904761904498, ""},
+        {en, centimeters, "5' 6" + inchSign, true, true, 167.61904761904498, ""},
+        {en, centimeters, "-5' 6" + inchSign, true, true, -167.61904761904498, ""},
         {en, centimeters, "5 CM", true, true, 5, "5"},
         {en, centimeters, "1 m + 2 cm", true, true, 102, "102"},
         fails(en, centimeters, "5 cm "),
@@ -141,9 +141,9 @@ TEST_F(KivLocaleParseTest, EdgeCases)
         {de, centimeters, "2,5 mm", true, true, 0.25, "0.25"},
         // Feet and inches typed without blanks or without the inch mark.
         {en, centimeters, "5'6", true, true, 167.61904761904498, ""},
-        {en, centimeters, "5'6" + inchMark, true, true, 167.61904761904498, ""},
+        {en, centimeters, "5'6" + inchSign, true, true, 167.61904761904498, ""},
         {en, centimeters, "-5'6", true, true, -167.61904761904498, ""},
-        {en, centimeters, "5' 6 1/2" + inchMark, true, true, 168.88888888888624, ""},
+        {en, centimeters, "5' 6 1/2" + inchSign, true, true, 168.88888888888624, ""},
         fails(en, centimeters, "5'6 cm"),
         {en, inches, "2", true, true, 5.079365079365, "5.079365079365"},
         {en, inches, "a*2", true, false, 0, "(.* (.* 2 a) 2.5396825396825)"},
@@ -163,19 +163,19 @@ TEST_F(KivLocaleParseTest, EdgeCases)
         {en, percentage, "x", true, false, 0, "(.* 0.01 x)"},
         {en, percentage, "", false, false, 1.0, ""},
     };
-    for (Row const& row : rows)
+    for (ParseRow const& row : rows)
         expectRow(row);
 }
 
 TEST_F(KivLocaleParseTest, PreferredUnitsOfWeightAndDensity)
 {
     setPreferred(WeightUnit::pound, DensityUnit::gramPerSqMeter);
-    const Row rows[] = {
+    const ParseRow rows[] = {
         {en, weight, "2", true, true, 0.90718474, "0.90718474"},
         {en, weight, "w*2", true, false, 0, "(.* (.* 2 w) 0.45359237)"},
         {en, density, "200", true, true, 0.2, "0.2"},
     };
-    for (Row const& row : rows)
+    for (ParseRow const& row : rows)
         expectRow(row);
 
     KivLocale locale(QLocale(QLocale::English, QLocale::UnitedStates));

@@ -15,23 +15,23 @@ using namespace KivTest;
 
 namespace {
 
-struct Cell
+struct BoxCell
 {
     int row;
     int column;
     int columnSpan;
-    bool operator==(Cell const& other) const
+    bool operator==(BoxCell const& other) const
     {
         return row == other.row && column == other.column && columnSpan == other.columnSpan;
     }
 };
 
-std::ostream& operator<<(std::ostream& out, Cell const& cell)
+std::ostream& operator<<(std::ostream& out, BoxCell const& cell)
 {
     return out << "(" << cell.row << "," << cell.column << " span " << cell.columnSpan << ")";
 }
 
-Cell cellOf(QWidget* widget)
+BoxCell cellOf(QWidget* widget)
 {
     auto* grid = qobject_cast<QGridLayout*>(widget->parentWidget()->layout());
     int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
@@ -103,7 +103,7 @@ TEST_F(ToolBoxTest, ButtonsFlowIntoTheGrid)
     {
         const char* name;
         QString body;
-        std::vector<std::pair<std::string, Cell>> cells;
+        std::vector<std::pair<std::string, BoxCell>> cells;
     };
     const QString seven = tool("t1") + tool("t2") + tool("t3") + tool("t4") + tool("t5") + tool("t6") + tool("t7");
     const std::vector<Row> rows = {
@@ -140,7 +140,7 @@ TEST_F(ToolBoxTest, HorizontalLineSpansEveryColumn)
             line = frame;
     }
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(cellOf(line), (Cell{1, 0, 4}));
+    EXPECT_EQ(cellOf(line), (BoxCell{1, 0, 4}));
 }
 
 TEST_F(ToolBoxTest, ToolsAreMadeOnceAndSkippedWhenUnusable)
@@ -165,7 +165,7 @@ TEST_F(ToolBoxTest, ToolWithoutIconIsManagedWithoutButton)
     auto plain = box.toolManager()->getTool("plain");
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(box.getButton("plain"), nullptr);
-    EXPECT_EQ(cellOf(box.getButton("a")), (Cell{0, 0, 1}));
+    EXPECT_EQ(cellOf(box.getButton("a")), (BoxCell{0, 0, 1}));
     box.toolManager()->selectTool(plain);
     EXPECT_EQ(selected(box), "plain");
 }
@@ -178,8 +178,8 @@ TEST_F(ToolBoxTest, GroupSharesOneAlternateButton)
     ASSERT_NE(alternate, nullptr);
     EXPECT_EQ(box.getButton("b"), alternate);
     EXPECT_EQ(alternate->objectName(), QStringLiteral("tb"));
-    EXPECT_EQ(cellOf(alternate), (Cell{0, 0, 1}));
-    EXPECT_EQ(cellOf(box.getButton("c")), (Cell{0, 1, 1}));
+    EXPECT_EQ(cellOf(alternate), (BoxCell{0, 0, 1}));
+    EXPECT_EQ(cellOf(box.getButton("c")), (BoxCell{0, 1, 1}));
     EXPECT_EQ(alternate->popup()->windowFlags(), Qt::Popup | Qt::FramelessWindowHint);
     EXPECT_EQ(shownInPopup(alternate), QStringList({"b"}));
 

@@ -26,8 +26,8 @@ private:
     double mSaved;
 };
 
-constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kIntMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 
 } // namespace
 
@@ -94,9 +94,9 @@ TEST(MarkerNumeric, RoundingGoesAwayFromZeroAndSaturates)
         int expected;
     };
     const Case cases[] = {
-        {0.49, 0},       {0.5, 1},         {-0.5, -1},        {-0.49, 0},
-        {2.5, 3},        {-2.5, -3},       {0.0, 0},          {2147483646.6, kIntMax},
-        {1e20, kIntMax}, {-1e20, kIntMin}, {std::nan(""), 0},
+        {0.49, 0},         {0.5, 1},           {-0.5, -1},        {-0.49, 0},
+        {2.5, 3},          {-2.5, -3},         {0.0, 0},          {2147483646.6, kInt32Max},
+        {1e20, kInt32Max}, {-1e20, kInt32Min}, {std::nan(""), 0},
     };
     for (Case const& c : cases)
         EXPECT_EQ(LIB_Arrondir(c.x), c.expected) << c.x;
@@ -136,7 +136,7 @@ TEST(MarkerNumeric, RoundingToDecimals)
     for (double x : {0.49, 0.5, -0.5, 2.5, -2.5, 7.0})
         EXPECT_EQ(LIB_Arrondir_A_Decimale(x, 0), LIB_Arrondir(x)) << x;
     // Beyond the int range the integer step saturates instead of being undefined.
-    EXPECT_NEAR(LIB_Arrondir_A_Decimale(1e12, 2), kIntMax * 0.01, 1e-3);
+    EXPECT_NEAR(LIB_Arrondir_A_Decimale(1e12, 2), kInt32Max * 0.01, 1e-3);
     EXPECT_EQ(thrownText<AssertionError>([] { LIB_Arrondir_A_Decimale(1.0, -1); }), "Invalid Operation");
 }
 
@@ -158,13 +158,13 @@ TEST(MarkerNumeric, ArcCosineAcceptsASmallOvershoot)
 
 TEST(MarkerNumeric, BitsOfAThirtyTwoBitWord)
 {
-    std::int32_t word = kIntMin; // only bit 31
+    std::int32_t word = kInt32Min; // only bit 31
     EXPECT_EQ(LIB_pbittest(word, 31), 1);
     EXPECT_EQ(LIB_pbittest(word, 0), 0);
     LIB_pbitclear(&word, 31);
     EXPECT_EQ(word, 0);
     LIB_pbitset(&word, 31);
-    EXPECT_EQ(word, kIntMin);
+    EXPECT_EQ(word, kInt32Min);
 
     std::int32_t mixed = 0x00F0;
     LIB_pbitset(&mixed, 0);
@@ -186,8 +186,13 @@ TEST(MarkerNumeric, AssembleHiLoAddsTheSignedLowHalf)
         std::int32_t expected;
     };
     const Case cases[] = {
-        {1, -1, 65535},       {0, -1, -1},           {1, 2, 65538}, {-1, 0, -65536}, {32767, 32767, 2147450879},
-        {-32768, 0, kIntMin}, {-32768, -1, kIntMax}, // wraps, as 32-bit arithmetic does
+        {1, -1, 65535},
+        {0, -1, -1},
+        {1, 2, 65538},
+        {-1, 0, -65536},
+        {32767, 32767, 2147450879},
+        {-32768, 0, kInt32Min},
+        {-32768, -1, kInt32Max}, // wraps, as 32-bit arithmetic does
     };
     for (Case const& c : cases)
         EXPECT_EQ(AssembleHiLo(c.hi, c.lo), c.expected) << c.hi << " " << c.lo;

@@ -31,11 +31,6 @@ using namespace LaybookTest;
 
 namespace {
 
-std::string at(t_Point2D const& p)
-{
-    return QString::asprintf("(%g, %g)", p.x, p.y).toStdString();
-}
-
 // A group of free points and links, owned by the group.
 struct Graph
 {

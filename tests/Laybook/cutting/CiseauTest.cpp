@@ -37,11 +37,6 @@ using namespace LaybookTest;
 
 namespace {
 
-std::string at(t_Point2D const& p)
-{
-    return QString::asprintf("(%g, %g)", p.x, p.y).toStdString();
-}
-
 // The contour as positions, from a given vector.
 std::vector<std::string> ringFrom(Gabarit_Objet const* gabarit, t_Point_KIV const* debut)
 {

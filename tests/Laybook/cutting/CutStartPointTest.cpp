@@ -31,10 +31,10 @@ using CuttingTest::VueActive;
 
 namespace {
 
-struct Liste
+struct ListeFermee
 {
-    explicit Liste(Corners const& corners) : table(closedList(corners)) {}
-    ~Liste() { Detruire_Liste_De_Vecteurs(&table); }
+    explicit ListeFermee(Corners const& corners) : table(closedList(corners)) {}
+    ~ListeFermee() { Detruire_Liste_De_Vecteurs(&table); }
     CDbVecteursObjectTable* table;
 };
 
@@ -101,7 +101,7 @@ TEST_F(CutStartPoint, StartsInTheOptimisedCutView)
         {"mirrored square", kCarreDirect, true, 5, 4},
     };
     for (Cas const& c : cas) {
-        Liste liste(c.coins);
+        ListeFermee liste(c.coins);
         CDbCutInfoObject info;
         EXPECT_EQ(info.Trouver_Depart_Coin(liste.table, false, c.miroir), c.depart) << c.nom;
         EXPECT_EQ(info.Nb_Coins(), c.nb_coins) << c.nom;
@@ -112,7 +112,7 @@ TEST_F(CutStartPoint, StartsInTheOptimisedCutView)
 TEST_F(CutStartPoint, CornersAreSortedLeftmostThenLowest)
 {
     VueActive vue(e_Vue_Coupe_Optimisee);
-    Liste liste(kCarreDirect);
+    ListeFermee liste(kCarreDirect);
     CDbCutInfoObject info;
     info.Trouver_Depart_Coin(liste.table, true, false);
     ASSERT_EQ(info.Nb_Coins(), 4);
@@ -126,7 +126,7 @@ TEST_F(CutStartPoint, CornersAreSortedLeftmostThenLowest)
 TEST_F(CutStartPoint, TurnMustExceedSixtyDegrees)
 {
     VueActive vue(e_Vue_Coupe_Optimisee);
-    Liste liste(kCarreDirect);
+    ListeFermee liste(kCarreDirect);
     for (double degres : {59.99, 60.01, -90.0, 120.0}) {
         double const a = degres * M_PI / 180.0;
         CDbCutInfoObject info;
@@ -141,7 +141,7 @@ TEST_F(CutStartPoint, ReversalIsACornerThatDoesNotCompete)
 {
     VueActive vue(e_Vue_Coupe_Optimisee);
     // A spike to (-3, 5) and back: leftmost, but collinear with its neighbours.
-    Liste liste({{2, 0}, {10, 0}, {10, 10}, {2, 10}, {2, 5}, {-3, 5}, {2, 5}});
+    ListeFermee liste({{2, 0}, {10, 0}, {10, 10}, {2, 10}, {2, 5}, {-3, 5}, {2, 5}});
     CDbCutInfoObject info;
     EXPECT_EQ(info.Trouver_Depart_Coin(liste.table, true, false), 1);
     ASSERT_EQ(info.Nb_Coins(), 5);
@@ -157,7 +157,7 @@ TEST_F(CutStartPoint, WithoutActiveDocumentTheBottomLeftCornerStarts)
         short depart;
     } const cas[] = {{kRectangleDecale, 4}, {kRectangleHoraire, 2}};
     for (Cas const& c : cas) {
-        Liste liste(c.coins);
+        ListeFermee liste(c.coins);
         CDbCutInfoObject info;
         info.Sens_Horaire = true;
         info.Initialise(liste.table, true);
@@ -175,7 +175,7 @@ TEST_F(CutStartPoint, HeadlessRunsTakeTheNoDocumentBranch)
 TEST_F(CutStartPoint, NormalViewStartsAtTheFirstPointUnchecked)
 {
     VueActive vue(e_Vue_Coupe_Normale);
-    Liste liste(kRectangleDecale);
+    ListeFermee liste(kRectangleDecale);
     (*liste.table)[0].Caracteristique = 2;
     ASSERT_TRUE((*liste.table)[0].Est_Une_Notch_Orientee());
     CDbCutInfoObject info;
@@ -187,7 +187,7 @@ TEST_F(CutStartPoint, NormalViewStartsAtTheFirstPointUnchecked)
 TEST_F(CutStartPoint, NotchAtPointOneMovesTheStartAndWarns)
 {
     VueActive vue(e_Vue_Coupe_Optimisee);
-    Liste liste(kCarreDirect);
+    ListeFermee liste(kCarreDirect);
     (*liste.table)[0].Caracteristique = 2;
     CDbCutInfoObject info;
     EXPECT_EQ(info.Trouver_Depart_Coin(liste.table, true, false), 4);
@@ -199,7 +199,7 @@ TEST_F(CutStartPoint, NotchAtPointOneMovesTheStartAndWarns)
 TEST_F(CutStartPoint, SymmetricalEndRefusesEveryStart)
 {
     VueActive vue(e_Vue_Coupe_Optimisee);
-    Liste liste(kCarreDirect);
+    ListeFermee liste(kCarreDirect);
     (*liste.table)[2].Bout_Symetrique = e_Bout_Sym_2;
     CDbCutInfoObject info;
     for (short c = 1; c <= 5; ++c)
@@ -211,7 +211,7 @@ TEST_F(CutStartPoint, SymmetricalEndRefusesEveryStart)
 
 TEST_F(CutStartPoint, SectionsCoverStartsInTheCuttingDirection)
 {
-    Liste liste(Anneau());
+    ListeFermee liste(Anneau());
     CDbVecteursObjectTable& t = *liste.table;
     struct Cas
     {
@@ -240,7 +240,7 @@ TEST_F(CutStartPoint, SectionsCoverStartsInTheCuttingDirection)
 TEST_F(CutStartPoint, StoredCornersPrecedeANewSearch)
 {
     VueActive vue(e_Vue_Coupe_Optimisee);
-    Liste liste(kCarreDirect);
+    ListeFermee liste(kCarreDirect);
     CDbCutInfoObject info;
     info.Coins->append(new CDbMarkPointObject((*liste.table)[2]));
     EXPECT_EQ(info.Trouver_Depart_Coin(liste.table, true, false), 3);
@@ -255,14 +255,14 @@ TEST_F(CutStartPoint, StoredCornersPrecedeANewSearch)
 TEST_F(CutStartPoint, PreconditionsOfTheSearch)
 {
     VueActive vue(e_Vue_Coupe_Optimisee);
-    Liste liste(kCarreDirect);
+    ListeFermee liste(kCarreDirect);
     CDbCutInfoObject info;
     KivTest::expectThrow<FatalError>(
         [&] { info.Verifier_Coin(pointAt(0, 0), pointAt(1, 0), pointAt(1, 1), liste.table, 0, true); },
         "Invalid angle.");
     KivTest::expectThrow<FatalError>([&] { info.Valider_Nouveau_Depart(liste.table, 0, true); }, kInattendue);
     KivTest::expectThrow<FatalError>([&] { info.Valider_Nouveau_Depart(liste.table, 6, true); }, kInattendue);
-    Liste court({{0, 0}});
+    ListeFermee court({{0, 0}});
     KivTest::expectThrow<FatalError>([&] { info.Trouver_Depart_Coin(court.table, true, false); }, kInattendue);
     KivTest::expectThrow<AssertionError>([] { my_angle(t_Point2D(), t_Point2D()); }, "Invalid Operation");
     EXPECT_TRUE(std::isnan(my_angle(t_Point2D(), pointAt(1, 0))));
@@ -275,7 +275,7 @@ TEST_F(CutStartPoint, InitialiseWorksOnASimplifiedCopy)
 {
     VueActive vue(e_Vue_Coupe_Optimisee);
     // The copy shares the punch records of the contour: they must survive it.
-    Liste liste({{10, 0}, {10, 10}, {0, 10}, {0, 0}, {0.00005, 0}});
+    ListeFermee liste({{10, 0}, {10, 10}, {0, 10}, {0, 0}, {0.00005, 0}});
     (*liste.table)[1].Caracteristique = 5;
     (*liste.table)[1].Punch = LIB_Nouveau_Punch_Carac();
     CDbCutInfoObject info;
@@ -292,7 +292,7 @@ TEST_F(CutStartPoint, InitialiseWorksOnASimplifiedCopy)
     info.Initialise(liste.table, true);
     EXPECT_EQ(info.Index_Depart, 3);
 
-    Liste triangle({{0, 0}, {10, 0}});
+    ListeFermee triangle({{0, 0}, {10, 0}});
     CDbCutInfoObject autre;
     KivTest::expectThrow<FatalError>([&] { autre.Initialise(triangle.table, true); }, kInattendue);
 }
@@ -324,7 +324,7 @@ TEST_F(CutStartPoint, APointPurgedFromTheCopyLeavesTheStartOnTheCornerFound)
          6},
     };
     for (Cas const& c : cas) {
-        Liste liste(c.coins);
+        ListeFermee liste(c.coins);
         if (c.notch >= 0) {
             (*liste.table)[c.notch].Caracteristique = 2;
             ASSERT_TRUE((*liste.table)[c.notch].Est_Une_Notch_Orientee());
@@ -341,7 +341,7 @@ TEST_F(CutStartPoint, APointPurgedFromTheCopyLeavesTheStartOnTheCornerFound)
 
 TEST_F(CutStartPoint, OldStartIsFoundByPosition)
 {
-    Liste liste(kCarreDirect);
+    ListeFermee liste(kCarreDirect);
     CDbCutInfoObject info;
     info.Set_Index_Depart_Selon_Vieux_Depart(liste.table, pointAt(10.000005, 10));
     EXPECT_EQ(info.Index_Depart, 3);

@@ -16,9 +16,9 @@ using LaybookTest::Placement;
 
 namespace {
 
-struct Layer
+struct RankedLayer
 {
-    Layer()
+    RankedLayer()
     {
         short const style = m.addStyle(QStringLiteral("S"), {{1, "M", {6}}});
         piece = m.addPiece(1, style, 10.0, 10.0);
@@ -67,7 +67,7 @@ int length(CDbGrPolysObject const* chain)
 
 TEST(CuttingSequence, RanksAGridInWaveOrder)
 {
-    Layer t;
+    RankedLayer t;
     // Chained out of order so that the sort, not the chain, decides.
     CDbGrPolysObject* rightTop = t.at(15, 24);
     CDbGrPolysObject* leftMiddle = t.at(0, 12);
@@ -85,7 +85,7 @@ TEST(CuttingSequence, RanksAGridInWaveOrder)
 
 TEST(CuttingSequence, RanksAlreadyGivenKeepTheirOrderCompacted)
 {
-    Layer t;
+    RankedLayer t;
     CDbGrPolysObject* third = t.at(0, 0, 12);
     CDbGrPolysObject* first = t.at(30, 0, 5);
     CDbGrPolysObject* second = t.at(15, 12, 9);
@@ -95,7 +95,7 @@ TEST(CuttingSequence, RanksAlreadyGivenKeepTheirOrderCompacted)
 
 TEST(CuttingSequence, StandByGroupsAreNeitherListedNorRanked)
 {
-    Layer t;
+    RankedLayer t;
     CDbGrPolysObject* placed = t.at(0, 0);
     CDbGrPolysObject* waiting = t.at(50, 0, 0, 2);
     EXPECT_EQ(t.run(false), 0);
@@ -106,7 +106,7 @@ TEST(CuttingSequence, StandByGroupsAreNeitherListedNorRanked)
 
 TEST(CuttingSequence, ALayerWithoutGroupsGetsAnEmptyList)
 {
-    Layer t;
+    RankedLayer t;
     EXPECT_EQ(t.run(false), 0);
     EXPECT_EQ(t.record().Groupes_Cut_View, nullptr);
     EXPECT_EQ(t.run(true), 0);
@@ -117,7 +117,7 @@ TEST(CuttingSequence, ALayerWithoutGroupsGetsAnEmptyList)
 // every replaced list, and the one the layer holds at the end, was freed.
 TEST(CuttingSequence, EachCallReplacesTheListsItBuildsAndFreesTheOldOnes)
 {
-    Layer t;
+    RankedLayer t;
     t.at(0, 0);
     t.at(15, 0);
     EXPECT_EQ(t.run(false), 0);
@@ -135,7 +135,7 @@ TEST(CuttingSequence, EachCallReplacesTheListsItBuildsAndFreesTheOldOnes)
 
 TEST(CuttingSequence, TheCurrentListNeverNamesTheDestroyedCutView)
 {
-    Layer t;
+    RankedLayer t;
     t.at(0, 0);
     ASSERT_EQ(t.run(false), 0);
     t.record().Groupes_Courants = t.record().Groupes_Cut_View;
@@ -151,7 +151,7 @@ TEST(CuttingSequence, TheCurrentListNeverNamesTheDestroyedCutView)
 
 TEST(CuttingSequence, ANullFabricOrALayerOutsideTheFabricChangesNothing)
 {
-    Layer t;
+    RankedLayer t;
     t.at(0, 0);
     short code = 0;
     Sequencement_Par_Defaut_Dans_Layer_Place_Tissu(1, nullptr, 1, 1, false, &code);
@@ -169,7 +169,7 @@ TEST(CuttingSequence, ANullFabricOrALayerOutsideTheFabricChangesNothing)
 // polygon without a contour to cut stops the rank synchronisation.
 TEST(CuttingSequence, TheTableGoesWhenALaterStepFails)
 {
-    Layer t;
+    RankedLayer t;
     CDbPolygone* broken = t.at(0, 0)->Premier_Poly;
     broken->Index_Transfo = 1;
     EXPECT_THROW(t.run(false), AssertionError);

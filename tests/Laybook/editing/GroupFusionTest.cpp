@@ -61,7 +61,7 @@ public:
 };
 
 // Grown outlines carry the growing's own tolerance on every side.
-void expectRect(Rect_Reel const& r, double gauche, double haut, double droite, double bas)
+void expectGrownRect(Rect_Reel const& r, double gauche, double haut, double droite, double bas)
 {
     EXPECT_NEAR(r.Gauche, gauche, 1e-3);
     EXPECT_NEAR(r.Haut, haut, 1e-3);
@@ -114,7 +114,7 @@ TEST_F(GroupFusion, TouchingPiecesMergeIntoOneContour)
     Rect_Reel rect;
     CDbMarkPointObject centre;
     Calcul_Rect_Englobant(&rect, &centre, false, g->Contours_Fusion->Liste_Vect_Contour[0]);
-    expectRect(rect, -1.0, 11.0, 21.0, -1.0);
+    expectGrownRect(rect, -1.0, 11.0, 21.0, -1.0);
     EXPECT_DOUBLE_EQ(g->Blocking.Marge_1, 1.0);
     EXPECT_TRUE(g->Blocking.Garder_Crans);
     EXPECT_TRUE(Contour_Fusing_Entoure_GrPolys(g));
@@ -129,8 +129,8 @@ TEST_F(GroupFusion, PiecesApartGetTheGrownRectangle)
     ASSERT_EQ(err, 0);
     ASSERT_NE(g->Contours_Fusion, nullptr);
     EXPECT_FALSE(g->A_Plus_D_Un_Contour());
-    expectRect(g->Get_Rect_Englobant_Blocking_Fusion(), -1.0, 11.0, 26.0, -1.0);
-    expectRect(g->Get_Rect_Englobant_Polys(), -1.0, 11.0, 26.0, -1.0);
+    expectGrownRect(g->Get_Rect_Englobant_Blocking_Fusion(), -1.0, 11.0, 26.0, -1.0);
+    expectGrownRect(g->Get_Rect_Englobant_Polys(), -1.0, 11.0, 26.0, -1.0);
 }
 
 TEST_F(GroupFusion, CutCornerIsTheRectangleGrown)
@@ -141,7 +141,7 @@ TEST_F(GroupFusion, CutCornerIsTheRectangleGrown)
     g->Fusion_GrPolys(true, 2, true, 0.5, 0.0, 0.0, 0.0, &err);
     ASSERT_EQ(err, 0);
     ASSERT_NE(g->Contours_Fusion, nullptr);
-    expectRect(g->Get_Rect_Englobant_Blocking_Fusion(), -0.5, 10.5, 25.5, -0.5);
+    expectGrownRect(g->Get_Rect_Englobant_Blocking_Fusion(), -0.5, 10.5, 25.5, -0.5);
     // A cut corner adds a point to the four of the rectangle.
     EXPECT_GT(g->Contours_Fusion->Liste_Vect_Contour[0]->Get_Nb_Points(), 5);
     EXPECT_EQ(g->Blocking.Sorte, 2);
@@ -344,7 +344,7 @@ TEST_F(GroupFusion, BlockingOnePiece)
     Rect_Reel rect;
     CDbMarkPointObject centre;
     Calcul_Rect_Englobant(&rect, &centre, false, p->Liste_Vect_Contour[1]);
-    expectRect(rect, -1.0, 5.0, 11.0, -1.0);
+    expectGrownRect(rect, -1.0, 5.0, 11.0, -1.0);
     EXPECT_TRUE(p->Blocking.Garder_Crans);
     EXPECT_TRUE(Contour_Fusing_Entoure_GrPolys(g));
 
@@ -353,7 +353,7 @@ TEST_F(GroupFusion, BlockingOnePiece)
     ASSERT_EQ(err, 0);
     EXPECT_EQ(p->Index_Transfo, 1);
     Calcul_Rect_Englobant(&rect, &centre, false, p->Liste_Vect_Contour[1]);
-    expectRect(rect, -2.0, 6.0, 12.0, -2.0);
+    expectGrownRect(rect, -2.0, 6.0, 12.0, -2.0);
 
     // A contour the blocking refuses leaves no blocking and an invalid group.
     g->Blocking_GrPolys(&f.drawing(), f.fabric(1), 1, true, 0, true, std::numeric_limits<double>::infinity(), 0.0, 0.0,

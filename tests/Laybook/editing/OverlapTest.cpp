@@ -20,7 +20,7 @@ using PolygoneTest::polygone;
 
 namespace {
 
-double const kWidth = 150.0;
+double const kOverlapLayerWidth = 150.0;
 
 struct Box
 {
@@ -37,7 +37,7 @@ CDbPolygone* poly(Box const& b, short type = 0)
 class Overlap : public ::testing::Test
 {
 protected:
-    Overlap() { f.layer(1, 1)->Largeur = kWidth; }
+    Overlap() { f.layer(1, 1)->Largeur = kOverlapLayerWidth; }
 
     CDbTissusObject* fabric() const { return f.fabric(1); }
     CDbGrPolysObject* first() const { return fabric()->Premier_GrPolys_Layer(1); }
@@ -72,7 +72,7 @@ TEST_F(Overlap, PairRuleComparesLikeKindsAndPiecesWithSkins)
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
         MarkerFixture local;
-        local.layer(1, 1)->Largeur = kWidth;
+        local.layer(1, 1)->Largeur = kOverlapLayerWidth;
         CDbGrPolysObject* a = local.group(1, 1, {poly(row.a, row.typeA)});
         CDbGrPolysObject* b = local.group(1, 1, {poly(row.b, row.typeB)});
         EXPECT_EQ(local.drawing().Full_Check_Overlap_Layer(1, local.fabric(1), 1), row.marked);
@@ -104,15 +104,15 @@ TEST_F(Overlap, FabricEdgesAllowASmallToleranceAndLeaveTheFarEndOpen)
         {"xmin within tolerance", {-0.005, 10, 10, 4}, false, false},
         {"xmin past tolerance", {-0.01, 10, 10, 4}, false, true},
         {"ymin past tolerance", {10, -0.01, 10, 4}, false, true},
-        {"ymax within tolerance", {10, kWidth + 0.008 - 4, 10, 4}, false, false},
-        {"ymax just over", {10, kWidth + 0.0091 - 4, 10, 4}, false, true},
+        {"ymax within tolerance", {10, kOverlapLayerWidth + 0.008 - 4, 10, 4}, false, false},
+        {"ymax just over", {10, kOverlapLayerWidth + 0.0091 - 4, 10, 4}, false, true},
         {"far beyond the right end", {6000, 10, 10, 4}, false, false},
-        {"folded group across the edge", {10, kWidth + 0.00006 - 4, 10, 4}, true, false},
+        {"folded group across the edge", {10, kOverlapLayerWidth + 0.00006 - 4, 10, 4}, true, false},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
         MarkerFixture local;
-        local.layer(1, 1)->Largeur = kWidth;
+        local.layer(1, 1)->Largeur = kOverlapLayerWidth;
         CDbGrPolysObject* g = local.group(1, 1, {poly(row.box)});
         g->Plie = row.folded;
         EXPECT_EQ(local.drawing().Full_Check_Overlap_Layer(1, local.fabric(1), 1), row.marked);
@@ -154,7 +154,7 @@ TEST_F(Overlap, IncrementalCheckRechecksEverythingPastAQuarterMarked)
     for (Row const row : {Row{3, true}, Row{2, false}}) {
         SCOPED_TRACE(row.marked);
         MarkerFixture local;
-        local.layer(1, 1)->Largeur = kWidth;
+        local.layer(1, 1)->Largeur = kOverlapLayerWidth;
         std::vector<CDbGrPolysObject*> groups;
         groups.push_back(local.group(1, 1, {poly({0, 0, 10, 4})}));
         groups.push_back(local.group(1, 1, {poly({5, 2, 10, 4})}));
@@ -341,7 +341,7 @@ TEST_F(Overlap, FusionContoursStandForTheirPolygons)
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
         MarkerFixture local;
-        local.layer(1, 1)->Largeur = kWidth;
+        local.layer(1, 1)->Largeur = kOverlapLayerWidth;
         CDbGrPolysObject* a = row.a(local);
         CDbGrPolysObject* b = row.b(local);
         EXPECT_EQ(local.drawing().Full_Check_Overlap_Layer(1, local.fabric(1), 1), row.marked);
@@ -362,8 +362,8 @@ TEST_F(Overlap, AFusedGroupIsEdgeTestedByItsContours)
     for (Row const& row : {Row{"flat", false, true}, Row{"folded", true, false}}) {
         SCOPED_TRACE(row.name);
         MarkerFixture local;
-        local.layer(1, 1)->Largeur = kWidth;
-        CDbGrPolysObject* g = fused(local, {10, kWidth - 5, 10, 4}, {{9, kWidth - 6, 12, 6.5}});
+        local.layer(1, 1)->Largeur = kOverlapLayerWidth;
+        CDbGrPolysObject* g = fused(local, {10, kOverlapLayerWidth - 5, 10, 4}, {{9, kOverlapLayerWidth - 6, 12, 6.5}});
         g->Plie = row.folded;
         EXPECT_EQ(local.drawing().Full_Check_Overlap_Layer(1, local.fabric(1), 1), row.marked);
         EXPECT_EQ(g->Get_Marque_Intersect_Polys(), row.marked);
@@ -439,7 +439,7 @@ TEST_F(Overlap, AFusedSelectedGroupIsInvalidWhenItsContoursMeetAnything)
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
         MarkerFixture local;
-        local.layer(1, 1)->Largeur = kWidth;
+        local.layer(1, 1)->Largeur = kOverlapLayerWidth;
         CDbGrPolysObject* g = fused(local, {20, 20, 10, 4}, row.contours);
         local.group(1, 1, {poly(row.other)})->Set_Selection(false);
         short error = -1;

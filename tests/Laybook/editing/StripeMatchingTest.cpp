@@ -21,13 +21,13 @@ using PolygoneTest::polygone;
 
 namespace {
 
-double const kWidth = 150.0;
+double const kStripeLayerWidth = 150.0;
 double const kNaN = std::numeric_limits<double>::quiet_NaN();
 
 class StripeMatching : public ::testing::Test
 {
 protected:
-    StripeMatching() { f.layer(1, 1)->Largeur = kWidth; }
+    StripeMatching() { f.layer(1, 1)->Largeur = kStripeLayerWidth; }
 
     CDbTissusObject* fabric() const { return f.fabric(1); }
 

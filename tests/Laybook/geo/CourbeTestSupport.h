@@ -20,6 +20,14 @@ namespace CourbeTest {
 inline const std::string kInvalide = "Invalid Operation";
 inline const std::string kInattendue = "Unexpected error.";
 
+// Both coordinates within tol, not the tolerant operator== of the points.
+inline ::testing::AssertionResult isAt(t_Point2D const& p, double x, double y, double tol = 1e-12)
+{
+    if (std::fabs(p.x - x) <= tol && std::fabs(p.y - y) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << p.x << ", " << p.y << ") is not (" << x << ", " << y << ")";
+}
+
 inline ::testing::AssertionResult isAt(t_Point2D const& p, t_Point2D const& expected, double tol = 1e-12)
 {
     if (std::fabs(p.x - expected.x) <= tol && std::fabs(p.y - expected.y) <= tol)

@@ -8,6 +8,7 @@
 #include "Laybook/containers/NIntListe.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/geo/CourbeTestSupport.h"
+#include "tests/support/Numeric.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,8 @@ using LaybookTest::thrownText;
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInfini = std::numeric_limits<double>::infinity();
-const double kPi = std::acos(-1.0);
+using KivTest::kInfini;
+using KivTest::kPi;
 
 // A polyline's whole state, to show that a refused operation changed nothing.
 struct Etat

@@ -54,7 +54,7 @@ std::vector<int> indicesDesSegments(t_Courbe_Polyg const& c, t_IterSegments_Cour
     return indices;
 }
 
-std::vector<int> elements(Descr_SousCourbe const& d)
+std::vector<int> elementsOf(Descr_SousCourbe const& d)
 {
     std::vector<int> dedans;
     for (short i = -1; i <= 7; ++i) {
@@ -94,7 +94,7 @@ TEST(Descr_SousCourbe, StretchesOfAClosedHexagon)
         SCOPED_TRACE(r.name);
         const Descr_SousCourbe d(&c, r.premier, r.dernier, r.sens);
         EXPECT_EQ(d.Nb_Points(), r.nombre);
-        EXPECT_EQ(elements(d), r.elements);
+        EXPECT_EQ(elementsOf(d), r.elements);
 
         t_IterPoints_CourbePolyg points(&c);
         points.Debut(d);
@@ -130,7 +130,7 @@ TEST(Descr_SousCourbe, TheWholeRingAndMinusTwoOnAnOpenPolyline)
     EXPECT_FALSE(rien.Courbe_Entiere);
     EXPECT_EQ(rien.Premier_Indice, -2);
     EXPECT_EQ(rien.Dernier_Indice, 4);
-    EXPECT_TRUE(elements(rien).empty());
+    EXPECT_TRUE(elementsOf(rien).empty());
     t_IterPoints_CourbePolyg points(&ouverte);
     t_IterSegments_CourbePolyg segments(&ouverte);
     EXPECT_EQ(thrownText<AssertionError>([&] { points.Debut(rien); }), kInvalide);

@@ -4,6 +4,7 @@
 #include "Laybook/geo/Point2D.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/geo/MatriceTestSupport.h"
+#include "tests/support/Numeric.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ using namespace MatriceTest;
 
 namespace {
 
-double const kPi = std::acos(-1.0);
+using KivTest::kPi;
 
 t_Point2D inverseOf(t_FctTransfert const& f, t_Point2D p)
 {

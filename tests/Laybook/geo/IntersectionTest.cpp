@@ -6,6 +6,7 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Segment.h"
+#include "tests/Laybook/geo/CourbeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +14,12 @@
 #include <string>
 #include <vector>
 
+using CourbeTest::isAt;
+
 namespace {
 
-::testing::AssertionResult isAt(t_Point2D const& p, double x, double y, double tol = 1e-12)
-{
-    if (std::fabs(p.x - x) <= tol && std::fabs(p.y - y) <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << p.x << ", " << p.y << ") is not (" << x << ", " << y << ")";
-}
-
 // Outputs start here; a value still here afterwards was not written.
-const t_Point2D kIntact(99, 99);
+const t_Point2D kIntactPoint(99, 99);
 constexpr double kParamIntact = 77;
 
 // An expected point and its parameters, or nothing written.
@@ -45,7 +41,7 @@ Ecrit ecrit(t_Point2D p, double t = 0, double u = 0)
 ::testing::AssertionResult sorties(Ecrit const& attendu, t_Point2D const& point, double t, double u, bool avecParametres)
 {
     if (!attendu.ecrit) {
-        if (isAt(point, kIntact.x, kIntact.y) && t == kParamIntact && u == kParamIntact)
+        if (isAt(point, kIntactPoint.x, kIntactPoint.y) && t == kParamIntact && u == kParamIntact)
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "outputs were written: (" << point.x << ", " << point.y << "), t "
                                              << t << ", u " << u;
@@ -112,24 +108,24 @@ TEST(Intersection, EndPointFamilyBothModes)
     };
     for (EndPointRow const& row : rows) {
         SCOPED_TRACE(row.name);
-        t_Point2D point = kIntact;
+        t_Point2D point = kIntactPoint;
         double t = kParamIntact;
         double u = kParamIntact;
         EXPECT_EQ(Intersection_Segment_Aux(row.a, row.b, row.c, row.d, false, &point, &t, &u), row.parametres);
         EXPECT_TRUE(sorties(row.ecritsParametres, point, t, u, true));
 
-        point = kIntact;
+        point = kIntactPoint;
         t = u = kParamIntact;
         EXPECT_EQ(Intersection_Segment_Aux(row.a, row.b, row.c, row.d, true, &point, &t, &u), row.test);
         EXPECT_TRUE(sorties(row.ecritTest, point, t, u, false));
 
-        point = kIntact;
+        point = kIntactPoint;
         EXPECT_EQ(Intersection_Segment(row.a, row.b, row.c, row.d, &point), row.rapide);
         EXPECT_TRUE(sorties(row.ecritRapide, point, kParamIntact, kParamIntact, false));
 
         // The entry point with both ends of a shared stretch reports no parallels.
-        point = kIntact;
-        t_Point2D second = kIntact;
+        point = kIntactPoint;
+        t_Point2D second = kIntactPoint;
         double tA1 = kParamIntact, tA2 = kParamIntact, tB1 = kParamIntact, tB2 = kParamIntact;
         const Type_Intersection tous = Intersections_Segment(row.a, row.b, row.c, row.d, &point, &second, &tA1,
                                                              &tA2, &tB1, &tB2);
@@ -139,7 +135,7 @@ TEST(Intersection, EndPointFamilyBothModes)
             EXPECT_EQ(tous, row.parametres);
         if (tous != Intersection_Confondus) {
             EXPECT_TRUE(sorties(row.ecritsParametres, point, tA1, tB1, true));
-            EXPECT_TRUE(isAt(second, kIntact.x, kIntact.y));
+            EXPECT_TRUE(isAt(second, kIntactPoint.x, kIntactPoint.y));
             EXPECT_EQ(tA2, kParamIntact);
             EXPECT_EQ(tB2, kParamIntact);
         }
@@ -220,7 +216,7 @@ TEST(Intersection, LinesBySlopeAndIntercept)
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
-        t_Point2D point = kIntact;
+        t_Point2D point = kIntactPoint;
         EXPECT_EQ(Intersecte_Droites(row.s1, row.s2, point), row.result);
         EXPECT_TRUE(sorties(row.point, point, kParamIntact, kParamIntact, false));
     }
@@ -270,7 +266,7 @@ TEST(Intersection, SinglePointAndEveryPointOfTwoSegments)
     };
     for (SlopeRow const& row : rows) {
         SCOPED_TRACE(row.name);
-        t_Point2D point = kIntact;
+        t_Point2D point = kIntactPoint;
         EXPECT_EQ(Intersecte_En_Un_Point(row.s1, row.s2, point), row.unPoint);
         EXPECT_TRUE(sorties(row.point, point, kParamIntact, kParamIntact, false));
 

@@ -4,6 +4,7 @@
 #include "Laybook/geo/Point2D.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/geo/MatriceTestSupport.h"
+#include "tests/support/Numeric.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ using namespace MatriceTest;
 
 namespace {
 
-double const kPi = std::acos(-1.0);
+using KivTest::kPi;
 
 // The text and the raising operation of the FatalError that f throws.
 template <class F>

@@ -6,6 +6,7 @@
 
 #include "Laybook/geo/MatriceR.h"
 #include "Laybook/geo/Point2D.h"
+#include "tests/Laybook/geo/CourbeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -52,13 +53,7 @@ inline ::testing::AssertionResult nearlyEqual(std::vector<double> const& actual,
     return ::testing::AssertionSuccess();
 }
 
-inline ::testing::AssertionResult isAt(t_Point2D const& p, t_Point2D const& expected, double tol = 1e-12)
-{
-    if (std::fabs(p.x - expected.x) <= tol && std::fabs(p.y - expected.y) <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << p.x << ", " << p.y << ") is not (" << expected.x << ", "
-                                         << expected.y << ")";
-}
+using CourbeTest::isAt;
 
 inline std::vector<double> const kIdentity3{1, 0, 0, 0, 1, 0, 0, 0, 1};
 

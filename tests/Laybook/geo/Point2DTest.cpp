@@ -4,6 +4,7 @@
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/geo/Rect_Reel.h"
 #include "tests/Laybook/LaybookTestSupport.h"
+#include "tests/Laybook/geo/CourbeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +20,9 @@ void PrintTo(t_Point2D const& p, std::ostream* out)
     *out << "(" << p.x << ", " << p.y << ")";
 }
 
-namespace {
+using CourbeTest::isAt;
 
-// Exact coordinates, not the tolerant operator==.
-::testing::AssertionResult isAt(t_Point2D const& p, double x, double y, double tol = 1e-12)
-{
-    if (std::fabs(p.x - x) <= tol && std::fabs(p.y - y) <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << p.x << ", " << p.y << ") is not (" << x << ", " << y << ")";
-}
+namespace {
 
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "tests/Laybook/LaybookTestSupport.h"
+#include "tests/support/Numeric.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ using LaybookTest::thrownText;
 
 namespace {
 
-constexpr double kInfini = std::numeric_limits<double>::infinity();
+using KivTest::kInfini;
 
 // The points and the vector of pointers a sectioned polygon keeps the address of.
 // Moving keeps the points where they are; copying would not, so it is not allowed.

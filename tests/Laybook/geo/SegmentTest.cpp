@@ -6,6 +6,8 @@
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "tests/Laybook/LaybookTestSupport.h"
+#include "tests/Laybook/geo/CourbeTestSupport.h"
+#include "tests/support/Numeric.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +18,11 @@ using KivSystem::AssertionError;
 using KivSystem::FatalError;
 using LaybookTest::thrownText;
 
+using CourbeTest::isAt;
+
 namespace {
 
-constexpr double kInfini = std::numeric_limits<double>::infinity();
-
-// Exact coordinates, not the tolerant operator==.
-::testing::AssertionResult isAt(t_Point2D const& p, double x, double y, double tol = 1e-12)
-{
-    if (std::fabs(p.x - x) <= tol && std::fabs(p.y - y) <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << p.x << ", " << p.y << ") is not (" << x << ", " << y << ")";
-}
+using KivTest::kInfini;
 
 // Restores the process-wide [0, 1] tolerance whatever the test does with it.
 class ToleranceZeroUnRestoree

@@ -23,6 +23,7 @@
 
 using namespace KivSystem;
 using JobTest::canonical;
+using JobTest::joined;
 
 namespace {
 
@@ -77,11 +78,6 @@ QStringList summary(QDomElement const& parent)
         lines << line;
     }
     return lines;
-}
-
-std::string joined(QStringList const& lines)
-{
-    return lines.join(QLatin1Char('\n')).toStdString();
 }
 
 struct Pt

@@ -23,12 +23,20 @@
 #include <QDomNode>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace JobTest {
+
+// Lines of a summary as one text, so that a failure shows them all.
+inline std::string joined(QStringList const& lines)
+{
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
 
 inline QString escaped(QString text)
 {

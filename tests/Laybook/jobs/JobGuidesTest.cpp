@@ -25,7 +25,7 @@ namespace {
 class JobGuides : public JobTest::FreshJobState
 {};
 
-QStringList pathData(QDomElement const& parent)
+QStringList guidePathData(QDomElement const& parent)
 {
     QStringList data;
     for (QDomElement e = parent.firstChildElement(QStringLiteral("path")); !e.isNull();
@@ -128,7 +128,7 @@ TEST_F(JobGuides, GuideLinesOfTheLayers)
         short error = -1;
         generator.exportGuideLine(job, options, &marker.drawing(), marker.fabric(1), 18, 180, false, &error);
         EXPECT_EQ(error, 0) << row.what;
-        EXPECT_EQ(pathData(job), row.paths) << row.what;
+        EXPECT_EQ(guidePathData(job), row.paths) << row.what;
         EXPECT_TRUE(job.firstChildElement(QStringLiteral("text")).isNull()) << row.what;
         JobTest::expectWellFormedJob(generator.curDomDoc());
     }
@@ -146,7 +146,7 @@ TEST_F(JobGuides, LayersWithoutLengthTakeNoRoomAndTheGapSeparatesTheOthers)
     short error = -1;
     generator.exportGuideLine(job, SvgOptions(), &marker.drawing(), marker.fabric(1), 18, 180, false, &error);
     EXPECT_EQ(error, 0);
-    EXPECT_EQ(pathData(job),
+    EXPECT_EQ(guidePathData(job),
               (QStringList{mark({112, 150, 111, 151.5, 113, 151.5, 112, 150}),
                            mark({112, 0, 111, -1.5, 113, -1.5, 112, 0})}));
 }
@@ -206,7 +206,7 @@ TEST_F(JobGuides, RepeatMarksForAMarkerWiderThanOnePass)
         QDomElement job = generator.createDomDocument(QStringLiteral("J"));
         short error = -1;
         generator.exportGuideLine(job, SvgOptions(), &marker.drawing(), marker.fabric(1), 18, 0, false, &error);
-        QStringList const written = pathData(job);
+        QStringList const written = guidePathData(job);
         ASSERT_EQ(written.size(), row.marks) << row.length << " " << row.yScale;
         if (row.marks == 0)
             continue;
@@ -279,7 +279,7 @@ TEST_F(JobGuides, GrainLine)
         centre.x = 100;
         centre.y = 50;
         generator.exportRightLine(job, options, piece, centre, polygon);
-        EXPECT_EQ(pathData(job), QStringList{row.expected});
+        EXPECT_EQ(guidePathData(job), QStringList{row.expected});
         EXPECT_THROW(generator.exportRightLine(job, options, nullptr, centre, polygon), AssertionError);
         JobTest::expectWellFormedJob(generator.curDomDoc());
     }

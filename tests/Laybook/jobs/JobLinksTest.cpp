@@ -111,10 +111,10 @@ public:
 };
 
 // The point check fails: with a sink's exception, or with any other.
-class FailingGenerator : public TestGenerator
+class FailingLinksGenerator : public TestGenerator
 {
 public:
-    explicit FailingGenerator(bool sinkFailure) : sinkFailure(sinkFailure) {}
+    explicit FailingLinksGenerator(bool sinkFailure) : sinkFailure(sinkFailure) {}
     bool checkDataValid(double&, double&) override
     {
         if (sinkFailure)
@@ -322,11 +322,11 @@ TEST_F(JobLinks, StyledLinksOfAPieceThroughThePlotSink)
     }
 
     // A sink failure leaves the lines out; any other failure passes through.
-    FailingGenerator sinkFailure(true);
+    FailingLinksGenerator sinkFailure(true);
     QDomElement job = sinkFailure.createDomDocument(QStringLiteral("J"));
     EXPECT_NO_THROW(sinkFailure.exportConnectingLine(job, SvgOptions(), nullptr, &links, &contour, &internal));
     EXPECT_EQ(childrenOf(job).size(), 1);
-    FailingGenerator otherFailure(false);
+    FailingLinksGenerator otherFailure(false);
     job = otherFailure.createDomDocument(QStringLiteral("J"));
     JobTest::expectWellFormedJob(sinkFailure.curDomDoc());
     EXPECT_THROW(otherFailure.exportConnectingLine(job, SvgOptions(), nullptr, &links, &contour, &internal),

@@ -16,6 +16,7 @@
 #include <array>
 
 using namespace KivSystem;
+using JobTest::joined;
 
 namespace {
 
@@ -31,7 +32,7 @@ public:
 };
 
 // One line per element: tool, kind and data, and the drill position where there is one.
-QStringList summary(QDomElement const& parent)
+QStringList punchSummary(QDomElement const& parent)
 {
     QStringList lines;
     for (QDomElement child = parent.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
@@ -45,11 +46,6 @@ QStringList summary(QDomElement const& parent)
         lines << line;
     }
     return lines;
-}
-
-std::string joined(QStringList const& lines)
-{
-    return lines.join(QLatin1Char('\n')).toStdString();
 }
 
 // Sizes 0 to 9 and the matrix rows (m11 m12) and (m21 m22) of the record.
@@ -129,7 +125,7 @@ TEST_F(JobPunches, StandardPunchShapes)
         generator.mPunchShape = 9;
         generator.mPunchSize = 9;
         generator.exportPoinconKIV(job, options, row.x, row.y);
-        EXPECT_EQ(joined(summary(job)), joined(row.elements)) << row.what;
+        EXPECT_EQ(joined(punchSummary(job)), joined(row.elements)) << row.what;
         EXPECT_EQ(generator.mCurrentPen, 3) << row.what;
         EXPECT_EQ(generator.mPunchShape, row.shape) << row.what;
         EXPECT_EQ(generator.mPunchSize, 12) << row.what;
@@ -203,7 +199,7 @@ TEST_F(JobPunches, UserPunchSymbols)
         QDomElement job = generator.createDomDocument(QStringLiteral("J"));
         t_Punch_Carac punch = row.punch;
         generator.exportUserPunchHole(job, generator.options(), row.x, row.y, &punch);
-        EXPECT_EQ(joined(summary(job)), joined(row.elements)) << row.what;
+        EXPECT_EQ(joined(punchSummary(job)), joined(row.elements)) << row.what;
         EXPECT_EQ(generator.mCurrentPen, 3) << row.what;
         JobTest::expectWellFormedJob(generator.curDomDoc());
     }
@@ -212,7 +208,7 @@ TEST_F(JobPunches, UserPunchSymbols)
     PunchGenerator generator;
     QDomElement job = generator.createDomDocument(QStringLiteral("J"));
     generator.exportUserPunchHole(job, generator.options(), 1, 1, nullptr);
-    EXPECT_TRUE(summary(job).isEmpty());
+    EXPECT_TRUE(punchSummary(job).isEmpty());
 }
 
 TEST_F(JobPunches, InternalPointsGiveTheirPunchesAndMatchMarks)
@@ -249,7 +245,7 @@ TEST_F(JobPunches, InternalPointsGiveTheirPunchesAndMatchMarks)
         polygon.Cote = row.side;
         generator.exportVectorGroups(job, options, &internal, &polygon);
         internal[1].Punch = nullptr;
-        QStringList const elements = summary(job);
+        QStringList const elements = punchSummary(job);
         EXPECT_EQ(elements.size(), row.elements) << row.what << "\n" << joined(elements);
         if (elements.size() >= 3) {
             EXPECT_TRUE(elements[0].startsWith(QLatin1String("drill M43|"))) << row.what;

@@ -20,11 +20,11 @@
 
 using namespace KivSystem;
 using LaybookTest::MarkerFixture;
+using PolygoneTest::contourRectangle;
+using PolygoneTest::kMarge;
 using PolygoneTest::polygone;
 
 namespace {
-
-double const kM = 0.00006;
 
 // A polygon with an identity of its own: the copy-back finds twins by it.
 CDbPolygone* poly(short piece, double x, double y, double w = 10.0, double h = 10.0)
@@ -36,14 +36,6 @@ CDbPolygone* poly(short piece, double x, double y, double w = 10.0, double h = 1
 }
 
 // A fusion contour around a group, level 0 a rectangle.
-CDbContourObject* contour(double x, double y, double w, double h)
-{
-    auto* c = new CDbContourObject();
-    c->Liste_Vect_Contour[0] = PolygoneTest::rectangle(x, y, w, h);
-    c->Calc_Rect_Englobant_Selon_Premier_Contour(false);
-    return c;
-}
-
 void fusionner(CDbGrPolysObject* g, std::vector<CDbContourObject*> const& contours)
 {
     for (auto it = contours.rbegin(); it != contours.rend(); ++it) {
@@ -88,7 +80,7 @@ TEST_F(CompactionList, ListTakesSectionOneInChainOrderAndAFusedGroupAsOnePolygon
     f.group(1, 1, {poly(3, 40, 0)}, 2);
     CDbPolygone* d = poly(4, 60, 0);
     CDbPolygone* e = poly(5, 75, 0);
-    fusionner(f.group(1, 1, {d, e}), {contour(58, -2, 30, 14)});
+    fusionner(f.group(1, 1, {d, e}), {contourRectangle(58, -2, 30, 14)});
 
     EXPECT_EQ(Compte_Nb_De_Polys_Du_Plan_Layer(first(), false), 4);
     EXPECT_EQ(Compte_Nb_De_Polys_Du_Plan_Layer(first(), true), 3);
@@ -144,20 +136,20 @@ TEST_F(CompactionList, CopyBackCarriesTheCloneMovesOntoThePlacedTwins)
     // Nothing moved: nothing changes.
     Asservir_GrPolys_Place_Au_GrPolys_Traite(first(), clone, w.list, false, &err);
     EXPECT_EQ(err, 0);
-    EXPECT_NEAR(a->Rect_Englobant.Gauche, -kM, 1e-12);
-    EXPECT_NEAR(pli->Rect_Englobant.Gauche, 20 - kM, 1e-12);
+    EXPECT_NEAR(a->Rect_Englobant.Gauche, -kMarge, 1e-12);
+    EXPECT_NEAR(pli->Rect_Englobant.Gauche, 20 - kMarge, 1e-12);
 
     for (CDbPolygone* p : *w.list)
         Add_Vect_Poly_Si(p, t_Point2D(3, -2));
     Asservir_GrPolys_Place_Au_GrPolys_Traite(first(), clone, w.list, false, &err);
     EXPECT_EQ(err, 0);
-    EXPECT_NEAR(a->Rect_Englobant.Gauche, 3 - kM, 1e-9);
-    EXPECT_NEAR(a->Rect_Englobant.Bas, -2 - kM, 1e-9);
-    EXPECT_NEAR(first()->Rect_Englobant.Bas, -2 - kM, 1e-9);
+    EXPECT_NEAR(a->Rect_Englobant.Gauche, 3 - kMarge, 1e-9);
+    EXPECT_NEAR(a->Rect_Englobant.Bas, -2 - kMarge, 1e-9);
+    EXPECT_NEAR(first()->Rect_Englobant.Bas, -2 - kMarge, 1e-9);
     // The fold polygon moved (3, 0) in the clone and so on the fabric.
-    EXPECT_NEAR(pli->Rect_Englobant.Gauche, 23 - kM, 1e-9);
-    EXPECT_NEAR(pli->Rect_Englobant.Bas, -kM, 1e-9);
-    EXPECT_NEAR(c->Rect_Englobant.Gauche, 43 - kM, 1e-9);
+    EXPECT_NEAR(pli->Rect_Englobant.Gauche, 23 - kMarge, 1e-9);
+    EXPECT_NEAR(pli->Rect_Englobant.Bas, -kMarge, 1e-9);
+    EXPECT_NEAR(c->Rect_Englobant.Gauche, 43 - kMarge, 1e-9);
 }
 
 TEST_F(CompactionList, AFusedGroupMovesPolygonsAndContoursTogether)
@@ -182,10 +174,10 @@ TEST_F(CompactionList, AFusedGroupMovesPolygonsAndContoursTogether)
         CDbPolygone* d = poly(4, 60, 0);
         CDbPolygone* e = poly(5, 75, 0);
         CDbGrPolysObject* g = local.group(1, 1, {d, e});
-        std::vector<CDbContourObject*> contours{contour(58, -2, 30, 14)};
+        std::vector<CDbContourObject*> contours{contourRectangle(58, -2, 30, 14)};
         if (!row.secondContour.empty())
-            contours.push_back(
-                contour(row.secondContour[0], row.secondContour[1], row.secondContour[2], row.secondContour[3]));
+            contours.push_back(contourRectangle(row.secondContour[0], row.secondContour[1], row.secondContour[2],
+                                                row.secondContour[3]));
         fusionner(g, contours);
         Rect_Reel const avant = g->Contours_Fusion->Rect_Englobant;
         Rect_Reel const avantSecond = contours.size() > 1 ? contours[1]->Rect_Englobant : Rect_Reel();
@@ -198,9 +190,9 @@ TEST_F(CompactionList, AFusedGroupMovesPolygonsAndContoursTogether)
         Add_Vect_Poly_Si((*w.list)[0], row.move);
         Asservir_GrPolys_Place_Au_GrPolys_Traite(g, copie, w.list, true, &err);
         EXPECT_EQ(err, 0);
-        EXPECT_NEAR(d->Rect_Englobant.Gauche, 60 - kM + row.move.x, 1e-9);
-        EXPECT_NEAR(d->Rect_Englobant.Bas, -kM + row.move.y, 1e-9);
-        EXPECT_NEAR(e->Rect_Englobant.Gauche, 75 - kM + row.move.x, 1e-9);
+        EXPECT_NEAR(d->Rect_Englobant.Gauche, 60 - kMarge + row.move.x, 1e-9);
+        EXPECT_NEAR(d->Rect_Englobant.Bas, -kMarge + row.move.y, 1e-9);
+        EXPECT_NEAR(e->Rect_Englobant.Gauche, 75 - kMarge + row.move.x, 1e-9);
         EXPECT_NEAR(g->Contours_Fusion->Rect_Englobant.Gauche, avant.Gauche + row.move.x, 1e-9);
         EXPECT_NEAR(g->Contours_Fusion->Rect_Englobant.Bas, avant.Bas + row.move.y, 1e-9);
         if (contours.size() > 1) {
@@ -208,7 +200,7 @@ TEST_F(CompactionList, AFusedGroupMovesPolygonsAndContoursTogether)
                         1e-9);
         }
         // The clone follows its fusion polygon too.
-        EXPECT_NEAR(copie->Premier_Poly->Rect_Englobant.Gauche, 60 - kM + row.move.x, 1e-9);
+        EXPECT_NEAR(copie->Premier_Poly->Rect_Englobant.Gauche, 60 - kMarge + row.move.x, 1e-9);
         CDbGrPolysObject::Detruire_Suite_De_GrPolys(&copie);
     }
 }
@@ -217,8 +209,8 @@ TEST_F(CompactionList, AFailingFusionPolygonLeavesNothingAllocated)
 {
     CDbGrPolysObject* g = f.group(1, 1, {poly(4, 60, 0)});
     CDbGrPolysObject* h = f.group(1, 1, {poly(5, 80, 0)});
-    fusionner(g, {contour(58, -2, 14, 14)});
-    fusionner(h, {contour(78, -2, 14, 14)});
+    fusionner(g, {contourRectangle(58, -2, 14, 14)});
+    fusionner(h, {contourRectangle(78, -2, 14, 14)});
     // Without a level-0 list the second fusion polygon fails after the first is made;
     // the leak checker sees whether both are freed.
     Detruire_Liste_De_Vecteurs(&h->Contours_Fusion->Liste_Vect_Contour[0]);
@@ -249,8 +241,8 @@ TEST_F(CompactionList, ConditionalTranslation)
         CDbPolygone* p = poly(1, 10, 10);
         p->Sur_Pli = row.fold;
         Add_Vect_Poly_Si(p, row.v);
-        EXPECT_NEAR(p->Rect_Englobant.Gauche, 10 - kM + row.moved.x, 1e-12);
-        EXPECT_NEAR(p->Rect_Englobant.Bas, 10 - kM + row.moved.y, 1e-12);
+        EXPECT_NEAR(p->Rect_Englobant.Gauche, 10 - kMarge + row.moved.x, 1e-12);
+        EXPECT_NEAR(p->Rect_Englobant.Bas, 10 - kMarge + row.moved.y, 1e-12);
         EXPECT_NEAR((*p->Liste_Vect_Contour[0])[0].x, 10 + row.moved.x, 1e-12);
         delete p;
     }
@@ -265,8 +257,8 @@ TEST_F(CompactionList, TemporaryScaleWidensAboutTheCentreAndComesBack)
 
     Scale_Poly(p, 102, 100);
     EXPECT_EQ(p->Index_Transfo, 1);
-    EXPECT_NEAR(p->Rect_Englobant.Gauche, 9 - kM, 1e-4);
-    EXPECT_NEAR(p->Rect_Englobant.Droite, 111 + kM, 1e-4);
+    EXPECT_NEAR(p->Rect_Englobant.Gauche, 9 - kMarge, 1e-4);
+    EXPECT_NEAR(p->Rect_Englobant.Droite, 111 + kMarge, 1e-4);
     EXPECT_NEAR(p->Rect_Englobant.Bas, r0.Bas, 1e-9);
     EXPECT_NEAR(p->Rect_Englobant.Haut, r0.Haut, 1e-9);
     Eliminer_Scale_Poly(p);
@@ -386,10 +378,10 @@ TEST_F(CompactionList, SelectionRectangle)
     f.group(1, 1, {poly(2, 100, 50)})->Set_Selection(false);
     f.group(1, 1, {poly(3, 30, 20)})->Set_Selection(true);
     r = Rectangle_Englobant_Selection(first(), &err);
-    EXPECT_NEAR(r.Gauche, -kM, 1e-9);
-    EXPECT_NEAR(r.Droite, 40 + kM, 1e-9);
-    EXPECT_NEAR(r.Haut, 30 + kM, 1e-9);
-    EXPECT_NEAR(r.Bas, -kM, 1e-9);
+    EXPECT_NEAR(r.Gauche, -kMarge, 1e-9);
+    EXPECT_NEAR(r.Droite, 40 + kMarge, 1e-9);
+    EXPECT_NEAR(r.Haut, 30 + kMarge, 1e-9);
+    EXPECT_NEAR(r.Bas, -kMarge, 1e-9);
 }
 
 TEST_F(CompactionList, StartOfTheOverlaps)

@@ -16,26 +16,18 @@
 
 using namespace KivSystem;
 using LaybookTest::MarkerFixture;
+using PolygoneTest::expectRect;
+using PolygoneTest::kTol;
 
 namespace {
 
-constexpr double kTol = 1e-9;
-
-CDbContourObject* contour(double x, double y, double w, double h)
+CDbContourObject* contourCase(double x, double y, double w, double h)
 {
     auto* c = new CDbContourObject();
     c->Liste_Vect_Contour[0] = PolygoneTest::rectangle(x, y, w, h);
     c->Calc_Rect_Englobant_Selon_Premier_Contour(false);
     c->Rect_Inter = c->Rect_Englobant;
     return c;
-}
-
-void expectRect(Rect_Reel const& r, double left, double bottom, double right, double top, double tol = kTol)
-{
-    EXPECT_NEAR(r.Gauche, left, tol);
-    EXPECT_NEAR(r.Bas, bottom, tol);
-    EXPECT_NEAR(r.Droite, right, tol);
-    EXPECT_NEAR(r.Haut, top, tol);
 }
 
 class MeilleureCase : public ::testing::Test
@@ -65,7 +57,7 @@ TEST_F(MeilleureCase, OnAnEmptyLayerTheLeftmostJudgeKeepsTheEntryAndTheScoredOne
 {
     for (bool leftmost : {true, false}) {
         SCOPED_TRACE(leftmost);
-        std::unique_ptr<CDbContourObject> moving(contour(30, 40, 10, 5));
+        std::unique_ptr<CDbContourObject> moving(contourCase(30, 40, 10, 5));
         Rect_Reel best;
         chercher(leftmost, moving.get(), 0.0, Rect_Reel(0, 0, 0, 0), &best);
         // Started at X = 2 on the bottom edge, pushed to the fabric start.
@@ -82,10 +74,10 @@ TEST_F(MeilleureCase, OnAnEmptyLayerTheLeftmostJudgeKeepsTheEntryAndTheScoredOne
 TEST_F(MeilleureCase, TheWalkEndsOnTopOfASquareAtItsLeftEnd)
 {
     f.layer(1, 1)->Longueur_Occupee = 20.0;
-    obstacles.Mettre_Contour_dans_Liste(contour(0, 0, 20, 20));
+    obstacles.Mettre_Contour_dans_Liste(contourCase(0, 0, 20, 20));
     for (bool leftmost : {true, false}) {
         SCOPED_TRACE(leftmost);
-        std::unique_ptr<CDbContourObject> moving(contour(60, 0, 10, 5));
+        std::unique_ptr<CDbContourObject> moving(contourCase(60, 0, 10, 5));
         Rect_Reel best;
         chercher(leftmost, moving.get(), obstacles[0]->Rect_Englobant.Gauche, obstacles[0]->Rect_Englobant, &best);
         Rect_Reel const& m = moving->Rect_Englobant;
@@ -126,7 +118,7 @@ TEST(DensiteCase, ScoredJudgeOnDensityPairs)
 
 TEST_F(MeilleureCase, NullArgumentsAreRefused)
 {
-    std::unique_ptr<CDbContourObject> moving(contour(0, 0, 10, 5));
+    std::unique_ptr<CDbContourObject> moving(contourCase(0, 0, 10, 5));
     Rect_Reel placed;
     Rect_Reel best;
     Rect_Reel const band(0, 150, 5000, 0);

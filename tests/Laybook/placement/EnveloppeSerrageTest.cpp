@@ -26,7 +26,7 @@ using PolygoneTest::XY;
 
 namespace {
 
-struct Boite
+struct BoiteSerrage
 {
     double x0, y0, x1, y1;
 };
@@ -36,14 +36,15 @@ struct Boite
 class Cas
 {
 public:
-    explicit Cas(Boite b, std::vector<Boite> const& placed = {{0, 0, 40, 10}}, std::vector<Boite> const& extras = {})
+    explicit Cas(BoiteSerrage b, std::vector<BoiteSerrage> const& placed = {{0, 0, 40, 10}},
+                 std::vector<BoiteSerrage> const& extras = {})
     {
         f.fabric(1)->Set_Largeur_Layer_Tissu(1, 150.0);
         g = f.group(1, 1, {PolygoneTest::polygone(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0)});
         travail = contour(b.x0, b.y0, b.x1, b.y1);
-        for (Boite const& p : placed)
+        for (BoiteSerrage const& p : placed)
             places.add(p.x0, p.y0, p.x1, p.y1);
-        for (Boite const& e : extras)
+        for (BoiteSerrage const& e : extras)
             extra.add(e.x0, e.y0, e.x1, e.y1);
     }
 
@@ -53,7 +54,7 @@ public:
     }
 
     // The group's polygon is the rectangle given.
-    void expectGroupe(Boite b) const
+    void expectGroupe(BoiteSerrage b) const
     {
         PolygoneTest::expectPoints(g->Premier_Poly->Liste_Vect_Contour[0],
                                    {{b.x0, b.y0}, {b.x1, b.y0}, {b.x1, b.y1}, {b.x0, b.y1}, {b.x0, b.y0}}, 1e-9);
@@ -72,10 +73,10 @@ TEST(Tightening, DropThenSlideTowardsTheStart)
     struct Row
     {
         char const* nom;
-        Boite polygone;
-        std::vector<Boite> extra;
+        BoiteSerrage polygone;
+        std::vector<BoiteSerrage> extra;
         double haut;
-        Boite attendu;
+        BoiteSerrage attendu;
     };
     // Onto a floor (0, 0)-(40, 10): the drop leaves 0.00018 under the group, the walk
     // goes left by unit steps and the step that would cross the left limit 5 is undone.
@@ -114,7 +115,7 @@ TEST(Tightening, AWalkThatEndsAboveTheTopLimitSendsTheGroupBack)
 TEST(Tightening, AStripWalkWithNoRoomIsStuckAfterFiveSlides)
 {
     // A box 0.00003 from the contour on every side: no slide finds room.
-    std::vector<Boite> const boite
+    std::vector<BoiteSerrage> const boite
         = {{0, 0, 40, 10.00015}, {0, 20.00021, 40, 30}, {0, 5, 19.99997, 25}, {30.00003, 5, 40, 25}};
     Cas c({20, 10.00018, 30, 20.00018}, boite);
     bool bloque = false;

@@ -23,10 +23,9 @@ using namespace KivSystem;
 using EnveloppeTest::coinBasGauche;
 using EnveloppeTest::contour;
 using EnveloppeTest::Obstacles;
+using PolygoneTest::kMarge;
 
 namespace {
-
-double const kM = 0.00006;
 
 Rect_Reel const kBande(0.0, 150.0, 5000.0, 0.0);
 
@@ -176,7 +175,7 @@ TEST_F(Envelope, FreeTravelAlongADirection)
         CDbContourObject* segment = row.fixe;
         short iSommet = 9;
         short iSegment = 9;
-        double* const retour = Distance_Poly_A_Poly_Selon_Direction(moving.get(), row.fixe, row.direction, kM, &d,
+        double* const retour = Distance_Poly_A_Poly_Selon_Direction(moving.get(), row.fixe, row.direction, kMarge, &d,
                                                                     &sommet, &segment, &iSommet, &iSegment);
         EXPECT_EQ(retour, &d);
         EXPECT_NEAR(d, row.attendu, 1e-9);
@@ -253,11 +252,11 @@ TEST_F(Envelope, NullArgumentsAreRefusedBeforeAnythingMoves)
         [&] { Retourner_Distance_Max_Bord_Tissu(sens, moving.get(), kBande, nullptr); },
         [&] { Retourner_Distance_Max_Bord_Tissu(sens, nullptr, kBande, &d); },
         [&] {
-            Distance_Poly_A_Poly_Selon_Direction(moving.get(), sol, sens, kM, nullptr, &sommet, &segment, &iSommet,
+            Distance_Poly_A_Poly_Selon_Direction(moving.get(), sol, sens, kMarge, nullptr, &sommet, &segment, &iSommet,
                                                  &iSegment);
         },
         [&] {
-            Distance_Poly_A_Poly_Selon_Direction(moving.get(), sol, sens, kM, &d, nullptr, &segment, &iSommet,
+            Distance_Poly_A_Poly_Selon_Direction(moving.get(), sol, sens, kMarge, &d, nullptr, &segment, &iSommet,
                                                  &iSegment);
         },
         [&] {

@@ -21,11 +21,6 @@ namespace {
 
 typedef std::unique_ptr<CDbPolygone> Poly;
 
-Poly boite(double x0, double y0, double x1, double y1)
-{
-    return Poly(polygone(x0, y0, x1 - x0, y1 - y0));
-}
-
 CDbPolygoneTable table(std::vector<Poly> const& polys)
 {
     CDbPolygoneTable t;
@@ -34,7 +29,7 @@ CDbPolygoneTable table(std::vector<Poly> const& polys)
     return t;
 }
 
-void expectCoin(CDbPolygone const& p, double x, double y, double tol = 1e-7)
+void expectCoinPolygone(CDbPolygone const& p, double x, double y, double tol = 1e-7)
 {
     EXPECT_NEAR(p.Rect_Englobant.Gauche + 0.00006, x, tol);
     EXPECT_NEAR(p.Rect_Englobant.Bas + 0.00006, y, tol);
@@ -72,8 +67,8 @@ TEST_F(OverlapElimination, BringsPolygonsBackIntoTheQuadrant)
         short err = 77;
         Eliminer_Overlaps_Liste_Polygones(&t, &err);
         EXPECT_EQ(err, 0);
-        expectCoin(*polys[0], row.endX, row.endY);
-        expectCoin(*polys[1], 100, 0);
+        expectCoinPolygone(*polys[0], row.endX, row.endY);
+        expectCoinPolygone(*polys[1], 100, 0);
         EXPECT_EQ(t.size(), 2);
     }
 }
@@ -92,9 +87,9 @@ TEST_F(OverlapElimination, SeparatesOverlappingPairsUntilSettled)
     EXPECT_EQ(err, 0);
     EXPECT_EQ(t.size(), 3);
     EXPECT_EQ(t[0], polys[0].get());
-    expectCoin(*polys[2], 0, 0);
-    expectCoin(*polys[0], 10.00006, 2);
-    expectCoin(*polys[1], 20.00012, 2);
+    expectCoinPolygone(*polys[2], 0, 0);
+    expectCoinPolygone(*polys[0], 10.00006, 2);
+    expectCoinPolygone(*polys[1], 20.00012, 2);
     for (Poly const& p : polys) {
         CDbPolygone* hit = nullptr;
         EXPECT_FALSE(Intersect_Poly_Avec_Liste_Polygones(p.get(), &t, &err, &hit));
@@ -113,7 +108,7 @@ TEST_F(OverlapElimination, CancellationStopsBetweenPasses)
     Eliminer_Overlaps_Liste_Polygones(&t, &err);
     // Not an error: the first pass ran, the second did not.
     EXPECT_EQ(err, 0);
-    expectCoin(*polys[0], 10.00006, 2);
+    expectCoinPolygone(*polys[0], 10.00006, 2);
     CDbPolygone* hit = nullptr;
     EXPECT_TRUE(Intersect_Poly_Avec_Liste_Polygones(polys[0].get(), &t, &err, &hit));
     EXPECT_EQ(hit, polys[1].get());
@@ -131,8 +126,8 @@ TEST_F(OverlapElimination, StopsWhenTheSamePairStaysPut)
     short err = 77;
     Eliminer_Overlaps_Liste_Polygones(&t, &err);
     EXPECT_EQ(err, 0);
-    expectCoin(*polys[0], 0, 3.5);
-    expectCoin(*polys[1], 5, 2);
+    expectCoinPolygone(*polys[0], 0, 3.5);
+    expectCoinPolygone(*polys[1], 5, 2);
 }
 
 TEST_F(OverlapElimination, BrokenArguments)

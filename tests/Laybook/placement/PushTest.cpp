@@ -19,13 +19,12 @@
 #include <vector>
 
 using namespace KivSystem;
+using PolygoneTest::kMarge;
 using PolygoneTest::polygone;
 
 namespace {
 
-double const kM = 0.00006;
-
-struct Boite
+struct BoitePoussee
 {
     double x, y, w, h;
 };
@@ -34,9 +33,9 @@ struct Boite
 class Travail
 {
 public:
-    explicit Travail(std::vector<Boite> const& boites)
+    explicit Travail(std::vector<BoitePoussee> const& boites)
     {
-        for (Boite const& b : boites)
+        for (BoitePoussee const& b : boites)
             liste.append(polygone(b.x, b.y, b.w, b.h));
         verticaux = voisins(true);
         lateraux = voisins(false);
@@ -120,7 +119,7 @@ TEST_F(Push, FreeMoveTowardsABound)
     struct Row
     {
         char const* nom;
-        std::vector<Boite> boites; // the first moves
+        std::vector<BoitePoussee> boites; // the first moves
         short direction;
         bool rectangles;
         double attenduX, attenduY;
@@ -129,17 +128,17 @@ TEST_F(Push, FreeMoveTowardsABound)
     };
     std::vector<Row> const rows = {
         {"on the lower edge", {{0, 0, 10, 5}}, 3, false, 0, 0, true, 0},
-        {"10 above another", {{0, 15, 10, 5}, {0, 0, 10, 5}}, 3, false, 0, -(10 - kM), false, 2},
+        {"10 above another", {{0, 15, 10, 5}, {0, 0, 10, 5}}, 3, false, 0, -(10 - kMarge), false, 2},
         {"the closer of two obstacles",
          {{0, 30, 10, 5}, {0, 0, 10, 5}, {5, 20, 10, 5}},
          3,
          false,
          0,
-         -(5 - kM),
+         -(5 - kMarge),
          false,
          3},
-        {"down to the bound", {{0, 15, 10, 5}, {20, 0, 10, 5}}, 3, false, 0, -(15 - kM), false, 0},
-        {"rectangles", {{0, 15, 10, 5}, {0, 0, 10, 5}}, 3, true, 0, -(10 - 2 * kM - kM), false, 2},
+        {"down to the bound", {{0, 15, 10, 5}, {20, 0, 10, 5}}, 3, false, 0, -(15 - kMarge), false, 0},
+        {"rectangles", {{0, 15, 10, 5}, {0, 0, 10, 5}}, 3, true, 0, -(10 - 2 * kMarge - kMarge), false, 2},
         {"overlapping an obstacle in the sweep",
          {{0, 15, 10, 5}, {5, 18, 10, 5}, {0, 0, 10, 5}},
          3,
@@ -148,15 +147,15 @@ TEST_F(Push, FreeMoveTowardsABound)
          0,
          true,
          0},
-        {"left", {{30, 0, 10, 5}, {5, 2, 10, 5}}, 1, false, -(15 - kM), 0, false, 2},
+        {"left", {{30, 0, 10, 5}, {5, 2, 10, 5}}, 1, false, -(15 - kMarge), 0, false, 2},
         {"up to the bound", {{0, 0, 10, 5}}, 4, false, 0, 0, true, 0},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.nom);
         Travail t(row.boites);
         Rect_Reel bound = t[0]->Rect_Englobant;
-        bound.Bas = -kM;
-        bound.Gauche = -kM;
+        bound.Bas = -kMarge;
+        bound.Gauche = -kMarge;
         CDbMarkPointObject v;
         bool bloque = !row.bloque;
         short proche = -1;
@@ -193,7 +192,7 @@ TEST_F(Push, ARowPushedLeftAndOutsideTheRegionStays)
     Pousser_Polys_Et_Voisins_Selon_Parcours(region, &t.liste, &t.liste, t.lateraux, 1, 5000, nullptr, 150, 100, &bouges,
                                             &err);
     EXPECT_EQ(err, 0);
-    EXPECT_NEAR(t.gauche(0), kM, 1e-9);
+    EXPECT_NEAR(t.gauche(0), kMarge, 1e-9);
     EXPECT_NEAR(t.gauche(1), 10.00012, 1e-9);
     EXPECT_NEAR(t.gauche(2), 70, 1e-12);
 }
@@ -229,7 +228,7 @@ TEST_F(Push, TheTimeLimitSkipsTheRemainingPolygons)
     Fixer_Horloge_Processeur(precedente);
     EXPECT_EQ(err, 0);
     EXPECT_EQ(CDbMarkerShareGlobales::instance()->getMaCancellation(), 1);
-    EXPECT_NEAR(t.bas(0), kM, 1e-9);
+    EXPECT_NEAR(t.bas(0), kMarge, 1e-9);
     EXPECT_NEAR(t.bas(1), 10, 1e-12);
     EXPECT_NEAR(t.bas(2), 10, 1e-12);
     EXPECT_EQ(bouges.size(), 1);
@@ -240,7 +239,7 @@ TEST_F(Push, UnstickingSlidesToTheBestColumnOrPutsThePolygonBack)
     struct Row
     {
         char const* nom;
-        std::vector<Boite> boites; // the first is unstuck
+        std::vector<BoitePoussee> boites; // the first is unstuck
         double gauche, bas;
         bool bouge;
     };
@@ -249,9 +248,9 @@ TEST_F(Push, UnstickingSlidesToTheBestColumnOrPutsThePolygonBack)
     // steps of 1.2: the ninth clears the obstacle's right side and the tenth drops no
     // further.
     std::vector<Row> const rows = {
-        {"drops beside the obstacle", {{0, 10.00005, 10, 10}, {0, 0, 10, 10}}, 10.8, kM, true},
+        {"drops beside the obstacle", {{0, 10.00005, 10, 10}, {0, 0, 10, 10}}, 10.8, kMarge, true},
         {"no column lets it drop", {{0, 10.00005, 10, 10}, {0, 0, 40, 10}}, 0, 10.00005, false},
-        {"drops where it stands", {{0, 15, 10, 10}, {0, 0, 10, 10}}, 0, 10 + kM, true},
+        {"drops where it stands", {{0, 15, 10, 10}, {0, 0, 10, 10}}, 0, 10 + kMarge, true},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.nom);

@@ -17,11 +17,11 @@
 
 using namespace KivSystem;
 using LaybookTest::MarkerFixture;
+using PolygoneTest::expectRect;
+using PolygoneTest::kTol;
 using PolygoneTest::polygone;
 
 namespace {
-
-constexpr double kTol = 1e-9;
 
 // Rectangle contours own their level 0, which the table never frees.
 struct ListeRects
@@ -35,14 +35,6 @@ struct ListeRects
     std::unique_ptr<CDbContourObjectsTable> owned{new CDbContourObjectsTable()};
     CDbContourObjectsTable* table = owned.get();
 };
-
-void expectRect(Rect_Reel const& r, double left, double bottom, double right, double top)
-{
-    EXPECT_NEAR(r.Gauche, left, kTol);
-    EXPECT_NEAR(r.Bas, bottom, kTol);
-    EXPECT_NEAR(r.Droite, right, kTol);
-    EXPECT_NEAR(r.Haut, top, kTol);
-}
 
 void expectRights(ListeRects const& list, std::vector<double> const& expected)
 {

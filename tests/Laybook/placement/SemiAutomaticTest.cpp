@@ -21,11 +21,12 @@
 
 using namespace KivSystem;
 using LaybookTest::MarkerFixture;
+using PolygoneTest::contourRectangle;
+using PolygoneTest::kTol;
 using PolygoneTest::polygone;
 
 namespace {
 
-constexpr double kTol = 1e-9;
 constexpr double kM = 0.00006;
 
 // The extent of a polygon's current outline (its rectangle less the margin).
@@ -41,14 +42,6 @@ void expectExtent(CDbGrPolysObject const* g, double x0, double y0, double x1, do
     EXPECT_NEAR(e.Bas, y0, tol);
     EXPECT_NEAR(e.Droite, x1, tol);
     EXPECT_NEAR(e.Haut, y1, tol);
-}
-
-CDbContourObject* contour(double x, double y, double w, double h)
-{
-    auto* c = new CDbContourObject();
-    c->Liste_Vect_Contour[0] = PolygoneTest::rectangle(x, y, w, h);
-    c->Calc_Rect_Englobant_Selon_Premier_Contour(false);
-    return c;
 }
 
 class Glissement : public ::testing::Test
@@ -206,7 +199,7 @@ TEST_F(Glissement, AFusedGroupSlidesByItsFusionContour)
 {
     add(0, 0, 20, 30);
     CDbGrPolysObject* g = add(10, 5, 25, 15);
-    g->Contours_Fusion = contour(9, 4, 17, 12);
+    g->Contours_Fusion = contourRectangle(9, 4, 17, 12);
     g->Calcul_Rect_Englobant_Groupe();
     EXPECT_EQ(placer(g), 0);
     // The fusion contour ends against the obstacle, the polygon one margin further.
@@ -266,7 +259,7 @@ TEST_F(Glissement, TheGroupFollowsItsContoursMoveNotItsCentre)
     CDbGrPolysObject* a = add(0, 0, 20, 30);
     a->Premier_Poly->Set_Type_Poly(-1);
     auto* g = new CDbGrPolysObject();
-    g->Contours_Fusion = contour(8, 5, 17, 10);
+    g->Contours_Fusion = contourRectangle(8, 5, 17, 10);
     g->Rect_Polys = Rect_Reel(10, 15, 25, 5);
     a->Suivant = g;
     g->Precedent = a;

@@ -22,14 +22,7 @@ using namespace PolygoneTest;
 
 namespace {
 
-constexpr double kTol = 1e-9;
-
 typedef std::unique_ptr<CDbPolygone> Poly;
-
-Poly boite(double x0, double y0, double x1, double y1)
-{
-    return Poly(polygone(x0, y0, x1 - x0, y1 - y0));
-}
 
 CDbMarkPointObject vect(double x, double y)
 {

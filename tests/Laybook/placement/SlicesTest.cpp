@@ -22,7 +22,7 @@ using namespace KivSystem;
 
 namespace {
 
-struct Boite
+struct BoiteNommee
 {
     std::string nom;
     double gauche, droite, bas, haut;
@@ -32,9 +32,9 @@ struct Boite
 class Polygones
 {
 public:
-    explicit Polygones(std::vector<Boite> const& boites)
+    explicit Polygones(std::vector<BoiteNommee> const& boites)
     {
-        for (Boite const& b : boites) {
+        for (BoiteNommee const& b : boites) {
             auto* p = new CDbPolygone();
             p->Rect_Englobant = Rect_Reel(b.gauche, b.haut, b.droite, b.bas);
             noms[p] = b.nom;
@@ -172,7 +172,7 @@ TEST_F(Slices, WaveOrder)
     struct Row
     {
         char const* nom;
-        std::vector<Boite> boites;
+        std::vector<BoiteNommee> boites;
         std::map<std::string, short> rangs;
     };
     std::vector<Row> const rows = {
@@ -193,7 +193,7 @@ TEST_F(Slices, WaveOrder)
         SCOPED_TRACE(row.nom);
         Polygones p(row.boites);
         std::vector<std::string> ordre;
-        for (Boite const& b : row.boites)
+        for (BoiteNommee const& b : row.boites)
             ordre.push_back(b.nom);
         std::sort(ordre.begin(), ordre.end());
         // Any input order gives the same ranks, and the list keeps its order.

@@ -1,4 +1,5 @@
 #include "estimator/engine/Calcul.h"
+#include "tests/support/Numeric.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ using namespace n_Placeur;
 
 namespace {
 
-const double k_pi = std::acos(-1.0);
+using KivTest::kPi;
 const double k_infini = std::numeric_limits<double>::infinity();
 
 // Two lines or segments, p1p2 and p3p4, with the expected answer and meeting point.
@@ -98,13 +99,13 @@ TEST(Calcul, Angles)
 {
     const t_Point u(1, 1);
     EXPECT_EQ(t_Calcul::calculerAnglePlanXY(u, u), 0.0);
-    EXPECT_DOUBLE_EQ(t_Calcul::calculerAnglePlanXY(t_Point(1, 0), t_Point(0, -1)), 3 * k_pi / 2);
-    EXPECT_DOUBLE_EQ(t_Calcul::calculerAnglePlanXY(t_Point(1, 0), t_Point(0, 1)), k_pi / 2);
-    EXPECT_DOUBLE_EQ(t_Calcul::calculerAnglePlanXY(t_Point(0, 1), t_Point(1, 0)), 3 * k_pi / 2);
+    EXPECT_DOUBLE_EQ(t_Calcul::calculerAnglePlanXY(t_Point(1, 0), t_Point(0, -1)), 3 * kPi / 2);
+    EXPECT_DOUBLE_EQ(t_Calcul::calculerAnglePlanXY(t_Point(1, 0), t_Point(0, 1)), kPi / 2);
+    EXPECT_DOUBLE_EQ(t_Calcul::calculerAnglePlanXY(t_Point(0, 1), t_Point(1, 0)), 3 * kPi / 2);
 
     EXPECT_EQ(t_Calcul::calculerAngle(t_Point(2, 0, 0), t_Point(3, 0, 0)), 0.0);
-    EXPECT_EQ(t_Calcul::calculerAngle(t_Point(2, 0, 0), t_Point(-3, 0, 0)), k_pi);
-    EXPECT_DOUBLE_EQ(t_Calcul::calculerAngle(t_Point(0, 0, 2), t_Point(3, 0, 0)), k_pi / 2);
+    EXPECT_EQ(t_Calcul::calculerAngle(t_Point(2, 0, 0), t_Point(-3, 0, 0)), kPi);
+    EXPECT_DOUBLE_EQ(t_Calcul::calculerAngle(t_Point(0, 0, 2), t_Point(3, 0, 0)), kPi / 2);
     EXPECT_THROW(t_Calcul::calculerAngle(t_Point(1, 0), t_Point(5e-8, 0, 0)), std::bad_exception);
     EXPECT_THROW(t_Calcul::calculerAngle(t_Point::k_Zero, t_Point(1, 0)), std::bad_exception);
 }

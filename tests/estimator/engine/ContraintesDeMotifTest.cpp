@@ -18,18 +18,18 @@ using namespace n_Placeur;
 
 namespace {
 
-using Entree = t_ContraintesDeMotif<t_PolygonePlacement>;
+using ContraintesPlacement = t_ContraintesDeMotif<t_PolygonePlacement>;
 using Travail = t_ContraintesDeMotif<t_PolygoneTransforme>;
 using PM = Travail::t_PointDeMatch;
 
-static_assert(Entree::s_match_invalide.polygone == nullptr, "constant-initialised");
+static_assert(ContraintesPlacement::s_match_invalide.polygone == nullptr, "constant-initialised");
 static_assert(Travail::s_match_invalide.point.x == 0.0, "constant-initialised");
 
 // The plain recursive walk, cut by the pair rule and by nothing else: the oracle for
 // small link graphs.
 struct MarcheLitterale
 {
-    using P = Entree::t_PointDeMatch;
+    using P = ContraintesPlacement::t_PointDeMatch;
 
     P marcher(P const& de, P const& vers, t_Point const& decalage)
     {
@@ -40,17 +40,17 @@ struct MarcheLitterale
             if (ouvert.first.polygone == de.polygone && ouvert.second.polygone == vers.polygone
                 && ouvert.first.point.x == de.point.x && ouvert.first.point.y == de.point.y
                 && ouvert.second.point.x == vers.point.x && ouvert.second.point.y == vers.point.y)
-                return Entree::s_match_invalide;
+                return ContraintesPlacement::s_match_invalide;
         chemin.emplace_back(de, vers);
-        P trouve = Entree::s_match_invalide;
+        P trouve = ContraintesPlacement::s_match_invalide;
         const auto suite = liens.equal_range(vers.polygone);
         for (auto lien = suite.first; lien != suite.second; ++lien) {
             P const& k = lien->first;
             P const& v = lien->second;
-            if (Entree::SontMemes(v, de) || t_Calcul::estPointsEgaux(k.point, vers.point, 1e-7))
+            if (ContraintesPlacement::SontMemes(v, de) || t_Calcul::estPointsEgaux(k.point, vers.point, 1e-7))
                 continue;
             const P r = marcher(k, v, k.point + decalage - v.point);
-            if (Entree::EstValide(r)) {
+            if (ContraintesPlacement::EstValide(r)) {
                 trouve = r;
                 break;
             }
@@ -59,8 +59,8 @@ struct MarcheLitterale
         return trouve;
     }
 
-    Entree::t_Liens const& liens;
-    Entree::t_Places const& places;
+    ContraintesPlacement::t_Liens const& liens;
+    ContraintesPlacement::t_Places const& places;
     std::vector<std::pair<P, P>> chemin;
     std::size_t appels = 0;
 };
@@ -78,7 +78,7 @@ TEST(ContraintesDeMotif, MatchPointsOrderByPolygonAndCompareBySameness)
 {
     const t_PolygonePlacement deux[2]
         = {t_PolygonePlacement(formes::carre(0, 0, 1)), t_PolygonePlacement(formes::carre(0, 0, 1))};
-    using P = Entree::t_PointDeMatch;
+    using P = ContraintesPlacement::t_PointDeMatch;
     const P bas(&deux[0], t_Point(9, 9, 9));
     const P haut(&deux[1], t_Point(0, 0, 0));
     EXPECT_TRUE(bas < haut);
@@ -86,14 +86,15 @@ TEST(ContraintesDeMotif, MatchPointsOrderByPolygonAndCompareBySameness)
     EXPECT_FALSE(P(&deux[0], t_Point(1, 0)) < P(&deux[0], t_Point(2, 0)));
     EXPECT_FALSE(P(&deux[0], t_Point(2, 0)) < P(&deux[0], t_Point(1, 0)));
 
-    EXPECT_TRUE(Entree::SontMemes(P(&deux[0], t_Point(1, 2, 3)), P(&deux[0], t_Point(1 + 9e-8, 2 - 9e-8, 3))));
-    EXPECT_FALSE(Entree::SontMemes(P(&deux[0], t_Point(1, 2, 3)), P(&deux[0], t_Point(1, 2, 3 + 2e-7))));
-    EXPECT_FALSE(Entree::SontMemes(P(&deux[0], t_Point(1, 2, 3)), P(&deux[1], t_Point(1, 2, 3))));
+    EXPECT_TRUE(
+        ContraintesPlacement::SontMemes(P(&deux[0], t_Point(1, 2, 3)), P(&deux[0], t_Point(1 + 9e-8, 2 - 9e-8, 3))));
+    EXPECT_FALSE(ContraintesPlacement::SontMemes(P(&deux[0], t_Point(1, 2, 3)), P(&deux[0], t_Point(1, 2, 3 + 2e-7))));
+    EXPECT_FALSE(ContraintesPlacement::SontMemes(P(&deux[0], t_Point(1, 2, 3)), P(&deux[1], t_Point(1, 2, 3))));
 
-    EXPECT_FALSE(Entree::EstValide(Entree::s_match_invalide));
-    EXPECT_FALSE(Entree::EstValide(P(nullptr, t_Point(5e-8, 0, 0))));
-    EXPECT_TRUE(Entree::EstValide(P(nullptr, t_Point(1e-6, 0, 0))));
-    EXPECT_TRUE(Entree::EstValide(P(&deux[0], t_Point(0, 0, 0))));
+    EXPECT_FALSE(ContraintesPlacement::EstValide(ContraintesPlacement::s_match_invalide));
+    EXPECT_FALSE(ContraintesPlacement::EstValide(P(nullptr, t_Point(5e-8, 0, 0))));
+    EXPECT_TRUE(ContraintesPlacement::EstValide(P(nullptr, t_Point(1e-6, 0, 0))));
+    EXPECT_TRUE(ContraintesPlacement::EstValide(P(&deux[0], t_Point(0, 0, 0))));
 }
 
 TEST(ContraintesDeMotif, LinksAreStoredFromBothEnds)
@@ -101,8 +102,8 @@ TEST(ContraintesDeMotif, LinksAreStoredFromBothEnds)
     const t_PolygonePlacement p(formes::carre(0, 0, 1));
     const t_PolygonePlacement q(formes::carre(0, 0, 1));
     const t_PolygonePlacement r(formes::carre(0, 0, 1));
-    using P = Entree::t_PointDeMatch;
-    Entree c;
+    using P = ContraintesPlacement::t_PointDeMatch;
+    ContraintesPlacement c;
 
     c.ajouterContrainte(P(&p, t_Point(1, 0)), P(&p, t_Point(2, 0)));
     EXPECT_TRUE(c.avoirContraintes().empty());
@@ -132,8 +133,8 @@ TEST(ContraintesDeMotif, LinksAreStoredFromBothEnds)
         EXPECT_EQ(lien.second.point.x, cas.x2);
     }
     const auto aucun = c.avoirContrainte(r, q);
-    EXPECT_FALSE(Entree::EstValide(aucun.first));
-    EXPECT_FALSE(Entree::EstValide(aucun.second));
+    EXPECT_FALSE(ContraintesPlacement::EstValide(aucun.first));
+    EXPECT_FALSE(ContraintesPlacement::EstValide(aucun.second));
 
     // One match point per polygon: the first one stays.
     EXPECT_TRUE(c.ajouterPointDeMatch(P(&p, t_Point(7, 0))));
@@ -142,7 +143,7 @@ TEST(ContraintesDeMotif, LinksAreStoredFromBothEnds)
     EXPECT_EQ(c.avoirPointsDeMatch().begin()->point.x, 7.0);
 
     // Copies are deep.
-    Entree copie(c);
+    ContraintesPlacement copie(c);
     copie.ajouterContrainte(P(&q, t_Point(1, 1)), P(&r, t_Point(1, 1)));
     EXPECT_EQ(c.avoirContraintes().size(), 6u);
     EXPECT_EQ(copie.avoirContraintes().size(), 8u);
@@ -294,7 +295,7 @@ TEST(ContraintesDeMotif, PrunedWalksFindWhatThePlainWalkFinds)
 {
     std::mt19937 alea(7);
     const std::vector<t_Point> points = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0.5}};
-    using P = Entree::t_PointDeMatch;
+    using P = ContraintesPlacement::t_PointDeMatch;
     int longues = 0;
     int trouvees = 0;
     for (int cas = 0; cas < 3000; ++cas) {
@@ -305,8 +306,8 @@ TEST(ContraintesDeMotif, PrunedWalksFindWhatThePlainWalkFinds)
         // Links among the pieces first; every other case then one more link, the
         // last in every order, to a placed piece, so that the walk meets the cycles
         // before it.
-        Entree c;
-        Entree::t_Places places;
+        ContraintesPlacement c;
+        ContraintesPlacement::t_Places places;
         const bool versPlacee = cas % 2 == 0;
         const int libres = versPlacee ? n - 1 : n;
         const auto point = [&alea, &points] { return points[alea() % points.size()]; };
@@ -328,14 +329,15 @@ TEST(ContraintesDeMotif, PrunedWalksFindWhatThePlainWalkFinds)
 
         const P depart(&polygones[0], t_Point());
         MarcheLitterale oracle{c.avoirContraintes(), places, {}};
-        const P attendu = oracle.marcher(Entree::s_match_invalide, depart, t_Point());
-        const P obtenu = c.calculerPointDeMatchCumulatif(Entree::s_match_invalide, depart, places, t_Point());
+        const P attendu = oracle.marcher(ContraintesPlacement::s_match_invalide, depart, t_Point());
+        const P obtenu
+            = c.calculerPointDeMatchCumulatif(ContraintesPlacement::s_match_invalide, depart, places, t_Point());
         ASSERT_EQ(obtenu.polygone, attendu.polygone) << cas;
         ASSERT_EQ(obtenu.point.x, attendu.point.x) << cas;
         ASSERT_EQ(obtenu.point.y, attendu.point.y) << cas;
         ASSERT_EQ(obtenu.point.z, attendu.point.z) << cas;
         longues += oracle.appels > 2 * c.avoirContraintes().size() + 16 ? 1 : 0;
-        trouvees += Entree::EstValide(attendu) ? 1 : 0;
+        trouvees += ContraintesPlacement::EstValide(attendu) ? 1 : 0;
     }
 
     // Enough of both kinds of walk, and of both answers, to tell them apart.
@@ -355,8 +357,8 @@ TEST(ContraintesDeMotif, ALongWalkBeforeThePlacedPieceFindsWhatThePlainWalkFinds
         polygones.emplace_back(formes::carre(0, 0, 1));
     t_PolygonePlacement const* s = &polygones[0];
     t_PolygonePlacement const* placee = &polygones[7];
-    using P = Entree::t_PointDeMatch;
-    Entree c;
+    using P = ContraintesPlacement::t_PointDeMatch;
+    ContraintesPlacement c;
     c.ajouterContrainte(P(s, t_Point(1, 1)), P(&polygones[1], t_Point(3, 3)));
     for (std::size_t i = 1; i <= 3; ++i)
         for (std::size_t j = 4; j <= 6; ++j)
@@ -366,14 +368,15 @@ TEST(ContraintesDeMotif, ALongWalkBeforeThePlacedPieceFindsWhatThePlainWalkFinds
             }
     c.ajouterContrainte(P(s, t_Point(1, 1)), P(placee, t_Point(0.5, 0.25)));
 
-    const Entree::t_Places places{placee};
+    const ContraintesPlacement::t_Places places{placee};
     MarcheLitterale oracle{c.avoirContraintes(), places, {}};
-    const P attendu = oracle.marcher(Entree::s_match_invalide, P(s, t_Point()), t_Point());
+    const P attendu = oracle.marcher(ContraintesPlacement::s_match_invalide, P(s, t_Point()), t_Point());
     ASSERT_GT(oracle.appels, 2 * c.avoirContraintes().size() + 16);
     EXPECT_EQ(attendu.polygone, placee);
     expectPoint(attendu.point, 0.5, 0.75);
 
-    const P r = c.calculerPointDeMatchCumulatif(Entree::s_match_invalide, P(s, t_Point()), places, t_Point());
+    const P r
+        = c.calculerPointDeMatchCumulatif(ContraintesPlacement::s_match_invalide, P(s, t_Point()), places, t_Point());
     EXPECT_EQ(r.polygone, placee);
     expectPoint(r.point, 0.5, 0.75);
 }
@@ -388,15 +391,16 @@ TEST(ContraintesDeMotif, TwoPiecesJoinedTwiceInManyOrientationsAnswerAtOnce)
         a.emplace_back(formes::carre(0, 0, 1));
         b.emplace_back(formes::carre(0, 0, 1));
     }
-    using P = Entree::t_PointDeMatch;
-    Entree c;
+    using P = ContraintesPlacement::t_PointDeMatch;
+    ContraintesPlacement c;
     for (int i = 0; i < 8; ++i)
         for (int j = 0; j < 8; ++j) {
             c.ajouterContrainte(P(&a[i], t_Point(1, i)), P(&b[j], t_Point(1, j)));
             c.ajouterContrainte(P(&a[i], t_Point(2, i)), P(&b[j], t_Point(2, j)));
         }
-    EXPECT_FALSE(Entree::EstValide(
-        c.calculerPointDeMatchCumulatif(Entree::s_match_invalide, P(&a[0], t_Point()), {}, t_Point())));
-    const P r = c.calculerPointDeMatchCumulatif(Entree::s_match_invalide, P(&a[0], t_Point()), {&b[7]}, t_Point());
+    EXPECT_FALSE(ContraintesPlacement::EstValide(
+        c.calculerPointDeMatchCumulatif(ContraintesPlacement::s_match_invalide, P(&a[0], t_Point()), {}, t_Point())));
+    const P r = c.calculerPointDeMatchCumulatif(ContraintesPlacement::s_match_invalide, P(&a[0], t_Point()), {&b[7]},
+                                                t_Point());
     EXPECT_EQ(r.polygone, &b[7]);
 }

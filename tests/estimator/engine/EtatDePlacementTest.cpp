@@ -1,6 +1,7 @@
 #include "estimator/engine/EtatDePlacement.h"
 
 #include "tests/estimator/engine/Etats.h"
+#include "tests/support/Numeric.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ using etats::etat;
 
 namespace {
 
-const double k_pi = std::acos(-1.0);
+using KivTest::kPi;
 
 } // namespace
 
@@ -48,30 +49,30 @@ TEST(EtatDePlacement, RotationKeepsTheSignOfTheAngle)
         double attendu;
     };
     const std::vector<Cas> cas = {
-        {-k_pi / 2, -k_pi / 2},     {5 * k_pi / 2, k_pi / 2}, {2 * k_pi, 0.0},
-        {-5 * k_pi / 2, -k_pi / 2}, {-2 * k_pi, 0.0},         {7.0, 7.0 - 2 * k_pi},
+        {-kPi / 2, -kPi / 2},     {5 * kPi / 2, kPi / 2}, {2 * kPi, 0.0},
+        {-5 * kPi / 2, -kPi / 2}, {-2 * kPi, 0.0},        {7.0, 7.0 - 2 * kPi},
     };
     for (Cas const& c : cas)
         EXPECT_NEAR(etat(c.angle).avoirRotation(), c.attendu, 1e-14) << c.angle;
-    EXPECT_TRUE(std::signbit(etat(-4 * k_pi).avoirRotation()));
+    EXPECT_TRUE(std::signbit(etat(-4 * kPi).avoirRotation()));
 }
 
 TEST(EtatDePlacement, CompositionIsNotCommutative)
 {
     const t_EtatDePlacement a = etat(0.1, true, false, 2);
-    const t_EtatDePlacement b = etat(3 * k_pi, false, false, 3);
+    const t_EtatDePlacement b = etat(3 * kPi, false, false, 3);
 
     // b after a: b's angle reduced, a's edge mode.
     const t_EtatDePlacement ab = a * b;
-    EXPECT_EQ(ab.angle, 0.1 + std::fmod(3 * k_pi, 2 * k_pi));
-    EXPECT_NEAR(ab.angle, 0.1 + k_pi, 1e-14);
+    EXPECT_EQ(ab.angle, 0.1 + std::fmod(3 * kPi, 2 * kPi));
+    EXPECT_NEAR(ab.angle, 0.1 + kPi, 1e-14);
     EXPECT_TRUE(ab.estSymetriqueX);
     EXPECT_FALSE(ab.estSymetriqueY);
     EXPECT_EQ(ab.modeBord, 2);
 
     // a after b: b's own angle is not reduced.
     const t_EtatDePlacement ba = b * a;
-    EXPECT_EQ(ba.angle, 3 * k_pi + 0.1);
+    EXPECT_EQ(ba.angle, 3 * kPi + 0.1);
     EXPECT_TRUE(ba.estSymetriqueX);
     EXPECT_EQ(ba.modeBord, 3);
 
@@ -88,7 +89,7 @@ TEST(EtatDePlacement, Equality)
     EXPECT_FALSE(e == etat(1.5, true, true, 2));
     EXPECT_FALSE(e == etat(1.5, false, false, 2));
     EXPECT_FALSE(e == etat(1.5, true, false, 1));
-    EXPECT_FALSE(e == etat(1.5 + 2 * k_pi, true, false, 2));
+    EXPECT_FALSE(e == etat(1.5 + 2 * kPi, true, false, 2));
     const t_EtatDePlacement nan = etat(std::nan(""));
     EXPECT_FALSE(nan == nan);
 }

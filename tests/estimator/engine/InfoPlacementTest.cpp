@@ -15,7 +15,7 @@ using namespace n_Placeur;
 namespace {
 
 using Config = t_ConfigurationDePlacement;
-using Motif = t_ContraintesDeMotif<t_PolygonePlacement>;
+using MotifPlacement = t_ContraintesDeMotif<t_PolygonePlacement>;
 
 std::vector<std::size_t> taillesSections(t_InfoPlacement const& info)
 {
@@ -121,14 +121,15 @@ TEST(ConfigurationDePlacement, CopiesAreDeepAndSelfAssignmentIsHarmless)
 {
     const t_PolygonePlacement p(formes::carre(0, 0, 1));
     const t_PolygonePlacement q(formes::carre(0, 0, 1));
-    Motif motif;
+    MotifPlacement motif;
     motif.repetition = t_Point(5, 0);
     motif.origine = t_Point(1, 0);
     motif.marge1 = 0.5;
     motif.marge2 = 0.25;
     motif.masque = 2;
-    motif.ajouterContrainte(Motif::t_PointDeMatch(&p, t_Point(1, 0)), Motif::t_PointDeMatch(&q, t_Point(2, 0)));
-    motif.ajouterPointDeMatch(Motif::t_PointDeMatch(&p, t_Point(3, 0)));
+    motif.ajouterContrainte(MotifPlacement::t_PointDeMatch(&p, t_Point(1, 0)),
+                            MotifPlacement::t_PointDeMatch(&q, t_Point(2, 0)));
+    motif.ajouterPointDeMatch(MotifPlacement::t_PointDeMatch(&p, t_Point(3, 0)));
 
     Config config(Config::RechercheTemporisee, 150, 60, true, -1.5, motif, t_Point(2, 3));
     EXPECT_EQ(config.type, Config::RechercheTemporisee);
@@ -140,10 +141,11 @@ TEST(ConfigurationDePlacement, CopiesAreDeepAndSelfAssignmentIsHarmless)
     EXPECT_EQ(config.contraintesMotif.avoirContraintes().size(), 2u);
 
     // The engine's own starts from zeros and takes the caller's by assignment.
-    Config moteur(Config::MeilleurePasse, 0, 0, false, 0, Motif(), t_Point());
+    Config moteur(Config::MeilleurePasse, 0, 0, false, 0, MotifPlacement(), t_Point());
     moteur = config;
-    motif.ajouterContrainte(Motif::t_PointDeMatch(&q, t_Point(5, 0)), Motif::t_PointDeMatch(&p, t_Point(6, 0)));
-    config.contraintesMotif.ajouterPointDeMatch(Motif::t_PointDeMatch(&q, t_Point(4, 0)));
+    motif.ajouterContrainte(MotifPlacement::t_PointDeMatch(&q, t_Point(5, 0)),
+                            MotifPlacement::t_PointDeMatch(&p, t_Point(6, 0)));
+    config.contraintesMotif.ajouterPointDeMatch(MotifPlacement::t_PointDeMatch(&q, t_Point(4, 0)));
     EXPECT_EQ(moteur.type, Config::RechercheTemporisee);
     EXPECT_EQ(moteur.largeur, 150.0);
     EXPECT_EQ(moteur.contraintesMotif.masque, 2);

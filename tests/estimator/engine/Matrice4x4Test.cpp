@@ -15,7 +15,7 @@ using namespace n_Placeur;
 
 namespace {
 
-const double k_pi = std::acos(-1.0);
+using KivTest::kPi;
 
 void expectPointProche(t_Point const& p, double x, double y, double z = 0.0, double tolerance = 1e-12)
 {
@@ -92,17 +92,17 @@ TEST(Matrice4x4, EveryChangeReturnsTheMatrixItself)
 TEST(Matrice4x4, RowVectorsAndCompositionOnTheRight)
 {
     // A quarter turn counter-clockwise.
-    expectPointProche(t_Point(1, 0) * rotation(t_Point::k_Z_unitaire, k_pi / 2), 0, 1);
+    expectPointProche(t_Point(1, 0) * rotation(t_Point::k_Z_unitaire, kPi / 2), 0, 1);
 
     // Translate by (1, 0), then turn: A then B is A x B.
     t_Matrice4x4 m(t_Point(1, 0));
-    m.ajouterRotation(t_Point::k_Z_unitaire, k_pi / 2);
+    m.ajouterRotation(t_Point::k_Z_unitaire, kPi / 2);
     expectPointProche(t_Point(1, 0) * m, 0, 2);
-    expectPointProche(t_Point(1, 0) * (t_Matrice4x4(t_Point(1, 0)) * rotation(t_Point::k_Z_unitaire, k_pi / 2)), 0, 2);
+    expectPointProche(t_Point(1, 0) * (t_Matrice4x4(t_Point(1, 0)) * rotation(t_Point::k_Z_unitaire, kPi / 2)), 0, 2);
 
     // Turning about a centre leaves the centre in place.
     t_Matrice4x4 autour;
-    autour.ajouterRotation(t_Point::k_Z_unitaire, k_pi / 2, t_Point(1, 1));
+    autour.ajouterRotation(t_Point::k_Z_unitaire, kPi / 2, t_Point(1, 1));
     expectPointProche(t_Point(2, 1) * autour, 1, 2);
     expectPointProche(t_Point(1, 1) * autour, 1, 1);
 
@@ -114,8 +114,8 @@ TEST(Matrice4x4, RowVectorsAndCompositionOnTheRight)
 TEST(Matrice4x4, RotationAxes)
 {
     // About x, y becomes z; about y, z becomes x.
-    expectPointProche(t_Point(0, 1, 0) * rotation(t_Point(5, 0, 0), k_pi / 2), 0, 0, 1);
-    expectPointProche(t_Point(0, 0, 1) * rotation(t_Point::k_Y_unitaire, k_pi / 2), 1, 0, 0);
+    expectPointProche(t_Point(0, 1, 0) * rotation(t_Point(5, 0, 0), kPi / 2), 0, 0, 1);
+    expectPointProche(t_Point(0, 0, 1) * rotation(t_Point::k_Y_unitaire, kPi / 2), 1, 0, 0);
 
     // A null axis rotates about y.
     EXPECT_TRUE(memesBits(rotation(t_Point(0, 0, 5e-8), 0.7), rotation(t_Point::k_Y_unitaire, 0.7)));
@@ -124,7 +124,7 @@ TEST(Matrice4x4, RotationAxes)
 
 TEST(Matrice4x4, RotationAnglesReadBack)
 {
-    for (const double a : {-k_pi + 1e-9, -2.0, -k_pi / 2, -0.3, 0.0, 0.3, 1.0, k_pi / 2, 2.5, k_pi}) {
+    for (const double a : {-kPi + 1e-9, -2.0, -kPi / 2, -0.3, 0.0, 0.3, 1.0, kPi / 2, 2.5, kPi}) {
         const t_Point angles = rotation(t_Point::k_Z_unitaire, a).avoirRotation();
         EXPECT_EQ(angles.x, 0.0) << a;
         EXPECT_EQ(angles.y, 0.0) << a;
@@ -226,7 +226,7 @@ TEST(Matrice4x4, RigidTransformsRoundTripThroughBothInverses)
     autour.ajouterRotation(t_Point::k_Z_unitaire, 1.3, t_Point(4, 5, 0));
     cas.push_back({"turn about a centre after a move", autour});
     t_Matrice4x4 miroir;
-    miroir.ajouterRotation(t_Point::k_X_unitaire, k_pi).ajouterRotation(t_Point::k_Z_unitaire, k_pi / 2);
+    miroir.ajouterRotation(t_Point::k_X_unitaire, kPi).ajouterRotation(t_Point::k_Z_unitaire, kPi / 2);
     miroir.ajouterTranslation(t_Point(-7, 2, 0));
     cas.push_back({"mirror, quarter turn and move", miroir});
 
@@ -283,7 +283,7 @@ TEST(Matrice4x4, AjouterTranslationMatchesTheFullProductBitForBit)
     const auto angleChoisi = [&]() {
         // Quarter turns give exact zeros of both signs.
         const int c = choix(generateur);
-        return c < 4 ? c * k_pi / 2 : (c == 4 ? -k_pi : angle(generateur));
+        return c < 4 ? c * kPi / 2 : (c == 4 ? -kPi : angle(generateur));
     };
 
     std::vector<t_Matrice4x4> matrices;
@@ -338,8 +338,8 @@ TEST(Matrice4x4, AjouterTranslationMatchesTheFullProductBitForBit)
             complete = complete * translation(suite[k]);
             ASSERT_TRUE(memesBits(rapide, complete)) << "step " << k;
             if (k == 4) {
-                rapide.ajouterRotation(t_Point::k_Z_unitaire, k_pi / 2);
-                complete.ajouterRotation(t_Point::k_Z_unitaire, k_pi / 2);
+                rapide.ajouterRotation(t_Point::k_Z_unitaire, kPi / 2);
+                complete.ajouterRotation(t_Point::k_Z_unitaire, kPi / 2);
             }
         }
     }

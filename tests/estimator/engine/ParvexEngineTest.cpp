@@ -7,6 +7,7 @@
 #include "tests/estimator/engine/Morceaux.h"
 #include "tests/estimator/engine/Moteur.h"
 #include "tests/estimator/engine/Traitements.h"
+#include "tests/support/Numeric.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ using moteur::Horloge;
 
 namespace {
 
-constexpr double k_pi = 3.141592653589793;
+using KivTest::kPi;
 using Type = t_ConfigurationDePlacement::e_TypePlacement;
 
 class Moteur : public ::testing::Test
@@ -350,13 +351,13 @@ TEST(MoteurMotif, MatchPointTurnsWithThePieceAndIgnoresItsPlace)
     }
 
     t_Matrice4x4 quartDeTour;
-    quartDeTour.ajouterRotation(t_Point::k_Z_unitaire, k_pi / 2.0).ajouterTranslation(t_Point(5.0, 7.0, 0.0));
+    quartDeTour.ajouterRotation(t_Point::k_Z_unitaire, kPi / 2.0).ajouterTranslation(t_Point(5.0, 7.0, 0.0));
     const t_Point tourne = ParvexEngine::AvoirPointDeMatchTransforme(
-        t_Point(1.0, 0.0, 0.0), t.piece(formes::rectangle(0, 0, 4, 2), etats::etat(k_pi / 2.0), quartDeTour));
+        t_Point(1.0, 0.0, 0.0), t.piece(formes::rectangle(0, 0, 4, 2), etats::etat(kPi / 2.0), quartDeTour));
     EXPECT_TRUE(t_Calcul::estPointsEgaux(tourne, t_Point(0.0, 1.0, 0.0), 1e-12));
 
     t_Matrice4x4 miroir;
-    miroir.ajouterRotation(t_Point::k_X_unitaire, k_pi);
+    miroir.ajouterRotation(t_Point::k_X_unitaire, kPi);
     const t_Point reflete = ParvexEngine::AvoirPointDeMatchTransforme(
         t_Point(1.0, 2.0, 0.0), t.piece(formes::rectangle(0, 0, 4, 2), etats::etat(0.0, true), miroir));
     EXPECT_TRUE(t_Calcul::estPointsEgaux(reflete, t_Point(1.0, -2.0, 0.0), 1e-12));

@@ -19,7 +19,7 @@ namespace {
 constexpr double k_pi = 3.141592653589793;
 
 using Frontiere = t_FrontiereBase<t_PolygoneTransforme>;
-using Placeur = t_PlaceurStandard<t_GeometrieBase>;
+using StandardPlaceur = t_PlaceurStandard<t_GeometrieBase>;
 using Evaluateur = t_Evaluateur<t_GeometrieBase>;
 
 t_PositionInsertion position(double x, double y, int coin)
@@ -27,12 +27,12 @@ t_PositionInsertion position(double x, double y, int coin)
     return t_PositionInsertion(t_Point(x, y, 0.0), static_cast<t_PositionInsertion::e_Coin>(coin));
 }
 
-std::vector<t_PositionInsertion> positions(Placeur const& placeur)
+std::vector<t_PositionInsertion> positions(StandardPlaceur const& placeur)
 {
     return {placeur.avoirPositionsInsertion().begin(), placeur.avoirPositionsInsertion().end()};
 }
 
-bool contient(Placeur const& placeur, t_PositionInsertion const& p)
+bool contient(StandardPlaceur const& placeur, t_PositionInsertion const& p)
 {
     return std::binary_search(placeur.avoirPositionsInsertion().begin(), placeur.avoirPositionsInsertion().end(), p);
 }
@@ -59,7 +59,7 @@ protected:
 
 TEST_F(PlaceurStandard, StartsWithTheFourPositionsOfTheStrip)
 {
-    const Placeur placeur(geometrie, t_Point(1.0, 1.0, 0.0), 5);
+    const StandardPlaceur placeur(geometrie, t_Point(1.0, 1.0, 0.0), 5);
     const std::vector<t_PositionInsertion> p = positions(placeur);
     // In the set's order: left to right, then bottom to top.
     ASSERT_EQ(p.size(), 4u);
@@ -71,7 +71,7 @@ TEST_F(PlaceurStandard, StartsWithTheFourPositionsOfTheStrip)
 
 TEST_F(PlaceurStandard, RebuildingStartsFromTheStripsPositionsAgain)
 {
-    Placeur placeur(geometrie, t_Point(1.0, 1.0, 0.0), 5);
+    StandardPlaceur placeur(geometrie, t_Point(1.0, 1.0, 0.0), 5);
     const std::vector<t_PositionInsertion> depart = positions(placeur);
     t_PolygoneTransforme& t = pieces.piece(formes::rectangle(0, 0, 10, 10));
     geometrie.inserer(t);
@@ -83,7 +83,7 @@ TEST_F(PlaceurStandard, RebuildingStartsFromTheStripsPositionsAgain)
 
 TEST_F(PlaceurStandard, PlacedPieceOffersItsPositionsAndClosesThoseItCovers)
 {
-    Placeur placeur(geometrie, t_Point(1.0, 1.0, 0.0), 5);
+    StandardPlaceur placeur(geometrie, t_Point(1.0, 1.0, 0.0), 5);
     t_PolygoneTransforme& t = pieces.piece(formes::rectangle(0, 0, 10, 10));
     geometrie.inserer(t);
     placeur.ajouterPiece(t);
@@ -104,7 +104,7 @@ TEST_F(PlaceurStandard, PlacedPieceOffersItsPositionsAndClosesThoseItCovers)
 
 TEST_F(PlaceurStandard, FreePieceInAnEmptyStripGetsOneCandidate)
 {
-    Placeur placeur(geometrie, t_Point(1.0, 1.0, 0.0), 5);
+    StandardPlaceur placeur(geometrie, t_Point(1.0, 1.0, 0.0), 5);
     t_PolygoneTransforme& t = pieces.piece(formes::rectangle(30, 40, 4, 2));
     const t_Candidats c = placeur.placerPiece(t);
     // Every position slides to the origin: the same place, kept once.
@@ -117,7 +117,7 @@ TEST_F(PlaceurStandard, FreePieceInAnEmptyStripGetsOneCandidate)
 
 TEST_F(PlaceurStandard, EdgePiecesOnlyTakePlacesExactlyOnTheirEdge)
 {
-    Placeur placeur(geometrie, t_Point(1.0, 1.0, 0.0), 5);
+    StandardPlaceur placeur(geometrie, t_Point(1.0, 1.0, 0.0), 5);
     t_PolygoneTransforme& bloc = pieces.piece(formes::rectangle(0, 0, 10, 30));
     geometrie.inserer(bloc);
     placeur.ajouterPiece(bloc);
@@ -152,7 +152,7 @@ TEST_F(PlaceurStandard, APositionThatGivesTwoPlacesCanPassTheCap)
     t_PolygoneTransforme& poteau = pieces.piece(formes::rectangle(0, 20, 0.04, 10));
     geometrie.inserer(plancher);
     geometrie.inserer(poteau);
-    Placeur placeur(geometrie, t_Point(1.0, 1.0, 0.0), 1);
+    StandardPlaceur placeur(geometrie, t_Point(1.0, 1.0, 0.0), 1);
     t_PolygoneTransforme& t = pieces.piece(formes::rectangle(50, 50, 2, 2));
     const t_Candidats c = placeur.placerPiece(t);
     ASSERT_EQ(c.size(), 2u);
@@ -164,7 +164,7 @@ TEST_F(PlaceurStandard, APositionThatGivesTwoPlacesCanPassTheCap)
 
 TEST_F(PlaceurStandard, CandidatesAppendToTheVectorTheyAreGiven)
 {
-    Placeur placeur(geometrie, t_Point(1.0, 1.0, 0.0), 5);
+    StandardPlaceur placeur(geometrie, t_Point(1.0, 1.0, 0.0), 5);
     t_PolygoneTransforme& a = pieces.piece(formes::rectangle(0, 0, 4, 2));
     t_PolygoneTransforme& b = pieces.piece(formes::rectangle(0, 0, 2, 4));
     t_Candidats c;
@@ -180,7 +180,7 @@ TEST_F(PlaceurStandard, SamePlaceOfTheSamePolygonWithinTheRectangleTolerance)
     t_PolygoneTransforme& a = pieces.piece(formes::carre(0, 0, 1));
     t_PolygoneTransforme& b = pieces.piece(formes::carre(0, 0, 1));
     const t_Candidat reference = candidat(a, 10.0, 10.0, 11.0, 11.0);
-    const Placeur::f_EstMemePositionTransforme meme(reference);
+    const StandardPlaceur::f_EstMemePositionTransforme meme(reference);
     EXPECT_TRUE(meme(candidat(a, 10.0005, 10.0, 11.0005, 11.0)));
     EXPECT_TRUE(meme(candidat(a, 10.0, 9.9995, 11.0, 10.9995)));
     EXPECT_FALSE(meme(candidat(a, 10.002, 10.0, 11.002, 11.0)));
@@ -189,7 +189,7 @@ TEST_F(PlaceurStandard, SamePlaceOfTheSamePolygonWithinTheRectangleTolerance)
 
 TEST_F(PlaceurStandard, ToleranceTurnsWithAQuarterOrAnEighthOfATurn)
 {
-    const Placeur placeur(geometrie, t_Point(1.0, 3.0, 0.0), 5);
+    const StandardPlaceur placeur(geometrie, t_Point(1.0, 3.0, 0.0), 5);
     const struct
     {
         double angle;

@@ -29,7 +29,7 @@ using Forme = t_PolygoneDeTraitement::t_Forme;
 using Conteneur = t_ConteneurGenerateurPolygonesDeTraitements;
 using Generateur = Conteneur::t_GenerateurPolygonesDeTraitements;
 
-const double k_pi = std::acos(-1.0);
+using KivTest::kPi;
 
 // An orientation as degrees and mirrors.
 struct Orientation
@@ -47,13 +47,13 @@ t_Point sonde(Orientation const& o)
         y = -y;
     if (o.sy)
         x = -x;
-    const double a = o.degres * k_pi / 180;
+    const double a = o.degres * kPi / 180;
     return t_Point(x * std::cos(a) - y * std::sin(a), x * std::sin(a) + y * std::cos(a));
 }
 
 void expectOrientation(t_EtatDePlacement const& e, t_Matrice4x4 const& m, Orientation const& o, double angleDepart = 0)
 {
-    EXPECT_NEAR(e.angle, angleDepart + o.degres * k_pi / 180, 1e-12);
+    EXPECT_NEAR(e.angle, angleDepart + o.degres * kPi / 180, 1e-12);
     EXPECT_TRUE(KivTest::pointProche(t_Point(1, 2) * m, sonde(o), 1e-12));
 }
 
@@ -235,7 +235,7 @@ TEST(PolygoneDeTraitement, OnlyFreeFormsStrictlyLowerThanTheStripAreKept)
     const t_PolygoneDeTraitement p({{r, {etat(0), contraintes(90, false, false)}}}, 5);
     ASSERT_EQ(p.avoirPolygonesTransformes().size(), 2u);
     EXPECT_NEAR(p.avoirPolygonesTransformes()[0]->avoirEtat().angle, 0, 1e-12);
-    EXPECT_NEAR(p.avoirPolygonesTransformes()[1]->avoirEtat().angle, k_pi, 1e-12);
+    EXPECT_NEAR(p.avoirPolygonesTransformes()[1]->avoirEtat().angle, kPi, 1e-12);
 }
 
 TEST(PolygoneDeTraitement, EdgeFormsKeepTheirOrientation)

@@ -20,7 +20,7 @@ using formes::formeL;
 
 namespace {
 
-const double k_pi = std::acos(-1.0);
+using KivTest::kPi;
 
 void expectRectangle(t_Rect2D const& r, double g, double h, double d, double b, double tolerance = 0.0)
 {
@@ -404,7 +404,7 @@ TEST(PolygonePlacement, Moves)
     EXPECT_EQ(p.avoirMatrice().avoirTranslation().x, 3.0);
 
     // A quarter turn about the rectangle's centre (8, 3).
-    p.appliquerRotation(k_pi / 2);
+    p.appliquerRotation(kPi / 2);
     expectRectangle(p.avoirRectangleEnglobant(), 3, 8, 13, -2, 1e-12);
     EXPECT_NEAR(p.avoirPoints()[0].x, 13, 1e-12); // (3, -2) turned to the bottom-right corner
     EXPECT_NEAR(p.avoirPoints()[0].y, -2, 1e-12);
@@ -527,7 +527,7 @@ TEST(PolygonePlacement, ExactTestsAgreeWithTheirPlainForms)
         const int n = 3 + static_cast<int>(alea() % 8);
         std::vector<double> angles;
         for (int i = 0; i < n; ++i)
-            angles.push_back(std::uniform_real_distribution<double>(0.0, 2.0 * k_pi)(alea));
+            angles.push_back(std::uniform_real_distribution<double>(0.0, 2.0 * kPi)(alea));
         std::sort(angles.begin(), angles.end());
         std::vector<t_Point> points;
         for (const double a : angles) {

@@ -1,6 +1,7 @@
 #include "estimator/engine/PolygoneTransforme.h"
 
 #include "tests/estimator/engine/Formes.h"
+#include "tests/support/Numeric.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace {
 
 using Coin = t_PositionInsertion::e_Coin;
 
-const double k_pi = std::acos(-1.0);
+using KivTest::kPi;
 
 t_PolygoneTransforme transforme(t_PolygoneCompositePlacement const& source, t_Matrice4x4 const& m = t_Matrice4x4(),
                                 t_EtatDePlacement const& etat = t_EtatDePlacement())
@@ -154,10 +155,10 @@ TEST(PolygoneTransforme, BuiltFromACompositeInOneState)
     piece.fixerPieceInfo({7, 1, 0});
     const t_PolygoneCompositePlacement source(piece);
     t_EtatDePlacement etat;
-    etat.angle = k_pi / 2;
+    etat.angle = kPi / 2;
     etat.modeBord = 3;
     t_Matrice4x4 m;
-    m.ajouterRotation(t_Point::k_Z_unitaire, k_pi / 2).ajouterTranslation(t_Point(10, 0));
+    m.ajouterRotation(t_Point::k_Z_unitaire, kPi / 2).ajouterTranslation(t_Point(10, 0));
 
     const t_PolygoneTransforme t = transforme(source, m, etat);
     EXPECT_EQ(t.avoirSource(), &source);
@@ -236,7 +237,7 @@ TEST(PolygoneTransforme, TheHollowIsFoundInEveryOrientation)
     // with its top-right corner.
     const t_PolygoneCompositePlacement source{t_PolygonePlacement(formes::formeL())};
     t_Matrice4x4 demiTour;
-    demiTour.fixerRotation(t_Point::k_Z_unitaire, k_pi);
+    demiTour.fixerRotation(t_Point::k_Z_unitaire, kPi);
     const t_PolygoneTransforme t = transforme(source, demiTour);
     const std::vector<t_PositionInsertion> internes = t.avoirPositionsInsertionsInternes();
     ASSERT_EQ(internes.size(), 1u);

@@ -40,7 +40,7 @@ using ContourTest::ListPtr;
 using ContourTest::owned;
 
 // A closed list from the points as given, closing repeat included.
-CDbVecteursObjectTable* listOf(Corners const& points)
+CDbVecteursObjectTable* cornerListOf(Corners const& points)
 {
     auto* list = new CDbVecteursObjectTable(static_cast<short>(points.size()));
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -105,7 +105,7 @@ TEST_F(ContourCleanupTest, FinishingRemovesStraightDoubledAndBacktrackingPoints)
          8003},
     };
     for (Row const& row : rows) {
-        ListPtr list = owned(listOf(row.in));
+        ListPtr list = owned(cornerListOf(row.in));
         short error = -1;
         Finir_Liste_Vect(list.get(), &error);
         EXPECT_EQ(error, row.error) << row.name;
@@ -120,7 +120,7 @@ TEST_F(ContourCleanupTest, FinishingRemovesStraightDoubledAndBacktrackingPoints)
 TEST_F(ContourCleanupTest, CleaningAFigureEightKeepsTheOuterLobe)
 {
     Corners const eight{{2, 0}, {30, 12}, {28, 0}, {0, 4}, {2, 0}};
-    ListPtr list = owned(listOf(eight));
+    ListPtr list = owned(cornerListOf(eight));
     (*list)[1].Caracteristique = 5;
     EXPECT_TRUE(list->Intersections_Dans_Liste_Vect());
     EXPECT_FALSE(list->Verifier_Deux_fois_Si_Polygone());
@@ -156,17 +156,17 @@ TEST_F(ContourCleanupTest, CleaningAFigureEightKeepsTheOuterLobe)
 TEST_F(ContourCleanupTest, CleaningLeavesSimpleAndShortListsAlone)
 {
     Corners const square{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
-    ListPtr list = owned(listOf(square));
+    ListPtr list = owned(cornerListOf(square));
     Nettoyer_Liste_Vect(list.get());
     EXPECT_EQ(pointsOf(*list), square);
 
     for (Corners const& shortList : {Corners{}, Corners{{3, 4}}}) {
-        ListPtr l = owned(listOf(shortList));
+        ListPtr l = owned(cornerListOf(shortList));
         Nettoyer_Liste_Vect(l.get());
         EXPECT_EQ(pointsOf(*l), shortList);
     }
     // A square restarts at its earliest corner farthest from the centre.
-    ListPtr shifted = owned(listOf({{5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {5, 0}}));
+    ListPtr shifted = owned(cornerListOf({{5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {5, 0}}));
     Nettoyer_Liste_Vect(shifted.get());
     EXPECT_EQ(pointsOf(*shifted), (Corners{{10, 0}, {10, 10}, {0, 10}, {0, 0}, {5, 0}, {10, 0}}));
 }
@@ -191,7 +191,7 @@ TEST_F(ContourCleanupTest, PolygonTestGivesTheFirstReason)
         {"crossing sides", {{0, 0}, {10, 0}, {10, 10}, {5, -5}, {0, 10}, {0, 0}}, 4, true},
     };
     for (Row const& row : rows) {
-        ListPtr list = owned(listOf(row.points));
+        ListPtr list = owned(cornerListOf(row.points));
         short code = -1;
         EXPECT_EQ(Est_Un_Polygone_KIV(list.get(), &code), row.code == 0) << row.name;
         EXPECT_EQ(code, row.code) << row.name;
@@ -201,19 +201,19 @@ TEST_F(ContourCleanupTest, PolygonTestGivesTheFirstReason)
         }
         EXPECT_EQ(list->Verifier_Deux_fois_Si_Polygone(), row.code == 0) << row.name;
     }
-    ListPtr list = owned(listOf({{0, 0}, {10, 0}, {10, 10}, {0, 0}}));
+    ListPtr list = owned(cornerListOf({{0, 0}, {10, 0}, {10, 10}, {0, 0}}));
     KivTest::expectThrow<AssertionError>([&] { Est_Un_Polygone_KIV(list.get(), nullptr); }, "Invalid Operation");
 }
 
 TEST_F(ContourCleanupTest, CrossingThroughTheClosingSideIsFoundByTheSelfCrossingTest)
 {
     // The closing side is left out of the pair walk: only the crossing test sees it.
-    ListPtr bowtie = owned(listOf({{0, 0}, {20, 0}, {0, 10}, {10, 10}, {0, 0}}));
+    ListPtr bowtie = owned(cornerListOf({{0, 0}, {20, 0}, {0, 10}, {10, 10}, {0, 0}}));
     short code = -1;
     EXPECT_TRUE(Est_Un_Polygone_KIV(bowtie.get(), &code));
     EXPECT_TRUE(bowtie->Intersections_Dans_Liste_Vect());
     EXPECT_FALSE(bowtie->Verifier_Deux_fois_Si_Polygone());
-    ListPtr triangle = owned(listOf({{0, 0}, {10, 0}, {0, 10}, {0, 0}}));
+    ListPtr triangle = owned(cornerListOf({{0, 0}, {10, 0}, {0, 10}, {0, 0}}));
     EXPECT_FALSE(triangle->Intersections_Dans_Liste_Vect());
 }
 
@@ -251,14 +251,14 @@ TEST_F(ContourCleanupTest, NotchRemovalTakesNarrowInwardVsAndStraightPoints)
          {{0, 0}, {9, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}}},
     };
     for (Row const& row : rows) {
-        ListPtr list = owned(listOf(row.in));
+        ListPtr list = owned(cornerListOf(row.in));
         ListPtr result = owned(Enleve_Coche(list.get(), row.maxWidth));
         EXPECT_EQ(pointsOf(*result), row.out) << row.name;
         EXPECT_EQ(pointsOf(*list), row.in) << row.name << ": the source is not changed";
     }
 
     // An oriented notch on a straight side stays, and says so.
-    ListPtr flagged = owned(listOf({{0, 0}, {10, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}}));
+    ListPtr flagged = owned(cornerListOf({{0, 0}, {10, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}}));
     short first = -1;
     short last = -1;
     EXPECT_TRUE(Identifie_Coche(flagged.get(), 3, 1, &first, &last));
@@ -271,7 +271,7 @@ TEST_F(ContourCleanupTest, NotchRemovalTakesNarrowInwardVsAndStraightPoints)
     EXPECT_EQ((*kept)[1].Caracteristique, 2);
 
     // The V's range reaches its mouth points.
-    ListPtr notched = owned(listOf(notchedRectangle(1)));
+    ListPtr notched = owned(cornerListOf(notchedRectangle(1)));
     EXPECT_TRUE(Identifie_Coche(notched.get(), 3, 2, &first, &last));
     EXPECT_EQ(first, 1);
     EXPECT_EQ(last, 3);
@@ -282,7 +282,7 @@ TEST_F(ContourCleanupTest, NotchRemovalKeepsTheNotchOfACornerDoubledByAPlainPoin
     // A notch and a plain copy of it on one corner, in either order: the notch stays
     // alone, the corner is not cut.
     for (short notchAt : {1, 2}) {
-        ListPtr list = owned(listOf({{0, 0}, {20, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}}));
+        ListPtr list = owned(cornerListOf({{0, 0}, {20, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}}));
         (*list)[notchAt].Caracteristique = 2;
         ListPtr kept = owned(Enleve_Coche(list.get(), 3));
         ASSERT_EQ(pointsOf(*kept), (Corners{{0, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}})) << notchAt;
@@ -295,7 +295,7 @@ TEST_F(ContourCleanupTest, PurgeMergesClosePointsAndLetsSpecialPointsWin)
 {
     Corners const square{{0, 0}, {10, 0}, {10, 0.00001}, {10, 10}, {0, 10}, {0, 0}};
     {
-        ListPtr list = owned(listOf(square));
+        ListPtr list = owned(cornerListOf(square));
         t_NIntListe<CDbMarkPointObject*> out;
         EXPECT_TRUE(Epurer_Contour_Polyg(list.get(), &out, 0.0001));
         ASSERT_EQ(out.Get_Nb_Elements(), 5);
@@ -304,7 +304,7 @@ TEST_F(ContourCleanupTest, PurgeMergesClosePointsAndLetsSpecialPointsWin)
         EXPECT_EQ(out.Get_Premier_Elem()->Suivant->Valeur, &(*list)[1]);
     }
     {
-        ListPtr list = owned(listOf(square));
+        ListPtr list = owned(cornerListOf(square));
         (*list)[2].Caracteristique = 2;
         t_NIntListe<CDbMarkPointObject*> out;
         EXPECT_TRUE(Epurer_Contour_Polyg(list.get(), &out, 0.0001));
@@ -312,7 +312,7 @@ TEST_F(ContourCleanupTest, PurgeMergesClosePointsAndLetsSpecialPointsWin)
     }
     // Two coincident notches: the same notch once, different notches both.
     for (bool same : {true, false}) {
-        ListPtr list = owned(listOf(square));
+        ListPtr list = owned(cornerListOf(square));
         (*list)[1].Caracteristique = 2;
         (*list)[2].Caracteristique = 2;
         (*list)[2].Inside_Notch.Reel_1 = same ? 0.0005 : 0.5;
@@ -322,7 +322,7 @@ TEST_F(ContourCleanupTest, PurgeMergesClosePointsAndLetsSpecialPointsWin)
     }
     // The last point meets the first: the first entry takes it and closes the list.
     {
-        ListPtr list = owned(listOf({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0.00001}, {0, 0}}));
+        ListPtr list = owned(cornerListOf({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0.00001}, {0, 0}}));
         t_NIntListe<CDbMarkPointObject*> out;
         EXPECT_TRUE(Epurer_Contour_Polyg(list.get(), &out, 0.0001));
         EXPECT_EQ(out.Get_Nb_Elements(), 5);
@@ -331,7 +331,7 @@ TEST_F(ContourCleanupTest, PurgeMergesClosePointsAndLetsSpecialPointsWin)
     }
     // Too few points, before or after.
     for (Corners const& few : {Corners{{0, 0}, {1, 0}, {0, 0}}, Corners{{0, 0}, {1, 0}, {1, 0.00001}, {0, 0}}}) {
-        ListPtr list = owned(listOf(few));
+        ListPtr list = owned(cornerListOf(few));
         t_NIntListe<CDbMarkPointObject*> out;
         EXPECT_FALSE(Epurer_Contour_Polyg(list.get(), &out, 0.0001));
         ListPtr copy = owned(Epurer_Contour_Polyg(list.get(), 0.0001));
@@ -342,7 +342,7 @@ TEST_F(ContourCleanupTest, PurgeMergesClosePointsAndLetsSpecialPointsWin)
 
 TEST_F(ContourCleanupTest, PurgedCopiesShareOrOwnPunchRecords)
 {
-    CDbVecteursObjectTable* list = listOf({{0, 0}, {10, 0}, {10, 0.00001}, {10, 10}, {0, 10}, {0, 0}});
+    CDbVecteursObjectTable* list = cornerListOf({{0, 0}, {10, 0}, {10, 0.00001}, {10, 10}, {0, 10}, {0, 0}});
     (*list)[3].Punch = new t_Punch_Carac();
     t_Punch_Carac* const punch = (*list)[3].Punch;
 
@@ -382,7 +382,7 @@ TEST_F(ContourCleanupTest, ClosingAKeptPartCutsAndClosesIt)
         {"a full list grows by its closing point", 6, {{0, 0}, {10, 0}, {10, 10}, {0, 0}, {7, 7}, {8, 8}, {0, 0}}},
     };
     for (Row const& row : rows) {
-        ListPtr list = owned(listOf(side));
+        ListPtr list = owned(cornerListOf(side));
         Garantit_Premier_Et_Dernier_Vecteurs_Identiques(list.get(), row.count);
         EXPECT_EQ(pointsOf(*list), row.out) << row.name;
     }

@@ -27,7 +27,7 @@ using ContourTest::square;
 
 namespace {
 
-constexpr double k_Dmin = 0.00006;
+constexpr double k_TableDmin = 0.00006;
 
 using ContourTableTest = ContourTest::MarkerSettingsTest;
 
@@ -51,7 +51,7 @@ struct Contact
 
 double slide(CDbContourObject* a, CDbContourObjectsTable& t, double d, t_Point2D const& dir, Contact* c)
 {
-    return Distance_Poly_A_Liste_Poly(a, t, d, dir, k_Dmin, &c->point, &c->edge, &c->pointIndex, &c->edgeIndex);
+    return Distance_Poly_A_Liste_Poly(a, t, d, dir, k_TableDmin, &c->point, &c->edge, &c->pointIndex, &c->edgeIndex);
 }
 
 } // namespace
@@ -138,8 +138,8 @@ TEST_F(ContourTableTest, ArgumentsAreChecked)
     CDbContourObject* p = nullptr;
     short i = 0;
     auto invalid = [](auto call) { KivTest::expectThrow<AssertionError>(call, "Invalid Operation"); };
-    invalid([&] { Distance_Poly_A_Liste_Poly(nullptr, t, 1, t_Point2D(1, 0), k_Dmin, &p, &p, &i, &i); });
-    invalid([&] { Distance_Poly_A_Liste_Poly(a.get(), t, 1, t_Point2D(1, 0), k_Dmin, &p, nullptr, &i, &i); });
+    invalid([&] { Distance_Poly_A_Liste_Poly(nullptr, t, 1, t_Point2D(1, 0), k_TableDmin, &p, &p, &i, &i); });
+    invalid([&] { Distance_Poly_A_Liste_Poly(a.get(), t, 1, t_Point2D(1, 0), k_TableDmin, &p, nullptr, &i, &i); });
     invalid([&] { Distance_Poly_A_Liste_Poly_Ortho(nullptr, t, 1, 2); });
     invalid([&] { Intersect_Contour_Avec_Liste_Contours(nullptr, t); });
     invalid([&] { Rect_Englobant_Liste_Contours(t, nullptr); });

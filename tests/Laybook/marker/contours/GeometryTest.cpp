@@ -48,7 +48,7 @@ struct List
 };
 
 // The closed square (0, 0) to (10, 10), counter-clockwise.
-List square()
+List squareList()
 {
     return List{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
 }
@@ -469,7 +469,7 @@ TEST_F(Geometry, BoundingRectangleAndCentre)
     EXPECT_EQ(centre.Caracteristique, 7);
 
     // With the label, its place goes into the centre's direction pair.
-    List sq = square();
+    List sq = squareList();
     sq->Englobant(&r, &centre, true);
     expectAt(centre, 5, 5);
     EXPECT_EQ(centre.Direction_Notch_X, 5.0f);
@@ -509,7 +509,7 @@ TEST_F(Geometry, AreaAndPerimeters)
 
 TEST_F(Geometry, ExtremePointsFirstOrLastWins)
 {
-    List sq = square();
+    List sq = squareList();
     short maxx = 0, minx = 0, maxy = 0, miny = 0;
     Index_Points_Extremes_Liste_Vect(sq, &maxx, &minx, &maxy, &miny);
     EXPECT_EQ(maxx, 3);
@@ -609,7 +609,7 @@ TEST_F(Geometry, DistancesToAContour)
     EXPECT_EQ(Calculer_Distance_Minimale(t_Point2D(1, 1), List{{0, 0}}), std::numeric_limits<double>::infinity());
     EXPECT_EQ(Calculer_Distance_Minimale(t_Point2D(1, 1), List{{0, 0}, {0, 0}}),
               std::numeric_limits<double>::infinity());
-    EXPECT_DOUBLE_EQ(Calculer_Distance_Minimale(t_Point2D(4, 3), square()), 3.0);
+    EXPECT_DOUBLE_EQ(Calculer_Distance_Minimale(t_Point2D(4, 3), squareList()), 3.0);
 
     List far{{10, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 0}};
     struct Row
@@ -660,7 +660,7 @@ TEST_F(Geometry, DistanceAlongADirection)
 
 TEST_F(Geometry, ContourOverlapsAndHoles)
 {
-    List sq = square();
+    List sq = squareList();
     List inner{{2, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 2}};
     List crossing{{8, 8}, {12, 8}, {12, 12}, {8, 12}, {8, 8}};
     List away{{20, 20}, {22, 20}, {22, 22}, {20, 22}, {20, 20}};

@@ -39,7 +39,7 @@ QVector<double> xs(CDbVecteursObjectTable const& list)
     return result;
 }
 
-CDbMarkPointObject pointAt(double x)
+CDbMarkPointObject listPointAt(double x)
 {
     CDbMarkPointObject p;
     p.x = x;
@@ -75,12 +75,12 @@ TEST(PointListHandle, IndicesWrapAroundTheCount)
 TEST(PointList, InsertAndRemoveCountFromOne)
 {
     CDbVecteursObjectTable* list = numberedList(3);
-    list->insert(3, pointAt(9.0));
+    list->insert(3, listPointAt(9.0));
     EXPECT_EQ(xs(*list), (QVector<double>{0, 1, 9, 2}));
-    list->insert(1, pointAt(8.0));
+    list->insert(1, listPointAt(8.0));
     EXPECT_EQ(xs(*list), (QVector<double>{8, 0, 1, 9, 2}));
     for (short bad : {short(0), short(6), short(-1)}) {
-        EXPECT_EQ(thrownText<FatalError>([&] { list->insert(bad, pointAt(7.0)); }), k_Unexpected) << bad;
+        EXPECT_EQ(thrownText<FatalError>([&] { list->insert(bad, listPointAt(7.0)); }), k_Unexpected) << bad;
         EXPECT_EQ(list->Get_Nb_Points(), 5);
     }
 
@@ -153,7 +153,7 @@ TEST(PointList, AppendingAndConvertingMakeBlankPoints)
     Ajoute_Sur_Liste_De_Vecteurs(nullptr, &err);
     EXPECT_EQ(err, 8002);
 
-    list->Ajoute_Un_Vect_Sur_Liste_De_Vecteurs(pointAt(5.0), &err);
+    list->Ajoute_Un_Vect_Sur_Liste_De_Vecteurs(listPointAt(5.0), &err);
     EXPECT_EQ(err, 0);
     EXPECT_EQ((*list)[2].x, 5.0);
     Detruire_Liste_De_Vecteurs(&list);
@@ -254,9 +254,9 @@ TEST(PointList, NoListGrowsPastTheSixteenBitCount)
     CDbVecteursObjectTable* full = Nouvelle_Liste_De_N_Vecteurs(32767);
     ASSERT_EQ(full->Get_Nb_Points(), 32767);
     short err = 0;
-    EXPECT_EQ(thrownText<FatalError>([&] { full->push_back(pointAt(1.0)); }), k_Unexpected);
-    EXPECT_EQ(thrownText<FatalError>([&] { full->insert(1, pointAt(1.0)); }), k_Unexpected);
-    EXPECT_EQ(thrownText<FatalError>([&] { full->Ajoute_Un_Vect_Sur_Liste_De_Vecteurs(pointAt(1.0), &err); }),
+    EXPECT_EQ(thrownText<FatalError>([&] { full->push_back(listPointAt(1.0)); }), k_Unexpected);
+    EXPECT_EQ(thrownText<FatalError>([&] { full->insert(1, listPointAt(1.0)); }), k_Unexpected);
+    EXPECT_EQ(thrownText<FatalError>([&] { full->Ajoute_Un_Vect_Sur_Liste_De_Vecteurs(listPointAt(1.0), &err); }),
               k_Unexpected);
     EXPECT_EQ(thrownText<FatalError>([&] { Ajoute_Sur_Liste_De_Vecteurs(full, &err); }), k_Unexpected);
     EXPECT_EQ(full->Get_Nb_Points(), 32767);

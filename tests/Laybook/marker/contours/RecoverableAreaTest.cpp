@@ -22,7 +22,7 @@ using ContourTest::pointsOf;
 
 namespace {
 
-constexpr double k_Margin = 0.00006;
+constexpr double k_AreaMargin = 0.00006;
 
 using RecoverableAreaTest = ContourTest::MarkerSettingsTest;
 
@@ -116,26 +116,26 @@ TEST_F(RecoverableAreaTest, TrapezoidsBetweenVisiblePointsAndTheSide)
 
 TEST_F(RecoverableAreaTest, NotchesAndHollowsAsEachSideSeesThem)
 {
-    double const strip = 20 * k_Margin;
+    double const strip = 20 * k_AreaMargin;
     // A V cut 1 deep into the top side: the top sees into it, the bottom sees a flat side.
     Profile const notched = profileOf({{0, 0}, {20, 0}, {20, 10}, {11, 10}, {10, 9}, {9, 10}, {0, 10}});
     EXPECT_NEAR(notched.areas.Haut, 1.0 + strip, 1e-9);
-    EXPECT_NEAR(notched.depths.Haut, 1.0 + k_Margin, 1e-9);
+    EXPECT_NEAR(notched.depths.Haut, 1.0 + k_AreaMargin, 1e-9);
     EXPECT_NEAR(notched.areas.Bas, strip, 1e-9);
-    EXPECT_NEAR(notched.depths.Bas, k_Margin, 1e-9);
+    EXPECT_NEAR(notched.depths.Bas, k_AreaMargin, 1e-9);
 
     // An L seen from the right: the ray along the inner side touches the corner, so
     // the inner corner is hidden and the hollow is bridged by a straight segment.
     Profile const l = profileOf({{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}});
-    EXPECT_NEAR(l.areas.Droite, 18.0 + 10 * k_Margin, 1e-9);
-    EXPECT_NEAR(l.depths.Droite, 6.0 + k_Margin, 1e-9);
+    EXPECT_NEAR(l.areas.Droite, 18.0 + 10 * k_AreaMargin, 1e-9);
+    EXPECT_NEAR(l.depths.Droite, 6.0 + k_AreaMargin, 1e-9);
 }
 
 TEST_F(RecoverableAreaTest, CutLeavesAContourInsideAsItIs)
 {
     Rect_Reel rect(0, 10, 10, 0);
     // (10.00007, 5) is on the grown border of margin 0.00001: it stays.
-    CDbVecteursObjectTable* list = closedList({{0, 0}, {10, 0}, {10 + 0.00001 + k_Margin, 5}, {10, 10}, {0, 10}});
+    CDbVecteursObjectTable* list = closedList({{0, 0}, {10, 0}, {10 + 0.00001 + k_AreaMargin, 5}, {10, 10}, {0, 10}});
     CDbVecteursObjectTable* const before = list;
     Corners const points = pointsOf(*list);
     Couper_Contour_Selon_Rect(&list, &rect, 0.00001, 0.0);
@@ -162,9 +162,9 @@ TEST_F(RecoverableAreaTest, CutReplacesAnOutsideCornerByTwoBorderPoints)
     CDbMarkPointObject const first = (*list)[0];
 
     Couper_Contour_Selon_Rect(&list, &rect, 0, 0);
-    double const edge = 10 + k_Margin;
+    double const edge = 10 + k_AreaMargin;
     // Right edge from (10, 0); the line to (0, 10) overshoots the top and meets it instead.
-    Corners const expected{{0, 0}, {10, 0}, {edge, 6 * k_Margin}, {6 * k_Margin, edge}, {0, 10}, {0, 0}};
+    Corners const expected{{0, 0}, {10, 0}, {edge, 6 * k_AreaMargin}, {6 * k_AreaMargin, edge}, {0, 10}, {0, 0}};
     ASSERT_EQ(list->Get_Nb_Points(), 6) << "n plus one outside point";
     Corners const actual = pointsOf(*list);
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -193,15 +193,15 @@ TEST_F(RecoverableAreaTest, CutOfASideAlongTheBorderStaysFinite)
     CDbVecteursObjectTable* list = closedList({{0, 0}, {10, 0}, {10, 10}, {-2, 10}, {-2, 5}});
     Couper_Contour_Selon_Rect(&list, &rect, 0, 0);
     ASSERT_EQ(list->Get_Nb_Points(), 6 + 2);
-    Rect_Reel const grown = rect.Outset_Rect_CM_X_Y(k_Margin, k_Margin);
+    Rect_Reel const grown = rect.Outset_Rect_CM_X_Y(k_AreaMargin, k_AreaMargin);
     for (auto const& [x, y] : pointsOf(*list)) {
         EXPECT_TRUE(std::isfinite(x) && std::isfinite(y));
         EXPECT_TRUE(grown.Inclut_Point(t_Point2D(x, y))) << x << ", " << y;
     }
     // The parallel neighbours give the outside points pulled onto the border.
-    EXPECT_NEAR((*list)[3].x, -k_Margin, 1e-12);
+    EXPECT_NEAR((*list)[3].x, -k_AreaMargin, 1e-12);
     EXPECT_NEAR((*list)[3].y, 10.0, 1e-12);
-    EXPECT_NEAR((*list)[4].x, -k_Margin, 1e-12);
+    EXPECT_NEAR((*list)[4].x, -k_AreaMargin, 1e-12);
     EXPECT_NEAR((*list)[4].y, 10.0, 1e-12);
     EXPECT_NEAR((*list)[5].y, 5.0, 1e-12);
     Detruire_Liste_De_Vecteurs(&list);

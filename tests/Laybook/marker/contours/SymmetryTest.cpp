@@ -76,7 +76,7 @@ Corners mirroredStar(std::mt19937& random)
     return all;
 }
 
-ContourTest::BPolygon polygonOf(Corners const& corners, double dx = 1.0)
+ContourTest::BPolygon scaledPolygonOf(Corners const& corners, double dx = 1.0)
 {
     ContourTest::BPolygon p;
     for (auto const& c : corners)
@@ -156,8 +156,8 @@ TEST_F(SymmetryTest, RandomShapesAgreeWithTheSymmetricDifference)
             corners[k] = {corners[k].first * f, corners[k].second * f};
         }
         bg::model::multi_polygon<ContourTest::BPolygon> difference;
-        bg::sym_difference(polygonOf(corners), polygonOf(corners, -1.0), difference);
-        double const mismatch = bg::area(difference) / bg::area(polygonOf(corners));
+        bg::sym_difference(scaledPolygonOf(corners), scaledPolygonOf(corners, -1.0), difference);
+        double const mismatch = bg::area(difference) / bg::area(scaledPolygonOf(corners));
         // Shapes near the threshold are left out: the two computations round apart.
         if (mismatch > 1e-9 && mismatch < 0.01)
             continue;

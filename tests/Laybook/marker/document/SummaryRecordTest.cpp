@@ -21,8 +21,8 @@ using LaybookTest::recordBytes;
 
 namespace {
 
-int const kCurrent = 5000;
-int const kOld = 4999;
+int const kSummaryCurrent = 5000;
+int const kSummaryOld = 4999;
 
 class SummaryRecord : public ::testing::Test
 {
@@ -67,11 +67,11 @@ struct Golden
 };
 
 Golden const kGoldens[] = {
-    {"default, Qt layout", kCurrent, false, "FFFFFFFF 00240786 00000000 FF FFFFFFFF FFFFFFFF FFFFFFFF FFFFFFFF"},
-    {"filled, Qt layout", kCurrent, true,
+    {"default, Qt layout", kSummaryCurrent, false, "FFFFFFFF 00240786 00000000 FF FFFFFFFF FFFFFFFF FFFFFFFF FFFFFFFF"},
+    {"filled, Qt layout", kSummaryCurrent, true,
      "00000002 004B 002569E8 00E06550 FF 00000002 0043 FFFFFFFF FFFFFFFF FFFFFFFF"},
-    {"default, old layout", kOld, false, "0001 00 00000000 0000"},
-    {"filled, old layout", kOld, true, "0002 01 4B B6A133F2 0001 43"},
+    {"default, old layout", kSummaryOld, false, "0001 00 00000000 0000"},
+    {"filled, old layout", kSummaryOld, true, "0002 01 4B B6A133F2 0001 43"},
 };
 
 } // namespace
@@ -93,7 +93,7 @@ TEST_F(SummaryRecord, GoldenBytesReadAndSkipBack)
         EXPECT_EQ(back.Date, summary.Date);
         EXPECT_EQ(back.Commentaires, summary.Commentaires);
         // The old layout has no further texts: they keep what they held.
-        SummaryInfo const& texts = g.version >= kCurrent ? summary : stale();
+        SummaryInfo const& texts = g.version >= kSummaryCurrent ? summary : stale();
         EXPECT_EQ(back.Texte_3, texts.Texte_3);
         EXPECT_EQ(back.Texte_5, texts.Texte_5);
         EXPECT_EQ(back.Version, summary.Version);
@@ -107,14 +107,14 @@ TEST_F(SummaryRecord, GoldenBytesReadAndSkipBack)
 
 TEST_F(SummaryRecord, PositionsNotedInTheIndexTable)
 {
-    for (int version : {kCurrent, kOld}) {
+    for (int version : {kSummaryCurrent, kSummaryOld}) {
         t_Table_Index index;
         QByteArray const bytes = recordBytes([&](QDataStream& s) {
             s.writeRawData("abc", 3);
             filled().write(s, version, &index, false);
         });
         EXPECT_EQ(index.Position_Mots_Cles, 3) << version;
-        EXPECT_EQ(index.Position_Date, version >= kCurrent ? 3 + 6 : 3 + 4) << version;
+        EXPECT_EQ(index.Position_Date, version >= kSummaryCurrent ? 3 + 6 : 3 + 4) << version;
     }
 }
 
@@ -146,10 +146,10 @@ TEST_F(SummaryRecord, HostileBytesKeepTheSummary)
         char const* bytes;
     };
     Case const cases[] = {
-        {"odd byte count of a Qt string", kCurrent, "00000003 004B00 002569E8 00E06550 FF"},
-        {"Qt string longer than the data", kCurrent, "7FFFFFFE 004B"},
-        {"old comments longer than the data", kOld, "0001 00 00000000 FFFF 4343"},
-        {"old keywords longer than the data", kOld, "7FFF 01 4B"},
+        {"odd byte count of a Qt string", kSummaryCurrent, "00000003 004B00 002569E8 00E06550 FF"},
+        {"Qt string longer than the data", kSummaryCurrent, "7FFFFFFE 004B"},
+        {"old comments longer than the data", kSummaryOld, "0001 00 00000000 FFFF 4343"},
+        {"old keywords longer than the data", kSummaryOld, "7FFF 01 4B"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,14 +165,14 @@ TEST_F(SummaryRecord, OldCommentCountUsesAllSixteenBits)
 {
     SummaryInfo summary = filled();
     summary.Commentaires = QString(65535, QLatin1Char('x'));
-    QByteArray const bytes = written(summary, kOld);
+    QByteArray const bytes = written(summary, kSummaryOld);
     SummaryInfo back;
     Reading in(bytes);
-    back.read(in.stream, kOld);
+    back.read(in.stream, kSummaryOld);
     EXPECT_EQ(back.Commentaires, summary.Commentaires);
 
     Reading skipped(bytes);
-    SummaryInfo::skip(skipped.stream, kOld);
+    SummaryInfo::skip(skipped.stream, kSummaryOld);
     EXPECT_EQ(skipped.position(), bytes.size());
 
     summary.Commentaires += QLatin1Char('x');
@@ -180,7 +180,7 @@ TEST_F(SummaryRecord, OldCommentCountUsesAllSixteenBits)
     index.index(2, 77);
     QByteArray out;
     QDataStream stream(&out, QIODevice::WriteOnly);
-    expectThrow<FatalError>([&] { summary.write(stream, kOld, &index, false); },
+    expectThrow<FatalError>([&] { summary.write(stream, kSummaryOld, &index, false); },
                             QCoreApplication::translate("QCoreApplication", "Unexpected error.").toStdString());
     EXPECT_TRUE(out.isEmpty());
     EXPECT_EQ(index.Position_Mots_Cles, 77);
@@ -188,7 +188,7 @@ TEST_F(SummaryRecord, OldCommentCountUsesAllSixteenBits)
 
 TEST_F(SummaryRecord, SaveACopyNote)
 {
-    for (int version : {kCurrent, kOld}) {
+    for (int version : {kSummaryCurrent, kSummaryOld}) {
         QString const note = QStringLiteral("Save a copy : %1 -> %2 - ")
                                  .arg(formatVersion(KivApplication::instance()->version()), formatVersion(version));
         struct Case

@@ -27,7 +27,7 @@ using LaybookTest::recordBytes;
 
 namespace {
 
-struct FabricDeleter
+struct RecordFabricDeleter
 {
     void operator()(CDbTissusObject* fabric) const
     {
@@ -35,12 +35,12 @@ struct FabricDeleter
         Detruire_Tissus(fabric, &error);
     }
 };
-using FabricPtr = std::unique_ptr<CDbTissusObject, FabricDeleter>;
+using RecordFabricPtr = std::unique_ptr<CDbTissusObject, RecordFabricDeleter>;
 
-FabricPtr newFabric(short layers = 2)
+RecordFabricPtr newFabric(short layers = 2)
 {
     short error = -1;
-    FabricPtr fabric(Nouveau_Tissus(layers, false, &error));
+    RecordFabricPtr fabric(Nouveau_Tissus(layers, false, &error));
     EXPECT_EQ(error, 0);
     return fabric;
 }
@@ -66,9 +66,9 @@ std::vector<short> chainStyles(CDbTissusObject const& fabric)
 }
 
 // Pieces added by area, one per (area, style) pair.
-FabricPtr fabricWithPieces(std::vector<std::pair<double, short>> const& pieces)
+RecordFabricPtr fabricWithPieces(std::vector<std::pair<double, short>> const& pieces)
 {
-    FabricPtr fabric = newFabric();
+    RecordFabricPtr fabric = newFabric();
     for (auto const& [area, style] : pieces) {
         short position = 0;
         short error = -1;
@@ -92,7 +92,7 @@ TEST_F(FabricSettings, NewFabricHasItsLayersEmptyTablesAndGapsOnlyWithSpacing)
     for (bool withSpacing : {false, true}) {
         SCOPED_TRACE(withSpacing);
         short error = -1;
-        FabricPtr fabric(Nouveau_Tissus(3, withSpacing, &error));
+        RecordFabricPtr fabric(Nouveau_Tissus(3, withSpacing, &error));
         ASSERT_EQ(error, 0);
         ASSERT_NE(fabric, nullptr);
         ASSERT_NE(fabric->Layers, nullptr);
@@ -119,7 +119,7 @@ TEST_F(FabricSettings, NewFabricHasItsLayersEmptyTablesAndGapsOnlyWithSpacing)
     short error = 0;
     EXPECT_EQ(Nouveau_Tissus(-1, true, &error), nullptr);
     EXPECT_EQ(error, 3002);
-    FabricPtr none(Nouveau_Tissus(0, false, &error));
+    RecordFabricPtr none(Nouveau_Tissus(0, false, &error));
     EXPECT_EQ(error, 0);
     EXPECT_TRUE(none->Layers->isEmpty());
 }
@@ -148,7 +148,7 @@ TEST(Fabric, DestroyingFreesWhatItOwns)
 
 TEST(Fabric, NamesLoseCharactersThatCannotBePrinted)
 {
-    FabricPtr fabric = newFabric();
+    RecordFabricPtr fabric = newFabric();
     fabric->setTissusName(QStringLiteral("\tDenim\n 12\r"));
     EXPECT_EQ(fabric->Get_Nom(), QStringLiteral("Denim 12"));
     fabric->setTissusName(QStringLiteral("Toile"));
@@ -183,7 +183,7 @@ TEST_F(FabricSettings, PermissionsFollowTheSettingsAndTheOneWayFlag)
         {"negative fine maximum", true, true, -2.0, 0.5, false, true, false, 90, 0.0, false, true},
         {"fine step just above 0", true, true, 3.0, 1e-9, false, false, false, 90, 3.0, false, false},
     };
-    FabricPtr fabric = newFabric();
+    RecordFabricPtr fabric = newFabric();
     for (Row const& row : rows) {
         SCOPED_TRACE(row.label);
         CDbMarkerShareGlobales* settings = CDbMarkerShareGlobales::instance();
@@ -204,7 +204,7 @@ TEST_F(FabricSettings, PermissionsFollowTheSettingsAndTheOneWayFlag)
 
 TEST(Fabric, LeftCopyMirrorFollowsThePieceOrTheOneWayFlag)
 {
-    FabricPtr fabric = fabricWithPieces({{4.0, 1}, {2.0, 1}});
+    RecordFabricPtr fabric = fabricWithPieces({{4.0, 1}, {2.0, 1}});
     CDbPolygone polygon;
     polygon.Index_Piece = 2;
     short error = -1;
@@ -250,7 +250,7 @@ t_Notch_Table_Conversion convertingTable()
 
 TEST(FabricNotches, TableIsReplacedByACopyAndEmptied)
 {
-    FabricPtr fabric = newFabric();
+    RecordFabricPtr fabric = newFabric();
     fabric->Set_Liste_Notches_Converties(convertingTable());
     EXPECT_TRUE(fabric->Existe_Conversion_Notches());
     EXPECT_EQ(fabric->Table_Conversion_Notches->Get_Notch(3).Numero, 7);
@@ -266,7 +266,7 @@ TEST(FabricNotches, TableIsReplacedByACopyAndEmptied)
 
 TEST(FabricNotches, WrittenReadIntoAnotherFabricAndSkipped)
 {
-    FabricPtr written = newFabric();
+    RecordFabricPtr written = newFabric();
     written->Set_Liste_Notches_Converties(convertingTable());
     for (short version : {short(4200), short(5000)}) {
         SCOPED_TRACE(version);
@@ -276,7 +276,7 @@ TEST(FabricNotches, WrittenReadIntoAnotherFabricAndSkipped)
         });
         EXPECT_EQ(bytes.left(2), LaybookTest::fromHexText("00 05"));
 
-        FabricPtr read = newFabric();
+        RecordFabricPtr read = newFabric();
         Reading in(bytes);
         read->readTableNotch(in.stream, version);
         ASSERT_EQ(in.stream.status(), QDataStream::Ok);
@@ -298,7 +298,7 @@ TEST(FabricNotches, WrittenReadIntoAnotherFabricAndSkipped)
 
 TEST(FabricNotches, EmptyTableWritesNoNotchAndReadingRefusesOtherCounts)
 {
-    FabricPtr fabric = newFabric();
+    RecordFabricPtr fabric = newFabric();
     EXPECT_EQ(LaybookTest::hexText(recordBytes([&](QDataStream& s) { fabric->writeTableNotch(s, 5000); })), "00 00");
 
     fabric->Set_Liste_Notches_Converties(convertingTable());
@@ -323,7 +323,7 @@ TEST(FabricPieces, InsertionKeepsDecreasingAreasWithEqualsAfterEquals)
     };
     // Style numbers tag the pieces in insertion order.
     const Row rows[] = {{5.0, 1}, {3.0, 2}, {5.0, 2}, {7.0, 1}, {3.0, 5}, {1.0, 6}, {5.0, 4}};
-    FabricPtr fabric = newFabric();
+    RecordFabricPtr fabric = newFabric();
     short tag = 1;
     for (Row const& row : rows) {
         short position = -1;
@@ -353,7 +353,7 @@ TEST(FabricPieces, InsertionKeepsDecreasingAreasWithEqualsAfterEquals)
 
 TEST(FabricPieces, DeletingUnlinksAndDestroysOnlyAPieceOfTheChain)
 {
-    FabricPtr fabric = fabricWithPieces({{3.0, 1}, {2.0, 2}, {1.0, 3}});
+    RecordFabricPtr fabric = fabricWithPieces({{3.0, 1}, {2.0, 2}, {1.0, 3}});
     CDbPieceObject* first = fabric->Premiere_Piece;
     CDbPieceObject* second = first->Get_Piece_Suivante();
     CDbPieceObject* third = second->Get_Piece_Suivante();
@@ -375,7 +375,7 @@ TEST(FabricPieces, DeletingUnlinksAndDestroysOnlyAPieceOfTheChain)
 
 TEST(FabricPieces, IndexesAndStyleLookups)
 {
-    FabricPtr fabric = fabricWithPieces({{5.0, 2}, {4.0, 3}, {3.0, 2}});
+    RecordFabricPtr fabric = fabricWithPieces({{5.0, 2}, {4.0, 3}, {3.0, 2}});
     CDbPieceObject* second = fabric->Premiere_Piece->Get_Piece_Suivante();
     short error = -1;
 
@@ -438,7 +438,7 @@ TEST(FabricPieces, OneStyleOnlyOnEmptyOrUniformChains)
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.label);
-        FabricPtr fabric = fabricWithPieces(row.pieces);
+        RecordFabricPtr fabric = fabricWithPieces(row.pieces);
         short error = -1;
         short style = -1;
         EXPECT_EQ(Un_Seul_Style_Dans_Tissu(fabric.get(), &error, &style), row.one);
@@ -453,7 +453,7 @@ TEST(FabricPieces, OneStyleOnlyOnEmptyOrUniformChains)
 
 TEST(FabricPieces, CutDownRecordOfASizeOfTheStylesFirstPiece)
 {
-    FabricPtr fabric = fabricWithPieces({{5.0, 2}, {4.0, 2}});
+    RecordFabricPtr fabric = fabricWithPieces({{5.0, 2}, {4.0, 2}});
     CDbPieceObject* first = fabric->Premiere_Piece;
     CDbPieceGrandeurObject* cutDownSize = Nouveau_Piece_Grandeur(2);
     cutDownSize->No_Grandeur = 3;

@@ -28,7 +28,7 @@ namespace {
 
 std::string const kInvalidLayer = "Invalid layer.";
 
-struct FabricDeleter
+struct LayerFabricDeleter
 {
     void operator()(CDbTissusObject* fabric) const
     {
@@ -36,12 +36,12 @@ struct FabricDeleter
         Detruire_Tissus(fabric, &error);
     }
 };
-typedef std::unique_ptr<CDbTissusObject, FabricDeleter> FabricPtr;
+typedef std::unique_ptr<CDbTissusObject, LayerFabricDeleter> LayerFabricPtr;
 
-FabricPtr fabric(short layers)
+LayerFabricPtr fabric(short layers)
 {
     short err = -1;
-    FabricPtr f(Nouveau_Tissus(layers, false, &err));
+    LayerFabricPtr f(Nouveau_Tissus(layers, false, &err));
     EXPECT_EQ(err, 0);
     return f;
 }
@@ -181,7 +181,7 @@ TEST(DocumentLayers, OccupiedLayersInRankOrder)
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
         Layers layers({0, 0, 0}, row.processing);
-        FabricPtr f = fabric(3);
+        LayerFabricPtr f = fabric(3);
         for (short i = 1; i <= 3; ++i)
             layerOf(*f, i)->Longueur_Occupee = row.lengths[static_cast<size_t>(i - 1)];
         QVector<short> written(3, 0);
@@ -195,7 +195,7 @@ TEST(DocumentLayers, OccupiedLayersInRankOrder)
 TEST(DocumentLayers, OccupiedLayersGrowAShortVectorAndRefuseNulls)
 {
     Layers layers({1, 2, 3}, {1, 2, 3});
-    FabricPtr f = fabric(3);
+    LayerFabricPtr f = fabric(3);
     for (short i = 1; i <= 3; ++i)
         layerOf(*f, i)->Longueur_Occupee = 10.0;
     QVector<short> written;
@@ -210,21 +210,21 @@ TEST(DocumentLayers, OccupiedLayersGrowAShortVectorAndRefuseNulls)
 TEST(DocumentLayers, APlacementExistsWhenALayerIsOccupied)
 {
     Layers layers({1, 2});
-    FabricPtr f = fabric(2);
+    LayerFabricPtr f = fabric(2);
     short err = -1;
     EXPECT_FALSE(layers.table.Un_Placement_Existe_Dans_Le_Tissu(f.get(), &err));
     EXPECT_EQ(err, 0);
     layerOf(*f, 2)->Longueur_Occupee = 0.5;
     EXPECT_TRUE(layers.table.Un_Placement_Existe_Dans_Le_Tissu(f.get(), &err));
     EXPECT_EQ(err, 0);
-    FabricPtr other = fabric(3);
+    LayerFabricPtr other = fabric(3);
     EXPECT_FALSE(layers.table.Un_Placement_Existe_Dans_Le_Tissu(other.get(), &err));
     EXPECT_EQ(err, 3054);
 }
 
 TEST_F(LayersFixture, FabricLayerTableAddsAndRemovesLayers)
 {
-    FabricPtr f = fabric(2);
+    LayerFabricPtr f = fabric(2);
     CDbLayerTissuObject* second = layerOf(*f, 2);
     EXPECT_EQ(f->Layers->Ajoute_Sur_Liste_Layers_Tissu(), 2);
     ASSERT_EQ(f->Layers->size(), 3);
@@ -247,7 +247,7 @@ TEST_F(LayersFixture, FabricLayerTableAddsAndRemovesLayers)
 // with an error code answer 3048, the text test answers false.
 TEST_F(LayersFixture, ALayerOutsideTheFabricIsRefused)
 {
-    FabricPtr f = fabric(2);
+    LayerFabricPtr f = fabric(2);
     CDbLineObject* line = nullptr;
     bool only = true;
     CDbGrPolysObject* group = nullptr;
@@ -293,7 +293,7 @@ TEST_F(LayersFixture, ALayerOutsideTheFabricIsRefused)
 // Groups A (selected), B (selected), C (unselected).
 TEST_F(LayersFixture, WalksOverTheGroupsOfALayer)
 {
-    FabricPtr f = fabric(1);
+    LayerFabricPtr f = fabric(1);
     CDbGrPolysObject* a = groupe({{0, 0, 10, 4}});
     CDbGrPolysObject* b = groupe({{20, 0, 10, 4}});
     CDbGrPolysObject* c = groupe({{40, 0, 10, 4}});
@@ -347,7 +347,7 @@ TEST_F(LayersFixture, WalksOverTheGroupsOfALayer)
 
 TEST_F(LayersFixture, PoppingFromAnEmptyLayerDoesNothingAndTheCutViewIsWalkedToo)
 {
-    FabricPtr f = fabric(1);
+    LayerFabricPtr f = fabric(1);
     CDbGrPolysObject* alone = groupe({{0, 0, 1, 1}});
     f->Pop_Groupe_From_Layer(1, &alone);
     EXPECT_EQ(f->Get_Liste_Groupes_A_Placer(1), nullptr);
@@ -369,7 +369,7 @@ TEST_F(LayersFixture, PoppingFromAnEmptyLayerDoesNothingAndTheCutViewIsWalkedToo
 // first, an unselected one behind the selected groups at the head.
 TEST_F(LayersFixture, PuttingAGroupFirstFollowsTheLayerOrder)
 {
-    FabricPtr f = fabric(1);
+    LayerFabricPtr f = fabric(1);
     CDbGrPolysObject* a = groupe({{0, 0, 10, 4}});
     CDbGrPolysObject* b = groupe({{20, 0, 10, 4}});
     CDbGrPolysObject* c = groupe({{40, 0, 10, 4}});
@@ -396,7 +396,7 @@ TEST_F(LayersFixture, PuttingAGroupFirstFollowsTheLayerOrder)
 // whose first polygon has a cut rank.
 TEST_F(LayersFixture, CutViewQueries)
 {
-    FabricPtr f = fabric(1);
+    LayerFabricPtr f = fabric(1);
     CDbGrPolysObject* placed = chainer({groupe({{0, 0, 10, 4}}), groupe({{20, 0, 10, 4}}), groupe({{40, 0, 10, 4}})});
     f->Set_Liste_Groupes_A_Placer(1, placed);
     std::vector<CDbGrPolysObject*> views;
@@ -444,7 +444,7 @@ TEST_F(LayersFixture, CutViewQueries)
 
 TEST_F(LayersFixture, GuideLinesOfALayer)
 {
-    FabricPtr f = fabric(1);
+    LayerFabricPtr f = fabric(1);
     EXPECT_FALSE(f->Au_Moins_Une_Ligne(1));
     CDbLineTableObject* horizontal = f->Get_Lignes_Horizontales(1);
     addLine(horizontal, true, 2.0, false);
@@ -480,7 +480,7 @@ TEST_F(LayersFixture, TheSelectedLineWalkStopsAtTheSecondSelectedLine)
     for (bool horizontal : {true, false}) {
         for (Row const& row : rows) {
             SCOPED_TRACE(std::string(row.name) + (horizontal ? " horizontal" : " vertical"));
-            FabricPtr f = fabric(1);
+            LayerFabricPtr f = fabric(1);
             CDbLayerTissuObject* layer = layerOf(*f, 1);
             std::vector<CDbLineObject*> lines;
             for (size_t i = 0; i < row.selected.size(); ++i)
@@ -502,7 +502,7 @@ TEST_F(LayersFixture, TheSelectedLineWalkStopsAtTheSecondSelectedLine)
 // part by the same rule; groups in the stand-by area are not counted.
 TEST_F(LayersFixture, PlacedPiecesOfAHybridFabric)
 {
-    FabricPtr f = fabric(1);
+    LayerFabricPtr f = fabric(1);
     CDbGrPolysObject* whole = groupe({{0, 0, 10, 4}, {20, 0, 10, 4}});
     whole->Premier_Poly->Poly_Suivant->Paire = true;
     CDbGrPolysObject* cut = groupe({{40, 0, 10, 4}, {60, 0, 10, 4}});
@@ -524,7 +524,7 @@ TEST_F(LayersFixture, TheKeepInternalReworkSkipsWhatIsNotOnAFold)
 {
     for (bool keep : {false, true}) {
         SCOPED_TRACE(keep ? "keep" : "drop");
-        FabricPtr f = fabric(1);
+        LayerFabricPtr f = fabric(1);
         f->Garder_Internes = keep;
         short err = -1;
         f->Mode_Pli = 1;

@@ -14,6 +14,7 @@
 #include "tests/Laybook/FakeTextMetrics.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/marker/file/MarkerFileFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -28,26 +29,10 @@ using LaybookTest::fromHexText;
 using LaybookTest::hexText;
 using LaybookTest::Reading;
 using LaybookTest::recordBytes;
+using MarkerFileTest::listOf;
+using MarkerFileTest::point;
 
 namespace {
-
-CDbMarkPointObject point(double x, double y)
-{
-    CDbMarkPointObject p;
-    p.Type_Vecteur = 1;
-    p.Caracteristique = 1;
-    p.x = x;
-    p.y = y;
-    return p;
-}
-
-CDbVecteursObjectTable* listOf(std::initializer_list<std::pair<double, double>> points)
-{
-    auto* list = new CDbVecteursObjectTable();
-    for (auto const& p : points)
-        list->push_back(point(p.first, p.second));
-    return list;
-}
 
 // A square polygon of a fabric without pieces, which keeps its lists in the record.
 CDbPolygone* square(double left)

@@ -18,6 +18,7 @@
 #include "tests/Laybook/FakeTextMetrics.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/marker/file/MarkerFileFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -29,16 +30,11 @@
 using namespace KivSystem;
 using LaybookTest::fromHexText;
 using LaybookTest::hexText;
+using MarkerFileTest::Written;
 
 namespace {
 
 char const* const kLayer = "0000 0000 0001 0001 0000 0000 00000000 43160000 00000000 00000000 0000 0000 FFFF 0000 0000";
-
-struct Written
-{
-    QByteArray bytes;
-    t_Table_Index index;
-};
 
 class LayerRecord : public ::testing::Test
 {

@@ -5,15 +5,22 @@
 // a process set up so that old strings have a codec and notices never block, and
 // records of older files written out by hand.
 
+#include "Laybook/io/Table_Index.h"
+#include "Laybook/marker/contours/MarkPointObject.h"
+#include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerObject.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "Laybook/marker/text/TextObject.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 
+#include <QByteArray>
 #include <QSettings>
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace MarkerFileTest {
 
@@ -129,5 +136,42 @@ inline QByteArray style396Record()
         + LaybookTest::fromHexText(kLink396) + LaybookTest::fromHexText("0190 0001 0024 0005")
         + LaybookTest::recordBytes([](QDataStream& s) { KivSystem::writeString(s, 396, QStringLiteral("S")); });
 }
+
+// A plain contour point.
+inline KivSystem::CDbMarkPointObject point(double x, double y)
+{
+    KivSystem::CDbMarkPointObject p;
+    p.Type_Vecteur = 1;
+    p.Caracteristique = 1;
+    p.x = x;
+    p.y = y;
+    return p;
+}
+
+// A new list of plain points; the caller or the contour it is given to owns it.
+inline KivSystem::CDbVecteursObjectTable* listOf(std::initializer_list<std::pair<double, double>> points)
+{
+    auto* list = new KivSystem::CDbVecteursObjectTable();
+    for (auto const& p : points)
+        list->push_back(point(p.first, p.second));
+    return list;
+}
+
+// A one-line text of work section 1, centred at x.
+inline KivSystem::CDbTextObject* text(char const* line, double x)
+{
+    auto* t = new KivSystem::CDbTextObject();
+    t->Work_Section = 1;
+    t->Centre.x = x;
+    t->Set_Les_Lignes({QString::fromLatin1(line)});
+    return t;
+}
+
+// What a writer put on its stream, with the index entries it made.
+struct Written
+{
+    QByteArray bytes;
+    t_Table_Index index;
+};
 
 } // namespace MarkerFileTest

@@ -37,6 +37,7 @@ using LaybookTest::fromHexText;
 using LaybookTest::hexText;
 using LaybookTest::MarkerFixture;
 using LaybookTest::recordBytes;
+using MarkerFileTest::Written;
 
 namespace {
 
@@ -50,12 +51,6 @@ char const kBlockingHalf[] = "0000 0001 3F000000 00000000 00000000 00000000 0000
 char const kCutDownSize[] = "0026 0028 0000 0001 0000 0002 0000 00000000 00000000 41200000 41A00000 43160000";
 // A real size 36 without contour, one layer 2/2, rectangle -1, -2, 8, 18, area 200.
 char const kRealSizeWithoutContour[] = "0024 0002 0002 BF800000 C0000000 41000000 41900000 43480000 0000";
-
-struct Written
-{
-    QByteArray bytes;
-    t_Table_Index index;
-};
 
 // What a writer member puts on the writer's stream from offset 0.
 Written writeWith(CDbMarkerDrawing& drawing, std::function<void(CMarkerDirectWriter&, t_Table_Index&)> const& write)

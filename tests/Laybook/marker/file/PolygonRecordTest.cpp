@@ -20,6 +20,7 @@
 #include "tests/Laybook/FakeTextMetrics.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/marker/file/MarkerFileFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,9 @@ using LaybookTest::hexText;
 using LaybookTest::Reading;
 using LaybookTest::recordBytes;
 using LaybookTest::thrownText;
+using MarkerFileTest::listOf;
+using MarkerFileTest::point;
+using MarkerFileTest::text;
 
 namespace {
 
@@ -64,24 +68,6 @@ constexpr int kPlainAreaOffset = 64;
 // Where fields of the hybrid record stand.
 constexpr int kFlagsOffset = 42;
 constexpr int kBlockingOffset = 54;
-
-CDbMarkPointObject point(double x, double y)
-{
-    CDbMarkPointObject p;
-    p.Type_Vecteur = 1;
-    p.Caracteristique = 1;
-    p.x = x;
-    p.y = y;
-    return p;
-}
-
-CDbVecteursObjectTable* listOf(std::initializer_list<std::pair<double, double>> points)
-{
-    auto* list = new CDbVecteursObjectTable();
-    for (auto const& p : points)
-        list->push_back(point(p.first, p.second));
-    return list;
-}
 
 CDbVecteursObjectTable* triangleList(double shift = 0.0)
 {
@@ -128,15 +114,6 @@ std::unique_ptr<CDbPolygone> plainPolygon()
     p->Centre.Caracteristique = 1;
     p->Rect_Englobant = Rect_Reel(8, 21.5, 12, 18.5);
     return p;
-}
-
-CDbTextObject* text(char const* line, double x)
-{
-    auto* t = new CDbTextObject();
-    t->Work_Section = 1;
-    t->Centre.x = x;
-    t->Set_Les_Lignes({QString::fromLatin1(line)});
-    return t;
 }
 
 // Record bytes written through QDataStream, field by field.

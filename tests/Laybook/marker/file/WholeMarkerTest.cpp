@@ -25,6 +25,7 @@
 
 using namespace KivSystem;
 using LaybookTest::MarkerFixture;
+using MarkerFileTest::text;
 
 namespace {
 
@@ -40,15 +41,6 @@ CDbVecteursObjectTable* ring(std::initializer_list<std::pair<double, double>> co
         list->push_back(p);
     }
     return list;
-}
-
-CDbTextObject* text(char const* line, double x)
-{
-    auto* t = new CDbTextObject();
-    t->Work_Section = 1;
-    t->Centre.x = x;
-    t->Set_Les_Lignes({QString::fromLatin1(line)});
-    return t;
 }
 
 // Where two byte strings first differ, or -1; a readable failure for long bodies.

@@ -4,6 +4,8 @@
 // internal points, an empty link list and no text list (the text walks are the text
 // lists' own tests), under fresh marker settings and round text measures.
 
+#include "Laybook/geo/Rect_Reel.h"
+#include "Laybook/marker/contours/ContourObject.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/objects/Polygone.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -61,6 +64,37 @@ inline KivSystem::CDbPolygone* polygone(double x = 0.0, double y = 0.0, double w
     KivSystem::CDbTextObject::Detruire_Liste_De_Textes(&p->Textes);
     p->Calc_Rect_Englobant_Selon_Dernier_Contour(true);
     return p;
+}
+
+// A new contour whose level 0 is the rectangle, its rectangle computed; the caller
+// or the group it is hung on owns it.
+inline KivSystem::CDbContourObject* contourRectangle(double x, double y, double w, double h)
+{
+    auto* c = new KivSystem::CDbContourObject();
+    c->Liste_Vect_Contour[0] = rectangle(x, y, w, h);
+    c->Calc_Rect_Englobant_Selon_Premier_Contour(false);
+    return c;
+}
+
+// The tolerance of rows whose values are exact.
+inline constexpr double kTol = 1e-9;
+
+// A rectangle's sides, given as (left, bottom, right, top).
+inline void expectRect(Rect_Reel const& r, double left, double bottom, double right, double top, double tol = kTol)
+{
+    EXPECT_NEAR(r.Gauche, left, tol);
+    EXPECT_NEAR(r.Bas, bottom, tol);
+    EXPECT_NEAR(r.Droite, right, tol);
+    EXPECT_NEAR(r.Haut, top, tol);
+}
+
+// The margin a polygon's rectangle is grown by on every side.
+inline constexpr double kMarge = 0.00006;
+
+// An owned rectangle polygon given by its lower-left and upper-right corners.
+inline std::unique_ptr<KivSystem::CDbPolygone> boite(double x0, double y0, double x1, double y1)
+{
+    return std::unique_ptr<KivSystem::CDbPolygone>(polygone(x0, y0, x1 - x0, y1 - y0));
 }
 
 inline void expectPoints(KivSystem::CDbVecteursObjectTable const* l, std::vector<XY> const& expected, double tol = 1e-9)

@@ -19,7 +19,7 @@ using KivTest::expectThrow;
 
 namespace {
 
-std::string const kInvalid = "Invalid Operation";
+std::string const kInvalidQuantity = "Invalid Operation";
 
 std::vector<short> entries(CDbTableQuantiteLayerObject const* table)
 {
@@ -222,7 +222,7 @@ TEST(PieceQuantities, LayersComeAndGoInEveryTableOfEverySize)
     Retirer_Un_Layer_Pour_Une_Piece(&empty, 1, &err);
     EXPECT_EQ(err, 0);
 
-    expectThrow<AssertionError>([&] { Retire_Infos_Layer(nullptr, 1, &err); }, kInvalid);
+    expectThrow<AssertionError>([&] { Retire_Infos_Layer(nullptr, 1, &err); }, kInvalidQuantity);
     expectThrow<FatalError>([&] { Retire_Infos_Layer(piece->Get_Piece_Grandeur(1), 0, &err); }, "Invalid index.");
 }
 

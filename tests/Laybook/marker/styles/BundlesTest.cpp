@@ -23,7 +23,7 @@ using KivTest::expectThrow;
 
 namespace {
 
-std::string const kInvalid = "Invalid Operation";
+std::string const kInvalidBundle = "Invalid Operation";
 
 typedef std::pair<short, short> Pair;
 typedef std::vector<Pair> Pairs;
@@ -139,11 +139,11 @@ TEST_F(Bundles, NullListsNoQuantityAndAFullSize)
     EXPECT_EQ(index, 0);
 
     expectThrow<AssertionError>([&] { Trouve_Premier_Bundle_Libre(nullptr, 1, 1, true, false, &index, &index); },
-                                kInvalid);
-    expectThrow<AssertionError>([&] { Evalue_Bundle(nullptr, piece, 1); }, kInvalid);
-    expectThrow<AssertionError>([&] { Retire_Index_De_Bundle(nullptr, record, 1, true); }, kInvalid);
+                                kInvalidBundle);
+    expectThrow<AssertionError>([&] { Evalue_Bundle(nullptr, piece, 1); }, kInvalidBundle);
+    expectThrow<AssertionError>([&] { Retire_Index_De_Bundle(nullptr, record, 1, true); }, kInvalidBundle);
     expectThrow<AssertionError>(
-        [&] { piece->Reserver_Index_Bundle_Table_Si_Disponible(1, 1, true, false, 65, nullptr); }, kInvalid);
+        [&] { piece->Reserver_Index_Bundle_Table_Si_Disponible(1, 1, true, false, 65, nullptr); }, kInvalidBundle);
 }
 
 TEST_F(Bundles, ListsMadeBeforeTheQuantityPerGarmentGrewAreExtendedFirst)
@@ -242,16 +242,16 @@ TEST_F(Bundles, BothHandsFollowTheFoldAndNeedAFabricForAPairedPiece)
     EXPECT_EQ(takenIn(false), (Pairs{{65, 1}}));
 
     // The fold mode cannot be read without a fabric: refused before anything changes.
-    expectThrow<AssertionError>([&] { Poly_Est_Dedouble(nullptr, piece, 1, 1); }, kInvalid);
+    expectThrow<AssertionError>([&] { Poly_Est_Dedouble(nullptr, piece, 1, 1); }, kInvalidBundle);
     expectThrow<AssertionError>([&] { Reserver_Index_Bundle(nullptr, 1, piece, 1, true, &p.first, &p.second); },
-                                kInvalid);
-    expectThrow<AssertionError>([&] { Liberer_Index_Bundle(nullptr, 1, piece, 1, true, 65, 1); }, kInvalid);
+                                kInvalidBundle);
+    expectThrow<AssertionError>([&] { Liberer_Index_Bundle(nullptr, 1, piece, 1, true, 65, 1); }, kInvalidBundle);
     EXPECT_EQ(takenIn(true), (Pairs{{65, 1}}));
     EXPECT_EQ(takenIn(false), (Pairs{{65, 1}}));
     Liberer_Index_Bundle(f.fabric(1), 1, piece, 1, true, 65, 1);
     EXPECT_EQ(takenIn(true), Pairs{});
     EXPECT_EQ(takenIn(false), Pairs{});
-    expectThrow<AssertionError>([&] { Poly_Est_Dedouble(f.fabric(1), nullptr, 1, 1); }, kInvalid);
+    expectThrow<AssertionError>([&] { Poly_Est_Dedouble(f.fabric(1), nullptr, 1, 1); }, kInvalidBundle);
 }
 
 TEST_F(Bundles, ASizeRecordWithoutBundleTableRefusesEveryBundleOperation)
@@ -267,7 +267,7 @@ TEST_F(Bundles, ASizeRecordWithoutBundleTableRefusesEveryBundleOperation)
         [&] { record->Retire_Index_De_Bundle(65, 1, 1, true); },
     };
     for (auto const& call : calls)
-        expectThrow<AssertionError>(call, kInvalid);
+        expectThrow<AssertionError>(call, kInvalidBundle);
 }
 
 TEST(IndexPaths, IdentityTablesAndCopies)

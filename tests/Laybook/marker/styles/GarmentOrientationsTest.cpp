@@ -23,7 +23,7 @@ using KivTest::expectThrow;
 
 namespace {
 
-std::string const kInvalid = "Invalid Operation";
+std::string const kInvalidOrientation = "Invalid Operation";
 std::string const kUnexpected = "Unexpected error.";
 std::string const kNoList = "Unexpected error:fail to find the size of the layer list.";
 
@@ -255,14 +255,14 @@ TEST(GarmentOrientations, ComparingCopiesAsFarAsTheTablesAgreeAndCopyingNeedsOne
     for (auto call : std::vector<std::function<void()>>{[&] { mine->Verification_Des_Nb_Elements_Des_Listes(*other); },
                                                         [&] { mine->Comparer_Sens_Tissus_Deux_Versions(*other); },
                                                         [&] { mine->Copie_Sens_Tissu(*other); }})
-        expectThrow<AssertionError>(call, kInvalid);
+        expectThrow<AssertionError>(call, kInvalidOrientation);
     Detruire_Sens_Du_Style_Hdl(&other->Styles[1]);
-    expectThrow<AssertionError>([&] { other->writeSensTissu(*std::make_unique<QDataStream>()); }, kInvalid);
+    expectThrow<AssertionError>([&] { other->writeSensTissu(*std::make_unique<QDataStream>()); }, kInvalidOrientation);
 
     EXPECT_TRUE(CDbSensStylesDuTissuObject().Verification_Des_Nb_Elements_Des_Listes(CDbSensStylesDuTissuObject()));
-    expectThrow<AssertionError>([] { Detruire_Sens_Du_Style_Hdl(nullptr); }, kInvalid);
-    expectThrow<AssertionError>([] { Detruire_Sens_Grandeur_Layer(nullptr); }, kInvalid);
-    expectThrow<AssertionError>([] { Detruire_Sens_Vetement_Hdl(nullptr); }, kInvalid);
+    expectThrow<AssertionError>([] { Detruire_Sens_Du_Style_Hdl(nullptr); }, kInvalidOrientation);
+    expectThrow<AssertionError>([] { Detruire_Sens_Grandeur_Layer(nullptr); }, kInvalidOrientation);
+    expectThrow<AssertionError>([] { Detruire_Sens_Vetement_Hdl(nullptr); }, kInvalidOrientation);
     CDbSensGrandeurObject* size = mine->Styles[1]->Grandeurs[0];
     EXPECT_EQ(size->Ajoute_Sur_Liste_Sens_Grandeur_Par_Layer(), 2);
     EXPECT_TRUE(size->Layers[2]->Valeurs.isEmpty());

@@ -29,8 +29,8 @@ using LaybookTest::recordBytes;
 
 namespace {
 
-std::string const kUnexpected = "Unexpected error.";
-std::string const kInvalid = "Invalid Operation";
+std::string const kUnexpectedStyle = "Unexpected error.";
+std::string const kInvalidStyle = "Invalid Operation";
 
 // One shown size per break, numbered as given.
 t_Gradation* nest(std::vector<short> const& numbers, short base = 1)
@@ -143,8 +143,8 @@ TEST(Style, ARefusedStyleTakesTheNestWithIt)
         SCOPED_TRACE(row.text);
         expectThrow<FatalError>([&] { CDbStyleObject(row.fabrics, row.sizes, row.layers, nest({1, 2})); }, row.text);
     }
-    expectThrow<FatalError>([] { CDbStyleObject(0); }, kUnexpected);
-    expectThrow<FatalError>([] { CDbStyleObject(-1); }, kUnexpected);
+    expectThrow<FatalError>([] { CDbStyleObject(0); }, kUnexpectedStyle);
+    expectThrow<FatalError>([] { CDbStyleObject(-1); }, kUnexpectedStyle);
 }
 
 TEST(Style, HandingOverANestFreesTheOldOneUnlessItIsTheSame)
@@ -268,7 +268,7 @@ TEST_F(StyleLinkRecord, ReadingTheForms)
 TEST(StyleTable, AddingRemovingAndFindingLists)
 {
     CDbStyleObjectTable table;
-    expectThrow<AssertionError>([&] { table.Ajoute_Un_Style(nullptr); }, kInvalid);
+    expectThrow<AssertionError>([&] { table.Ajoute_Un_Style(nullptr); }, kInvalidStyle);
     for (char const* name : {"A", "B", "C"}) {
         auto* style = new CDbStyleObject(1, 1, 1, nullptr);
         style->Set_Nom_Fichier_Original_Link_Info(QString::fromLatin1(name));
@@ -473,9 +473,9 @@ TEST(StylePieces, RecomputingTheSizesFromANewNest)
     // More sizes than the piece has: the sizes it has are done, then it stops.
     t_Gradation longer = LaybookTest::nestOfBreaks({3, 4, 4, 4}, 1);
     expectThrow<FatalError>([&] { Recalculer_Parametres_Pieces_Grandeurs(nullptr, &longer, true, piece, &code); },
-                            kUnexpected);
+                            kUnexpectedStyle);
     expectThrow<AssertionError>([&] { Recalculer_Parametres_Pieces_Grandeurs(nullptr, &longer, true, nullptr, &code); },
-                                kInvalid);
+                                kInvalidStyle);
 }
 
 TEST(StyleAttributes, FiveOwnValuesAndOnePerStyle)
@@ -487,7 +487,7 @@ TEST(StyleAttributes, FiveOwnValuesAndOnePerStyle)
         table.Get_Attribut_Selon_Index(i)->Aire = i + 1;
     table.Styles[1]->Attributs[2].Longueur_1 = 7.0;
     for (short outside : {short(-1), short(5)})
-        expectThrow<AssertionError>([&] { table.Get_Attribut_Selon_Index(outside); }, kInvalid);
+        expectThrow<AssertionError>([&] { table.Get_Attribut_Selon_Index(outside); }, kInvalidStyle);
     table.Set_A_Zero_Attribut_Style();
     for (short i = 0; i < 5; ++i)
         EXPECT_EQ(table.Get_Attribut_Selon_Index(i)->Aire, 0.0);

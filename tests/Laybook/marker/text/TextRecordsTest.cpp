@@ -29,7 +29,7 @@ using LaybookTest::thrownText;
 
 namespace {
 
-using TextList = t_NIntListe_Indicee<void*>;
+using TextPointerList = t_NIntListe_Indicee<void*>;
 
 // The text of the golden records: section 1, centre (10, 20), lines "AB" and "C",
 // angle 45.9, the default alignment, size and path origin.
@@ -96,7 +96,7 @@ struct Snapshot
 };
 
 // The lists do not own their texts.
-void freeTexts(TextList& list)
+void freeTexts(TextPointerList& list)
 {
     for (long i = 0; i < list.Get_Nb_Elements(); ++i)
         delete static_cast<CDbTextObject*>(list[i]);
@@ -460,7 +460,7 @@ TEST_F(TextRecord, ReadingTextListsIntoAGivenList)
     const QByteArray record = textBytes(*text, 5000);
     const QByteArray two = fromHexText("0002") + record + record;
 
-    TextList list(3);
+    TextPointerList list(3);
     Reading r(two + "tail");
     readTextList(r.stream, 5000, &list);
     EXPECT_EQ(r.position(), two.size());
@@ -479,7 +479,7 @@ TEST_F(TextRecord, ReadingTextListsIntoAGivenList)
     EXPECT_EQ(static_cast<CDbTextObject*>(list[0])->Work_Section, 1);
 
     // More texts than entries: refused before any text is read.
-    TextList small(1);
+    TextPointerList small(1);
     Reading big(two);
     try {
         readTextList(big.stream, 5000, &small);
@@ -491,7 +491,7 @@ TEST_F(TextRecord, ReadingTextListsIntoAGivenList)
     EXPECT_EQ(small[0], nullptr);
 
     // A cut second text: the first is kept, the second is not stored.
-    TextList cut(2);
+    TextPointerList cut(2);
     Reading c(two.left(two.size() - 1));
     readTextList(c.stream, 5000, &cut);
     EXPECT_NE(cut[0], nullptr);
@@ -505,8 +505,8 @@ TEST_F(TextRecord, ReadingAndCreatingTextLists)
 {
     const auto text = goldenText();
     const QByteArray record = textBytes(*text, 4800);
-    TextList kept;
-    TextList* list = &kept;
+    TextPointerList kept;
+    TextPointerList* list = &kept;
 
     Reading negative(fromHexText("FFFF") + record);
     readAndCreateTextList(negative.stream, 4800, &list);
@@ -574,7 +574,7 @@ TEST_F(TextRecord, ThePunchRecordsOfTheTextsPointsGoWithTheText)
         EXPECT_EQ(victim.Centre.Punch, nullptr);
     }
     {
-        TextList* list = nullptr;
+        TextPointerList* list = nullptr;
         Reading cut(fromHexText("0002") + record + record.left(record.size() - 1));
         readAndCreateTextList(cut.stream, 5000, &list);
         EXPECT_EQ(list, nullptr);

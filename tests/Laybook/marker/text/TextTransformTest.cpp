@@ -30,7 +30,7 @@ using namespace KivSystem;
 
 namespace {
 
-constexpr double k_Tol = 1e-9;
+constexpr double k_TransformTol = 1e-9;
 constexpr double k_Pi = 3.141592653589793;
 
 // Every number a transform may change: centre, angle, alignment, each path point
@@ -145,8 +145,8 @@ TEST_F(TextTransform, CentreMutatorsMoveOnePoint)
         p.y = 7;
         p.Caracteristique = 4;
         mutator->Traite_V_Centre(&p);
-        EXPECT_NEAR(p.x, k.x, k_Tol);
-        EXPECT_NEAR(p.y, k.y, k_Tol);
+        EXPECT_NEAR(p.x, k.x, k_TransformTol);
+        EXPECT_NEAR(p.y, k.y, k_TransformTol);
         EXPECT_EQ(p.Caracteristique, 4);
         KivTest::expectThrow<AssertionError>([&] { mutator->Traite_V_Centre(nullptr); }, "Invalid Operation");
     }
@@ -174,8 +174,8 @@ TEST_F(TextTransform, PathPointsTurnOnTheirDrawnPosition)
         SCOPED_TRACE(k.name);
         t_Point_KIV p;
         k.apply(&p);
-        EXPECT_NEAR(p.x, k.x, k_Tol);
-        EXPECT_NEAR(p.y, k.y, k_Tol);
+        EXPECT_NEAR(p.x, k.x, k_TransformTol);
+        EXPECT_NEAR(p.y, k.y, k_TransformTol);
         KivTest::expectThrow<AssertionError>([&] { k.apply(nullptr); }, "Invalid Operation");
     }
 }
@@ -232,8 +232,8 @@ TEST_F(TextTransform, TurnsAndMirrorsUndoneRestoreEverything)
     skipped->Angle = skippedBefore[2];
     CDbTextObject::Rot_Liste_Textes_90(&iter, centre);
     EXPECT_EQ(stateOf(*skipped), skippedBefore);
-    EXPECT_NEAR(a->Centre.x, centre.x - (5 - centre.y), k_Tol);
-    EXPECT_NEAR(a->Centre.y, centre.y + (4 - centre.x), k_Tol);
+    EXPECT_NEAR(a->Centre.x, centre.x - (5 - centre.y), k_TransformTol);
+    EXPECT_NEAR(a->Centre.y, centre.y + (4 - centre.x), k_TransformTol);
 }
 
 TEST_F(TextTransform, TurnedPathTurnsNotchesAndPunches)
@@ -246,12 +246,12 @@ TEST_F(TextTransform, TurnedPathTurnsNotchesAndPunches)
     EXPECT_NEAR(notch->Direction_Notch_X, -0.8f, 1e-6);
     EXPECT_NEAR(notch->Direction_Notch_Y, 0.6f, 1e-6);
     // Stored (0, 0), offset (-2, 6): drawn (2, -6), turned (6, 2), stored (4, 8).
-    EXPECT_NEAR(notch->x, 4, k_Tol);
-    EXPECT_NEAR(notch->y, 8, k_Tol);
+    EXPECT_NEAR(notch->x, 4, k_TransformTol);
+    EXPECT_NEAR(notch->y, 8, k_TransformTol);
     t_Punch_Carac const* punch = pathPoint(*t, 2)->Punch;
     // (1, 0.5; 0, 1) through (0, 1, -1, 0).
-    EXPECT_NEAR(punch->m11, -0.5, k_Tol);
-    EXPECT_NEAR(punch->m12, 1.0, k_Tol);
+    EXPECT_NEAR(punch->m11, -0.5, k_TransformTol);
+    EXPECT_NEAR(punch->m12, 1.0, k_TransformTol);
     EXPECT_EQ(t->Centre.x, 3.0);
     EXPECT_EQ(t->Centre.y, -2.0);
 
@@ -259,7 +259,7 @@ TEST_F(TextTransform, TurnedPathTurnsNotchesAndPunches)
     std::vector<double> const turned = stateOf(*t);
     CDbTextObject::Sym_X_Liste_Textes(&iter, 0);
     EXPECT_NEAR(notch->Direction_Notch_X, -0.8f, 1e-6);
-    EXPECT_NEAR(punch->m12, 1.0, k_Tol);
+    EXPECT_NEAR(punch->m12, 1.0, k_TransformTol);
     CDbTextObject::Scale_X_Y_Liste_Textes(&iter, t->Centre, 3.0f, 3.0f);
     EXPECT_NEAR(notch->Direction_Notch_Y, 0.6f, 1e-6);
     EXPECT_NE(stateOf(*t), turned);

@@ -37,7 +37,7 @@ std::vector<t_Point_KIV*> walk(t_Pince_Contour* pince, Walk::e_Type_Iter_PIC typ
     return vus;
 }
 
-std::vector<t_Pince_Contour*> list(Gabarit_Objet const* gabarit)
+std::vector<t_Pince_Contour*> dartsOf(Gabarit_Objet const* gabarit)
 {
     std::vector<t_Pince_Contour*> v;
     for (t_Pince_Contour* p = PIC_Gab_Avoir_Premiere_Pince(gabarit); p != nullptr && v.size() < 10;
@@ -46,7 +46,7 @@ std::vector<t_Pince_Contour*> list(Gabarit_Objet const* gabarit)
     return v;
 }
 
-t_Point2D position(t_Point_KIV const* p)
+t_Point2D positionOf(t_Point_KIV const* p)
 {
     return t_Point2D(p->x, p->y);
 }
@@ -159,7 +159,7 @@ TEST(ContourDart, NullDartIsRefused)
     };
     for (std::size_t k = 0; k < calls.size(); ++k)
         EXPECT_EQ(failure(calls[k]), "assert") << "call " << k;
-    EXPECT_EQ(list(f.outline), std::vector<t_Pince_Contour*>{f.dart});
+    EXPECT_EQ(dartsOf(f.outline), std::vector<t_Pince_Contour*>{f.dart});
 }
 
 TEST(ContourDart, LengthsAndDistances)
@@ -300,7 +300,7 @@ TEST(ContourDart, ListOfAnOutline)
     EXPECT_EQ(a->Gabarit(), g);
     PIC_Gab_Ajouter_Pince_Fin(g, c);
     std::vector<t_Pince_Contour*> const abc{a, b, c};
-    EXPECT_EQ(list(g), abc);
+    EXPECT_EQ(dartsOf(g), abc);
     EXPECT_EQ(PIC_Gab_Avoir_Derniere_Pince(g), c);
     EXPECT_EQ(PIC_Gab_Avoir_Nombre_Pinces(g), 3);
     EXPECT_TRUE(PIC_Gab_Contient_Pince(g, b));
@@ -310,41 +310,41 @@ TEST(ContourDart, ListOfAnOutline)
     for (t_Pince_Contour* listed : abc) {
         EXPECT_EQ(failure([&] { PIC_Gab_Ajouter_Pince(g, listed); }), "Contains clip.");
         EXPECT_EQ(failure([&] { PIC_Gab_Ajouter_Pince_Fin(g, listed); }), "assert");
-        EXPECT_EQ(list(g), abc);
+        EXPECT_EQ(dartsOf(g), abc);
     }
     // So is a dart still linked into another outline's list.
     t_Pince_Contour* d = ContourDartFixture::hang(f.outline);
     EXPECT_EQ(failure([&] { PIC_Gab_Ajouter_Pince_Fin(g, f.dart); }), "assert");
-    EXPECT_EQ(list(g), abc);
-    EXPECT_EQ(list(f.outline), (std::vector<t_Pince_Contour*>{f.dart, d}));
+    EXPECT_EQ(dartsOf(g), abc);
+    EXPECT_EQ(dartsOf(f.outline), (std::vector<t_Pince_Contour*>{f.dart, d}));
 
     // A dart without cap cannot head a list.
     t_Pince_Contour* sans_cap = PIC_Nouvelle_Pince_Contour();
     std::unique_ptr<t_Capucin> cap(sans_cap->Capucin);
     sans_cap->Capucin = nullptr;
     EXPECT_EQ(failure([&] { PIC_Gab_Ajouter_Pince(g, sans_cap); }), "assert");
-    EXPECT_EQ(list(g), abc);
+    EXPECT_EQ(dartsOf(g), abc);
     sans_cap->Capucin = cap.release();
     PIC_Detruire_Pince_Contour(sans_cap);
 
     // A dart with a successor is not destroyed: the list would run into freed memory.
     EXPECT_EQ(failure([&] { PIC_Detruire_Pince_Contour(a); }), "assert");
-    EXPECT_EQ(list(g), abc);
+    EXPECT_EQ(dartsOf(g), abc);
 
     // Removing a stranger changes nothing; removing a dart clears its link.
     PIC_Gab_Retirer_Pince(g, d);
-    EXPECT_EQ(list(g), abc);
-    EXPECT_EQ(list(f.outline), (std::vector<t_Pince_Contour*>{f.dart, d}));
+    EXPECT_EQ(dartsOf(g), abc);
+    EXPECT_EQ(dartsOf(f.outline), (std::vector<t_Pince_Contour*>{f.dart, d}));
     PIC_Gab_Retirer_Pince(g, b);
     EXPECT_EQ(b->Pince_Suivante, nullptr);
-    EXPECT_EQ(list(g), (std::vector<t_Pince_Contour*>{a, c}));
+    EXPECT_EQ(dartsOf(g), (std::vector<t_Pince_Contour*>{a, c}));
     PIC_Detruire_Pince_Contour(b);
     PIC_Gab_Retirer_Pince(g, a);
-    EXPECT_EQ(list(g), std::vector<t_Pince_Contour*>{c});
+    EXPECT_EQ(dartsOf(g), std::vector<t_Pince_Contour*>{c});
     PIC_Gab_Retirer_Pince(g, c);
-    EXPECT_EQ(list(g), std::vector<t_Pince_Contour*>{});
+    EXPECT_EQ(dartsOf(g), std::vector<t_Pince_Contour*>{});
     PIC_Gab_Ajouter_Pince_Fin(g, a);
-    EXPECT_EQ(list(g), std::vector<t_Pince_Contour*>{a});
+    EXPECT_EQ(dartsOf(g), std::vector<t_Pince_Contour*>{a});
     PIC_Detruire_Pince_Contour(c);
 }
 
@@ -416,9 +416,9 @@ TEST(ContourDart, ReferenceCopies)
     ASSERT_NE(d->V_Copie_Pivot, nullptr);
     ASSERT_NE(d->V_Copie_Ferme, nullptr);
     ASSERT_NE(d->V_Copie_Autre, nullptr);
-    EXPECT_EQ(position(d->V_Copie_Pivot), t_Point2D(22, 10));
-    EXPECT_EQ(position(d->V_Copie_Ferme), t_Point2D(20, 0));
-    EXPECT_EQ(position(d->V_Copie_Autre), t_Point2D(24, 0));
+    EXPECT_EQ(positionOf(d->V_Copie_Pivot), t_Point2D(22, 10));
+    EXPECT_EQ(positionOf(d->V_Copie_Ferme), t_Point2D(20, 0));
+    EXPECT_EQ(positionOf(d->V_Copie_Autre), t_Point2D(24, 0));
     EXPECT_NE(d->V_Copie_Pivot->Get_Num_ID(), f.apex->Get_Num_ID()) << "a copy of its own";
 
     // Existing copies are left alone by the first form, refreshed in place by the second.
@@ -426,26 +426,26 @@ TEST(ContourDart, ReferenceCopies)
     *f.apex = t_Point2D(22, 12);
     *f.contour(5) = t_Point2D(25, 0);
     PIC_Ajuster_Des_Vecteurs_Copie_Nuls(d);
-    EXPECT_EQ(position(d->V_Copie_Pivot), t_Point2D(22, 10));
+    EXPECT_EQ(positionOf(d->V_Copie_Pivot), t_Point2D(22, 10));
     Detruire_Vecteur_Objet(&d->V_Copie_Autre);
     f.apex->Selection = true;
     PIC_Ajuster_Les_Vecteurs_Copie(d);
     EXPECT_EQ(d->V_Copie_Pivot, copie_pivot);
-    EXPECT_EQ(position(d->V_Copie_Pivot), t_Point2D(22, 12));
+    EXPECT_EQ(positionOf(d->V_Copie_Pivot), t_Point2D(22, 12));
     EXPECT_TRUE(d->V_Copie_Pivot->Selection);
     ASSERT_NE(d->V_Copie_Autre, nullptr);
-    EXPECT_EQ(position(d->V_Copie_Autre), t_Point2D(25, 0));
+    EXPECT_EQ(positionOf(d->V_Copie_Autre), t_Point2D(25, 0));
 
     // A missing vector is refused before any copy changes, with the error its copy
     // would raise.
     *f.apex = t_Point2D(0, 0);
     PIC_Set_Vecteur(d, 3, nullptr);
     EXPECT_EQ(failure([&] { PIC_Ajuster_Les_Vecteurs_Copie(d); }), "Copy vector fail.");
-    EXPECT_EQ(position(d->V_Copie_Pivot), t_Point2D(22, 12));
+    EXPECT_EQ(positionOf(d->V_Copie_Pivot), t_Point2D(22, 12));
     Detruire_Vecteur_Objet(&d->V_Copie_Autre);
     EXPECT_EQ(failure([&] { PIC_Ajuster_Les_Vecteurs_Copie(d); }), "assert");
     EXPECT_EQ(failure([&] { PIC_Ajuster_Des_Vecteurs_Copie_Nuls(d); }), "assert");
-    EXPECT_EQ(position(d->V_Copie_Pivot), t_Point2D(22, 12));
+    EXPECT_EQ(positionOf(d->V_Copie_Pivot), t_Point2D(22, 12));
     EXPECT_EQ(d->V_Copie_Autre, nullptr);
 }
 
@@ -507,7 +507,7 @@ TEST(ContourDart, CopyIntoAnotherOutlineByMode)
         t_Pince_Contour* deja = ContourDartFixture::hang(c.target.outline);
         auto* copie = new t_Pince_Contour(c.source.dart, c.source.group(), c.target.outline, c.target.group(), mode);
 
-        EXPECT_EQ(list(c.target.outline), (std::vector<t_Pince_Contour*>{deja, copie}));
+        EXPECT_EQ(dartsOf(c.target.outline), (std::vector<t_Pince_Contour*>{deja, copie}));
         EXPECT_EQ(copie->Gabarit(), c.target.outline);
         CDbID const attendu = par_id ? c.source.dart->Get_Num_ID()
             : mode == 3              ? CDbID::ID_Inconnu
@@ -537,7 +537,7 @@ TEST(ContourDart, CopyIntoAnotherOutlineByMode)
                                 std::pair{c.source.dart->V_Copie_Autre, copie->V_Copie_Autre}}) {
             ASSERT_NE(vers, nullptr);
             EXPECT_NE(vers, de);
-            EXPECT_EQ(position(vers), position(de));
+            EXPECT_EQ(positionOf(vers), positionOf(de));
             EXPECT_EQ(vers->Get_Num_ID() == de->Get_Num_ID(), par_id);
         }
     }
@@ -593,13 +593,13 @@ TEST(ContourDart, EmptyCopyTakesModeOneAndTheHead)
     Gabarit_Objet* g = f.pattern.outline({{0, 0}, {1, 0}, {1, 1}});
     t_Pince_Contour* deja = ContourDartFixture::hang(g);
     auto* copie = new t_Pince_Contour(f.dart, g, 1);
-    EXPECT_EQ(list(g), (std::vector<t_Pince_Contour*>{copie, deja}));
+    EXPECT_EQ(dartsOf(g), (std::vector<t_Pince_Contour*>{copie, deja}));
     EXPECT_EQ(copie->Get_Num_ID(), f.dart->Get_Num_ID());
     EXPECT_EQ(copie->Gabarit(), g);
     EXPECT_EQ(ContourDartFixture::codes(copie), std::vector<t_Point_KIV*>(14, nullptr));
     EXPECT_EQ(PIC_Get_Dist_Poincon(copie), 0.0) << "nothing else is copied";
     for (CDbCopie mode : {0, 2, 3}) {
         EXPECT_EQ(failure([&] { new t_Pince_Contour(f.dart, g, mode); }), "Unexpected error.") << mode;
-        EXPECT_EQ(list(g), (std::vector<t_Pince_Contour*>{copie, deja}));
+        EXPECT_EQ(dartsOf(g), (std::vector<t_Pince_Contour*>{copie, deja}));
     }
 }

@@ -41,7 +41,7 @@ bool isPunch(Slot s)
     return (s.first == 1 && s.second >= 3) || (s.first != 1 && s.second >= 9);
 }
 
-t_Point2D position(t_Point_KIV const* p)
+t_Point2D positionInterne(t_Point_KIV const* p)
 {
     return t_Point2D(p->x, p->y);
 }
@@ -236,24 +236,24 @@ TEST(InternalDart, ReferenceCopiesAreRefreshedWhole)
     makeIrregular(*d.s2, {{0, 0}, {-1, 0}, {-2, 0}});
     Set_Selection_Vecteur(d.e2, true);
     PII_Ajuster_V_Copie(d.pince);
-    EXPECT_EQ(position(d.pince->Copie_Extremite_2), t_Point2D(0, 10));
+    EXPECT_EQ(positionInterne(d.pince->Copie_Extremite_2), t_Point2D(0, 10));
     EXPECT_TRUE(Get_Selection_Vecteur(d.pince->Copie_Extremite_2));
     ASSERT_NE(d.pince->Cote_2.Copie_Point_Cote->Gradation_Irreguliere, nullptr);
-    EXPECT_EQ(position(d.pince->Cote_3.Copie_Point_Cote), t_Point2D(2, 5));
+    EXPECT_EQ(positionInterne(d.pince->Cote_3.Copie_Point_Cote), t_Point2D(2, 5));
     EXPECT_NE(d.pince->Copie_Extremite_1, d.e1) << "the copies are the dart's own";
 
     // A missing shape vector: refused before any copy changes.
     *d.e1 = t_Point2D(0, -1);
     PII_Set_Vecteur(d.pince, 3, 6, nullptr);
     EXPECT_EQ(failure([&] { PII_Ajuster_V_Copie(d.pince); }), "Copy vector fail.");
-    EXPECT_EQ(position(d.pince->Copie_Extremite_1), t_Point2D(0, 0));
+    EXPECT_EQ(positionInterne(d.pince->Copie_Extremite_1), t_Point2D(0, 0));
     PII_Set_Vecteur(d.pince, 3, 6, d.s3);
 
     // The group's refresh of copied objects reaches a listed dart.
     t_NIntListe<t_Objet_KIV*> objets;
     objets.Ajouter_Fin(d.pince);
     Ajuster_Vecteurs_Copie(objets);
-    EXPECT_EQ(position(d.pince->Copie_Extremite_1), t_Point2D(0, -1));
+    EXPECT_EQ(positionInterne(d.pince->Copie_Extremite_1), t_Point2D(0, -1));
 }
 
 TEST(InternalDart, ReplacementTouchesShapeAndFoldSlotsOnly)
@@ -298,9 +298,9 @@ namespace {
 
 // Two groups with their free points in the same places: a dart with folds, punches
 // and reals in the first.
-struct CopyCase
+struct InterneCopyCase
 {
-    CopyCase()
+    InterneCopyCase()
     {
         for (DartGroup* g : {&source, &target}) {
             for (double k = 0; k < 9; ++k)
@@ -330,7 +330,7 @@ struct CopyCase
 TEST(InternalDart, CopyIntoAnotherGroup)
 {
     for (CDbCopie mode : {0, 1}) {
-        CopyCase c;
+        InterneCopyCase c;
         std::vector<t_Point_KIV*> const& t = c.points[1];
         if (mode == 1) {
             // Found by identifier: the target's points carry the source's, shuffled.
@@ -355,7 +355,7 @@ TEST(InternalDart, CopyIntoAnotherGroup)
         EXPECT_EQ(PII_Get_Vecteur(copie, 3, 7), nullptr);
         EXPECT_EQ(PII_Get_Vecteur(copie, 1, 3), nullptr);
         EXPECT_NE(copie->Copie_Extremite_2, c.pince->Copie_Extremite_2);
-        EXPECT_EQ(position(copie->Copie_Extremite_2), t_Point2D(4, 4));
+        EXPECT_EQ(positionInterne(copie->Copie_Extremite_2), t_Point2D(4, 4));
         EXPECT_EQ(copie->Copie_Extremite_2->Get_Num_ID() == c.pince->Copie_Extremite_2->Get_Num_ID(), mode == 1);
         EXPECT_EQ(PII_Get_Dist_Poincon(copie, 2), 0.5);
         EXPECT_EQ(PII_Get_Long_Finie(copie, 3), 1.25);
@@ -366,7 +366,7 @@ TEST(InternalDart, CopyIntoAnotherGroup)
 
 TEST(InternalDart, FailedCopyIsNeverChained)
 {
-    CopyCase c;
+    InterneCopyCase c;
     // A punch that is no point of its group has no place to be found by.
     t_Point_KIV* stray = c.source.pattern.loosePoint(3, 3);
     PII_Set_Vecteur(c.pince, 2, 12, stray);
@@ -377,7 +377,7 @@ TEST(InternalDart, FailedCopyIsNeverChained)
 
 TEST(InternalDart, CopyRenamesTheDartInTheTargetMirror)
 {
-    CopyCase c;
+    InterneCopyCase c;
     auto* miroir = new t_Miroir();
     t_Paire_Miroir paire;
     paire.ID_Cote_Un = t_Miro_ID(c.pince->Get_Num_ID());
@@ -394,7 +394,7 @@ TEST(InternalDart, CopyRenamesTheDartInTheTargetMirror)
 
 namespace {
 
-int const k_Current = 4590;
+int const k_CurrentInterne = 4590;
 
 // The identifier 5, as a file gives it.
 CDbID idFive()
@@ -404,9 +404,9 @@ CDbID idFive()
 }
 
 // Free points 1 to 6: E1, E2, S2, S3 and two punches; the dart's reals set.
-struct RecordCase : DartGroup
+struct InterneRecordCase : DartGroup
 {
-    RecordCase()
+    InterneRecordCase()
         : e1(point(0, 0)),
           e2(point(0, 10)),
           s2(point(-2, 5)),
@@ -439,10 +439,10 @@ struct RecordCase : DartGroup
     t_Pince_Interne* pince;
 };
 
-char const* const k_Golden = "00000005 0003 0004 0001 0002 0000 0000 0000 0000"
-                             " 3F000000 3F800000 00000000 00000000 00000000 00000000 3E4CCCCD 0005"
-                             " 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000"
-                             " 0000 0006 0000";
+char const* const k_GoldenInterne = "00000005 0003 0004 0001 0002 0000 0000 0000 0000"
+                                    " 3F000000 3F800000 00000000 00000000 00000000 00000000 3E4CCCCD 0005"
+                                    " 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000"
+                                    " 0000 0006 0000";
 
 // The old form: no identifier, presence flags for the punches of axis 3, 4, 5 and
 // of position 9 of each side.
@@ -461,15 +461,15 @@ QByteArray oldRecord(bool withSidePunchDistance)
 
 TEST(InternalDartRecord, CurrentFormAgainstGoldenBytes)
 {
-    RecordCase r;
-    QByteArray const bytes = recordBytes([&](QDataStream& s) { r.pince->write(s, k_Current, r.group()); });
-    EXPECT_EQ(hexText(bytes), hexText(fromHexText(k_Golden)));
+    InterneRecordCase r;
+    QByteArray const bytes = recordBytes([&](QDataStream& s) { r.pince->write(s, k_CurrentInterne, r.group()); });
+    EXPECT_EQ(hexText(bytes), hexText(fromHexText(k_GoldenInterne)));
     EXPECT_EQ(bytes.size(), 82);
     // The same bytes for an old version: the writer knows one form.
     EXPECT_EQ(recordBytes([&](QDataStream& s) { r.pince->write(s, 300, r.group()); }), bytes);
 
     qint64 consumed = 0;
-    t_Pince_Interne* lue = r.readBack(bytes, k_Current, &consumed);
+    t_Pince_Interne* lue = r.readBack(bytes, k_CurrentInterne, &consumed);
     EXPECT_EQ(consumed, 82);
     EXPECT_EQ(lue->Get_Num_ID(), idFive());
     EXPECT_EQ(PII_Gr_Avoir_Premiere_Pince(r.group()), lue) << "read to the front";
@@ -479,12 +479,12 @@ TEST(InternalDartRecord, CurrentFormAgainstGoldenBytes)
     EXPECT_EQ(PII_Get_Vecteur(lue, 1, 4), r.p6);
     EXPECT_FALSE(PII_Est_Pince_Avec_Pli(lue, 2));
     EXPECT_EQ(PII_Get_Dist_Poincon_Cote(lue), double(0.2f));
-    EXPECT_EQ(position(lue->Cote_2.Copie_Point_Cote), t_Point2D(-2, 5)) << "copies refreshed";
-    EXPECT_EQ(recordBytes([&](QDataStream& s) { lue->write(s, k_Current, r.group()); }), bytes);
+    EXPECT_EQ(positionInterne(lue->Cote_2.Copie_Point_Cote), t_Point2D(-2, 5)) << "copies refreshed";
+    EXPECT_EQ(recordBytes([&](QDataStream& s) { lue->write(s, k_CurrentInterne, r.group()); }), bytes);
 
     // Skipping consumes what reading does.
-    for (auto [version, size] :
-         std::vector<std::pair<int, int>>{{k_Current, 82}, {350, 78}, {371, 82}, {300, 54}, {270, 54}, {260, 50}}) {
+    for (auto [version, size] : std::vector<std::pair<int, int>>{
+             {k_CurrentInterne, 82}, {350, 78}, {371, 82}, {300, 54}, {270, 54}, {260, 50}}) {
         Reading skip(bytes + bytes);
         t_Pince_Interne::skip(skip.stream, version);
         EXPECT_EQ(skip.position(), size) << version;
@@ -494,7 +494,7 @@ TEST(InternalDartRecord, CurrentFormAgainstGoldenBytes)
 TEST(InternalDartRecord, OldFormsMakeTheirPunches)
 {
     for (bool withDistance : {true, false}) {
-        RecordCase r;
+        InterneRecordCase r;
         short const before = r.pointCount();
         t_Pince_Interne* lue = PII_Nouvelle_Pince_Interne();
         CDbID const created = lue->Get_Num_ID();
@@ -511,16 +511,16 @@ TEST(InternalDartRecord, OldFormsMakeTheirPunches)
         for (Slot s : std::vector<Slot>{{1, 3}, {1, 4}, {1, 5}, {2, 9}, {3, 9}}) {
             t_Point_KIV* punch = PII_Get_Vecteur(lue, s.first, s.second);
             ASSERT_NE(punch, nullptr);
-            EXPECT_EQ(position(punch), t_Point2D(0, 5)) << "between the side points until placed";
+            EXPECT_EQ(positionInterne(punch), t_Point2D(0, 5)) << "between the side points until placed";
             EXPECT_EQ(punch->Caracteristique, 5);
         }
-        EXPECT_EQ(position(lue->Copie_Extremite_2), t_Point2D(0, 10));
+        EXPECT_EQ(positionInterne(lue->Copie_Extremite_2), t_Point2D(0, 10));
     }
 }
 
 TEST(InternalDartRecord, HostileBytesChangeNothing)
 {
-    QByteArray const golden = fromHexText(k_Golden);
+    QByteArray const golden = fromHexText(k_GoldenInterne);
     auto patched = [&](int offset, char const* hex) {
         QByteArray bytes = golden;
         QByteArray const part = fromHexText(hex);
@@ -535,25 +535,25 @@ TEST(InternalDartRecord, HostileBytesChangeNothing)
         char const* error;
     };
     std::vector<Row> rows{
-        {"NaN punch distance", patched(20, "7FC00000"), k_Current, "io"},
-        {"infinite side punch distance", patched(44, "7F800000"), k_Current, "io"},
-        {"side point past the point list", patched(4, "0063"), k_Current, "assert"},
-        {"punch past the point list", patched(48, "7FFF"), k_Current, "assert"},
-        {"one fold point without the other", patched(12, "0005"), k_Current, "io"},
-        {"fold point toward end 2 alone (the other negative)", patched(12, "FFFF 0006"), k_Current, "io"},
-        {"no end 1", patched(8, "0000"), k_Current, "Copy vector fail."},
-        {"the identifier that names nothing", patched(0, "00000000"), k_Current, "Unexpected error."},
-        {"negative side point is none", patched(6, "FFFE"), k_Current, "Copy vector fail."},
+        {"NaN punch distance", patched(20, "7FC00000"), k_CurrentInterne, "io"},
+        {"infinite side punch distance", patched(44, "7F800000"), k_CurrentInterne, "io"},
+        {"side point past the point list", patched(4, "0063"), k_CurrentInterne, "assert"},
+        {"punch past the point list", patched(48, "7FFF"), k_CurrentInterne, "assert"},
+        {"one fold point without the other", patched(12, "0005"), k_CurrentInterne, "io"},
+        {"fold point toward end 2 alone (the other negative)", patched(12, "FFFF 0006"), k_CurrentInterne, "io"},
+        {"no end 1", patched(8, "0000"), k_CurrentInterne, "Copy vector fail."},
+        {"the identifier that names nothing", patched(0, "00000000"), k_CurrentInterne, "Unexpected error."},
+        {"negative side point is none", patched(6, "FFFE"), k_CurrentInterne, "Copy vector fail."},
         {"old form, NaN fold length", oldRecord(true).replace(32, 4, fromHexText("FFC00000")), 300, "io"},
         {"old form, no end 2", oldRecord(true).replace(6, 2, fromHexText("0000")), 300, "Copy vector fail."},
     };
     for (int size = 0; size < golden.size(); ++size)
-        rows.push_back({"truncated current form", golden.left(size), k_Current, "io"});
+        rows.push_back({"truncated current form", golden.left(size), k_CurrentInterne, "io"});
     for (int size = 0; size < 54; ++size)
         rows.push_back({"truncated old form", oldRecord(true).left(size), 300, "io"});
 
     for (Row const& row : rows) {
-        RecordCase r;
+        InterneRecordCase r;
         SCOPED_TRACE(std::string(row.name) + ", " + std::to_string(row.bytes.size()) + " bytes");
         short const before = r.pointCount();
         t_Pince_Interne* lue = PII_Nouvelle_Pince_Interne();
@@ -569,5 +569,5 @@ TEST(InternalDartRecord, HostileBytesChangeNothing)
     }
     // A truncated record cannot be skipped either.
     Reading court(golden.left(40));
-    EXPECT_EQ(failure([&] { t_Pince_Interne::skip(court.stream, k_Current); }), "io");
+    EXPECT_EQ(failure([&] { t_Pince_Interne::skip(court.stream, k_CurrentInterne); }), "io");
 }

@@ -21,7 +21,7 @@ namespace {
 
 // Base position (10, 20); evolutions 1 to 5 are (1, 0), (0, 1), (100, 100),
 // (0.5, 0), (0, 0.25): every term of a position can be told apart.
-void gradeRegularly(t_Point_KIV& p)
+void gradeVectorRegularly(t_Point_KIV& p)
 {
     p = t_Point2D(10, 20);
     p.Gradation.Evolutions[0] = t_Point2D(1, 0);
@@ -51,7 +51,7 @@ t_Point2D inSize(t_Point_KIV const& p, t_Gradation const& n, short size)
 TEST(PointGrading, PositionsPerSizeOfAFiveSizeNest)
 {
     t_Point_KIV p;
-    gradeRegularly(p);
+    gradeVectorRegularly(p);
     struct Row
     {
         char const* name;
@@ -98,7 +98,7 @@ TEST(PointGrading, PositionsPerSizeOfAFiveSizeNest)
 TEST(PointGrading, IrregularPointsTakeTheirOwnOffsetAndNeverReadPastIt)
 {
     t_Point_KIV p;
-    gradeRegularly(p);
+    gradeVectorRegularly(p);
     gradeIrregularly(p, 5, 3);
     const t_Gradation five = nestOfBreaks({1, 2, 3, 4, 5}, 3);
     EXPECT_EQ(inSize(p, five, 4), t_Point2D(14, 16));
@@ -148,8 +148,8 @@ TEST(PointGrading, GradedAlikeWithinThreeHundredthsAndOnlyInOneForm)
         SCOPED_TRACE(row.name);
         t_Point_KIV a;
         t_Point_KIV b;
-        gradeRegularly(a);
-        gradeRegularly(b);
+        gradeVectorRegularly(a);
+        gradeVectorRegularly(b);
         // Differences from 0, so that they are exactly the values written.
         b.Gradation.Evolutions[4].x += row.difference;
         EXPECT_EQ(Egal_Vecteur_Gradation(&a, &b), row.alike);
@@ -198,7 +198,7 @@ TEST(PointGrading, NullGradingAndTheGradingHandedOut)
     EXPECT_FALSE(Gradation_Vecteur_Nulle(&p));
     EXPECT_EQ(thrownText<AssertionError>([] { Gradation_Vecteur_Nulle(nullptr); }), "Invalid Operation");
 
-    gradeRegularly(p);
+    gradeVectorRegularly(p);
     t_Grad_Reguliere grading;
     Irregul_Gradation_Data* handed = nullptr;
     Get_Gradation_Vecteur(&p, &grading, &handed);
@@ -207,7 +207,7 @@ TEST(PointGrading, NullGradingAndTheGradingHandedOut)
     EXPECT_EQ(handed, p.Gradation_Irreguliere);
 
     t_Point_KIV regular;
-    gradeRegularly(regular);
+    gradeVectorRegularly(regular);
     Get_Gradation_Vecteur(&regular, &grading, &handed);
     EXPECT_EQ(handed, nullptr);
     EXPECT_EQ(grading.Evolutions[3], t_Point2D(0.5, 0));

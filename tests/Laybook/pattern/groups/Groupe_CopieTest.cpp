@@ -42,7 +42,7 @@ using MirrorTest::mid;
 
 namespace {
 
-char const* const k_Invalid = "Invalid Operation";
+char const* const k_InvalidCopy = "Invalid Operation";
 
 using Forme = std::vector<std::tuple<double, double, short>>;
 
@@ -63,8 +63,8 @@ std::vector<CDbID> identifiants(t_NIntListe<CDbID> const& liste)
 }
 
 // Where each link's ends stand in its group, and whether it is curved.
-using Lieu = std::tuple<short, int, short, short>;
-std::vector<std::tuple<Lieu, Lieu, bool>> liensDe(Groupe_Objet const& g)
+using LieuCle = std::tuple<short, int, short, short>;
+std::vector<std::tuple<LieuCle, LieuCle, bool>> liensDe(Groupe_Objet const& g)
 {
     auto lieu = [&](t_Point_KIV const* v) {
         short gabarit = 0;
@@ -72,9 +72,9 @@ std::vector<std::tuple<Lieu, Lieu, bool>> liensDe(Groupe_Objet const& g)
         short index = 0;
         short index_groupe = 0;
         Gr_Avoir_Index_Vecteur(g, *v, &gabarit, &place, &index, &index_groupe);
-        return Lieu(gabarit, int(place), index, index_groupe);
+        return LieuCle(gabarit, int(place), index, index_groupe);
     };
-    std::vector<std::tuple<Lieu, Lieu, bool>> liens;
+    std::vector<std::tuple<LieuCle, LieuCle, bool>> liens;
     for (Lien_Objet const* l = g.Premier_Lien; l != nullptr; l = l->Lien_Suivant)
         liens.emplace_back(lieu(l->V1), lieu(l->V2), l->Courbe != nullptr);
     return liens;
@@ -365,12 +365,12 @@ TEST(GroupCopy, ACopyThatFailsPartWayLeavesNothingBehind)
 TEST(GroupCopy, ACloneNeedsAMasterItsPlanFinds)
 {
     std::unique_ptr<Groupe_Objet> seul(Nouveau_Groupe(true));
-    expectThrow<AssertionError>([&] { Groupe_Objet(seul.get(), false, 2, false); }, k_Invalid);
+    expectThrow<AssertionError>([&] { Groupe_Objet(seul.get(), false, 2, false); }, k_InvalidCopy);
 
     // Named by a plan that does not chain it, as a template is.
     CDbPlan plan;
     seul->Plan = &plan;
-    expectThrow<AssertionError>([&] { Groupe_Objet(seul.get(), false, 2, false); }, k_Invalid);
+    expectThrow<AssertionError>([&] { Groupe_Objet(seul.get(), false, 2, false); }, k_InvalidCopy);
     seul->Plan = nullptr;
     EXPECT_EQ(seul->Get_Nb_Clones(), 0);
     EXPECT_THROW(Groupe_Objet(nullptr, false, 0, false), AssertionError);
@@ -430,8 +430,8 @@ TEST(GroupDestruction, AGroupAChainStillReachesIsRefused)
     Ajouter_Un_Groupe_Au_Plan(&plan, b.get());
     for (Groupe_Objet* chaine : {a.get(), b.get()}) {
         Groupe_Objet* g = chaine;
-        expectThrow<AssertionError>([&] { Detruire_Groupe(&g); }, k_Invalid);
-        expectThrow<AssertionError>([&] { Eliminer_Un_Groupe(&g); }, k_Invalid);
+        expectThrow<AssertionError>([&] { Detruire_Groupe(&g); }, k_InvalidCopy);
+        expectThrow<AssertionError>([&] { Eliminer_Un_Groupe(&g); }, k_InvalidCopy);
         EXPECT_EQ(g, chaine);
     }
     EXPECT_EQ(plan.Premier_Groupe, a.get());
@@ -441,7 +441,7 @@ TEST(GroupDestruction, AGroupAChainStillReachesIsRefused)
     std::unique_ptr<Groupe_Objet> suivante(Nouveau_Groupe(true));
     Groupe_Objet* hors_plan = Nouveau_Groupe(true);
     hors_plan->Groupe_Suivant = suivante.get();
-    expectThrow<AssertionError>([&] { Eliminer_Un_Groupe(&hors_plan); }, k_Invalid);
+    expectThrow<AssertionError>([&] { Eliminer_Un_Groupe(&hors_plan); }, k_InvalidCopy);
     hors_plan->Groupe_Suivant = nullptr;
 
     // A group that only names the plan, as a template or a duplicate does, may go.
@@ -450,9 +450,9 @@ TEST(GroupDestruction, AGroupAChainStillReachesIsRefused)
     EXPECT_EQ(hors_plan, nullptr);
 
     Groupe_Objet* aucun = nullptr;
-    expectThrow<AssertionError>([&] { Eliminer_Un_Groupe(&aucun); }, k_Invalid);
-    expectThrow<AssertionError>([&] { Detruire_Groupe(&aucun); }, k_Invalid);
-    expectThrow<AssertionError>([&] { Eliminer_Un_Groupe(nullptr); }, k_Invalid);
+    expectThrow<AssertionError>([&] { Eliminer_Un_Groupe(&aucun); }, k_InvalidCopy);
+    expectThrow<AssertionError>([&] { Detruire_Groupe(&aucun); }, k_InvalidCopy);
+    expectThrow<AssertionError>([&] { Eliminer_Un_Groupe(nullptr); }, k_InvalidCopy);
 
     Retirer_Un_Groupe_Du_Plan(&plan, b.get());
     Retirer_Un_Groupe_Du_Plan(&plan, a.get());

@@ -50,9 +50,9 @@ using LaybookTest::squarePiece;
 
 namespace {
 
-constexpr double k_Eps = 1e-6;
+constexpr double k_EpsFormes = 1e-6;
 
-std::vector<t_Point2D> positions(std::vector<t_Point_KIV*> const& points)
+std::vector<t_Point2D> positionsFormes(std::vector<t_Point_KIV*> const& points)
 {
     std::vector<t_Point2D> p;
     for (t_Point_KIV const* point : points)
@@ -62,12 +62,12 @@ std::vector<t_Point2D> positions(std::vector<t_Point_KIV*> const& points)
 
 std::vector<t_Point2D> innerPoints(Courbe_Objet const* courbe)
 {
-    return positions(std::vector<t_Point_KIV*>(courbe->Vecteurs + 1, courbe->Vecteurs + 9));
+    return positionsFormes(std::vector<t_Point_KIV*>(courbe->Vecteurs + 1, courbe->Vecteurs + 9));
 }
 
 std::vector<t_Point2D> contour(Gabarit_Objet const* gabarit)
 {
-    return positions(Vecteurs_Contour_En_Ordre(gabarit));
+    return positionsFormes(Vecteurs_Contour_En_Ordre(gabarit));
 }
 
 // The same ring read from another point: rotated so that it starts where the
@@ -75,23 +75,24 @@ std::vector<t_Point2D> contour(Gabarit_Objet const* gabarit)
 std::vector<t_Point2D> fromFirst(std::vector<t_Point2D> ring, t_Point2D const& first)
 {
     auto const at = std::find_if(ring.begin(), ring.end(), [&](t_Point2D const& p) {
-        return std::abs(p.x - first.x) < k_Eps && std::abs(p.y - first.y) < k_Eps;
+        return std::abs(p.x - first.x) < k_EpsFormes && std::abs(p.y - first.y) < k_EpsFormes;
     });
     if (at != ring.end())
         std::rotate(ring.begin(), at, ring.end());
     return ring;
 }
 
-void expectPositions(std::vector<t_Point2D> const& got, std::vector<t_Point2D> const& want, std::string const& what)
+void expectFormesPositions(std::vector<t_Point2D> const& got, std::vector<t_Point2D> const& want,
+                           std::string const& what)
 {
     ASSERT_EQ(got.size(), want.size()) << what;
     for (std::size_t i = 0; i < want.size(); ++i) {
-        EXPECT_NEAR(got[i].x, want[i].x, k_Eps) << what << " point " << i;
-        EXPECT_NEAR(got[i].y, want[i].y, k_Eps) << what << " point " << i;
+        EXPECT_NEAR(got[i].x, want[i].x, k_EpsFormes) << what << " point " << i;
+        EXPECT_NEAR(got[i].y, want[i].y, k_EpsFormes) << what << " point " << i;
     }
 }
 
-std::string const k_Invalid = "Invalid Operation";
+std::string const k_InvalidFormes = "Invalid Operation";
 std::string const k_Unexpected = "Unexpected error.";
 
 } // namespace
@@ -112,8 +113,8 @@ TEST(GeneratedRectangle, CornersRunUpFromTheCornerCopiedWithItsGrading)
     ASSERT_NE(gabarit, nullptr);
     EXPECT_FALSE(g->Est_Piece);
     std::vector<t_Point_KIV*> const corners = Vecteurs_Contour_En_Ordre(gabarit);
-    expectPositions(positions(corners), {t_Point2D(2, 3), t_Point2D(2, 7), t_Point2D(12, 7), t_Point2D(12, 3)},
-                    "rectangle");
+    expectFormesPositions(positionsFormes(corners),
+                          {t_Point2D(2, 3), t_Point2D(2, 7), t_Point2D(12, 7), t_Point2D(12, 3)}, "rectangle");
     for (t_Point_KIV const* corner : corners) {
         EXPECT_NE(corner, coin.get());
         EXPECT_NE(corner->Get_Num_ID(), coin->Get_Num_ID());
@@ -126,8 +127,8 @@ TEST(GeneratedRectangle, CornersRunUpFromTheCornerCopiedWithItsGrading)
     EXPECT_EQ(coin->Vecteur_Suivant, nullptr);
     EXPECT_EQ(coin->Type_Vecteur, 2);
 
-    expectThrow<AssertionError>([&] { Gr_Creation_Rectangle(nullptr, 4, 10, &nest); }, k_Invalid);
-    expectThrow<AssertionError>([&] { Gr_Creation_Rectangle(coin.get(), 4, 10, nullptr); }, k_Invalid);
+    expectThrow<AssertionError>([&] { Gr_Creation_Rectangle(nullptr, 4, 10, &nest); }, k_InvalidFormes);
+    expectThrow<AssertionError>([&] { Gr_Creation_Rectangle(coin.get(), 4, 10, nullptr); }, k_InvalidFormes);
 }
 
 TEST(Bevel, EachCornerIsCutAtFortyFiveDegreesWithLegsOfTheSize)
@@ -151,7 +152,7 @@ TEST(Bevel, EachCornerIsCutAtFortyFiveDegreesWithLegsOfTheSize)
         Transformer_Coin_En_Biseau(g.get(), row.corner, 1);
         Gabarit_Objet* const gabarit = g->Avoir_Gabarit_Unique();
         std::string const what = "corner " + std::to_string(row.corner);
-        expectPositions(fromFirst(contour(gabarit), row.ring.front()), row.ring, what);
+        expectFormesPositions(fromFirst(contour(gabarit), row.ring.front()), row.ring, what);
         EXPECT_TRUE(LaybookTest::PatternFixture::ringIsConsistent(gabarit)) << what;
         for (t_Point_KIV const* point : Vecteurs_Contour_En_Ordre(gabarit)) {
             ASSERT_NE(point->Gradation_Irreguliere, nullptr) << what;
@@ -186,11 +187,11 @@ TEST(Bevel, RefusedBeforeAnythingChanges)
     for (Row const& row : rows) {
         std::vector<t_Point2D> const before = contour(row.piece->outline);
         expectThrow<AssertionError>([&] { Transformer_Coin_En_Biseau(row.piece->group.get(), row.corner, 1); },
-                                    k_Invalid);
-        expectPositions(contour(row.piece->outline), before, row.name);
+                                    k_InvalidFormes);
+        expectFormesPositions(contour(row.piece->outline), before, row.name);
     }
     EXPECT_EQ(L_Get_V1(lien), linked.corners[0]);
-    expectThrow<AssertionError>([] { Transformer_Coin_En_Biseau(nullptr, 1, 1); }, k_Invalid);
+    expectThrow<AssertionError>([] { Transformer_Coin_En_Biseau(nullptr, 1, 1); }, k_InvalidFormes);
 }
 
 // ---------------------------------------------------------------------------------
@@ -214,8 +215,8 @@ TEST(GeneratedCircle, EightCurvedLinksWhoseEndsLieOnTheCircle)
     ASSERT_EQ(points.size(), 8u);
     double const pi = std::acos(-1.0);
     for (std::size_t k = 0; k < 8; ++k) {
-        EXPECT_NEAR(points[k]->x, 10 * std::cos(k * pi / 4), k_Eps) << k;
-        EXPECT_NEAR(points[k]->y, 10 * std::sin(k * pi / 4), k_Eps) << k;
+        EXPECT_NEAR(points[k]->x, 10 * std::cos(k * pi / 4), k_EpsFormes) << k;
+        EXPECT_NEAR(points[k]->y, 10 * std::sin(k * pi / 4), k_EpsFormes) << k;
         EXPECT_EQ(points[k]->Type_Vecteur, 1) << k;
         EXPECT_TRUE(points[k]->Selection) << k;
     }
@@ -239,14 +240,14 @@ TEST(GeneratedCircle, EightCurvedLinksWhoseEndsLieOnTheCircle)
         EXPECT_TRUE(Get_Selection_Courbe(courbe));
         // Where the tangents at the ends meet: halfway round the arc, further out.
         t_Point_KIV const* c = Get_Courbe_Vecteur_Ctl(courbe);
-        EXPECT_NEAR(c->x, controle * std::cos((2 * k + 1) * pi / 8), k_Eps) << k;
-        EXPECT_NEAR(c->y, controle * std::sin((2 * k + 1) * pi / 8), k_Eps) << k;
+        EXPECT_NEAR(c->x, controle * std::cos((2 * k + 1) * pi / 8), k_EpsFormes) << k;
+        EXPECT_NEAR(c->y, controle * std::sin((2 * k + 1) * pi / 8), k_EpsFormes) << k;
         // The rebuild computed the inner points: none is left at the origin.
         for (int i = 1; i <= 8; ++i)
             EXPECT_GT(t_Point2D::Distance(*courbe->Vecteurs[i], t_Point2D(0, 0)), 9.0) << k << " " << i;
     }
     t_Point_KIV const* ene = Get_Courbe_Vecteur_Ctl(L_Get_Courbe_Lien(liens[0]));
-    EXPECT_NEAR(ene->x, 10, k_Eps);
+    EXPECT_NEAR(ene->x, 10, k_EpsFormes);
     EXPECT_NEAR(ene->y, 4.1421356, 1e-7);
 }
 
@@ -270,7 +271,7 @@ TEST(GeneratedCircle, NothingIsMadeForATinyRadiusOrWithoutANest)
                             k_Unexpected);
     EXPECT_EQ(existing->Premier_Vecteur, nullptr);
     expectThrow<AssertionError>([&] { Gr_Creation_Cercle_Segments_Int(false, t_Point2D(0, 0), 10, &nest, nullptr); },
-                                k_Invalid);
+                                k_InvalidFormes);
 }
 
 // ---------------------------------------------------------------------------------
@@ -293,8 +294,8 @@ TEST(Desizing, PointsMoveByTheirOffsetAtTheSizeEachTimeItIsApplied)
         GradedRectangle r = gradedRectangle();
         for (int i = 0; i < row.times; ++i)
             Gr_Genere_Desizing(r.piece.group.get(), row.size, &r.nest, false);
-        expectPositions(contour(r.piece.outline), row.ring,
-                        "size " + std::to_string(row.size) + " x" + std::to_string(row.times));
+        expectFormesPositions(contour(r.piece.outline), row.ring,
+                              "size " + std::to_string(row.size) + " x" + std::to_string(row.times));
     }
 }
 
@@ -319,8 +320,8 @@ TEST(Desizing, EveryPointOfAFullPieceMovesOnce)
         // Curve inner points are recomputed from the curve's moved ends.
         if (p->Type_Vecteur == 3)
             continue;
-        EXPECT_NEAR(p->x, position.x + 0.5, k_Eps) << position.x << "," << position.y;
-        EXPECT_NEAR(p->y, position.y + 1, k_Eps) << position.x << "," << position.y;
+        EXPECT_NEAR(p->x, position.x + 0.5, k_EpsFormes) << position.x << "," << position.y;
+        EXPECT_NEAR(p->y, position.y + 1, k_EpsFormes) << position.x << "," << position.y;
     }
 }
 
@@ -337,9 +338,9 @@ TEST(Desizing, WithTheFlagOnlyCurvesAndCopiesAreRedone)
         *p.curve->Vecteurs[i] = t_Point2D(50, 50);
 
     Gr_Genere_Desizing(p.group.get(), 1, &nest, true);
-    expectPositions(positions(p.corners), {t_Point2D(0, 0), t_Point2D(0, 10), t_Point2D(10, 10), t_Point2D(10, 0)},
-                    "corners");
-    expectPositions(innerPoints(p.curve), inner, "inner points");
+    expectFormesPositions(positionsFormes(p.corners),
+                          {t_Point2D(0, 0), t_Point2D(0, 10), t_Point2D(10, 10), t_Point2D(10, 0)}, "corners");
+    expectFormesPositions(innerPoints(p.curve), inner, "inner points");
 }
 
 TEST(Desizing, ASizeOutsideTheNestIsRefusedBeforeAnyPointMoves)
@@ -353,20 +354,20 @@ TEST(Desizing, ASizeOutsideTheNestIsRefusedBeforeAnyPointMoves)
         // (the sanitizer build reports a leak).
         expectThrow<FatalError>([&] { Gr_Genere_Desizing_Et_Recalcule(r.piece.group.get(), size, r.nest); },
                                 "Invalid index.");
-        expectPositions(contour(r.piece.outline), before, "size " + std::to_string(size));
+        expectFormesPositions(contour(r.piece.outline), before, "size " + std::to_string(size));
     }
     GradedRectangle r = gradedRectangle();
-    expectThrow<AssertionError>([&] { Gr_Genere_Desizing(nullptr, 1, &r.nest, false); }, k_Invalid);
-    expectThrow<AssertionError>([&] { Gr_Genere_Desizing(r.piece.group.get(), 1, nullptr, false); }, k_Invalid);
-    expectThrow<AssertionError>([&] { Gr_Genere_Desizing_Et_Recalcule(nullptr, 1, r.nest); }, k_Invalid);
+    expectThrow<AssertionError>([&] { Gr_Genere_Desizing(nullptr, 1, &r.nest, false); }, k_InvalidFormes);
+    expectThrow<AssertionError>([&] { Gr_Genere_Desizing(r.piece.group.get(), 1, nullptr, false); }, k_InvalidFormes);
+    expectThrow<AssertionError>([&] { Gr_Genere_Desizing_Et_Recalcule(nullptr, 1, r.nest); }, k_InvalidFormes);
 }
 
 TEST(Desizing, TheRecalculatingFormRebuildsTheBounds)
 {
     GradedRectangle r = gradedRectangle();
     Gr_Genere_Desizing_Et_Recalcule(r.piece.group.get(), 3, r.nest);
-    expectPositions(contour(r.piece.outline), {t_Point2D(0, 0), t_Point2D(0, 6), t_Point2D(12, 6), t_Point2D(12, 0)},
-                    "size 3");
+    expectFormesPositions(contour(r.piece.outline),
+                          {t_Point2D(0, 0), t_Point2D(0, 6), t_Point2D(12, 6), t_Point2D(12, 0)}, "size 3");
     Rect_Reel const bounds = r.piece.group->Rect_Englobant;
     EXPECT_GT(bounds.Droite, 12);
     EXPECT_GT(bounds.Haut, 6);
@@ -423,11 +424,11 @@ TEST(FitCurves, AGroupWithoutTemporaryPointsIsUnchanged)
     std::vector<t_Point2D> const before = contour(p.outline);
     Fit_Construire_Courbes(p.group.get(), 2, 20, 0.5);
     Fit_Construire_Courbes(l.group.get(), 2, 20, 0.5);
-    expectPositions(contour(p.outline), before, "outline");
+    expectFormesPositions(contour(p.outline), before, "outline");
     EXPECT_EQ(Courbes_En_Ordre(p.outline).size(), 1u);
     ASSERT_EQ(l.links().size(), 1u);
     EXPECT_FALSE(L_Est_Lien_Courbe(l.links()[0]));
-    expectThrow<AssertionError>([] { Fit_Construire_Courbes(nullptr, 2, 20, 0.5); }, k_Invalid);
+    expectThrow<AssertionError>([] { Fit_Construire_Courbes(nullptr, 2, 20, 0.5); }, k_InvalidFormes);
 }
 
 TEST(FitCurves, ARunOfTemporaryContourPointsBecomesACurve)
@@ -527,10 +528,10 @@ TEST(OutOfArea, TheStoredBoundsDecideTheTranslation)
         // Stale bounds, as a caller may hold them: they alone are read.
         p.group->Rect_Englobant = row.bounds;
         Traitement_Gr_Hors_Du_Monde(p.group.get(), &nest);
-        expectPositions(positions(p.corners),
-                        {t_Point2D(0, 0) + row.move, t_Point2D(0, 10) + row.move, t_Point2D(10, 10) + row.move,
-                         t_Point2D(10, 0) + row.move},
-                        "bounds left " + std::to_string(row.bounds.Gauche));
+        expectFormesPositions(positionsFormes(p.corners),
+                              {t_Point2D(0, 0) + row.move, t_Point2D(0, 10) + row.move, t_Point2D(10, 10) + row.move,
+                               t_Point2D(10, 0) + row.move},
+                              "bounds left " + std::to_string(row.bounds.Gauche));
         Rect_Reel const after = p.group->Rect_Englobant;
         EXPECT_EQ(after.Gauche != row.bounds.Gauche, row.rebuilt) << row.bounds.Gauche;
     }
@@ -543,8 +544,8 @@ TEST(OutOfArea, ALockedGroupIsRebuiltButNotMoved)
     p.group->Set_Lock(e_Lock_0);
     p.group->Rect_Englobant = Rect_Reel(-2, 30, 40, 10);
     Traitement_Gr_Hors_Du_Monde(p.group.get(), &nest);
-    expectPositions(positions(p.corners), {t_Point2D(0, 0), t_Point2D(0, 10), t_Point2D(10, 10), t_Point2D(10, 0)},
-                    "locked");
+    expectFormesPositions(positionsFormes(p.corners),
+                          {t_Point2D(0, 0), t_Point2D(0, 10), t_Point2D(10, 10), t_Point2D(10, 0)}, "locked");
     EXPECT_NE(p.group->Rect_Englobant.Gauche, -2);
-    expectThrow<AssertionError>([&] { Traitement_Gr_Hors_Du_Monde(nullptr, &nest); }, k_Invalid);
+    expectThrow<AssertionError>([&] { Traitement_Gr_Hors_Du_Monde(nullptr, &nest); }, k_InvalidFormes);
 }

@@ -47,7 +47,7 @@ using Points = std::vector<t_Point_KIV*>;
 
 namespace {
 
-char const* const k_Invalid = "Invalid Operation";
+char const* const k_InvalidFusion = "Invalid Operation";
 
 // An outline of the group through new points at the positions, in ring order. With a
 // control position, a curve closes the ring from the last point to the first.
@@ -94,7 +94,7 @@ t_Point_KIV* at(Gabarit_Objet const* o, t_Point2D const& position)
     return nullptr;
 }
 
-t_Point2D ou(t_Point_KIV const* p)
+t_Point2D ouFusion(t_Point_KIV const* p)
 {
     return t_Point2D(p->x, p->y);
 }
@@ -106,7 +106,7 @@ std::vector<t_Point2D> hardRingFrom(t_Point_KIV const* debut)
     t_Point_KIV const* p = debut;
     do {
         if (p->Type_Vecteur != 3)
-            anneau.push_back(ou(p));
+            anneau.push_back(ouFusion(p));
         p = p->Vecteur_Suivant;
     } while (p != nullptr && p != debut && anneau.size() < 1000);
     return anneau;
@@ -242,8 +242,8 @@ TEST(GroupMirror, ReflectsTheOutlineAndTheFreeObjectsAboutTheLine)
                                                                 [](t_Point_KIV* p) { Detruire_Vecteur_Objet(&p); });
         t_Point_KIV* a = row.ia >= 0 ? m.c[row.ia] : la.get();
         t_Point_KIV* b = row.ib >= 0 ? m.c[row.ib] : lb.get();
-        t_Point2D const origine = ou(a);
-        t_Point2D u = ou(b) - origine;
+        t_Point2D const origine = ouFusion(a);
+        t_Point2D u = ouFusion(b) - origine;
         u = (1.0 / std::sqrt(u.x * u.x + u.y * u.y)) * u;
 
         std::vector<t_Point_KIV*> const suivis{m.c[0],
@@ -256,15 +256,15 @@ TEST(GroupMirror, ReflectsTheOutlineAndTheFreeObjectsAboutTheLine)
                                                m.g->Textes[0]->center()};
         std::vector<t_Point2D> avant;
         for (t_Point_KIV* p : suivis)
-            avant.push_back(ou(p));
+            avant.push_back(ouFusion(p));
         std::vector<t_Point2D> const autre_avant = hardRingFrom(m.autre->Premier_Vecteur);
 
         Gr_Miroir_Selon_a_b(m.g.get(), m.o, a, b);
 
         for (std::size_t k = 0; k < suivis.size(); ++k)
-            expectNear(ou(suivis[k]), reflected(avant[k], origine, u));
+            expectNear(ouFusion(suivis[k]), reflected(avant[k], origine, u));
         EXPECT_EQ(hardRingFrom(m.autre->Premier_Vecteur), autre_avant) << "another outline is not touched";
-        EXPECT_EQ(ou(a), origine) << "the line stays where it was";
+        EXPECT_EQ(ouFusion(a), origine) << "the line stays where it was";
         EXPECT_EQ(hardRingFrom(m.c[0]), row.ring);
 
         t_Point2D const notch(m.c[0]->Direction_Notch_X, m.c[0]->Direction_Notch_Y);
@@ -299,9 +299,9 @@ TEST(GroupMirror, RequiredArgumentsAreCheckedBeforeAnythingMoves)
         [&] { Gr_Miroir_Selon_a_b(m.g.get(), m.o, m.c[1], nullptr); },
     };
     for (auto const& call : calls) {
-        expectThrow<AssertionError>(call, k_Invalid);
+        expectThrow<AssertionError>(call, k_InvalidFusion);
         EXPECT_EQ(hardRingFrom(m.c[0]), (std::vector<t_Point2D>{{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
-        EXPECT_EQ(ou(m.libre), t_Point2D(12, 5));
+        EXPECT_EQ(ouFusion(m.libre), t_Point2D(12, 5));
     }
 }
 
@@ -509,7 +509,7 @@ TEST(GroupFusion, ALineThatDoesNotHoldIsRefusedBeforeAnythingMoves)
     Points const o2_avant = PatternFixture::ring(f.o2);
     for (std::size_t k = 0; k < calls.size(); ++k) {
         SCOPED_TRACE(k);
-        expectThrow<AssertionError>(calls[k], k_Invalid);
+        expectThrow<AssertionError>(calls[k], k_InvalidFusion);
         EXPECT_EQ(PatternFixture::ring(f.o1), o1_avant);
         EXPECT_EQ(PatternFixture::ring(f.o2), o2_avant);
         EXPECT_EQ(PatternFixture::chain(f.g2.get()), (Points{f.apex, f.doublon}));
@@ -636,10 +636,10 @@ TEST(PointMerge, LinksAndCurvesFollowTheKeptPoint)
     auto bezier = [](t_Point2D a, t_Point2D k, t_Point2D b, double t) {
         return (1 - t) * (1 - t) * a + 2 * t * (1 - t) * k + t * t * b;
     };
-    expectNear(ou(Get_Courbe_Vecteur_i(avant, 9)), bezier({0, 0}, ou(Get_Courbe_Vecteur_Ctl(avant)), {10, 2}, 8.0 / 9),
-               1e-6);
-    expectNear(ou(Get_Courbe_Vecteur_i(apres, 2)), bezier({10, 2}, ou(Get_Courbe_Vecteur_Ctl(apres)), {20, 0}, 1.0 / 9),
-               1e-6);
+    expectNear(ouFusion(Get_Courbe_Vecteur_i(avant, 9)),
+               bezier({0, 0}, ouFusion(Get_Courbe_Vecteur_Ctl(avant)), {10, 2}, 8.0 / 9), 1e-6);
+    expectNear(ouFusion(Get_Courbe_Vecteur_i(apres, 2)),
+               bezier({10, 2}, ouFusion(Get_Courbe_Vecteur_Ctl(apres)), {20, 0}, 1.0 / 9), 1e-6);
     EXPECT_EQ(G_Nb_De_Vecteurs_Contour(o), 20);
     EXPECT_TRUE(PatternFixture::ringIsConsistent(o));
 }
@@ -656,7 +656,7 @@ TEST(PointMerge, RequiredArgumentsAreChecked)
         [&] { Fusionner_Vecteurs(m.p, m.p, m.p, m.g.get(), nullptr, nullptr); },
     };
     for (auto const& call : calls) {
-        expectThrow<AssertionError>(call, k_Invalid);
+        expectThrow<AssertionError>(call, k_InvalidFusion);
         EXPECT_EQ(PatternFixture::chain(m.g.get()), (Points{m.p, m.q, m.r}));
     }
 }
@@ -703,7 +703,7 @@ TEST(GroupMergeSweep, MergesOutlinesAndLinkEndsWithinTheTolerance)
         EXPECT_TRUE(joins(liens[1], p, s));
         EXPECT_TRUE(joins(liens[2], c[3], s)) << "the contour point stays";
     }
-    expectThrow<AssertionError>([] { Fusionner_Vecteurs_Superposes_Groupe(nullptr, 0.1); }, k_Invalid);
+    expectThrow<AssertionError>([] { Fusionner_Vecteurs_Superposes_Groupe(nullptr, 0.1); }, k_InvalidFusion);
 }
 
 // The last free point on p's place goes, its objects taking p; p itself, though a
@@ -748,8 +748,8 @@ TEST(SuperposedFreePoint, TheLastFreePointOnThePlaceGivesWayToP)
     t_Point_KIV* loin = freePointOf(g.get(), 5.001, 5);
     Retirer_Vecteur_Groupe_Superpose_A(g.get(), seul);
     EXPECT_EQ(PatternFixture::chain(g.get()), (Points{seul, loin})) << "alone on its place";
-    expectThrow<AssertionError>([&] { Retirer_Vecteur_Groupe_Superpose_A(nullptr, seul); }, k_Invalid);
-    expectThrow<AssertionError>([&] { Retirer_Vecteur_Groupe_Superpose_A(g.get(), nullptr); }, k_Invalid);
+    expectThrow<AssertionError>([&] { Retirer_Vecteur_Groupe_Superpose_A(nullptr, seul); }, k_InvalidFusion);
+    expectThrow<AssertionError>([&] { Retirer_Vecteur_Groupe_Superpose_A(g.get(), nullptr); }, k_InvalidFusion);
 }
 
 namespace {
@@ -813,7 +813,7 @@ TEST(DartCapMerge, FreePointsOnTheCapGiveWaySecondVectorFirst)
     std::unique_ptr<Groupe_Objet> sans(Nouveau_Groupe(true));
     freePointOf(sans.get(), 5, 5);
     EXPECT_NO_THROW(Fusionner_Vecteurs_Groupes_De_Pinces(sans.get())) << "a piece without outline";
-    expectThrow<AssertionError>([] { Fusionner_Vecteurs_Groupes_De_Pinces(nullptr); }, k_Invalid);
+    expectThrow<AssertionError>([] { Fusionner_Vecteurs_Groupes_De_Pinces(nullptr); }, k_InvalidFusion);
 }
 
 // A segment crosses the darts when it crosses one of them; the walk stops at the
@@ -856,8 +856,8 @@ TEST(DartCrossings, ContourAndInternalDartsInOrder)
     EXPECT_TRUE(Inter_Pince_Interne(g.get(), &c, &d));
     t_Point2D e(0, 40);
     t_Point2D f(40, 40);
-    expectThrow<AssertionError>([&] { Inter_Pince_Contour(*p.outline, e, f); }, k_Invalid);
-    expectThrow<AssertionError>([&] { Inter_Pince_Interne(g.get(), &e, &f); }, k_Invalid);
+    expectThrow<AssertionError>([&] { Inter_Pince_Contour(*p.outline, e, f); }, k_InvalidFusion);
+    expectThrow<AssertionError>([&] { Inter_Pince_Interne(g.get(), &e, &f); }, k_InvalidFusion);
 
     std::unique_ptr<Groupe_Objet> vide(Nouveau_Groupe(false));
     Gabarit_Objet* o = outlineOf(vide.get(), {{0, 0}, {10, 0}, {10, 10}});

@@ -27,6 +27,7 @@
 #include "tests/Laybook/TricklingDevice.h"
 #include "tests/Laybook/pattern/darts/DartFixture.h"
 #include "tests/Laybook/pattern/groups/FullPiece.h"
+#include "tests/Laybook/pattern/mirrors/MirrorTestSupport.h"
 #include "tests/Laybook/pattern/seams/SeamFixture.h"
 #include "tests/Laybook/pattern/seams/SeamRecordFixture.h"
 
@@ -40,7 +41,9 @@
 #include <vector>
 
 using namespace LaybookTest;
-using SeamRecordTest::idOf;
+// The same helper as the seam records' one, under the name the other sources of
+// this folder take, so that they compile as one unit.
+using MirrorTest::idOf;
 using SeamRecordTest::valueOf;
 
 namespace {

@@ -41,7 +41,7 @@ using LaybookTest::pointAt;
 
 namespace {
 
-char const* const k_Invalid = "Invalid Operation";
+char const* const k_InvalidTransformation = "Invalid Operation";
 
 // A plain group with one free point at (1, 2) and a template with one at (5, 5).
 struct WithTemplate
@@ -115,7 +115,7 @@ TEST(GroupTranslation, RecordsTheViewOnlyWithAPlanAndRefusesAPlanNumberWithoutVi
         t_Point2D const v(2, 3);
         auto const translater = [&] { Gr_Translation_Totale(w.g.get(), &v, row.sansVues, e_Deplacement_Force); };
         if (row.refuse) {
-            expectThrow<AssertionError>(translater, k_Invalid);
+            expectThrow<AssertionError>(translater, k_InvalidTransformation);
             EXPECT_EQ(ou(w.point), t_Point2D(1, 2));
             EXPECT_EQ(image(*w.g->Fct_Transfert, t_Point2D(0, 0)), t_Point2D(0, 0));
         } else {
@@ -205,7 +205,7 @@ TEST(GroupScale, AccumulatedFactors)
     EXPECT_DOUBLE_EQ(g->Echelle_Y, 0.5);
     g->Accumuler_Scale_Sur_Gradation(0, 1);
     EXPECT_DOUBLE_EQ(g->Echelle_X, 0);
-    expectThrow<AssertionError>([&] { g->Accumuler_Scale_Sur_Gradation(0, 0); }, k_Invalid);
+    expectThrow<AssertionError>([&] { g->Accumuler_Scale_Sur_Gradation(0, 0); }, k_InvalidTransformation);
     EXPECT_DOUBLE_EQ(g->Echelle_Y, 0.5);
 }
 
@@ -226,7 +226,7 @@ TEST(GroupGrainLine, CentredOnAnLShapedPieceWithItsInformationText)
 
     std::unique_ptr<Groupe_Objet> plain(Nouveau_Groupe(false));
     EXPECT_NO_THROW(plain->Centrer_Droit_Fil_Et_Text_Piece_Info());
-    expectThrow<AssertionError>([&] { plain->Positionner_Droit_Fil(1, 2); }, k_Invalid);
+    expectThrow<AssertionError>([&] { plain->Positionner_Droit_Fil(1, 2); }, k_InvalidTransformation);
 }
 
 TEST(GroupGrading, IrregularOnceAndNeverWithoutANest)
@@ -235,7 +235,7 @@ TEST(GroupGrading, IrregularOnceAndNeverWithoutANest)
     t_Point_KIV* point = pointAt(1, 1);
     point->Gradation.Evolutions[3] = t_Point2D(2, 0);
     // Without a nest nothing can size the data: refused, the point as it was.
-    expectThrow<AssertionError>([&] { V_Change_Type_Gradation(point, nullptr, true); }, k_Invalid);
+    expectThrow<AssertionError>([&] { V_Change_Type_Gradation(point, nullptr, true); }, k_InvalidTransformation);
     EXPECT_EQ(point->Gradation_Irreguliere, nullptr);
     EXPECT_EQ(point->Gradation.Evolutions[3], t_Point2D(2, 0));
 
@@ -268,7 +268,7 @@ TEST(GroupTransforms, NullArgumentsAreRefused)
     };
     for (std::size_t i = 0; i < appels.size(); ++i) {
         SCOPED_TRACE(i);
-        expectThrow<AssertionError>(appels[i], k_Invalid);
+        expectThrow<AssertionError>(appels[i], k_InvalidTransformation);
     }
 }
 

@@ -23,7 +23,7 @@ using LaybookTest::PatternFixture;
 
 namespace {
 
-bool at(t_Point2D const& p, double x, double y)
+bool atXY(t_Point2D const& p, double x, double y)
 {
     return std::fabs(p.x - x) < 1e-9 && std::fabs(p.y - y) < 1e-9;
 }
@@ -164,15 +164,15 @@ TEST(LinePatternTree, DirectionComesFromNearestLinkAboveHoldingAVertex)
         EXPECT_EQ(style(chain.b).Sens, row.bReversed ? 1 : 0);
         style(chain.a).Type = row.typeA;
         chain.a->Transmettre_Nouvelle_Distance();
-        EXPECT_TRUE(at(style(chain.b).Direction_Precedente, row.versB.x, row.versB.y));
-        EXPECT_TRUE(at(style(chain.c).Direction_Precedente, row.versC.x, row.versC.y));
+        EXPECT_TRUE(atXY(style(chain.b).Direction_Precedente, row.versB.x, row.versB.y));
+        EXPECT_TRUE(atXY(style(chain.c).Direction_Precedente, row.versC.x, row.versC.y));
         EXPECT_EQ(style(chain.c).Distance_Depart, 15);
         // Asked directly, the climb gives what the refresh handed down.
-        EXPECT_TRUE(at(chain.b->Avoir_Vecteur_Longitudinal(chain.c), row.versC.x, row.versC.y));
+        EXPECT_TRUE(atXY(chain.b->Avoir_Vecteur_Longitudinal(chain.c), row.versC.x, row.versC.y));
         // Refreshing from the middle climbs above it.
         style(chain.c).Direction_Precedente = t_Point2D(7, 7);
         chain.b->Transmettre_Nouvelle_Distance();
-        EXPECT_TRUE(at(style(chain.c).Direction_Precedente, row.versC.x, row.versC.y));
+        EXPECT_TRUE(atXY(style(chain.c).Direction_Precedente, row.versC.x, row.versC.y));
     }
 }
 
@@ -205,7 +205,7 @@ TEST(LinePatternTree, CurvedZigzagHandsTheTangentAtTheEndItMeets)
         t_Point_KIV const* deux = lien->Courbe->Vecteurs[1];
         t_Point_KIV const* neuf = lien->Courbe->Vecteurs[8];
         t_Point2D const attendu = sens == 0 ? t_Point2D(9 - neuf->x, 0 - neuf->y) : t_Point2D(-deux->x, -deux->y);
-        EXPECT_TRUE(at(style(b).Direction_Precedente, attendu.x, attendu.y));
+        EXPECT_TRUE(atXY(style(b).Direction_Precedente, attendu.x, attendu.y));
         EXPECT_NEAR(style(b).Distance_Depart, L_Get_Longueur_Lien(lien), 1e-12);
     }
 }
@@ -350,7 +350,7 @@ TEST(LinePatternTree, LinkWithoutAnEndStopsTheRefreshBelowIt)
     EXPECT_EQ(style(chain.b).Distance_Depart, 10);
     EXPECT_TRUE(style(chain.b).Est_Fin);
     EXPECT_EQ(style(chain.c).Distance_Depart, 99);
-    EXPECT_TRUE(at(style(chain.c).Direction_Precedente, 3, 3));
+    EXPECT_TRUE(atXY(style(chain.c).Direction_Precedente, 3, 3));
     EXPECT_FALSE(style(chain.c).Est_Fin);
 }
 
@@ -407,8 +407,8 @@ TEST(LinePatternTree, ChainOf32767LinksNeedsNoDeepRecursion)
 
     racine->Transmettre_Nouvelle_Distance();
     EXPECT_EQ(style(bout).Distance_Depart, n);
-    EXPECT_TRUE(at(style(bout).Direction_Precedente, 1, 0));
-    EXPECT_TRUE(at(chaine.back()->Avoir_Vecteur_Longitudinal(bout), 1, 0));
+    EXPECT_TRUE(atXY(style(bout).Direction_Precedente, 1, 0));
+    EXPECT_TRUE(atXY(chaine.back()->Avoir_Vecteur_Longitudinal(bout), 1, 0));
 
     EXPECT_EQ(racine->Retirer_Trait_De_Arbre(chaine[1]->Lien, &forest.racines), chaine[1]);
     EXPECT_EQ(contenu(forest.racines), (std::vector<t_Trait_Arbre*>{racine, chaine[2]}));

@@ -38,7 +38,7 @@ struct MirrorPiece
     std::unique_ptr<t_Miroir> miroir;
 };
 
-char const* const k_Invalid = "Invalid Operation";
+char const* const k_InvalidMirror = "Invalid Operation";
 char const* const k_Unexpected = "Unexpected error.";
 
 } // namespace
@@ -78,17 +78,17 @@ TEST(Mirror, AxisAccess)
     m.Axe_De_Symetrie(&d, &f);
     EXPECT_EQ(d, piece.contour[0]);
     EXPECT_EQ(f, piece.contour[3]);
-    expectThrow<KivSystem::AssertionError>([&] { m.Axe_De_Symetrie(&d, nullptr); }, k_Invalid);
+    expectThrow<KivSystem::AssertionError>([&] { m.Axe_De_Symetrie(&d, nullptr); }, k_InvalidMirror);
 
     m.Set_Axe_De_Symetrie(piece.contour[1], piece.contour[2]);
     EXPECT_EQ(m.Axe_Debut, piece.contour[1]);
     EXPECT_EQ(m.Axe_Fin, piece.contour[2]);
     expectThrow<KivSystem::AssertionError>([&] { m.Set_Axe_De_Symetrie(piece.contour[1], piece.contour[1]); },
-                                           k_Invalid);
-    expectThrow<KivSystem::AssertionError>([&] { m.Set_Axe_De_Symetrie(nullptr, piece.contour[1]); }, k_Invalid);
+                                           k_InvalidMirror);
+    expectThrow<KivSystem::AssertionError>([&] { m.Set_Axe_De_Symetrie(nullptr, piece.contour[1]); }, k_InvalidMirror);
 
     t_Miroir vide;
-    expectThrow<KivSystem::AssertionError>([&] { vide.Axe_De_Symetrie(&d, &f); }, k_Invalid);
+    expectThrow<KivSystem::AssertionError>([&] { vide.Axe_De_Symetrie(&d, &f); }, k_InvalidMirror);
     vide.Axe_Fin = piece.contour[2];
     vide.Axe_De_Symetrie(&d, &f);
     EXPECT_EQ(d, nullptr);
@@ -103,7 +103,7 @@ TEST(Mirror, ChangingGroupNeedsTheGroupToHoldIt)
     autre.group()->Set_Miroir(m);
     expectThrow<KivSystem::FatalError>([&] { m->Changer_Groupe(piece.fixture.group()); }, k_Unexpected);
     EXPECT_EQ(m->Groupe, piece.fixture.group());
-    expectThrow<KivSystem::AssertionError>([&] { m->Changer_Groupe(nullptr); }, k_Invalid);
+    expectThrow<KivSystem::AssertionError>([&] { m->Changer_Groupe(nullptr); }, k_InvalidMirror);
     m->Changer_Groupe(autre.group());
     EXPECT_EQ(m->Groupe, autre.group());
 }
@@ -168,7 +168,8 @@ TEST(Mirror, GeometricallyOnTheAxisLine)
     for (Row const& row : rows)
         EXPECT_EQ(m.Est_Geometriquement_Sur_LAxe(t_Point2D(row.x, row.y)), row.sur_axe) << row.x << ", " << row.y;
     t_Miroir sans_axe;
-    expectThrow<KivSystem::AssertionError>([&] { sans_axe.Est_Geometriquement_Sur_LAxe(t_Point2D(0, 0)); }, k_Invalid);
+    expectThrow<KivSystem::AssertionError>([&] { sans_axe.Est_Geometriquement_Sur_LAxe(t_Point2D(0, 0)); },
+                                           k_InvalidMirror);
 }
 
 TEST(Mirror, CreatingPairs)
@@ -201,8 +202,8 @@ TEST(Mirror, ReplacingAnIdentifier)
 
     expectThrow<KivSystem::FatalError>([&] { m.Remplacer(t_Miro_ID(), mid(2)); }, "Replacement ID Merge fail.");
     expectThrow<KivSystem::FatalError>([&] { m.Remplacer(mid(1), t_Miro_ID()); }, "Replacement ID Merge fail.");
-    expectThrow<KivSystem::AssertionError>([&] { m.Remplacer(mid(3), mid(2)); }, k_Invalid);
-    expectThrow<KivSystem::AssertionError>([&] { m.Remplacer(mid(1), mid(9)); }, k_Invalid);
+    expectThrow<KivSystem::AssertionError>([&] { m.Remplacer(mid(3), mid(2)); }, k_InvalidMirror);
+    expectThrow<KivSystem::AssertionError>([&] { m.Remplacer(mid(1), mid(9)); }, k_InvalidMirror);
     expectThrow<KivSystem::FatalError>([&] { m.Remplacer(mid(1), mid(-4)); }, "Replacement ID Merge fail.");
     EXPECT_EQ(pairsOf(m), (Pairs{{1, 6}, {9, -9}}));
     EXPECT_EQ(onAxisOf(m), (std::vector<qint32>{3, 9, 7}));
@@ -245,11 +246,11 @@ TEST(Mirror, PairingAnObjectWithItsReflection)
     EXPECT_EQ(m.Avoir_Cote_De(mid(41)), e_Cote_Miroir_Un);
     m.Remplacer_Ou_Creer(mid(40), mid(42)); // already paired: renamed
     EXPECT_EQ(pairsOf(m), (Pairs{{41, 42}}));
-    expectThrow<KivSystem::AssertionError>([&] { m.Remplacer_Ou_Creer(mid(50), mid(41)); }, k_Invalid);
-    expectThrow<KivSystem::AssertionError>([&] { m.Remplacer_Ou_Creer(t_Miro_ID(), mid(51)); }, k_Invalid);
-    expectThrow<KivSystem::AssertionError>([&] { m.Remplacer_Ou_Creer(mid(50), t_Miro_ID()); }, k_Invalid);
+    expectThrow<KivSystem::AssertionError>([&] { m.Remplacer_Ou_Creer(mid(50), mid(41)); }, k_InvalidMirror);
+    expectThrow<KivSystem::AssertionError>([&] { m.Remplacer_Ou_Creer(t_Miro_ID(), mid(51)); }, k_InvalidMirror);
+    expectThrow<KivSystem::AssertionError>([&] { m.Remplacer_Ou_Creer(mid(50), t_Miro_ID()); }, k_InvalidMirror);
     t_Miroir sans_groupe;
-    expectThrow<KivSystem::AssertionError>([&] { sans_groupe.Remplacer_Ou_Creer(mid(50), mid(51)); }, k_Invalid);
+    expectThrow<KivSystem::AssertionError>([&] { sans_groupe.Remplacer_Ou_Creer(mid(50), mid(51)); }, k_InvalidMirror);
     EXPECT_EQ(pairsOf(m), (Pairs{{41, 42}}));
 }
 
@@ -262,8 +263,8 @@ TEST(Mirror, MergingAndRemoving)
     m.Fusionner_Le_Reflet_De(mid(99));
     EXPECT_EQ(pairsOf(m), (Pairs{{-12, 12}, {3, 4}}));
     EXPECT_EQ(m.Avoir_Cote_De(mid(12)), e_Cote_Miroir_Deux);
-    expectThrow<KivSystem::AssertionError>([&] { m.Fusionner_Le_Reflet_De(mid(-12)); }, k_Invalid);
-    expectThrow<KivSystem::AssertionError>([&] { m.Fusionner_Le_Reflet_De(t_Miro_ID()); }, k_Invalid);
+    expectThrow<KivSystem::AssertionError>([&] { m.Fusionner_Le_Reflet_De(mid(-12)); }, k_InvalidMirror);
+    expectThrow<KivSystem::AssertionError>([&] { m.Fusionner_Le_Reflet_De(t_Miro_ID()); }, k_InvalidMirror);
 
     m.Retirer_Completement_Du_Miroir(mid(4));
     m.Retirer_Completement_Du_Miroir(mid(99));
@@ -271,7 +272,7 @@ TEST(Mirror, MergingAndRemoving)
     EXPECT_EQ(onAxisOf(m), (std::vector<qint32>{3}));
     m.Retirer_Completement_Du_Miroir(mid(-12));
     EXPECT_TRUE(pairsOf(m).empty());
-    expectThrow<KivSystem::AssertionError>([&] { m.Retirer_Completement_Du_Miroir(t_Miro_ID()); }, k_Invalid);
+    expectThrow<KivSystem::AssertionError>([&] { m.Retirer_Completement_Du_Miroir(t_Miro_ID()); }, k_InvalidMirror);
 }
 
 TEST(Mirror, PlainCopyAndAssignment)
@@ -327,7 +328,7 @@ TEST(Mirror, CopyIntoAnotherGroup)
         EXPECT_NE(copie.Axe_Debut->Get_Num_ID(), m.Axe_Debut->Get_Num_ID());
         EXPECT_EQ(copie.Axe_Fin->y, 10.0);
     }
-    expectThrow<KivSystem::AssertionError>([&] { t_Miroir(m, 0, nullptr); }, k_Invalid);
+    expectThrow<KivSystem::AssertionError>([&] { t_Miroir(m, 0, nullptr); }, k_InvalidMirror);
 }
 
 // The two axis copies come from the point pool, which hands the last freed slot out

@@ -36,9 +36,9 @@ using MirrorTest::SymmetricPiece;
 
 namespace {
 
-char const* const k_Invalid = "Invalid Operation";
+char const* const k_InvalidValidation = "Invalid Operation";
 
-t_Miro_ID idDe(t_Objet_KIV const* objet)
+t_Miro_ID miroIdOf(t_Objet_KIV const* objet)
 {
     return t_Miro_ID(objet->Get_Num_ID());
 }
@@ -82,7 +82,7 @@ TEST(MirrorCoherence, EveryRuleOfTheWalk)
         {"a straight link across the axis",
          [](SymmetricPiece& p) {
              Lien_Objet* l = p.link(p.at(-5, 5), p.at(5, 5));
-             p.mirror->Creer_Paire_Miroir(idDe(l), t_Miro_ID(l->Get_Num_ID().Inverse()));
+             p.mirror->Creer_Paire_Miroir(miroIdOf(l), t_Miro_ID(l->Get_Num_ID().Inverse()));
          },
          false},
         {"a curved link across the axis",
@@ -91,7 +91,7 @@ TEST(MirrorCoherence, EveryRuleOfTheWalk)
              Courbe_Objet* courbe = new Courbe_Objet(p.at(-5, 5), t_Point2D(8, 5), p.at(-6, 6));
              Calcule_Courbe(courbe);
              L_Set_Courbe_Lien(l, courbe);
-             p.mirror->Creer_Paire_Miroir(idDe(l), t_Miro_ID(l->Get_Num_ID().Inverse()));
+             p.mirror->Creer_Paire_Miroir(miroIdOf(l), t_Miro_ID(l->Get_Num_ID().Inverse()));
          },
          false},
         {"a shirring in no pair",
@@ -115,11 +115,11 @@ TEST(MirrorCoherence, EveryRuleOfTheWalk)
          },
          false},
         {"a contour dart in no pair",
-         [](SymmetricPiece& p) { p.mirror->Retirer_Completement_Du_Miroir(idDe(p.darts[0])); }, false},
-        {"a pleat in no pair", [](SymmetricPiece& p) { p.mirror->Retirer_Completement_Du_Miroir(idDe(p.pleats[1])); },
-         false},
+         [](SymmetricPiece& p) { p.mirror->Retirer_Completement_Du_Miroir(miroIdOf(p.darts[0])); }, false},
+        {"a pleat in no pair",
+         [](SymmetricPiece& p) { p.mirror->Retirer_Completement_Du_Miroir(miroIdOf(p.pleats[1])); }, false},
         {"an identifier paired twice",
-         [](SymmetricPiece& p) { p.mirror->Paires.Ajouter_Fin(t_Paire_Miroir(idDe(p.at(5, 5)), mid(987654321))); },
+         [](SymmetricPiece& p) { p.mirror->Paires.Ajouter_Fin(t_Paire_Miroir(miroIdOf(p.at(5, 5)), mid(987654321))); },
          false},
         {"paired points of different types", [](SymmetricPiece& p) { p.at(5, 5)->Type_Vecteur = 2; }, false},
         {"a grading that is not mirrored",
@@ -167,13 +167,14 @@ TEST(MirrorCoherence, WhatIsNoRuleOfTheWalk)
 {
     std::unique_ptr<Groupe_Objet> sans(Nouveau_Groupe(true));
     EXPECT_TRUE(t_Validateur_Miroir::Valider_Coherence_Du_Miroir(sans.get()));
-    expectThrow<AssertionError>([] { t_Validateur_Miroir::Valider_Coherence_Du_Miroir(nullptr); }, k_Invalid);
+    expectThrow<AssertionError>([] { t_Validateur_Miroir::Valider_Coherence_Du_Miroir(nullptr); }, k_InvalidValidation);
 
     SymmetricPiece piece;
     t_Miroir& m = *piece.mirror;
     m.Axe_Debut = nullptr;
     m.Axe_Fin = nullptr;
-    expectThrow<AssertionError>([&] { t_Validateur_Miroir::Valider_Coherence_Du_Miroir(piece.group()); }, k_Invalid);
+    expectThrow<AssertionError>([&] { t_Validateur_Miroir::Valider_Coherence_Du_Miroir(piece.group()); },
+                                k_InvalidValidation);
     m.Axe_Debut = piece.A;
     m.Axe_Fin = piece.B;
 
@@ -223,13 +224,14 @@ TEST(MirrorIdentifiers, AnIdentifierMayBePairedOnce)
     std::unique_ptr<Groupe_Objet> sans(Nouveau_Groupe(true));
     EXPECT_NO_THROW(t_Validateur_Miroir::Valider_IDs_Liason_Miroir(sans.get()));
     EXPECT_NO_THROW(t_Validateur_Miroir::Valider_Type_Et_Gradation_Vecteurs_Miroir(sans.get()));
-    expectThrow<AssertionError>([] { t_Validateur_Miroir::Valider_IDs_Liason_Miroir(nullptr); }, k_Invalid);
+    expectThrow<AssertionError>([] { t_Validateur_Miroir::Valider_IDs_Liason_Miroir(nullptr); }, k_InvalidValidation);
     expectThrow<AssertionError>([] { t_Validateur_Miroir::Valider_Type_Et_Gradation_Vecteurs_Miroir(nullptr); },
-                                k_Invalid);
+                                k_InvalidValidation);
     piece.mirror->Groupe = sans.get();
-    expectThrow<AssertionError>([&] { t_Validateur_Miroir::Valider_IDs_Liason_Miroir(piece.group()); }, k_Invalid);
+    expectThrow<AssertionError>([&] { t_Validateur_Miroir::Valider_IDs_Liason_Miroir(piece.group()); },
+                                k_InvalidValidation);
     expectThrow<AssertionError>([&] { t_Validateur_Miroir::Valider_Type_Et_Gradation_Vecteurs_Miroir(piece.group()); },
-                                k_Invalid);
+                                k_InvalidValidation);
 }
 
 TEST(MirrorGradings, PairedPointsMoveAsMirrorImages)
@@ -332,7 +334,7 @@ TEST(MirrorGradings, PairedPointsMoveAsMirrorImages)
                  t_Validateur_Miroir::Exception);
     piece.mirror->Axe_Debut = nullptr;
     expectThrow<AssertionError>([&] { t_Validateur_Miroir::Valider_Type_Et_Gradation_Vecteurs_Miroir(piece.group()); },
-                                k_Invalid);
+                                k_InvalidValidation);
     piece.mirror->Axe_Debut = piece.A;
     piece.mirror->Axe_Fin = piece.B;
 }

@@ -40,7 +40,7 @@ struct CurveDeleter
         delete courbe;
     }
 };
-using CurvePtr = std::unique_ptr<Courbe_Objet, CurveDeleter>;
+using OwnedCurve = std::unique_ptr<Courbe_Objet, CurveDeleter>;
 
 // The ten vectors in slot order.
 Points vectorsOf(Courbe_Objet const& courbe)
@@ -72,7 +72,7 @@ struct BezierExample : ::testing::Test
     PatternFixture fixture;
     t_Point_KIV* debut = fixture.loosePoint(0, 0);
     t_Point_KIV* fin = fixture.loosePoint(9, 0);
-    CurvePtr courbe{new Courbe_Objet(debut, t_Point2D(4.5, 9), fin)};
+    OwnedCurve courbe{new Courbe_Objet(debut, t_Point2D(4.5, 9), fin)};
 };
 
 // ---------------------------------------------------------------------------------
@@ -240,7 +240,7 @@ TEST(Courbe_Objet, BuildingOnTwoEndsTurnsACurvePointEndIntoAnOrdinaryOne)
     PatternFixture fixture;
     t_Point_KIV* curve_point = fixture.loosePoint(0, 0, 3);
     t_Point_KIV* plain = fixture.loosePoint(9, 0, 1);
-    CurvePtr courbe(new Courbe_Objet(curve_point, t_Point2D(4, 4), plain));
+    OwnedCurve courbe(new Courbe_Objet(curve_point, t_Point2D(4, 4), plain));
     EXPECT_EQ(curve_point->Type_Vecteur, 2);
     EXPECT_EQ(plain->Type_Vecteur, 1);
     EXPECT_EQ(static_cast<t_Point2D const&>(*courbe->Vecteur_Ctl), t_Point2D(4, 4));
@@ -266,7 +266,7 @@ TEST_F(BezierExample, CopiesOfACurve)
     EXPECT_EQ(vectorsOf(*bare), Points(10, nullptr));
 
     for (bool avec_extremites : {false, true}) {
-        CurvePtr copy(new Courbe_Objet(courbe.get(), avec_extremites, 0));
+        OwnedCurve copy(new Courbe_Objet(courbe.get(), avec_extremites, 0));
         SCOPED_TRACE(avec_extremites ? "with its ends" : "without its ends");
         EXPECT_NE(copy->Get_Num_ID(), courbe->Get_Num_ID()) << "mode 0 takes a fresh identifier";
         for (int k = 1; k < 9; ++k) {

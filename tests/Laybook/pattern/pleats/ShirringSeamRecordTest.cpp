@@ -22,7 +22,7 @@ using LaybookTest::recordBytes;
 
 namespace {
 
-CDbID identifiantLu(char const* octets)
+CDbID identifiantCoutureLu(char const* octets)
 {
     Reading lecture(fromHexText(octets));
     return CDbID::read(lecture.stream);
@@ -38,7 +38,7 @@ struct DeuxCoutures
         t_Couture* seconde = r.structure.seam(r.gabarit, true, t_Point2D(25, 5));
         interne = seconde->Segment_Interne->V1;
         s = r.shirring(interne, r.v(5), r.v(8), r.v(9));
-        s->Set_Num_ID(identifiantLu("0000001E"));
+        s->Set_Num_ID(identifiantCoutureLu("0000001E"));
         s->Segment_1_Long_Ajout = 2.5;
         s->Segment_1_Algo_Smoothing = 1;
     }

@@ -27,7 +27,7 @@ using LaybookTest::PleatRing;
 
 namespace {
 
-std::array<t_Point_KIV*, 4> quatre(t_Shirring const* s)
+std::array<t_Point_KIV*, 4> quatrePoints(t_Shirring const* s)
 {
     return {s->Segment_1_Premier, s->Segment_1_Dernier, s->Segment_2_Premier, s->Segment_2_Dernier};
 }
@@ -52,7 +52,7 @@ TEST(ShirringSlots, PairsOutsideTheSchemeReadNullAndAreIgnored)
         EXPECT_EQ(SHR_Get_Vecteur(s, row.segment, row.position), row.attendu);
         SHR_Set_Vecteur(s, row.segment, row.position, r.v(9));
         if (row.attendu == nullptr) {
-            EXPECT_EQ(quatre(s), (std::array<t_Point_KIV*, 4>{r.v(1), r.v(2), r.v(3), r.v(4)}));
+            EXPECT_EQ(quatrePoints(s), (std::array<t_Point_KIV*, 4>{r.v(1), r.v(2), r.v(3), r.v(4)}));
         } else {
             EXPECT_EQ(SHR_Get_Vecteur(s, row.segment, row.position), r.v(9));
             SHR_Set_Vecteur(s, row.segment, row.position, row.attendu);
@@ -301,14 +301,14 @@ TEST(ShirringQueries, ReplacementTakesOnlyTheFirstMatchingSlot)
     EXPECT_TRUE(s->Refere_A_Pt_Interne(r.v(6)));
     EXPECT_FALSE(s->Refere_A_Pt_Interne(interne));
     SHR_Remplacer_Vecteur(s, r.v(6), interne);
-    EXPECT_EQ(quatre(s), (std::array<t_Point_KIV*, 4>{r.v(3), interne, r.v(6), r.v(9)}));
+    EXPECT_EQ(quatrePoints(s), (std::array<t_Point_KIV*, 4>{r.v(3), interne, r.v(6), r.v(9)}));
     // Through the interface of the objects that use internal points.
     t_Point_Interne_User* utilisateur = s;
     EXPECT_TRUE(utilisateur->Refere_A_Pt_Interne(interne));
     utilisateur->Remplace_Pt_Interne_Par_Pt_Contour(interne, r.v(5));
-    EXPECT_EQ(quatre(s), (std::array<t_Point_KIV*, 4>{r.v(3), r.v(5), r.v(6), r.v(9)}));
+    EXPECT_EQ(quatrePoints(s), (std::array<t_Point_KIV*, 4>{r.v(3), r.v(5), r.v(6), r.v(9)}));
     SHR_Remplacer_Vecteur(s, r.v(1), interne);
-    EXPECT_EQ(quatre(s), (std::array<t_Point_KIV*, 4>{r.v(3), r.v(5), r.v(6), r.v(9)}));
+    EXPECT_EQ(quatrePoints(s), (std::array<t_Point_KIV*, 4>{r.v(3), r.v(5), r.v(6), r.v(9)}));
     EXPECT_THROW(SHR_Remplacer_Vecteur(nullptr, r.v(1), r.v(2)), AssertionError);
 
     t_NIntListe<t_Objet_KIV*> liste;

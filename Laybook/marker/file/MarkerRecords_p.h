@@ -1,0 +1,44 @@
+#pragma once
+
+// What the readers and writers of the marker file's records share.
+
+#include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
+#include "Laybook/io/Lectures_Exigees.h"
+
+#include <QDataStream>
+#include <QtGlobal>
+
+#include <limits>
+
+namespace KivSystem::MarkerRecords {
+
+// From this file version paths, names and texts are stored as Qt strings.
+inline constexpr short kQtStringsVersion = 5000;
+
+// The kind of a polygon's contour list that holds its folded contour.
+inline constexpr int k_Sorte_Pli = 3;
+
+// The least a point takes in the stream, so that a count of points is believed only
+// when that much is left.
+inline constexpr qint64 k_Min_Point = 2;
+
+inline short lireCourt(QDataStream& s)
+{
+    return Lire_Entier_Exige(s);
+}
+
+inline bool readFlag(QDataStream& stream)
+{
+    return Lire_Entier_Exige(stream) != 0;
+}
+
+inline short compteEcrit(long n)
+{
+    // Every count of the record is a short: a larger one would be cut and the file lost.
+    if (n > std::numeric_limits<qint16>::max())
+        KIV_FAIL("Unexpected error:cannot write this tissue.");
+    return static_cast<short>(n);
+}
+
+} // namespace KivSystem::MarkerRecords
