@@ -37,9 +37,8 @@ endfunction()
 # clone and the compiler cache finds it again from another checkout (CMake's own
 # unity build writes absolute paths). Generated sources, sources named in <alone>
 # (by their path from the calling folder) and those that include their own moc
-# output are compiled alone. Sets <out> to what the target
-# compiles; the sources in a unit stay listed, as headers, so that editors still
-# find them.
+# output are compiled alone. Sets <out> to what the target compiles; the sources
+# in a unit stay listed, as headers, so that editors still find them.
 function(kiv_unity_sources name out alone)
   set(units)
   set(separate)
