@@ -61,9 +61,9 @@ bool memeBout(short piece, short point, bool onOutline, short otherPiece, short 
     return piece == otherPiece && point == otherPoint && onOutline == otherOnOutline;
 }
 
-// The neighbours of each piece and whether they meet the forbidden list, asked once
-// per piece during one validation: a search along a cycle asks the same pieces again
-// and again.
+// The neighbours of each piece, and whether they meet the forbidden list, are looked
+// up once per piece during one validation: a search along a cycle comes back to the
+// same pieces again and again.
 class Voisinage
 {
 public:

@@ -23,7 +23,7 @@ void Ajuste_Bundle_Une_Grandeur(CDbMarkerDrawing* drawing, CDbTissusObject* fabr
                                 CDbGrPolysObject* first, short sizeIndex, short bundle, short* error);
 void Refaire_Bundles_Liste_Groupes_Par_Grandeurs(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
                                                  CDbGrPolysObject* first, short* error);
-// A split piece is only partly selected.
+// Some portions of a split piece are selected and others are not.
 bool Invalide_Split(CDbTissusObject* fabric, short layer, short* error);
 void Selection_Split(CDbGrPolysObject** list, CDbGrPolysObject* group);
 bool Extraire_Poly_de_liste_Gr_Locale(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
