@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -906,4 +907,89 @@ TEST_F(PolygonRecord, TheWriterRefusesBeforeItsFirstByte)
     EXPECT_EQ(thrownText<FatalError>([&] { lost->write(s, &marker.drawing(), pieces(), 5000); }),
               "Unexpected error:invalid index according to the search.");
     EXPECT_TRUE(bytes.isEmpty());
+}
+
+// A centre beyond the coordinate bound is damage: a plain polygon moved there would get
+// an area its float cannot hold, and the file it is saved in would never open again.
+TEST_F(PolygonRecord, ACentreBeyondTheCoordinateBoundIsRefused)
+{
+    struct Row
+    {
+        char const* name;
+        short version;
+        double x;
+        double y;
+        bool read;
+    };
+    Row const rows[] = {
+        {"at the bound", 5000, 1000000.0, -1000000.0, true},
+        {"at the bound, float centre", 300, -1000000.0, 1000000.0, true},
+        {"just past in x", 5000, 1000000.5, 20, false},
+        {"just past in -y", 5000, 10, -1000000.5, false},
+        {"just past, float centre", 300, 1000000.5, 20, false},
+        {"1e30", 5000, 1e30, 20, false},
+        {"1e160", 5000, 1e160, 20, false},
+        {"-1e160 in y", 5000, 10, -1e160, false},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        OldPlain old;
+        old.version = row.version;
+        old.x = row.x;
+        old.y = row.y;
+        if (!row.read) {
+            EXPECT_EQ(refusal(old.bytes(), pieces(), row.version), "Read error.");
+            continue;
+        }
+        auto back = read(old.bytes(), pieces(), row.version);
+        EXPECT_EQ(back->Centre.x, row.x);
+        EXPECT_EQ(back->Centre.y, row.y);
+        // What is read at the bound writes a record that reads back and writes the same.
+        QByteArray const first = write(*back, pieces());
+        EXPECT_EQ(hexText(write(*read(first, pieces()), pieces())), hexText(first));
+    }
+}
+
+// The writer writes no value that its reader refuses: such a polygon fails before its
+// first byte, so the save fails and the old file stays.
+TEST_F(PolygonRecord, AValueItsReaderWouldRefuseIsNotWritten)
+{
+    struct Row
+    {
+        char const* name;
+        bool plain;
+        std::function<void(CDbPolygone&)> change;
+    };
+    Row const rows[] = {
+        {"a centre past the bound", true, [](CDbPolygone& p) { p.Centre.x = 1000000.5; }},
+        {"a centre of 1e160", true, [](CDbPolygone& p) { p.Centre.y = -1e160; }},
+        {"a non-finite centre", false, [](CDbPolygone& p) { p.Centre.x = std::nan(""); }},
+        {"an area past the float range", true, [](CDbPolygone& p) { p.Aire = 1e39; }},
+        {"an infinite angle", true, [](CDbPolygone& p) { p.Angle_Fin = HUGE_VAL; }},
+        {"a rectangle past the float range", false, [](CDbPolygone& p) { p.Rect_Englobant.Droite = 1e40; }},
+        {"a blocking margin past the float range", true, [](CDbPolygone& p) { p.Blocking.Marge_2 = -1e300; }},
+        {"a stored point past the bound", false,
+         [](CDbPolygone& p) { (*p.Liste_Vect_Contour[0])[1].x = 2000000; }},
+        {"a stored internal point past the bound", false,
+         [](CDbPolygone& p) {
+             CDbMarkPointObject point;
+             point.y = 1e30;
+             p.Liste_Vect_Internes->push_back(point);
+         }},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<CDbPolygone> p = row.plain ? plainPolygon() : triangle();
+        row.change(*p);
+        QByteArray bytes;
+        QDataStream s(&bytes, QIODevice::WriteOnly);
+        EXPECT_EQ(thrownText<FatalError>(
+                      [&] { p->write(s, &marker.drawing(), row.plain ? pieces() : hybrid(), 5000); }),
+                  "Unexpected error:can not write this file!");
+        EXPECT_TRUE(bytes.isEmpty());
+    }
+    // At the bound the polygon is written.
+    auto atBound = plainPolygon();
+    atBound->Centre.x = -1000000.0;
+    EXPECT_FALSE(write(*atBound, pieces()).isEmpty());
 }
