@@ -233,12 +233,8 @@ void CMarkerDirectReader::readLayersForTissu(CDbStyleObjectTable* styles, CDbTis
                 Refuser_Lecture();
         }
 
-        if (v > k_V_Tous_Les_Layers) {
+        if (v > k_V_Tous_Les_Layers)
             l->Longueur_Occupee = Lire_Reel_Fini(s);
-            fabric->Recalculer_Longueur_Du_Layer(k, &err);
-            if (err != 0)
-                KIV_FAIL("Unexpected error:cannot read this tissue layer.");
-        }
         if (v > k_V_Largeur)
             fabric->Set_Largeur_Layer_Tissu(k, Lire_Reel_Fini(s));
         else
@@ -246,6 +242,12 @@ void CMarkerDirectReader::readLayersForTissu(CDbStyleObjectTable* styles, CDbTis
         if (v > k_V_Tous_Les_Layers) {
             l->Aire_Placee = Lire_Reel_Fini(s);
             fabric->Calculer_Aire_Place_Dans_Layer(k);
+            // The length is measured on the groups' rectangles, which the area step has
+            // just computed again: a stored rectangle that disagrees with its polygons
+            // would otherwise give the layer a wrong length.
+            fabric->Recalculer_Longueur_Du_Layer(k, &err);
+            if (err != 0)
+                KIV_FAIL("Unexpected error:cannot read this tissue layer.");
             if (v > k_V_Stand_By)
                 l->Longueur_Stand_By = Lire_Reel_Fini(s);
         }
