@@ -198,6 +198,7 @@ void CMarkerDirectReader::readLayersForTissu(CDbStyleObjectTable* styles, CDbTis
         KIV_ASSERT(l != nullptr);
         short const k = static_cast<short>(position + 1);
         short err = 0;
+        Record_Lu = "fabric layer";
 
         if (v > k_V_Tous_Les_Layers) {
             l->Total_Vetements = lireCourt(s);
@@ -225,8 +226,10 @@ void CMarkerDirectReader::readLayersForTissu(CDbStyleObjectTable* styles, CDbTis
                 g->Precedent = dernier;
             }
             dernier = g;
+            Record_Lu = "placed group";
             g->read(s, v, Drawing.get(), fabric, nullptr, k);
         }
+        Record_Lu = "fabric layer";
 
         if (v > k_V_Entete_Sautee) {
             if (s.skipRawData(k_Taille_Entete) != k_Taille_Entete)

@@ -55,7 +55,7 @@ bool isRecordRefusal(FatalError const& e)
 {
     std::string const text = e.what();
     return text == "Reading error." || text == "not built yet" || text == "Invalid index."
-        || text.rfind("Unexpected error", 0) == 0;
+        || text.rfind("Unexpected error", 0) == 0 || text.rfind("Cannot read the file: a ", 0) == 0;
 }
 
 QByteArray fileA()
@@ -496,8 +496,9 @@ TEST_F(MarkerFile, FlippedBitsGiveNothingOrAConsistentContent)
                 // A record refuses it, or reaches one whose reader is still to come.
                 EXPECT_TRUE(isRecordRefusal(e)) << e.what();
                 continue;
-            } catch (t_Exception_IO const&) {
-                // A record reader of the model refuses its damaged record.
+            } catch (t_Exception_KIV const&) {
+                // The older readers' refusals leave the reader as the system's exceptions.
+                ADD_FAILURE() << "a legacy exception crossed the reader";
                 continue;
             }
             if (back == nullptr)
@@ -525,7 +526,8 @@ TEST_F(MarkerFile, FlippedBitsOfAProtectedFile)
             }
         } catch (FatalError const& e) {
             EXPECT_TRUE(isRecordRefusal(e)) << at << " " << e.what();
-        } catch (t_Exception_IO const&) {
+        } catch (t_Exception_KIV const&) {
+            ADD_FAILURE() << at << ": a legacy exception crossed the reader";
         }
     }
 }

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -241,4 +242,40 @@ TEST_F(WholeMarker, APolygonCentreFarOutIsNeitherReadNorSaved)
               "Unexpected error:can not write this file!");
     EXPECT_EQ(fileBytes(path), kept);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.mkr")});
+}
+
+// Cuts of the whole marker, and 16-bit fields of it set to -1, end in no content or
+// in an exception of the system's own family: the refusals of the older
+// record readers, which carry no text, come out naming the record they were in.
+TEST_F(WholeMarker, DamageEndsInNothingOrAnErrorThatNamesTheRecord)
+{
+    QByteArray const body = CMarkerDirectWriter(&marker.drawing()).writeBody(0);
+    QSet<QString> texts;
+    int foreign = 0;
+    auto attempt = [&](QByteArray const& damaged) {
+        CMarkerDirectReader reader;
+        try {
+            reader.readBody(damaged);
+        } catch (std::exception const& e) {
+            texts << QString::fromUtf8(e.what());
+        } catch (...) {
+            ++foreign;
+        }
+    };
+    // Every other cut and every other aligned short keep the sweep short; the records'
+    // own tests cut them at every byte.
+    for (int n = 0; n < body.size(); n += 2)
+        attempt(body.left(n));
+    for (int i = 0; i + 1 < body.size(); i += 4) {
+        QByteArray damaged = body;
+        damaged[i] = char(0xFF);
+        damaged[i + 1] = char(0xFF);
+        attempt(damaged);
+    }
+    EXPECT_EQ(foreign, 0);
+    for (char const* kind : {"piece", "fabric layer", "placed group"}) {
+        EXPECT_TRUE(
+            texts.contains(QStringLiteral("Cannot read the file: a %1 record is damaged or cut short.").arg(kind)))
+            << kind;
+    }
 }
