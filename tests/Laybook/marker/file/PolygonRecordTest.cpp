@@ -38,8 +38,11 @@ using LaybookTest::Reading;
 using LaybookTest::recordBytes;
 using LaybookTest::thrownText;
 using MarkerFileTest::listOf;
+using MarkerFileTest::plainPolygon;
 using MarkerFileTest::point;
 using MarkerFileTest::text;
+using MarkerFileTest::triangle;
+using MarkerFileTest::triangleList;
 
 namespace {
 
@@ -69,53 +72,6 @@ constexpr int kPlainAreaOffset = 64;
 // Where fields of the hybrid record stand.
 constexpr int kFlagsOffset = 42;
 constexpr int kBlockingOffset = 54;
-
-CDbVecteursObjectTable* triangleList(double shift = 0.0)
-{
-    return listOf({{shift, shift}, {4 + shift, shift}, {shift, 3 + shift}, {shift, shift}});
-}
-
-std::unique_ptr<CDbPolygone> triangle()
-{
-    auto p = std::make_unique<CDbPolygone>(0, 0, 0, 0);
-    p->Remplace_Contour(0, triangleList());
-    p->No_Section = 1;
-    p->Aire = 6;
-    p->Centre.x = 1;
-    p->Centre.y = 1;
-    p->Centre.Direction_Notch_X = 1;
-    p->Centre.Direction_Notch_Y = 1;
-    p->Centre.Caracteristique = 1;
-    p->Rect_Englobant = Rect_Reel(0, 3, 4, 0);
-    return p;
-}
-
-// As the fixture places it: size 1 of piece 1, bundle B 1, paired, mirrored about
-// the horizontal, three turns back and 12.5 degrees, centre (10, 20).
-std::unique_ptr<CDbPolygone> plainPolygon()
-{
-    auto p = std::make_unique<CDbPolygone>(0, 0, 0, 0);
-    p->Remplace_Contour(0, listOf({{8, 18.5}, {12, 18.5}, {12, 21.5}, {8, 21.5}}));
-    p->No_Section = 1;
-    p->Index_Grandeur = 1;
-    p->Index_Grandeur_Display = 1;
-    p->Index_Piece = 1;
-    p->Bundle_Lettre = 66;
-    p->No_Bundle = 1;
-    p->No_Grandeur = 38;
-    p->Paire = true;
-    p->Sym_X = true;
-    p->Nb_Rotations_45 = -3;
-    p->Angle_Fin = 12.5;
-    p->Aire = 12;
-    p->Centre.x = 10;
-    p->Centre.y = 20;
-    p->Centre.Direction_Notch_X = 10;
-    p->Centre.Direction_Notch_Y = 20;
-    p->Centre.Caracteristique = 1;
-    p->Rect_Englobant = Rect_Reel(8, 21.5, 12, 18.5);
-    return p;
-}
 
 // Record bytes written through QDataStream, field by field.
 class Bytes
