@@ -3,6 +3,7 @@
 #include "KivCore/app/ModalHook.h"
 #include "KivCore/core/Exceptions.h"
 #include "KivCore/core/InfoBox.h"
+#include "KivCore/core/SaveFile.h"
 #include "KivCore/windows/MainWindow.h"
 #include "KivCore/windows/MdiChild.h"
 
@@ -67,6 +68,9 @@ KivApplication::KivApplication(int& argc, char** argv) : QApplication(argc, argv
     setOrganizationName(QStringLiteral("KIV System"));
     setOrganizationDomain(QStringLiteral(KIV_ORGANIZATION_DOMAIN));
     setApplicationVersion(QStringLiteral("5.0"));
+    // Every program of the system starts here: a save past a file-size limit then
+    // fails and is reported, instead of ending the program.
+    ignoreFileSizeSignal();
 }
 
 KivApplication::~KivApplication()

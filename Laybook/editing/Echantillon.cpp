@@ -222,11 +222,6 @@ bool En_Match_Selon_Regle(Regle regle, double a, double b, double o, double repe
 
 } // namespace
 
-bool Repetition_Utilisable(double repeat)
-{
-    return std::isfinite(repeat) && repeat > k_Tol;
-}
-
 void Invalider_Marges_Swatch_Si_Largeur_Insuffisante(CDbTissusObject* fabric, short* err)
 {
     KIV_ASSERT(err != nullptr);

@@ -6,6 +6,12 @@
 // fabric (0 none, 1 towards -X, 2 +X, 3 -Y, 4 +Y) chooses the axis and the sense;
 // displacements are non-negative distances along it. Code 3015: no fabric.
 
+#include "KivCore/core/Exceptions.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+
 namespace KivSystem {
 
 class CDbGrPolysObject;
@@ -17,9 +23,43 @@ class CDbPolygone;
 class CDbTissusObject;
 class CDbVecteursObjectTable;
 
+// Below this a repeat is no length: the positional tolerance of the marker layers.
+inline constexpr double k_Repetition_Min = 0.00006;
+
 // Repeats are file data: only a finite one above the positional tolerance is a length;
 // an axis without one has no swatch lines.
-bool Repetition_Utilisable(double repeat);
+inline bool Repetition_Utilisable(double repeat)
+{
+    return std::isfinite(repeat) && repeat > k_Repetition_Min;
+}
+
+// The most lines one stripe or check repeat may make over one length. The finest
+// stripes woven or printed repeat every few millimetres and the longest cutting tables
+// hold some tens of metres: a repeat of half a millimetre over 100 m makes 200,000
+// lines. A marker that asks for more is damaged or hostile; walking it would take one
+// step per repeat, tens of millions of steps for a repeat just above the tolerance.
+inline constexpr long k_Lignes_Repetition_Max = 200000;
+
+// How many times the repeat starts within [0, length]: floor(length / repeat) + 1 for a
+// usable repeat and a length of 0 or more, 0 otherwise. Past k_Lignes_Repetition_Max
+// (an infinite length too) NonFatalError, before any line is made. Every walker of
+// stripe lines asks this first. Inline so that the nesting engine, which links none of
+// the libraries, bounds its grid with the same rule.
+inline long Nombre_Lignes_Repetition(double repeat, double length)
+{
+    if (!Repetition_Utilisable(repeat) || !(length >= 0.0))
+        return 0;
+    double const lignes = std::floor(length / repeat) + 1.0;
+    if (!(lignes <= double(k_Lignes_Repetition_Max)))
+        throw NonFatalError(
+            QCoreApplication::translate("KivSystem::Echantillon",
+                                        "A stripe repeat of %1 cm over %2 cm makes more than %3 lines: no stripe "
+                                        "lines are made along it.")
+                .arg(repeat)
+                .arg(length)
+                .arg(k_Lignes_Repetition_Max));
+    return long(lignes);
+}
 // Both margins become 0 when the horizontal lines leave no room between them.
 void Invalider_Marges_Swatch_Si_Largeur_Insuffisante(CDbTissusObject* fabric, short* err);
 void Position_Relative_Dans_Echantillon(CDbTissusObject* fabric, double x, double y, short* err, double* rx,

@@ -5,7 +5,9 @@
 #include "Laybook/jobs/KivSvgGenerator.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "KivCore/core/Logger.h"
 #include "Laybook/base/MarkerErrorCodes.h"
+#include "Laybook/editing/Echantillon.h"
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerObject.h"
@@ -39,11 +41,17 @@ double firstRepeatStart(double offset, double repeat)
     return offset - repeat * (t + 1);
 }
 
-// A repeat read from a marker file may be zero, negative or no number at all: the
-// walk over repeats would then never end.
-bool usableRepeat(double repeat)
+// A repeat read from a marker file may be zero, negative or no number at all, or so
+// fine that the walk over its repeats would take tens of millions of steps: such a
+// repeat draws no stripe ticks, and a too fine one says why in the log.
+bool walkableRepeats(double repeat, double first, double limit)
 {
-    return std::isfinite(repeat) && repeat > kLongueurNulle;
+    try {
+        return Nombre_Lignes_Repetition(repeat, std::max(0.0, limit - first)) > 0;
+    } catch (NonFatalError const& e) {
+        DefaultLogger(2) << QString::fromUtf8(e.what());
+        return false;
+    }
 }
 
 } // namespace
@@ -264,11 +272,14 @@ void CDbKivSvgGenerator::exportPropageEchantillon(QDomElement& parent, SvgOption
     CDbLineObject* line = nullptr;
 
     // Ticks in front of the zone, one per horizontal stripe.
-    if (usableRepeat(fabric->Repeat_Y)) {
+    double const topLimit = (width + my) * options.scaleY();
+    double const firstY = Repetition_Utilisable(fabric->Repeat_Y)
+        ? firstRepeatStart(fabric->Swatch_Offset_Y, fabric->Repeat_Y)
+        : 0.0;
+    if (walkableRepeats(fabric->Repeat_Y, firstY, propagate ? topLimit : firstY)) {
         double const top = width + my;
-        double const limit = top * options.scaleY();
-        for (double q = firstRepeatStart(fabric->Swatch_Offset_Y, fabric->Repeat_Y); limit >= q;
-             q += fabric->Repeat_Y) {
+        double const limit = topLimit;
+        for (double q = firstY; limit >= q; q += fabric->Repeat_Y) {
             CDbLineTableObjectIter stripes(fabric->Lignes_Swatch_Horizontales);
             while (stripes.Suivant(&line)) {
                 double const y = q + line->Position;
@@ -282,12 +293,15 @@ void CDbKivSvgGenerator::exportPropageEchantillon(QDomElement& parent, SvgOption
     }
 
     // Ticks below the zone, one per vertical stripe.
-    if (usableRepeat(fabric->Repeat_X)) {
+    double const rightLimit = (mx + end) * options.scaleX();
+    double const firstX = Repetition_Utilisable(fabric->Repeat_X)
+        ? firstRepeatStart(fabric->Swatch_Offset_X, fabric->Repeat_X)
+        : 0.0;
+    if (walkableRepeats(fabric->Repeat_X, firstX, propagate ? rightLimit : firstX)) {
         double const right = mx + end;
-        double const limit = right * options.scaleX();
+        double const limit = rightLimit;
         double const base = start - tx + ty;
-        for (double r = firstRepeatStart(fabric->Swatch_Offset_X, fabric->Repeat_X); limit >= r;
-             r += fabric->Repeat_X) {
+        for (double r = firstX; limit >= r; r += fabric->Repeat_X) {
             CDbLineTableObjectIter stripes(fabric->Lignes_Swatch_Verticales);
             while (stripes.Suivant(&line)) {
                 double const x = r + base + line->Position;

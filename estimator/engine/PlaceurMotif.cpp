@@ -1,6 +1,7 @@
 #include "estimator/engine/PlaceurMotif.h"
 
 #include "estimator/engine/InfoPlacement.h"
+#include "Laybook/editing/Echantillon.h"
 
 #include <cmath>
 #include <iterator>
@@ -11,6 +12,21 @@ namespace {
 
 // Extensions of the x lines that one placing may ask for.
 constexpr unsigned k_extensionsMax = 9;
+
+// The grid makes one line per repeat over the span: a repeat too fine for any real
+// fabric (or no length at all while the engine still sees one) would take one step
+// and one stored line per repeat, tens of millions of them. Such a pattern cannot be
+// placed on (code 2, as for a repeat of nothing).
+void exigerLignesBornees(double repetition, double etendue)
+{
+    if (repetition > 0.0 && !KivSystem::Repetition_Utilisable(repetition))
+        throw t_ExceptionPlacement(2);
+    try {
+        KivSystem::Nombre_Lignes_Repetition(repetition, etendue);
+    } catch (KivSystem::NonFatalError const&) {
+        throw t_ExceptionPlacement(2);
+    }
+}
 
 // The allowed slides of a piece in phase, as the placing modes of the walk: 2 down,
 // 1 left, 3 both ways, 0 none.
@@ -69,6 +85,7 @@ void t_PlaceurMotif<G>::ajouterPositionsInsertionsRegionMotif()
         const double n = std::floor((marges.avoirHaut() - marges.avoirBas()) / lambdaY);
         if (!(lambdaY > 0.0) || std::isinf(n))
             throw t_ExceptionPlacement(2);
+        exigerLignesBornees(lambdaY, marges.avoirHaut() - marges.avoirBas());
         for (double k = 1.0; k <= n; k = k + 1.0)
             valeursY.insert(p.y + k * lambdaY);
     }
@@ -104,6 +121,7 @@ void t_PlaceurMotif<G>::ajouterMultipleLambdaX(double x)
     // for ever.
     if (!(lambdaX > 0.0) || !std::isfinite(x) || !(v + lambdaX > v))
         throw t_ExceptionPlacement(2);
+    exigerLignesBornees(lambdaX, x - v);
     do {
         v = v + lambdaX;
         valeursX.insert(v);

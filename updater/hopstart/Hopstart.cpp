@@ -1,5 +1,6 @@
 #include "updater/hopstart/Hopstart.h"
 
+#include "KivCore/core/SaveFile.h"
 #include "updater/platform/EventWait.h"
 
 #include <QCoreApplication>
@@ -24,13 +25,9 @@ bool replaceFile(QString const& target, QByteArray const& content)
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    if (out.write(content) != content.size()) {
-        out.cancelWriting();
-        return false;
-    }
     // The new file must stay as executable as the one it replaces.
     out.setPermissions(permissions);
-    return out.commit();
+    return writeAndCommit(out, {content}).isEmpty();
 }
 
 } // namespace

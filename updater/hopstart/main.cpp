@@ -1,3 +1,4 @@
+#include "KivCore/core/SaveFile.h"
 #include "updater/hopstart/Hopstart.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
     // a GUI application could not even be built. It serves the waits' event
     // processing; no window and no event loop.
     QCoreApplication app(argc, argv);
+    KivSystem::ignoreFileSizeSignal();
 
     // The arguments are taken as Latin-1 text, whatever the local encoding.
     QStringList arguments;

@@ -1,6 +1,7 @@
 #include "Laybook/marker/contours/MarkPointObject.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/CoordinateBound.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
@@ -218,9 +219,13 @@ void CDbMarkPointObject::read(QDataStream& stream, short version, bool doubles)
         lu.Bout_Symetrique = e_Bout_Sym_Aucun;
     }
 
+    // A position beyond the coordinate bound is damage as much as a non-finite real:
+    // areas computed from it would leave the float range the records narrow them to.
+    // (The marker file's list writer refuses the same fields: requireWritablePoints.)
     if (stream.status() == QDataStream::Ok
-        && !tousFinis({lu.x, lu.y, lu.Direction_Notch_X, lu.Direction_Notch_Y, lu.Valeur_Notch, lu.Inside_Notch.Reel_1,
-                       lu.Inside_Notch.Reel_2, lu.Inside_Notch.Reel_3}))
+        && (!Coordonnee_Admise(lu.x) || !Coordonnee_Admise(lu.y)
+            || !tousFinis({lu.Direction_Notch_X, lu.Direction_Notch_Y, lu.Valeur_Notch, lu.Inside_Notch.Reel_1,
+                           lu.Inside_Notch.Reel_2, lu.Inside_Notch.Reel_3})))
         stream.setStatus(QDataStream::ReadCorruptData);
     if (stream.status() != QDataStream::Ok) {
         delete nouveauPunch;

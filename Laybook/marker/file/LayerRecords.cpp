@@ -198,6 +198,7 @@ void CMarkerDirectReader::readLayersForTissu(CDbStyleObjectTable* styles, CDbTis
         KIV_ASSERT(l != nullptr);
         short const k = static_cast<short>(position + 1);
         short err = 0;
+        Record_Lu = "fabric layer";
 
         if (v > k_V_Tous_Les_Layers) {
             l->Total_Vetements = lireCourt(s);
@@ -225,20 +226,18 @@ void CMarkerDirectReader::readLayersForTissu(CDbStyleObjectTable* styles, CDbTis
                 g->Precedent = dernier;
             }
             dernier = g;
+            Record_Lu = "placed group";
             g->read(s, v, Drawing.get(), fabric, nullptr, k);
         }
+        Record_Lu = "fabric layer";
 
         if (v > k_V_Entete_Sautee) {
             if (s.skipRawData(k_Taille_Entete) != k_Taille_Entete)
                 Refuser_Lecture();
         }
 
-        if (v > k_V_Tous_Les_Layers) {
+        if (v > k_V_Tous_Les_Layers)
             l->Longueur_Occupee = Lire_Reel_Fini(s);
-            fabric->Recalculer_Longueur_Du_Layer(k, &err);
-            if (err != 0)
-                KIV_FAIL("Unexpected error:cannot read this tissue layer.");
-        }
         if (v > k_V_Largeur)
             fabric->Set_Largeur_Layer_Tissu(k, Lire_Reel_Fini(s));
         else
@@ -246,6 +245,12 @@ void CMarkerDirectReader::readLayersForTissu(CDbStyleObjectTable* styles, CDbTis
         if (v > k_V_Tous_Les_Layers) {
             l->Aire_Placee = Lire_Reel_Fini(s);
             fabric->Calculer_Aire_Place_Dans_Layer(k);
+            // The length is measured on the groups' rectangles, which the area step has
+            // just computed again: a stored rectangle that disagrees with its polygons
+            // would otherwise give the layer a wrong length.
+            fabric->Recalculer_Longueur_Du_Layer(k, &err);
+            if (err != 0)
+                KIV_FAIL("Unexpected error:cannot read this tissue layer.");
             if (v > k_V_Stand_By)
                 l->Longueur_Stand_By = Lire_Reel_Fini(s);
         }

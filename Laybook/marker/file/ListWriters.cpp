@@ -3,6 +3,7 @@
 #include "Laybook/marker/file/MarkerDirectWriter.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/CoordinateBound.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/links/LienObject.h"
@@ -11,13 +12,30 @@
 #include <QDataStream>
 #include <QVector>
 
+#include <cmath>
+
 namespace KivSystem {
 
 // The flag chooses doubles for the coordinates; the list's own writer holds the body.
 void CMarkerDirectWriter::writeVectTable(QDataStream& stream, bool flag, CDbVecteursObjectTable* list, short version)
 {
-    KIV_ASSERT(list != nullptr);
+    requireWritablePoints(list);
     list->write(stream, version, flag);
+}
+
+void CMarkerDirectWriter::requireWritablePoints(CDbVecteursObjectTable const* list)
+{
+    KIV_ASSERT(list != nullptr);
+    // A point its reader would refuse fails the save: the file would never open again.
+    // These are the fields the point record's reader checks.
+    for (CDbMarkPointObject const& p : list->getPointObjectTable()) {
+        bool const admis = Coordonnee_Admise(p.x) && Coordonnee_Admise(p.y) && std::isfinite(p.Direction_Notch_X)
+            && std::isfinite(p.Direction_Notch_Y) && std::isfinite(p.Valeur_Notch)
+            && std::isfinite(p.Inside_Notch.Reel_1) && std::isfinite(p.Inside_Notch.Reel_2)
+            && std::isfinite(p.Inside_Notch.Reel_3);
+        if (!admis)
+            KIV_FAIL("Unexpected error:can not write this file!");
+    }
 }
 
 void CMarkerDirectWriter::writeLiensTable(QDataStream& stream, CDbMarkerDrawing const* drawing,

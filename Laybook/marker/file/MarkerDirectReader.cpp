@@ -3,6 +3,7 @@
 #include "KivCore/core/Exceptions.h"
 #include "KivCore/core/Logger.h"
 #include "Laybook/base/FailureText.h"
+#include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/io/Gest_Num_Vers.h"
 #include "Laybook/io/KivIO.h"
 #include "Laybook/io/StreamRoom.h"
@@ -75,6 +76,13 @@ public:
 private:
     CMarkerDirectReader& mReader;
 };
+
+FatalError damagedRecord(char const* kind)
+{
+    if (kind == nullptr)
+        return FatalError(appText("Cannot read the file: it is damaged or cut short."));
+    return FatalError(appText("Cannot read the file: a %1 record is damaged or cut short.").arg(appText(kind)));
+}
 
 void checkRepair(short err)
 {
@@ -175,18 +183,25 @@ std::unique_ptr<CDbMarkerDrawing> CMarkerDirectReader::readBody(QByteArray const
     if (Nb_Tissus < 0 || current < 0 || current > Nb_Tissus)
         return refuse("its fabric count or current fabric is out of range");
     Drawing->Set_Tissu_Courant(current);
-    readStyleTable();
-    if (!fine())
-        return refuse("it is cut short in its styles");
-    if (Nb_Tissus > 0) {
-        if (!streamCanHold(Flux, Nb_Tissus, kSmallestFabric))
-            return refuse("it is cut short in its fabrics");
-        Drawing->getTissusTable().resize(Nb_Tissus);
-        readTissusTable();
+    try {
+        readStyleTable();
         if (!fine())
-            return refuse("it is cut short in its fabrics");
+            return refuse("it is cut short in its styles");
+        if (Nb_Tissus > 0) {
+            if (!streamCanHold(Flux, Nb_Tissus, kSmallestFabric))
+                return refuse("it is cut short in its fabrics");
+            Drawing->getTissusTable().resize(Nb_Tissus);
+            readTissusTable();
+            if (!fine())
+                return refuse("it is cut short in its fabrics");
+        }
+        Record_Lu = nullptr;
+        repairAfterReading(*Drawing, Version);
+    } catch (t_Exception_KIV const&) {
+        // Errors leave the file layer as the system's exceptions: the older readers'
+        // refusals, which say nothing, become one that names the record.
+        throw damagedRecord(Record_Lu);
     }
-    repairAfterReading(*Drawing, Version);
 
     if (Version >= kLinkListVersion) {
         Drawing->Links->read(Flux, Version, Version >= kLinkListForm3Version ? e_Formats_Link_3 : e_Formats_Link_2);
@@ -306,6 +321,7 @@ void CMarkerDirectReader::readLayer()
 
 void CMarkerDirectReader::readStyleTable()
 {
+    Record_Lu = "style";
     delete Drawing->Styles;
     Drawing->Styles = nullptr;
     Drawing->Styles = new CDbStyleObjectTable;

@@ -82,6 +82,10 @@ public:
     short Nb_Styles = 0;
     short Nb_Layers = 0;
     short Nb_Tissus = 0;
+    // The kind of record being read ("style", "fabric", "piece", "fabric layer",
+    // "placed group"): the older record readers refuse damage with exceptions that
+    // carry no text, and readBody names this record in the error they become.
+    char const* Record_Lu = nullptr;
 };
 
 // Whether the link is one of the fabric's sewing links, on its first or second side.

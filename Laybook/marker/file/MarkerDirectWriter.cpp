@@ -3,6 +3,7 @@
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Exceptions.h"
 #include "KivCore/core/Logger.h"
+#include "KivCore/core/SaveFile.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/io/Gest_Num_Vers.h"
 #include "Laybook/io/KivIO.h"
@@ -88,13 +89,9 @@ bool CMarkerDirectWriter::writeDiskFile(QString const& path, short version, QStr
     // The line and the body go out one after the other: a body of many megabytes is
     // not copied once more to join them.
     const PasswordForm form = passwordForm(writeBody(version), password);
-    if (file.write(form.line) != form.line.size() || file.write(form.body) != form.body.size()) {
-        DefaultLogger(2) << QStringLiteral("Marker file %1 not saved: %2").arg(path, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        DefaultLogger(2) << QStringLiteral("Marker file %1 not saved: %2").arg(path, file.errorString());
+    const QString failure = writeAndCommit(file, {form.line, form.body});
+    if (!failure.isEmpty()) {
+        DefaultLogger(2) << QStringLiteral("Marker file %1 not saved: %2").arg(path, failure);
         return false;
     }
     return true;

@@ -66,7 +66,11 @@ public:
                           CDbLayerTissuObjectsTable* layers, short version);
 
     // Lists shared by several records.
+    // FatalError "Unexpected error:can not write this file!", before the first byte,
+    // for a list holding a point its reader would refuse.
     static void writeVectTable(QDataStream& stream, bool flag, CDbVecteursObjectTable* list, short version);
+    // The same refusal alone, for records that settle everything before writing.
+    static void requireWritablePoints(CDbVecteursObjectTable const* list);
     // AssertionError for a null table.
     static void writeLiensTable(QDataStream& stream, CDbMarkerDrawing const* drawing, CDbLiensObjectTable* links,
                                 short version);

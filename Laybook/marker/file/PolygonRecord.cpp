@@ -13,6 +13,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
+#include "Laybook/base/CoordinateBound.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"
@@ -154,14 +155,38 @@ bool listesStockees(CDbPolygone const& p, bool hybride, bool scale, short versio
     return derive;
 }
 
+// The reals of the record that its reader refuses when they are not finite, or out of
+// range: the centre against the coordinate bound, the others against the float each
+// is narrowed to. The points of the stored lists are checked apart.
+bool reelsEcrivables(CDbPolygone const& p)
+{
+    CDbBlockingObject const& b = p.Blocking;
+    for (double v : {p.Angle_Fin, p.Aire, p.Rect_Englobant.Bas, p.Rect_Englobant.Gauche, p.Rect_Englobant.Haut,
+                     p.Rect_Englobant.Droite, double(p.Centre.Direction_Notch_X), double(p.Centre.Direction_Notch_Y),
+                     b.Marge_1, b.Marge_2, b.Marge_3, b.Marge_4}) {
+        if (!Tient_En_Float(v))
+            return false;
+    }
+    return Coordonnee_Admise(p.Centre.x) && Coordonnee_Admise(p.Centre.y);
+}
+
 Ecriture preparerEcriture(CDbPolygone& p, CDbMarkerDrawing const& drawing, CDbTissusObject& fabric, short version)
 {
     KIV_ASSERT(p.Index_Transfo >= 0 && p.Index_Transfo <= CDbPolygone::Max_Transfo_Poly_Marker_Auto());
     for (short niveau = 0; niveau <= p.Index_Transfo; ++niveau)
         KIV_ASSERT(p.Liste_Vect_Contour[niveau] != nullptr);
-    Ecriture e;
+    if (!reelsEcrivables(p))
+        KIV_FAIL("Unexpected error:can not write this file!");
     bool const hybride = fabric.Est_Tissu_Hybride();
-    e.Listes = listesStockees(p, hybride, p.Scale.Est_En_Scale(), version);
+    bool const listes = listesStockees(p, hybride, p.Scale.Est_En_Scale(), version);
+    if (listes || p.Index_Transfo >= 1) {
+        for (short niveau = 0; niveau <= p.Index_Transfo; ++niveau)
+            CMarkerDirectWriter::requireWritablePoints(p.Liste_Vect_Contour[niveau]);
+    }
+    if (listes && p.Liste_Vect_Internes != nullptr)
+        CMarkerDirectWriter::requireWritablePoints(p.Liste_Vect_Internes);
+    Ecriture e;
+    e.Listes = listes;
     if (e.Listes)
         KIV_ASSERT(p.Liste_Vect_Internes != nullptr && p.Liens != nullptr);
     // A released letter is negated inside a marker update; only positive ones are saved.
@@ -590,6 +615,10 @@ void CDbPolygone::read(QDataStream& stream, short version, CDbMarkerDrawing* dra
         centre.x = lireFloat(s);
         centre.y = lireFloat(s);
     }
+    // A plain polygon is moved by its centre and its area computed again: from a
+    // centre far enough out, that area would no longer fit the float it is saved as.
+    if (!Coordonnee_Admise(centre.x) || !Coordonnee_Admise(centre.y))
+        erreurLecture();
 
     // The orientation.
     if (plain && Partie_Coupee == -1) {

@@ -243,6 +243,7 @@ void CMarkerDirectReader::readTissusTable()
     CDbStyleObjectTable* const styles = Drawing->Get_Styles();
     CDbTissusObjectTable& fabrics = Drawing->getTissusTable();
     for (short i = 1; i <= Nb_Tissus; ++i) {
+        Record_Lu = "fabric";
         CDbTissusObject* const fabric = Nouveau_Tissus(layerCount, false, &err);
         if (fabric == nullptr || err != 0) {
             delete fabric;
@@ -306,6 +307,7 @@ void CMarkerDirectReader::readTissusTable()
             else
                 last->Set_Piece_Suivante(piece);
             last = piece;
+            Record_Lu = "piece";
             readPieceObject(piece, sizes, realSizes, layerCount);
             if (Version > 269 && Lire_Entier_Exige(Flux) != 0) {
                 piece->Set_Piece_CutDown_Un(newPiece(sizes));
@@ -313,10 +315,12 @@ void CMarkerDirectReader::readTissusTable()
                 piece->Set_Piece_CutDown_Deux(newPiece(sizes));
                 readPieceObject(piece->Get_Piece_CutDown_Deux(), sizes, sizes, layerCount);
             }
+            Record_Lu = "fabric";
         }
         if (fabric->Layers == nullptr || fabric->Layers->size() != layerCount)
             KIV_THROW(FatalError(std::string("Read layer fail.")));
         readLayersForTissu(styles, fabric, i, fabric->Layers);
+        Record_Lu = "fabric";
         if (Version <= 179)
             continue;
 

@@ -3,6 +3,7 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/base/LegacyExceptions.h"
+#include "Laybook/base/CoordinateBound.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/geo/Rect_Reel.h"
@@ -63,8 +64,6 @@ void elargir(Rect_Reel& rect, double marge)
     rect.Bas -= marge;
 }
 
-// Base coordinates outside this range, or not finite, are refused on reading.
-constexpr double k_Coordonnee_Max = 1000000.0;
 // Record layouts, by the file version that first holds the field.
 constexpr int k_Version_Coordonnees_Paires = 149;
 constexpr int k_Version_Lib = 169;
@@ -103,7 +102,7 @@ void ecrireFlottant(QDataStream& stream, double valeur)
 // infinities would slip through the range comparisons, so they are refused too.
 void verifierCoordonnee(double valeur)
 {
-    if (!std::isfinite(valeur) || valeur < -k_Coordonnee_Max || valeur > k_Coordonnee_Max)
+    if (!Coordonnee_Admise(valeur))
         throw t_Exception_IO_Semantique(0);
 }
 

@@ -8,6 +8,7 @@
 #include "Laybook/marker/settings/PrefDisplayPrint.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/marker/objects/PolygoneFixture.h"
+#include "tests/support/Throws.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,52 @@ protected:
 
     MarkerFixture f;
 };
+
+// How many lines a repeat makes over a length, and the refusal past the bound that
+// keeps every stripe walker's work bounded.
+TEST(StripeRepeat, LinesOverALengthAndTheBound)
+{
+    double const nan = std::numeric_limits<double>::quiet_NaN();
+    double const inf = std::numeric_limits<double>::infinity();
+    struct Row
+    {
+        char const* what;
+        double repeat;
+        double length;
+        long lines;
+    } const rows[] = {
+        {"a plain repeat", 10, 100, 11},
+        {"a length shorter than the repeat", 10, 4, 1},
+        {"a length of nothing", 10, 0, 1},
+        {"a negative length", 10, -1, 0},
+        {"a length that is no number", 10, nan, 0},
+        {"a repeat at the tolerance", 0.00006, 100, 0},
+        {"a repeat that is no number", nan, 100, 0},
+        {"an infinite repeat", inf, 100, 0},
+        {"a negative repeat", -4, 100, 0},
+        {"just inside the bound", 0.5, 99999.5, 200000},
+    };
+    for (Row const& row : rows)
+        EXPECT_EQ(Nombre_Lignes_Repetition(row.repeat, row.length), row.lines) << row.what;
+
+    struct Refused
+    {
+        char const* what;
+        double repeat;
+        double length;
+    } const refused[] = {
+        {"just past the bound", 0.5, 100000},
+        {"just above the tolerance over 1,000 cm", 0.0001, 1000},
+        {"an infinite length", 10, inf},
+    };
+    for (Refused const& row : refused) {
+        SCOPED_TRACE(row.what);
+        EXPECT_THROW(Nombre_Lignes_Repetition(row.repeat, row.length), NonFatalError);
+    }
+    EXPECT_EQ(KivTest::thrownText<NonFatalError>([] { Nombre_Lignes_Repetition(0.5, 100000); }),
+              "A stripe repeat of 0.5 cm over 100000 cm makes more than 200000 lines: no stripe lines are made "
+              "along it.");
+}
 
 TEST_F(StripeMatching, RelativePositionWithinTheRepeat)
 {

@@ -290,6 +290,10 @@ TEST_F(JobFraming, StripeTicks)
         {"repeat at the threshold", 0.00006, 0, 4, 0, true, {y1, y5, y9}},
         {"repeat not a number", nan, 0, 4, 0, true, {y1, y5, y9}},
         {"infinite repeat", 4, 0, inf, 0, true, {x(1), x(5), x(9), x(13), x(17)}},
+        // A repeat too fine to walk, 285,714 repeats along the zone, makes no ticks
+        // along it; its first repeat alone is drawn as any other.
+        {"a repeat too fine along the zone", 0.00007, 0, 4, 0, true, {y1, y5, y9}},
+        {"a repeat too fine, first repeat only", 0, 0, 0.00007, 0, false, {line(-1.5, 1, 0, 1)}},
     };
     for (auto const& row : rows) {
         LaybookTest::MarkerFixture marker({true});

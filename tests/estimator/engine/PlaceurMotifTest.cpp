@@ -279,3 +279,41 @@ TEST_F(PlaceurMotif, MaskOutsideTheKnownValuesIsRefused)
 }
 
 } // namespace
+
+// A repeat too fine for any fabric would make one grid line per repeat, millions of
+// them: the pattern is refused as one without a repeat is, before any line is made.
+TEST_F(PlaceurMotif, RepeatsTooFineForAnyFabricAreRefused)
+{
+    struct Row
+    {
+        char const* what;
+        double across;
+    } const acrossRows[] = {
+        {"just above the tolerance", 0.0001},
+        {"below the tolerance", 0.00003},
+    };
+    for (Row const& row : acrossRows) {
+        SCOPED_TRACE(row.what);
+        const Motif travers = motif(0.0, row.across);
+        try {
+            const Placeur placeur(geometrie, travers, tolerance, 5);
+            ADD_FAILURE() << "no exception";
+        } catch (t_ExceptionPlacement const& e) {
+            EXPECT_EQ(e.code, 2);
+        }
+    }
+
+    const Motif long_ = motif(0.0001, 0.0);
+    Placeur placeur(geometrie, long_, tolerance, 5);
+    try {
+        placeur.ajouterMultipleLambdaX(1000.0);
+        FAIL() << "no exception";
+    } catch (t_ExceptionPlacement const& e) {
+        EXPECT_EQ(e.code, 2);
+    }
+    EXPECT_EQ(valeurs(placeur.avoirValeursX()), std::vector<double>{0.0});
+    // A fine but real repeat is walked as before: every 0.5 up to the band's top.
+    const Motif fine = motif(0.0, 0.5);
+    const Placeur fin(geometrie, fine, tolerance, 5);
+    EXPECT_EQ(fin.avoirValeursY().size(), 201u);
+}

@@ -309,6 +309,10 @@ TEST(PointRecord, ShortOrCorruptRecordsLeaveThePointUnchanged)
         "0000000000000000 0000000000000000 0000000000000000 0000 0000 0000",
         "0000 0002 0000 0000 0000 0000000000000000 0000000000000000 00000000 00000000 00000000 "
         "0000000000000000 7FF0000000000000 0000000000000000 0000 0000 0000",
+        // Positions just past the coordinate bound of 1,000,000, and far past it.
+        "0000 0001 0000 0000 0000 412E848100000000 0000000000000000 0000 0000",
+        "0000 0001 0000 0000 0000 0000000000000000 C6293E5939A08CEA 0000 0000",
+        "0000 0001 0000 0000 0000 6126C2D4256FFCC3 0000000000000000 0000 0000",
     };
     for (char const* bytes : corrupt) {
         SCOPED_TRACE(bytes);
@@ -317,6 +321,24 @@ TEST(PointRecord, ShortOrCorruptRecordsLeaveThePointUnchanged)
         point.read(reading.stream, 5000, true);
         EXPECT_EQ(reading.stream.status(), QDataStream::ReadCorruptData);
         expectSameCharacteristics(point, before);
+    }
+    // In single precision too; the bound itself is a position.
+    struct Single
+    {
+        char const* bytes;
+        bool read;
+    } const singles[] = {
+        {"0000 0001 0000 0000 0000 49742408 00000000 0000 0000", false},
+        {"0000 0001 0000 0000 0000 00000000 C9F42400 0000 0000", false},
+        {"0000 0001 0000 0000 0000 49742400 C9742400 0000 0000", true},
+    };
+    for (Single const& single : singles) {
+        SCOPED_TRACE(single.bytes);
+        Reading reading(fromHexText(single.bytes));
+        CDbMarkPointObject point(before);
+        point.read(reading.stream, 5000, false);
+        EXPECT_EQ(reading.stream.status() == QDataStream::Ok, single.read);
+        EXPECT_EQ(point.x, single.read ? 1000000.0 : before.x);
     }
 }
 

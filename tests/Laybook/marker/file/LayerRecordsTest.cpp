@@ -292,3 +292,42 @@ TEST_F(LayerRecord, AVerticalLinesTextIsReadFrom150)
         EXPECT_EQ(line->Texte, version > 149 ? QStringLiteral("A") : QString());
     }
 }
+
+// The occupied length is measured once the groups' rectangles were computed again from
+// their polygons: a stored rectangle that disagrees with them does not decide it, and
+// one that agrees gives the length it always gave.
+TEST_F(LayerRecord, TheLengthFollowsThePolygonsNotAStoredRectangle)
+{
+    short const style = marker.addStyle(QStringLiteral("S"), {{38, QStringLiteral("38"), {1, 1}}});
+    CDbPieceObject* piece = marker.addPiece(1, style, 6, 4);
+    marker.place(1, 1, piece, 1);
+    // The rectangles as the program keeps them: measured by the area step.
+    fabric()->Calculer_Aire_Place_Dans_Layer(1);
+    Rect_Reel const agreed = layer(1)->Groupes_Places->Rect_Englobant;
+    Rect_Reel const agreedPolys = layer(1)->Groupes_Places->Rect_Polys;
+    ASSERT_NEAR(agreed.Droite, 6.0, 0.001);
+    struct Case
+    {
+        char const* what;
+        bool stale;
+        Rect_Reel stored;
+    } const cases[] = {
+        {"agrees", false, agreed},
+        {"left of the fabric start", true, Rect_Reel(-10, 4, -4, 0)},
+        {"past the polygons", true, Rect_Reel(0, 4, 60, 0)},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDbGrPolysObject* group = layer(1)->Groupes_Places;
+        ASSERT_NE(group, nullptr);
+        group->Rect_Englobant = c.stored;
+        group->Rect_Polys = c.stale ? c.stored : agreedPolys;
+        layer(1)->Longueur_Occupee = c.stored.Droite;
+        QByteArray const bytes = write().bytes;
+        layer(1)->Longueur_Occupee = -1;
+        EXPECT_EQ(read(bytes), 0);
+        EXPECT_EQ(layer(1)->Longueur_Occupee, agreed.Droite);
+        ASSERT_NE(layer(1)->Groupes_Places, nullptr);
+        EXPECT_EQ(layer(1)->Groupes_Places->Get_Rect_Englobant_GrPolys().Droite, agreed.Droite);
+    }
+}

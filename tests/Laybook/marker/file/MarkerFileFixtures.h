@@ -5,11 +5,13 @@
 // a process set up so that old strings have a codec and notices never block, and
 // records of older files written out by hand.
 
+#include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/io/Table_Index.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerObject.h"
+#include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/marker/text/TextObject.h"
 #include "tests/Laybook/LaybookTestSupport.h"
@@ -155,6 +157,55 @@ inline KivSystem::CDbVecteursObjectTable* listOf(std::initializer_list<std::pair
     for (auto const& p : points)
         list->push_back(point(p.first, p.second));
     return list;
+}
+
+// The closed triangle (0,0), (4,0), (0,3) moved by the shift along both axes.
+inline KivSystem::CDbVecteursObjectTable* triangleList(double shift = 0.0)
+{
+    return listOf({{shift, shift}, {4 + shift, shift}, {shift, 3 + shift}, {shift, shift}});
+}
+
+// A polygon of that triangle as a hybrid fabric stores it: area 6, centre (1, 1).
+inline std::unique_ptr<KivSystem::CDbPolygone> triangle()
+{
+    auto p = std::make_unique<KivSystem::CDbPolygone>(0, 0, 0, 0);
+    p->Remplace_Contour(0, triangleList());
+    p->No_Section = 1;
+    p->Aire = 6;
+    p->Centre.x = 1;
+    p->Centre.y = 1;
+    p->Centre.Direction_Notch_X = 1;
+    p->Centre.Direction_Notch_Y = 1;
+    p->Centre.Caracteristique = 1;
+    p->Rect_Englobant = Rect_Reel(0, 3, 4, 0);
+    return p;
+}
+
+// Size 1 of piece 1 (four by three) placed as a plain polygon: bundle B 1, paired,
+// mirrored about the horizontal, three turns back and 12.5 degrees, centre (10, 20).
+inline std::unique_ptr<KivSystem::CDbPolygone> plainPolygon()
+{
+    auto p = std::make_unique<KivSystem::CDbPolygone>(0, 0, 0, 0);
+    p->Remplace_Contour(0, listOf({{8, 18.5}, {12, 18.5}, {12, 21.5}, {8, 21.5}}));
+    p->No_Section = 1;
+    p->Index_Grandeur = 1;
+    p->Index_Grandeur_Display = 1;
+    p->Index_Piece = 1;
+    p->Bundle_Lettre = 66;
+    p->No_Bundle = 1;
+    p->No_Grandeur = 38;
+    p->Paire = true;
+    p->Sym_X = true;
+    p->Nb_Rotations_45 = -3;
+    p->Angle_Fin = 12.5;
+    p->Aire = 12;
+    p->Centre.x = 10;
+    p->Centre.y = 20;
+    p->Centre.Direction_Notch_X = 10;
+    p->Centre.Direction_Notch_Y = 20;
+    p->Centre.Caracteristique = 1;
+    p->Rect_Englobant = Rect_Reel(8, 21.5, 12, 18.5);
+    return p;
 }
 
 // A one-line text of work section 1, centred at x.

@@ -20,6 +20,7 @@
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/marker/styles/StyleObject.h"
 #include "tests/Laybook/marker/file/MarkerFileFixtures.h"
+#include "tests/support/ChildProcess.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -31,10 +32,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <memory>
 #include <string>
 
@@ -52,7 +55,7 @@ bool isRecordRefusal(FatalError const& e)
 {
     std::string const text = e.what();
     return text == "Reading error." || text == "not built yet" || text == "Invalid index."
-        || text.rfind("Unexpected error", 0) == 0;
+        || text.rfind("Unexpected error", 0) == 0 || text.rfind("Cannot read the file: a ", 0) == 0;
 }
 
 QByteArray fileA()
@@ -493,8 +496,9 @@ TEST_F(MarkerFile, FlippedBitsGiveNothingOrAConsistentContent)
                 // A record refuses it, or reaches one whose reader is still to come.
                 EXPECT_TRUE(isRecordRefusal(e)) << e.what();
                 continue;
-            } catch (t_Exception_IO const&) {
-                // A record reader of the model refuses its damaged record.
+            } catch (t_Exception_KIV const&) {
+                // The older readers' refusals leave the reader as the system's exceptions.
+                ADD_FAILURE() << "a legacy exception crossed the reader";
                 continue;
             }
             if (back == nullptr)
@@ -522,7 +526,8 @@ TEST_F(MarkerFile, FlippedBitsOfAProtectedFile)
             }
         } catch (FatalError const& e) {
             EXPECT_TRUE(isRecordRefusal(e)) << at << " " << e.what();
-        } catch (t_Exception_IO const&) {
+        } catch (t_Exception_KIV const&) {
+            ADD_FAILURE() << at << ": a legacy exception crossed the reader";
         }
     }
 }
@@ -665,6 +670,82 @@ TEST_F(MarkerFile, ABodyThatFailsKeepsTheOldFile)
         EXPECT_EQ(fileBytes(path()), QByteArray("old"));
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("marker.mkr")});
     }
+}
+
+namespace {
+
+// What a save that failed on the disk got wrong, as bits of a child's exit code.
+enum SaveFault { kAnsweredTrue = 1, kOldBytesChanged = 2, kFilesLeft = 4 };
+
+// Saves a marker with a section of `payload` bytes over the golden empty marker in the
+// folder and says what went wrong; 0 when the save answered false and changed nothing.
+int failedSaveFaults(QString const& folder, int payload)
+{
+    QString const target = folder + QStringLiteral("/marker.mkr");
+    QStringList const before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    std::unique_ptr<CDbMarkerDrawing> drawing = emptyMarker();
+    drawing->Sections.insert(0x00000020u, QByteArray(payload, 's'));
+    int faults = 0;
+    if (CMarkerDirectWriter(drawing.get()).writeDiskFile(target, 0, QString()))
+        faults |= kAnsweredTrue;
+    if (fileBytes(target) != fileA())
+        faults |= kOldBytesChanged;
+    if (QDir(folder).entryList(QDir::Files | QDir::Hidden) != before)
+        faults |= kFilesLeft;
+    return faults;
+}
+
+// Fills the file system of the folder to its last byte.
+bool fillUp(QString const& folder)
+{
+    QByteArray const name = QFile::encodeName(folder + QStringLiteral("/filler"));
+    int const fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return false;
+    char const block[512] = {};
+    while (::write(fd, block, sizeof block) > 0) {
+    }
+    bool const full = errno == ENOSPC;
+    ::close(fd);
+    return full;
+}
+
+} // namespace
+
+// A save whose write the disk refuses answers false, and the old marker stays byte
+// for byte with nothing beside it: at a file-size limit (a body that fits the write
+// buffer fails only when it is flushed, a larger one at once) and on a full file
+// system. The limit and the mount are made in a child process of their own.
+TEST_F(MarkerFile, AWriteRefusedByTheDiskKeepsTheOldMarker)
+{
+    for (int payload : {8 * 1024, 64 * 1024}) {
+        SCOPED_TRACE(payload);
+        writeFile(path(), fileA());
+        int const faults = KivTest::exitCodeInChild([&] {
+            if (!KivTest::limitFileSize(4096))
+                return KivTest::kChildCannotRun;
+            return failedSaveFaults(folder.path(), payload);
+        });
+        ASSERT_NE(faults, KivTest::kChildCannotRun) << "the file-size limit cannot be set here";
+        EXPECT_EQ(faults, 0) << "1: answered true, 2: old bytes changed, 4: files left";
+    }
+
+    QString const small = path("small");
+    ASSERT_TRUE(QDir().mkpath(small));
+    int const faults = KivTest::exitCodeInChild([&] {
+        if (::geteuid() != 0 || !KivTest::mountSmallTmpfs(QFile::encodeName(small), 64))
+            return KivTest::kChildCannotRun;
+        QFile old(small + QStringLiteral("/marker.mkr"));
+        if (!old.open(QIODevice::WriteOnly) || old.write(fileA()) != fileA().size() || !old.flush())
+            return 64;
+        old.close();
+        if (!fillUp(small))
+            return 65;
+        return failedSaveFaults(small, 8 * 1024);
+    });
+    if (faults == KivTest::kChildCannotRun)
+        GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root and mount namespaces)";
+    EXPECT_EQ(faults, 0) << "1: answered true, 2: old bytes changed, 4: files left, 64/65: set-up failed";
 }
 
 TEST_F(MarkerFile, ASaveKeepsTheFilePermissions)

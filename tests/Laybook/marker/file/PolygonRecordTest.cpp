@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -37,8 +38,11 @@ using LaybookTest::Reading;
 using LaybookTest::recordBytes;
 using LaybookTest::thrownText;
 using MarkerFileTest::listOf;
+using MarkerFileTest::plainPolygon;
 using MarkerFileTest::point;
 using MarkerFileTest::text;
+using MarkerFileTest::triangle;
+using MarkerFileTest::triangleList;
 
 namespace {
 
@@ -68,53 +72,6 @@ constexpr int kPlainAreaOffset = 64;
 // Where fields of the hybrid record stand.
 constexpr int kFlagsOffset = 42;
 constexpr int kBlockingOffset = 54;
-
-CDbVecteursObjectTable* triangleList(double shift = 0.0)
-{
-    return listOf({{shift, shift}, {4 + shift, shift}, {shift, 3 + shift}, {shift, shift}});
-}
-
-std::unique_ptr<CDbPolygone> triangle()
-{
-    auto p = std::make_unique<CDbPolygone>(0, 0, 0, 0);
-    p->Remplace_Contour(0, triangleList());
-    p->No_Section = 1;
-    p->Aire = 6;
-    p->Centre.x = 1;
-    p->Centre.y = 1;
-    p->Centre.Direction_Notch_X = 1;
-    p->Centre.Direction_Notch_Y = 1;
-    p->Centre.Caracteristique = 1;
-    p->Rect_Englobant = Rect_Reel(0, 3, 4, 0);
-    return p;
-}
-
-// As the fixture places it: size 1 of piece 1, bundle B 1, paired, mirrored about
-// the horizontal, three turns back and 12.5 degrees, centre (10, 20).
-std::unique_ptr<CDbPolygone> plainPolygon()
-{
-    auto p = std::make_unique<CDbPolygone>(0, 0, 0, 0);
-    p->Remplace_Contour(0, listOf({{8, 18.5}, {12, 18.5}, {12, 21.5}, {8, 21.5}}));
-    p->No_Section = 1;
-    p->Index_Grandeur = 1;
-    p->Index_Grandeur_Display = 1;
-    p->Index_Piece = 1;
-    p->Bundle_Lettre = 66;
-    p->No_Bundle = 1;
-    p->No_Grandeur = 38;
-    p->Paire = true;
-    p->Sym_X = true;
-    p->Nb_Rotations_45 = -3;
-    p->Angle_Fin = 12.5;
-    p->Aire = 12;
-    p->Centre.x = 10;
-    p->Centre.y = 20;
-    p->Centre.Direction_Notch_X = 10;
-    p->Centre.Direction_Notch_Y = 20;
-    p->Centre.Caracteristique = 1;
-    p->Rect_Englobant = Rect_Reel(8, 21.5, 12, 18.5);
-    return p;
-}
 
 // Record bytes written through QDataStream, field by field.
 class Bytes
@@ -906,4 +863,89 @@ TEST_F(PolygonRecord, TheWriterRefusesBeforeItsFirstByte)
     EXPECT_EQ(thrownText<FatalError>([&] { lost->write(s, &marker.drawing(), pieces(), 5000); }),
               "Unexpected error:invalid index according to the search.");
     EXPECT_TRUE(bytes.isEmpty());
+}
+
+// A centre beyond the coordinate bound is damage: a plain polygon moved there would get
+// an area its float cannot hold, and the file it is saved in would never open again.
+TEST_F(PolygonRecord, ACentreBeyondTheCoordinateBoundIsRefused)
+{
+    struct Row
+    {
+        char const* name;
+        short version;
+        double x;
+        double y;
+        bool read;
+    };
+    Row const rows[] = {
+        {"at the bound", 5000, 1000000.0, -1000000.0, true},
+        {"at the bound, float centre", 300, -1000000.0, 1000000.0, true},
+        {"just past in x", 5000, 1000000.5, 20, false},
+        {"just past in -y", 5000, 10, -1000000.5, false},
+        {"just past, float centre", 300, 1000000.5, 20, false},
+        {"1e30", 5000, 1e30, 20, false},
+        {"1e160", 5000, 1e160, 20, false},
+        {"-1e160 in y", 5000, 10, -1e160, false},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        OldPlain old;
+        old.version = row.version;
+        old.x = row.x;
+        old.y = row.y;
+        if (!row.read) {
+            EXPECT_EQ(refusal(old.bytes(), pieces(), row.version), "Read error.");
+            continue;
+        }
+        auto back = read(old.bytes(), pieces(), row.version);
+        EXPECT_EQ(back->Centre.x, row.x);
+        EXPECT_EQ(back->Centre.y, row.y);
+        // What is read at the bound writes a record that reads back and writes the same.
+        QByteArray const first = write(*back, pieces());
+        EXPECT_EQ(hexText(write(*read(first, pieces()), pieces())), hexText(first));
+    }
+}
+
+// The writer writes no value that its reader refuses: such a polygon fails before its
+// first byte, so the save fails and the old file stays.
+TEST_F(PolygonRecord, AValueItsReaderWouldRefuseIsNotWritten)
+{
+    struct Row
+    {
+        char const* name;
+        bool plain;
+        std::function<void(CDbPolygone&)> change;
+    };
+    Row const rows[] = {
+        {"a centre past the bound", true, [](CDbPolygone& p) { p.Centre.x = 1000000.5; }},
+        {"a centre of 1e160", true, [](CDbPolygone& p) { p.Centre.y = -1e160; }},
+        {"a non-finite centre", false, [](CDbPolygone& p) { p.Centre.x = std::nan(""); }},
+        {"an area past the float range", true, [](CDbPolygone& p) { p.Aire = 1e39; }},
+        {"an infinite angle", true, [](CDbPolygone& p) { p.Angle_Fin = HUGE_VAL; }},
+        {"a rectangle past the float range", false, [](CDbPolygone& p) { p.Rect_Englobant.Droite = 1e40; }},
+        {"a blocking margin past the float range", true, [](CDbPolygone& p) { p.Blocking.Marge_2 = -1e300; }},
+        {"a stored point past the bound", false,
+         [](CDbPolygone& p) { (*p.Liste_Vect_Contour[0])[1].x = 2000000; }},
+        {"a stored internal point past the bound", false,
+         [](CDbPolygone& p) {
+             CDbMarkPointObject point;
+             point.y = 1e30;
+             p.Liste_Vect_Internes->push_back(point);
+         }},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<CDbPolygone> p = row.plain ? plainPolygon() : triangle();
+        row.change(*p);
+        QByteArray bytes;
+        QDataStream s(&bytes, QIODevice::WriteOnly);
+        EXPECT_EQ(thrownText<FatalError>(
+                      [&] { p->write(s, &marker.drawing(), row.plain ? pieces() : hybrid(), 5000); }),
+                  "Unexpected error:can not write this file!");
+        EXPECT_TRUE(bytes.isEmpty());
+    }
+    // At the bound the polygon is written.
+    auto atBound = plainPolygon();
+    atBound->Centre.x = -1000000.0;
+    EXPECT_FALSE(write(*atBound, pieces()).isEmpty());
 }

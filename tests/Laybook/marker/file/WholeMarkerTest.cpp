@@ -13,7 +13,9 @@
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/marker/file/MarkerFileFixtures.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -205,4 +207,75 @@ TEST_F(WholeMarker, ThroughRealFiles)
     QByteArray const written = fileBytes(first);
     ASSERT_FALSE(written.isEmpty());
     EXPECT_EQ(firstDifference(fileBytes(second), written), -1);
+}
+
+// A placed polygon's centre far beyond any marker is refused with its record's error,
+// whether the area computed from it would overflow (1e160) or only its digits be lost
+// (1e30); and such a centre is never saved: the save fails and the old file stays.
+TEST_F(WholeMarker, APolygonCentreFarOutIsNeitherReadNorSaved)
+{
+    CDbPolygone* first = marker.layer(1, 1)->Groupes_Places->Premier_Poly;
+    ASSERT_NE(first, nullptr);
+    double const marked = 123.4567890123;
+    first->Centre.x = marked;
+    QByteArray const body = CMarkerDirectWriter(&marker.drawing()).writeBody(0);
+    auto bytesOf = [](double value) { return LaybookTest::recordBytes([value](QDataStream& s) { s << value; }); };
+    int const at = int(body.indexOf(bytesOf(marked)));
+    ASSERT_GE(at, 0);
+    ASSERT_EQ(body.count(bytesOf(marked)), 1);
+    for (double far : {1e160, 1e30, -1e30}) {
+        SCOPED_TRACE(far);
+        QByteArray damaged = body;
+        damaged.replace(at, 8, bytesOf(far));
+        CMarkerDirectReader reader;
+        EXPECT_EQ(KivTest::thrownText<FatalError>([&] { reader.readBody(damaged); }), "Read error.");
+    }
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString const path = folder.filePath(QStringLiteral("kept.mkr"));
+    ASSERT_TRUE(CMarkerDirectWriter(&marker.drawing()).writeDiskFile(path, 0, QString()));
+    QByteArray const kept = fileBytes(path);
+    first->Centre.x = 1e30;
+    EXPECT_EQ(KivTest::thrownText<FatalError>(
+                  [&] { CMarkerDirectWriter(&marker.drawing()).writeDiskFile(path, 0, QString()); }),
+              "Unexpected error:can not write this file!");
+    EXPECT_EQ(fileBytes(path), kept);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.mkr")});
+}
+
+// Cuts of the whole marker, and 16-bit fields of it set to -1, end in no content or
+// in an exception of the system's own family: the refusals of the older
+// record readers, which carry no text, come out naming the record they were in.
+TEST_F(WholeMarker, DamageEndsInNothingOrAnErrorThatNamesTheRecord)
+{
+    QByteArray const body = CMarkerDirectWriter(&marker.drawing()).writeBody(0);
+    QSet<QString> texts;
+    int foreign = 0;
+    auto attempt = [&](QByteArray const& damaged) {
+        CMarkerDirectReader reader;
+        try {
+            reader.readBody(damaged);
+        } catch (std::exception const& e) {
+            texts << QString::fromUtf8(e.what());
+        } catch (...) {
+            ++foreign;
+        }
+    };
+    // Every other cut and every other aligned short keep the sweep short; the records'
+    // own tests cut them at every byte.
+    for (int n = 0; n < body.size(); n += 2)
+        attempt(body.left(n));
+    for (int i = 0; i + 1 < body.size(); i += 4) {
+        QByteArray damaged = body;
+        damaged[i] = char(0xFF);
+        damaged[i + 1] = char(0xFF);
+        attempt(damaged);
+    }
+    EXPECT_EQ(foreign, 0);
+    for (char const* kind : {"piece", "fabric layer", "placed group"}) {
+        EXPECT_TRUE(
+            texts.contains(QStringLiteral("Cannot read the file: a %1 record is damaged or cut short.").arg(kind)))
+            << kind;
+    }
 }
