@@ -496,3 +496,36 @@ TEST(NotchShapes, ShapeAtTheSizeLimitLeavesTheCallersListAndLinks)
     EXPECT_EQ(list->Get_Nb_Points(), 32767);
     Detruire_Liste_De_Vecteurs(&list);
 }
+
+TEST(NotchShapes, UNotchKeepsItsShapeWhereverTheNotchPointSitsInTheList)
+{
+    // The same square and U (depth 1, width 2, bottom 0.5) with the notch point inside
+    // the list, first and last: the openings at (4, 0) and (6, 0), the bottom from
+    // (4.75, 1) to (5.25, 1), in that order round the contour.
+    Pt const n{5, 0, kNotch, 0, 1};
+    struct Row
+    {
+        char const* name;
+        std::vector<Pt> contour;
+        std::vector<t_Point2D> expected;
+    };
+    std::vector<Row> const rows = {
+        {"inside",
+         {{0, 0}, n, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
+         {{0, 0}, {4, 0}, {4.75, 1}, {5.25, 1}, {6, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}},
+        {"first",
+         {n, {10, 0}, {10, 10}, {0, 10}, {0, 0}, n},
+         {{5.25, 1}, {6, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {4, 0}, {4.75, 1}, {5.25, 1}}},
+        {"last",
+         {{10, 0}, {10, 10}, {0, 10}, {0, 0}, n, {10, 0}},
+         {{10, 0}, {10, 10}, {0, 10}, {0, 0}, {4, 0}, {4.75, 1}, {5.25, 1}, {6, 0}, {10, 0}}},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        Contour c(row.contour);
+        c.convert(userNotch(1, 1.0f, 2.0f, 0.5f));
+        expectPositions(c.list(), row.expected);
+        for (short i = 0; i < c.list().Get_Nb_Points(); ++i)
+            EXPECT_NE(c.list()[i].Get_Conversion_Notch(), e_Conversion_Notch_Impossible) << "point " << i;
+    }
+}
