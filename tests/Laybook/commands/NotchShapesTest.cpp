@@ -529,3 +529,23 @@ TEST(NotchShapes, UNotchKeepsItsShapeWhereverTheNotchPointSitsInTheList)
             EXPECT_NE(c.list()[i].Get_Conversion_Notch(), e_Conversion_Notch_Impossible) << "point " << i;
     }
 }
+
+TEST(NotchShapes, UNotchOpeningOverAContourPointRemovesItOnce)
+{
+    // A collinear point at (5.5, 0) lies inside the opening. At depth 1 the opening's
+    // half width is above the depth, so the U is placed a second time on the mean
+    // normal; at depth 2 the first placement stands.
+    struct Row
+    {
+        char const* name;
+        float depth;
+    };
+    for (Row const& row : {Row{"second placement", 1.0f}, Row{"first placement", 2.0f}}) {
+        SCOPED_TRACE(row.name);
+        Contour c({{0, 0}, {5, 0, kNotch, 0, 1}, {5.5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+        c.convert(userNotch(1, row.depth, 3.0f, 0.5f));
+        double const d = row.depth;
+        expectPositions(c.list(),
+                        {{0, 0}, {3.5, 0}, {4.75, d}, {5.25, d}, {6.5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+    }
+}
