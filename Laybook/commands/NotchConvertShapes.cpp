@@ -285,7 +285,14 @@ bool Construire_V_Ou_U_Notch_Mk(CDbVecteursObjectTable** list, CDbLiensObjectTab
     CDbMarkPointObject e;
     bool ok = Direction_Utilisable(p0, notch);
     if (!enU) {
-        ok = ok && Calculer_V_Notch(p0, precedent, suivant, notch, k_Sens, segments, &a, &b, &d, &traverses);
+        // Openings closer together than the tip's projection can tell apart make the
+        // calculator raise: for a conversion that is one notch that cannot be built, and
+        // the pass goes on with the others.
+        try {
+            ok = ok && Calculer_V_Notch(p0, precedent, suivant, notch, k_Sens, segments, &a, &b, &d, &traverses);
+        } catch (FatalError const&) {
+            ok = false;
+        }
         ok = ok && Inserer_Vecteur_Sur_Contour(travail, liens, b, kind);
         ok = ok && Inserer_Vecteur_Sur_Contour(travail, liens, a, kind);
     } else {

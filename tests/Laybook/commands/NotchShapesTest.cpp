@@ -549,3 +549,19 @@ TEST(NotchShapes, UNotchOpeningOverAContourPointRemovesItOnce)
                         {{0, 0}, {3.5, 0}, {4.75, d}, {5.25, d}, {6.5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
     }
 }
+
+TEST(NotchShapes, AVNotchTooNarrowToPlaceIsRefusedAndTheOthersConvert)
+{
+    // The narrow V at (5, 0) on entry 1, a plain V on entry 2 at (10, 5).
+    for (float width : {0.00005f, 0.00009f}) {
+        SCOPED_TRACE(width);
+        Contour c({{0, 0}, {5, 0, kNotch, 0, 1}, {10, 0}, {10, 5, 3, -1, 0}, {10, 10}, {0, 10}, {0, 0}});
+        t_Notch_Table_Conversion table = tableWith(userNotch(1, 0.5f, width));
+        table.Set_Notch(1, userNotch(2, 0.5f, 0.4f));
+        int kinds[4] = {0, 0, 0, 0};
+        Convert_Notches_Contour(&c.object, nullptr, 0, table, -1.0, kinds);
+        expectPositions(c.list(), {{0, 0}, {5, 0}, {10, 0}, {10, 4.8}, {9.5, 5}, {10, 5.2}, {10, 10}, {0, 10}, {0, 0}});
+        EXPECT_EQ(c.list()[1].Caracteristique, kNotch);
+        EXPECT_EQ(c.list()[1].Get_Conversion_Notch(), e_Conversion_Notch_Impossible);
+    }
+}
