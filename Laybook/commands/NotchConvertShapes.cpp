@@ -60,6 +60,31 @@ short Dernier_A_Position(CDbVecteursObjectTable const& list, t_Point2D const& po
     return 0;
 }
 
+// The copy of the notch point that a U notch inserts lands on the edge that ends at the
+// notch point, so it comes just before it round the ring, across the wrap when the
+// notch point is the list's first. Taking the two in ring order, rather than the last
+// point at their position, keeps A, C, D, B in order at either end of the list.
+bool Paire_Du_Fond(CDbVecteursObjectTable const& list, t_Point2D const& position, short* premier, short* second)
+{
+    short const n = list.Get_Nb_Points();
+    short const dernier = Dernier_A_Position(list, position);
+    if (dernier == 0 || n < 2)
+        return false;
+    short const avant = dernier == 1 ? n : static_cast<short>(dernier - 1);
+    short const apres = dernier == n ? short(1) : static_cast<short>(dernier + 1);
+    if (Egal_Vecteur(list[static_cast<short>(avant - 1)], position)) {
+        *premier = avant;
+        *second = dernier;
+        return true;
+    }
+    if (Egal_Vecteur(list[static_cast<short>(apres - 1)], position)) {
+        *premier = dernier;
+        *second = apres;
+        return true;
+    }
+    return false;
+}
+
 t_Point2D Direction_Propre(CDbMarkPointObject const& point)
 {
     return Direction_Unitaire_Ou_Nulle(t_Point2D(point.Direction_Notch_X, point.Direction_Notch_Y));
@@ -260,7 +285,14 @@ bool Construire_V_Ou_U_Notch_Mk(CDbVecteursObjectTable** list, CDbLiensObjectTab
     CDbMarkPointObject e;
     bool ok = Direction_Utilisable(p0, notch);
     if (!enU) {
-        ok = ok && Calculer_V_Notch(p0, precedent, suivant, notch, k_Sens, segments, &a, &b, &d, &traverses);
+        // Openings closer together than the tip's projection can tell apart make the
+        // calculator raise: for a conversion that is one notch that cannot be built, and
+        // the pass goes on with the others.
+        try {
+            ok = ok && Calculer_V_Notch(p0, precedent, suivant, notch, k_Sens, segments, &a, &b, &d, &traverses);
+        } catch (FatalError const&) {
+            ok = false;
+        }
         ok = ok && Inserer_Vecteur_Sur_Contour(travail, liens, b, kind);
         ok = ok && Inserer_Vecteur_Sur_Contour(travail, liens, a, kind);
     } else {
@@ -269,23 +301,24 @@ bool Construire_V_Ou_U_Notch_Mk(CDbVecteursObjectTable** list, CDbLiensObjectTab
         ok = ok && Inserer_Vecteur_Sur_Contour(travail, liens, b, kind);
         ok = ok && Inserer_Vecteur_Sur_Contour(travail, liens, a, kind);
         ok = ok && Inserer_Vecteur_Sur_Contour(travail, liens, e, kind);
-        if (ok && travail->Get_Nb_Points() == index + 3)
-            std::swap(c, d);
     }
     ok = ok && Retirer_Vecteurs_Superflus(traverses, liens, travail, kind);
-    if (ok) {
-        // The bottom points are default points with a position only: the notch point
-        // becomes a plain contour point.
+    // The bottom points are default points with a position only: the notch point
+    // becomes a plain contour point.
+    if (ok && !enU) {
         short const sommet = Dernier_A_Position(*travail, p0);
         ok = sommet != 0;
         if (ok)
             (*travail)[static_cast<short>(sommet - 1)] = d;
     }
     if (ok && enU) {
-        short const fond = Dernier_A_Position(*travail, e);
-        ok = fond != 0;
-        if (ok)
+        short fond = 0;
+        short sommet = 0;
+        ok = Paire_Du_Fond(*travail, p0, &fond, &sommet);
+        if (ok) {
             (*travail)[static_cast<short>(fond - 1)] = c;
+            (*travail)[static_cast<short>(sommet - 1)] = d;
+        }
     }
     if (!onCopy)
         return ok;

@@ -29,7 +29,10 @@
 #include "Laybook/marker/text/TextObjectIter.h"
 #include "Laybook/pattern/notches/Notch.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace KivSystem {
@@ -93,12 +96,17 @@ bool Empiler_Union(CDbPolygone* polygon, Liste_Ptr first, Liste_Ptr second, int 
     return true;
 }
 
-Rect_Reel Rectangle_De(CDbVecteursObjectTable* list)
+// The lowest and highest y of the points themselves: the bounding rectangle carries a
+// margin, and the fold places the outline's own extreme point beyond the edge.
+std::pair<double, double> Etendue_Y(CDbVecteursObjectTable const* list)
 {
-    Rect_Reel r;
-    CDbMarkPointObject centre;
-    Calcul_Rect_Englobant(&r, &centre, false, t_Acces_Liste_Vecteurs(list));
-    return r;
+    double bas = std::numeric_limits<double>::infinity();
+    double haut = -std::numeric_limits<double>::infinity();
+    for (short i = 0; i < list->Get_Nb_Points(); ++i) {
+        bas = std::min(bas, (*list)[i].y);
+        haut = std::max(haut, (*list)[i].y);
+    }
+    return {bas, haut};
 }
 
 // Where the cut-down record lays the second part against the first.
@@ -221,7 +229,7 @@ void Plier_poly(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
     short const pli = bloque ? short(clone->Index_Transfo - 1) : clone->Index_Transfo;
     t_Point2D deplacement(0.0, 0.0);
     if (cote == 1) {
-        deplacement.y = -k_Depassement_Pli - Rectangle_De(clone->Liste_Vect_Contour[pli]).Bas;
+        deplacement.y = -k_Depassement_Pli - Etendue_Y(clone->Liste_Vect_Contour[pli]).first;
     } else {
         double const axe = clone->Centre.y;
         CDbVecteursObjectTable* const haut = clone->Get_Liste_Dernier_Contour();
@@ -239,7 +247,7 @@ void Plier_poly(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
             clone->Liste_Vect_Contour[pli]->Sym_X_Liste_Vect(axe);
         deplacement.x = clone->Centre.x - centre.x;
         deplacement.y = fabric->Get_Largeur_Layer_Tissu(layer) + k_Depassement_Pli
-            - Rectangle_De(clone->Liste_Vect_Contour[pli]).Haut;
+            - Etendue_Y(clone->Liste_Vect_Contour[pli]).second;
         clone->Remplace_Contour(clone->Index_Transfo, Epurer_Contour_Polyg(haut, k_Tolerance_Epuration));
     }
 

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace KivSystem {
 
@@ -246,8 +248,8 @@ void Retourner_Distance_Max_Bord_Tissu(t_Point2D const& direction, CDbContourObj
 
 // Following contours.
 
-void Faire_Suivre(bool reverse, CDbContourObject* moving, CDbContourObjectsTable& obstacles, short mode, Rect_Reel band,
-                  short leading)
+int Faire_Suivre(bool reverse, CDbContourObject* moving, CDbContourObjectsTable& obstacles, short mode, Rect_Reel band,
+                 short leading)
 {
     KIV_ASSERT(moving != nullptr);
     // The push aims at the corner of the first two obstacles.
@@ -297,23 +299,45 @@ void Faire_Suivre(bool reverse, CDbContourObject* moving, CDbContourObjectsTable
     else if (segment == moving)
         contact = sommet;
     if (contact == nullptr)
-        return;
+        return 0;
 
     bool cote = true;
     if (mode == 2)
         cote = memeObstacle(contact, premier);
     else if (mode == 3)
         cote = memeObstacle(contact, second) || !memeObstacle(contact, premier);
-    Faire_Suivre_Gauche_Ou_Droite(!cote, reverse, moving, contact, obstacles, elargie, sommet, segment, iSommet,
-                                  iSegment, kPasParMarche, leading, 0);
+    return Faire_Suivre_Gauche_Ou_Droite(!cote, reverse, moving, contact, obstacles, elargie, sommet, segment, iSommet,
+                                         iSegment, kPasParMarche, leading, 0);
 }
 
-void Faire_Suivre_Gauche_Ou_Droite(bool forward, bool reverse, CDbContourObject* moving, CDbContourObject* fixed,
-                                   CDbContourObjectsTable& obstacles, Rect_Reel band, CDbContourObject* vertexContour,
-                                   CDbContourObject* segmentContour, short vertexIndex, short segmentIndex,
-                                   short maxSteps, short leading, unsigned depth)
+namespace {
+
+// What the nested walks of one following walk share. Each level may take its own
+// maxSteps and each step may open a new level, so the levels alone bound nothing: a
+// contour caught between two obstacles would pass from one to the other for ever.
+// The whole walk therefore draws its steps from one budget, and a contour already
+// followed by an enclosing level is followed in place rather than opened again.
+struct MarcheSuivie
 {
-    KIV_ASSERT(moving != nullptr && fixed != nullptr);
+    int budget = 0;
+    int pasFaits = 0;
+    // The contour each open level was opened for and the one it follows now.
+    std::vector<std::pair<CDbContourObject const*, CDbContourObject const*>> niveaux;
+
+    bool epuisee() const { return pasFaits >= budget; }
+
+    bool dejaSuivi(CDbContourObject const* c) const
+    {
+        return std::any_of(niveaux.begin(), niveaux.end(),
+                           [c](auto const& n) { return memeObstacle(n.first, c) || memeObstacle(n.second, c); });
+    }
+};
+
+void suivreGaucheOuDroite(MarcheSuivie& marche, bool forward, bool reverse, CDbContourObject* moving,
+                          CDbContourObject* fixed, CDbContourObjectsTable& obstacles, Rect_Reel const& band,
+                          CDbContourObject* vertexContour, CDbContourObject* segmentContour, short vertexIndex,
+                          short segmentIndex, short maxSteps, short leading, unsigned depth)
+{
     if (depth + 1 > kProfondeurMax)
         return;
 
@@ -326,8 +350,19 @@ void Faire_Suivre_Gauche_Ou_Droite(bool forward, bool reverse, CDbContourObject*
     short iFixe = 1;
     short iMobile = 1;
 
+    marche.niveaux.emplace_back(fixed, fixed);
+    std::size_t const niveau = marche.niveaux.size() - 1;
+    struct Fermeture
+    {
+        MarcheSuivie& m;
+        ~Fermeture() { m.niveaux.pop_back(); }
+    } const fermeture{marche};
+
     // maxSteps below 1 still takes the one step.
     for (int pas = 1;; ++pas) {
+        // Out of steps, the walk ends where it stands, at every level.
+        if (marche.epuisee())
+            return;
         bool const nouveauSommet = segment == moving && !memeObstacle(sommet, fixed);
         bool const nouveauSegment = sommet == moving && !memeObstacle(segment, fixed);
         CDbContourObject* suivi = sommet == moving ? segment : fixed;
@@ -338,10 +373,16 @@ void Faire_Suivre_Gauche_Ou_Droite(bool forward, bool reverse, CDbContourObject*
             CDbContourObject* rencontre = nouveauSommet ? sommet : segment;
             if (memeObstacle(rencontre, premierObstacle(obstacles)))
                 return;
-            Faire_Suivre_Gauche_Ou_Droite(forward, reverse, moving, rencontre, obstacles, band, sommet, segment,
-                                          iSommet, iSegment, maxSteps, leading, depth + 1);
+            if (!marche.dejaSuivi(rencontre)) {
+                suivreGaucheOuDroite(marche, forward, reverse, moving, rencontre, obstacles, band, sommet, segment,
+                                     iSommet, iSegment, maxSteps, leading, depth + 1);
+                if (marche.epuisee())
+                    return;
+            }
             suivi = rencontre;
         }
+        marche.niveaux[niveau].second = suivi;
+        ++marche.pasFaits;
 
         t_Point2D sens;
         Retourner_Direction_A_Suivre(forward, reverse, moving, suivi, sommet, segment, iSommet, iSegment, &iFixe,
@@ -363,6 +404,21 @@ void Faire_Suivre_Gauche_Ou_Droite(bool forward, bool reverse, CDbContourObject*
             return;
         fixed = suivi;
     }
+}
+
+} // namespace
+
+int Faire_Suivre_Gauche_Ou_Droite(bool forward, bool reverse, CDbContourObject* moving, CDbContourObject* fixed,
+                                  CDbContourObjectsTable& obstacles, Rect_Reel band, CDbContourObject* vertexContour,
+                                  CDbContourObject* segmentContour, short vertexIndex, short segmentIndex,
+                                  short maxSteps, short leading, unsigned depth)
+{
+    KIV_ASSERT(moving != nullptr && fixed != nullptr);
+    MarcheSuivie marche;
+    marche.budget = std::max<int>(maxSteps, 1) * std::max<int>(obstacles.Get_Nb_Contours(), 1);
+    suivreGaucheOuDroite(marche, forward, reverse, moving, fixed, obstacles, band, vertexContour, segmentContour,
+                         vertexIndex, segmentIndex, maxSteps, leading, depth);
+    return marche.pasFaits;
 }
 
 void Faire_Suivre_Contour_Selon_Direction(bool upward, CDbContourObject* moving, CDbContourObjectsTable& obstacles,

@@ -67,16 +67,20 @@ void Retourner_Distance_Max_Bord_Tissu(t_Point2D const& direction, CDbContourObj
 
 // Pushes the moving contour towards the corner of the first two obstacles, then
 // follows the contour it meets. The mode (2, 3 or other) picks the push's vertical
-// part and the side of the walk; leading goes unchanged to the walk.
-void Faire_Suivre(bool reverse, CDbContourObject* moving, CDbContourObjectsTable& obstacles, short mode, Rect_Reel band,
-                  short leading);
+// part and the side of the walk; leading goes unchanged to the walk. Answers the steps
+// the walk took (0 when the push met nothing).
+int Faire_Suivre(bool reverse, CDbContourObject* moving, CDbContourObjectsTable& obstacles, short mode, Rect_Reel band,
+                 short leading);
 // Follows the fixed contour for at most maxSteps steps (one step at least), passing on
 // to the next contour met unless the walk is restricted to the first leading
-// obstacles; the nesting depth stops at 1000.
-void Faire_Suivre_Gauche_Ou_Droite(bool forward, bool reverse, CDbContourObject* moving, CDbContourObject* fixed,
-                                   CDbContourObjectsTable& obstacles, Rect_Reel band, CDbContourObject* vertexContour,
-                                   CDbContourObject* segmentContour, short vertexIndex, short segmentIndex,
-                                   short maxSteps, short leading, unsigned depth);
+// obstacles; the nesting depth stops at 1000. A contour met that an enclosing walk
+// already follows is followed in place, not opened again, and the whole walk, nested
+// walks included, takes at most maxSteps steps per obstacle; when they run out it ends
+// where it stands. Answers the steps taken, nested walks included.
+int Faire_Suivre_Gauche_Ou_Droite(bool forward, bool reverse, CDbContourObject* moving, CDbContourObject* fixed,
+                                  CDbContourObjectsTable& obstacles, Rect_Reel band, CDbContourObject* vertexContour,
+                                  CDbContourObject* segmentContour, short vertexIndex, short segmentIndex,
+                                  short maxSteps, short leading, unsigned depth);
 // Pushes the moving contour left (or up or down) against the supports, then slides it
 // along the obstacles upward or downward; the slide is kept only when it is valid and
 // went the way asked (or, when allowed, to the right at about the same height).

@@ -347,22 +347,13 @@ void Traiter_Par_Meilleur_Chemin_Degager(CDbMarkPointObject a1, CDbMarkPointObje
     }
 }
 
-void Valider_Deplacement_Ou_Refaire(CDbMarkPointObject start1, CDbMarkPointObject start2, CDbMarkPointObject end1,
-                                    CDbMarkPointObject end2, CDbContourObject* c1, CDbContourObject* c2, short* err)
+namespace {
+
+// The eight elementary tries, each pair of unit steps from where the pair stands, the
+// cheapest that frees them kept: true when the pair was moved there. A code from the
+// freeing step ends the tries with the pair where that try began.
+bool Essais_Elementaires(CDbContourObject* c1, CDbContourObject* c2, short* err)
 {
-    KIV_ASSERT(c1 != nullptr && c2 != nullptr && err != nullptr);
-    *err = 0;
-    t_Point2D const d1(end1.x - start1.x, end1.y - start1.y);
-    t_Point2D const d2(end2.x - start2.x, end2.y - start2.y);
-    double const seuilX = 0.3 * std::min(largeur(c1->Rect_Englobant), largeur(c2->Rect_Englobant));
-    double const seuilY = 0.3 * std::min(hauteur(c1->Rect_Englobant), hauteur(c2->Rect_Englobant));
-    // Signed: a move towards smaller X or Y is never too large.
-    if (!(d1.x >= seuilX || d2.x >= seuilX || d1.y >= seuilY || d2.y >= seuilY))
-        return;
-
-    Add_Vect_Contour_Si(c1, vecteur(-d1.x, -d1.y));
-    Add_Vect_Contour_Si(c2, vecteur(-d2.x, -d2.y));
-
     static double const essais[8][4] = {
         {0, 0, 0, 1}, {0, 0, 1, 0}, {0, 0, 1, 1}, {0, 1, 0, 0}, {0, 1, 1, 0}, {1, 0, 0, 0}, {1, 0, 0, 1}, {1, 1, 0, 0},
     };
@@ -378,7 +369,7 @@ void Valider_Deplacement_Ou_Refaire(CDbMarkPointObject start1, CDbMarkPointObjec
         Liberer_Les_Polys_Imbriques_Par_Direction(c1, c2, vecteur(e[0], e[1]), vecteur(e[2], e[3]), limite, err,
                                                   &libres);
         if (*err != 0)
-            return;
+            return false;
         t_Point2D const atteint1(c1->Centre.x, c1->Centre.y);
         t_Point2D const atteint2(c2->Centre.x, c2->Centre.y);
         double const c = cout(debut1, atteint1, debut2, atteint2);
@@ -392,11 +383,57 @@ void Valider_Deplacement_Ou_Refaire(CDbMarkPointObject start1, CDbMarkPointObjec
             retenu2 = atteint2;
         }
     }
-    if (retenu && meilleur != kPorteeMax) {
-        deplacerVers(c1, retenu1);
-        deplacerVers(c2, retenu2);
+    if (!retenu || meilleur == kPorteeMax)
+        return false;
+    deplacerVers(c1, retenu1);
+    deplacerVers(c2, retenu2);
+    return true;
+}
+
+// Choosing X or Y for a pair where one lies inside the other: the push by the overlap's
+// width or height may leave the inner one still inside, and the slide back may then run
+// past the start. Such a move is undone and the elementary tries free the pair instead;
+// when none does, a move backwards is not made at all.
+void Choisir_Sans_Reculer(CDbContourObject* first, CDbContourObject* second, CDbContourObject* c1, CDbContourObject* c2,
+                          short* err)
+{
+    t_Point2D const depart1(c1->Centre.x, c1->Centre.y);
+    t_Point2D const depart2(c2->Centre.x, c2->Centre.y);
+    Choisir_Et_Degager_En_X_Ou_En_Y(first, second);
+    bool const recule = c1->Centre.x - depart1.x < -kZero || c1->Centre.y - depart1.y < -kZero
+        || c2->Centre.x - depart2.x < -kZero || c2->Centre.y - depart2.y < -kZero;
+    if (!recule && !seChevauchent(c1, c2))
         return;
-    }
+    t_Point2D const choix1(c1->Centre.x, c1->Centre.y);
+    t_Point2D const choix2(c2->Centre.x, c2->Centre.y);
+    deplacerVers(c1, depart1);
+    deplacerVers(c2, depart2);
+    if (Essais_Elementaires(c1, c2, err) || *err != 0 || recule)
+        return;
+    // Nothing frees them: a forward move that at least gets part of the way stays.
+    deplacerVers(c1, choix1);
+    deplacerVers(c2, choix2);
+}
+
+} // namespace
+
+void Valider_Deplacement_Ou_Refaire(CDbMarkPointObject start1, CDbMarkPointObject start2, CDbMarkPointObject end1,
+                                    CDbMarkPointObject end2, CDbContourObject* c1, CDbContourObject* c2, short* err)
+{
+    KIV_ASSERT(c1 != nullptr && c2 != nullptr && err != nullptr);
+    *err = 0;
+    t_Point2D const d1(end1.x - start1.x, end1.y - start1.y);
+    t_Point2D const d2(end2.x - start2.x, end2.y - start2.y);
+    double const seuilX = 0.3 * std::min(largeur(c1->Rect_Englobant), largeur(c2->Rect_Englobant));
+    double const seuilY = 0.3 * std::min(hauteur(c1->Rect_Englobant), hauteur(c2->Rect_Englobant));
+    // Signed: a move towards smaller X or Y is never too large.
+    if (!(d1.x >= seuilX || d2.x >= seuilX || d1.y >= seuilY || d2.y >= seuilY))
+        return;
+
+    Add_Vect_Contour_Si(c1, vecteur(-d1.x, -d1.y));
+    Add_Vect_Contour_Si(c2, vecteur(-d2.x, -d2.y));
+    if (Essais_Elementaires(c1, c2, err) || *err != 0)
+        return;
     Add_Vect_Contour_Si(c1, vecteur(d1.x, d1.y));
     Add_Vect_Contour_Si(c2, vecteur(d2.x, d2.y));
 }
@@ -470,10 +507,10 @@ void Liberer_Les_Deux_Polygones(CDbContourObject* c1, CDbContourObject* c2, shor
             auto pasZ = [&e](int k) { return vecteur(e.pas[k][2], e.pas[k][3]); };
             switch (e.action) {
             case Choisir:
-                Choisir_Et_Degager_En_X_Ou_En_Y(y, z);
+                Choisir_Sans_Reculer(y, z, c1, c2, err);
                 break;
             case ChoisirC1C2:
-                Choisir_Et_Degager_En_X_Ou_En_Y(c1, c2);
+                Choisir_Sans_Reculer(c1, c2, c1, c2, err);
                 break;
             case Libre: {
                 bool libres = false;

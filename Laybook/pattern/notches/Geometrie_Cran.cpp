@@ -290,6 +290,7 @@ bool Calculer_U_Notch(t_Point_Caract const& point, t_Point2D const& precedent, t
     t_Point2D direction;
     if (!directionNotch(point, precedent, suivant, notch, sens, &direction))
         return false;
+    std::size_t const dejaRetires = retires != nullptr ? retires->size() : 0;
     bool const accepte = Calculer_Vecteurs_Adjacent_Notch(point, precedent, suivant, direction, notch.Largeur, contour,
                                                           bouche_precedent, bouche_suivant, retires)
         && Noyau_Cran::Bouche_Acceptable(point, direction, profondeur, *bouche_precedent, *bouche_suivant);
@@ -297,6 +298,10 @@ bool Calculer_U_Notch(t_Point_Caract const& point, t_Point2D const& precedent, t
         // The mean normal again, even for a notch that follows the point's direction.
         if (!Calculer_Moyenne_Des_Normales(notch.Profondeur > 0, sens, point, precedent, suivant, &direction))
             return false;
+        // The points the refused opening swallowed are not those of the new one: listed
+        // twice, their second removal would fail.
+        if (retires != nullptr)
+            retires->resize(dejaRetires);
         if (!Calculer_Vecteurs_Adjacent_Notch(point, precedent, suivant, direction, notch.Largeur, contour,
                                               bouche_precedent, bouche_suivant, retires))
             return false;

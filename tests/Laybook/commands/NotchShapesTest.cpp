@@ -496,3 +496,72 @@ TEST(NotchShapes, ShapeAtTheSizeLimitLeavesTheCallersListAndLinks)
     EXPECT_EQ(list->Get_Nb_Points(), 32767);
     Detruire_Liste_De_Vecteurs(&list);
 }
+
+TEST(NotchShapes, UNotchKeepsItsShapeWhereverTheNotchPointSitsInTheList)
+{
+    // The same square and U (depth 1, width 2, bottom 0.5) with the notch point inside
+    // the list, first and last: the openings at (4, 0) and (6, 0), the bottom from
+    // (4.75, 1) to (5.25, 1), in that order round the contour.
+    Pt const n{5, 0, kNotch, 0, 1};
+    struct Row
+    {
+        char const* name;
+        std::vector<Pt> contour;
+        std::vector<t_Point2D> expected;
+    };
+    std::vector<Row> const rows = {
+        {"inside",
+         {{0, 0}, n, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
+         {{0, 0}, {4, 0}, {4.75, 1}, {5.25, 1}, {6, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}},
+        {"first",
+         {n, {10, 0}, {10, 10}, {0, 10}, {0, 0}, n},
+         {{5.25, 1}, {6, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {4, 0}, {4.75, 1}, {5.25, 1}}},
+        {"last",
+         {{10, 0}, {10, 10}, {0, 10}, {0, 0}, n, {10, 0}},
+         {{10, 0}, {10, 10}, {0, 10}, {0, 0}, {4, 0}, {4.75, 1}, {5.25, 1}, {6, 0}, {10, 0}}},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        Contour c(row.contour);
+        c.convert(userNotch(1, 1.0f, 2.0f, 0.5f));
+        expectPositions(c.list(), row.expected);
+        for (short i = 0; i < c.list().Get_Nb_Points(); ++i)
+            EXPECT_NE(c.list()[i].Get_Conversion_Notch(), e_Conversion_Notch_Impossible) << "point " << i;
+    }
+}
+
+TEST(NotchShapes, UNotchOpeningOverAContourPointRemovesItOnce)
+{
+    // A collinear point at (5.5, 0) lies inside the opening. At depth 1 the opening's
+    // half width is above the depth, so the U is placed a second time on the mean
+    // normal; at depth 2 the first placement stands.
+    struct Row
+    {
+        char const* name;
+        float depth;
+    };
+    for (Row const& row : {Row{"second placement", 1.0f}, Row{"first placement", 2.0f}}) {
+        SCOPED_TRACE(row.name);
+        Contour c({{0, 0}, {5, 0, kNotch, 0, 1}, {5.5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+        c.convert(userNotch(1, row.depth, 3.0f, 0.5f));
+        double const d = row.depth;
+        expectPositions(c.list(),
+                        {{0, 0}, {3.5, 0}, {4.75, d}, {5.25, d}, {6.5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+    }
+}
+
+TEST(NotchShapes, AVNotchTooNarrowToPlaceIsRefusedAndTheOthersConvert)
+{
+    // The narrow V at (5, 0) on entry 1, a plain V on entry 2 at (10, 5).
+    for (float width : {0.00005f, 0.00009f}) {
+        SCOPED_TRACE(width);
+        Contour c({{0, 0}, {5, 0, kNotch, 0, 1}, {10, 0}, {10, 5, 3, -1, 0}, {10, 10}, {0, 10}, {0, 0}});
+        t_Notch_Table_Conversion table = tableWith(userNotch(1, 0.5f, width));
+        table.Set_Notch(1, userNotch(2, 0.5f, 0.4f));
+        int kinds[4] = {0, 0, 0, 0};
+        Convert_Notches_Contour(&c.object, nullptr, 0, table, -1.0, kinds);
+        expectPositions(c.list(), {{0, 0}, {5, 0}, {10, 0}, {10, 4.8}, {9.5, 5}, {10, 5.2}, {10, 10}, {0, 10}, {0, 0}});
+        EXPECT_EQ(c.list()[1].Caracteristique, kNotch);
+        EXPECT_EQ(c.list()[1].Get_Conversion_Notch(), e_Conversion_Notch_Impossible);
+    }
+}

@@ -65,12 +65,12 @@ protected:
     QStringList warnings;
 };
 
-void expectRect(Rect_Reel const& r, double left, double top, double right, double bottom)
+void expectRect(Rect_Reel const& r, double left, double top, double right, double bottom, double tol = 1e-7)
 {
-    EXPECT_NEAR(r.Gauche, left, 1e-4);
-    EXPECT_NEAR(r.Haut, top, 1e-4);
-    EXPECT_NEAR(r.Droite, right, 1e-4);
-    EXPECT_NEAR(r.Bas, bottom, 1e-4);
+    EXPECT_NEAR(r.Gauche, left, tol);
+    EXPECT_NEAR(r.Haut, top, tol);
+    EXPECT_NEAR(r.Droite, right, tol);
+    EXPECT_NEAR(r.Bas, bottom, tol);
 }
 
 // The extent of a level's points.

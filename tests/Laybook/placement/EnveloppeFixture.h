@@ -6,6 +6,11 @@
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/marker/contours/ContourObject.h"
 #include "Laybook/marker/contours/ContourObjectsTable.h"
+#include "Laybook/marker/contours/VecteursObjectTable.h"
+
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
 
 #include <algorithm>
 #include <memory>
@@ -40,6 +45,22 @@ public:
         return table[static_cast<short>(table.Get_Nb_Contours() - 1)];
     }
 
+    // Any closed counter-clockwise outline, the first point repeated at the end.
+    KivSystem::CDbContourObject* add(std::vector<t_Point2D> const& points)
+    {
+        auto* list = new KivSystem::CDbVecteursObjectTable(static_cast<short>(points.size()));
+        for (short i = 0; i < list->Get_Nb_Points(); ++i) {
+            (*list)[i].x = points[static_cast<std::size_t>(i)].x;
+            (*list)[i].y = points[static_cast<std::size_t>(i)].y;
+        }
+        propres.push_back(std::make_unique<KivSystem::CDbContourObject>());
+        propres.back()->Liste_Vect_Contour[0] = list;
+        propres.back()->Calc_Rect_Englobant_Selon_Premier_Contour(false);
+        propres.back()->Rect_Inter = propres.back()->Rect_Englobant;
+        table.Inserer_Contour_Liste(propres.back().get());
+        return table[static_cast<short>(table.Get_Nb_Contours() - 1)];
+    }
+
     KivSystem::CDbContourObjectsTable table;
 
 private:
@@ -55,6 +76,27 @@ inline t_Point2D coinBasGauche(KivSystem::CDbContourObject const& c)
         p.y = std::min(p.y, c.Get_Point_Premier_Contour(i).y);
     }
     return p;
+}
+
+// The area two contours' level-0 lists share, as Boost.Geometry measures it.
+inline double aireCommune(KivSystem::CDbContourObject const& a, KivSystem::CDbContourObject const& b)
+{
+    namespace bg = boost::geometry;
+    using BPoint = bg::model::d2::point_xy<double>;
+    using BPolygon = bg::model::polygon<BPoint, false, true>;
+    auto enPolygone = [](KivSystem::CDbContourObject const& c) {
+        BPolygon p;
+        for (short i = 0; i < c.Get_Nb_Points_Premier_Contour(); ++i)
+            bg::append(p.outer(), BPoint(c.Get_Point_Premier_Contour(i).x, c.Get_Point_Premier_Contour(i).y));
+        bg::correct(p);
+        return p;
+    };
+    std::vector<BPolygon> communs;
+    bg::intersection(enPolygone(a), enPolygone(b), communs);
+    double aire = 0.0;
+    for (BPolygon const& p : communs)
+        aire += bg::area(p);
+    return aire;
 }
 
 } // namespace EnveloppeTest

@@ -20,6 +20,7 @@
 #include <vector>
 
 using namespace KivSystem;
+using EnveloppeTest::aireCommune;
 using EnveloppeTest::coinBasGauche;
 using EnveloppeTest::contour;
 using EnveloppeTest::Obstacles;
@@ -374,6 +375,46 @@ TEST_F(Walk, RestrictedWalksStopAtOtherContoursUnrestrictedOnesFollowThem)
             EXPECT_NEAR(coinBasGauche(*m).x, 5.00003, 1e-6);
             EXPECT_NEAR(coinBasGauche(*m).y, 10.00018, 1e-12);
         }
+    }
+}
+
+TEST_F(Envelope, AContourCaughtInAPocketBetweenTwoObstaclesEndsItsWalk)
+{
+    // The floor and left wall are one obstacle, the ceiling and right wall another; the
+    // corners between them are far too narrow for the 10 by 10 contour, so following
+    // either obstacle leads it against the other, round and round. The first obstacle
+    // lies far away: meeting it would end the walk.
+    struct Row
+    {
+        char const* nom;
+        bool forward;
+        bool reverse;
+    };
+    std::vector<Row> const rows = {
+        {"forward", true, false},
+        {"forward, reversed", true, true},
+        {"backward", false, false},
+        {"backward, reversed", false, true},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.nom);
+        Obstacles t;
+        t.add(1000, 0, 1010, 10);
+        CDbContourObject* const bas = t.add({{0, 0}, {40, 0}, {40, 10}, {10, 10}, {10, 40}, {0, 40}, {0, 0}});
+        t.add({{0, 41}, {41, 41}, {41, 11}, {50, 11}, {50, 50}, {0, 50}, {0, 41}});
+        auto m = contour(20, 10.00018, 30, 20.00018);
+        int const pas = Faire_Suivre_Gauche_Ou_Droite(row.forward, row.reverse, m.get(), bas, t.table, kBande, m.get(),
+                                                      bas, 1, 3, 500, 0, 0);
+        EXPECT_GE(pas, 1);
+        EXPECT_LE(pas, 500 * 3);
+        for (short i = 0; i < t.table.Get_Nb_Contours(); ++i)
+            EXPECT_LT(aireCommune(*m, *t.table[i]), 1e-9) << "obstacle " << i;
+        // Still in the pocket.
+        t_Point2D const coin = coinBasGauche(*m);
+        EXPECT_GT(coin.x, 10.0);
+        EXPECT_LT(coin.x, 31.0);
+        EXPECT_GT(coin.y, 10.0);
+        EXPECT_LT(coin.y, 31.0);
     }
 }
 

@@ -9,16 +9,19 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "tests/Laybook/marker/objects/PolygoneFixture.h"
+#include "tests/Laybook/placement/EnveloppeFixture.h"
 #include "tests/support/Numeric.h"
 #include "tests/support/Throws.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <vector>
 
 using namespace KivSystem;
 using namespace PolygoneTest;
+using EnveloppeTest::aireCommune;
 
 namespace {
 
@@ -412,6 +415,63 @@ TEST_F(Separation, BestOfThreePathsTakesACheapFirstPathAtOnce)
     EXPECT_EQ(err, 0);
     expectCoin(*z3, 1, 1, 1e-7);
     expectCoin(*y3, 5, 5, 1e-7);
+}
+
+TEST_F(Separation, ANestedPairEndsApartAndNothingMovesBackwards)
+{
+    // A unit square well inside a 20 by 20 one: pushing the inner one by the overlap's
+    // width leaves it inside, and its slide back would run past the start. The outer
+    // one rises instead, by whole steps, until it clears the inner one.
+    iterations(10);
+    for (bool grandEnPremier : {true, false}) {
+        SCOPED_TRACE(grandEnPremier ? "large one first" : "small one first");
+        Poly grand = boite(0, 0, 20, 20);
+        Poly petit = boite(5, 5, 6, 6);
+        short err = 77;
+        if (grandEnPremier)
+            Liberer_Les_Deux_Polygones(grand.get(), petit.get(), &err);
+        else
+            Liberer_Les_Deux_Polygones(petit.get(), grand.get(), &err);
+        EXPECT_EQ(err, 0);
+        EXPECT_LT(aireCommune(*grand, *petit), 1e-9);
+        XY const g = coin(*grand);
+        XY const p = coin(*petit);
+        EXPECT_GE(g.first, -1e-9);
+        EXPECT_GE(g.second, -1e-9);
+        EXPECT_GE(p.first, 5 - 1e-9);
+        EXPECT_GE(p.second, 5 - 1e-9);
+    }
+}
+
+TEST_F(Separation, RandomNestedRectanglesEndApartWithoutMovingBackwards)
+{
+    // Room enough in the trial count for any pair of this size to step clear.
+    iterations(60);
+    std::mt19937 hasard(20261215);
+    std::uniform_real_distribution<double> unite(0.0, 1.0);
+    for (int i = 0; i < 300; ++i) {
+        double const gx = 20 * unite(hasard), gy = 20 * unite(hasard);
+        double const gw = 1 + 20 * unite(hasard), gh = 1 + 20 * unite(hasard);
+        double const pw = gw * (0.05 + 0.9 * unite(hasard)), ph = gh * (0.05 + 0.9 * unite(hasard));
+        double const px = gx + (gw - pw) * unite(hasard), py = gy + (gh - ph) * unite(hasard);
+        bool const grandEnPremier = i % 2 == 0;
+        SCOPED_TRACE(testing::Message() << "(" << px << ", " << py << ", " << pw << ", " << ph << ") in (" << gx << ", "
+                                        << gy << ", " << gw << ", " << gh << ")"
+                                        << (grandEnPremier ? ", large one first" : ", small one first"));
+        Poly grand = boite(gx, gy, gx + gw, gy + gh);
+        Poly petit = boite(px, py, px + pw, py + ph);
+        short err = 77;
+        if (grandEnPremier)
+            Liberer_Les_Deux_Polygones(grand.get(), petit.get(), &err);
+        else
+            Liberer_Les_Deux_Polygones(petit.get(), grand.get(), &err);
+        EXPECT_EQ(err, 0);
+        EXPECT_LT(aireCommune(*grand, *petit), 1e-9);
+        EXPECT_GE(coin(*grand).first, gx - 1e-9);
+        EXPECT_GE(coin(*grand).second, gy - 1e-9);
+        EXPECT_GE(coin(*petit).first, px - 1e-9);
+        EXPECT_GE(coin(*petit).second, py - 1e-9);
+    }
 }
 
 } // namespace
