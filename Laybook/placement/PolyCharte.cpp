@@ -382,20 +382,25 @@ void Placer_Une_Piece(CDbMarkerDrawing* drawing, short section, short layer, CDb
     }
 
     CDbPolygone* const premier = *polygon;
-    bool auDela = false;
-    if (pairePliee && cd) {
+    // The second polygon joins the first by the size's cut-down record and belongs to
+    // it from then on.
+    auto const couper = [&] {
         CDbCutDownObject const* const position = record->Pos_Cut_Down;
         if (position == nullptr) {
             *err = kErreurSansPositionCutDown;
-            return;
+            return false;
         }
+        bool auDela = false;
         fabric->Cut_Down_Polys(layer, premier, second.get(), position->Alignement_X, position->Offset_X,
                                position->Alignement_Y, position->Offset_Y, &auDela, err, nullptr);
         if (*err != 0)
-            return;
+            return false;
         second.release();
-        if (premier->Pos_Cut_Down == nullptr)
-            premier->Pos_Cut_Down = new CDbCutDownObject(*position);
+        return true;
+    };
+    if (pairePliee && cd) {
+        if (!couper())
+            return;
     }
 
     if (simple && cd) {
@@ -420,16 +425,8 @@ void Placer_Une_Piece(CDbMarkerDrawing* drawing, short section, short layer, CDb
             reserve = false;
             Liberer_Index_Bundle(fabric, layer, piece, size, reserveCote, reserveCode, reserveIndex);
         }
-        CDbCutDownObject const* const position = record->Pos_Cut_Down;
-        if (position == nullptr) {
-            *err = kErreurSansPositionCutDown;
+        if (!couper())
             return;
-        }
-        fabric->Cut_Down_Polys(layer, premier, second.get(), position->Alignement_X, position->Offset_X,
-                               position->Alignement_Y, position->Offset_Y, &auDela, err, nullptr);
-        if (*err != 0)
-            return;
-        second.release();
         Evalue_Bundle(premier, piece, layer);
     }
 
@@ -502,24 +499,7 @@ void Appliquer_Les_Transformations_Requises_Par_Piece_Charte(CDbMarkerDrawing* d
 
     Convertir_Notches_Poly_Et_Attache(fabric, layer, p);
 
-    short relation = 0;
-    short block = 0;
-    piece->Get_Index_Block_Et_Relation_Piece(err, &relation, &block);
-    if (*err != 0)
-        return;
-    if ((relation == 1 || relation == 3) && block > 0)
-        group->Set_Index_Et_Relation_Type_Blocking(relation, 3, block);
-    short sorte = 0;
-    short rel = 0;
-    short index = 0;
-    group->Get_Index_Et_Relation_Type_Blocking(&sorte, &rel, &index);
-    if (sorte == 0 && rel == 0 && index == 0 && CDbPolygone::A_Blocking_Poly(group->Premier_Poly)) {
-        short libre = 0;
-        drawing->Retourne_Index_Block_Document_Disponible(err, &libre);
-        if (*err != 0)
-            return;
-        group->Set_Index_Et_Relation_Type_Blocking(3, 2, libre);
-    }
+    Indexer_Block_Lie_Groupe(drawing, piece, group, group->Premier_Poly, err);
 }
 
 } // namespace SemiAutomatic

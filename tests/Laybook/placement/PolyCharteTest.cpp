@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -200,6 +201,42 @@ TEST(ChartPiece, FoldedPairWithCutDownSizeIsOnePolygon)
     EXPECT_EQ(p->Index_Grandeur, 3);
     EXPECT_EQ(p->Poly_Cut_Down->Index_Grandeur, 3);
     EXPECT_NE(p->Pos_Cut_Down, nullptr);
+}
+
+// A blocking outline that cannot be built is dropped, and the build goes on.
+TEST_F(ChartPolygon, UnbuildableBlockingIsDropped)
+{
+    setBlocking(1, false, std::numeric_limits<double>::infinity(), 1.0, 1.0, 1.0);
+    short err = -1;
+    std::unique_ptr<CDbPolygone> p = build(0.0, 0.0, &err);
+    ASSERT_EQ(err, 0);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Index_Transfo, 0);
+    EXPECT_EQ(p->Blocking.Sorte, 0);
+    EXPECT_TRUE(p->Blocking.Uniforme);
+    EXPECT_EQ(p->Blocking.Marge_1, 0.0);
+    EXPECT_EQ(p->Blocking.Marge_4, 0.0);
+    EXPECT_NEAR(p->Rect_Englobant.Gauche, 3.0, 1e-9);
+}
+
+// The first part of a left-hand piece is mirrored again, yet its flags keep telling
+// how the whole piece lies.
+TEST_F(ChartPolygon, LeftHandCutDownKeepsItsMirrorFlags)
+{
+    m.cutDown(piece, 6, 5, 4, 5);
+    CDbPolygone* made = nullptr;
+    short err = -1;
+    SemiAutomatic::Placer_Une_Piece(&m.drawing(), 1, 1, piece, 1, 1, false, false, nullptr, &made, &err);
+    std::unique_ptr<CDbPolygone> whole(made);
+    ASSERT_EQ(err, 0);
+    whole->Sym_X = true;
+    whole->Sym_Y = false;
+    Simuler_Un_CutDown_Polys_Pour_Piece_CutDown(&m.drawing(), m.fabric(1), 1, whole.get(), piece, &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_TRUE(whole->Sym_X);
+    EXPECT_FALSE(whole->Sym_Y);
+    ASSERT_NE(whole->Poly_Cut_Down, nullptr);
+    EXPECT_FALSE(whole->Poly_Cut_Down->Cote);
 }
 
 // A full contour stack takes no fifth level: the push is refused before it happens.
