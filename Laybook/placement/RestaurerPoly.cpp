@@ -262,24 +262,9 @@ bool Remplacer_Poly_par_Piece(CDbMarkerDrawing* drawing, CDbTissusObject* fabric
     polygon->Marque_Invalide = true;
     group->Invalide = true;
 
-    short relation = 0;
-    short block = 0;
-    piece->Get_Index_Block_Et_Relation_Piece(error, &relation, &block);
+    Indexer_Block_Lie_Groupe(drawing, piece, group, polygon, error);
     if (*error != 0)
         return false;
-    if ((relation == 1 || relation == 3) && block > 0)
-        group->Set_Index_Et_Relation_Type_Blocking(relation, 3, block);
-    short sorte = 0;
-    short lien = 0;
-    short index = 0;
-    group->Get_Index_Et_Relation_Type_Blocking(&sorte, &lien, &index);
-    if (sorte == 0 && lien == 0 && index == 0 && CDbPolygone::A_Blocking_Poly(polygon)) {
-        short libre = 0;
-        drawing->Retourne_Index_Block_Document_Disponible(error, &libre);
-        if (*error != 0)
-            return false;
-        group->Set_Index_Et_Relation_Type_Blocking(3, 2, libre);
-    }
 
     if (compte)
         Evalue_Bundle(polygon, piece, layer);
@@ -341,6 +326,30 @@ void Restaurer_Poly_Avec_Sa_Piece_Dans_Charte(CDbMarkerDrawing* drawing, CDbTiss
     polygon->Eval_ID_Poly(drawing, fabric, false, &err);
     if (err != 0)
         KIV_FAIL("Unexpected error:invalid trial version id.");
+}
+
+void Indexer_Block_Lie_Groupe(CDbMarkerDrawing* drawing, CDbPieceObject* piece, CDbGrPolysObject* group,
+                              CDbPolygone* polygon, short* error)
+{
+    KIV_ASSERT(drawing != nullptr && piece != nullptr && group != nullptr && error != nullptr);
+    short relation = 0;
+    short block = 0;
+    piece->Get_Index_Block_Et_Relation_Piece(error, &relation, &block);
+    if (*error != 0)
+        return;
+    if ((relation == 1 || relation == 3) && block > 0)
+        group->Set_Index_Et_Relation_Type_Blocking(relation, 3, block);
+    short sorte = 0;
+    short lien = 0;
+    short index = 0;
+    group->Get_Index_Et_Relation_Type_Blocking(&sorte, &lien, &index);
+    if (sorte == 0 && lien == 0 && index == 0 && CDbPolygone::A_Blocking_Poly(polygon)) {
+        short libre = 0;
+        drawing->Retourne_Index_Block_Document_Disponible(error, &libre);
+        if (*error != 0)
+            return;
+        group->Set_Index_Et_Relation_Type_Blocking(3, 2, libre);
+    }
 }
 
 void Refaire_Transformations_Par_Ordre_Sur_Poly(CDbTissusObject* fabric, short layer, CDbPolygone* polygon,

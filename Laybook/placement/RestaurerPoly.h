@@ -28,6 +28,12 @@ void Restaurer_Poly_Avec_Sa_Piece_Dans_Charte(CDbMarkerDrawing* drawing, CDbTiss
                                               CDbPolygone* polygon, CDbGrPolysObject* group, CDbPieceObject* piece,
                                               short pieceIndex, short newPieceIndex);
 
+// The group takes its piece's linked block (relation 1 or 3 with a block), or, with
+// none and a blocked polygon, the drawing's first free block index. *error is 0 or
+// the failing step's code. AssertionError for a null drawing, piece, group or error.
+void Indexer_Block_Lie_Groupe(CDbMarkerDrawing* drawing, CDbPieceObject* piece, CDbGrPolysObject* group,
+                              CDbPolygone* polygon, short* error);
+
 // After the polygon's outline (level 0) changed, builds its cut-down and blocking
 // levels again in the order they were stacked, the partner's blocking first. Stops at
 // the first code, which *error keeps; 0 on success. AssertionError for a null fabric,

@@ -504,14 +504,4 @@ void Dupliquer_Contour(CDbContourObject*, CDbContourObject**)
     KIV_NOT_BUILT_YET();
 }
 
-void CDbTissusObject::Allocation_Listes_De_Polys_Pieces_Grandeurs()
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbTissusObject::Desallocation_Listes_De_Polys_Pieces_Grandeurs()
-{
-    KIV_NOT_BUILT_YET();
-}
-
 } // namespace KivSystem

@@ -2,8 +2,8 @@
 
 // What the marker layer calls of semi-automatic placement: placing a moved group at a
 // free position, the default cutting order of a polygon table, duplicating a contour.
-// The fabric's placement lists (CDbTissusObject::Allocation_Listes_De_Polys_Pieces_Grandeurs
-// and Desallocation_Listes_De_Polys_Pieces_Grandeurs) have their bodies here too.
+// The fabric's placement lists have their bodies with the waiting pieces
+// (PolysAPlacer.cpp).
 
 class Rect_Reel;
 

@@ -21,6 +21,7 @@
 #include "Laybook/marker/objects/Polygone_Groupes.h"
 #include "Laybook/marker/pieces/BlockingObject.h"
 #include "Laybook/marker/pieces/Conversion.h"
+#include "Laybook/marker/pieces/CutDownObject.h"
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/settings/LinkedBlockObject.h"
@@ -173,6 +174,34 @@ public:
     KivSystem::CDbPieceObject* addPiece(short fabricNumber, short style, double width, double height,
                                         PieceOptions options = {})
     {
+        std::unique_ptr<KivSystem::CDbPieceObject> piece = newPiece(style, width, height, options);
+        short err = 0;
+        short position = 0;
+        KivSystem::Ajoute_Une_Piece_Dans_Tissus_Selon_Aire(fabric(fabricNumber), piece.get(), &position, &err);
+        if (err != 0)
+            throw std::runtime_error("fixture: piece not inserted");
+        return piece.release();
+    }
+
+    // The piece gets a cut-down: two rectangle parts from (0, 0) graded like it, and the
+    // record that lays the second against the first (the fixture's default: centres
+    // aligned). The piece owns both.
+    void cutDown(KivSystem::CDbPieceObject* piece, double width1, double height1, double width2, double height2,
+                 KivSystem::CDbCutDownObject const& record = {})
+    {
+        short const style = piece->Get_No_Style_Piece();
+        PieceOptions options;
+        options.single = piece->Get_KIV_Piece_Simple();
+        piece->Set_Piece_CutDown_Un(newPiece(style, width1, height1, options).release());
+        piece->Set_Piece_CutDown_Deux(newPiece(style, width2, height2, options).release());
+        delete piece->Get_Cut_Down_Piece();
+        piece->Set_Cut_Down_Piece(new KivSystem::CDbCutDownObject(record));
+    }
+
+    // The rectangle piece addPiece inserts, not inserted.
+    std::unique_ptr<KivSystem::CDbPieceObject> newPiece(short style, double width, double height,
+                                                        PieceOptions options = {})
+    {
         t_Gradation const* nest = mDrawing->Avoir_Style(static_cast<short>(style - 1))->Gradation;
         short const sizes = nest != nullptr ? nest->Nid_Nb_Grandeurs() : short(1);
         short err = 0;
@@ -197,11 +226,7 @@ public:
             record->Liens = KivSystem::Nouvelle_Liste_De_N_Liens(0);
             record->Textes = KivSystem::Nouvelle_Liste_De_N_Textes(0);
         }
-        short position = 0;
-        KivSystem::Ajoute_Une_Piece_Dans_Tissus_Selon_Aire(fabric(fabricNumber), piece.get(), &position, &err);
-        if (err != 0)
-            throw std::runtime_error("fixture: piece not inserted");
-        return piece.release();
+        return piece;
     }
 
     // Frees the lists a size record stores, so that they are computed from the pattern.

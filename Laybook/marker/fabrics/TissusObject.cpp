@@ -485,8 +485,9 @@ void CDbTissusObject::Retirer_Poly_De_Liste_De_Polys_Piece_Grandeur(CDbPolygone*
     KIV_ASSERT(piece != nullptr);
     CDbPieceGrandeurObject* taille = piece->Get_Piece_Grandeur(polygon->Index_Grandeur);
     KIV_ASSERT(taille != nullptr);
-    // The first side waits in the right-hand list, the second in the left-hand one.
-    CDbPolygoneTable* attente = polygon->Cote ? taille->Polys_Gauche : taille->Polys_Droite;
+    // A right-hand polygon (side flag set) waits in the right-hand list, a left-hand
+    // one in the left-hand list, as the waiting list was built.
+    CDbPolygoneTable* attente = polygon->Cote ? taille->Polys_Droite : taille->Polys_Gauche;
     if (attente == nullptr) {
         // The lists exist only during a placement pass; the list cannot report its own absence.
         *err = 8006;

@@ -35,32 +35,33 @@ TEST(WaitingList, RemovalTakesTheListOfThePolygonsSide)
         p->Index_Piece = 1;
         p->Index_Grandeur = 2;
     }
+    // The right-hand polygon waits in the right-hand list, the other in the left-hand one.
     second->Cote = true;
-    droite.Ajouter_Polygone_Liste_Polygones(premier.get());
-    droite.Ajouter_Polygone_Liste_Polygones(second.get());
+    gauche.Ajouter_Polygone_Liste_Polygones(premier.get());
     gauche.Ajouter_Polygone_Liste_Polygones(second.get());
+    droite.Ajouter_Polygone_Liste_Polygones(second.get());
 
     short err = -1;
     m.fabric(1)->Retirer_Poly_De_Liste_De_Polys_Piece_Grandeur(second.get(), &err);
     EXPECT_EQ(err, 0);
-    EXPECT_TRUE(gauche.isEmpty());
-    EXPECT_EQ(droite.size(), 2);
+    EXPECT_TRUE(droite.isEmpty());
+    EXPECT_EQ(gauche.size(), 2);
 
     m.fabric(1)->Retirer_Poly_De_Liste_De_Polys_Piece_Grandeur(premier.get(), &err);
     EXPECT_EQ(err, 0);
-    ASSERT_EQ(droite.size(), 1);
-    EXPECT_EQ(droite[0], second.get());
+    ASSERT_EQ(gauche.size(), 1);
+    EXPECT_EQ(gauche[0], second.get());
 
     // Already taken off: the list says so and stays as it is.
     m.fabric(1)->Retirer_Poly_De_Liste_De_Polys_Piece_Grandeur(premier.get(), &err);
     EXPECT_EQ(err, -3018);
-    EXPECT_EQ(droite.size(), 1);
+    EXPECT_EQ(gauche.size(), 1);
 
     m.fabric(1)->Retirer_Poly_De_Liste_De_Polys_Piece_Grandeur(nullptr, &err);
     EXPECT_EQ(err, 3023);
 
     // Outside a placement pass the size has no waiting lists.
-    taille->Polys_Gauche = nullptr;
+    taille->Polys_Droite = nullptr;
     m.fabric(1)->Retirer_Poly_De_Liste_De_Polys_Piece_Grandeur(second.get(), &err);
     EXPECT_EQ(err, 8006);
 
@@ -76,7 +77,7 @@ TEST(WaitingList, RemovalTakesTheListOfThePolygonsSide)
     piece->Grandeurs[1] = nullptr;
     EXPECT_THROW(m.fabric(1)->Retirer_Poly_De_Liste_De_Polys_Piece_Grandeur(premier.get(), &err), AssertionError);
     piece->Grandeurs[1] = taille;
-    EXPECT_EQ(droite.size(), 1);
+    EXPECT_EQ(gauche.size(), 1);
 
-    taille->Polys_Droite = nullptr;
+    taille->Polys_Gauche = nullptr;
 }

@@ -1,0 +1,95 @@
+#pragma once
+
+// An estimating job file built element by element and written into a folder:
+//
+//     JobFile job;
+//     job.preference("TimeLimit", "30");
+//     job.section("Shirt", 1, 3, 0);
+//     job.markerPath("/tmp/x.kmk");
+//     QString path = job.write(folder.path());
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QDomImplementation>
+#include <QFile>
+#include <QString>
+#include <QTextStream>
+
+namespace TallyraTest {
+
+class JobFile
+{
+public:
+    explicit JobFile(QString const& doctype = QStringLiteral("kivaex"), QString const& root = QStringLiteral("Content"))
+        : mDocument(QDomImplementation().createDocumentType(doctype, QString(), QString()))
+    {
+        mDocument.appendChild(mDocument.createElement(root));
+    }
+
+    QDomDocument& document() { return mDocument; }
+    QDomElement root() const { return mDocument.documentElement(); }
+
+    // A child element of the parent, with the text when one is given.
+    QDomElement add(QDomElement parent, QString const& tag, QString const& text = QString())
+    {
+        QDomElement element = mDocument.createElement(tag);
+        if (!text.isNull())
+            element.appendChild(mDocument.createTextNode(text));
+        parent.appendChild(element);
+        return element;
+    }
+
+    // The last "Preferences" element of the root, made when there is none.
+    QDomElement preferences()
+    {
+        QDomElement last = root().lastChildElement(QStringLiteral("Preferences"));
+        return last.isNull() ? add(root(), QStringLiteral("Preferences")) : last;
+    }
+    QDomElement preference(QString const& tag, QString const& text) { return add(preferences(), tag, text); }
+
+    // The last "Sections" element of the root, made with the interlock when there is
+    // none (a null interlock leaves the attribute out).
+    QDomElement sections(QString const& interlock = QStringLiteral("0"))
+    {
+        QDomElement last = root().lastChildElement(QStringLiteral("Sections"));
+        if (!last.isNull())
+            return last;
+        QDomElement made = add(root(), QStringLiteral("Sections"));
+        if (!interlock.isNull())
+            made.setAttribute(QStringLiteral("Interlock"), interlock);
+        return made;
+    }
+    QDomElement section(QString const& style, int rank, short size, short bundle)
+    {
+        QDomElement element = add(sections(), QStringLiteral("Section"));
+        add(element, QStringLiteral("StyleName"), style);
+        add(element, QStringLiteral("Rang"), QString::number(rank));
+        add(element, QStringLiteral("SizeNumber"), QString::number(size));
+        add(element, QStringLiteral("BundleNumber"), QString::number(bundle));
+        return element;
+    }
+
+    QDomElement markerPath(QString const& path)
+    {
+        QDomElement exportElement = add(root(), QStringLiteral("Export"));
+        add(exportElement, QStringLiteral("filePath"), path);
+        return exportElement;
+    }
+
+    // Writes "job.xml" into the folder; its path.
+    QString write(QString const& folder, QString const& name = QStringLiteral("job.xml")) const
+    {
+        const QString path = folder + QLatin1Char('/') + name;
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+            QTextStream out(&file);
+            mDocument.save(out, 2);
+        }
+        return path;
+    }
+
+private:
+    QDomDocument mDocument;
+};
+
+} // namespace TallyraTest
