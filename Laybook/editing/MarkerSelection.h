@@ -81,6 +81,9 @@ public:
 bool Annuler_Selection_Layer(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer, bool keepGroups);
 bool Annuler_Selection_Layer_Cut_View(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer);
 bool Annuler_Selection_CD(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer, short* code);
+// Objects about to be freed leave the list and the last object of every selection
+// alive, whichever document it belongs to.
+void Oublier_Objets_Des_Selections(QList<CDbMarkerObject*> const& objects);
 CDbTissusObject* getCurrentTissusAndLayer(CDbMarkerDrawing const* drawing, CDbTissusObject*& fabric, short& layer,
                                           short* code);
 

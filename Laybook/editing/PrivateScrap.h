@@ -26,6 +26,9 @@ public:
 
     // The source, the groups, the texts and the lines go; the layer and extent stay.
     void Vider_Private_Scrap();
+    // Empties the scrap when its copy came from that drawing, which is going away:
+    // the copies name its pieces. Makes no scrap where there is none.
+    static void Oublier_Dessin_Source(CDbMarkerDrawing const* drawing) noexcept;
 
     // None: the scrap is empty.
     CDbMarkerDrawing* Dessin_Source = nullptr;

@@ -1,55 +1,501 @@
 #include "Laybook/editing/Stand_By.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/editing/Blocs_Lies.h"
+#include "Laybook/editing/Chevauchement.h"
+#include "Laybook/editing/Edition_p.h"
+#include "Laybook/editing/MarkerSelection.h"
+#include "Laybook/editing/Pieces_Coupees.h"
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
+#include "Laybook/marker/document/Document.h"
+#include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/LayerTissuObject.h"
+#include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/groups/GroupeUtility.h"
+#include "Laybook/marker/groups/GrPolysObject.h"
+#include "Laybook/marker/objects/LineObject.h"
+#include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/pieces/PieceObject.h"
+#include "Laybook/marker/text/TextObject.h"
+#include "Laybook/marker/text/TextObjectIter.h"
 
 #include <QList>
+#include <QUndoStack>
+#include <QVector>
+
+#include <algorithm>
+#include <memory>
 
 namespace KivSystem {
 
-Rect_Reel Limite_Gauche_Bas_Selection(CDbTissusObject*, short, short*, bool*, bool*, short*)
+namespace {
+
+// Below the lower fabric edge and beyond its width, a piece still counts as inside.
+constexpr double kTolerance_Bord = 2.5396825396825;
+
+void Englober(Rect_Reel& r, Rect_Reel const& other)
 {
-    KIV_NOT_BUILT_YET();
+    r.Gauche = std::min(r.Gauche, other.Gauche);
+    r.Bas = std::min(r.Bas, other.Bas);
+    r.Haut = std::max(r.Haut, other.Haut);
+    r.Droite = std::max(r.Droite, other.Droite);
 }
 
-void Deplacer_La_Selections_Du_Ou_Dans_Stand_By(CDbMarkerDrawing*, short, short*)
+// The selected texts of a layer's list, taken before any of them changes.
+QVector<CDbTextObject*> Textes_Selectionnes(CDbLayerTissuObject const& record)
 {
-    KIV_NOT_BUILT_YET();
+    QVector<CDbTextObject*> selected;
+    if (record.Textes == nullptr)
+        return selected;
+    CDbTexObjectVoidPtrIter iter(*record.Textes);
+    CDbTextObject* text = nullptr;
+    while (iter.Suivant(&text)) {
+        if (text != nullptr && text->Get_Selection())
+            selected.append(text);
+    }
+    return selected;
 }
 
-void Deplacer_GrPolys_Selection_Du_Ou_Dans_Stand_By(CDbMarkerDrawing*, CDbTissusObject*, short, short, Rect_Reel,
-                                                    short*)
+// A linked-block master whose slave the removal takes out of its fabric.
+bool Est_Maitre_De_Bloc_Lie(CDbGrPolysObject const& group)
 {
-    KIV_NOT_BUILT_YET();
+    short kind = 0;
+    short relation = 0;
+    short index = 0;
+    group.Get_Index_Et_Relation_Type_Blocking(&kind, &relation, &index);
+    return index > 0 && kind == 1 && (relation == 1 || relation == 2);
 }
 
-void Clic_Remonter_La_Selection_GrPolys_Lignes_Textes_Layer(boost::shared_ptr<Document>, CDbTissusObject*, short,
-                                                            QList<CDbMarkerObject*>&, short*)
+// Takes the group out of the layer's chain; no walk of the layer may name it after.
+void Retirer_Du_Chainage(CDbTissusObject* fabric, CDbLayerTissuObject& record, short layer, CDbGrPolysObject* group)
 {
-    KIV_NOT_BUILT_YET();
+    fabric->Pop_Groupe_From_Layer(layer, &group);
+    if (record.Curseur == group)
+        record.Curseur = nullptr;
+    if (record.Groupes_Courants == group)
+        record.Groupes_Courants = record.Groupes_Places;
 }
 
-void Selection_Groupes_Sortis_Tissus(CDbMarkerDrawing*, CDbTissusObject*, short, double, short*)
+} // namespace
+
+Rect_Reel Limite_Gauche_Bas_Selection(CDbTissusObject* fabric, short layer, short* code, bool* groupsSelected,
+                                      bool* textsSelected, short* section)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(fabric != nullptr && code != nullptr && groupsSelected != nullptr && textsSelected != nullptr
+               && section != nullptr);
+    *code = 0;
+    *groupsSelected = false;
+    *textsSelected = false;
+    Rect_Reel limits(5000.0, -5000.0, -5000.0, 5000.0);
+    CDbLayerTissuObject* const record = Layer_Tissu_Ou_Erreur(*fabric, layer, code);
+    if (record == nullptr)
+        return limits;
+    for (CDbGrPolysObject* group = record->Groupes_Places; group != nullptr; group = group->Suivant) {
+        if (!group->Get_Selection())
+            continue;
+        Englober(limits, group->Get_Rect_Englobant_GrPolys());
+        *groupsSelected = true;
+        *section = group->getWorkSection();
+    }
+    for (CDbTextObject* text : Textes_Selectionnes(*record)) {
+        Englober(limits, text->Mk_TEXT_Get_Rect_Englobant(e_Affichage_Rect_Bloc));
+        *textsSelected = true;
+        if (!*groupsSelected)
+            *section = text->getWorkSection();
+    }
+    return limits;
 }
 
-void Modifier_Poly_Dans_Les_Tables(CDbPolygone*, CDbMarkerDrawing*, short, CDbTissusObject*, short, short*)
+void Deplacer_La_Selections_Du_Ou_Dans_Stand_By(CDbMarkerDrawing* drawing, short layer, short* code)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(drawing != nullptr && code != nullptr);
+    *code = 0;
+    CDbTissusObject* const fabric = drawing->Avoir_Tissu_Courant();
+    if (fabric == nullptr) {
+        *code = 3015;
+        return;
+    }
+    bool groups = false;
+    bool texts = false;
+    short section = 0;
+    Rect_Reel const limits = Limite_Gauche_Bas_Selection(fabric, layer, code, &groups, &texts, &section);
+    if (*code != 0)
+        return;
+    CDbLayerTissuObject& record = Layer_Tissu_Valide(*fabric, layer);
+    bool several = false;
+    if (record.Groupes_Places != nullptr) {
+        short count = 0;
+        for (CDbGrPolysObject* group = record.Groupes_Places; group != nullptr; group = group->Suivant) {
+            if (!group->Get_Selection())
+                continue;
+            ++count;
+            if (group->A_Plus_D_Un_Polygone())
+                several = true;
+        }
+        several = several || count >= 2;
+    }
+    double const height = limits.Haut - limits.Bas;
+    double const width = limits.Droite - limits.Gauche;
+    if ((groups || texts) && section == 2 && (several || texts)
+        && height > fabric->Get_Largeur_Layer_Tissu(layer) + kTolerance_Bord) {
+        Avertir("Cannot bring group in fabric simulation because one piece would be outside.");
+        return;
+    }
+    if (!(height > k_Tol && width > k_Tol && (groups || texts)))
+        return;
+    short const target = section == 1 ? short(2) : section == 2 ? short(1) : short(0);
+    double const origin = target == 2   ? fabric->Get_Longueur_Occupee_Stand_By(layer)
+                          : target == 1 ? fabric->Get_Longueur_Occupee_Layer(layer)
+                                        : 0.0;
+    if (groups) {
+        Deplacer_GrPolys_Selection_Du_Ou_Dans_Stand_By(drawing, fabric, layer, target, limits, code);
+        if (*code != 0)
+            return;
+    }
+    if (texts) {
+        CDbMarkPointObject move;
+        move.x = origin - limits.Gauche;
+        move.y = -limits.Bas;
+        for (CDbTextObject* text : Textes_Selectionnes(record)) {
+            text->Set_Selection(false);
+            text->setWorkSection(target);
+            if (target != 0)
+                text->Add_Vect_Texte(move);
+        }
+    }
+    if (groups)
+        Recalculer_Et_Redessiner_Longueur_Du_Layer(drawing, fabric, layer, code);
 }
 
-void Recalculer_Et_Redessiner_Longueur_Du_Layer(CDbMarkerDrawing*, CDbTissusObject*, short, short*)
+void Deplacer_GrPolys_Selection_Du_Ou_Dans_Stand_By(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
+                                                    short section, Rect_Reel selection, short* code)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(fabric != nullptr && code != nullptr);
+    *code = 0;
+    CDbLayerTissuObject& record = Layer_Tissu_Valide(*fabric, layer);
+    double const origin = section == 1   ? fabric->Get_Longueur_Occupee_Layer(layer)
+                          : section == 2 ? fabric->Get_Longueur_Occupee_Stand_By(layer)
+                                         : selection.Gauche;
+    CDbGrPolysObject* group = record.Groupes_Places;
+    while (group != nullptr && !group->Get_Selection())
+        group = group->Suivant;
+    for (; group != nullptr && group->Get_Selection(); group = group->Suivant) {
+        if (section == 1) {
+            group->Set_Marque_Intersect_Polys(true);
+            record.Aire_Placee += group->Aire;
+        } else if (section == 2) {
+            group->Set_Marque_Intersect_Polys(false);
+            record.Aire_Placee -= group->Aire;
+        }
+        group->setWorkSection(section);
+        if (section == 1 || section == 2) {
+            t_Point2D move;
+            move.x = origin - selection.Gauche;
+            move.y = group->Plie ? 0.0 : -selection.Bas;
+            group->Translate_GrPolys(fabric, layer, move);
+        }
+    }
+    DbCommun::Tester_Placement_Modifie_Apres_Deplacement(drawing, fabric, layer);
+}
+
+void CDbTissusObject::Remonter_GrPolys_Selection(CDbMarkerDrawing* drawing, short displayedLayer, short layer,
+                                                 bool redraw, bool cleanUp, short* err)
+{
+    KIV_ASSERT(drawing != nullptr && err != nullptr);
+    *err = 0;
+    if (Est_Tissu_Hybride()) {
+        bool groups = false;
+        bool texts = false;
+        short section = 0;
+        Rect_Reel const limits = Limite_Gauche_Bas_Selection(this, displayedLayer, err, &groups, &texts, &section);
+        if (*err != 0 || !groups || section != 1)
+            return;
+        Deplacer_GrPolys_Selection_Du_Ou_Dans_Stand_By(drawing, this, displayedLayer, 2, limits, err);
+        if (*err == 0)
+            Recalculer_Et_Redessiner_Longueur_Du_Layer(drawing, this, displayedLayer, err);
+        return;
+    }
+    if (Invalide_Split(this, layer, err)) {
+        Avertir("Split parts of pieces, must be selected.");
+        return;
+    }
+    if (*err != 0)
+        return;
+    CDbLayerTissuObject& record = Layer_Tissu_Valide(*this, layer);
+    CDbGrPolysObject* group = record.Groupes_Places;
+    while (group != nullptr && !group->Get_Selection())
+        group = group->Suivant;
+    if (group == nullptr) {
+        DbCommun::Tester_Placement_Modifie_Apres_Deplacement(drawing, this, layer);
+        return;
+    }
+    double rightOnFabric = 0.0;
+    double rightInStandBy = 0.0;
+    // The groups taken out are freed at the end, once nothing names them.
+    CDbGrPolysObject* takenOut = nullptr;
+    CDbGrPolysObject* lastTaken = nullptr;
+    QList<CDbMarkerObject*> forgotten;
+    auto const free = [&]() {
+        Oublier_Objets_Des_Selections(forgotten);
+        CDbGrPolysObject::Detruire_Suite_De_GrPolys(&takenOut);
+    };
+    try {
+        while (group != nullptr && group->Get_Selection()) {
+            CDbGrPolysObject* const next = group->Suivant;
+            Rect_Reel const rect = group->Get_Rect_Englobant_GrPolys();
+            if (group->getWorkSection() == 1) {
+                rightOnFabric = std::max(rightOnFabric, rect.Droite);
+                record.Aire_Placee = std::max(0.0, record.Aire_Placee - group->Aire);
+            } else if (group->getWorkSection() == 2) {
+                rightInStandBy = std::max(rightInStandBy, rect.Droite);
+            }
+            for (CDbPolygone* polygon = group->Premier_Poly; polygon != nullptr && *err == 0;
+                 polygon = polygon->Poly_Suivant) {
+                CDbPieceObject::Modifier_Poly_Dans_La_Table_Data(drawing, polygon, layer, this, 1, err, false);
+                if (*err == 0 && redraw && displayedLayer == layer)
+                    drawing->Modifier_Poly_Dans_La_Table_Affichage(layer, polygon, this, err);
+            }
+            if (*err != 0)
+                break;
+            Retirer_Du_Chainage(this, record, layer, group);
+            group->Set_Selection(false);
+            group->Precedent = lastTaken;
+            group->Suivant = nullptr;
+            (lastTaken != nullptr ? lastTaken->Suivant : takenOut) = group;
+            lastTaken = group;
+            forgotten.append(group);
+            if (group->Premier_Poly != nullptr) {
+                DbCommun::Eliminer_Piece_Esclave_Si_Le_GrPolys_Est_Maitre(drawing, this, group, false, cleanUp, false,
+                                                                       err);
+                if (*err != 0)
+                    break;
+            }
+            group = next;
+        }
+    } catch (...) {
+        free();
+        throw;
+    }
+    free();
+    if (*err != 0)
+        return;
+    if (record.Longueur_Occupee < rightOnFabric + 1.0)
+        Recalculer_Longueur_Du_Layer(layer, err);
+    if (*err == 0 && rightInStandBy + 1.0 > record.Longueur_Stand_By && displayedLayer != layer)
+        Set_Longueur_Occupee_Stand_By(layer, Recalculer_Longueur_Du_Layer_Stand_By(layer));
+    DbCommun::Tester_Placement_Modifie_Apres_Deplacement(drawing, this, layer);
+}
+
+void Clic_Remonter_La_Selection_GrPolys_Lignes_Textes_Layer(boost::shared_ptr<Document> document,
+                                                            CDbTissusObject* fabric, short layer,
+                                                            QList<CDbMarkerObject*>& removed, short* code)
+{
+    KIV_ASSERT(document != nullptr && document->drawing() != nullptr && code != nullptr);
+    *code = 0;
+    CDbMarkerDrawing* const drawing = document->drawing().get();
+    if (fabric == nullptr) {
+        *code = 3015;
+        return;
+    }
+    if (fabric->Est_Tissu_Hybride()) {
+        bool groups = false;
+        bool texts = false;
+        short section = 0;
+        Limite_Gauche_Bas_Selection(fabric, layer, code, &groups, &texts, &section);
+        if (*code == 0 && section == 1)
+            Deplacer_La_Selections_Du_Ou_Dans_Stand_By(drawing, layer, code);
+        return;
+    }
+    if (Invalide_Split(fabric, layer, code)) {
+        Avertir("Split parts of pieces, must be selected.");
+        return;
+    }
+    if (*code != 0)
+        return;
+    short const active = drawing->Get_Doc_Section_Active();
+    CDbLayerTissuObject& record = Layer_Tissu_Valide(*fabric, layer);
+    double right = 0.0;
+    CDbGrPolysObject* group = record.Groupes_Places;
+    while (group != nullptr) {
+        CDbGrPolysObject* const next = group->Suivant;
+        if (!group->Get_Selection()) {
+            group = next;
+            continue;
+        }
+        right = std::max(right, group->Get_Rect_Englobant_GrPolys().Droite);
+        if (active == 1)
+            record.Aire_Placee = std::max(0.0, record.Aire_Placee - group->Aire);
+        if (group->Premier_Poly != nullptr) {
+            Modifier_Poly_Dans_Les_Tables(group->Premier_Poly, drawing, layer, fabric, 1, code);
+            if (*code != 0)
+                return;
+        }
+        removed.append(group);
+        Retirer_Du_Chainage(fabric, record, layer, group);
+        group->Set_Selection(false);
+        // The slave's pieces go with their groups, which older commands may hold.
+        if (Est_Maitre_De_Bloc_Lie(*group)) {
+            if (QUndoStack* const stack = document->undoStack())
+                stack->clear();
+        }
+        DbCommun::Eliminer_Piece_Esclave_Si_Le_GrPolys_Est_Maitre(drawing, fabric, group, false, true, false, code);
+        if (*code != 0)
+            return;
+        group = next;
+    }
+    if (active == 1 && drawing->getShowGuidesLine() && !drawing->getLockGuidesLine()) {
+        for (CDbLineTableObject* table : {record.Lignes_Horizontales, record.Lignes_Verticales}) {
+            if (table == nullptr)
+                continue;
+            QVector<CDbLineObject*> selected;
+            for (CDbLineObject* line : table->Lignes) {
+                if (line != nullptr && line->Get_Selection())
+                    selected.append(line);
+            }
+            for (CDbLineObject* line : selected) {
+                removed.append(line);
+                table->Extraire_Ligne_Guide(line);
+                line->Set_Selection(false);
+            }
+        }
+    }
+    for (CDbTextObject* text : Textes_Selectionnes(record)) {
+        removed.append(text);
+        CDbTextObject::Extraire_Texte_De_Liste_Textes(text, record.Textes);
+        text->Set_Selection(false);
+    }
+    if (fabric->Get_Longueur_Occupee_Selon_Section(layer, active) < right + 1.0)
+        drawing->Calcule_Dessine_Longueur_Occupee_Section(active, fabric, layer, code);
+    DbCommun::Tester_Placement_Modifie_Apres_Deplacement(drawing, fabric, layer);
+}
+
+void Selection_Groupes_Sortis_Tissus(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer, double width,
+                                     short* code)
+{
+    KIV_ASSERT(fabric != nullptr && code != nullptr);
+    *code = 0;
+    CDbLayerTissuObject& record = Layer_Tissu_Valide(*fabric, layer);
+    if (record.Lignes_Horizontales != nullptr) {
+        QVector<CDbLineObject*> beyond;
+        for (CDbLineObject* line : record.Lignes_Horizontales->Lignes) {
+            if (line != nullptr && line->Position > width)
+                beyond.append(line);
+        }
+        for (CDbLineObject* line : beyond) {
+            record.Lignes_Horizontales->Extraire_Ligne_Guide(line);
+            delete line;
+        }
+    }
+    auto const outside = [width](Rect_Reel const& r, bool folded) {
+        return r.Bas < -kTolerance_Bord || r.Haut > width || (folded && r.Bas > k_Tol);
+    };
+    CDbGrPolysObject* group = record.Groupes_Places;
+    while (group != nullptr) {
+        CDbGrPolysObject* const next = group->Suivant;
+        bool const selected = outside(group->Get_Rect_Englobant_GrPolys(), group->Plie);
+        group->Set_Selection(selected);
+        bool lostPolygons = false;
+        if (group->A_Plus_D_Un_Polygone()) {
+            // The polygons that do not share the group's side go, in order, to one new
+            // group of the other side.
+            std::unique_ptr<CDbGrPolysObject> made;
+            CDbPolygone* madeLast = nullptr;
+            CDbPolygone* before = nullptr;
+            CDbPolygone* polygon = group->Premier_Poly;
+            while (polygon != nullptr) {
+                CDbPolygone* const following = polygon->Poly_Suivant;
+                if (outside(polygon->Rect_Englobant, polygon->Sur_Pli) == selected) {
+                    before = polygon;
+                    polygon = following;
+                    continue;
+                }
+                if (!made) {
+                    made.reset(new CDbGrPolysObject());
+                    made->Set_Selection(!selected);
+                }
+                (before != nullptr ? before->Poly_Suivant : group->Premier_Poly) = following;
+                polygon->Poly_Suivant = nullptr;
+                (madeLast != nullptr ? madeLast->Poly_Suivant : made->Premier_Poly) = polygon;
+                madeLast = polygon;
+                made->Plie = made->Plie || polygon->Sur_Pli;
+                polygon = following;
+            }
+            if (made) {
+                lostPolygons = true;
+                group->Plie = false;
+                for (CDbPolygone* p = group->Premier_Poly; p != nullptr; p = p->Poly_Suivant)
+                    group->Plie = group->Plie || p->Sur_Pli;
+                made->setWorkSection(group->getWorkSection());
+                made->Eval_Rect_Et_Aire(code);
+                if (*code == 0)
+                    group->Eval_Rect_Et_Aire(code);
+                if (*code == 0)
+                    DbGroupeUtility::Inserer_GrPolys_Dans_Un_Layer_Du_Tissu(fabric, layer, made.get(), code);
+                if (*code != 0)
+                    return;
+                made.release();
+            }
+        }
+        if (selected) {
+            fabric->Mettre_Groupe_Premier_Du_Layer(layer, group);
+        } else if (lostPolygons && group->Contours_Fusion != nullptr) {
+            DbCommun::Eliminer_Piece_Esclave_Si_Le_GrPolys_Est_Maitre(drawing, fabric, group, false, false, false,
+                                                                   code);
+            if (*code != 0)
+                return;
+            group->Detruire_Blocking_Fusion();
+            group->Blocking.Sorte = 0;
+            group->Blocking.Uniforme = true;
+            group->Blocking.Marge_1 = 0.0;
+            group->Blocking.Marge_2 = 0.0;
+            group->Blocking.Marge_3 = 0.0;
+            group->Blocking.Marge_4 = 0.0;
+            group->Eval_Rect_Et_Aire(code);
+            if (*code != 0)
+                return;
+        }
+        group = next;
+    }
+    CDbGrPolysObject* chain = record.Groupes_Places;
+    QVector<CDbGrPolysObject*> selectedGroups;
+    for (CDbGrPolysObject* g = chain; g != nullptr; g = g->Suivant) {
+        if (g->Get_Selection())
+            selectedGroups.append(g);
+    }
+    for (CDbGrPolysObject* g : selectedGroups)
+        Selection_Split(&chain, g);
+    record.Groupes_Places = chain;
+}
+
+void Modifier_Poly_Dans_Les_Tables(CDbPolygone* first, CDbMarkerDrawing* drawing, short layer,
+                                   CDbTissusObject* fabric, short delta, short* code)
+{
+    KIV_ASSERT(first != nullptr && drawing != nullptr && code != nullptr);
+    *code = 0;
+    for (CDbPolygone* polygon = first; polygon != nullptr; polygon = polygon->Poly_Suivant) {
+        CDbPieceObject::Modifier_Poly_Dans_La_Table_Data(drawing, polygon, layer, fabric, delta, code, false);
+        if (*code != 0)
+            return;
+        drawing->Modifier_Poly_Dans_La_Table_Affichage(layer, polygon, fabric, code);
+        if (*code != 0)
+            return;
+    }
+}
+
+void Recalculer_Et_Redessiner_Longueur_Du_Layer(CDbMarkerDrawing*, CDbTissusObject* fabric, short layer, short* code)
+{
+    fabric->Recalculer_Longueur_Du_Layer(layer, code);
 }
 
 namespace DbCommun {
 
-void Tester_Placement_Modifie_Apres_Deplacement(CDbMarkerDrawing*, CDbTissusObject*, short)
+void Tester_Placement_Modifie_Apres_Deplacement(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer)
 {
-    KIV_NOT_BUILT_YET();
+    KIV_ASSERT(drawing != nullptr && fabric != nullptr);
+    QVector<Rect_Reel> changed;
+    Full_Check_Overlap_Entre_Polys_Layer_Si(drawing, 1, fabric, layer, fabric->Premier_GrPolys_Layer(layer), true,
+                                            &changed);
 }
 
 void Traite_Deplier_Un_Layer_Tissu(CDbMarkerDrawing*, short, CDbTissusObject*, short, short, double, bool, short*)

@@ -9,6 +9,7 @@
 #include "Laybook/editing/LiensPieces.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
+#include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerObject.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
@@ -37,6 +38,8 @@
 #include "Laybook/pattern/points/Point_KIV.h"
 
 #include <QString>
+
+#include <boost/shared_ptr.hpp>
 
 #include <algorithm>
 #include <initializer_list>
@@ -109,7 +112,10 @@ public:
     explicit MarkerFixture(std::initializer_list<bool> activeLayers = {true}, short fabrics = 1)
     {
         KivSystem::CDbMarkerShareGlobales::instance();
-        mDrawing.reset(new KivSystem::CDbMarkerDrawing());
+        mDrawing.reset(new KivSystem::CDbMarkerDrawing(), [owned = mOwned](KivSystem::CDbMarkerDrawing* drawing) {
+            if (*owned)
+                delete drawing;
+        });
         short rank = 0;
         short number = 0;
         for (bool active : activeLayers) {
@@ -132,10 +138,22 @@ public:
     ~MarkerFixture()
     {
         mDrawing.reset();
+        mHandedOver.reset();
         KivSystem::CDbMarkerShareGlobales::Reset_Instance();
     }
 
     KivSystem::CDbMarkerDrawing& drawing() const { return *mDrawing; }
+
+    // A new document that takes the drawing over (create(false), resetDrawing). The
+    // accessors keep working: the drawing lives while the document or the fixture does.
+    boost::shared_ptr<KivSystem::Document> handOver()
+    {
+        boost::shared_ptr<KivSystem::Document> document = KivSystem::Document::create(false);
+        *mOwned = false;
+        document->resetDrawing(mDrawing.get());
+        mHandedOver = document->drawing();
+        return document;
+    }
     short layerCount() const { return mDrawing->Get_Nb_Layers(); }
     // 1-based.
     KivSystem::CDbTissusObject* fabric(short n) const { return mDrawing->Tissus.at(n - 1); }
@@ -531,7 +549,9 @@ private:
         (last != nullptr ? last->Suivant : head) = group;
     }
 
-    std::unique_ptr<KivSystem::CDbMarkerDrawing> mDrawing;
+    std::shared_ptr<bool> mOwned = std::make_shared<bool>(true);
+    std::shared_ptr<KivSystem::CDbMarkerDrawing> mDrawing;
+    boost::shared_ptr<KivSystem::CDbMarkerDrawing> mHandedOver;
 };
 
 // Garment orientations of a one-way fabric: the values of one size (0-based position in

@@ -110,6 +110,26 @@ void t_Vue_Outils_Charte::Retirer_Tous_Internal_Start_Point()
     KIV_NOT_BUILT_YET();
 }
 
+bool t_Vue_Outils_Charte::Est_Polygone_Selection(CDbPolygone const*) const
+{
+    KIV_NOT_BUILT_YET();
+}
+
+void t_Vue_Outils_Charte::Fixer_Selection_Polygone(CDbPolygone*, bool)
+{
+    KIV_NOT_BUILT_YET();
+}
+
+bool t_Vue_Outils_Charte::Annuler_Selection_Polygones()
+{
+    KIV_NOT_BUILT_YET();
+}
+
+bool t_Vue_Link::Annuler_Selection_Polygones()
+{
+    KIV_NOT_BUILT_YET();
+}
+
 CDbTissusObject* t_Vue_Link::Avoir_Tissu_Courant() const
 {
     KIV_NOT_BUILT_YET();

@@ -1,10 +1,32 @@
 #include "Laybook/marker/document/Document.h"
 
+#include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Exceptions.h"
+#include "KivCore/core/Logger.h"
+#include "KivCore/view/DocumentView.h"
+#include "KivCore/windows/MainWindow.h"
+#include "Laybook/editing/PrivateScrap.h"
+#include "Laybook/editing/Stand_By.h"
+#include "Laybook/exchange/Piece.h"
+#include "Laybook/geo/Rect_Reel.h"
+#include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/objects/MarkerObject.h"
 #include "KivCore/geometry/Rectangle.h"
 #include "Laybook/editing/MarkerSelection.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/file/MarkerDirectReader.h"
+#include "Laybook/marker/file/MarkerDirectWriter.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QUndoGroup>
+#include <QUndoStack>
+#include <QVariant>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <vector>
 
 #include <QList>
 #include <QSettings>
@@ -26,7 +48,48 @@ public:
     boost::shared_ptr<CMarkerSelection> Selection;
     bool Modify_Tables = true;
     int Countdown;
+    // Made by load only: created documents count nothing.
+    QMetaObject::Connection Autosave_Connection;
 };
+
+namespace {
+
+// Releases the legacy codec's relay baton at once: strings read or written after
+// this use a freshly reset temporary codec.
+void Reinitialiser_Codec_Compat()
+{
+    KivApplication::instance()->beginCompatSession();
+}
+
+// Only a missing path is reported to the user; a file the reader refuses is logged
+// by the reader, and headless programs rely on nothing else appearing.
+bool Fichier_Present(QString const& path)
+{
+    if (QFileInfo(path).exists())
+        return true;
+    KivApplication::instance()->displayWarning(
+        QCoreApplication::translate("KivSystem::Document", "No such file or directory."), QString(), nullptr);
+    return false;
+}
+
+void Journaliser(char const* what, QString const& detail) noexcept
+{
+    try {
+        DefaultLogger(2) << QStringLiteral("Marker document: %1: %2").arg(QString::fromLatin1(what), detail);
+    } catch (...) {
+    }
+}
+
+// A folder an autosave can go to now.
+bool Dossier_Autosave_Utilisable(QString const& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    QFileInfo const info(folder);
+    return info.exists() && info.isDir() && info.isReadable() && info.isWritable();
+}
+
+} // namespace
 
 bool Document::msCheckOverlaps = true;
 
@@ -34,7 +97,25 @@ Document::Document() : d(new DocumentPrivate)
 {
 }
 
-Document::~Document() = default;
+Document::~Document()
+{
+    try {
+        if (d->Autosave_Connection)
+            disconnect(d->Autosave_Connection);
+    } catch (std::exception const& e) {
+        Journaliser("destruction", QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        Journaliser("destruction", QStringLiteral("unknown exception"));
+    }
+    // Whatever document filled the scrap: its groups may come from this content.
+    try {
+        Private_Scrap_Data::instance().Vider_Private_Scrap();
+    } catch (std::exception const& e) {
+        Journaliser("destruction", QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        Journaliser("destruction", QStringLiteral("unknown exception"));
+    }
+}
 
 boost::shared_ptr<Document> Document::create(bool withContent)
 {
@@ -74,109 +155,230 @@ void Document::emitPieceRemoved(KivSystem::CDbMarkerObject* pObject)
     emit pieceRemoved(pObject);
 }
 
-boost::shared_ptr<Document> Document::load(QString const&, QString const&)
+
+boost::shared_ptr<Document> Document::load(QString const& path, QString const& password)
 {
-    KIV_NOT_BUILT_YET();
+    try {
+        Reinitialiser_Codec_Compat();
+        if (!Fichier_Present(path))
+            return boost::shared_ptr<Document>();
+        boost::shared_ptr<Document> document = create(false);
+        document->d->Drawing.reset(document->d->Reader->readDiskFile(path, password));
+        if (!document->d->Drawing)
+            return boost::shared_ptr<Document>();
+        document->d->Autosave_Connection
+            = connect(document->d->Drawing->undoStack(), &QUndoStack::indexChanged, document.get(),
+                      &Document::commandStackIndexChanged);
+        return document;
+    } catch (std::exception const& e) {
+        Journaliser("load", QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        Journaliser("load", QStringLiteral("unknown exception"));
+    }
+    return boost::shared_ptr<Document>();
 }
 
-CDbMarkerDrawing* Document::buildDrawing(QString const&)
+CDbMarkerDrawing* Document::buildDrawing(QString const& path)
 {
-    KIV_NOT_BUILT_YET();
+    try {
+        Reinitialiser_Codec_Compat();
+        if (!Fichier_Present(path))
+            return nullptr;
+        boost::shared_ptr<Document> temporary = create(false);
+        return temporary->d->Reader->readDiskFile(path, QString());
+    } catch (std::exception const& e) {
+        Journaliser("buildDrawing", QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        Journaliser("buildDrawing", QStringLiteral("unknown exception"));
+    }
+    return nullptr;
 }
 
-bool Document::save(QString const&, int) const
+bool Document::save(QString const& path, int version) const
 {
-    KIV_NOT_BUILT_YET();
+    // The writer knows these versions only; any other is refused before a file is
+    // touched.
+    if (version != 0 && version != 5000 && version != 4800)
+        return false;
+    if (!d->Drawing)
+        return false;
+    try {
+        Reinitialiser_Codec_Compat();
+        CMarkerDirectWriter writer(d->Drawing.get());
+        QString const password = property("write_password").toString();
+        return writer.writeDiskFile(path, static_cast<short>(version), password);
+    } catch (std::exception const& e) {
+        Journaliser("save", QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        Journaliser("save", QStringLiteral("unknown exception"));
+    }
+    return false;
 }
 
 std::pair<QString, int> Document::autoSave()
 {
-    KIV_NOT_BUILT_YET();
+    QSettings settings;
+    return std::make_pair(settings.value(QStringLiteral("autosave_path")).toString(),
+                          settings.value(QStringLiteral("autosave_interval"), 25).toInt());
 }
 
-void Document::setAutoSave(QString const&, int)
+void Document::setAutoSave(QString const& folder, int interval)
 {
-    KIV_NOT_BUILT_YET();
+    QString const usable = Dossier_Autosave_Utilisable(folder) ? folder : QString();
+    for (DocumentPtr const& document : KivApplication::instance()->documents()) {
+        if (document)
+            document->d->Countdown = std::min(document->d->Countdown, interval);
+    }
+    QSettings settings;
+    settings.setValue(QStringLiteral("autosave_path"), usable.isEmpty() ? QVariant() : QVariant(usable));
+    settings.setValue(QStringLiteral("autosave_interval"), interval);
 }
 
-void Document::resetDrawing(CDbMarkerDrawing*)
+void Document::resetDrawing(CDbMarkerDrawing* drawing)
 {
-    KIV_NOT_BUILT_YET();
+    boost::shared_ptr<CDbMarkerDrawing> replacement(drawing);
+    MainWindow* const window = KivApplication::instance()->mainWindow();
+    QUndoGroup* const group = window != nullptr ? window->undoGroup() : nullptr;
+    if (group != nullptr && d->Drawing && d->Drawing->undoStack() != nullptr)
+        group->removeStack(d->Drawing->undoStack());
+    d->Drawing.swap(replacement);
+    if (group != nullptr && d->Drawing && d->Drawing->undoStack() != nullptr)
+        group->addStack(d->Drawing->undoStack());
 }
 
 QString Document::filePath() const
 {
-    KIV_NOT_BUILT_YET();
+    return d->Drawing ? d->Drawing->getFilePath() : QString();
 }
 
-void Document::setFilePath(QString const&)
+void Document::setFilePath(QString const& path)
 {
-    KIV_NOT_BUILT_YET();
+    if (d->Drawing)
+        d->Drawing->setFilePath(path);
 }
 
 QString Document::name() const
 {
-    KIV_NOT_BUILT_YET();
+    return d->Drawing ? d->Drawing->name() : QString();
 }
 
 short Document::version() const
 {
-    KIV_NOT_BUILT_YET();
+    return d->Drawing ? d->Drawing->getVersionDocument() : short(0);
 }
 
 short Document::createVersion() const
 {
-    KIV_NOT_BUILT_YET();
+    return d->Drawing ? d->Drawing->getVersionCreateur() : short(0);
 }
 
 QUndoStack* Document::undoStack() const
 {
-    KIV_NOT_BUILT_YET();
+    return d->Drawing ? d->Drawing->undoStack() : nullptr;
 }
 
 double Document::getRightValue()
 {
-    KIV_NOT_BUILT_YET();
+    if (!d->Drawing)
+        return 0.0;
+    short err = 0;
+    short layer = 0;
+    if (!d->Drawing->Document_Est_En_Mode_Mono_Layer(&err, &layer))
+        return 0.0;
+    CDbTissusObject* const fabric = d->Drawing->Avoir_Tissu_Courant();
+    return fabric != nullptr ? fabric->Get_Longueur_Occupee_Layer(layer) : 0.0;
 }
 
-boost::shared_ptr<Piece> Document::createPiece(QString const&)
+boost::shared_ptr<Piece> Document::createPiece(QString const& name)
 {
-    KIV_NOT_BUILT_YET();
+    return Piece::create(*this, name, false);
 }
 
 bool Document::hasSelection() const
 {
-    KIV_NOT_BUILT_YET();
+    return !d->Selection->isEmpty();
 }
 
 boost::shared_ptr<Selection> Document::selection() const
 {
-    KIV_NOT_BUILT_YET();
+    return d->Selection;
 }
 
 Rectangle Document::selectionBound() const
 {
-    KIV_NOT_BUILT_YET();
+    return d->Selection->boundingRect();
 }
 
-boost::shared_ptr<Selection> Document::pick(Point2D const&, double, MarkerFilter const&) const
+boost::shared_ptr<Selection> Document::pick(Point2D const& point, double tolerance, MarkerFilter const& filter) const
 {
-    KIV_NOT_BUILT_YET();
+    d->Selection->pick(*this, filter, point, tolerance);
+    return d->Selection;
 }
 
-boost::shared_ptr<Selection> Document::pick(QPolygonF const&, MarkerFilter const&) const
+boost::shared_ptr<Selection> Document::pick(QPolygonF const& polygon, MarkerFilter const& filter) const
 {
-    KIV_NOT_BUILT_YET();
+    d->Selection->pick(*this, filter, polygon);
+    return d->Selection;
 }
 
-bool Document::purgeSelection(bool, bool) const
+bool Document::purgeSelection(bool a, bool b) const
 {
-    KIV_NOT_BUILT_YET();
+    return d->Selection->purgeSelection(*this, a, b);
 }
 
-void Document::clear(DocumentView const*, bool, bool)
+void Document::clear(DocumentView const* view, bool a, bool b)
 {
-    KIV_NOT_BUILT_YET();
+    if (view == nullptr || !d->Drawing)
+        return;
+    CDbMarkerDrawing* const drawing = d->Drawing.get();
+    if (drawing->Mode_Cut_View || drawing->getLinkDoc() != nullptr || drawing->Vue_Outils != nullptr)
+        return;
+    CDbTissusObject* const fabric = drawing->Avoir_Tissu_Courant();
+    if (fabric == nullptr)
+        return;
+    short err = 0;
+    short layer = 0;
+    drawing->Document_Est_En_Mode_Mono_Layer(&err, &layer);
+    QList<CDbMarkerObject*> picked;
+    d->Selection->pickedPiece(picked);
+    if (picked.isEmpty())
+        return;
+    if (fabric->Est_Tissu_Hybride()) {
+        short code = 0;
+        bool groups = false;
+        bool texts = false;
+        short section = 0;
+        Limite_Gauche_Bas_Selection(fabric, layer, &code, &groups, &texts, &section);
+        ViewFilter const* const filter = view->filter();
+        if (filter != nullptr && section > 0 && filter->isVisible(static_cast<unsigned int>(section))) {
+            // The clones keep the state before the move; they are ours until the
+            // command holds them.
+            std::vector<std::unique_ptr<CDbMarkerObject>> clones;
+            QList<CDbMarkerObject*> before;
+            for (CDbMarkerObject* object : picked) {
+                clones.emplace_back(object->clone(true));
+                before.append(clones.back().get());
+            }
+            code = 0;
+            Deplacer_La_Selections_Du_Ou_Dans_Stand_By(drawing, layer, &code);
+            if (code != 0)
+                return;
+            pushReplaceCmdUndo(picked, before, fabric, layer, tr("clear"));
+            for (std::unique_ptr<CDbMarkerObject>& clone : clones)
+                clone.release();
+        }
+        if (!a || b)
+            emit modified(true);
+        else
+            emit openStandby();
+        return;
+    }
+    for (CDbMarkerObject* object : picked)
+        removePiece(object, fabric, layer);
+    pushRemoveCmdUndo(picked, fabric, layer, tr("Remove"));
+    purgeSelection(false, false);
+    if (DocumentScene* const scene = view->scene())
+        scene->emitSelectionChanged();
 }
 
 void Document::addPiece(CDbMarkerObject*, CDbTissusObject*, short)
@@ -312,9 +514,25 @@ QList<QDomDocument> Document::toSVG(SvgOptions const&, PlotterInfo const&, PlotD
     KIV_NOT_BUILT_YET();
 }
 
-void Document::commandStackIndexChanged(int)
+void Document::commandStackIndexChanged(int index)
 {
-    KIV_NOT_BUILT_YET();
+    try {
+        QUndoStack* const stack = undoStack();
+        // An undo, or a redo below the top, is no new change.
+        if (stack == nullptr || index != stack->count())
+            return;
+        if (--d->Countdown > 0)
+            return;
+        std::pair<QString, int> const settings = autoSave();
+        if (Dossier_Autosave_Utilisable(settings.first)) {
+            emit autoSaveRequested(settings.first);
+            d->Countdown = settings.second;
+        }
+    } catch (std::exception const& e) {
+        Journaliser("autosave", QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        Journaliser("autosave", QStringLiteral("unknown exception"));
+    }
 }
 
 } // namespace KivSystem

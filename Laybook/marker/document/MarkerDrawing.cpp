@@ -13,6 +13,8 @@
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/editing/Chevauchement.h"
 #include "Laybook/editing/LinkDocument.h"
+#include "Laybook/editing/PrivateScrap.h"
+#include "Laybook/editing/Stand_By.h"
 #include "Laybook/editing/views/VueOutilsCharte.h"
 #include "Laybook/io/Gest_Num_Vers.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
@@ -117,6 +119,8 @@ unsigned char Index_Unite_Ecran_Borne(int index)
 
 CDbMarkerDrawing::~CDbMarkerDrawing()
 {
+    // Paste and canPaste read the source of the scrap's copy, whose pieces die here.
+    Private_Scrap_Data::Oublier_Dessin_Source(this);
     short const nbTissus = Get_Nb_Tissus();
     delete Display_Grandeurs;
     Display_Grandeurs = nullptr;
@@ -810,9 +814,13 @@ void CDbMarkerDrawing::Calculer_Les_Valeurs_A_Afficher_Des_Layers(CDbTissusObjec
         Calculer_La_Longueur_Occupee_Des_Layers(fabric, stored, length);
 }
 
-void CDbMarkerDrawing::Calcule_Dessine_Longueur_Occupee_Section(short, CDbTissusObject*, short, short*)
+void CDbMarkerDrawing::Calcule_Dessine_Longueur_Occupee_Section(short section, CDbTissusObject* fabric, short layer,
+                                                                 short* err)
 {
-    KIV_NOT_BUILT_YET();
+    // The stand-by length is recomputed by whoever moves pieces there.
+    if (section != 1)
+        return;
+    Recalculer_Et_Redessiner_Longueur_Du_Layer(this, fabric, layer, err);
 }
 
 void CDbMarkerDrawing::Update_Tissus_Nb_Grandeurs(short*)

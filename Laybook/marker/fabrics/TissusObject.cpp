@@ -892,11 +892,6 @@ CDbGrPolysObject* CDbTissusObject::Retourner_GrPolys_Par_Rang_Cut_donne(short la
     return nullptr;
 }
 
-void CDbTissusObject::Remonter_GrPolys_Selection(CDbMarkerDrawing*, short, short, bool, bool, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 void CDbTissusObjectTable::clearContents()
 {
     // Each fabric leaves the table before it is destroyed: a failure part way leaves

@@ -7,6 +7,9 @@
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "tests/Laybook/MarkerFixture.h"
 
+#include <QUndoCommand>
+#include <QUndoStack>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -276,23 +279,24 @@ TEST(Pairing, UnpairingStopsAtTheFirstGroupOfSeveral)
     EXPECT_EQ(toPlace(t.d, 2), std::make_pair(short(5), short(5)));
 }
 
-// A layer holding a split piece has its split groups removed first; the removal purges
-// the document's selection, which is still to come: the layer's chain stays whole.
+// A layer holding a split piece has its split groups removed first (the removal
+// purges the document's selection and empties its undo stack); pairing goes on with
+// what is left.
 TEST(Pairing, SplitGroupsAreRemovedFirst)
 {
     Layer t;
     Placement first = at(true);
     first.splitPart = 1;
     first.selected = true;
-    CDbGrPolysObject* split = t.m.place(1, 1, t.d, 1, first);
+    t.m.place(1, 1, t.d, 1, first);
     Placement second = at(true);
     second.splitPart = 0;
     t.m.place(1, 1, t.d, 1, second);
     CDbGrPolysObject* kept = t.m.place(1, 1, t.s, 1, at(true, 70));
-    (void)split;
+    t.document->undoStack()->push(new QUndoCommand(QStringLiteral("older")));
     short code = -1;
-    EXPECT_THROW(t.pair(&code), FatalError);
-    std::vector<CDbGrPolysObject*> const left = chain(t.layer());
-    EXPECT_FALSE(left.empty());
-    EXPECT_EQ(left.back(), kept);
+    EXPECT_NO_THROW(t.pair(&code));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(chain(t.layer()), std::vector<CDbGrPolysObject*>({kept}));
+    EXPECT_EQ(t.document->undoStack()->count(), 0);
 }

@@ -4,6 +4,7 @@
 
 #include "KivCore/app/ModalHook.h"
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/editing/MarkerSelection.h"
 #include "Laybook/editing/Pieces_Coupees.h"
 #include "Laybook/marker/document/Document.h"
 #include "tests/Laybook/MarkerFixture.h"
@@ -429,24 +430,27 @@ TEST_F(SplitPieces, RemovingAGroupOfAPartTakesItOffTheLayer)
 
 TEST_F(SplitPieces, RemovingASplitGroupRemovesItsPartnerRightAfterIt)
 {
-    boost::shared_ptr<Document> document = Document::create(true);
     MarkerFixture f;
     pieces(f);
     CDbGrPolysObject* a = f.place(1, 1, paired, 1, part(1, 65, true));
     f.place(1, 1, paired, 1, part(0));
     CDbGrPolysObject* kept = f.place(1, 1, single, 1, part(-1));
+    boost::shared_ptr<Document> document = f.handOver();
     CDbLayerTissuObject* layer = f.layer(1, 1);
     layer->Aire_Placee = 100.0;
     double const removed = 2 * a->Aire;
+    // Something picked before, and a command that might hold the groups.
+    auto selection = boost::static_pointer_cast<CMarkerSelection>(document->selection());
+    selection->insertSelectedObject(kept);
+    document->undoStack()->push(new QUndoCommand(QStringLiteral("older")));
     short err = -1;
-    // The selection purge is the document's, still to come: everything up to it is
-    // done, and G, already off the list, is freed on the way out.
-    EXPECT_THROW(Extraire_Gr_poly_Coupe(document.get(), f.fabric(1), 1, true, false, &layer->Groupes_Places, &err),
-                 FatalError);
+    EXPECT_TRUE(Extraire_Gr_poly_Coupe(document.get(), f.fabric(1), 1, true, false, &layer->Groupes_Places, &err));
     EXPECT_EQ(err, 0);
     EXPECT_EQ(layer->Groupes_Places, kept);
     EXPECT_EQ(kept->Suivant, nullptr);
     EXPECT_DOUBLE_EQ(layer->Aire_Placee, 100.0 - removed);
+    EXPECT_EQ(selection->objectCode(), 0);
+    EXPECT_EQ(document->undoStack()->count(), 0);
 }
 
 } // namespace

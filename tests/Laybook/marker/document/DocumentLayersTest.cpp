@@ -7,6 +7,7 @@
 #include "Laybook/marker/fabrics/LayerObject.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/styles/LayerGrandeursObjectTable.h"
+#include "Laybook/marker/objects/LineObject.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/support/Throws.h"
 
@@ -204,10 +205,22 @@ TEST(DocumentLayers, EndingTheCutViewNeedsOneLayerPerDocumentLayer)
     Remettre_Les_Groupes_Courants_Dans_Les_Tissus(&none.drawing(), &err);
     EXPECT_EQ(err, 3054);
 
+    // One layer per document layer again: the cut view ends, its chain freed (the
+    // polygons stay the placed groups'), the cursor back on the placed groups and the
+    // layer's groups, texts and lines deselected.
     short removed = 0;
     m.fabric(1)->Layers->Retirer_De_Liste_Layers_Tissu(3, &removed);
-    EXPECT_EQ(thrownText<FatalError>([&] { Remettre_Les_Groupes_Courants_Dans_Les_Tissus(&m.drawing(), &err); }),
-              "not built yet");
+    CDbGrPolysObject* placed = m.layer(1, 1)->Groupes_Places;
+    placed->Set_Selection(true);
+    CDbLineObject* line = m.guideLine(1, 1, true, 2.0, true);
+    m.layer(1, 1)->Curseur = nullptr;
+    Remettre_Les_Groupes_Courants_Dans_Les_Tissus(&m.drawing(), &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(m.layer(1, 1)->Groupes_Cut_View, nullptr);
+    EXPECT_EQ(m.layer(1, 1)->Curseur, placed);
+    EXPECT_FALSE(placed->Get_Selection());
+    EXPECT_FALSE(line->Get_Selection());
+    EXPECT_NE(placed->Premier_Poly, nullptr);
 }
 
 // The cut view goes with its layer when the drawing frees its fabrics (the sanitizer

@@ -1,0 +1,385 @@
+// Moving the selection of a layer between the fabric and the stand-by area, taking the
+// selection off a layer (its pieces go back to the quantities still to place), the
+// selection of what lies outside a narrower fabric, and the small services around them.
+
+#include "KivCore/app/ModalHook.h"
+#include "KivCore/core/Exceptions.h"
+#include "KivCore/geometry/Rectangle.h"
+#include "Laybook/editing/MarkerSelection.h"
+#include "Laybook/editing/Stand_By.h"
+#include "Laybook/geo/Rect_Reel.h"
+#include "Laybook/marker/document/Document.h"
+#include "Laybook/marker/objects/LineObject.h"
+#include "tests/Laybook/MarkerFixture.h"
+
+#include <QMessageBox>
+#include <QStringList>
+#include <QUndoCommand>
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+using namespace KivSystem;
+using LaybookTest::MarkerFixture;
+using LaybookTest::Placement;
+
+namespace {
+
+// Group rectangles stand 0.00006 outside their polygons.
+constexpr double kEdge = 0.0001;
+
+Placement lying(double x, double y, bool selected = false, short section = 1)
+{
+    Placement p;
+    p.x = x;
+    p.y = y;
+    p.selected = selected;
+    p.section = section;
+    return p;
+}
+
+class StandBy : public ::testing::Test
+{
+protected:
+    StandBy()
+    {
+        setModalHook([this](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            warnings << (box != nullptr ? box->text() : QStringLiteral("<not a message box>"));
+            return int(QMessageBox::Ok);
+        });
+        Document::msCheckOverlaps = true;
+        style = m.addStyle(QStringLiteral("S"), {{38, "38", {4}}});
+        piece = m.addPiece(1, style, 10.0, 4.0);
+        // Fabric length 120 (width 100), stand-by length 40.
+        m.layOut(1, {{120.0, 100.0}});
+        layer()->Longueur_Stand_By = 40.0;
+    }
+    ~StandBy() override { setModalHook(ModalHook()); }
+
+    CDbLayerTissuObject* layer() const { return m.layer(1, 1); }
+    CDbTissusObject* fabric() const { return m.fabric(1); }
+
+    MarkerFixture m;
+    short style = 0;
+    CDbPieceObject* piece = nullptr;
+    QStringList warnings;
+};
+
+} // namespace
+
+// The selection moves as one block whose lower-left corner lands at the end of the
+// occupied part of the target section; a folded group keeps its height.
+TEST_F(StandBy, SelectedGroupsMoveAsOneBlockToTheOtherSection)
+{
+    CDbGrPolysObject* flat = m.place(1, 1, piece, 1, lying(60.0, 10.0, true));
+    CDbGrPolysObject* folded = m.place(1, 1, piece, 1, lying(75.0, 12.0, true));
+    folded->Plie = true;
+    CDbGrPolysObject* still = m.place(1, 1, piece, 1, lying(5.0, 5.0));
+    layer()->Aire_Placee = 200.0;
+    double const area = flat->Aire + folded->Aire;
+    Rect_Reel const selection(60.0, 16.0, 85.0, 10.0);
+
+    short code = -1;
+    Deplacer_GrPolys_Selection_Du_Ou_Dans_Stand_By(&m.drawing(), fabric(), 1, 2, selection, &code);
+    ASSERT_EQ(code, 0);
+    EXPECT_NEAR(flat->Get_Rect_Englobant_GrPolys().Gauche, 40.0, kEdge);
+    EXPECT_NEAR(flat->Get_Rect_Englobant_GrPolys().Bas, 0.0, kEdge);
+    EXPECT_NEAR(folded->Get_Rect_Englobant_GrPolys().Gauche, 55.0, kEdge);
+    EXPECT_NEAR(folded->Get_Rect_Englobant_GrPolys().Bas, 12.0, kEdge);
+    EXPECT_EQ(flat->getWorkSection(), 2);
+    EXPECT_EQ(folded->getWorkSection(), 2);
+    EXPECT_FALSE(flat->Get_Marque_Intersect_Polys());
+    EXPECT_DOUBLE_EQ(layer()->Aire_Placee, 200.0 - area);
+    EXPECT_NEAR(still->Get_Rect_Englobant_GrPolys().Gauche, 5.0, kEdge);
+    EXPECT_EQ(still->getWorkSection(), 1);
+
+    // Back to the fabric: by (120 - left, -bottom).
+    Rect_Reel const back(40.0, 16.0, 65.0, 0.0);
+    Deplacer_GrPolys_Selection_Du_Ou_Dans_Stand_By(&m.drawing(), fabric(), 1, 1, back, &code);
+    ASSERT_EQ(code, 0);
+    EXPECT_NEAR(flat->Get_Rect_Englobant_GrPolys().Gauche, 120.0, kEdge);
+    EXPECT_NEAR(flat->Get_Rect_Englobant_GrPolys().Bas, 0.0, kEdge);
+    EXPECT_NEAR(folded->Get_Rect_Englobant_GrPolys().Gauche, 135.0, kEdge);
+    EXPECT_EQ(flat->getWorkSection(), 1);
+    EXPECT_DOUBLE_EQ(layer()->Aire_Placee, 200.0);
+}
+
+TEST_F(StandBy, SelectionRectangleSpansSelectedGroupsAndReportsTheirSection)
+{
+    m.place(1, 1, piece, 1, lying(60.0, 10.0, true, 2));
+    m.place(1, 1, piece, 1, lying(80.0, 30.0, true, 2));
+    m.place(1, 1, piece, 1, lying(0.0, 0.0));
+    short code = -1;
+    bool groups = false;
+    bool texts = true;
+    short section = 0;
+    Rect_Reel const r = Limite_Gauche_Bas_Selection(fabric(), 1, &code, &groups, &texts, &section);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(groups);
+    EXPECT_FALSE(texts);
+    EXPECT_EQ(section, 2);
+    EXPECT_NEAR(r.Gauche, 60.0, kEdge);
+    EXPECT_NEAR(r.Bas, 10.0, kEdge);
+    EXPECT_NEAR(r.Droite, 90.0, kEdge);
+    EXPECT_NEAR(r.Haut, 34.0, kEdge);
+
+    // Nothing selected: the starting rectangle and the section untouched.
+    MarkerFixture empty;
+    short kept = 7;
+    Rect_Reel const none = Limite_Gauche_Bas_Selection(empty.fabric(1), 1, &code, &groups, &texts, &kept);
+    EXPECT_FALSE(groups);
+    EXPECT_EQ(kept, 7);
+    EXPECT_DOUBLE_EQ(none.Gauche, 5000.0);
+    EXPECT_DOUBLE_EQ(none.Haut, -5000.0);
+}
+
+// Several pieces from the stand-by area that would stand higher than the fabric is
+// wide (plus the edge tolerance) stay where they are; one piece alone is brought over.
+TEST_F(StandBy, HeightWarningOnlyForSeveralPiecesFromStandBy)
+{
+    fabric()->Set_Largeur_Layer_Tissu(1, 20.0);
+    m.drawing().Set_Tissu_Courant(1);
+    CDbGrPolysObject* low = m.place(1, 1, piece, 1, lying(10.0, 0.0, true, 2));
+    CDbGrPolysObject* high = m.place(1, 1, piece, 1, lying(10.0, 20.0, true, 2));
+    short code = -1;
+    Deplacer_La_Selections_Du_Ou_Dans_Stand_By(&m.drawing(), 1, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(warnings,
+              QStringList({QStringLiteral(
+                  "Cannot bring group in fabric simulation because one piece would be outside.")}));
+    EXPECT_EQ(low->getWorkSection(), 2);
+    EXPECT_EQ(high->getWorkSection(), 2);
+
+    // One tall piece alone comes over onto the fabric, at its occupied length.
+    warnings.clear();
+    high->Set_Selection(false);
+    Deplacer_La_Selections_Du_Ou_Dans_Stand_By(&m.drawing(), 1, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(warnings.isEmpty());
+    EXPECT_EQ(low->getWorkSection(), 1);
+    EXPECT_NEAR(low->Get_Rect_Englobant_GrPolys().Gauche, 120.0, kEdge);
+}
+
+TEST_F(StandBy, NoFabricOrAFlatSelectionMovesNothing)
+{
+    short code = -1;
+    m.drawing().Set_Tissu_Courant(0);
+    Deplacer_La_Selections_Du_Ou_Dans_Stand_By(&m.drawing(), 1, &code);
+    EXPECT_EQ(code, 3015);
+
+    m.drawing().Set_Tissu_Courant(1);
+    CDbGrPolysObject* thin = m.place(1, 1, piece, 1, lying(60.0, 10.0, true));
+    thin->Rect_Englobant = Rect_Reel(60.0, 10.00006, 70.0, 10.0);
+    Deplacer_La_Selections_Du_Ou_Dans_Stand_By(&m.drawing(), 1, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(thin->getWorkSection(), 1);
+    EXPECT_NEAR(thin->Get_Rect_Englobant_GrPolys().Gauche, 60.0, kEdge);
+}
+
+// What lies outside a fabric 100 wide: below the lower edge beyond the tolerance,
+// above the width, or folded and off the fold.
+TEST_F(StandBy, GroupsOutsideANarrowerFabricAreSelectedAndGoFirst)
+{
+    struct Row
+    {
+        double y;
+        bool folded;
+        bool outside;
+    };
+    Row const rows[] = {{-2.5396825396825, false, false},
+                        {-2.54, false, true},
+                        {96.00001, false, true},
+                        {96.0, false, false},
+                        {0.0001, true, true},
+                        {0.0, true, false}};
+    for (Row const& row : rows) {
+        MarkerFixture f;
+        short const s = f.addStyle(QStringLiteral("S"), {{38, "38", {2}}});
+        CDbPieceObject* p = f.addPiece(1, s, 10.0, 4.0);
+        CDbGrPolysObject* first = f.place(1, 1, p, 1, lying(0.0, 10.0));
+        CDbGrPolysObject* tested = f.place(1, 1, p, 1, lying(20.0, row.y));
+        tested->Plie = row.folded;
+        tested->Rect_Englobant = Rect_Reel(20.0, row.y + 4.0, 30.0, row.y);
+        short code = -1;
+        Selection_Groupes_Sortis_Tissus(&f.drawing(), f.fabric(1), 1, 100.0, &code);
+        EXPECT_EQ(code, 0) << row.y;
+        EXPECT_EQ(tested->Get_Selection(), row.outside) << row.y;
+        EXPECT_FALSE(first->Get_Selection()) << row.y;
+        EXPECT_EQ(f.layer(1, 1)->Groupes_Places == tested, row.outside) << row.y;
+    }
+}
+
+// The group is outside by its rectangle; its polygon inside the fabric goes to a new
+// group of its own, not selected.
+TEST_F(StandBy, AGroupPartlyOutsideIsSplitIntoANewGroup)
+{
+    LaybookTest::Chosen inside{piece, 1, lying(0.0, 10.0)};
+    LaybookTest::Chosen outside{piece, 1, lying(20.0, 97.0)};
+    CDbGrPolysObject* first = m.place(1, 1, piece, 1, lying(50.0, 10.0));
+    CDbGrPolysObject* group = m.placeGroup(1, 1, {inside, outside});
+    m.guideLine(1, 1, true, 101.0);
+    m.guideLine(1, 1, true, 50.0);
+    short code = -1;
+    Selection_Groupes_Sortis_Tissus(&m.drawing(), fabric(), 1, 100.0, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(layer()->Lignes_Horizontales->Lignes.size(), 1u);
+    EXPECT_TRUE(group->Get_Selection());
+    EXPECT_EQ(layer()->Groupes_Places, group);
+    ASSERT_EQ(group->Get_Nb_Polygones(), 1);
+    EXPECT_NEAR(group->Get_Rect_Englobant_GrPolys().Bas, 97.0, kEdge);
+    CDbGrPolysObject* made = nullptr;
+    int count = 0;
+    for (CDbGrPolysObject* g = layer()->Groupes_Places; g != nullptr; g = g->Suivant, ++count) {
+        if (g != group && g != first)
+            made = g;
+    }
+    EXPECT_EQ(count, 3);
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(made->Get_Selection());
+    EXPECT_FALSE(first->Get_Selection());
+    EXPECT_EQ(made->Get_Nb_Polygones(), 1);
+    EXPECT_NEAR(made->Get_Rect_Englobant_GrPolys().Haut, 14.0, kEdge);
+}
+
+TEST_F(StandBy, PolygonChainsGoBackToTheQuantities)
+{
+    CDbGrPolysObject* group = m.placeGroup(1, 1, {{piece, 1, lying(0.0, 0.0)}, {piece, 1, lying(20.0, 0.0)}});
+    short const before = piece->Get_Qte_Piece_Grandeur_Layer(1, true, 1);
+    short code = -1;
+    Modifier_Poly_Dans_Les_Tables(group->Premier_Poly, &m.drawing(), 1, fabric(), 1, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(piece->Get_Qte_Piece_Grandeur_Layer(1, true, 1), before + 2);
+    Modifier_Poly_Dans_Les_Tables(group->Premier_Poly, &m.drawing(), 1, fabric(), -1, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(piece->Get_Qte_Piece_Grandeur_Layer(1, true, 1), before);
+
+    EXPECT_THROW(Modifier_Poly_Dans_Les_Tables(nullptr, &m.drawing(), 1, fabric(), 1, &code), AssertionError);
+    EXPECT_THROW(DbCommun::Tester_Placement_Modifie_Apres_Deplacement(nullptr, fabric(), 1), AssertionError);
+    EXPECT_THROW(DbCommun::Tester_Placement_Modifie_Apres_Deplacement(&m.drawing(), nullptr, 1), AssertionError);
+}
+
+TEST_F(StandBy, OccupiedLengthOfASectionIsRecomputedForTheFabricOnly)
+{
+    m.place(1, 1, piece, 1, lying(30.0, 0.0));
+    short code = 77;
+    m.drawing().Calcule_Dessine_Longueur_Occupee_Section(2, fabric(), 1, &code);
+    EXPECT_EQ(code, 77);
+    EXPECT_NEAR(layer()->Longueur_Occupee, 120.0, kEdge);
+    m.drawing().Calcule_Dessine_Longueur_Occupee_Section(1, fabric(), 1, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_NEAR(layer()->Longueur_Occupee, 40.0, kEdge);
+}
+
+// Taking the selection off a layer gives its pieces back, lowers the placed area
+// without going below zero, and frees the groups once no selection names them.
+TEST_F(StandBy, TakingSelectedGroupsOffFreesThemOnceNoSelectionNamesThem)
+{
+    boost::shared_ptr<Document> document = m.handOver();
+    CDbGrPolysObject* taken = m.place(1, 1, piece, 1, lying(115.0, 0.0, true));
+    CDbGrPolysObject* kept = m.place(1, 1, piece, 1, lying(0.0, 0.0));
+    layer()->Aire_Placee = 10.0;
+    layer()->Curseur = taken;
+    auto selection = boost::static_pointer_cast<CMarkerSelection>(document->selection());
+    selection->insertSelectedObject(taken);
+    ASSERT_TRUE(document->hasSelection());
+    short const before = piece->Get_Qte_Piece_Grandeur_Layer(1, true, 1);
+
+    short code = -1;
+    fabric()->Remonter_GrPolys_Selection(&m.drawing(), 1, 1, true, true, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(layer()->Groupes_Places, kept);
+    EXPECT_EQ(kept->Suivant, nullptr);
+    EXPECT_NE(layer()->Curseur, taken);
+    EXPECT_DOUBLE_EQ(layer()->Aire_Placee, 0.0);
+    EXPECT_EQ(piece->Get_Qte_Piece_Grandeur_Layer(1, true, 1), before + 1);
+    // The occupied length came down to the remaining group.
+    EXPECT_NEAR(layer()->Longueur_Occupee, 10.0, kEdge);
+    // The freed group is in no selection: nothing reads it (the sanitizer would say).
+    EXPECT_FALSE(document->hasSelection());
+    EXPECT_FALSE(document->selectionBound().isValid());
+    EXPECT_FALSE(selection->select(true));
+    EXPECT_EQ(selection->lastSelectedObject(), nullptr);
+}
+
+TEST_F(StandBy, IncompleteSplitSelectionIsRefused)
+{
+    Placement first = lying(0.0, 0.0, true);
+    first.splitPart = 1;
+    first.bundle = 65;
+    Placement second = lying(30.0, 0.0);
+    second.splitPart = 0;
+    second.bundle = 65;
+    CDbGrPolysObject* a = m.place(1, 1, piece, 1, first);
+    m.place(1, 1, piece, 1, second);
+    short code = -1;
+    fabric()->Remonter_GrPolys_Selection(&m.drawing(), 1, 1, false, false, &code);
+    EXPECT_EQ(warnings, QStringList({QStringLiteral("Split parts of pieces, must be selected.")}));
+    EXPECT_EQ(layer()->Groupes_Places, a);
+}
+
+// The cut removal hands the groups, guide lines and texts to the caller and
+// recomputes the length of the active section.
+TEST_F(StandBy, CutRemovalHandsGroupsLinesAndTextsOver)
+{
+    boost::shared_ptr<Document> document = m.handOver();
+    CDbGrPolysObject* taken = m.place(1, 1, piece, 1, lying(115.0, 0.0, true));
+    CDbGrPolysObject* kept = m.place(1, 1, piece, 1, lying(0.0, 0.0));
+    CDbLineObject* vertical = m.guideLine(1, 1, false, 40.0, true);
+    m.guideLine(1, 1, true, 20.0);
+    layer()->Aire_Placee = 3.0;
+    document->undoStack()->push(new QUndoCommand(QStringLiteral("older")));
+    QList<CDbMarkerObject*> removed;
+    short code = -1;
+    Clic_Remonter_La_Selection_GrPolys_Lignes_Textes_Layer(document, fabric(), 1, removed, &code);
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(removed.size(), 2);
+    EXPECT_EQ(removed.at(0), taken);
+    EXPECT_EQ(removed.at(1), vertical);
+    EXPECT_FALSE(taken->Get_Selection());
+    EXPECT_FALSE(vertical->Get_Selection());
+    EXPECT_EQ(layer()->Groupes_Places, kept);
+    EXPECT_TRUE(layer()->Lignes_Verticales->Lignes.empty());
+    EXPECT_DOUBLE_EQ(layer()->Aire_Placee, 0.0);
+    EXPECT_NEAR(layer()->Longueur_Occupee, 10.0, kEdge);
+    // No master among them: older commands stay.
+    EXPECT_EQ(document->undoStack()->count(), 1);
+    for (CDbMarkerObject* object : removed)
+        delete object;
+
+    QList<CDbMarkerObject*> none;
+    Clic_Remonter_La_Selection_GrPolys_Lignes_Textes_Layer(document, nullptr, 1, none, &code);
+    EXPECT_EQ(code, 3015);
+}
+
+TEST_F(StandBy, LockedGuideLinesStayOnTheLayer)
+{
+    boost::shared_ptr<Document> document = m.handOver();
+    m.drawing().setLockGuidesLine(true);
+    CDbLineObject* vertical = m.guideLine(1, 1, false, 40.0, true);
+    QList<CDbMarkerObject*> removed;
+    short code = -1;
+    Clic_Remonter_La_Selection_GrPolys_Lignes_Textes_Layer(document, fabric(), 1, removed, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(removed.isEmpty());
+    EXPECT_EQ(layer()->Lignes_Verticales->Lignes.size(), 1u);
+    EXPECT_TRUE(vertical->Get_Selection());
+}
+
+// A linked-block master takes its slave out of the other fabric, freeing groups that
+// older commands may hold: the stack is emptied before.
+TEST_F(StandBy, CuttingAMasterEmptiesTheUndoStackFirst)
+{
+    boost::shared_ptr<Document> document = m.handOver();
+    CDbGrPolysObject* master = m.place(1, 1, piece, 1, lying(100.0, 0.0, true));
+    LaybookTest::blocked(master->Blocking, 1, 1, 4);
+    QUndoStack* stack = document->undoStack();
+    stack->push(new QUndoCommand(QStringLiteral("older")));
+    QList<CDbMarkerObject*> removed;
+    short code = -1;
+    Clic_Remonter_La_Selection_GrPolys_Lignes_Textes_Layer(document, fabric(), 1, removed, &code);
+    EXPECT_EQ(stack->count(), 0);
+    EXPECT_EQ(removed.size(), 1);
+    for (CDbMarkerObject* object : removed)
+        delete object;
+}

@@ -1,0 +1,538 @@
+// The marker document and its files: loading, building a content, saving in every
+// version, failed saves that keep the old file, hostile files, the autosave countdown,
+// and what the document does to the scrap and the undo group when it changes content
+// or goes away.
+
+#include "KivCore/app/KivApplication.h"
+#include "KivCore/app/ModalHook.h"
+#include "KivCore/view/KeypadManager.h"
+#include "KivCore/view/ToolManager.h"
+#include "KivCore/windows/MainWindow.h"
+#include "Laybook/editing/PrivateScrap.h"
+#include "Laybook/marker/document/Document.h"
+#include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/document/MarkerFilter.h"
+#include "Laybook/marker/file/MarkerDirectReader.h"
+#include "tests/Laybook/FakeTextMetrics.h"
+#include "tests/Laybook/MarkerFixture.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUndoCommand>
+#include <QUndoGroup>
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+
+using namespace KivSystem;
+using LaybookTest::MarkerFixture;
+
+namespace {
+
+QByteArray fileBytes(QString const& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(QString const& path, QByteArray const& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A command that changes nothing: only the stack's index moves.
+class EmptyCommand : public QUndoCommand
+{
+public:
+    void redo() override {}
+    void undo() override {}
+};
+
+void pushCommands(QUndoStack* stack, int count)
+{
+    for (int i = 0; i < count; ++i)
+        stack->push(new EmptyCommand);
+}
+
+// Every box the library raises is answered and its text kept.
+class DocumentFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        QSettings settings;
+        settings.remove(QStringLiteral("autosave_path"));
+        settings.remove(QStringLiteral("autosave_interval"));
+        Private_Scrap_Data::Reset_Instance();
+        Document::msCheckOverlaps = true;
+        setModalHook([this](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            messages << (box != nullptr ? box->text() : QStringLiteral("<not a message box>"));
+            return int(QMessageBox::Ok);
+        });
+    }
+    void TearDown() override
+    {
+        setModalHook(ModalHook());
+        Private_Scrap_Data::Reset_Instance();
+    }
+
+    QString path(QString const& name) const { return folder.filePath(name); }
+
+    // A small marker as the program keeps it before a save: one style of two sizes, two
+    // pieces, three of them placed, one selected.
+    static void buildMarker(MarkerFixture& m)
+    {
+        short const style = m.addStyle(QStringLiteral("Shirt"), {{38, "38", {2}}, {40, "40", {1}}});
+        KivSystem::CDbPieceObject* front = m.addPiece(1, style, 30.0, 20.0);
+        KivSystem::CDbPieceObject* back = m.addPiece(1, style, 25.0, 15.0);
+        m.place(1, 1, front, 1);
+        LaybookTest::Placement second;
+        second.x = 40.0;
+        m.place(1, 1, back, 1, second);
+        LaybookTest::Placement third;
+        third.x = 70.0;
+        third.selected = true;
+        m.place(1, 1, front, 2, third);
+        LaybookTest::settleForSaving(m);
+    }
+
+    // A saved marker file and its bytes.
+    QString savedMarker(QString const& name, QByteArray* bytes = nullptr)
+    {
+        MarkerFixture m;
+        buildMarker(m);
+        boost::shared_ptr<Document> document = m.handOver();
+        QString const file = path(name);
+        EXPECT_TRUE(document->save(file, 0));
+        if (bytes != nullptr)
+            *bytes = fileBytes(file);
+        return file;
+    }
+
+    LaybookTest::ScopedTextMetrics metrics;
+    QTemporaryDir folder;
+    QStringList messages;
+};
+
+} // namespace
+
+TEST_F(DocumentFiles, SavedMarkerLoadsAndWritesTheSameBytesAgain)
+{
+    QByteArray first;
+    QString const file = savedMarker(QStringLiteral("shirt.mrk"), &first);
+    ASSERT_GE(first.size(), 4);
+    EXPECT_EQ(first.left(4), QByteArray::fromHex("13881388"));
+
+    boost::shared_ptr<Document> loaded = Document::load(file, QString());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->filePath(), file);
+    EXPECT_EQ(loaded->name(), QStringLiteral("shirt"));
+    EXPECT_EQ(loaded->version(), 5000);
+    ASSERT_NE(loaded->undoStack(), nullptr);
+    EXPECT_EQ(loaded->undoStack(), loaded->drawing()->undoStack());
+
+    QString const again = path(QStringLiteral("again.mrk"));
+    ASSERT_TRUE(loaded->save(again, 0));
+    EXPECT_EQ(fileBytes(again), first);
+    // Saving elsewhere is no save-as: the document keeps its path.
+    EXPECT_EQ(loaded->filePath(), file);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(DocumentFiles, WritePasswordProtectsTheFileAndIsNotKeptByLoad)
+{
+    MarkerFixture m;
+    buildMarker(m);
+    boost::shared_ptr<Document> document = m.handOver();
+    document->setProperty("write_password", QStringLiteral("secret"));
+    QString const file = path(QStringLiteral("locked.mrk"));
+    ASSERT_TRUE(document->save(file, 0));
+    EXPECT_TRUE(fileBytes(file).startsWith("1 "));
+
+    EXPECT_EQ(Document::load(file, QString()), nullptr);
+    EXPECT_EQ(Document::load(file, QStringLiteral("Secret")), nullptr);
+    EXPECT_EQ(Document::buildDrawing(file), nullptr);
+    EXPECT_TRUE(messages.isEmpty());
+
+    boost::shared_ptr<Document> opened = Document::load(file, QStringLiteral("secret"));
+    ASSERT_NE(opened, nullptr);
+    // The password opened the file; saving again writes the plain body.
+    QString const plain = path(QStringLiteral("plain.mrk"));
+    ASSERT_TRUE(opened->save(plain, 0));
+    EXPECT_EQ(fileBytes(plain).left(4), QByteArray::fromHex("13881388"));
+}
+
+TEST_F(DocumentFiles, SaveWritesTheKnownVersionsOnly)
+{
+    MarkerFixture m;
+    buildMarker(m);
+    boost::shared_ptr<Document> document = m.handOver();
+    struct Row
+    {
+        int version;
+        bool written;
+        char const* head;
+    };
+    Row const rows[] = {{0, true, "13881388"}, {5000, true, "13881388"}, {4800, true, "12c01388"},
+                        {7, false, ""},        {4999, false, ""},        {-1, false, ""}};
+    for (Row const& row : rows) {
+        QString const file = path(QStringLiteral("v%1.mrk").arg(row.version));
+        EXPECT_EQ(document->save(file, row.version), row.written) << row.version;
+        EXPECT_EQ(QFileInfo::exists(file), row.written) << row.version;
+        if (row.written) {
+            EXPECT_EQ(fileBytes(file).left(4).toHex(), QByteArray(row.head)) << row.version;
+        }
+    }
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+// A save that fails keeps the earlier file byte for byte, leaves nothing beside it,
+// and changes neither the path, nor the stack, nor any signal.
+TEST_F(DocumentFiles, FailedSaveKeepsTheEarlierFile)
+{
+    MarkerFixture m;
+    buildMarker(m);
+    boost::shared_ptr<Document> document = m.handOver();
+    QTemporaryDir target;
+    ASSERT_TRUE(target.isValid());
+    QString const file = target.filePath(QStringLiteral("kept.mrk"));
+    ASSERT_TRUE(document->save(file, 0));
+    QByteArray const before = fileBytes(file);
+    document->setFilePath(file);
+    document->undoStack()->push(new EmptyCommand);
+    QSignalSpy modified(document.get(), &Document::modified);
+    QSignalSpy changed(document.get(), &Document::changed);
+
+    // A content the writer refuses: a missing document layer.
+    document->drawing()->Layers.append(nullptr);
+    EXPECT_FALSE(document->save(file, 0));
+    document->drawing()->Layers.removeLast();
+
+    // The target is a folder.
+    QString const asFolder = target.filePath(QStringLiteral("folder.mrk"));
+    ASSERT_TRUE(QDir(target.path()).mkdir(QStringLiteral("folder.mrk")));
+    EXPECT_FALSE(document->save(asFolder, 0));
+    EXPECT_TRUE(QFileInfo(asFolder).isDir());
+
+    // A folder nobody may write to (root may write anywhere).
+    if (geteuid() != 0) {
+        ASSERT_EQ(chmod(QFile::encodeName(target.path()).constData(), 0555), 0);
+        EXPECT_FALSE(document->save(file, 0));
+        chmod(QFile::encodeName(target.path()).constData(), 0755);
+    }
+
+    EXPECT_EQ(fileBytes(file), before);
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList({QStringLiteral("folder.mrk"), QStringLiteral("kept.mrk")}));
+    EXPECT_EQ(document->filePath(), file);
+    EXPECT_EQ(document->undoStack()->count(), 1);
+    EXPECT_EQ(modified.count(), 0);
+    EXPECT_EQ(changed.count(), 0);
+}
+
+TEST_F(DocumentFiles, MissingFileGivesOneWarningAndNoDocument)
+{
+    QString const missing = path(QStringLiteral("none.mrk"));
+    EXPECT_EQ(Document::load(missing, QString()), nullptr);
+    EXPECT_EQ(messages, QStringList({QStringLiteral("No such file or directory.")}));
+    messages.clear();
+    EXPECT_EQ(Document::buildDrawing(missing), nullptr);
+    EXPECT_EQ(messages, QStringList({QStringLiteral("No such file or directory.")}));
+}
+
+// What the reader refuses ends in null, without a word from the document.
+TEST_F(DocumentFiles, RefusedFilesGiveNoDocumentAndNoMessage)
+{
+    QByteArray saved;
+    QString const good = savedMarker(QStringLiteral("good.mrk"), &saved);
+    ASSERT_FALSE(saved.isEmpty());
+
+    QStringList hostile;
+    QString const fifo = path(QStringLiteral("pipe.mrk"));
+    if (mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0)
+        hostile << fifo;
+    hostile << folder.path();
+    QByteArray noise;
+    for (int i = 0; i < 4096; ++i)
+        noise.append(char((i * 7919 + 13) % 251));
+    QString const random = path(QStringLiteral("random.mrk"));
+    ASSERT_TRUE(writeBytes(random, noise));
+    hostile << random;
+    QString const empty = path(QStringLiteral("empty.mrk"));
+    ASSERT_TRUE(writeBytes(empty, QByteArray()));
+    hostile << empty;
+
+    for (QString const& file : hostile) {
+        EXPECT_EQ(Document::load(file, QString()), nullptr) << file.toStdString();
+        EXPECT_EQ(Document::buildDrawing(file), nullptr) << file.toStdString();
+    }
+
+    // Every cut length, and flipped bytes along the file: never a crash, and a cut
+    // file never opens.
+    QString const cut = path(QStringLiteral("cut.mrk"));
+    for (int length = 0; length < saved.size(); length += (length < 64 ? 1 : 7)) {
+        ASSERT_TRUE(writeBytes(cut, saved.left(length)));
+        EXPECT_EQ(Document::load(cut, QString()), nullptr) << length;
+        EXPECT_EQ(Document::buildDrawing(cut), nullptr) << length;
+    }
+    QString const flipped = path(QStringLiteral("flipped.mrk"));
+    for (int at = 0; at < saved.size(); at += 13) {
+        QByteArray bytes = saved;
+        bytes[at] = char(~bytes[at]);
+        ASSERT_TRUE(writeBytes(flipped, bytes));
+        boost::shared_ptr<Document> document = Document::load(flipped, QString());
+        std::unique_ptr<CDbMarkerDrawing> drawing(Document::buildDrawing(flipped));
+        EXPECT_EQ(document != nullptr, drawing != nullptr) << at;
+    }
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_NE(Document::load(good, QString()), nullptr);
+}
+
+TEST_F(DocumentFiles, BuiltDrawingBelongsToTheCaller)
+{
+    QString const file = savedMarker(QStringLiteral("built.mrk"));
+    std::unique_ptr<CDbMarkerDrawing> drawing(Document::buildDrawing(file));
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_EQ(drawing->getFilePath(), file);
+    EXPECT_EQ(drawing->Get_Nb_Tissus(), 1);
+}
+
+TEST_F(DocumentFiles, DocumentWithoutContentAnswersEmpty)
+{
+    boost::shared_ptr<Document> document = Document::create(false);
+    document->setFilePath(QStringLiteral("/tmp/x.mrk"));
+    EXPECT_TRUE(document->filePath().isEmpty());
+    EXPECT_TRUE(document->name().isEmpty());
+    EXPECT_EQ(document->version(), 0);
+    EXPECT_EQ(document->createVersion(), 0);
+    EXPECT_EQ(document->undoStack(), nullptr);
+    EXPECT_EQ(document->getRightValue(), 0.0);
+    EXPECT_FALSE(document->save(path(QStringLiteral("nothing.mrk")), 0));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("nothing.mrk"))));
+
+    // Content without a current fabric.
+    boost::shared_ptr<Document> content = Document::create(true);
+    EXPECT_EQ(content->getRightValue(), 0.0);
+}
+
+TEST_F(DocumentFiles, AutosaveSettingsHaveTheirDefaults)
+{
+    EXPECT_EQ(Document::autoSave(), std::make_pair(QString(), 25));
+    QSettings().setValue(QStringLiteral("autosave_path"), folder.path());
+    QSettings().setValue(QStringLiteral("autosave_interval"), 7);
+    EXPECT_EQ(Document::autoSave(), std::make_pair(folder.path(), 7));
+}
+
+TEST_F(DocumentFiles, EveryTwentyFifthChangeAfterLoadingAsksForAnAutosave)
+{
+    QString const file = savedMarker(QStringLiteral("auto.mrk"));
+    QTemporaryDir autosave;
+    QSettings().setValue(QStringLiteral("autosave_path"), autosave.path());
+    QSettings().setValue(QStringLiteral("autosave_interval"), 25);
+    boost::shared_ptr<Document> document = Document::load(file, QString());
+    ASSERT_NE(document, nullptr);
+    QSignalSpy requests(document.get(), &Document::autoSaveRequested);
+    QUndoStack* stack = document->undoStack();
+
+    pushCommands(stack, 23);
+    EXPECT_EQ(requests.count(), 0);
+    // Undoing, and redoing below the top, moves the index but makes no new change.
+    stack->undo();
+    stack->undo();
+    stack->redo();
+    EXPECT_EQ(requests.count(), 0);
+    pushCommands(stack, 1);
+    EXPECT_EQ(requests.count(), 0);
+    pushCommands(stack, 1);
+    ASSERT_EQ(requests.count(), 1);
+    EXPECT_EQ(requests.at(0).at(0).toString(), autosave.path());
+    pushCommands(stack, 24);
+    EXPECT_EQ(requests.count(), 1);
+    pushCommands(stack, 1);
+    EXPECT_EQ(requests.count(), 2);
+
+    // A created document counts nothing.
+    boost::shared_ptr<Document> created = Document::create(true);
+    QSignalSpy none(created.get(), &Document::autoSaveRequested);
+    pushCommands(created->undoStack(), 30);
+    EXPECT_EQ(none.count(), 0);
+}
+
+TEST_F(DocumentFiles, UnusableAutosaveFolderRetriesAtEveryChange)
+{
+    QString const file = savedMarker(QStringLiteral("retry.mrk"));
+    QTemporaryDir autosave;
+    QString const missing = autosave.filePath(QStringLiteral("later"));
+    QSettings().setValue(QStringLiteral("autosave_path"), missing);
+    QSettings().setValue(QStringLiteral("autosave_interval"), 3);
+    boost::shared_ptr<Document> document = Document::load(file, QString());
+    ASSERT_NE(document, nullptr);
+    QSignalSpy requests(document.get(), &Document::autoSaveRequested);
+    pushCommands(document->undoStack(), 5);
+    EXPECT_EQ(requests.count(), 0);
+    ASSERT_TRUE(QDir(autosave.path()).mkdir(QStringLiteral("later")));
+    pushCommands(document->undoStack(), 1);
+    EXPECT_EQ(requests.count(), 1);
+
+    if (geteuid() != 0) {
+        ASSERT_EQ(chmod(QFile::encodeName(missing).constData(), 0555), 0);
+        pushCommands(document->undoStack(), 4);
+        EXPECT_EQ(requests.count(), 1);
+        chmod(QFile::encodeName(missing).constData(), 0755);
+        pushCommands(document->undoStack(), 1);
+        EXPECT_EQ(requests.count(), 2);
+    }
+}
+
+TEST_F(DocumentFiles, SetAutoSaveOnlyShortensTheCountdown)
+{
+    QString const file = savedMarker(QStringLiteral("short.mrk"));
+    QTemporaryDir autosave;
+    QSettings().setValue(QStringLiteral("autosave_path"), autosave.path());
+    QSettings().setValue(QStringLiteral("autosave_interval"), 25);
+    boost::shared_ptr<Document> shortened = Document::load(file, QString());
+    boost::shared_ptr<Document> kept = Document::load(file, QString());
+    ASSERT_NE(shortened, nullptr);
+    ASSERT_NE(kept, nullptr);
+    KivApplication* app = KivApplication::instance();
+    app->addDocument(shortened);
+    QSignalSpy shortenedRequests(shortened.get(), &Document::autoSaveRequested);
+    pushCommands(shortened->undoStack(), 5);
+    shortened->setAutoSave(autosave.path(), 5);
+    pushCommands(shortened->undoStack(), 4);
+    EXPECT_EQ(shortenedRequests.count(), 0);
+    pushCommands(shortened->undoStack(), 1);
+    EXPECT_EQ(shortenedRequests.count(), 1);
+    EXPECT_EQ(Document::autoSave(), std::make_pair(autosave.path(), 5));
+    app->removeDocument(shortened);
+
+    app->addDocument(kept);
+    QSignalSpy keptRequests(kept.get(), &Document::autoSaveRequested);
+    pushCommands(kept->undoStack(), 5);
+    kept->setAutoSave(autosave.path(), 50);
+    pushCommands(kept->undoStack(), 19);
+    EXPECT_EQ(keptRequests.count(), 0);
+    pushCommands(kept->undoStack(), 1);
+    EXPECT_EQ(keptRequests.count(), 1);
+    app->removeDocument(kept);
+
+    // An unusable folder is stored as no folder.
+    kept->setAutoSave(autosave.filePath(QStringLiteral("missing")), 10);
+    EXPECT_FALSE(QSettings().contains(QStringLiteral("autosave_path"))
+                 && QSettings().value(QStringLiteral("autosave_path")).isValid());
+    EXPECT_EQ(Document::autoSave(), std::make_pair(QString(), 10));
+}
+
+TEST_F(DocumentFiles, DestroyingAnyDocumentEmptiesTheScrap)
+{
+    MarkerFixture m;
+    Private_Scrap_Data& scrap = Private_Scrap_Data::instance();
+    scrap.Dessin_Source = &m.drawing();
+    scrap.Tissu_Source = 1;
+    scrap.Layer_Source = 2;
+    {
+        boost::shared_ptr<Document> other = Document::create(true);
+    }
+    EXPECT_EQ(scrap.Dessin_Source, nullptr);
+    EXPECT_EQ(scrap.Tissu_Source, 0);
+    EXPECT_EQ(scrap.Layer_Source, 2);
+}
+
+// The content that dies takes the scrap's copy with it: nothing may paste from it.
+TEST_F(DocumentFiles, FreedContentLeavesNoScrapSource)
+{
+    QString const file = savedMarker(QStringLiteral("scrap.mrk"));
+    std::unique_ptr<CDbMarkerDrawing> built(Document::buildDrawing(file));
+    ASSERT_NE(built, nullptr);
+    Private_Scrap_Data& scrap = Private_Scrap_Data::instance();
+    scrap.Dessin_Source = built.get();
+    built.reset();
+    EXPECT_EQ(scrap.Dessin_Source, nullptr);
+
+    MarkerFixture m;
+    boost::shared_ptr<Document> document = m.handOver();
+    scrap.Dessin_Source = document->drawing().get();
+    CDbMarkerDrawing* replacement = new CDbMarkerDrawing;
+    document->resetDrawing(replacement);
+    // The fixture still holds the old content; the scrap is kept until it goes.
+    EXPECT_EQ(document->drawing().get(), replacement);
+}
+
+namespace {
+
+class BareMainWindow : public MainWindow
+{
+public:
+    Console* console() override { return nullptr; }
+    ToolManager* toolManager() override { return &mTools; }
+    KeypadManager* keypadManager() override { return &mKeys; }
+    QWidget* openDocumentWindow(DocumentPtr) override { return nullptr; }
+
+private:
+    ToolManager mTools;
+    KeypadManager mKeys;
+};
+
+} // namespace
+
+TEST_F(DocumentFiles, ResetDrawingSwapsTheContentAndItsUndoStack)
+{
+    // Without a main window only the content changes; the old one is freed.
+    boost::shared_ptr<Document> document = Document::create(true);
+    boost::weak_ptr<CDbMarkerDrawing> old = document->drawing();
+    CDbMarkerDrawing* next = new CDbMarkerDrawing;
+    document->resetDrawing(next);
+    EXPECT_TRUE(old.expired());
+    EXPECT_EQ(document->drawing().get(), next);
+
+    BareMainWindow window;
+    KivApplication::instance()->setMainWindow(&window);
+    QUndoGroup* group = window.undoGroup();
+    if (group != nullptr) {
+        group->addStack(document->undoStack());
+        CDbMarkerDrawing* third = new CDbMarkerDrawing;
+        document->resetDrawing(third);
+        EXPECT_EQ(group->stacks(), QList<QUndoStack*>({third->undoStack()}));
+    }
+    KivApplication::instance()->setMainWindow(nullptr);
+}
+
+TEST(MarkerFilterModes, ViewModeFromTheFirstModeBitThatHolds)
+{
+    struct Row
+    {
+        int mask;
+        int mode;
+    };
+    Row const rows[] = {{0x80000, 0},   {0x100000, 2},  {0x300000, 4},  {0x200000, 4}, {0x400000, 8},
+                        {0x800000, 16}, {0x1000000, 32}, {0x280000, 0}, {0x70001, 1},  {0, 1}};
+    for (Row const& row : rows)
+        EXPECT_EQ(MarkerFilter(row.mask).getViewMode(true), row.mode) << std::hex << row.mask;
+}
+
+TEST(MarkerFilterModes, ComparisonAndAssignmentUseTheMaskOnly)
+{
+    MarkerFilter plan = MarkerFilter::defaultPlanView();
+    MarkerFilter const standby = MarkerFilter::defaultStandbyView();
+    EXPECT_FALSE(plan == standby);
+    EXPECT_TRUE(plan != standby);
+    plan = static_cast<ViewFilter const&>(standby);
+    EXPECT_TRUE(plan == standby);
+    EXPECT_FALSE(plan != standby);
+    EXPECT_TRUE(plan.isVisible(0x2));
+    EXPECT_FALSE(plan.isVisible(0x1));
+}
