@@ -3,12 +3,15 @@
 
 #include "Laybook/marker/objects/Polygone.h"
 
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/cutting/Lignes_Communes_p.h"
 #include "Laybook/cutting/Listes_A_Decouper.h"
+#include "Laybook/marker/contours/Symetrie_Liste_Vect.h"
+#include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/fabrics/LayerObject.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
@@ -20,6 +23,7 @@
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace KivSystem {
 
@@ -27,6 +31,46 @@ namespace {
 
 constexpr int kSorteBlocking = 1;
 constexpr int kSorteCutDown = 2;
+
+// What the copy of a fabric's groups hands out; freed with the polygons unless the
+// content has taken them.
+struct Copie_Groupes_Polys
+{
+    CDbPolygoneTable* Polygones = nullptr;
+    CDbPolygoneTable* Polygones_Blocs = nullptr;
+    CDbGrPolysObject* Groupes = nullptr;
+    CDbGrPolysObject* Groupes_Blocs = nullptr;
+
+    Copie_Groupes_Polys() = default;
+    Copie_Groupes_Polys(Copie_Groupes_Polys const&) = delete;
+    Copie_Groupes_Polys& operator=(Copie_Groupes_Polys const&) = delete;
+    ~Copie_Groupes_Polys()
+    {
+        Detruire_Le_Handle_Liste_De_Polygones(&Polygones);
+        Detruire_Le_Handle_Liste_De_Polygones(&Polygones_Blocs);
+        CDbGrPolysObject::Detruire_Suite_De_GrPolys(&Groupes);
+        CDbGrPolysObject::Detruire_Suite_De_GrPolys(&Groupes_Blocs);
+    }
+
+    // The polygons of the first list now belong to someone else.
+    void Ceder_Polygones()
+    {
+        Detruire_Suite_De_GrPolys_Sans_Detruire_Poly(&Groupes);
+    }
+};
+
+void Detruire_Polys_Cut(QVector<CDbPolygone*>* polygons)
+{
+    if (polygons == nullptr)
+        return;
+    for (CDbPolygone* polygon : *polygons) {
+        // Chained to each other when they were copied, owned one by one here.
+        if (polygon != nullptr)
+            polygon->Poly_Suivant = nullptr;
+        delete polygon;
+    }
+    delete polygons;
+}
 
 // Level kinds and the top index come from files: a level under 0 is refused.
 short Niveau_Dessous(short niveau)
@@ -225,6 +269,33 @@ void CDbMarkerDrawing::Copier_Liste_Groupes_Et_Liste_Polys(short section, CDbTis
         fabric, *blockGroups, Compte_Nb_De_Polys_Du_Tissus(*blockGroups), true, error);
     if (*error == 0 && *blockPolygons != nullptr)
         ShellSort_Cutter_Selon_Parametre(*blockPolygons, Triage_Rang_Cut);
+}
+
+void CDbMarkerDrawing::Construire_Liste_Polygones(short fusing)
+{
+    Copie_Groupes_Polys copie;
+    short err = 0;
+    Copier_Liste_Groupes_Et_Liste_Polys(1, Trouver_Tissu_Selectionne(), fusing, false, &err, &copie.Polygones,
+                                        &copie.Polygones_Blocs, &copie.Groupes, &copie.Groupes_Blocs);
+    if (err != 0)
+        KIV_FAIL("Unexpected error:copy fail.");
+    // The new list is filled completely before it replaces the old one: a failure
+    // leaves the content's list as it was and frees the copy.
+    int const nombre = copie.Polygones != nullptr ? static_cast<int>(copie.Polygones->size()) : 0;
+    auto liste = std::make_unique<QVector<CDbPolygone*>>(nombre, nullptr);
+    for (int i = 0; i < nombre; ++i) {
+        CDbPolygone* polygon = copie.Polygones->at(i);
+        KIV_ASSERT(polygon != nullptr);
+        if (polygon->Cut_Info.Point_Depart_Bizarre()) {
+            CDbVecteursObjectTable* contour = polygon->Contour_Transfo();
+            polygon->Cut_Info.Index_Depart = polygon->Cut_Info.Trouver_Depart_Coin(contour, true, false);
+            Annuler_Portion_Contour_Symetrique(contour);
+        }
+        (*liste)[i] = polygon;
+    }
+    copie.Ceder_Polygones();
+    Detruire_Polys_Cut(Polys_Cut);
+    Polys_Cut = liste.release();
 }
 
 } // namespace KivSystem

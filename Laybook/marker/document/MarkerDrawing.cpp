@@ -892,11 +892,6 @@ void CDbMarkerDrawing::Update_Link_File(bool)
     KIV_NOT_BUILT_YET();
 }
 
-void CDbMarkerDrawing::Construire_Liste_Polygones(short)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 void Set_Etat_Manuel_Fuse_Document(CDbMarkerDrawing* drawing, short state)
 {
     if (drawing != nullptr)

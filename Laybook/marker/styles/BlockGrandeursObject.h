@@ -42,6 +42,10 @@ public:
 // then by number.
 bool Grandeur_1_Plus_Petit_Grandeur_2(short size1, short cutDown1, short size2, short cutDown2);
 
+// Adds to bundles the bundle code of every combination of this style and size index.
+void Recenser_Bundles_Grandeur(std::set<short>& bundles, short sizeIndex, CDbCombinedObjectTable const& combinations,
+                               short style);
+
 class CDbGrandeurStyleBlockObject
 {
 public:
@@ -107,7 +111,9 @@ public:
     void Vider_Contenu_Des_Composants_Bloc();
     void Ajouter_Un_Bloc_Grandeurs_Si_Non_Dedans(CDbPolygone* polygon, bool secondPart, short style, short* err);
     void Trie_Liste_Bloc_Grandeurs();
-    bool Rectangle_Bloc_En_Chevauchement_Avec_Autre(t_0_Based i, short* other);
+    // The first other block (1-based) whose region overlaps block i's in *other, 0 none;
+    // returns the number of blocks.
+    short Rectangle_Bloc_En_Chevauchement_Avec_Autre(t_0_Based i, short* other);
     void Fusion_Blocs_En_Chevauchement();
     void Generer_Contenu_Blocs_Grandeurs();
     // FatalError "Invalid size." outside the table.

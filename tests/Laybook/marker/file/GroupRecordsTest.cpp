@@ -11,6 +11,8 @@
 #include "Laybook/marker/contours/ContourObject.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/styles/BlockGrandeursObject.h"
+#include "Laybook/marker/styles/TissuFileObject.h"
 #include "tests/Laybook/FakeTextMetrics.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/MarkerFixture.h"
@@ -20,6 +22,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -391,4 +394,69 @@ TEST_F(GroupRecord, OldGroupsGiveTheLayerItsLengthAndArea)
         EXPECT_EQ(back.first->Aire, 5.0);
         EXPECT_EQ(layer->Aire_Placee, version <= 249 ? 5.0 : 0.0);
     }
+}
+
+// A layer of a reference file read without its document: the groups the group writer
+// stored, read with the reference fabric's piece-files into a fabric-file layer (the
+// first taken, the others chained onto it), give the layer's size blocks.
+TEST_F(GroupRecord, AReferenceLayerReadInFileModeGivesItsSizeBlocks)
+{
+    short const style = marker.addStyle(QStringLiteral("S"), {{38, QStringLiteral("38"), {2}}, {40, QStringLiteral("40"), {2}}});
+    CDbPieceObject* piece = marker.addPiece(1, style, 2.0, 2.0);
+    auto at = [](double x, double y, short bundle) {
+        LaybookTest::Placement where;
+        where.x = x;
+        where.y = y;
+        where.bundle = bundle;
+        where.bundleTable = 1;
+        return where;
+    };
+    marker.place(1, 1, piece, 1, at(9, 19, 65));
+    marker.place(1, 1, piece, 1, at(19, 19, 65));
+    marker.place(1, 1, piece, 2, at(49, 19, 66));
+    QByteArray const bytes = write(marker.layer(1, 1)->Groupes_Places);
+
+    // The reference fabric's only piece-file, of another style than the document's.
+    CDbTissuFileObject file;
+    auto* pieceFile = new CDbPieceFileObject();
+    pieceFile->No_Style = 7;
+    pieceFile->Quantite = 1;
+    file.Ajoute_Une_Piece_File(pieceFile);
+    file.Nouvelle_Liste_Layers_Tissu(1);
+    CDbLayerTissu& layer = file.Get_Layer_Tissu(0);
+
+    Reading r(bytes);
+    qint16 n = 0;
+    r.stream >> n;
+    ASSERT_EQ(n, 3);
+    CDbGrPolysObject* last = nullptr;
+    for (short i = 0; i < n; ++i) {
+        auto* g = new CDbGrPolysObject();
+        if (last == nullptr) {
+            layer.Set_GrPolys_Places_Layer_File(g);
+        } else {
+            last->Suivant = g;
+            g->Precedent = last;
+        }
+        last = g;
+        g->read(r.stream, 5000, nullptr, nullptr, &file, 1);
+    }
+    EXPECT_TRUE(r.stream.atEnd());
+
+    layer.Creer_Blocs_Tissus_File(&file);
+    ASSERT_NE(layer.Blocs, nullptr);
+    ASSERT_EQ(layer.Blocs->size(), 2u);
+    CDbBlockGrandeursObject const& first = *layer.Blocs->at(0);
+    EXPECT_EQ(first.Rect.Gauche, 9.0);
+    EXPECT_EQ(first.Rect.Droite, 21.0);
+    EXPECT_EQ(first.Rect.Bas, 19.0);
+    EXPECT_EQ(first.Rect.Haut, 21.0);
+    EXPECT_EQ(first.Style, 7);
+    ASSERT_EQ(first.Get_Nb_Grandeurs_Bloc(), 1);
+    EXPECT_EQ(first.Get_Ind_Grandeur(0), 1);
+    EXPECT_EQ((*first.Grandeurs)[0].Bundles, (std::set<short>{65}));
+    CDbBlockGrandeursObject const& second = *layer.Blocs->at(1);
+    EXPECT_EQ(second.Rect.Gauche, 49.0);
+    EXPECT_EQ(second.Get_Ind_Grandeur(0), 2);
+    EXPECT_EQ((*second.Grandeurs)[0].Bundles, (std::set<short>{66}));
 }

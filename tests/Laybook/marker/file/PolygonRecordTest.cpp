@@ -286,6 +286,51 @@ TEST_F(PolygonRecord, FileModeReadsAHybridPolygonWithoutAFabric)
     EXPECT_EQ(back->Index_Piece, 0);
 }
 
+// In file mode a polygon's bundle code is split with the quantity of its piece-file;
+// a piece index the file's pieces do not hold is refused.
+TEST_F(PolygonRecord, FileModeTakesTheQuantityOfThePieceFile)
+{
+    struct Row
+    {
+        short quantity;
+        short letter;
+        short number;
+    };
+    // The stored code is 67: bundle B 1 at two per garment.
+    Row const rows[] = {{2, 66, 1}, {1, 67, 1}, {3, 65, 3}};
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.quantity);
+        CDbTissuFileObject file;
+        auto* pieceFile = new CDbPieceFileObject();
+        pieceFile->Quantite = row.quantity;
+        file.Ajoute_Une_Piece_File(pieceFile);
+        auto back = read(fromHexText(kPlainHex), nullptr, 5000, &file);
+        EXPECT_EQ(back->Index_Piece, 1);
+        EXPECT_EQ(back->Bundle_Lettre, row.letter);
+        EXPECT_EQ(back->No_Bundle, row.number);
+        EXPECT_EQ(back->Centre.x, 10.0);
+        EXPECT_EQ(back->Centre.y, 20.0);
+    }
+
+    struct Refused
+    {
+        char const* name;
+        std::function<void(CDbTissuFileObject&)> make;
+    };
+    std::vector<Refused> const refused = {
+        {"no piece-file", [](CDbTissuFileObject&) {}},
+        {"an empty table", [](CDbTissuFileObject& f) { f.Pieces = new CDbPiecesFileObjectTable(); }},
+        {"a null entry", [](CDbTissuFileObject& f) { f.Ajoute_Une_Piece_File(nullptr); }},
+    };
+    for (Refused const& row : refused) {
+        SCOPED_TRACE(row.name);
+        CDbTissuFileObject file;
+        row.make(file);
+        EXPECT_EQ(thrownText<FatalError>([&] { read(fromHexText(kPlainHex), nullptr, 5000, &file); }),
+                  "Unexpected error:invalid index according to the paper back of the files.");
+    }
+}
+
 TEST_F(PolygonRecord, APlainPolygonStoresNoListAndIsRebuiltFromItsPieceSize)
 {
     // The size's own contour, a closed triangle of area 6, is what the reader builds.
