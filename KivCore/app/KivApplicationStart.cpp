@@ -87,10 +87,12 @@ bool sendMessageUntilNoneRuns(QString const& message, int timeout, int deadlineM
                 return false;
             }
             // The datagram carries no acknowledgement: whether the instance heard it
-            // shows only in whether it is gone at the next round.
+            // shows only in whether it is gone at the next round. The messenger
+            // lives through the wait: a listener drops a datagram whose sending
+            // socket is gone before it reads it, as it cannot tell who sent it.
             messenger.sendMessage(message, timeout);
+            processEventsFor(kRoundMs);
         }
-        processEventsFor(kRoundMs);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "KivCore/ipc/LocalMessage.h"
 #include "KivCore/ipc/SingleApplication_p.h"
 #include "KivCore/ipc/ThreadedLocalServer.h"
+#include "KivCore/ipc/UdpPortOwner.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -179,14 +180,17 @@ bool SingleApplicationPrivate::sendDatagram(QString const& message)
     const QByteArray bytes = message.toLocal8Bit();
     const quint16 base = getDefaultPort();
     // Whoever holds a port of the range may be a stranger sitting in front of the
-    // listener, so every busy port gets the datagram.
-    QUdpSocket sender;
+    // listener, so every busy port gets the datagram. The listener reads the
+    // sender's owner from the socket that holds the datagram's source port: the
+    // socket stays open as long as this messenger lives.
+    if (!sendSocket)
+        sendSocket = new QUdpSocket(owner);
     bool delivered = false;
     for (int i = 0; i < kUdpPortCount; ++i) {
         const quint16 port = quint16(base + i);
         if (!isPortBusy(port))
             continue;
-        if (sender.writeDatagram(bytes, QHostAddress(QHostAddress::LocalHost), port) == bytes.size())
+        if (sendSocket->writeDatagram(bytes, QHostAddress(QHostAddress::LocalHost), port) == bytes.size())
             delivered = true;
     }
     return delivered;
@@ -302,9 +306,16 @@ void SingleApplication::on_readDatagrams()
         const QNetworkDatagram datagram = socket->receiveDatagram();
         if (!datagram.isValid())
             break;
-        // Only local processes may speak to the listener.
+        // Only local processes may speak to the listener, and only those of this
+        // user: anyone else could stop and save a running job.
         if (datagram.senderAddress() != QHostAddress(QHostAddress::LocalHost))
             continue;
+        const quint16 port = quint16(datagram.senderPort());
+        QString reason;
+        if (!udpSenderIsSameUser(port, &reason)) {
+            qWarning("Dropped a datagram from port %u: %s", uint(port), reason.toUtf8().constData());
+            continue;
+        }
         QByteArray bytes = datagram.data();
         const int nul = bytes.indexOf('\0');
         if (nul >= 0)

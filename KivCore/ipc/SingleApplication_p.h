@@ -48,6 +48,8 @@ public:
     QString key;
     QString name;
     QUdpSocket* udpSocket = nullptr;
+    // UDP mode: the socket this messenger sends from, a child of the owner.
+    QUdpSocket* sendSocket = nullptr;
 
 private:
     void initLocal(bool server);

@@ -1,9 +1,11 @@
-// The messenger's UDP mode: base port, probing, datagrams, and the listener that
-// sits behind a stranger's port.
+// The messenger's UDP mode: base port, probing, datagrams, the listener that
+// sits behind a stranger's port, and the senders it refuses.
 #include "KivCore/ipc/SingleApplication.h"
 #include "KivCore/ipc/SingleApplication_p.h"
+#include "KivCore/ipc/UdpPortOwner.h"
 
 #include "tests/KivCore/ipc/IpcTestSupport.h"
+#include "tests/support/WarningCatcher.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -15,8 +17,11 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 using namespace KivSystem;
 using IpcTest::waitUntil;
+using KivTest::WarningCatcher;
 
 namespace {
 
@@ -37,6 +42,8 @@ QString applicationNameFor(char const* test)
         {"TextEndsAtTheFirstNulAndMayBeEmpty", ']'},
         {"IgnoresDatagramsFromAnotherAddress", 'k'},
         {"NoListenerMeansNotRunningAndNothingSent", 'y'},
+        {"ASenderGoneBeforeTheReadIsNotHeard", '3'},
+        {"DatagramsOfAnotherUserAreDropped", '%'},
     };
     for (auto const& row : rows) {
         if (qstrcmp(row.test, test) == 0)
@@ -144,7 +151,8 @@ TEST_F(UdpTest, DatagramsReachAListenerBehindStrangers)
     QStringList received;
     QObject::connect(&listener, &SingleApplication::messageReceived, [&](QString const& t) { received << t; });
 
-    EXPECT_TRUE(SingleApplication(false).sendMessage(QStringLiteral("close_all:")));
+    SingleApplication sender(false);
+    EXPECT_TRUE(sender.sendMessage(QStringLiteral("close_all:")));
     ASSERT_TRUE(waitUntil([&] { return received.size() == 1; }));
     EXPECT_EQ(received.value(0), QStringLiteral("close_all:"));
     EXPECT_TRUE(strangerAtBase->hasPendingDatagrams());
@@ -186,6 +194,73 @@ TEST_F(UdpTest, NoListenerMeansNotRunningAndNothingSent)
     EXPECT_FALSE(sender.isRunning());
     EXPECT_FALSE(sender.sendMessage(QStringLiteral("close_all:")));
     EXPECT_EQ(listenerSocket(), nullptr);
+}
+
+// The listener learns who sent a datagram from the socket that still holds its
+// source port: a sender that closed before the read cannot be told from a stranger.
+TEST_F(UdpTest, ASenderGoneBeforeTheReadIsNotHeard)
+{
+    SingleApplication listener(true);
+    QStringList received;
+    QObject::connect(&listener, &SingleApplication::messageReceived, [&](QString const& t) { received << t; });
+    WarningCatcher log;
+
+    {
+        SingleApplication gone(false);
+        EXPECT_TRUE(gone.sendMessage(QStringLiteral("close_all:early")));
+    } // the datagram waits unread: nothing has run the event loop yet
+    ASSERT_TRUE(waitUntil([&] { return !log.lines().isEmpty(); }));
+    EXPECT_TRUE(received.isEmpty());
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.saw(QStringLiteral("Dropped a datagram from port"))) << log.lines().value(0).toStdString();
+    EXPECT_TRUE(log.saw(QStringLiteral("no socket holds the port")));
+
+    // A sender keeps its socket while it lives, through several sends.
+    SingleApplication kept(false);
+    EXPECT_TRUE(kept.sendMessage(QStringLiteral("one")));
+    EXPECT_TRUE(kept.sendMessage(QStringLiteral("two")));
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 2; }));
+    EXPECT_EQ(received, (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+    EXPECT_EQ(log.lines().size(), 1);
+}
+
+TEST_F(UdpTest, DatagramsOfAnotherUserAreDropped)
+{
+    SingleApplication listener(true);
+    QStringList received;
+    QObject::connect(&listener, &SingleApplication::messageReceived, [&](QString const& t) { received << t; });
+    SingleApplication sender(false);
+    const uint self = uint(geteuid());
+
+    const struct
+    {
+        char const* name;
+        bool found;
+        QList<uint> owners;
+        char const* reason;
+    } rows[] = {
+        {"another user", true, {self + 1}, "belongs to user"},
+        {"two owners, one of them another user", true, {self, self + 1}, "belongs to user"},
+        {"the tables could not be read", false, {}, "could not be read"},
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.name);
+        WarningCatcher log;
+        setUdpPortOwnersLookup([&](quint16, QList<uint>* owners) {
+            *owners = row.owners;
+            return row.found;
+        });
+        EXPECT_TRUE(sender.sendMessage(QStringLiteral("close_all:")));
+        const bool logged = waitUntil([&] { return !log.lines().isEmpty(); });
+        setUdpPortOwnersLookup({});
+        ASSERT_TRUE(logged);
+        EXPECT_TRUE(log.saw(QLatin1String(row.reason))) << log.lines().value(0).toStdString();
+        EXPECT_TRUE(received.isEmpty());
+    }
+
+    // The real tables name this user: the same sender is heard again.
+    EXPECT_TRUE(sender.sendMessage(QStringLiteral("close_all:")));
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 1; }));
 }
 
 } // namespace
