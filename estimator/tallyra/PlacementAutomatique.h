@@ -7,19 +7,67 @@
 // symmetry, curve-step and spacing preferences into the marker settings.
 
 #include "KivCore/plugins/RuntimeConfig.h"
+#include "Laybook/base/MarkerNumeric.h"
+#include "Laybook/geo/Rect_Reel.h"
+#include "estimator/engine/ConfigurationDePlacement.h"
+#include "estimator/engine/ContraintesDeMotif.h"
+#include "estimator/engine/EtatDePlacement.h"
+#include "estimator/engine/Matrice4x4.h"
 #include "estimator/engine/ParvexEngine.h"
 #include "estimator/tallyra/SectionReference.h"
 
 #include <QString>
 
+#include <boost/shared_ptr.hpp>
+
+#include <map>
+#include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 class QDomElement;
 
+namespace KivSystem {
+class CDbContourObject;
+class CDbGrPolysObject;
+class CDbMarkerDrawing;
+class CDbPolygone;
+class CDbPolygoneTable;
+class CDbTissusObject;
+class Document;
+} // namespace KivSystem
+
 namespace n_Placeur {
 
 using KivSystem::DomElementIteratorT;
+using ::Egal_Zero;
+
+class CMarkerThread;
+
+// Whether three points lie on one line: |(a.x - b.x)(c.y - b.y) - (a.y - b.y)(c.x -
+// b.x)| below 0.00001.
+bool colineaire(t_Point2D const& a, t_Point2D const& b, t_Point2D const& c);
+
+// Whether the fabric's gaps push a spacing level onto the contours of the groups
+// placed here: the half gaps are not both zero (within 0.00006). Building, reading
+// and removing that level all ask this one question, so a level is never read or
+// removed that was not pushed.
+bool espacementPousseUnNiveau(KivSystem::CDbTissusObject* tissu);
+
+// Readies the fabric for a placement run: the per-size lists, the piece profiles,
+// the list of polygons still to place on the layer (*table, the caller's), the
+// strip and hole counts and the automatic piece information. *erreur is the first
+// failure's code, 0 on success.
+void Faire_Pretraitement_Avant_Placement(KivSystem::CDbMarkerDrawing* dessin, KivSystem::CDbTissusObject* tissu,
+                                         short layer, bool rotation, bool symetrieX, bool symetrieY,
+                                         short degreRotation, short typePlacement, short* erreur,
+                                         KivSystem::CDbPolygoneTable** table);
+// The recoverable areas, hollow distances and symmetries of every piece of the
+// fabric, from its largest size that is not cut down. 3047 when a style has no
+// breakdown for the current fabric. The layer is not used.
+void Evaluer_Le_Profil_Des_Pieces(KivSystem::CDbMarkerDrawing* dessin, KivSystem::CDbTissusObject* tissu,
+                                  short layer, short* erreur);
 
 // Sets x to the text of the element's child "X" and y to that of its child "Y"; a
 // later child of the same name wins, a missing one leaves its string empty.
@@ -49,12 +97,27 @@ struct t_DonneesTache
 class t_PlacementAutomatique
 {
 public:
+    // One alternative form of a marker group: engine polygon, starting state and
+    // constraints. A group's first candidate is the group as it lies.
+    using t_Candidat = ParvexEngine::t_Groupe::value_type::value_type;
+    using t_Candidats = ParvexEngine::t_Groupe::value_type;
+    using t_EtatEtContraintes = std::pair<t_EtatDePlacement, t_ContraintesDePlacement>;
+    using t_Transformation = std::pair<t_EtatDePlacement, t_Matrice4x4>;
+
     // Reads the job at the engine's job path. A job that cannot be opened, is not
     // well-formed XML, nests too deeply or has another document type leaves the
     // job data empty, with one line in the log.
+    //
+    // Then loads the marker the job names and, when it can be estimated, turns its
+    // groups into the engine's input, initialises the engine and makes the worker
+    // thread. A job that cannot run leaves no engine (moteur() null), with one
+    // level-2 log line naming the marker and the reason; a marker operation that
+    // fails is caught and ends the same way.
     explicit t_PlacementAutomatique(ParvexEngine* moteur);
     t_PlacementAutomatique(t_PlacementAutomatique const&) = delete;
     t_PlacementAutomatique& operator=(t_PlacementAutomatique const&) = delete;
+    // Stops, writes back and saves when that has not happened; frees what the
+    // bridge made. Nothing leaves it.
     ~t_PlacementAutomatique();
 
     // Each reads one element kind and ignores an element of another tag.
@@ -71,13 +134,101 @@ public:
     // One slot per section, empty until the marker is read.
     std::vector<ParvexEngine::t_Groupe> const& groupesAPlacer() const { return mGroupesAPlacer; }
 
+    // Marker input.
+    std::vector<t_PolygonePlacement*> ajouterGroupesPlaces();
+    t_PolygonePlacement* ajouterGroupeFixe(KivSystem::CDbGrPolysObject* groupe);
+    void ajouterPolygonesAPlacer(KivSystem::CDbPolygoneTable* table);
+    void ajouterGroupesSurfaceAttente();
+    void ajouterGroupe(KivSystem::CDbGrPolysObject* groupe);
+    t_Candidat creerGroupePlie(t_EtatEtContraintes const& etat, bool gauche, KivSystem::CDbGrPolysObject* groupe);
+    KivSystem::CDbGrPolysObject* creerGroupe(KivSystem::CDbPolygone* polygone);
+    void ajouterSpacingAGroupe(KivSystem::CDbGrPolysObject* groupe);
+    bool estGroupeSymmetrique(KivSystem::CDbGrPolysObject* groupe, bool axe);
+    bool estGroupePliable(KivSystem::CDbGrPolysObject* groupe);
+    t_ContraintesDePlacement getContrainteDePlacement(KivSystem::CDbGrPolysObject* groupe);
+    static t_EtatDePlacement AvoirEtatDePlacement(KivSystem::CDbGrPolysObject const* groupe);
+    static Rect_Reel CalculerRectangleEnglobant(KivSystem::CDbGrPolysObject* groupe);
+    // The engine polygon of the top level of the contour; its area is that of the
+    // top level, or of the level below when `espace` says the top one is the
+    // spacing level; twice that when doubled. The caller owns it.
+    // t_Exception_Oper_Invalide when fewer than three points remain.
+    static t_PolygonePlacement* CreerPolygoneSelonContour(bool double_, bool espace,
+                                                          KivSystem::CDbContourObject* contour);
+    t_PolygonePlacement* creerPolygoneSelonPolygoneMarker(KivSystem::CDbPolygone* polygone);
+
+    // Sections, constraints and configuration.
+    int getSection(KivSystem::CDbPolygone* polygone);
+    t_ContraintesDeMotif<t_PolygonePlacement> creerContraintesDeMotif();
+    t_Point avoirPointEcart();
+    // Starts the worker thread when the configuration can run.
+    void placer();
+
+    // Write-back.
+    // Stops the engine, waits for the worker, then writes back and saves.
+    void stop();
+    // The write-back and the save, at most once per run.
+    void convertirPolygonesPlaces();
+    void appliquerTransformationSurPolygoneMarker(t_Transformation const& place,
+                                                  KivSystem::CDbGrPolysObject* groupe);
+    void insererGroupeDansTissu(KivSystem::CDbGrPolysObject* groupe);
+    void mettreAJourLayerTissu(KivSystem::CDbGrPolysObject* groupe);
+
+    // Null when construction stopped.
+    ParvexEngine* moteur() const { return mMoteurConfigure; }
+    CMarkerThread* thread() const { return mThread.get(); }
+    t_ConfigurationDePlacement const& configuration() const { return mConfiguration; }
+    KivSystem::CDbMarkerDrawing* dessin() const { return mDessin; }
+    KivSystem::CDbTissusObject* tissu() const { return mTissu; }
+    short layer() const { return mLayer; }
+    std::vector<t_PolygonePlacement*> const& polygonesFixes() const { return mPolygonesFixes; }
+    bool ecritureFaite() const { return mEcritureFaite; }
+    // The marker group an engine polygon stands for; null for a stranger.
+    KivSystem::CDbGrPolysObject* groupeDe(t_PolygonePlacement const* polygone) const;
+
 private:
     bool lireTache(QString const& chemin);
+    // The marker steps of the construction, then the engine's input: nothing leaves
+    // it; a job that cannot run leaves no engine.
+    void construireEntreeMoteur();
+    // False when the job cannot run.
+    bool preparerMarker();
+    void configurerMoteur();
+    // Enters an engine polygon that the bridge made; the bridge owns it.
+    t_PolygonePlacement* enregistrer(std::unique_ptr<t_PolygonePlacement> polygone,
+                                     KivSystem::CDbGrPolysObject* groupe);
+    // Writes back and saves; throws what a marker operation throws.
+    void ecrire();
+    // Frees the groups the bridge made for polygons that were never placed, and
+    // the table of polygons to place.
+    void libererNonPlaces();
 
     ParvexEngine* mMoteur = nullptr;
     t_DonneesTache mTache;
     bool mTacheLue = false;
     std::vector<ParvexEngine::t_Groupe> mGroupesAPlacer;
+
+    boost::shared_ptr<KivSystem::Document> mDocument;
+    KivSystem::CDbMarkerDrawing* mDessin = nullptr;
+    KivSystem::CDbTissusObject* mTissu = nullptr;
+    short mLayer = 0;
+    // Owned until the write-back.
+    KivSystem::CDbPolygoneTable* mTableAPlacer = nullptr;
+    // Every engine polygon the bridge made, in creation order, with the group it
+    // stands for; the lookup goes through the map, every walk through the vector,
+    // so one job always gives the engine one input.
+    std::vector<std::pair<std::unique_ptr<t_PolygonePlacement>, KivSystem::CDbGrPolysObject*>> mPolygones;
+    std::map<t_PolygonePlacement const*, KivSystem::CDbGrPolysObject*> mGroupeParPolygone;
+    // The groups made for waiting polygons, until the write-back inserts them.
+    std::vector<KivSystem::CDbGrPolysObject*> mGroupesCrees;
+    // The stand-by groups offered to the engine and where their centres lay.
+    std::vector<std::pair<KivSystem::CDbGrPolysObject*, t_Point2D>> mCentresAttente;
+    std::vector<t_PolygonePlacement*> mPolygonesFixes;
+    t_ConfigurationDePlacement mConfiguration{t_ConfigurationDePlacement::MeilleurePasse, 0.0, 0.0, false, 0.0, {},
+                                              t_Point()};
+    // Set once the engine was initialised.
+    ParvexEngine* mMoteurConfigure = nullptr;
+    std::unique_ptr<CMarkerThread> mThread;
+    bool mEcritureFaite = false;
 };
 
 } // namespace n_Placeur

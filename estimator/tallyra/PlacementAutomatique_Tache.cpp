@@ -93,9 +93,9 @@ t_PlacementAutomatique::t_PlacementAutomatique(ParvexEngine* moteur) : mMoteur(m
     if (mTacheLue)
         mTache.sections = rangsDenses(mTache.sections);
     mGroupesAPlacer.resize(std::size_t(AvoirNombreSections(mTache.sections)));
+    if (mTacheLue)
+        construireEntreeMoteur();
 }
-
-t_PlacementAutomatique::~t_PlacementAutomatique() = default;
 
 bool t_PlacementAutomatique::lireTache(QString const& chemin)
 {

@@ -337,7 +337,10 @@ TEST_F(JobFileTest, BadJobFilesBuildNoJobData)
         EXPECT_EQ(bridge.groupesAPlacer().size(), 1u);
         if (row.reason.isEmpty()) {
             EXPECT_TRUE(bridge.tacheLue());
-            EXPECT_TRUE(warnings.lines().isEmpty()) << warnings.lines().join('\n').toStdString();
+            // The run then ends at the marker check, which says so once.
+            ASSERT_EQ(warnings.lines().size(), 1) << warnings.lines().join('\n').toStdString();
+            EXPECT_TRUE(warnings.lines().front().contains(QStringLiteral("no such file")));
+            EXPECT_EQ(bridge.moteur(), nullptr);
         } else {
             EXPECT_FALSE(bridge.tacheLue());
             ASSERT_EQ(warnings.lines().size(), 1) << warnings.lines().join('\n').toStdString();

@@ -1,0 +1,461 @@
+#include "estimator/tallyra/PlacementAutomatique.h"
+
+#include "KivCore/core/Logger.h"
+#include "Laybook/base/LegacyExceptions.h"
+#include "Laybook/editing/Pliage.h"
+#include "Laybook/marker/contours/ContourObject.h"
+#include "Laybook/marker/contours/VecteursObjectTable.h"
+#include "Laybook/marker/document/Document.h"
+#include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/groups/GrPolysObject.h"
+#include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/objects/PolygoneTable.h"
+#include "Laybook/marker/pieces/PieceGrandeurObject.h"
+#include "Laybook/marker/pieces/PieceObject.h"
+#include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "Laybook/marker/styles/LayerGrandeursObjectTable.h"
+#include "Laybook/placement/PolysAPlacer.h"
+#include "Laybook/placement/StCollapse.h"
+#include "estimator/engine/PolygonePlacement.h"
+#include "estimator/tallyra/MarkerThread.h"
+#include "estimator/tallyra/PlacementAutomatique_p.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace n_Placeur {
+
+namespace {
+
+constexpr double kToleranceColineaire = 0.00001;
+constexpr double kLongueurNulle = 0.00006;
+constexpr double kLargeurMinimale = 0.00001;
+// A marker that is not mono-layer.
+constexpr short kErreurPasMonoLayer = 3054;
+// A style without a breakdown for the current fabric.
+constexpr short kErreurSansBreakdown = 3047;
+
+} // namespace
+
+bool colineaire(t_Point2D const& a, t_Point2D const& b, t_Point2D const& c)
+{
+    return std::fabs((a.x - b.x) * (c.y - b.y) - (a.y - b.y) * (c.x - b.x)) < kToleranceColineaire;
+}
+
+bool espacementPousseUnNiveau(KivSystem::CDbTissusObject* tissu)
+{
+    return tissu
+        && !(Egal_Zero(0.5 * tissu->Get_Gap_En_X_Dans_Tissu(), kLongueurNulle)
+             && Egal_Zero(0.5 * tissu->Get_Gap_En_Y_Dans_Tissu(), kLongueurNulle));
+}
+
+// --- pre-processing
+
+void Evaluer_Le_Profil_Des_Pieces(KivSystem::CDbMarkerDrawing* dessin, KivSystem::CDbTissusObject* tissu, short,
+                                  short* erreur)
+{
+    *erreur = 0;
+    KivSystem::CDbMarkPointObject point = KivSystem::CDbMarkerShareGlobales::instance()->getOriginePoint();
+    const short nombre = tissu->Compte_Nb_De_Pieces_Du_Tissus();
+    KivSystem::CDbPieceObject* piece = tissu->Premiere_Piece;
+    const short tissuCourant = short(dessin->Tissus.indexOf(dessin->Avoir_Tissu_Courant()) + 1);
+    for (short n = 0; n < nombre && piece; ++n, piece = piece->Get_Piece_Suivante()) {
+        short code = 0;
+        KivSystem::CDbLayerGrandeursObjectTable* grandeurs =
+            dessin->Trouver_Liste_Grandeurs_Layer(short(piece->Get_No_Style_Piece() - 1), tissuCourant, &code);
+        if (code != 0 || !grandeurs) {
+            *erreur = kErreurSansBreakdown;
+            return;
+        }
+        // The largest size that is not cut down.
+        short indice = 0;
+        for (short i = grandeurs->Get_Nb_Grandeurs_Style(); i >= 1; --i) {
+            if (i <= piece->Get_Nombre_De_Grandeurs_Piece() && !piece->Get_Piece_Grandeur(i)->Est_Une_Grandeur_CD()) {
+                indice = i;
+                break;
+            }
+        }
+        if (indice == 0)
+            continue;
+        KivSystem::CDbPieceGrandeurObject* grandeur = piece->Get_Piece_Grandeur(indice);
+        KivSystem::CDbVecteursObjectTable* contour = nullptr;
+        bool calcule = false;
+        dessin->Get_Liste_Contour_Piece_Grandeur(piece, indice, erreur, &contour, &calcule);
+        if (*erreur != 0)
+            return;
+        if (!contour)
+            continue;
+        Rect_Reel aires;
+        Rect_Reel creux;
+        contour->Extraire_Aires_Recuperables_Du_Profil_Contour(grandeur->Rect_Englobant, true, true, true, true,
+                                                               &aires, &creux);
+        piece->Set_Aire_Recuperable_Profile(aires);
+        piece->Set_DIstance_Max_Creux(creux);
+        const t_Point2D milieu = centreRectangle(grandeur->Rect_Englobant);
+        point.x = milieu.x;
+        point.y = milieu.y;
+        const double seuil = 0.001 * grandeur->Aire;
+        piece->Set_Est_Symetrique_X(std::fabs(aires.Haut - aires.Bas) <= seuil
+                                    && contour->Est_Symetrique_liste_vect(point, false));
+        piece->Set_Est_Symetrique_Y(std::fabs(aires.Droite - aires.Gauche) <= seuil
+                                    && contour->Est_Symetrique_liste_vect(point, true));
+        if (calcule)
+            KivSystem::Detruire_Liste_De_Vecteurs(&contour);
+    }
+}
+
+void Faire_Pretraitement_Avant_Placement(KivSystem::CDbMarkerDrawing* dessin, KivSystem::CDbTissusObject* tissu,
+                                         short layer, bool rotation, bool symetrieX, bool symetrieY,
+                                         short degreRotation, short typePlacement, short* erreur,
+                                         KivSystem::CDbPolygoneTable** table)
+{
+    *erreur = 0;
+    tissu->Allocation_Listes_De_Polys_Pieces_Grandeurs();
+    Evaluer_Le_Profil_Des_Pieces(dessin, tissu, layer, erreur);
+    if (*erreur != 0)
+        return;
+    KivSystem::SemiAutomatic::Construire_Liste_De_Polys_A_Placer(dessin, 1, tissu, layer, 0.0, 0.0, erreur, table);
+    if (*erreur != 0)
+        return;
+    short bandes = 0;
+    short trous = 0;
+    if (typePlacement == 1 || typePlacement == 2)
+        dessin->Filtre_Classifier_Pieces(&bandes, &trous);
+    else
+        bandes = tissu->Compte_Nb_De_Pieces_Du_Tissus();
+    tissu->Info_Piece_Auto(rotation, symetrieX, symetrieY, degreRotation);
+    KivSystem::CDbMarkerShareGlobales* reglages = KivSystem::CDbMarkerShareGlobales::instance();
+    reglages->setFiltrePiecesStripsGardee(bandes);
+    reglages->setEspaceNoOverlap(0.0);
+    reglages->setStepDigitalCourbe(0.0);
+    reglages->setFiltrePiecesStrips(bandes);
+    reglages->setFiltrePiecesTrous(trous);
+}
+
+// --- construction
+
+void t_PlacementAutomatique::construireEntreeMoteur()
+{
+    try {
+        if (preparerMarker())
+            configurerMoteur();
+    } catch (...) {
+        KivSystem::DefaultLogger(2) << "Job" << mMoteur->avoirCheminTache() << ": marker" << mTache.cheminMarker
+                                    << "not estimated:" << raisonException();
+        // Nothing was started: the run ends without writing anything.
+        mMoteurConfigure = nullptr;
+        mThread.reset();
+    }
+}
+
+bool t_PlacementAutomatique::preparerMarker()
+{
+    const QString chemin = mTache.cheminMarker;
+    auto arret = [&](QString const& raison) {
+        KivSystem::DefaultLogger(2) << "Job" << mMoteur->avoirCheminTache() << ": marker" << chemin
+                                    << "not estimated:" << raison;
+        return false;
+    };
+    if (chemin.isEmpty() || !QFileInfo(chemin).isFile())
+        return arret(QStringLiteral("no such file"));
+    mDocument = KivSystem::Document::load(chemin, QStringLiteral(""));
+    if (!mDocument)
+        return arret(QStringLiteral("it could not be read"));
+    mDessin = mDocument->drawing().get();
+    mTissu = mDessin ? mDessin->Avoir_Tissu_Courant() : nullptr;
+    if (!mTissu)
+        return arret(QStringLiteral("it has no fabric"));
+
+    short erreur = 0;
+    short layer = 0;
+    if (!mDessin->Document_Est_En_Mode_Mono_Layer(&erreur, &layer) || layer < 1 || erreur != 0)
+        return arret(QStringLiteral("code %1: it has more than one layer").arg(kErreurPasMonoLayer));
+    mLayer = layer;
+
+    const short degre = mTache.rotationDegre == 45 ? short(90) : mTache.rotationDegre;
+    Faire_Pretraitement_Avant_Placement(mDessin, mTissu, mLayer, mTache.rotationOn, mTache.symetrieX,
+                                        mTache.symetrieY, degre, short(mTache.placementType), &erreur,
+                                        &mTableAPlacer);
+    if (erreur != 0)
+        return arret(QStringLiteral("code %1 while its pieces were prepared").arg(erreur));
+
+    if (!(mTissu->Get_Largeur_Layer_Tissu(mLayer) > kLargeurMinimale))
+        return arret(QStringLiteral("its layer has no width"));
+    if (mTache.placementType == 1 && !(mTache.timeLimit > kLargeurMinimale))
+        return arret(QStringLiteral("the timed search has no time limit"));
+
+    mPolygonesFixes = ajouterGroupesPlaces();
+    if (mTache.piecesDeLaCharte)
+        ajouterPolygonesAPlacer(mTableAPlacer);
+    if (mTache.piecesEnStandBy)
+        ajouterGroupesSurfaceAttente();
+    if (!mTache.piecesDeLaCharte && !mTache.piecesEnStandBy && mPolygonesFixes.empty())
+        return arret(QStringLiteral("nothing to place and nothing placed"));
+    return true;
+}
+
+t_PolygonePlacement* t_PlacementAutomatique::enregistrer(std::unique_ptr<t_PolygonePlacement> polygone,
+                                                       KivSystem::CDbGrPolysObject* groupe)
+{
+    t_PolygonePlacement* brut = polygone.get();
+    mPolygones.emplace_back(std::move(polygone), groupe);
+    mGroupeParPolygone[brut] = groupe;
+    return brut;
+}
+
+KivSystem::CDbGrPolysObject* t_PlacementAutomatique::groupeDe(t_PolygonePlacement const* polygone) const
+{
+    const auto trouve = mGroupeParPolygone.find(polygone);
+    return trouve == mGroupeParPolygone.end() ? nullptr : trouve->second;
+}
+
+std::vector<t_PolygonePlacement*> t_PlacementAutomatique::ajouterGroupesPlaces()
+{
+    std::vector<t_PolygonePlacement*> fixes;
+    for (KivSystem::CDbGrPolysObject* groupe = mTissu->Premier_GrPolys_Layer(mLayer); groupe;
+         groupe = groupe->Suivant) {
+        if (groupe->getWorkSection() != 1)
+            continue;
+        ajouterSpacingAGroupe(groupe);
+        fixes.push_back(ajouterGroupeFixe(groupe));
+    }
+    return fixes;
+}
+
+t_PolygonePlacement* t_PlacementAutomatique::ajouterGroupeFixe(KivSystem::CDbGrPolysObject* groupe)
+{
+    auto composite = std::make_unique<t_PolygoneCompositePlacement>();
+    if (groupe->Contours_Fusion) {
+        // Blocking and fusion contours get no spacing level: their area is that of
+        // their own top level.
+        const bool double_ = groupe->Poly_Est_Dedouble();
+        for (KivSystem::CDbContourObject* contour = groupe->Contours_Fusion; contour;
+             contour = contour->Contour_Suivant)
+            composite->ajouterPolygone(CreerPolygoneSelonContour(double_, false, contour));
+    } else {
+        for (KivSystem::CDbPolygone* polygone = groupe->Premier_Poly; polygone; polygone = polygone->Poly_Suivant)
+            composite->ajouterPolygone(creerPolygoneSelonPolygoneMarker(polygone));
+    }
+    return enregistrer(std::move(composite), groupe);
+}
+
+t_PolygonePlacement* t_PlacementAutomatique::CreerPolygoneSelonContour(bool double_, bool espace,
+                                                                     KivSystem::CDbContourObject* contour)
+{
+    KivSystem::CDbVecteursObjectTable const* liste = contour ? contour->Get_Liste_Dernier_Contour() : nullptr;
+    if (!liste)
+        throw t_Exception_Oper_Invalide();
+    const short n = liste->Get_Nb_Points();
+    std::vector<t_Point> points;
+    if (n >= 2) {
+        // The last point closes the outline and repeats the first.
+        short precedent = short(n - 2);
+        for (short i = 0; i <= n - 2; ++i) {
+            t_Point2D const& p = (*liste)[precedent];
+            t_Point2D const& q = (*liste)[i];
+            t_Point2D const& r = (*liste)[short(i + 1)];
+            if (!colineaire(p, q, r))
+                points.emplace_back(q.x, q.y, 0.0);
+            precedent = i;
+        }
+    }
+    if (points.size() < 3)
+        throw t_Exception_Oper_Invalide();
+    auto polygone = std::make_unique<t_PolygonePlacement>(points);
+
+    // The area is the piece's own: below the spacing level when there is one.
+    KivSystem::CDbVecteursObjectTable const* mesuree = liste;
+    if (espace && contour->Index_Transfo >= 1 && contour->Liste_Vect_Contour[contour->Index_Transfo - 1])
+        mesuree = contour->Liste_Vect_Contour[contour->Index_Transfo - 1];
+    const double aire = std::fabs(mesuree->Aire());
+    polygone->fixerAire(double_ ? 2.0 * aire : aire);
+    return polygone.release();
+}
+
+t_PolygonePlacement* t_PlacementAutomatique::creerPolygoneSelonPolygoneMarker(KivSystem::CDbPolygone* polygone)
+{
+    const bool double_ = mTissu->Mode_Pli != 0 && (polygone->Paire || polygone->Poly_Cut_Down != nullptr);
+    std::unique_ptr<t_PolygonePlacement> resultat(
+        CreerPolygoneSelonContour(double_, espacementPousseUnNiveau(mTissu), polygone));
+
+    short erreur = 0;
+    KivSystem::CDbPieceObject* piece = mTissu->Trouve_Piece_Selon_Index(polygone->Index_Piece, &erreur);
+    if (erreur != 0 || !piece)
+        throw t_Exception_Oper_Invalide();
+    int cote = 0;
+    if (piece->Get_Qte_Piece_Grandeur_Layer(polygone->Index_Grandeur, true, mLayer) != 0
+        && piece->Get_Qte_Piece_Grandeur_Layer(polygone->Index_Grandeur, false, mLayer) != 0)
+        cote = polygone->Cote ? 1 : -1;
+    t_PieceInfo info;
+    info.numeroPiece = polygone->Index_Piece;
+    info.numeroTaille = polygone->No_Grandeur;
+    info.signeCote = std::int16_t(cote);
+    resultat->fixerPieceInfo(info);
+    return resultat.release();
+}
+
+void t_PlacementAutomatique::ajouterGroupe(KivSystem::CDbGrPolysObject* groupe)
+{
+    const t_EtatEtContraintes etat(AvoirEtatDePlacement(groupe), getContrainteDePlacement(groupe));
+    const t_Point2D milieu = centreRectangle(CalculerRectangleEnglobant(groupe));
+    if (groupe->getWorkSection() == 2)
+        mCentresAttente.emplace_back(groupe, milieu);
+    groupe->Translate_GrPolys(mTissu, mLayer, t_Point2D(-milieu.x, -milieu.y));
+
+    t_Candidats candidats;
+    candidats.emplace_back(ajouterGroupeFixe(groupe), etat);
+    if (mTissu->Mode_Pli != 0 && estGroupePliable(groupe)) {
+        // Mode 2 folds along the far edge (y = layer width), mode 1 along the near
+        // one, mode 3 along both.
+        if (mTissu->Mode_Pli == 2 || mTissu->Mode_Pli == 3)
+            candidats.push_back(creerGroupePlie(etat, false, groupe));
+        if (mTissu->Mode_Pli == 1 || mTissu->Mode_Pli == 3)
+            candidats.push_back(creerGroupePlie(etat, true, groupe));
+    }
+    const std::size_t section = std::size_t(getSection(groupe->Premier_Poly));
+    mGroupesAPlacer.at(section < mGroupesAPlacer.size() ? section : 0).push_back(std::move(candidats));
+}
+
+t_PlacementAutomatique::t_Candidat t_PlacementAutomatique::creerGroupePlie(t_EtatEtContraintes const& etat,
+                                                                        bool gauche,
+                                                                        KivSystem::CDbGrPolysObject* groupe)
+{
+    std::unique_ptr<KivSystem::CDbGrPolysObject> copie(
+        static_cast<KivSystem::CDbGrPolysObject*>(groupe->clone(true)));
+    short erreur = 0;
+    KivSystem::DbGroupeUtility::Plier_poly(mDessin, mTissu, mLayer, copie.get(), copie->Premier_Poly, !gauche,
+                                           &erreur);
+    verifier(erreur);
+    t_EtatEtContraintes plie = etat;
+    plie.first.modeBord = gauche ? 3 : 2;
+    auto composite = std::make_unique<t_PolygoneCompositePlacement>();
+    composite->ajouterPolygone(creerPolygoneSelonPolygoneMarker(copie->Premier_Poly));
+    return t_Candidat(enregistrer(std::move(composite), groupe), plie);
+}
+
+void t_PlacementAutomatique::ajouterPolygonesAPlacer(KivSystem::CDbPolygoneTable* table)
+{
+    if (!table)
+        return;
+    for (KivSystem::CDbPolygone* polygone : *table) {
+        KivSystem::CDbGrPolysObject* groupe = creerGroupe(polygone);
+        groupe->setWorkSection(1);
+        ajouterGroupe(groupe);
+    }
+}
+
+KivSystem::CDbGrPolysObject* t_PlacementAutomatique::creerGroupe(KivSystem::CDbPolygone* polygone)
+{
+    auto groupe = std::make_unique<KivSystem::CDbGrPolysObject>();
+    short erreur = 0;
+    groupe->Inserer_Polygone_Dans_Groupe(polygone, &erreur);
+    verifier(erreur);
+    groupe->Rect_Englobant = polygone->Get_Rectangle_Englobant();
+    mGroupesCrees.push_back(groupe.get());
+    return groupe.release();
+}
+
+void t_PlacementAutomatique::ajouterGroupesSurfaceAttente()
+{
+    for (KivSystem::CDbGrPolysObject* groupe = mTissu->Premier_GrPolys_Layer(mLayer); groupe;
+         groupe = groupe->Suivant) {
+        if (groupe->getWorkSection() != 2)
+            continue;
+        ajouterSpacingAGroupe(groupe);
+        ajouterGroupe(groupe);
+        groupe->Set_Selection(true);
+    }
+}
+
+void t_PlacementAutomatique::ajouterSpacingAGroupe(KivSystem::CDbGrPolysObject* groupe)
+{
+    if (!espacementPousseUnNiveau(mTissu))
+        return;
+    const double ecartX = mTissu->Get_Gap_En_X_Dans_Tissu();
+    const double ecartY = mTissu->Get_Gap_En_Y_Dans_Tissu();
+    for (KivSystem::CDbPolygone* polygone = groupe->Premier_Poly; polygone; polygone = polygone->Poly_Suivant) {
+        short erreur = 0;
+        KivSystem::DbStCollapse::Faire_Contour_Travail_Sur_Poly_A_Placer(polygone, ecartX, ecartY, &erreur);
+        verifier(erreur);
+        const bool charte = mTissu->Poly_De_Piece_CutDown_Charte(polygone, &erreur);
+        verifier(erreur);
+        const bool grandeur = mTissu->Poly_De_Grandeur_CutDown(polygone, &erreur);
+        verifier(erreur);
+        if (polygone->Poly_Cut_Down && !charte && !grandeur) {
+            KivSystem::DbStCollapse::Faire_Contour_Travail_Sur_Poly_A_Placer(polygone->Poly_Cut_Down, ecartX, ecartY,
+                                                                           &erreur);
+            verifier(erreur);
+        }
+    }
+}
+
+t_EtatDePlacement t_PlacementAutomatique::AvoirEtatDePlacement(KivSystem::CDbGrPolysObject const* groupe)
+{
+    t_EtatDePlacement etat;
+    etat.estSymetriqueX = groupe->Avec_Sym_x();
+    etat.estSymetriqueY = groupe->Avec_Sym_y();
+    etat.angle = double(groupe->Premier_Poly->Nb_Rotations_45) * 45.0 * M_PI / 180.0;
+    etat.modeBord = 1;
+    if (groupe->Poly_Est_Sur_Un_Pli())
+        etat.modeBord = groupe->Poly_Est_A_Droite() ? 2 : 3;
+    return etat;
+}
+
+t_ContraintesDePlacement t_PlacementAutomatique::getContrainteDePlacement(KivSystem::CDbGrPolysObject* groupe)
+{
+    t_ContraintesDePlacement contraintes;
+    contraintes.pasRotation = 45.0f;
+    contraintes.symetrieXPermise = true;
+    contraintes.symetrieYPermise = true;
+    for (KivSystem::CDbPolygone* polygone = groupe->Premier_Poly; polygone; polygone = polygone->Poly_Suivant) {
+        short erreur = 0;
+        KivSystem::CDbPieceObject* piece = mTissu->Trouve_Piece_Selon_Index(polygone->Index_Piece, &erreur);
+        if (erreur != 0 || !piece)
+            throw t_Exception_Oper_Invalide();
+        t_ContraintesDePlacement deLaPiece;
+        deLaPiece.pasRotation = float(piece->Valeur_Rotation_Permise(mTissu));
+        deLaPiece.symetrieXPermise = piece->Symetrie_X_Permise(mTissu);
+        deLaPiece.symetrieYPermise = piece->Symetrie_Y_Permise(mTissu);
+        contraintes = t_ContraintesDePlacement::Cumuler(contraintes, deLaPiece);
+    }
+    return contraintes;
+}
+
+bool t_PlacementAutomatique::estGroupePliable(KivSystem::CDbGrPolysObject* groupe)
+{
+    if (mTissu->Mode_Pli == 0 || groupe->A_Plus_D_Un_Polygone() || groupe->Poly_Est_Dedouble())
+        return false;
+    if (mTissu->Second_Flag_Pli)
+        return true;
+    if (!groupe->Premier_Poly->Poly_Cut_Down)
+        return estGroupeSymmetrique(groupe, false);
+    return false;
+}
+
+bool t_PlacementAutomatique::estGroupeSymmetrique(KivSystem::CDbGrPolysObject* groupe, bool axe)
+{
+    KivSystem::CDbVecteursObjectTable* liste =
+        groupe->Contours_Fusion ? groupe->Get_Dernier_Contour_Blocking_Fusion() : groupe->Get_Dernier_Contour_Poly();
+    if (!liste)
+        return false;
+    KivSystem::CDbMarkPointObject point = KivSystem::CDbMarkerShareGlobales::instance()->getOriginePoint();
+    // The rectangle of its contours as they lie now: the group may have moved.
+    const t_Point2D milieu = centreRectangle(CalculerRectangleEnglobant(groupe));
+    point.x = milieu.x;
+    point.y = milieu.y;
+    return liste->Est_Symetrique_liste_vect(point, axe);
+}
+
+Rect_Reel t_PlacementAutomatique::CalculerRectangleEnglobant(KivSystem::CDbGrPolysObject* groupe)
+{
+    Rect_Reel rectangle;
+    for (KivSystem::CDbContourObject* contour = groupe->Contours_Fusion; contour; contour = contour->Contour_Suivant)
+        rectangle.Englobe(contour->Get_Rectangle_Englobant());
+    for (KivSystem::CDbPolygone* polygone = groupe->Premier_Poly; polygone; polygone = polygone->Poly_Suivant)
+        rectangle.Englobe(polygone->Get_Rectangle_Englobant());
+    return rectangle;
+}
+
+} // namespace n_Placeur

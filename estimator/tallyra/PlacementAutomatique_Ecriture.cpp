@@ -1,0 +1,252 @@
+#include "estimator/tallyra/PlacementAutomatique.h"
+
+#include "KivCore/core/Logger.h"
+#include "Laybook/base/LegacyExceptions.h"
+#include "Laybook/editing/Pliage.h"
+#include "Laybook/marker/document/Document.h"
+#include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/LayerTissuObject.h"
+#include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/groups/GrPolysObject.h"
+#include "Laybook/marker/groups/GroupeUtility.h"
+#include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/objects/PolygoneTable.h"
+#include "Laybook/marker/pieces/PieceObject.h"
+#include "Laybook/placement/PolysAPlacer.h"
+#include "estimator/engine/PolygonePlacement.h"
+#include "estimator/tallyra/MarkerThread.h"
+#include "estimator/tallyra/PlacementAutomatique_p.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace n_Placeur {
+
+namespace {
+
+constexpr int kAttenteThreadMs = 100;
+
+} // namespace
+
+t_PlacementAutomatique::~t_PlacementAutomatique()
+{
+    try {
+        stop();
+    } catch (...) {
+        KivSystem::DefaultLogger(2) << "Marker" << mTache.cheminMarker << "not saved:" << raisonException();
+    }
+    try {
+        libererNonPlaces();
+    } catch (...) {
+        KivSystem::DefaultLogger(2) << "Marker" << mTache.cheminMarker << "not released cleanly:" << raisonException();
+    }
+}
+
+void t_PlacementAutomatique::stop()
+{
+    if (!mMoteurConfigure)
+        return;
+    mMoteurConfigure->stop();
+    while (mThread && !mThread->isFinished() && mThread->isRunning())
+        mThread->waitForFinished(kAttenteThreadMs);
+    convertirPolygonesPlaces();
+}
+
+void t_PlacementAutomatique::convertirPolygonesPlaces()
+{
+    if (mEcritureFaite || !mMoteurConfigure || mMoteurConfigure->avoirCodeErreur() != 0)
+        return;
+    // Whatever happens now, this run writes nothing a second time.
+    mEcritureFaite = true;
+    try {
+        ecrire();
+    } catch (...) {
+        KivSystem::DefaultLogger(2) << "Marker" << mTache.cheminMarker << "not saved:" << raisonException();
+    }
+}
+
+void t_PlacementAutomatique::ecrire()
+{
+    const QString chemin = mTache.cheminMarker;
+    std::vector<KivSystem::CDbGrPolysObject*> placesDeLAttente;
+    for (ParvexEngine::t_PolygonePlace const& place : mMoteurConfigure->avoirPlacement()) {
+        KivSystem::CDbGrPolysObject* groupe = groupeDe(place.first);
+        if (!groupe)
+            throw t_Exception_Oper_Invalide();
+        const short section = groupe->getWorkSection();
+        if (section == 1) {
+            insererGroupeDansTissu(groupe);
+        } else if (section == 2) {
+            groupe->setWorkSection(1);
+            mettreAJourLayerTissu(groupe);
+        } else {
+            throw t_Exception_Oper_Invalide();
+        }
+        appliquerTransformationSurPolygoneMarker(place.second, groupe);
+    }
+
+    // Stand-by groups the engine did not place go back where they lay.
+    const bool espace = espacementPousseUnNiveau(mTissu);
+    for (auto const& attente : mCentresAttente) {
+        KivSystem::CDbGrPolysObject* groupe = attente.first;
+        if (groupe->getWorkSection() != 2)
+            continue;
+        if (espace) {
+            for (KivSystem::CDbPolygone* p = groupe->Premier_Poly; p; p = p->Poly_Suivant)
+                p->Eliminer_Dernier_Contour();
+        }
+        groupe->Translate_GrPolys(mTissu, mLayer, attente.second);
+    }
+
+    if (mTache.piecesEnStandBy)
+        mTissu->Set_Longueur_Occupee_Stand_By(mLayer, 0.0);
+
+    if (espace) {
+        for (KivSystem::CDbGrPolysObject* groupe = mTissu->Premier_GrPolys_Layer(mLayer); groupe;
+             groupe = groupe->Suivant) {
+            if (groupe->getWorkSection() != 1)
+                continue;
+            for (KivSystem::CDbPolygone* p = groupe->Premier_Poly; p; p = p->Poly_Suivant) {
+                p->Eliminer_Dernier_Contour();
+                short erreur = 0;
+                const bool charte = mTissu->Poly_De_Piece_CutDown_Charte(p, &erreur);
+                if (erreur == 0) {
+                    const bool grandeur = mTissu->Poly_De_Grandeur_CutDown(p, &erreur);
+                    if (erreur == 0 && p->Poly_Cut_Down && !charte && !grandeur)
+                        p->Poly_Cut_Down->Eliminer_Dernier_Contour();
+                }
+                if (erreur != 0) {
+                    KivSystem::DefaultLogger(2) << "Marker" << chemin << "not saved: code" << erreur
+                                                << "while its working contours were removed";
+                    return;
+                }
+            }
+            mTissu->Recalculer_Aire_GrPolys_Place(mLayer, groupe);
+        }
+    }
+
+    short erreur = 0;
+    mDessin->Calcule_Dessine_Longueur_Occupee_Section(1, mTissu, mLayer, &erreur);
+    if (erreur != 0) {
+        KivSystem::DefaultLogger(2) << "Marker" << chemin << "not saved: code" << erreur
+                                    << "while its length was computed";
+        return;
+    }
+    mDessin->Full_Check_Overlap_Layer(1, mTissu, mLayer);
+
+    // The table now holds only the polygons that were not placed.
+    mTissu->Desallocation_Listes_De_Polys_Pieces_Grandeurs();
+    if (mTableAPlacer)
+        mTableAPlacer->Liberer_Bundles_Polys_Non_Descendus(mTissu, mLayer, &erreur);
+    libererNonPlaces();
+    if (erreur != 0) {
+        KivSystem::DefaultLogger(2) << "Marker" << chemin << "not saved: code" << erreur
+                                    << "while the bundles of unplaced pieces were released";
+        return;
+    }
+    if (!mDocument->save(chemin, 0))
+        KivSystem::DefaultLogger(2) << "Marker" << chemin << "could not be saved; the file was kept as it was";
+}
+
+void t_PlacementAutomatique::libererNonPlaces()
+{
+    // The groups made for waiting polygons own them; the table only lists them.
+    for (KivSystem::CDbGrPolysObject* groupe : mGroupesCrees) {
+        if (mTableAPlacer) {
+            short ignore = 0;
+            mTableAPlacer->Retirer_Poly_De_Liste_De_Polys(groupe->Premier_Poly, &ignore);
+        }
+        delete groupe;
+    }
+    mGroupesCrees.clear();
+    if (mTableAPlacer) {
+        if (mTissu)
+            mTissu->Desallocation_Listes_De_Polys_Pieces_Grandeurs();
+        KivSystem::CDbPolygoneTable::Detruire_Liste_De_Polygones(&mTableAPlacer);
+    }
+}
+
+void t_PlacementAutomatique::appliquerTransformationSurPolygoneMarker(t_Transformation const& place,
+                                                                     KivSystem::CDbGrPolysObject* groupe)
+{
+    const t_Point2D milieu = centreRectangle(CalculerRectangleEnglobant(groupe));
+    groupe->Translate_GrPolys(mTissu, mLayer, t_Point2D(-milieu.x, -milieu.y));
+    if (place.first.estSymetriqueX != groupe->Avec_Sym_x())
+        groupe->Applique_Sym(mDessin, true, milieu.y);
+    if (place.first.estSymetriqueY != groupe->Avec_Sym_y())
+        groupe->Applique_Sym(mDessin, false, milieu.x);
+
+    // The geometry turns by the exact angle; the 45-degree code follows the angle
+    // rounded to a whole degree, so that 134.99999999999994 counts as 135.
+    const double degres = place.first.avoirRotation() * 180.0 / M_PI;
+    double angle = std::fmod(degres - double(groupe->Premier_Poly->Nb_Rotations_45) * 45.0, 360.0);
+    if (angle < 0.0)
+        angle += 360.0;
+    groupe->Applique_Rotation_Fine(t_Point2D(0.0, 0.0), angle);
+    const long arrondi = std::lround(angle) % 360;
+    groupe->Set_Parametres_Rotation(short(arrondi), 0.0);
+
+    const t_Point translation = place.second.avoirTranslation();
+    groupe->Translate_GrPolys(mTissu, mLayer, t_Point2D(translation.x, translation.y));
+
+    const std::int32_t pli = place.first.modeBord;
+    if (pli == 1)
+        return;
+    KivSystem::CDbPolygone* premier = groupe->Premier_Poly;
+    if (espacementPousseUnNiveau(mTissu)) {
+        premier->Eliminer_Dernier_Contour();
+        premier->Calc_Rect_Englobant_Selon_Dernier_Contour(true);
+    }
+    short erreur = 0;
+    // Code 2 folds on the far edge (y = layer width), code 3 on the near one.
+    KivSystem::DbGroupeUtility::Plier_poly(mDessin, mTissu, mLayer, groupe, premier, pli == 2, &erreur);
+    groupe->Calcul_Rect_Englobant_Groupe();
+    verifier(erreur);
+    ajouterSpacingAGroupe(groupe);
+}
+
+void t_PlacementAutomatique::insererGroupeDansTissu(KivSystem::CDbGrPolysObject* groupe)
+{
+    if (!groupe->Premier_Poly || groupe->A_Plus_D_Un_Polygone())
+        throw t_Exception_Oper_Invalide();
+    KivSystem::CDbPolygone* polygone = groupe->Premier_Poly;
+    short erreur = 0;
+    KivSystem::CDbPieceObject* piece = mTissu->Trouve_Piece_Selon_Index(polygone->Index_Piece, &erreur);
+    verifier(erreur);
+    if (!piece)
+        throw t_Exception_Oper_Invalide();
+    KivSystem::NewAutoPlacement::Ajuste_Compteur_Qte_Dans_La_Table_Data(polygone, piece, mLayer, -1, false);
+    mDessin->Modifier_Poly_Dans_La_Table_Affichage(mLayer, polygone, mTissu, &erreur);
+    verifier(erreur);
+    mTissu->Retirer_Poly_De_Liste_De_Polys_Piece_Grandeur(polygone, &erreur);
+    verifier(erreur);
+
+    const double droite = groupe->Get_Rect_Englobant_Selon_Blocking().Droite;
+    mTissu->Set_Longueur_Occupee_Layer(mLayer, std::max(mTissu->Get_Longueur_Occupee_Layer(mLayer), droite));
+    KivSystem::DbGroupeUtility::Inserer_GrPolys_Dans_Un_Layer_Du_Tissu(mTissu, mLayer, groupe, &erreur);
+    verifier(erreur);
+    // The layer owns the group now: it leaves the table and the bridge's groups.
+    mGroupesCrees.erase(std::remove(mGroupesCrees.begin(), mGroupesCrees.end(), groupe), mGroupesCrees.end());
+    if (mTableAPlacer) {
+        short ignore = 0;
+        mTableAPlacer->Retirer_Poly_De_Liste_De_Polys(polygone, &ignore);
+    }
+
+    short relation = 0;
+    short bloc = 0;
+    piece->Get_Index_Block_Et_Relation_Piece(&erreur, &relation, &bloc);
+    verifier(erreur);
+    if ((relation == 1 || relation == 3) && bloc > 0)
+        groupe->Set_Index_Et_Relation_Type_Blocking(relation, 3, bloc);
+    mTissu->Recalculer_Aire_GrPolys_Place(mLayer, groupe);
+}
+
+void t_PlacementAutomatique::mettreAJourLayerTissu(KivSystem::CDbGrPolysObject* groupe)
+{
+    const double droite = groupe->Get_Rect_Englobant_Selon_Blocking().Droite;
+    mTissu->Set_Longueur_Occupee_Layer(mLayer, std::max(mTissu->Get_Longueur_Occupee_Layer(mLayer), droite));
+    mTissu->Layers->at(mLayer - 1)->Aire_Placee += groupe->Aire;
+}
+
+} // namespace n_Placeur

@@ -1,0 +1,247 @@
+// The progress dialog: its form and texts, the time and efficiency shown, and
+// the keys and messages that stop a run.
+#include "estimator/tallyra/AutomaticMarkerDialog.h"
+
+#include "Laybook/marker/document/Document.h"
+#include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/groups/GrPolysObject.h"
+#include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "Laybook/support/HorlogeProcesseur.h"
+#include "estimator/engine/ParvexEngine.h"
+#include "estimator/tallyra/MarkerThread.h"
+#include "estimator/tallyra/PlacementAutomatique.h"
+#include "tests/estimator/JobFile.h"
+#include "tests/estimator/tallyra/TallyraMarker.h"
+#include "tests/support/HorlogePasAPas.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using n_Placeur::AutomaticMarkerDialog;
+
+namespace {
+
+TEST(ProgressTexts, NumbersOneToEightAndNothingElse)
+{
+    const struct
+    {
+        int number;
+        char const* text;
+    } rows[] = {
+        {1, "Starting Nestora"}, {2, "Stopping Nestora"}, {3, "Combined Efficiency"}, {4, "Achieved Efficiency"},
+        {5, "Time Remaining"},   {6, "Hr"},               {7, "Min"},                 {8, "Sec"},
+        {0, ""},                 {9, ""},                 {-1, ""},
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.number);
+        EXPECT_EQ(AutomaticMarkerDialog::sMessageResource(n_Placeur::e_ChainesBarreProgression(row.number)),
+                  QString::fromLatin1(row.text));
+    }
+}
+
+TEST(ProgressTexts, TimeLeftInHoursAndMinutesOrMinutesAndSeconds)
+{
+    const struct
+    {
+        unsigned long seconds;
+        char const* text;
+    } rows[] = {
+        {3725, "Time Remaining: 1 Hr 2 Min "},
+        {125, "Time Remaining: 2 Min 5 Sec\t\t"},
+        {3600, "Time Remaining: 1 Hr 0 Min "},
+        {3599, "Time Remaining: 59 Min 59 Sec\t\t"},
+        {1, "Time Remaining: 0 Min 1 Sec\t\t"},
+        {90061, "Time Remaining: 25 Hr 1 Min "},
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.seconds);
+        EXPECT_EQ(AutomaticMarkerDialog::texteTempsRestant(row.seconds), QString::fromLatin1(row.text));
+    }
+}
+
+TEST(ProgressTexts, EfficiencyInPercentHalvedWhenFolded)
+{
+    const struct
+    {
+        double efficiency;
+        bool folded, sections;
+        char const* text;
+    } rows[] = {
+        {0.8123, false, false, "Achieved Efficiency: 81.23%"},
+        {0.8123, true, false, "Achieved Efficiency: 40.615%"},
+        {0.8123, false, true, "Combined Efficiency: 81.23%"},
+        {0.123456789, false, false, "Achieved Efficiency: 12.3457%"},
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(AutomaticMarkerDialog::texteEfficacite(row.efficiency, row.folded, row.sections),
+                  QString::fromLatin1(row.text));
+    }
+}
+
+TEST(ProgressDialog, FormAsDrawn)
+{
+    AutomaticMarkerDialog dialog;
+    EXPECT_EQ(dialog.objectName(), QStringLiteral("AutomaticMarker"));
+    EXPECT_EQ(dialog.size(), QSize(459, 69));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Tallyra"));
+    // A close button and nothing else (Qt adds the title and menu it needs).
+    EXPECT_TRUE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(dialog.windowFlags()
+                 & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
+    EXPECT_FALSE(dialog.windowIcon().isNull());
+    EXPECT_STREQ(dialog.metaObject()->className(), "n_Placeur::AutomaticMarkerDialog");
+
+    auto* message = dialog.findChild<QLabel*>(QStringLiteral("labelMessage"));
+    auto* efficiency = dialog.findChild<QLabel*>(QStringLiteral("labelMessageEff"));
+    auto* bar = dialog.findChild<QProgressBar*>(QStringLiteral("progressBar"));
+    auto* stop = dialog.findChild<QPushButton*>(QStringLiteral("pushButtonStop"));
+    ASSERT_TRUE(message && efficiency && bar && stop);
+    EXPECT_EQ(message->text(), QStringLiteral("Time Remaining:"));
+    EXPECT_EQ(efficiency->text(), QStringLiteral("Achieved Efficiency:"));
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(stop->text(), QStringLiteral("Stop"));
+}
+
+// Without a job the keys still behave: Esc stops (the stopping text shows and the
+// dialog is accepted, never rejected), other keys reach the plain widget.
+TEST(ProgressDialog, EscStopsAndNeverRejects)
+{
+    AutomaticMarkerDialog dialog;
+    dialog.show();
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+    QSignalSpy rejected(&dialog, &QDialog::rejected);
+
+    QTest::keyClick(&dialog, Qt::Key_A);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(accepted.count(), 0);
+
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_EQ(accepted.count(), 1);
+    EXPECT_EQ(rejected.count(), 0);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("labelMessage"))->text(), QStringLiteral("Stopping Nestora..."));
+    EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("labelMessageEff"))->text().isEmpty());
+}
+
+TEST(ProgressDialog, OnlyTheFirstCloseMessageStops)
+{
+    AutomaticMarkerDialog dialog;
+    dialog.show();
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+    dialog.on_recvProcessMsg(QStringLiteral("Close_all:"));
+    dialog.on_recvProcessMsg(QStringLiteral("open_files:x"));
+    EXPECT_EQ(accepted.count(), 0);
+    dialog.on_recvProcessMsg(QStringLiteral("close_all:/jobs/a.xml"));
+    EXPECT_EQ(accepted.count(), 1);
+    dialog.show();
+    dialog.on_recvProcessMsg(QStringLiteral("close_all"));
+    EXPECT_EQ(accepted.count(), 1);
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+// Runs of the real engine on a saved marker, under one stepping clock for the
+// engine and the dialog.
+class DialogRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        KivSystem::CDbMarkerShareGlobales::Reset_Instance();
+        mPrevious = KivSystem::Fixer_Horloge_Processeur(mClock);
+    }
+    void TearDown() override
+    {
+        KivSystem::Fixer_Horloge_Processeur(mPrevious);
+        KivSystem::CDbMarkerShareGlobales::Reset_Instance();
+    }
+
+    QString jobFor(QString const& marker, char const* type, char const* limit)
+    {
+        TallyraTest::JobFile job;
+        job.preference(QStringLiteral("TimeLimit"), QString::fromLatin1(limit));
+        job.preference(QStringLiteral("PlacementType"), QString::fromLatin1(type));
+        job.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
+        job.markerPath(marker);
+        return job.write(mFolder.path());
+    }
+
+    // Lets the event loop run until the condition holds; a guard against hanging.
+    static bool waitUntil(std::function<bool()> const& condition)
+    {
+        const QDeadlineTimer guard(120000);
+        while (!condition()) {
+            if (guard.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return true;
+    }
+
+    QTemporaryDir mFolder;
+    KivTest::Horloge mClock{1000};
+    KivSystem::t_Horloge_Processeur mPrevious;
+};
+
+TEST_F(DialogRun, ASearchThatEndsIsSavedWhenTheDialogGoes)
+{
+    TallyraTest::SavedMarker marker(mFolder.path());
+    marker.waiting(3);
+    const QString path = marker.save();
+    const QByteArray before = TallyraTest::SavedMarker::bytes(path);
+    n_Placeur::ParvexEngine engine(jobFor(path, "2", "5"));
+    engine.fixerHorloge(mClock);
+    {
+        AutomaticMarkerDialog dialog;
+        QSignalSpy accepted(&dialog, &QDialog::accepted);
+        ASSERT_TRUE(dialog.startPlace(&engine));
+        QEventLoop loop;
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        EXPECT_EQ(loop.exec(), 0); // ended by the end of the worker thread
+        EXPECT_EQ(accepted.count(), 1);
+        ASSERT_NE(dialog.placement(), nullptr);
+        EXPECT_TRUE(dialog.placement()->thread()->isFinished());
+        // The save waits for the dialog's end.
+        EXPECT_EQ(TallyraTest::SavedMarker::bytes(path), before);
+    }
+    EXPECT_EQ(TallyraTest::SavedMarker::reload(path).groups, 3);
+}
+
+TEST_F(DialogRun, StopAndEscWriteBackAndSaveOnce)
+{
+    TallyraTest::SavedMarker marker(mFolder.path());
+    marker.waiting(3);
+    const QString path = marker.save();
+    n_Placeur::ParvexEngine engine(jobFor(path, "0", "100000"));
+    engine.fixerHorloge(mClock);
+    AutomaticMarkerDialog dialog;
+    dialog.show();
+    ASSERT_TRUE(dialog.startPlace(&engine));
+    // The pass before the search has laid every piece once.
+    ASSERT_TRUE(waitUntil([&] { return engine.avoirEfficaciteCourante() > 0.0; }));
+
+    QFile::remove(path);
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("pushButtonStop")), Qt::LeftButton);
+    EXPECT_TRUE(dialog.placement()->thread()->isFinished());
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(dialog.isVisible());
+
+    QFile::remove(path);
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    dialog.on_recvProcessMsg(QStringLiteral("close_all:"));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+} // namespace

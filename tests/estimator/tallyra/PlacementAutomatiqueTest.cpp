@@ -1,0 +1,502 @@
+// The bridge on saved markers: when a job cannot run, what the engine is given,
+// the pattern constraints and gap point, and the write-back and save.
+#include "estimator/tallyra/PlacementAutomatique.h"
+
+#include "Laybook/marker/document/Document.h"
+#include "Laybook/marker/fabrics/LayerTissuObject.h"
+#include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/groups/GrPolysObject.h"
+#include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "estimator/engine/Matrice4x4.h"
+#include "tests/estimator/JobFile.h"
+#include "tests/estimator/tallyra/TallyraMarker.h"
+#include "tests/support/WarningCatcher.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+
+using n_Placeur::t_ConfigurationDePlacement;
+using n_Placeur::t_PlacementAutomatique;
+using TallyraTest::JobFile;
+using TallyraTest::RecordingEngine;
+using TallyraTest::SavedMarker;
+
+namespace {
+
+using Globales = KivSystem::CDbMarkerShareGlobales;
+
+class BridgeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Globales::Reset_Instance(); }
+    void TearDown() override { Globales::Reset_Instance(); }
+
+    // A job for the marker: waiting pieces from the chart, placement type 2.
+    JobFile job(QString const& marker, QString const& type = QStringLiteral("2"))
+    {
+        JobFile j;
+        j.preference(QStringLiteral("TimeLimit"), QStringLiteral("10"));
+        j.preference(QStringLiteral("PlacementType"), type);
+        j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
+        j.markerPath(marker);
+        return j;
+    }
+
+    QString write(JobFile const& j) { return j.write(mFolder.path()); }
+
+public:
+    QTemporaryDir mFolder;
+};
+
+// Every stop leaves the engine without input, writes nothing, and says why once.
+TEST_F(BridgeTest, AJobThatCannotRunTouchesNothing)
+{
+    const struct
+    {
+        char const* name;
+        std::function<QString(BridgeTest&, SavedMarker&)> prepare; // the marker path
+        char const* type;
+        char const* flags; // "c" chart, "s" stand-by
+    } rows[] = {
+        {"no marker file", [](BridgeTest& t, SavedMarker&) { return t.mFolder.filePath("none.kmk"); }, "2", "c"},
+        {"not a marker",
+         [](BridgeTest& t, SavedMarker&) {
+             const QString path = t.mFolder.filePath("junk.kmk");
+             QFile f(path);
+             f.open(QIODevice::WriteOnly);
+             f.write(QByteArray(300, '\x7f'));
+             return path;
+         },
+         "2", "c"},
+        {"cut short",
+         [](BridgeTest& t, SavedMarker& m) {
+             m.waiting(1);
+             const QByteArray whole = SavedMarker::bytes(m.save());
+             const QString path = t.mFolder.filePath("short.kmk");
+             QFile f(path);
+             f.open(QIODevice::WriteOnly);
+             f.write(whole.left(whole.size() / 2));
+             return path;
+         },
+         "2", "c"},
+        {"no layer width",
+         [](BridgeTest&, SavedMarker& m) {
+             m.waiting(1);
+             m.fixture().layer(1, 1)->Largeur = 0.0;
+             return m.save();
+         },
+         "2", "c"},
+        {"timed search without a limit",
+         [](BridgeTest&, SavedMarker& m) {
+             m.waiting(1);
+             return m.save();
+         },
+         "1", "c0"},
+        {"nothing to place, nothing placed",
+         [](BridgeTest&, SavedMarker& m) {
+             m.waiting(1);
+             return m.save();
+         },
+         "2", ""},
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.name);
+        SavedMarker marker(mFolder.path());
+        const QString path = row.prepare(*this, marker);
+        const QByteArray before = SavedMarker::bytes(path);
+        JobFile j;
+        j.preference(QStringLiteral("PlacementType"), QString::fromLatin1(row.type));
+        j.preference(QStringLiteral("TimeLimit"),
+                     QString::fromLatin1(row.flags).contains('0') ? QStringLiteral("0") : QStringLiteral("10"));
+        if (QString::fromLatin1(row.flags).contains('c'))
+            j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
+        j.markerPath(path);
+        RecordingEngine engine(write(j));
+        KivTest::WarningCatcher log;
+        {
+            t_PlacementAutomatique bridge(&engine);
+            EXPECT_EQ(bridge.moteur(), nullptr);
+            EXPECT_EQ(bridge.thread(), nullptr);
+            bridge.placer();
+            bridge.stop();
+        }
+        EXPECT_EQ(engine.initialisations, 0);
+        EXPECT_EQ(engine.lectures, 0);
+        EXPECT_EQ(SavedMarker::bytes(path), before);
+        // One line of the bridge names the marker and the reason; the reader may have
+        // said more about a file it refused.
+        EXPECT_EQ(log.lines().filter(QStringLiteral("not estimated")).size(), 1)
+            << log.lines().join('|').toStdString();
+        EXPECT_TRUE(log.saw(path)) << log.lines().join('|').toStdString();
+    }
+}
+
+TEST_F(BridgeTest, MoreThanOneLayerStopsWithItsCode)
+{
+    SavedMarker marker(mFolder.path(), {true, true});
+    marker.waiting(1);
+    const QString path = marker.save();
+    const QByteArray before = SavedMarker::bytes(path);
+    RecordingEngine engine(write(job(path)));
+    KivTest::WarningCatcher log;
+    {
+        t_PlacementAutomatique bridge(&engine);
+        EXPECT_EQ(bridge.moteur(), nullptr);
+    }
+    EXPECT_EQ(engine.initialisations, 0);
+    EXPECT_EQ(SavedMarker::bytes(path), before);
+    EXPECT_TRUE(log.saw(QStringLiteral("3054")));
+}
+
+TEST_F(BridgeTest, WaitingPiecesBecomeGroupsOfTheEngine)
+{
+    SavedMarker marker(mFolder.path());
+    marker.waiting(3);
+    const QString path = marker.save();
+    const struct
+    {
+        char const* type;
+        t_ConfigurationDePlacement::e_TypePlacement engineType;
+    } rows[] = {
+        {"0", t_ConfigurationDePlacement::PasseEtRecherche},
+        {"1", t_ConfigurationDePlacement::RechercheTemporisee},
+        {"2", t_ConfigurationDePlacement::PirePasse},
+        {"7", t_ConfigurationDePlacement::PirePasse},
+        {"-1", t_ConfigurationDePlacement::PirePasse},
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.type);
+        Globales::Reset_Instance();
+        RecordingEngine engine(write(job(path, QString::fromLatin1(row.type))));
+        t_PlacementAutomatique bridge(&engine);
+        ASSERT_EQ(bridge.moteur(), &engine);
+        ASSERT_NE(bridge.thread(), nullptr);
+        ASSERT_EQ(engine.initialisations, 1);
+        ASSERT_TRUE(engine.recue.has_value());
+        EXPECT_EQ(engine.recue->type, row.engineType);
+        EXPECT_DOUBLE_EQ(engine.recue->largeur, 100.0);
+        EXPECT_DOUBLE_EQ(engine.recue->tempsLimite, 10.0);
+        EXPECT_FALSE(engine.recue->sectionsSeparees);
+        EXPECT_TRUE(engine.fixesRecus.empty());
+        ASSERT_EQ(engine.groupesRecus.size(), 1u);
+        ASSERT_EQ(engine.groupesRecus[0].size(), 3u);
+        for (auto const& group : engine.groupesRecus[0]) {
+            ASSERT_EQ(group.size(), 1u); // an open fabric: no folded candidate
+            EXPECT_DOUBLE_EQ(group[0].first->avoirAire(), 50.0);
+            EXPECT_EQ(group[0].second.first.modeBord, 1);
+            EXPECT_NE(bridge.groupeDe(group[0].first), nullptr);
+        }
+        // The pre-processing took the spacing and curve step back to 0.
+        EXPECT_EQ(Globales::instance()->getEspaceNoOverlap(), 0.0);
+        // Nothing was asked of the engine: nothing written, nothing saved.
+        bridge.stop();
+    }
+}
+
+TEST_F(BridgeTest, GapPointFollowsEdgeGapsAndRotation)
+{
+    SavedMarker marker(mFolder.path());
+    marker.waiting(1);
+    const QString path = marker.save();
+    RecordingEngine engine(write(job(path)));
+    t_PlacementAutomatique bridge(&engine);
+    ASSERT_NE(bridge.tissu(), nullptr);
+    KivSystem::CDbTissusObject* fabric = bridge.tissu();
+
+    const struct
+    {
+        char const* name;
+        double gapX, gapY;
+        bool edge;
+        bool rotation;
+        short degree;
+        n_Placeur::t_Point expected;
+    } rows[] = {
+        {"rotating, no edge gap", 4, 2, false, true, 90, {1, 1, 0}},
+        {"rotating, edge gap", 4, 2, true, true, 90, {-2, -2, 0}},
+        {"turning by 180 is not rotating", 4, 2, false, true, 180, {2, 1, 0}},
+        {"turning by 180, edge gap", 4, 2, true, true, 180, {-2, -1, 0}},
+        {"no rotation", 4, 2, false, false, 90, {2, 1, 0}},
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.name);
+        fabric->Gap_X = row.gapX;
+        fabric->Gap_Y = row.gapY;
+        fabric->Gap_Sur_Bord = row.edge;
+        Globales::instance()->setGLMKRotationOn(row.rotation);
+        Globales::instance()->setGLMKRotationDegre(row.degree);
+        const n_Placeur::t_Point p = bridge.avoirPointEcart();
+        EXPECT_DOUBLE_EQ(p.x, row.expected.x);
+        EXPECT_DOUBLE_EQ(p.y, row.expected.y);
+        EXPECT_DOUBLE_EQ(p.z, 0.0);
+    }
+    fabric->Gap_X = fabric->Gap_Y = 0.0;
+}
+
+TEST_F(BridgeTest, RepeatsCountOnlyWhenUsable)
+{
+    SavedMarker marker(mFolder.path());
+    marker.waiting(1);
+    const QString path = marker.save();
+    RecordingEngine engine(write(job(path)));
+    t_PlacementAutomatique bridge(&engine);
+    ASSERT_NE(bridge.tissu(), nullptr);
+    KivSystem::CDbTissusObject* fabric = bridge.tissu();
+    fabric->Swatch_On = true;
+    ASSERT_TRUE(fabric->Lignes_Swatch_Verticales && fabric->Lignes_Swatch_Horizontales);
+    fabric->Lignes_Swatch_Verticales->Vider().Inserer(new KivSystem::CDbLineObject(false, 1.5));
+    fabric->Lignes_Swatch_Horizontales->Vider().Inserer(new KivSystem::CDbLineObject(true, 0.25));
+    fabric->Marge_Loin = 3.0;
+    fabric->Marge_Pres = 4.0;
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct
+    {
+        char const* name;
+        double repeatX, repeatY, offsetX;
+        double expectedX, expectedY, originX;
+        int kind;
+    } rows[] = {
+        {"both", 6.0, 8.0, 0.5, 6.0, 8.0, 2.0, 3},
+        {"x alone", 6.0, 0.0, 0.5, 6.0, 0.0, 2.0, 2},
+        {"at the tolerance", 0.00006, 8.0, 0.5, 0.0, 8.0, 0.5, 1},
+        {"just above it", 0.00007, 8.0, 0.5, 0.00007, 8.0, 2.0, 3},
+        {"not a number", nan, 8.0, 0.5, 0.0, 8.0, 0.5, 1},
+        {"negative", -6.0, 8.0, 0.5, 0.0, 8.0, 0.5, 1},
+        {"offset not a number", 6.0, 8.0, nan, 6.0, 8.0, 1.5, 3},
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.name);
+        fabric->Repeat_X = row.repeatX;
+        fabric->Repeat_Y = row.repeatY;
+        fabric->Swatch_Offset_X = row.offsetX;
+        fabric->Swatch_Offset_Y = 0.0;
+        const auto constraints = bridge.creerContraintesDeMotif();
+        EXPECT_DOUBLE_EQ(constraints.repetition.x, row.expectedX);
+        EXPECT_DOUBLE_EQ(constraints.repetition.y, row.expectedY);
+        EXPECT_DOUBLE_EQ(constraints.origine.x, row.originX);
+        EXPECT_DOUBLE_EQ(constraints.origine.y, row.expectedY > 0.0 ? 0.25 : 0.0);
+        EXPECT_EQ(constraints.masque, row.kind);
+        EXPECT_DOUBLE_EQ(constraints.marge1, 3.0);
+        EXPECT_DOUBLE_EQ(constraints.marge2, 4.0);
+    }
+    fabric->Swatch_On = false;
+    EXPECT_EQ(bridge.creerContraintesDeMotif().masque, 0);
+}
+
+TEST_F(BridgeTest, OffsetIsMinusTheInterlockAndSectionsGoByReference)
+{
+    SavedMarker marker(mFolder.path());
+    marker.waiting(2);
+    const QString path = marker.save();
+    JobFile j = job(path);
+    j.sections(QStringLiteral("2.5"));
+    j.section(QStringLiteral("Shirt"), 2, 36, 0);
+    j.section(QStringLiteral("Skirt"), 1, 36, 0);
+    RecordingEngine engine(write(j));
+    t_PlacementAutomatique bridge(&engine);
+    ASSERT_TRUE(engine.recue.has_value());
+    EXPECT_DOUBLE_EQ(engine.recue->decalage, -2.5);
+    EXPECT_TRUE(engine.recue->sectionsSeparees);
+    ASSERT_EQ(engine.groupesRecus.size(), 2u);
+    // Bundle A of Shirt 36 is the second section; a polygon that matches no
+    // reference goes to the first.
+    std::size_t placed = engine.groupesRecus[0].size() + engine.groupesRecus[1].size();
+    EXPECT_EQ(placed, 2u);
+}
+
+// The placement the engine answers lands in the marker, which is saved once.
+TEST_F(BridgeTest, WriteBackInsertsCountsAndSavesOnce)
+{
+    SavedMarker marker(mFolder.path());
+    marker.waiting(3);
+    const QString path = marker.save();
+    JobFile j = job(path);
+    j.preference(QStringLiteral("MarkerPiecesInStandby"), QStringLiteral("1"));
+    RecordingEngine engine(write(j));
+    t_PlacementAutomatique bridge(&engine);
+    ASSERT_EQ(engine.groupesRecus.size(), 1u);
+    engine.placeInARow(5.0);
+    bridge.stop();
+    EXPECT_TRUE(bridge.ecritureFaite());
+    EXPECT_EQ(engine.lectures, 1);
+
+    {
+        const SavedMarker::Reloaded reloaded = SavedMarker::reload(path);
+        ASSERT_TRUE(reloaded.document);
+        EXPECT_EQ(reloaded.groups, 3);
+        KivSystem::CDbPieceObject* piece = reloaded.fabric->Premiere_Piece;
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(piece->Get_Qte_Piece_Grandeur_Layer(1, false, 1), 0);
+        // Lengths are stored in single precision.
+        EXPECT_NEAR(reloaded.fabric->Get_Longueur_Occupee_Layer(1), 30.0, 1e-4);
+        EXPECT_DOUBLE_EQ(reloaded.fabric->Get_Longueur_Occupee_Stand_By(1), 0.0);
+    }
+
+    // A second stop, the write-back asked again and the bridge's end write nothing
+    // and save nothing.
+    QFile::remove(path);
+    bridge.stop();
+    bridge.convertirPolygonesPlaces();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(engine.lectures, 1);
+}
+
+// The 45-degree code follows the turn the engine chose; the geometry turns by the
+// exact angle.
+TEST_F(BridgeTest, RotationCodesFollowThePlacedAngle)
+{
+    SavedMarker marker(mFolder.path());
+    LaybookTest::Placement at;
+    at.x = 20.0;
+    at.y = 20.0;
+    marker.fixture().place(1, 1, marker.piece, 1, at);
+    const QString path = marker.save();
+    RecordingEngine engine(write(job(path)));
+    t_PlacementAutomatique bridge(&engine);
+    ASSERT_EQ(engine.fixesRecus.size(), 1u);
+    KivSystem::CDbGrPolysObject* group = bridge.tissu()->Premier_GrPolys_Layer(bridge.layer());
+    ASSERT_NE(group, nullptr);
+
+    double elevenEighths = 0.0;
+    for (int i = 0; i < 11; ++i)
+        elevenEighths += M_PI / 4.0;
+    const struct
+    {
+        char const* name;
+        signed char code;
+        double angle;
+        int advance;
+    } rows[] = {
+        {"3 pi / 2 on code 2: a half turn", 2, 3.0 * M_PI / 2.0, 4},
+        {"0 on code 2: three quarters", 2, 0.0, 6},
+        {"pi / 2 on code 0", 0, M_PI / 2.0, 2},
+        // 134.99999999999994 degrees once reduced: still three steps of 45.
+        {"eleven eighths of a half turn on code 0", 0, elevenEighths, 3},
+        {"a full turn back on code 1", 1, -2.0 * M_PI + M_PI / 4.0, 0},
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.name);
+        group->Premier_Poly->Nb_Rotations_45 = row.code;
+        n_Placeur::t_EtatDePlacement state;
+        state.angle = row.angle;
+        bridge.appliquerTransformationSurPolygoneMarker({state, n_Placeur::t_Matrice4x4()}, group);
+        EXPECT_EQ(int(group->Premier_Poly->Nb_Rotations_45), int(row.code) + row.advance);
+    }
+}
+
+// Stand-by groups the engine leaves where they were go back there; no gaps and a
+// curve step pop no level of any outline.
+TEST_F(BridgeTest, WriteBackKeepsUnplacedStandByGroupsAndWholeOutlines)
+{
+    SavedMarker marker(mFolder.path());
+    marker.waiting(2);
+    LaybookTest::Placement standBy;
+    standBy.x = 300.0;
+    standBy.y = 10.0;
+    standBy.section = 2;
+    KivSystem::CDbGrPolysObject* waiting = marker.fixture().place(1, 1, marker.piece, 1, standBy);
+    waiting->setWorkSection(2);
+    const QString path = marker.save();
+    JobFile j = job(path);
+    j.preference(QStringLiteral("MarkerPiecesInStandby"), QStringLiteral("1"));
+    j.preference(QStringLiteral("StepDigitalCourbe"), QStringLiteral("0.5"));
+    RecordingEngine engine(write(j));
+    {
+        t_PlacementAutomatique bridge(&engine);
+        ASSERT_EQ(engine.groupesRecus.size(), 1u);
+        ASSERT_EQ(engine.groupesRecus[0].size(), 3u);
+        // The engine found no room for the stand-by group.
+        engine.placeInARow(5.0, [&](n_Placeur::t_PolygonePlacement const* p) {
+            return bridge.groupeDe(p)->getWorkSection() == 2;
+        });
+    }
+
+    const SavedMarker::Reloaded reloaded = SavedMarker::reload(path);
+    ASSERT_TRUE(reloaded.document);
+    KivSystem::CDbTissusObject* fabric = reloaded.fabric;
+    EXPECT_DOUBLE_EQ(fabric->Get_Longueur_Occupee_Stand_By(1), 0.0);
+    int placed = 0;
+    int standing = 0;
+    for (KivSystem::CDbGrPolysObject* g = fabric->Premier_GrPolys_Layer(1); g; g = g->Suivant) {
+        for (KivSystem::CDbPolygone* p = g->Premier_Poly; p; p = p->Poly_Suivant) {
+            EXPECT_EQ(p->Index_Transfo, 0);
+            ASSERT_NE(p->Liste_Vect_Contour[0], nullptr);
+            EXPECT_NEAR(std::fabs(p->Liste_Vect_Contour[0]->Aire()), 50.0, 1e-3);
+        }
+        if (g->getWorkSection() == 2) {
+            ++standing;
+            const Rect_Reel r = g->Get_Rect_Englobant_GrPolys();
+            EXPECT_NEAR(r.Gauche, 300.0, 1e-3);
+            EXPECT_NEAR(r.Bas, 10.0, 1e-3);
+        } else {
+            ++placed;
+        }
+    }
+    EXPECT_EQ(placed, 2);
+    EXPECT_EQ(standing, 1);
+}
+
+TEST_F(BridgeTest, FoldedFabricsOfferFoldedCandidates)
+{
+    const struct
+    {
+        signed char mode;
+        std::vector<int> folds; // the candidates' fold codes, in order
+    } rows[] = {
+        {1, {1, 3}},
+        {2, {1, 2}},
+        {3, {1, 2, 3}},
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(int(row.mode));
+        Globales::Reset_Instance();
+        SavedMarker marker(mFolder.path());
+        marker.waiting(1);
+        LaybookTest::foldedFabric(marker.fixture(), 1, row.mode);
+        const QString path = marker.save();
+        RecordingEngine engine(write(job(path)));
+        t_PlacementAutomatique bridge(&engine);
+        ASSERT_EQ(engine.groupesRecus.size(), 1u);
+        ASSERT_EQ(engine.groupesRecus[0].size(), 1u);
+        std::vector<int> folds;
+        for (auto const& candidate : engine.groupesRecus[0][0]) {
+            folds.push_back(candidate.second.first.modeBord);
+            EXPECT_EQ(bridge.groupeDe(candidate.first), bridge.groupeDe(engine.groupesRecus[0][0][0].first));
+        }
+        EXPECT_EQ(folds, row.folds);
+    }
+}
+
+TEST_F(BridgeTest, RotationDegree45ReachesThePiecesAs90)
+{
+    const struct
+    {
+        char const* degree;
+        bool quarterTurns;
+    } rows[] = {{"45", true}, {"90", true}, {"30", false}};
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.degree);
+        Globales::Reset_Instance();
+        SavedMarker marker(mFolder.path());
+        marker.waiting(1);
+        const QString path = marker.save();
+        JobFile j = job(path);
+        j.preference(QStringLiteral("GLMKRotationOn"), QStringLiteral("1"));
+        j.preference(QStringLiteral("GLMKRotationDegree"), QString::fromLatin1(row.degree));
+        RecordingEngine engine(write(j));
+        t_PlacementAutomatique bridge(&engine);
+        ASSERT_NE(bridge.tissu(), nullptr);
+        EXPECT_EQ(bridge.tissu()->Premiere_Piece->Get_Auto_Piece_Rot_90(), row.quarterTurns);
+    }
+}
+
+} // namespace

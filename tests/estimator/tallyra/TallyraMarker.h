@@ -1,0 +1,142 @@
+#pragma once
+
+// Saved markers and an engine that records its input, for the bridge's tests:
+//
+//     TallyraTest::SavedMarker marker(folder.path());   // one style, one 10 x 5 piece
+//     marker.waiting(3);                                // three copies wait
+//     QString path = marker.save();
+//     TallyraTest::RecordingEngine engine(job.write(folder.path()));
+
+#include "Laybook/marker/document/Document.h"
+#include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "estimator/engine/Matrice4x4.h"
+#include "estimator/engine/ParvexEngine.h"
+#include "estimator/engine/PolygonePlacement.h"
+
+#include "tests/Laybook/MarkerFixture.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace TallyraTest {
+
+// Records initialize, never searches, and answers the placement it is given.
+class RecordingEngine : public n_Placeur::ParvexEngine
+{
+public:
+    explicit RecordingEngine(QString const& job) : ParvexEngine(job) {}
+
+    bool initialize(n_Placeur::t_ConfigurationDePlacement const& configuration,
+                    std::vector<t_Groupe> const& groupes,
+                    std::vector<n_Placeur::t_PolygonePlacement*> const& fixes) override
+    {
+        ++initialisations;
+        recue.emplace(configuration);
+        groupesRecus = groupes;
+        fixesRecus = fixes;
+        return true;
+    }
+    bool start() override { return true; }
+    std::vector<t_PolygonePlace> avoirPlacement() const override
+    {
+        ++lectures;
+        return placement;
+    }
+
+    // Answers every group of the first section as it came, its first candidate
+    // laid in a row along x from x0, 10 apart, at y = 2.5; but those skipped.
+    void placeInARow(double x0, std::function<bool(n_Placeur::t_PolygonePlacement const*)> const& skip = {})
+    {
+        double x = x0;
+        for (auto const& group : groupesRecus.at(0)) {
+            if (skip && skip(group[0].first))
+                continue;
+            n_Placeur::t_Matrice4x4 m;
+            m.fixerTranslation(n_Placeur::t_Point(x, 2.5, 0.0));
+            placement.emplace_back(group[0].first, std::make_pair(group[0].second.first, m));
+            x += 10.0;
+        }
+    }
+
+    int initialisations = 0;
+    mutable int lectures = 0;
+    std::optional<n_Placeur::t_ConfigurationDePlacement> recue;
+    std::vector<t_Groupe> groupesRecus;
+    std::vector<n_Placeur::t_PolygonePlacement*> fixesRecus;
+    std::vector<t_PolygonePlace> placement;
+};
+
+// One style "Shirt" with size 36, one 10 x 5 piece, on a fabric whose layers are
+// 100 wide; copies wait to be placed or lie on the marker.
+class SavedMarker
+{
+public:
+    explicit SavedMarker(QString const& folder, std::initializer_list<bool> layers = {true})
+        : mFolder(folder), m(layers)
+    {
+        style = m.addStyle(QStringLiteral("Shirt"), {{36, QStringLiteral("36"), {3}}});
+        piece = m.addPiece(1, style, 10.0, 5.0);
+        piece->Set_KIV_Piece_Rotation_On(true);
+        piece->Set_KIV_Rotation_Degre(90);
+        for (short n = 1; n <= m.layerCount(); ++n) {
+            m.layer(1, n)->Longueur_Occupee = 0.0;
+            m.layer(1, n)->Largeur = 100.0;
+        }
+    }
+
+    LaybookTest::MarkerFixture& fixture() { return m; }
+
+    // Left-hand copies waiting on layer 1.
+    void waiting(short count) { piece->Set_Qte_Piece_Grandeur_Layer(1, false, 1, count); }
+
+    // Settles and saves the marker; its path.
+    QString save(QString const& name = QStringLiteral("marker.kmk"))
+    {
+        LaybookTest::settleForSaving(m);
+        const QString path = mFolder + QLatin1Char('/') + name;
+        if (!m.handOver()->save(path, 0))
+            return QString();
+        return path;
+    }
+
+    // The marker read back from its file (fresh settings), with the groups of the
+    // current fabric's first layer counted; no document when it cannot be read.
+    struct Reloaded
+    {
+        boost::shared_ptr<KivSystem::Document> document;
+        KivSystem::CDbTissusObject* fabric = nullptr;
+        int groups = 0;
+    };
+    static Reloaded reload(QString const& path)
+    {
+        KivSystem::CDbMarkerShareGlobales::Reset_Instance();
+        Reloaded r;
+        r.document = KivSystem::Document::load(path, QStringLiteral(""));
+        if (!r.document)
+            return r;
+        r.fabric = r.document->drawing()->Avoir_Tissu_Courant();
+        for (KivSystem::CDbGrPolysObject* g = r.fabric->Premier_GrPolys_Layer(1); g; g = g->Suivant)
+            ++r.groups;
+        return r;
+    }
+
+    static QByteArray bytes(QString const& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    short style = 0;
+    KivSystem::CDbPieceObject* piece = nullptr;
+
+private:
+    QString mFolder;
+    LaybookTest::MarkerFixture m;
+};
+
+} // namespace TallyraTest
