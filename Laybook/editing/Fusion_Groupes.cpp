@@ -290,12 +290,7 @@ void CDbGrPolysObject::Blocking_GrPolys(CDbMarkerDrawing* drawing, CDbTissusObje
     };
     if (*err != 0) {
         Detruire_Liste_De_Vecteurs(&contour);
-        p->Blocking.Sorte = 0;
-        p->Blocking.Uniforme = true;
-        p->Blocking.Marge_1 = 0.0;
-        p->Blocking.Marge_2 = 0.0;
-        p->Blocking.Marge_3 = 0.0;
-        p->Blocking.Marge_4 = 0.0;
+        p->Blocking.Effacer_Forme();
         p->Blocking.Flag_Reserve = false;
         p->Blocking.Garder_Crans = false;
         Invalide_GrPolys(drawing, fabric, this, err);

@@ -105,20 +105,6 @@ CDbLayerTissuObject* Layer_Selection(CDbTissusObject* fabric, short layer)
     return fabric != nullptr ? Layer_Tissu_Ou_Erreur(*fabric, layer, &err) : nullptr;
 }
 
-QVector<CDbTextObject*> Textes_Du_Layer(CDbLayerTissuObject const& record)
-{
-    QVector<CDbTextObject*> texts;
-    if (record.Textes == nullptr)
-        return texts;
-    CDbTexObjectVoidPtrIter iter(*record.Textes);
-    CDbTextObject* text = nullptr;
-    while (iter.Suivant(&text)) {
-        if (text != nullptr)
-            texts.append(text);
-    }
-    return texts;
-}
-
 QVector<CDbLineObject*> Lignes_De(CDbLineTableObject const* table)
 {
     QVector<CDbLineObject*> lines;
@@ -196,6 +182,20 @@ CMarkerSelection::~CMarkerSelection()
 {
     Selections_Vivantes().erase(this);
     delete d;
+}
+
+QVector<CDbTextObject*> Textes_Du_Layer(CDbLayerTissuObject const& record)
+{
+    QVector<CDbTextObject*> texts;
+    if (record.Textes == nullptr)
+        return texts;
+    CDbTexObjectVoidPtrIter iter(*record.Textes);
+    CDbTextObject* text = nullptr;
+    while (iter.Suivant(&text)) {
+        if (text != nullptr)
+            texts.append(text);
+    }
+    return texts;
 }
 
 void Oublier_Objets_Des_Selections(QList<CDbMarkerObject*> const& objects)

@@ -11,14 +11,17 @@
 
 #include <QList>
 #include <QPolygonF>
+#include <QVector>
 
 #include <boost/noncopyable.hpp>
 
 namespace KivSystem {
 
+class CDbLayerTissuObject;
 class CDbMarkerDrawing;
 class CDbMarkerObject;
 class CDbMarkPointObject;
+class CDbTextObject;
 class CDbTissusObject;
 class Document;
 class MarkerFilter;
@@ -81,6 +84,8 @@ public:
 bool Annuler_Selection_Layer(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer, bool keepGroups);
 bool Annuler_Selection_Layer_Cut_View(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer);
 bool Annuler_Selection_CD(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer, short* code);
+// Every text of a layer's list, taken before any of them changes; none without a list.
+QVector<CDbTextObject*> Textes_Du_Layer(CDbLayerTissuObject const& record);
 // Objects about to be freed leave the list and the last object of every selection
 // alive, whichever document it belongs to.
 void Oublier_Objets_Des_Selections(QList<CDbMarkerObject*> const& objects);

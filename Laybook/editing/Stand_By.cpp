@@ -46,12 +46,8 @@ void Englober(Rect_Reel& r, Rect_Reel const& other)
 QVector<CDbTextObject*> Textes_Selectionnes(CDbLayerTissuObject const& record)
 {
     QVector<CDbTextObject*> selected;
-    if (record.Textes == nullptr)
-        return selected;
-    CDbTexObjectVoidPtrIter iter(*record.Textes);
-    CDbTextObject* text = nullptr;
-    while (iter.Suivant(&text)) {
-        if (text != nullptr && text->Get_Selection())
+    for (CDbTextObject* text : Textes_Du_Layer(record)) {
+        if (text->Get_Selection())
             selected.append(text);
     }
     return selected;
@@ -445,12 +441,7 @@ void Selection_Groupes_Sortis_Tissus(CDbMarkerDrawing* drawing, CDbTissusObject*
             if (*code != 0)
                 return;
             group->Detruire_Blocking_Fusion();
-            group->Blocking.Sorte = 0;
-            group->Blocking.Uniforme = true;
-            group->Blocking.Marge_1 = 0.0;
-            group->Blocking.Marge_2 = 0.0;
-            group->Blocking.Marge_3 = 0.0;
-            group->Blocking.Marge_4 = 0.0;
+            group->Blocking.Effacer_Forme();
             group->Eval_Rect_Et_Aire(code);
             if (*code != 0)
                 return;

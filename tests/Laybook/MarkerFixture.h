@@ -94,6 +94,17 @@ struct Placement
     short cutRank = 0;
 };
 
+// A whole piece lying at (x, y), selected or not, in a work section.
+inline Placement placedAt(double x, double y, bool selected = false, short section = 1)
+{
+    Placement p;
+    p.x = x;
+    p.y = y;
+    p.selected = selected;
+    p.section = section;
+    return p;
+}
+
 // One polygon of a group of several: the piece, its size index and how it lies (the
 // placement's selected flag is the group's and is read from the first polygon only).
 struct Chosen

@@ -17,6 +17,7 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/CDbID.h"
 #include "Laybook/base/LegacyExceptions.h"
+#include "Laybook/io/StreamRoom.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/pieces/CutDownObject.h"
@@ -72,7 +73,9 @@ public:
         in.stream >> n[0] >> n[1] >> n[2];
         if (version >= 270)
             in.stream >> n[3];
-        if (in.stream.status() != QDataStream::Ok || n[0] < 0 || n[1] < 0 || n[2] < 0 || n[3] < 0)
+        // The group reader believes the counts only when the bytes left can hold them.
+        if (in.stream.status() != QDataStream::Ok || n[0] < 0 || n[1] < 0 || n[2] < 0 || n[3] < 0
+            || !streamCanHold(in.stream, qint64(n[0]) + n[1] + n[2] + n[3], 2))
             return nullptr;
         auto polygon = std::make_unique<CDbPolygone>(n[0], n[1], n[2], n[3]);
         CDbTissuFileObject file;

@@ -32,6 +32,7 @@
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/marker/settings/PrefDisplayPrint.h"
 #include "Laybook/marker/styles/DisplayGrandeurObject.h"
+#include "Laybook/marker/styles/LayerGrandeursObjectTable.h"
 #include "Laybook/marker/styles/PieceRefreshObject.h"
 #include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/marker/text/TextObjectIter.h"
@@ -823,9 +824,48 @@ void CDbMarkerDrawing::Calcule_Dessine_Longueur_Occupee_Section(short section, C
     Recalculer_Et_Redessiner_Longueur_Du_Layer(this, fabric, layer, err);
 }
 
-void CDbMarkerDrawing::Update_Tissus_Nb_Grandeurs(short*)
+// A fabric's layer count is checked when the walk reaches it: the fabrics before it
+// are already recounted.
+void CDbMarkerDrawing::Update_Tissus_Nb_Grandeurs(short* error)
 {
-    KIV_NOT_BUILT_YET();
+    *error = 0;
+    short const layerCount = Nombre_De_Layers_Du_Document(error);
+    if (*error != 0)
+        return;
+    for (short f = 1; f <= Tissus.size(); ++f) {
+        CDbTissusObject* const fabric = Tissus.at(f - 1);
+        KIV_ASSERT(fabric != nullptr);
+        if (fabric->Layers == nullptr || fabric->Layers->size() != layerCount) {
+            *error = kErreurNombreDeLayers;
+            return;
+        }
+        for (short layer = 1; layer <= layerCount; ++layer) {
+            CDbLayerTissuObject& record = Layer_Tissu_Valide(*fabric, layer);
+            record.Total_Vetements = 0;
+            for (short style = 0; Styles != nullptr && style < Styles->size(); ++style) {
+                short code = 0;
+                CDbLayerGrandeursObjectTable const* const list = Trouver_Liste_Grandeurs_Layer(style, f, &code);
+                if (code != 0) {
+                    *error = kErreurPasDeListeDeGrandeurs;
+                    return;
+                }
+                if (list == nullptr)
+                    continue;
+                for (short size = 0; size < list->Get_Nb_Grandeurs_Style(); ++size) {
+                    CDbStyleGrandeurObject const& grandeur = *list->Get_Grandeur_Style(size);
+                    if (grandeur.Get_Nb_Layers() != layerCount) {
+                        *error = kErreurNombreDeLayers;
+                        return;
+                    }
+                    record.Total_Vetements
+                        = static_cast<short>(record.Total_Vetements + grandeur.Get_Qte_BreakDown_Grandeur_Layer(layer - 1));
+                }
+            }
+            Compte_pieces_A_Placer_Dans_Layer(Styles, fabric, f, layer, error);
+            if (*error != 0)
+                return;
+        }
+    }
 }
 
 bool CDbMarkerDrawing::Reste_Des_Pieces_A_Placer(CDbTissusObject*, short)

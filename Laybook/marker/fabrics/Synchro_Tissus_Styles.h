@@ -24,7 +24,14 @@ void Retirer_Un_Layer_Dans_Le_Sens_Tissu(CDbMarkerDrawing* drawing, short layer)
 void Update_Tissus_Sens_Vetement(CDbMarkerDrawing* drawing, short* error);
 void Nettoyer_Les_Display_CD_Layer_Tissu_Pour_Style_Disparu(CDbMarkerDrawing* drawing, CDbTissusObject* fabric,
                                                             short styleNumber, short* error);
+// Every fabric loses the entries of the styles it does not involve; a style that no
+// fabric involves is about to leave the style table, and the entries of the styles
+// above it are lowered by one.
 void Nettoyer_Listes_Display_CD_Layer_Pour_Styles_Disparus(CDbMarkerDrawing* drawing, short* error);
+// The entries of one style leave the cut-down display lists of a fabric's layers, and a
+// list left empty is destroyed; the other styles keep their numbers.
+void Retirer_Style_Des_Listes_Display_CD_Tissu(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short styleNumber,
+                                               short* error);
 void Ajuster_BreakDown_Si_Piece_A_Change_Son_Tissu(CDbMarkerDrawing* drawing, CDbPieceObject* piece, QString fabricName,
                                                    short* error, short* fabricNumber);
 void Ajoute_Une_Piece_Dans_Tissus_Et_Ajuster_Placement(CDbMarkerDrawing* drawing, CDbTissusObject* fabric,

@@ -42,12 +42,12 @@
 
 namespace KivSystem {
 
-namespace {
-
 short Nombre_Layers_Tissu(CDbTissusObject const& fabric)
 {
     return fabric.Layers == nullptr ? 0 : static_cast<short>(fabric.Layers->size());
 }
+
+namespace {
 
 // Lengths, gaps and surfaces below this count as nothing.
 constexpr double k_Longueur_Nulle = 0.00006;

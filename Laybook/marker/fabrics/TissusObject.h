@@ -259,6 +259,8 @@ public:
     short Trouve_Index_Tissus_Par_Tissu_Hdl(CDbTissusObject* fabric);
 };
 
+// The number of fabric layers; 0 for a fabric without layer table.
+short Nombre_Layers_Tissu(CDbTissusObject const& fabric);
 // A new fabric with layerCount layers; the gaps from the settings with spacing.
 CDbTissusObject* Nouveau_Tissus(short layerCount, bool withSpacing, short* error);
 void Detruire_Tissus(CDbTissusObject* fabric, short* error);

@@ -19,6 +19,7 @@
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/io/KivIO.h"
 #include "Laybook/io/Lectures_Exigees.h"
+#include "Laybook/io/StreamRoom.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/contours/Symetrie_Liste_Vect.h"
@@ -593,6 +594,10 @@ void CDbPolygone::read(QDataStream& stream, short version, CDbMarkerDrawing* dra
         // No companion has a companion of its own: a nested record would recurse
         // without bound.
         if (companion || n1 < 0 || n2 < 0 || n3 < 0 || n4 < 0)
+            erreurLecture();
+        // The companion's lists are made at these sizes before its record is read:
+        // counts the bytes left cannot hold allocate nothing.
+        if (!streamCanHold(s, qint64(n1) + n2 + n3 + n4, MarkerRecords::k_Min_Point))
             erreurLecture();
         aCouper.reset(new CDbPolygone(n1, n2, n3, n4));
         aCouper->read(s, V, drawing, fabric, file, layer, true);

@@ -28,6 +28,16 @@ void CDbBlockingObject::Set_Aucun_Blocking()
     Code_Placement = 0;
 }
 
+void CDbBlockingObject::Effacer_Forme()
+{
+    Sorte = 0;
+    Uniforme = true;
+    Marge_1 = 0.0;
+    Marge_2 = 0.0;
+    Marge_3 = 0.0;
+    Marge_4 = 0.0;
+}
+
 bool CDbBlockingObject::Un_Blocking_Existe() const
 {
     if (!Marge_Nulle(Marge_1))

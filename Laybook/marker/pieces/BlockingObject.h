@@ -23,6 +23,8 @@ public:
     void Initialiser_Un_Blocking();
     // Clears block index, relation and placement code; kind, flags and margins stay.
     void Set_Aucun_Blocking();
+    // Kind 0, uniform, margins 0; index, relation, placement code and flags stay.
+    void Effacer_Forme();
     // Margin 1 not zero, or, not uniform, one of margins 2 to 4 not zero (0.00006).
     bool Un_Blocking_Existe() const;
     // The four margins within 0.00006 and the same uniform flag; nothing else.

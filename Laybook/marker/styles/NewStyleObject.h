@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class t_0_Based;
@@ -45,6 +46,9 @@ public:
     int textCodecIndex() const { return Index_Codec; }
     void setTextCodecIndex(int index) { Index_Codec = index; }
     bool Est_Un_New_Style_Block();
+    // The style is handed out only when the generation returns; a throw frees it.
+    // A list whose sizes hold another layer count ends the generation without error,
+    // the later lists left with numbers 0, no names and no garments.
     void Genere_Un_Style(short fabricCount, short layerCount, CDbStyleObject** style);
     void Genere_Un_Style_Special(short fabricCount, short layerCount, CDbStyleObject** style, short* code);
 
@@ -64,6 +68,9 @@ public:
     // Not owned.
     QList<CDbPieceObject*> Pieces;
     QString Mot_De_Passe;
+
+private:
+    std::unique_ptr<CDbStyleObject> Nouveau_Style_Genere(short fabricCount, short layerCount) const;
 };
 
 // Owns its descriptions.

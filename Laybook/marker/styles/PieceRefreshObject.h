@@ -93,7 +93,7 @@ public:
     // Frees what it owns; Detruire_Pattern_Refresh_Hdl ends a refresh properly.
     ~CDbPatternRefreshObject();
 
-    // For a record that holds nothing yet.
+    // For a record that holds nothing yet: what the pointers held is not released.
     void Initialise_Refresh(CDbMarkerDrawing* drawing, CDbTissusObjectTable& fabrics, short count);
     // The opened nest is replaced; null is accepted.
     void Set_Nid_Du_Patron_Ouvert(t_Gradation* nest);
@@ -102,6 +102,9 @@ public:
     CDbStyleObject* Style_Genere = nullptr;
     // Owned, with their pieces.
     CDbPiecesObjectTable Pieces_Ouvertes;
+    // Owned, with their pieces: opened pieces that a later opening replaced; records
+    // may still hold them as new pieces, so they live as long as the record.
+    CDbPiecesObjectTable Pieces_Ouvertes_Remplacees;
     // One of the opened pieces; not owned.
     CDbPieceObject* Piece_Ouverte_Selectionnee = nullptr;
     QString Nom_Scrap;
@@ -128,6 +131,9 @@ public:
 };
 
 // 3001 no drawing, 3002 a drawing without fabric.
+// The one release path: frees what the record owns in a fixed order, clearing each
+// pointer it frees, then the record; the selected opened piece, the scrap marker
+// piece, the target nest and the records' pieces are not the record's.
 CDbPatternRefreshObject* Nouveau_Pattern_Refresh_Hdl(CDbMarkerDrawing* drawing, short* err);
 void Detruire_Pattern_Refresh_Hdl(CDbPatternRefreshObject** handle, short* err);
 CDbPieceRefreshObject* Nouvelle_Liste_Piece_refresh(CDbPieceObject* first);

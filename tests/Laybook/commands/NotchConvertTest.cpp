@@ -7,6 +7,7 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/commands/NotchConvertCommand.h"
 #include "Laybook/commands/NotchConvertCommand_p.h"
+#include "Laybook/editing/MarkerSelection.h"
 #include "Laybook/marker/contours/ContourObject.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
@@ -408,6 +409,37 @@ TEST(NotchConvertLayer, LayerWithoutGroupsAndDrawingWithoutLayers)
                                                        e_Appliquer_Crans_Marques);
     EXPECT_EQ(drawing.Avoir_Tissu_Courant()->Premier_GrPolys_Layer(1), nullptr);
     EXPECT_EQ(drawing.undoStack()->count(), 0);
+    document.reset();
+    CDbMarkerShareGlobales::Reset_Instance();
+}
+
+// Converting the selection with nothing selected only clears the selection: no step is
+// pushed and no group changes.
+TEST(NotchConvertLayer, SelectionScopeWithNothingSelectedOnlyPurges)
+{
+    CDbMarkerShareGlobales::instance();
+    boost::shared_ptr<Document> document = Document::create(true);
+    CDbMarkerDrawing& drawing = *document->drawing();
+    auto* layer = new CDbLayerObject(QStringLiteral("Layer #1"));
+    layer->Rang_Stocke = 1;
+    drawing.Layers.append(layer);
+    short err = 0;
+    drawing.Tissus.append(Nouveau_Tissus(1, false, &err));
+    drawing.Set_Tissu_Courant(1);
+    auto* group = new CDbGrPolysObject();
+    group->Set_Selection(false);
+    auto* polygon = new CDbPolygone(0, 0, 0, 0);
+    group->Inserer_Polygone_Dans_Groupe(polygon, &err);
+    ASSERT_EQ(err, 0);
+    drawing.Avoir_Tissu_Courant()->Layers->at(0)->Groupes_Places = group;
+    auto selection = boost::static_pointer_cast<CMarkerSelection>(document->selection());
+    selection->insertSelectedObject(group);
+    NotchConvertCommand::Convert_Notches_Layer_Courant(document, notchTableOf(userNotch(1, 0.5f, 0.4f)),
+                                                       e_Conversion_Convertir, e_Appliquer_Selection);
+    EXPECT_EQ(selection->objectCode(), 0);
+    EXPECT_TRUE(selection->d->Liste.isEmpty());
+    EXPECT_EQ(drawing.undoStack()->count(), 0);
+    EXPECT_EQ(drawing.Avoir_Tissu_Courant()->Premier_GrPolys_Layer(1), group);
     document.reset();
     CDbMarkerShareGlobales::Reset_Instance();
 }

@@ -231,8 +231,15 @@ TEST(BlockSlaves, GeneratingABlockPieceReturnsEarly)
     EXPECT_EQ(blockTriple(g), std::make_tuple(1, 1, 5));
 
     g->Detruire_Blocking_Fusion();
-    EXPECT_TRUE(
-        notBuilt([&] { Traitement_Du_Tissu_Block(&t.m.drawing(), t.m.fabric(1), g, nullptr, &record, &code); }));
+    for (short fabric : {1, 2})
+        for (short layer : {1, 2})
+            t.m.layer(fabric, layer)->Total_Vetements = -1;
+    code = -1;
+    Traitement_Du_Tissu_Block(&t.m.drawing(), t.m.fabric(1), g, nullptr, &record, &code);
+    EXPECT_EQ(code, 0);
+    for (short fabric : {1, 2})
+        for (short layer : {1, 2})
+            EXPECT_EQ(t.m.layer(fabric, layer)->Total_Vetements, 2) << fabric << "/" << layer;
 }
 
 // Switching a block off without a slave: the edited record is freed; a master piece that

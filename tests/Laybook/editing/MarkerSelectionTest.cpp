@@ -20,21 +20,13 @@
 using namespace KivSystem;
 using LaybookTest::MarkerFixture;
 using LaybookTest::Placement;
+using LaybookTest::placedAt;
 
 namespace {
 
 constexpr unsigned int kAlt = 0x1000023;
 constexpr unsigned int kShift = 0x1000020;
 
-Placement spot(double x, double y, bool selected = false, short section = 1)
-{
-    Placement p;
-    p.x = x;
-    p.y = y;
-    p.selected = selected;
-    p.section = section;
-    return p;
-}
 
 class Selecting : public ::testing::Test
 {
@@ -92,7 +84,7 @@ TEST_F(Selecting, EmptinessFollowsTheCodeAndTheList)
     };
     Row const rows[] = {{0, true, true},    {1, false, false},   {2, false, false}, {5, false, false},
                         {100, false, true}, {100, true, false}, {101, false, true}, {101, true, false}};
-    CDbGrPolysObject* group = m.place(1, 1, piece, 1, spot(0, 0));
+    CDbGrPolysObject* group = m.place(1, 1, piece, 1, placedAt(0, 0));
     for (Row const& row : rows) {
         selection->d->purge();
         selection->d->Code = row.code;
@@ -106,8 +98,8 @@ TEST_F(Selecting, EmptinessFollowsTheCodeAndTheList)
 
 TEST_F(Selecting, ListOperationsSelectInvertAndBound)
 {
-    CDbGrPolysObject* a = m.place(1, 1, piece, 1, spot(10, 20));
-    CDbGrPolysObject* b = m.place(1, 1, piece, 1, spot(40, 5, true));
+    CDbGrPolysObject* a = m.place(1, 1, piece, 1, placedAt(10, 20));
+    CDbGrPolysObject* b = m.place(1, 1, piece, 1, placedAt(40, 5, true));
     CDbLineObject* line = m.guideLine(1, 1, false, 70.0, true);
 
     QList<CDbMarkerObject*> untouched{a};
@@ -156,10 +148,10 @@ TEST_F(Selecting, ListOperationsSelectInvertAndBound)
 
 TEST_F(Selecting, RubberBandRectangleReferenceAndRadius)
 {
-    CDbGrPolysObject* inside = m.place(1, 1, piece, 1, spot(12, 22));
-    CDbGrPolysObject* outside = m.place(1, 1, piece, 1, spot(60, 60));
-    CDbGrPolysObject* selected = m.place(1, 1, piece, 1, spot(80, 80, true));
-    CDbGrPolysObject* standby = m.place(1, 1, piece, 1, spot(12, 22, false, 2));
+    CDbGrPolysObject* inside = m.place(1, 1, piece, 1, placedAt(12, 22));
+    CDbGrPolysObject* outside = m.place(1, 1, piece, 1, placedAt(60, 60));
+    CDbGrPolysObject* selected = m.place(1, 1, piece, 1, placedAt(80, 80, true));
+    CDbGrPolysObject* standby = m.place(1, 1, piece, 1, placedAt(12, 22, false, 2));
     CDbLineObject* horizontal = m.guideLine(1, 1, true, 25.0);
     CDbLineObject* vertical = m.guideLine(1, 1, false, 90.0);
     CMarkerSelection::PrivateData const* before = selection->d;
@@ -186,7 +178,7 @@ TEST_F(Selecting, RubberBandOutsideSingleLayerModeChangesNothing)
 {
     MarkerFixture two({true, true});
     short const s = two.addStyle(QStringLiteral("S"), {{38, "38", {1, 1}}});
-    two.place(1, 1, two.addPiece(1, s, 10, 4), 1, spot(12, 22));
+    two.place(1, 1, two.addPiece(1, s, 10, 4), 1, placedAt(12, 22));
     boost::shared_ptr<Document> other = two.handOver();
     auto otherSelection = boost::static_pointer_cast<CMarkerSelection>(other->selection());
     CDbGrPolysObject* group = two.layer(1, 1)->Groupes_Places;
@@ -202,7 +194,7 @@ TEST_F(Selecting, RubberBandOutsideSingleLayerModeChangesNothing)
 
 TEST_F(Selecting, ClickOnASelectedGroupWithoutShiftDeselectsIt)
 {
-    CDbGrPolysObject* group = m.place(1, 1, piece, 1, spot(0, 0, true));
+    CDbGrPolysObject* group = m.place(1, 1, piece, 1, placedAt(0, 0, true));
     EXPECT_EQ(click(5, 2), 1);
     EXPECT_EQ(selection->objectCode(), 1);
     EXPECT_FALSE(group->Get_Selection());
@@ -226,9 +218,9 @@ TEST_F(Selecting, ClickPicksTheFirstGroupUnderThePoint)
         MarkerFixture f;
         short const s = f.addStyle(QStringLiteral("S"), {{38, "38", {4}}});
         CDbPieceObject* p = f.addPiece(1, s, 10, 4);
-        CDbGrPolysObject* first = f.place(1, 1, p, 1, spot(0, 0));
-        f.place(1, 1, p, 1, spot(2, 0));
-        CDbGrPolysObject* far = f.place(1, 1, p, 1, spot(50, 0, true));
+        CDbGrPolysObject* first = f.place(1, 1, p, 1, placedAt(0, 0));
+        f.place(1, 1, p, 1, placedAt(2, 0));
+        CDbGrPolysObject* far = f.place(1, 1, p, 1, placedAt(50, 0, true));
         boost::shared_ptr<Document> d = f.handOver();
         auto s2 = boost::static_pointer_cast<CMarkerSelection>(d->selection());
         keys(row.alt, row.shift);
@@ -243,8 +235,8 @@ TEST_F(Selecting, ClickPicksTheFirstGroupUnderThePoint)
 
 TEST_F(Selecting, ShiftPicksASelectedGroupAgain)
 {
-    CDbGrPolysObject* under = m.place(1, 1, piece, 1, spot(0, 0, true));
-    CDbGrPolysObject* away = m.place(1, 1, piece, 1, spot(50, 0, true));
+    CDbGrPolysObject* under = m.place(1, 1, piece, 1, placedAt(0, 0, true));
+    CDbGrPolysObject* away = m.place(1, 1, piece, 1, placedAt(50, 0, true));
     keys(false, true);
     EXPECT_EQ(click(5, 2), 2);
     EXPECT_TRUE(under->Get_Selection());
@@ -276,7 +268,7 @@ TEST_F(Selecting, GuideLineHitsAreStrictlyInsideTheTolerance)
 
 TEST_F(Selecting, BlockEditingKeepsThePreviousGroupOnEmptyFabric)
 {
-    CDbGrPolysObject* group = m.place(1, 1, piece, 1, spot(0, 0));
+    CDbGrPolysObject* group = m.place(1, 1, piece, 1, placedAt(0, 0));
     tool = "editblock";
     EXPECT_EQ(click(5, 2), 1);
     group->Set_Selection(true);
@@ -320,7 +312,7 @@ TEST_F(Selecting, CurrentFabricAndLayerCodes)
 // The purge clears the marks of the layer it is asked to and forgets the list.
 TEST_F(Selecting, PurgeClearsTheMarksOfTheViewInUse)
 {
-    CDbGrPolysObject* group = m.place(1, 1, piece, 1, spot(0, 0, true));
+    CDbGrPolysObject* group = m.place(1, 1, piece, 1, placedAt(0, 0, true));
     CDbLineObject* line = m.guideLine(1, 1, false, 50.0, true);
     group->Selection_CD = true;
 
@@ -365,7 +357,7 @@ TEST_F(Selecting, ClearingALayerReportsWhatItFound)
 {
     EXPECT_FALSE(Annuler_Selection_Layer(&m.drawing(), nullptr, 1, false));
     EXPECT_FALSE(Annuler_Selection_Layer(&m.drawing(), m.fabric(1), 1, false));
-    CDbGrPolysObject* group = m.place(1, 1, piece, 1, spot(0, 0, true));
+    CDbGrPolysObject* group = m.place(1, 1, piece, 1, placedAt(0, 0, true));
     m.drawing().Set_Etat_Manuel_Fuse_Document(1);
     EXPECT_TRUE(Annuler_Selection_Layer(&m.drawing(), m.fabric(1), 1, true));
     EXPECT_TRUE(group->Get_Selection());
@@ -396,8 +388,8 @@ TEST_F(Selecting, ClearingALayerReportsWhatItFound)
 
 TEST_F(Selecting, ForgottenObjectsLeaveEverySelection)
 {
-    CDbGrPolysObject* group = m.place(1, 1, piece, 1, spot(0, 0));
-    CDbGrPolysObject* other = m.place(1, 1, piece, 1, spot(30, 0));
+    CDbGrPolysObject* group = m.place(1, 1, piece, 1, placedAt(0, 0));
+    CDbGrPolysObject* other = m.place(1, 1, piece, 1, placedAt(30, 0));
     CMarkerSelection second;
     selection->insertSelectedObject(group);
     selection->insertSelectedObject(other);

@@ -17,18 +17,9 @@
 using namespace KivSystem;
 using LaybookTest::MarkerFixture;
 using LaybookTest::Placement;
+using LaybookTest::placedAt;
 
 namespace {
-
-Placement copied(double x, double y, bool selected = false, short section = 1)
-{
-    Placement p;
-    p.x = x;
-    p.y = y;
-    p.selected = selected;
-    p.section = section;
-    return p;
-}
 
 int chainLength(CDbGrPolysObject const* g)
 {
@@ -77,9 +68,9 @@ protected:
 
 TEST_F(Scrap, SelectedGroupsAreCopiedUnselectedWithTheirExtent)
 {
-    m.place(1, 1, piece, 1, copied(10, 0, true));
-    m.place(1, 1, piece, 1, copied(40, 0, true));
-    m.place(1, 1, piece, 1, copied(80, 0));
+    m.place(1, 1, piece, 1, placedAt(10, 0, true));
+    m.place(1, 1, piece, 1, placedAt(40, 0, true));
+    m.place(1, 1, piece, 1, placedAt(80, 0));
     // The flag reads "failed" to its callers: it is never set.
     EXPECT_FALSE(copy());
     EXPECT_EQ(scrap().Dessin_Source, &m.drawing());
@@ -91,7 +82,7 @@ TEST_F(Scrap, SelectedGroupsAreCopiedUnselectedWithTheirExtent)
     EXPECT_NEAR(scrap().X_Max, 50.0, 0.0001);
 
     // Whole section: every group on the fabric, none of the stand-by area.
-    m.place(1, 1, piece, 1, copied(10, 0, true, 2));
+    m.place(1, 1, piece, 1, placedAt(10, 0, true, 2));
     copy(true);
     EXPECT_EQ(chainLength(scrap().Groupes), 3);
     EXPECT_NEAR(scrap().X_Max, 90.0, 0.0001);
@@ -99,8 +90,8 @@ TEST_F(Scrap, SelectedGroupsAreCopiedUnselectedWithTheirExtent)
 
 TEST_F(Scrap, NoGroupIsCopiedFromAnEmptyLayerOrAnUnselectedHead)
 {
-    m.place(1, 1, piece, 1, copied(10, 0));
-    m.place(1, 1, piece, 1, copied(40, 0, true));
+    m.place(1, 1, piece, 1, placedAt(10, 0));
+    m.place(1, 1, piece, 1, placedAt(40, 0, true));
     CDbLineObject* line = m.guideLine(1, 1, false, 60.0, true);
     (void)line;
     copy();
@@ -111,7 +102,7 @@ TEST_F(Scrap, NoGroupIsCopiedFromAnEmptyLayerOrAnUnselectedHead)
     // An occupied length of 0.00006 or less copies no group.
     MarkerFixture f;
     short const s = f.addStyle(QStringLiteral("S"), {{38, "38", {4}}});
-    f.place(1, 1, f.addPiece(1, s, 10, 4), 1, copied(10, 0, true));
+    f.place(1, 1, f.addPiece(1, s, 10, 4), 1, placedAt(10, 0, true));
     f.layOut(1, {{0.00006, 100.0}});
     bool result = true;
     Edit_Copy(&f.drawing(), 1, false, true, &result);
@@ -120,7 +111,7 @@ TEST_F(Scrap, NoGroupIsCopiedFromAnEmptyLayerOrAnUnselectedHead)
 
 TEST_F(Scrap, NothingToCopyLeavesTheScrapAlone)
 {
-    m.place(1, 1, piece, 1, copied(10, 0, true));
+    m.place(1, 1, piece, 1, placedAt(10, 0, true));
     copy();
     ASSERT_NE(scrap().Groupes, nullptr);
     CDbGrPolysObject* held = scrap().Groupes;
@@ -147,7 +138,7 @@ TEST_F(Scrap, VerticalLinesGiveTheirExtent)
 
 TEST_F(Scrap, LinkedBlockCopiesKeepTheirRelation)
 {
-    CDbGrPolysObject* group = m.place(1, 1, piece, 1, copied(10, 0, true));
+    CDbGrPolysObject* group = m.place(1, 1, piece, 1, placedAt(10, 0, true));
     // A block master's group carries its fusing contour; the copy keeps the blocking.
     group->Nouveau_Blocking_Fusion();
     LaybookTest::blocked(group->Blocking, 3, 1, 4);
@@ -162,7 +153,7 @@ TEST_F(Scrap, LinkedBlockCopiesKeepTheirRelation)
 
 TEST_F(Scrap, EmptyingKeepsTheLayerAndTheExtent)
 {
-    m.place(1, 1, piece, 1, copied(10, 0, true));
+    m.place(1, 1, piece, 1, placedAt(10, 0, true));
     m.guideLine(1, 1, false, 60.0, true);
     copy();
     scrap().Vider_Private_Scrap();
@@ -180,10 +171,10 @@ TEST_F(Scrap, RefusalsAndBrokenCalls)
 {
     EXPECT_THROW(Edit_Copy(&m.drawing(), 1, false, false, nullptr), AssertionError);
 
-    Placement first = copied(0, 0, true);
+    Placement first = placedAt(0, 0, true);
     first.splitPart = 1;
     first.bundle = 65;
-    Placement second = copied(30, 0);
+    Placement second = placedAt(30, 0);
     second.splitPart = 0;
     second.bundle = 65;
     m.place(1, 1, piece, 1, first);

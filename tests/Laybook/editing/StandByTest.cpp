@@ -22,21 +22,12 @@
 using namespace KivSystem;
 using LaybookTest::MarkerFixture;
 using LaybookTest::Placement;
+using LaybookTest::placedAt;
 
 namespace {
 
 // Group rectangles stand 0.00006 outside their polygons.
 constexpr double kEdge = 0.0001;
-
-Placement lying(double x, double y, bool selected = false, short section = 1)
-{
-    Placement p;
-    p.x = x;
-    p.y = y;
-    p.selected = selected;
-    p.section = section;
-    return p;
-}
 
 class StandBy : public ::testing::Test
 {
@@ -72,10 +63,10 @@ protected:
 // occupied part of the target section; a folded group keeps its height.
 TEST_F(StandBy, SelectedGroupsMoveAsOneBlockToTheOtherSection)
 {
-    CDbGrPolysObject* flat = m.place(1, 1, piece, 1, lying(60.0, 10.0, true));
-    CDbGrPolysObject* folded = m.place(1, 1, piece, 1, lying(75.0, 12.0, true));
+    CDbGrPolysObject* flat = m.place(1, 1, piece, 1, placedAt(60.0, 10.0, true));
+    CDbGrPolysObject* folded = m.place(1, 1, piece, 1, placedAt(75.0, 12.0, true));
     folded->Plie = true;
-    CDbGrPolysObject* still = m.place(1, 1, piece, 1, lying(5.0, 5.0));
+    CDbGrPolysObject* still = m.place(1, 1, piece, 1, placedAt(5.0, 5.0));
     layer()->Aire_Placee = 200.0;
     double const area = flat->Aire + folded->Aire;
     Rect_Reel const selection(60.0, 16.0, 85.0, 10.0);
@@ -107,9 +98,9 @@ TEST_F(StandBy, SelectedGroupsMoveAsOneBlockToTheOtherSection)
 
 TEST_F(StandBy, SelectionRectangleSpansSelectedGroupsAndReportsTheirSection)
 {
-    m.place(1, 1, piece, 1, lying(60.0, 10.0, true, 2));
-    m.place(1, 1, piece, 1, lying(80.0, 30.0, true, 2));
-    m.place(1, 1, piece, 1, lying(0.0, 0.0));
+    m.place(1, 1, piece, 1, placedAt(60.0, 10.0, true, 2));
+    m.place(1, 1, piece, 1, placedAt(80.0, 30.0, true, 2));
+    m.place(1, 1, piece, 1, placedAt(0.0, 0.0));
     short code = -1;
     bool groups = false;
     bool texts = true;
@@ -140,8 +131,8 @@ TEST_F(StandBy, HeightWarningOnlyForSeveralPiecesFromStandBy)
 {
     fabric()->Set_Largeur_Layer_Tissu(1, 20.0);
     m.drawing().Set_Tissu_Courant(1);
-    CDbGrPolysObject* low = m.place(1, 1, piece, 1, lying(10.0, 0.0, true, 2));
-    CDbGrPolysObject* high = m.place(1, 1, piece, 1, lying(10.0, 20.0, true, 2));
+    CDbGrPolysObject* low = m.place(1, 1, piece, 1, placedAt(10.0, 0.0, true, 2));
+    CDbGrPolysObject* high = m.place(1, 1, piece, 1, placedAt(10.0, 20.0, true, 2));
     short code = -1;
     Deplacer_La_Selections_Du_Ou_Dans_Stand_By(&m.drawing(), 1, &code);
     EXPECT_EQ(code, 0);
@@ -169,7 +160,7 @@ TEST_F(StandBy, NoFabricOrAFlatSelectionMovesNothing)
     EXPECT_EQ(code, 3015);
 
     m.drawing().Set_Tissu_Courant(1);
-    CDbGrPolysObject* thin = m.place(1, 1, piece, 1, lying(60.0, 10.0, true));
+    CDbGrPolysObject* thin = m.place(1, 1, piece, 1, placedAt(60.0, 10.0, true));
     thin->Rect_Englobant = Rect_Reel(60.0, 10.00006, 70.0, 10.0);
     Deplacer_La_Selections_Du_Ou_Dans_Stand_By(&m.drawing(), 1, &code);
     EXPECT_EQ(code, 0);
@@ -197,8 +188,8 @@ TEST_F(StandBy, GroupsOutsideANarrowerFabricAreSelectedAndGoFirst)
         MarkerFixture f;
         short const s = f.addStyle(QStringLiteral("S"), {{38, "38", {2}}});
         CDbPieceObject* p = f.addPiece(1, s, 10.0, 4.0);
-        CDbGrPolysObject* first = f.place(1, 1, p, 1, lying(0.0, 10.0));
-        CDbGrPolysObject* tested = f.place(1, 1, p, 1, lying(20.0, row.y));
+        CDbGrPolysObject* first = f.place(1, 1, p, 1, placedAt(0.0, 10.0));
+        CDbGrPolysObject* tested = f.place(1, 1, p, 1, placedAt(20.0, row.y));
         tested->Plie = row.folded;
         tested->Rect_Englobant = Rect_Reel(20.0, row.y + 4.0, 30.0, row.y);
         short code = -1;
@@ -214,9 +205,9 @@ TEST_F(StandBy, GroupsOutsideANarrowerFabricAreSelectedAndGoFirst)
 // group of its own, not selected.
 TEST_F(StandBy, AGroupPartlyOutsideIsSplitIntoANewGroup)
 {
-    LaybookTest::Chosen inside{piece, 1, lying(0.0, 10.0)};
-    LaybookTest::Chosen outside{piece, 1, lying(20.0, 97.0)};
-    CDbGrPolysObject* first = m.place(1, 1, piece, 1, lying(50.0, 10.0));
+    LaybookTest::Chosen inside{piece, 1, placedAt(0.0, 10.0)};
+    LaybookTest::Chosen outside{piece, 1, placedAt(20.0, 97.0)};
+    CDbGrPolysObject* first = m.place(1, 1, piece, 1, placedAt(50.0, 10.0));
     CDbGrPolysObject* group = m.placeGroup(1, 1, {inside, outside});
     m.guideLine(1, 1, true, 101.0);
     m.guideLine(1, 1, true, 50.0);
@@ -244,7 +235,7 @@ TEST_F(StandBy, AGroupPartlyOutsideIsSplitIntoANewGroup)
 
 TEST_F(StandBy, PolygonChainsGoBackToTheQuantities)
 {
-    CDbGrPolysObject* group = m.placeGroup(1, 1, {{piece, 1, lying(0.0, 0.0)}, {piece, 1, lying(20.0, 0.0)}});
+    CDbGrPolysObject* group = m.placeGroup(1, 1, {{piece, 1, placedAt(0.0, 0.0)}, {piece, 1, placedAt(20.0, 0.0)}});
     short const before = piece->Get_Qte_Piece_Grandeur_Layer(1, true, 1);
     short code = -1;
     Modifier_Poly_Dans_Les_Tables(group->Premier_Poly, &m.drawing(), 1, fabric(), 1, &code);
@@ -261,7 +252,7 @@ TEST_F(StandBy, PolygonChainsGoBackToTheQuantities)
 
 TEST_F(StandBy, OccupiedLengthOfASectionIsRecomputedForTheFabricOnly)
 {
-    m.place(1, 1, piece, 1, lying(30.0, 0.0));
+    m.place(1, 1, piece, 1, placedAt(30.0, 0.0));
     short code = 77;
     m.drawing().Calcule_Dessine_Longueur_Occupee_Section(2, fabric(), 1, &code);
     EXPECT_EQ(code, 77);
@@ -276,8 +267,8 @@ TEST_F(StandBy, OccupiedLengthOfASectionIsRecomputedForTheFabricOnly)
 TEST_F(StandBy, TakingSelectedGroupsOffFreesThemOnceNoSelectionNamesThem)
 {
     boost::shared_ptr<Document> document = m.handOver();
-    CDbGrPolysObject* taken = m.place(1, 1, piece, 1, lying(115.0, 0.0, true));
-    CDbGrPolysObject* kept = m.place(1, 1, piece, 1, lying(0.0, 0.0));
+    CDbGrPolysObject* taken = m.place(1, 1, piece, 1, placedAt(115.0, 0.0, true));
+    CDbGrPolysObject* kept = m.place(1, 1, piece, 1, placedAt(0.0, 0.0));
     layer()->Aire_Placee = 10.0;
     layer()->Curseur = taken;
     auto selection = boost::static_pointer_cast<CMarkerSelection>(document->selection());
@@ -304,10 +295,10 @@ TEST_F(StandBy, TakingSelectedGroupsOffFreesThemOnceNoSelectionNamesThem)
 
 TEST_F(StandBy, IncompleteSplitSelectionIsRefused)
 {
-    Placement first = lying(0.0, 0.0, true);
+    Placement first = placedAt(0.0, 0.0, true);
     first.splitPart = 1;
     first.bundle = 65;
-    Placement second = lying(30.0, 0.0);
+    Placement second = placedAt(30.0, 0.0);
     second.splitPart = 0;
     second.bundle = 65;
     CDbGrPolysObject* a = m.place(1, 1, piece, 1, first);
@@ -323,8 +314,8 @@ TEST_F(StandBy, IncompleteSplitSelectionIsRefused)
 TEST_F(StandBy, CutRemovalHandsGroupsLinesAndTextsOver)
 {
     boost::shared_ptr<Document> document = m.handOver();
-    CDbGrPolysObject* taken = m.place(1, 1, piece, 1, lying(115.0, 0.0, true));
-    CDbGrPolysObject* kept = m.place(1, 1, piece, 1, lying(0.0, 0.0));
+    CDbGrPolysObject* taken = m.place(1, 1, piece, 1, placedAt(115.0, 0.0, true));
+    CDbGrPolysObject* kept = m.place(1, 1, piece, 1, placedAt(0.0, 0.0));
     CDbLineObject* vertical = m.guideLine(1, 1, false, 40.0, true);
     m.guideLine(1, 1, true, 20.0);
     layer()->Aire_Placee = 3.0;
@@ -371,7 +362,7 @@ TEST_F(StandBy, LockedGuideLinesStayOnTheLayer)
 TEST_F(StandBy, CuttingAMasterEmptiesTheUndoStackFirst)
 {
     boost::shared_ptr<Document> document = m.handOver();
-    CDbGrPolysObject* master = m.place(1, 1, piece, 1, lying(100.0, 0.0, true));
+    CDbGrPolysObject* master = m.place(1, 1, piece, 1, placedAt(100.0, 0.0, true));
     LaybookTest::blocked(master->Blocking, 1, 1, 4);
     QUndoStack* stack = document->undoStack();
     stack->push(new QUndoCommand(QStringLiteral("older")));

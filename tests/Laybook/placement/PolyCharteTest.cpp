@@ -187,9 +187,17 @@ TEST(ChartPiece, FoldedPairWithCutDownSizeIsOnePolygon)
     CDbPieceGrandeurObject* cd = piece->Get_Piece_Grandeur(3);
     cd->No_Grandeur = 38;
     cd->Valeur_CD = 40;
-    cd->Pos_Cut_Down = new CDbCutDownObject;
     CDbPolygone* made = nullptr;
     short err = -1;
+    // Without the size's cut-down record the pair cannot be joined: the first polygon
+    // is the caller's, the second is freed (the leak checker watches).
+    SemiAutomatic::Placer_Une_Piece(&m.drawing(), 1, 1, piece, 3, 1, true, false, nullptr, &made, &err);
+    EXPECT_EQ(err, 3063);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Poly_Cut_Down, nullptr);
+    delete made;
+
+    cd->Pos_Cut_Down = new CDbCutDownObject;
     SemiAutomatic::Placer_Une_Piece(&m.drawing(), 1, 1, piece, 3, 1, true, false, nullptr, &made, &err);
     std::unique_ptr<CDbPolygone> p(made);
     ASSERT_EQ(err, 0);
@@ -237,6 +245,24 @@ TEST_F(ChartPolygon, LeftHandCutDownKeepsItsMirrorFlags)
     EXPECT_FALSE(whole->Sym_Y);
     ASSERT_NE(whole->Poly_Cut_Down, nullptr);
     EXPECT_FALSE(whole->Poly_Cut_Down->Cote);
+}
+
+// A garment laid the other way up on a one-way fabric turns both parts.
+TEST_F(ChartPolygon, CutDownOnAOneWayFabricTurnsBothParts)
+{
+    m.cutDown(piece, 6, 5, 4, 5);
+    CDbPolygone* made = nullptr;
+    short err = -1;
+    SemiAutomatic::Placer_Une_Piece(&m.drawing(), 1, 1, piece, 1, 1, true, false, nullptr, &made, &err);
+    std::unique_ptr<CDbPolygone> whole(made);
+    ASSERT_EQ(err, 0);
+    ASSERT_EQ(whole->Nb_Rotations_45 % 8, 0);
+    LaybookTest::orientations(m, 1, style, 0, 1, {0, 0, 0});
+    Simuler_Un_CutDown_Polys_Pour_Piece_CutDown(&m.drawing(), m.fabric(1), 1, whole.get(), piece, &err);
+    ASSERT_EQ(err, 0);
+    ASSERT_NE(whole->Poly_Cut_Down, nullptr);
+    EXPECT_EQ((whole->Nb_Rotations_45 % 8 + 8) % 8, 4);
+    EXPECT_EQ((whole->Poly_Cut_Down->Nb_Rotations_45 % 8 + 8) % 8, 4);
 }
 
 // A full contour stack takes no fifth level: the push is refused before it happens.

@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 using namespace KivSystem;
@@ -417,6 +418,30 @@ TEST_F(Separation, BestOfThreePathsTakesACheapFirstPathAtOnce)
     expectCoin(*y3, 5, 5, 1e-7);
 }
 
+// Separates the rectangle (px, py, pw, ph) from the one (gx, gy, gw, gh) it lies in,
+// checks they end apart with neither moved towards smaller X or Y, and answers the
+// lower-left corners they reach, the large one's first.
+std::pair<XY, XY> separerImbriques(double gx, double gy, double gw, double gh, double px, double py, double pw,
+                                   double ph, bool grandEnPremier)
+{
+    Poly grand = boite(gx, gy, gx + gw, gy + gh);
+    Poly petit = boite(px, py, px + pw, py + ph);
+    short err = 77;
+    if (grandEnPremier)
+        Liberer_Les_Deux_Polygones(grand.get(), petit.get(), &err);
+    else
+        Liberer_Les_Deux_Polygones(petit.get(), grand.get(), &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_LT(aireCommune(*grand, *petit), 1e-9);
+    XY const g = coin(*grand);
+    XY const p = coin(*petit);
+    EXPECT_GE(g.first, gx - 1e-9);
+    EXPECT_GE(g.second, gy - 1e-9);
+    EXPECT_GE(p.first, px - 1e-9);
+    EXPECT_GE(p.second, py - 1e-9);
+    return {g, p};
+}
+
 TEST_F(Separation, ANestedPairEndsApartAndNothingMovesBackwards)
 {
     // A unit square well inside a 20 by 20 one: pushing the inner one by the overlap's
@@ -425,21 +450,11 @@ TEST_F(Separation, ANestedPairEndsApartAndNothingMovesBackwards)
     iterations(10);
     for (bool grandEnPremier : {true, false}) {
         SCOPED_TRACE(grandEnPremier ? "large one first" : "small one first");
-        Poly grand = boite(0, 0, 20, 20);
-        Poly petit = boite(5, 5, 6, 6);
-        short err = 77;
-        if (grandEnPremier)
-            Liberer_Les_Deux_Polygones(grand.get(), petit.get(), &err);
-        else
-            Liberer_Les_Deux_Polygones(petit.get(), grand.get(), &err);
-        EXPECT_EQ(err, 0);
-        EXPECT_LT(aireCommune(*grand, *petit), 1e-9);
-        XY const g = coin(*grand);
-        XY const p = coin(*petit);
-        EXPECT_GE(g.first, -1e-9);
-        EXPECT_GE(g.second, -1e-9);
-        EXPECT_GE(p.first, 5 - 1e-9);
-        EXPECT_GE(p.second, 5 - 1e-9);
+        std::pair<XY, XY> const fin = separerImbriques(0, 0, 20, 20, 5, 5, 1, 1, grandEnPremier);
+        EXPECT_NEAR(fin.first.first, 0, 1e-9);
+        EXPECT_NEAR(fin.first.second, 7, 1e-9);
+        EXPECT_NEAR(fin.second.first, 5, 1e-9);
+        EXPECT_NEAR(fin.second.second, 5, 1e-9);
     }
 }
 
@@ -458,19 +473,7 @@ TEST_F(Separation, RandomNestedRectanglesEndApartWithoutMovingBackwards)
         SCOPED_TRACE(testing::Message() << "(" << px << ", " << py << ", " << pw << ", " << ph << ") in (" << gx << ", "
                                         << gy << ", " << gw << ", " << gh << ")"
                                         << (grandEnPremier ? ", large one first" : ", small one first"));
-        Poly grand = boite(gx, gy, gx + gw, gy + gh);
-        Poly petit = boite(px, py, px + pw, py + ph);
-        short err = 77;
-        if (grandEnPremier)
-            Liberer_Les_Deux_Polygones(grand.get(), petit.get(), &err);
-        else
-            Liberer_Les_Deux_Polygones(petit.get(), grand.get(), &err);
-        EXPECT_EQ(err, 0);
-        EXPECT_LT(aireCommune(*grand, *petit), 1e-9);
-        EXPECT_GE(coin(*grand).first, gx - 1e-9);
-        EXPECT_GE(coin(*grand).second, gy - 1e-9);
-        EXPECT_GE(coin(*petit).first, px - 1e-9);
-        EXPECT_GE(coin(*petit).second, py - 1e-9);
+        separerImbriques(gx, gy, gw, gh, px, py, pw, ph, grandEnPremier);
     }
 }
 

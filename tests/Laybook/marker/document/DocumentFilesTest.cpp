@@ -5,7 +5,6 @@
 
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/app/ModalHook.h"
-#include "KivCore/view/KeypadManager.h"
 #include "KivCore/view/ToolManager.h"
 #include "KivCore/windows/MainWindow.h"
 #include "Laybook/editing/PrivateScrap.h"
@@ -14,6 +13,7 @@
 #include "Laybook/marker/document/MarkerFilter.h"
 #include "Laybook/marker/file/MarkerDirectReader.h"
 #include "tests/Laybook/FakeTextMetrics.h"
+#include "tests/KivCore/view/ViewFakes.h"
 #include "tests/Laybook/MarkerFixture.h"
 
 #include <QDialog>
@@ -472,23 +472,6 @@ TEST_F(DocumentFiles, FreedContentLeavesNoScrapSource)
     EXPECT_EQ(document->drawing().get(), replacement);
 }
 
-namespace {
-
-class BareMainWindow : public MainWindow
-{
-public:
-    Console* console() override { return nullptr; }
-    ToolManager* toolManager() override { return &mTools; }
-    KeypadManager* keypadManager() override { return &mKeys; }
-    QWidget* openDocumentWindow(DocumentPtr) override { return nullptr; }
-
-private:
-    ToolManager mTools;
-    KeypadManager mKeys;
-};
-
-} // namespace
-
 TEST_F(DocumentFiles, ResetDrawingSwapsTheContentAndItsUndoStack)
 {
     // Without a main window only the content changes; the old one is freed.
@@ -499,16 +482,14 @@ TEST_F(DocumentFiles, ResetDrawingSwapsTheContentAndItsUndoStack)
     EXPECT_TRUE(old.expired());
     EXPECT_EQ(document->drawing().get(), next);
 
-    BareMainWindow window;
-    KivApplication::instance()->setMainWindow(&window);
+    ToolManager tools;
+    KivTest::FakeMainWindow window(&tools);
     QUndoGroup* group = window.undoGroup();
-    if (group != nullptr) {
-        group->addStack(document->undoStack());
-        CDbMarkerDrawing* third = new CDbMarkerDrawing;
-        document->resetDrawing(third);
-        EXPECT_EQ(group->stacks(), QList<QUndoStack*>({third->undoStack()}));
-    }
-    KivApplication::instance()->setMainWindow(nullptr);
+    ASSERT_NE(group, nullptr);
+    group->addStack(document->undoStack());
+    CDbMarkerDrawing* third = new CDbMarkerDrawing;
+    document->resetDrawing(third);
+    EXPECT_EQ(group->stacks(), QList<QUndoStack*>({third->undoStack()}));
 }
 
 TEST(MarkerFilterModes, ViewModeFromTheFirstModeBitThatHolds)

@@ -43,8 +43,7 @@ short quantity(CDbMarkerDrawing& d, short style, short list, short size, short l
     return d.Avoir_Style(short(style - 1))->Get_Qte_BreakDown_Grandeur_Layer(list, size, short(layer - 1));
 }
 
-// The reader's repair step; what it threw, empty when nothing. At version 300 and
-// below it stops, for now, at the fabric size update, which is not written yet.
+// The reader's repair step; what it threw, empty when nothing.
 std::string repairs(CDbMarkerDrawing& drawing, short version)
 {
     try {
@@ -178,9 +177,8 @@ TEST(OldFileRepairs, OrientationTablesAreDropped)
     EXPECT_FALSE(m.fabric(1)->Sens_Unique);
 }
 
-// A file below version 250 with quantities on three layers; the reader's repairs. At
-// version 300 and below they stop at the fabric size update for now: what ran before it
-// is checked.
+// A file below version 250 with quantities on three layers; the reader's repairs run
+// to their end, the fabric size update at version 300 and below included.
 TEST(OldFileRepairs, TheReaderRepairsFilesBelow250)
 {
     struct Row
@@ -196,6 +194,7 @@ TEST(OldFileRepairs, TheReaderRepairsFilesBelow250)
         {"240, a quantity on the third layer", 240, {1, 0, 2}, 1, 3, false},
         {"199", 199, {1, 2, 3}, 1, 6, false},
         {"250 is not repaired", 250, {1, 2, 3}, 3, 1, true},
+        {"300 is not repaired either", 300, {1, 2, 3}, 3, 1, true},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.what);
@@ -205,8 +204,9 @@ TEST(OldFileRepairs, TheReaderRepairsFilesBelow250)
         for (short layer = 1; layer <= 3; ++layer)
             piece->Set_Qte_Piece_Grandeur_Layer(1, true, layer, row.perLayer[layer - 1]);
         orientations(m, 1, 1, 0, 1, {1});
-        EXPECT_NE(repairs(m.drawing(), row.version), kReadFailure);
+        EXPECT_EQ(repairs(m.drawing(), row.version), "");
         EXPECT_EQ(m.drawing().Get_Nb_Layers(), row.layers);
+        EXPECT_EQ(m.layer(1, 1)->Total_Vetements, row.first);
         EXPECT_EQ(m.fabric(1)->Layers->size(), row.layers);
         EXPECT_EQ(m.drawing().Avoir_Style(0)->Get_Nb_Layers_L_BreakDowns(0, 0), row.layers);
         EXPECT_EQ(quantity(m.drawing(), 1, 0, 0, 1), row.first);

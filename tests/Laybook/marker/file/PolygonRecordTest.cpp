@@ -845,6 +845,7 @@ TEST_F(PolygonRecord, HostileRecordsAreRefused)
         {"a companion's top index 4", with(couple, companion + 8, "0004")},
         {"a companion with a companion", with(couple, companionField20, "0000 0000 0000 0000")},
         {"a companion's negative count", with(couple, companion + 2, "FFFE")},
+        {"a companion's counts beyond the bytes left", with(couple, companion, "7FFF 7FFF")},
         {"a level kind of 5", with(couple, couple.size() - 10 - 2, "0005")},
         {"a piece index on a hybrid fabric", with(hybridBytes, 36, "0001")},
         {"a non-finite area", with(hybridBytes, 70, "7FC00000")},
