@@ -214,6 +214,20 @@ TEST_F(DialogRun, ASearchThatEndsIsSavedWhenTheDialogGoes)
         EXPECT_TRUE(dialog.placement()->thread()->isFinished());
         // The save waits for the dialog's end.
         EXPECT_EQ(TallyraTest::SavedMarker::bytes(path), before);
+
+        // With the engine's running flag off, polling changes nothing.
+        engine.stop();
+        auto* message = dialog.findChild<QLabel*>(QStringLiteral("labelMessage"));
+        auto* efficiency = dialog.findChild<QLabel*>(QStringLiteral("labelMessageEff"));
+        message->setText(QStringLiteral("as it was"));
+        efficiency->setText(QStringLiteral("as it was too"));
+        dialog.processOneThing();
+        EXPECT_EQ(message->text(), QStringLiteral("as it was"));
+        EXPECT_EQ(efficiency->text(), QStringLiteral("as it was too"));
+        // Job placement type 2 shows no time text; the efficiency label is cleared.
+        dialog.changeMessage(QStringLiteral("Time Remaining: 0 Min 1 Sec\t\t"));
+        EXPECT_TRUE(message->text().isEmpty());
+        EXPECT_TRUE(efficiency->text().isEmpty());
     }
     EXPECT_EQ(TallyraTest::SavedMarker::reload(path).groups, 3);
 }

@@ -22,6 +22,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <set>
 
 using n_Placeur::t_ConfigurationDePlacement;
 using n_Placeur::t_PlacementAutomatique;
@@ -496,6 +497,86 @@ TEST_F(BridgeTest, RotationDegree45ReachesThePiecesAs90)
         t_PlacementAutomatique bridge(&engine);
         ASSERT_NE(bridge.tissu(), nullptr);
         EXPECT_EQ(bridge.tissu()->Premiere_Piece->Get_Auto_Piece_Rot_90(), row.quarterTurns);
+    }
+}
+
+// The side sign tells the engine's copies of a piece apart only when both hands
+// are ordered on the layer.
+TEST_F(BridgeTest, PieceInfoCarriesTheSideWhenBothHandsAreOrdered)
+{
+    const struct
+    {
+        short left, right;
+        std::multiset<int> signs;
+    } rows[] = {
+        {2, 1, {-1, -1, 1}},
+        {3, 0, {0, 0, 0}},
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.left << "/" << row.right);
+        Globales::Reset_Instance();
+        SavedMarker marker(mFolder.path());
+        marker.piece->Set_Qte_Piece_Grandeur_Layer(1, false, 1, row.left);
+        marker.piece->Set_Qte_Piece_Grandeur_Layer(1, true, 1, row.right);
+        const QString path = marker.save();
+        RecordingEngine engine(write(job(path)));
+        t_PlacementAutomatique bridge(&engine);
+        ASSERT_EQ(engine.groupesRecus.size(), 1u);
+        std::multiset<int> signs;
+        for (auto const& group : engine.groupesRecus[0]) {
+            n_Placeur::t_PieceInfo const& info = group[0].first->avoirPieceInfo();
+            signs.insert(info.signeCote);
+            EXPECT_EQ(info.numeroPiece, 1);
+            EXPECT_EQ(info.numeroTaille, 36);
+        }
+        EXPECT_EQ(signs, row.signs);
+    }
+}
+
+// A folded candidate that the engine places is folded in the marker, on the edge
+// its code names: 2 the far edge (y = layer width), 3 the near one (y = 0).
+TEST_F(BridgeTest, PlacedFoldCodesFoldTheMarkerGroup)
+{
+    const struct
+    {
+        int fold;
+        bool folded;
+    } rows[] = {{1, false}, {2, true}, {3, true}};
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.fold);
+        Globales::Reset_Instance();
+        SavedMarker marker(mFolder.path());
+        marker.waiting(1);
+        LaybookTest::foldedFabric(marker.fixture(), 1, 3);
+        const QString path = marker.save();
+        RecordingEngine engine(write(job(path)));
+        Rect_Reel placed;
+        {
+            t_PlacementAutomatique bridge(&engine);
+            ASSERT_EQ(engine.groupesRecus.size(), 1u);
+            ASSERT_EQ(engine.groupesRecus[0].size(), 1u);
+            for (auto const& candidate : engine.groupesRecus[0][0]) {
+                if (candidate.second.first.modeBord != row.fold)
+                    continue;
+                n_Placeur::t_Matrice4x4 m;
+                m.fixerTranslation(n_Placeur::t_Point(20.0, 50.0, 0.0));
+                engine.placement.emplace_back(candidate.first, std::make_pair(candidate.second.first, m));
+            }
+            ASSERT_EQ(engine.placement.size(), 1u);
+            bridge.stop();
+            KivSystem::CDbGrPolysObject* group = bridge.groupeDe(engine.placement[0].first);
+            ASSERT_NE(group, nullptr);
+            EXPECT_EQ(group->Premier_Poly->Sur_Pli, row.folded);
+            placed = group->Get_Rect_Englobant_GrPolys();
+        }
+        const SavedMarker::Reloaded reloaded = SavedMarker::reload(path);
+        ASSERT_TRUE(reloaded.document);
+        EXPECT_EQ(reloaded.groups, 1);
+        if (row.fold == 2) {
+            EXPECT_NEAR(placed.Haut, 100.0, 1e-3);
+        } else if (row.fold == 3) {
+            EXPECT_NEAR(placed.Bas, 0.0, 1e-3);
+        }
     }
 }
 
