@@ -6,11 +6,13 @@
 
 #include "KivCore/app/Beep.h"
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/commands/NotchConvertCommand_p.h"
 #include "Laybook/cutting/VueCoupeActive.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/pieces/CutDownObject.h"
 #include "Laybook/placement/SimulationCutDown_p.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/NotchTables.h"
 #include "tests/Laybook/cutting/VueCoupeActiveGuard.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +174,59 @@ TEST_F(ChartPolygon, CutDownPartsReplaceTheWholePiece)
     EXPECT_EQ(built->Sorte_liste_vect_poly[built->Index_Transfo], kSorteNiveauCutDown);
     EXPECT_NEAR(built->Rect_Englobant.Gauche, 3.0, 1e-9);
     EXPECT_NEAR(built->Rect_Englobant.Bas, 0.0, 1e-9);
+}
+
+int slitsOn(CDbVecteursObjectTable const* list)
+{
+    int n = 0;
+    for (short i = 0; list != nullptr && i < list->Get_Nb_Points(); ++i)
+        n += (*list)[i].Caracteristique == 10 ? 1 : 0;
+    return n;
+}
+
+// The second part of a cut-down carries a slit, and the fabric's table turns a slit
+// into a double slit. Whichever way the chart builds the pair, the second part is
+// converted once: a second pass would split each of its two slits again.
+TEST_F(ChartPolygon, SecondPartOfACutDownIsConvertedOnce)
+{
+    m.cutDown(piece, 6, 5, 4, 5);
+    CDbMarkPointObject slit;
+    slit.x = 2;
+    slit.y = 0;
+    slit.Caracteristique = 10;
+    slit.Direction_Notch_Y = 1.0f;
+    ASSERT_TRUE(Inserer_Vecteur_Sur_Contour(piece->Get_Piece_CutDown_Deux()->Get_Piece_Grandeur(1)->Contour, nullptr,
+                                            slit, 0));
+    t_Notch_Table_Conversion table = LaybookTest::defaultNotchTable();
+    table.Set_Notch(3, LaybookTest::userNotch(1, 0.5f, 0.0f, 0.0f, 1.0f, true));
+    m.fabric(1)->Set_Liste_Notches_Converties(table);
+
+    auto const expectTwoSlits = [](CDbPolygone const* p) {
+        ASSERT_NE(p, nullptr);
+        ASSERT_NE(p->Poly_Cut_Down, nullptr);
+        EXPECT_EQ(slitsOn(p->Liste_Vect_Contour[0]), 0);
+        EXPECT_EQ(slitsOn(p->Poly_Cut_Down->Liste_Vect_Contour[0]), 2);
+        EXPECT_EQ(slitsOn(p->Poly_Cut_Down->Get_Liste_Dernier_Contour()), 2);
+        EXPECT_EQ(p->Poly_Cut_Down->Etat_Conversion_Notch, 2);
+    };
+    {
+        SCOPED_TRACE("built from the chart");
+        short err = -1;
+        std::unique_ptr<CDbPolygone> p = build(0.0, 0.0, &err);
+        ASSERT_EQ(err, 0);
+        expectTwoSlits(p.get());
+    }
+    {
+        SCOPED_TRACE("a placed group given the chart's transformations");
+        Placement at;
+        at.x = 30.0;
+        CDbGrPolysObject* group = m.place(1, 1, piece, 1, at);
+        short err = -1;
+        SemiAutomatic::Appliquer_Les_Transformations_Requises_Par_Piece_Charte(&m.drawing(), m.fabric(1), 1, group,
+                                                                               &err);
+        ASSERT_EQ(err, 0);
+        expectTwoSlits(group->Premier_Poly);
+    }
 }
 
 // A paired piece on a fold with a cut-down size: both sides built and cut down together.
