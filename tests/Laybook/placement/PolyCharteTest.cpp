@@ -176,56 +176,88 @@ TEST_F(ChartPolygon, CutDownPartsReplaceTheWholePiece)
     EXPECT_NEAR(built->Rect_Englobant.Bas, 0.0, 1e-9);
 }
 
-int slitsOn(CDbVecteursObjectTable const* list)
+// Slits and T notches (characteristic 10) of a list; with convertedOnly, those converted.
+int slitsOn(CDbVecteursObjectTable const* list, bool convertedOnly = false)
 {
     int n = 0;
-    for (short i = 0; list != nullptr && i < list->Get_Nb_Points(); ++i)
-        n += (*list)[i].Caracteristique == 10 ? 1 : 0;
+    for (short i = 0; list != nullptr && i < list->Get_Nb_Points(); ++i) {
+        CDbMarkPointObject const& p = (*list)[i];
+        n += p.Caracteristique == 10 && (!convertedOnly || p.Get_Conversion_Notch() == e_Conversion_Notch_Convertie)
+            ? 1
+            : 0;
+    }
     return n;
 }
 
+struct SlitTableCase
+{
+    char const* name;
+    t_Notch fourth;
+    t_Notch fifth;
+};
+
 // The second part of a cut-down carries a slit, and the fabric's table turns a slit
 // into a double slit. Whichever way the chart builds the pair, the second part is
-// converted once: a second pass would split each of its two slits again.
-TEST_F(ChartPolygon, SecondPartOfACutDownIsConvertedOnce)
+// converted once: a second pass finds the two halves too close to convert and marks
+// them not convertible, or, where the table converts the halves again (a double T
+// notch whose halves a narrow double slit replaces), splits each of them.
+TEST(ChartPiece, SecondPartOfACutDownIsConvertedOnce)
 {
-    m.cutDown(piece, 6, 5, 4, 5);
-    CDbMarkPointObject slit;
-    slit.x = 2;
-    slit.y = 0;
-    slit.Caracteristique = 10;
-    slit.Direction_Notch_Y = 1.0f;
-    ASSERT_TRUE(Inserer_Vecteur_Sur_Contour(piece->Get_Piece_CutDown_Deux()->Get_Piece_Grandeur(1)->Contour, nullptr,
-                                            slit, 0));
-    t_Notch_Table_Conversion table = LaybookTest::defaultNotchTable();
-    table.Set_Notch(3, LaybookTest::userNotch(1, 0.5f, 0.0f, 0.0f, 1.0f, true));
-    m.fabric(1)->Set_Liste_Notches_Converties(table);
+    using LaybookTest::userNotch;
+    CuttingTest::VueActive vue(e_Aucun_Document_Actif);
+    t_Notch const none = LaybookTest::defaultNotchTable().Get_Notch(4);
+    for (SlitTableCase const& row : std::vector<SlitTableCase>{
+             {"DoubleSlit", userNotch(1, 0.5f, 0.0f, 0.0f, 1.0f, true), none},
+             {"DoubleTNotchHalvesConvertible", userNotch(1, 0.5f, 0.0f, 0.3f, 1.0f, true),
+              userNotch(2, 0.5f, 0.0f, 0.0f, 0.2f, true)},
+         }) {
+        SCOPED_TRACE(row.name);
+        MarkerFixture m;
+        short const style = m.addStyle(QStringLiteral("S"), {{38, QStringLiteral("M"), {1}}});
+        CDbPieceObject* const piece = m.addPiece(1, style, 10, 5);
+        m.cutDown(piece, 6, 5, 4, 5);
+        CDbMarkPointObject slit;
+        slit.x = 2;
+        slit.y = 0;
+        slit.Caracteristique = 10;
+        slit.Direction_Notch_Y = 1.0f;
+        ASSERT_TRUE(Inserer_Vecteur_Sur_Contour(piece->Get_Piece_CutDown_Deux()->Get_Piece_Grandeur(1)->Contour,
+                                                nullptr, slit, 0));
+        t_Notch_Table_Conversion table = LaybookTest::defaultNotchTable();
+        table.Set_Notch(3, row.fourth);
+        table.Set_Notch(4, row.fifth);
+        m.fabric(1)->Set_Liste_Notches_Converties(table);
 
-    auto const expectTwoSlits = [](CDbPolygone const* p) {
-        ASSERT_NE(p, nullptr);
-        ASSERT_NE(p->Poly_Cut_Down, nullptr);
-        EXPECT_EQ(slitsOn(p->Liste_Vect_Contour[0]), 0);
-        EXPECT_EQ(slitsOn(p->Poly_Cut_Down->Liste_Vect_Contour[0]), 2);
-        EXPECT_EQ(slitsOn(p->Poly_Cut_Down->Get_Liste_Dernier_Contour()), 2);
-        EXPECT_EQ(p->Poly_Cut_Down->Etat_Conversion_Notch, 2);
-    };
-    {
-        SCOPED_TRACE("built from the chart");
-        short err = -1;
-        std::unique_ptr<CDbPolygone> p = build(0.0, 0.0, &err);
-        ASSERT_EQ(err, 0);
-        expectTwoSlits(p.get());
-    }
-    {
-        SCOPED_TRACE("a placed group given the chart's transformations");
-        Placement at;
-        at.x = 30.0;
-        CDbGrPolysObject* group = m.place(1, 1, piece, 1, at);
-        short err = -1;
-        SemiAutomatic::Appliquer_Les_Transformations_Requises_Par_Piece_Charte(&m.drawing(), m.fabric(1), 1, group,
-                                                                               &err);
-        ASSERT_EQ(err, 0);
-        expectTwoSlits(group->Premier_Poly);
+        auto const expectTwoSlits = [](CDbPolygone const* p) {
+            ASSERT_NE(p, nullptr);
+            ASSERT_NE(p->Poly_Cut_Down, nullptr);
+            EXPECT_EQ(slitsOn(p->Liste_Vect_Contour[0]), 0);
+            EXPECT_EQ(slitsOn(p->Poly_Cut_Down->Liste_Vect_Contour[0]), 2);
+            EXPECT_EQ(slitsOn(p->Poly_Cut_Down->Liste_Vect_Contour[0], true), 2);
+            EXPECT_EQ(slitsOn(p->Poly_Cut_Down->Get_Liste_Dernier_Contour(), true), 2);
+            EXPECT_EQ(p->Poly_Cut_Down->Etat_Conversion_Notch, 2);
+        };
+        {
+            SCOPED_TRACE("built from the chart");
+            CDbPolygone* out = nullptr;
+            short err = -1;
+            SemiAutomatic::Retourner_Un_Poly_Avec_Toutes_Transformations_Charte(&m.drawing(), 1, m.fabric(1), 1, piece,
+                                                                                1, 1, true, 0.0, 0.0, &err, &out);
+            std::unique_ptr<CDbPolygone> p(out);
+            ASSERT_EQ(err, 0);
+            expectTwoSlits(p.get());
+        }
+        {
+            SCOPED_TRACE("a placed group given the chart's transformations");
+            Placement at;
+            at.x = 30.0;
+            CDbGrPolysObject* group = m.place(1, 1, piece, 1, at);
+            short err = -1;
+            SemiAutomatic::Appliquer_Les_Transformations_Requises_Par_Piece_Charte(&m.drawing(), m.fabric(1), 1, group,
+                                                                                   &err);
+            ASSERT_EQ(err, 0);
+            expectTwoSlits(group->Premier_Poly);
+        }
     }
 }
 
