@@ -176,6 +176,38 @@ TEST_F(ChartPolygon, CutDownPartsReplaceTheWholePiece)
     EXPECT_NEAR(built->Rect_Englobant.Bas, 0.0, 1e-9);
 }
 
+// A fabric without a conversion table leaves the piece's notch as it was drawn; with
+// one, the notch takes its shape and the polygon counts as converted.
+TEST_F(ChartPolygon, NotchesConvertOnlyByTheFabricsTable)
+{
+    CDbMarkPointObject notch;
+    notch.x = 5;
+    notch.y = 0;
+    notch.Caracteristique = 2;
+    notch.Direction_Notch_Y = 1.0f;
+    ASSERT_TRUE(Inserer_Vecteur_Sur_Contour(piece->Get_Piece_Grandeur(1)->Contour, nullptr, notch, 0));
+    auto const notchesOn = [](CDbPolygone const* p) {
+        int n = 0;
+        for (short i = 0; i < p->Liste_Vect_Contour[0]->Get_Nb_Points(); ++i)
+            n += (*p->Liste_Vect_Contour[0])[i].Caracteristique == 2 ? 1 : 0;
+        return n;
+    };
+    short err = -1;
+    std::unique_ptr<CDbPolygone> plain = build(0.0, 0.0, &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(notchesOn(plain.get()), 1);
+    EXPECT_EQ(plain->Liste_Vect_Contour[0]->Get_Nb_Points(), 6);
+    EXPECT_EQ(plain->Etat_Conversion_Notch, 0);
+
+    m.fabric(1)->Set_Liste_Notches_Converties(LaybookTest::notchTableOf(LaybookTest::userNotch(1, 0.5f, 0.4f)));
+    std::unique_ptr<CDbPolygone> shaped = build(0.0, 0.0, &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(notchesOn(shaped.get()), 0);
+    // The V's two opening points and its apex stand where the notch point stood.
+    EXPECT_EQ(shaped->Liste_Vect_Contour[0]->Get_Nb_Points(), 8);
+    EXPECT_EQ(shaped->Etat_Conversion_Notch, 2);
+}
+
 // Slits and T notches (characteristic 10) of a list; with convertedOnly, those converted.
 int slitsOn(CDbVecteursObjectTable const* list, bool convertedOnly = false)
 {
