@@ -6,11 +6,13 @@
 
 #include "KivCore/app/Beep.h"
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/commands/NotchConvertCommand_p.h"
 #include "Laybook/cutting/VueCoupeActive.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/pieces/CutDownObject.h"
 #include "Laybook/placement/SimulationCutDown_p.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/NotchTables.h"
 #include "tests/Laybook/cutting/VueCoupeActiveGuard.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +174,123 @@ TEST_F(ChartPolygon, CutDownPartsReplaceTheWholePiece)
     EXPECT_EQ(built->Sorte_liste_vect_poly[built->Index_Transfo], kSorteNiveauCutDown);
     EXPECT_NEAR(built->Rect_Englobant.Gauche, 3.0, 1e-9);
     EXPECT_NEAR(built->Rect_Englobant.Bas, 0.0, 1e-9);
+}
+
+// A fabric without a conversion table leaves the piece's notch as it was drawn; with
+// one, the notch takes its shape and the polygon counts as converted.
+TEST_F(ChartPolygon, NotchesConvertOnlyByTheFabricsTable)
+{
+    CDbMarkPointObject notch;
+    notch.x = 5;
+    notch.y = 0;
+    notch.Caracteristique = 2;
+    notch.Direction_Notch_Y = 1.0f;
+    ASSERT_TRUE(Inserer_Vecteur_Sur_Contour(piece->Get_Piece_Grandeur(1)->Contour, nullptr, notch, 0));
+    auto const notchesOn = [](CDbPolygone const* p) {
+        int n = 0;
+        for (short i = 0; i < p->Liste_Vect_Contour[0]->Get_Nb_Points(); ++i)
+            n += (*p->Liste_Vect_Contour[0])[i].Caracteristique == 2 ? 1 : 0;
+        return n;
+    };
+    short err = -1;
+    std::unique_ptr<CDbPolygone> plain = build(0.0, 0.0, &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(notchesOn(plain.get()), 1);
+    EXPECT_EQ(plain->Liste_Vect_Contour[0]->Get_Nb_Points(), 6);
+    EXPECT_EQ(plain->Etat_Conversion_Notch, 0);
+
+    m.fabric(1)->Set_Liste_Notches_Converties(LaybookTest::notchTableOf(LaybookTest::userNotch(1, 0.5f, 0.4f)));
+    std::unique_ptr<CDbPolygone> shaped = build(0.0, 0.0, &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(notchesOn(shaped.get()), 0);
+    // The V's two opening points and its apex stand where the notch point stood.
+    EXPECT_EQ(shaped->Liste_Vect_Contour[0]->Get_Nb_Points(), 8);
+    EXPECT_EQ(shaped->Etat_Conversion_Notch, 2);
+}
+
+// Slits and T notches (characteristic 10) of a list; with convertedOnly, those converted.
+int slitsOn(CDbVecteursObjectTable const* list, bool convertedOnly = false)
+{
+    int n = 0;
+    for (short i = 0; list != nullptr && i < list->Get_Nb_Points(); ++i) {
+        CDbMarkPointObject const& p = (*list)[i];
+        n += p.Caracteristique == 10 && (!convertedOnly || p.Get_Conversion_Notch() == e_Conversion_Notch_Convertie)
+            ? 1
+            : 0;
+    }
+    return n;
+}
+
+struct SlitTableCase
+{
+    char const* name;
+    t_Notch fourth;
+    t_Notch fifth;
+};
+
+// The second part of a cut-down carries a slit, and the fabric's table turns a slit
+// into a double slit. Whichever way the chart builds the pair, the second part is
+// converted once: a second pass finds the two halves too close to convert and marks
+// them not convertible, or, where the table converts the halves again (a double T
+// notch whose halves a narrow double slit replaces), splits each of them.
+TEST(ChartPiece, SecondPartOfACutDownIsConvertedOnce)
+{
+    using LaybookTest::userNotch;
+    CuttingTest::VueActive vue(e_Aucun_Document_Actif);
+    t_Notch const none = LaybookTest::defaultNotchTable().Get_Notch(4);
+    for (SlitTableCase const& row : std::vector<SlitTableCase>{
+             {"DoubleSlit", userNotch(1, 0.5f, 0.0f, 0.0f, 1.0f, true), none},
+             {"DoubleTNotchHalvesConvertible", userNotch(1, 0.5f, 0.0f, 0.3f, 1.0f, true),
+              userNotch(2, 0.5f, 0.0f, 0.0f, 0.2f, true)},
+         }) {
+        SCOPED_TRACE(row.name);
+        MarkerFixture m;
+        short const style = m.addStyle(QStringLiteral("S"), {{38, QStringLiteral("M"), {1}}});
+        CDbPieceObject* const piece = m.addPiece(1, style, 10, 5);
+        m.cutDown(piece, 6, 5, 4, 5);
+        CDbMarkPointObject slit;
+        slit.x = 2;
+        slit.y = 0;
+        slit.Caracteristique = 10;
+        slit.Direction_Notch_Y = 1.0f;
+        ASSERT_TRUE(Inserer_Vecteur_Sur_Contour(piece->Get_Piece_CutDown_Deux()->Get_Piece_Grandeur(1)->Contour,
+                                                nullptr, slit, 0));
+        t_Notch_Table_Conversion table = LaybookTest::defaultNotchTable();
+        table.Set_Notch(3, row.fourth);
+        table.Set_Notch(4, row.fifth);
+        m.fabric(1)->Set_Liste_Notches_Converties(table);
+
+        auto const expectTwoSlits = [](CDbPolygone const* p) {
+            ASSERT_NE(p, nullptr);
+            ASSERT_NE(p->Poly_Cut_Down, nullptr);
+            EXPECT_EQ(slitsOn(p->Liste_Vect_Contour[0]), 0);
+            EXPECT_EQ(slitsOn(p->Poly_Cut_Down->Liste_Vect_Contour[0]), 2);
+            EXPECT_EQ(slitsOn(p->Poly_Cut_Down->Liste_Vect_Contour[0], true), 2);
+            EXPECT_EQ(slitsOn(p->Poly_Cut_Down->Get_Liste_Dernier_Contour(), true), 2);
+            EXPECT_EQ(p->Poly_Cut_Down->Etat_Conversion_Notch, 2);
+        };
+        {
+            SCOPED_TRACE("built from the chart");
+            CDbPolygone* out = nullptr;
+            short err = -1;
+            SemiAutomatic::Retourner_Un_Poly_Avec_Toutes_Transformations_Charte(&m.drawing(), 1, m.fabric(1), 1, piece,
+                                                                                1, 1, true, 0.0, 0.0, &err, &out);
+            std::unique_ptr<CDbPolygone> p(out);
+            ASSERT_EQ(err, 0);
+            expectTwoSlits(p.get());
+        }
+        {
+            SCOPED_TRACE("a placed group given the chart's transformations");
+            Placement at;
+            at.x = 30.0;
+            CDbGrPolysObject* group = m.place(1, 1, piece, 1, at);
+            short err = -1;
+            SemiAutomatic::Appliquer_Les_Transformations_Requises_Par_Piece_Charte(&m.drawing(), m.fabric(1), 1, group,
+                                                                                   &err);
+            ASSERT_EQ(err, 0);
+            expectTwoSlits(group->Premier_Poly);
+        }
+    }
 }
 
 // A paired piece on a fold with a cut-down size: both sides built and cut down together.
