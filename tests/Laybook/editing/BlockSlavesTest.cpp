@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -271,4 +272,143 @@ TEST(BlockSlaves, SwitchingABlockOff)
             EXPECT_EQ(blockTriple(placed), std::make_tuple(3, 3, 4));
         }
     }
+}
+
+namespace {
+
+// The record a caller makes for a master before generating its block piece.
+std::unique_ptr<CDbLinkedBlockObject> recordFor(Blocks& t, CDbGrPolysObject* group, CDbPieceObject* piece, short layer)
+{
+    short code = -1;
+    short code2 = -1;
+    CDbPieceObject* slave = nullptr;
+    CDbLinkedBlockObject* made = nullptr;
+    CDbLinkedBlockObject::Retourne_Linked_Block_Existant_Ou_Nouveau(&t.m.drawing(), t.m.fabric(1), layer, piece, group,
+                                                                    0, &code, &code2, &slave, &made);
+    if (code != 0 || code2 != 0 || made == nullptr)
+        throw std::runtime_error("test: no record");
+    return std::unique_ptr<CDbLinkedBlockObject>(made);
+}
+
+} // namespace
+
+// Generating the block piece of a fused group, of a one-polygon group and of a chart
+// piece: the piece holds the record and is its slave (kind 2), the master takes the
+// index (a group with relation type 1 or 2, a piece of kind 1); the first block piece
+// makes "Block Fabric" with the source fabric's layer widths, and the fabrics' size
+// counts are updated. A group's piece is of the block style, made by the first such
+// piece and found again by the next one; a chart piece keeps its own style.
+TEST(BlockSlaves, GeneratingBlockPieces)
+{
+    enum class Master { Fused, OnePolygon, Piece };
+    struct Row
+    {
+        char const* name;
+        Master master;
+    };
+    for (Row const& row :
+         {Row{"fused group", Master::Fused}, Row{"one-polygon group", Master::OnePolygon}, Row{"chart piece", Master::Piece}}) {
+        SCOPED_TRACE(row.name);
+        Blocks t;
+        t.m.fabric(1)->Set_Largeur_Layer_Tissu(1, 150.0);
+        t.m.fabric(1)->Set_Largeur_Layer_Tissu(2, 162.5);
+        CDbGrPolysObject* group = nullptr;
+        CDbPieceObject* master = nullptr;
+        if (row.master == Master::Fused) {
+            group = t.m.placeGroup(1, 1, {Chosen{t.sleeve, 1, {}}, Chosen{t.front, 1, {}}});
+            group->Contours_Fusion = GroupTest::contour(-1, -1, 25, 6);
+            blocked(group->Blocking, 0, 0, 0);
+        } else if (row.master == Master::OnePolygon) {
+            group = t.m.place(1, 1, t.front, 1);
+            blocked(group->Premier_Poly->Blocking, 0, 0, 0);
+        } else {
+            master = t.front;
+            blockedPiece(master, 3, 0);
+        }
+        short const layer = group != nullptr ? short(1) : short(0);
+        std::unique_ptr<CDbLinkedBlockObject> record = recordFor(t, group, master, layer);
+        short const index = record->No_Block;
+        ASSERT_GT(index, 0);
+        for (short f : {1, 2})
+            for (short l : {1, 2})
+                t.m.layer(f, l)->Total_Vetements = -1;
+
+        short code = -1;
+        Traitement_Du_Tissu_Block(&t.m.drawing(), t.m.fabric(1), group, master, record.get(), &code);
+        EXPECT_EQ(code, 0);
+        ASSERT_EQ(t.m.drawing().Get_Nb_Tissus(), 3);
+        CDbTissusObject* const blockFabric = t.m.fabric(3);
+        EXPECT_EQ(blockFabric->Get_Nom(), QStringLiteral("Block Fabric"));
+        EXPECT_EQ(blockFabric->Get_Largeur_Layer_Tissu(1), 150.0);
+        EXPECT_EQ(blockFabric->Get_Largeur_Layer_Tissu(2), 162.5);
+        CDbPieceObject* const made = blockFabric->Premiere_Piece;
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->Get_Piece_Suivante(), nullptr);
+        EXPECT_EQ(made->Get_Linked_Block_Piece(), record.release());
+        EXPECT_EQ(blockMembership(made), std::make_pair(short(2), index));
+        EXPECT_EQ(made->Get_KIV_Piece_String(CDbPieceInfo::e_Info_Tissu), QStringLiteral("Block Fabric"));
+        for (short f : {1, 2})
+            for (short l : {1, 2})
+                EXPECT_EQ(t.m.layer(f, l)->Total_Vetements, 2) << f << "/" << l;
+
+        if (group == nullptr) {
+            EXPECT_EQ(blockMembership(master), std::make_pair(short(1), index));
+            EXPECT_EQ(made->Get_No_Style_Piece(), t.style);
+            EXPECT_EQ(t.m.drawing().Get_Styles()->size(), 1);
+            continue;
+        }
+        EXPECT_EQ(blockTriple(group), std::make_tuple(short(1), row.master == Master::Fused ? short(1) : short(2), index));
+        ASSERT_EQ(t.m.drawing().Get_Styles()->size(), 2);
+        CDbStyleObject* const blockStyle = t.m.drawing().Avoir_Style(1);
+        EXPECT_TRUE(blockStyle->Est_Un_Style_Block());
+        EXPECT_TRUE(blockStyle->Bloc_Fusion);
+        EXPECT_EQ(made->Get_No_Style_Piece(), 2);
+        // The block style orders one of its size on every layer; the piece is cut on
+        // the master's layer only.
+        EXPECT_EQ(t.m.layer(3, 1)->Total_Vetements, 1);
+        EXPECT_EQ(t.m.layer(3, 2)->Total_Vetements, 1);
+        EXPECT_EQ(made->Get_Qte_Piece_Grandeur_Layer(1, true, 1), 1);
+        EXPECT_EQ(made->Get_Qte_Piece_Grandeur_Layer(1, true, 2), 0);
+
+        // A second master on layer 2 finds the block style and the block fabric again.
+        CDbGrPolysObject* second = t.m.place(1, 2, t.sleeve, 2);
+        blocked(second->Premier_Poly->Blocking, 0, 0, 0);
+        std::unique_ptr<CDbLinkedBlockObject> next = recordFor(t, second, nullptr, 2);
+        EXPECT_NE(next->No_Block, index);
+        Traitement_Du_Tissu_Block(&t.m.drawing(), t.m.fabric(1), second, nullptr, next.get(), &code);
+        EXPECT_EQ(code, 0);
+        next.release();
+        EXPECT_EQ(t.m.drawing().Get_Styles()->size(), 2);
+        EXPECT_EQ(t.m.drawing().Get_Nb_Tissus(), 3);
+        short pieces = 0;
+        for (CDbPieceObject* p = blockFabric->Premiere_Piece; p != nullptr; p = p->Get_Piece_Suivante()) {
+            ++pieces;
+            EXPECT_EQ(p->Get_No_Style_Piece(), 2);
+        }
+        EXPECT_EQ(pieces, 2);
+    }
+}
+
+// Applying an edited record that is linked while no slave exists generates the block
+// piece from it: the operation counter goes up and the new piece holds the record.
+TEST(BlockSlaves, ApplyingALinkedRecordWithoutSlaveGeneratesTheBlockPiece)
+{
+    Blocks t;
+    CDbGrPolysObject* group = t.m.place(1, 1, t.front, 1);
+    blocked(group->Premier_Poly->Blocking, 0, 0, 0);
+    std::unique_ptr<CDbLinkedBlockObject> edited = recordFor(t, group, nullptr, 1);
+    CDbLinkedBlockObject* const record = edited.get();
+    CDbLinkedBlockObject previous;
+    int const counter = t.m.drawing().Compteur_Modifications;
+    short code = -1;
+    CDbLinkedBlockObject::Traitement_Apres_Modifier_Linked_Block(&t.m.drawing(), &previous, edited.release(), true,
+                                                                 false, record->No_Block, nullptr, 0, t.m.fabric(1), 1,
+                                                                 nullptr, group, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_GT(t.m.drawing().Compteur_Modifications, counter);
+    ASSERT_EQ(t.m.drawing().Get_Nb_Tissus(), 3);
+    CDbPieceObject* const made = t.m.fabric(3)->Premiere_Piece;
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Get_Linked_Block_Piece(), record);
+    EXPECT_EQ(blockTriple(group), std::make_tuple(short(1), short(2), record->No_Block));
 }

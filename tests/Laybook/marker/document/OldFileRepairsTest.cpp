@@ -14,12 +14,14 @@
 #include "Laybook/marker/pieces/BlockingObject.h"
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
+#include "Laybook/marker/settings/ScaleObject.h"
 #include "Laybook/marker/settings/LinkedBlockObject.h"
 #include "Laybook/marker/styles/MarkSensVetement.h"
 #include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/marker/styles/TableBundleLayerObject.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/marker/file/MarkerFileFixtures.h"
 #include "tests/support/Throws.h"
 
 #include <gtest/gtest.h>
@@ -601,25 +603,6 @@ TEST(OldFileRepairs, TheReaderIndexesBlocksUpTo350)
     }
 }
 
-namespace {
-
-// An empty marker as a file of version 301 to 350 holds it: one layer "L1", no style, no
-// fabric, an empty summary and the print record's bare block.
-QByteArray emptyOldFile(short version)
-{
-    QByteArray body = recordBytes([version](QDataStream& s) { s << version; });
-    if (version >= 310)
-        body += fromHexText("4D415241 0049");
-    body += fromHexText("0000 0000 00C8 0005 0000 0001 0003 02 4C31 0001");
-    body += fromHexText("0000 0000");
-    body += fromHexText("0000 0000 0000 0000");
-    body += fromHexText("0001 00 00000000 0000");
-    body += QByteArray(120, '\0');
-    return body;
-}
-
-} // namespace
-
 TEST(OldFileRepairs, EmptyFilesFrom301To350AreReadWhole)
 {
     useLatin1CompatCodec();
@@ -627,12 +610,69 @@ TEST(OldFileRepairs, EmptyFilesFrom301To350AreReadWhole)
         SCOPED_TRACE(version);
         CMarkerDirectReader reader;
         std::unique_ptr<CDbMarkerDrawing> drawing;
-        ASSERT_NO_THROW(drawing = reader.readBody(emptyOldFile(version)));
+        ASSERT_NO_THROW(drawing = reader.readBody(MarkerFileTest::oldFileBody(version)));
         ASSERT_NE(drawing, nullptr);
         EXPECT_EQ(drawing->getVersionDocument(), version);
         ASSERT_EQ(drawing->Get_Nb_Layers(), 1);
         EXPECT_EQ(drawing->Layers.at(0)->Nom, QStringLiteral("L1"));
         EXPECT_EQ(drawing->Get_Nb_Tissus(), 0);
+    }
+    forgetCompatCodec();
+}
+
+// Whole files of 300 and 199 holding one style of one size and one fabric are read to
+// their end, and the repairs leave the fabric's layer with the garments the style
+// orders for it. At 199 the five layers of the time are gathered into the first, and
+// the style's one list serves fabric 1 only when that fabric holds a piece of the style:
+// beside a fabric without pieces the list goes and nothing is ordered.
+TEST(OldFileRepairs, OldFilesWithAStyleAndAFabricAreReadWhole)
+{
+    useLatin1CompatCodec();
+    struct Row
+    {
+        short version;
+        std::vector<short> perLayer;
+        bool piece;
+        short lists;
+        short garments;
+    } const rows[] = {
+        {300, {3}, false, 1, 3},
+        {199, {1, 2, 0, 0, 0}, true, 1, 3},
+        {199, {1, 2, 0, 0, 0}, false, 0, 0},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(std::to_string(row.version) + (row.piece ? " with a piece" : ""));
+        CDbScaleObject scale;
+        scale.Mode = 0;
+        MarkerFileTest::OldFabric fabric{row.version};
+        if (row.piece) {
+            // One size, and before 270 three shorts the reader passes over; the piece
+            // holds quantities for every layer of the time.
+            fabric.pieceCount = 1;
+            fabric.pieces = fromHexText("0001 0000 0000 0000") + MarkerFileTest::oldPieceRecord(
+                row.version, fromHexText("43480000"), short(row.perLayer.size()));
+        }
+        QByteArray const body = MarkerFileTest::oldFileBody(
+            row.version, MarkerFileTest::oldStyleRecord(row.version, row.perLayer), 1, fabric.bytes(scale), 1);
+        CMarkerDirectReader reader;
+        std::unique_ptr<CDbMarkerDrawing> drawing;
+        ASSERT_NO_THROW(drawing = reader.readBody(body));
+        ASSERT_NE(drawing, nullptr);
+        ASSERT_EQ(drawing->Get_Nb_Layers(), 1);
+        ASSERT_EQ(drawing->Get_Nb_Tissus(), 1);
+        ASSERT_EQ(drawing->Get_Styles()->size(), 1);
+        EXPECT_EQ(drawing->Avoir_Tissu(0)->Get_Nom(), QStringLiteral("F1"));
+        EXPECT_EQ(drawing->Avoir_Tissu(0)->Premiere_Piece != nullptr, row.piece);
+        CDbStyleObject* const style = drawing->Avoir_Style(0);
+        ASSERT_EQ(style->Get_Nb_LGL(), row.lists);
+        if (row.lists > 0) {
+            EXPECT_EQ(style->Get_Index_Tissu_L_BreakDowns(0), 1);
+            EXPECT_EQ(style->Get_Qte_BreakDown_Grandeur_Layer(0, 0, 0), 3);
+        }
+        ASSERT_EQ(drawing->Avoir_Tissu(0)->Layers->size(), 1);
+        EXPECT_EQ(drawing->Avoir_Tissu(0)->Layers->at(0)->Total_Vetements, row.garments);
+        // The last byte belongs to the file: without it the print record is cut short.
+        EXPECT_EQ(reader.readBody(body.left(body.size() - 1)), nullptr);
     }
     forgetCompatCodec();
 }

@@ -3,7 +3,7 @@
 // What the marker file tests and the marker file fuzz target share: the empty marker
 // of the golden bytes and those bytes, the key of the whole-file form used in tests,
 // a process set up so that old strings have a codec and notices never block, and
-// records of older files written out by hand.
+// records and bodies of older files written out by hand.
 
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/io/Table_Index.h"
@@ -12,6 +12,7 @@
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerObject.h"
 #include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/settings/ScaleObject.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/marker/text/TextObject.h"
 #include "tests/Laybook/LaybookTestSupport.h"
@@ -23,6 +24,7 @@
 #include <initializer_list>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace MarkerFileTest {
 
@@ -74,9 +76,10 @@ inline constexpr char kLink396[] = "0000 00000000 0006 05 702E706174 00000007 00
 inline constexpr char kBlocking300[] = "0001 0000 3F800000 40000000 40400000 40800000";
 
 // A piece record in the layout before the pattern group, as files of version v hold it:
-// style 1, one real size 36 (one layer, 3/4) with a square contour, no internal point,
-// link or text; area given as its four bytes.
-inline QByteArray oldPieceRecord(short v, QByteArray const& area = LaybookTest::fromHexText("43480000"))
+// style 1, one real size 36 (3/4 on the first layer, none on the others) with a square
+// contour, no internal point, link or text; area given as its four bytes.
+inline QByteArray oldPieceRecord(short v, QByteArray const& area = LaybookTest::fromHexText("43480000"),
+                                 short layers = 1)
 {
     return LaybookTest::recordBytes([&](QDataStream& s) {
         s << qint16(1);
@@ -103,6 +106,8 @@ inline QByteArray oldPieceRecord(short v, QByteArray const& area = LaybookTest::
         if (v > 269)
             s << qint16(0);
         s << qint16(36) << qint16(3) << qint16(4);
+        for (short layer = 2; layer <= layers; ++layer)
+            s << qint16(0) << qint16(0);
         s << 0.0f << 0.0f << 20.0f << 10.0f;
         s.writeRawData(area.constData(), int(area.size()));
         // The contour: plain points (type 1, no characteristic, no flag, from 310 a match
@@ -216,6 +221,133 @@ inline KivSystem::CDbTextObject* text(char const* line, double x)
     t->Centre.x = x;
     t->Set_Les_Lignes({QString::fromLatin1(line)});
     return t;
+}
+
+// What an older file holds for a fabric "F1" of one layer, without groups or lines
+// and, unless given, without pieces: width 150, the scale given, fold mode 2 with its flags, splice mode 1 every
+// 2.0, gaps 0.5 and 0.25 (the second from 402), on the edges; swatch, style links and
+// notch table empty.
+struct OldFabric
+{
+    explicit OldFabric(short v = 5000)
+        : version(v)
+    {
+    }
+
+    short version;
+    // The piece records that follow the count, each behind its own size counts.
+    short pieceCount = 0;
+    QByteArray pieces;
+
+    QByteArray bytes(KivSystem::CDbScaleObject const& scale) const
+    {
+        short const v = version;
+        return LaybookTest::recordBytes([&](QDataStream& s) {
+            KivSystem::writeString(s, v, QStringLiteral("F1"));
+            if (v > 393)
+                KivSystem::writeString(s, v, QStringLiteral("d"));
+            s << 150.0f;
+            if (v < 250)
+                s << 1.0f << 2.0f;
+            if (v >= 195)
+                scale.write(s, v);
+            if (v > 103) {
+                s << qint16(2);
+                if (v > 269) {
+                    s << qint16(1);
+                    if (v > 4800)
+                        s << qint16(1);
+                } else if (v <= 249) {
+                    s << qint16(7);
+                }
+            } else {
+                s << qint16(2);
+            }
+            s << pieceCount;
+            s.writeRawData(pieces.constData(), int(pieces.size()));
+            layer(s);
+            if (v <= 179)
+                return;
+            s << qint16(0) << qint16(1) << 2.0f << 0.5f;
+            if (v > 401)
+                s << 0.25f;
+            s << qint16(1);
+            if (v > 309)
+                s << qint16(0) << qint16(0);
+            if (v > 4199)
+                s << qint16(0);
+        });
+    }
+
+    // The layer record of the version, as LayerRecord's gate table holds it.
+    void layer(QDataStream& s) const
+    {
+        short const v = version;
+        if (v > 249)
+            s << qint16(0);
+        s << qint16(0);
+        if (v > 349)
+            s << qint16(1) << qint16(1) << qint16(0) << qint16(0);
+        if (v > 249)
+            s << 0.0f;
+        if (v > 393)
+            s << 120.0f;
+        if (v > 249)
+            s << 0.0f;
+        if (v > 299)
+            s << 0.0f;
+        s << qint16(0) << qint16(0);
+        if (v >= 270)
+            s << qint16(-1) << qint16(0);
+        if (v == 4160 || v > 4589)
+            s << qint16(0);
+    }
+};
+
+// A one-size style record of a file of version v below 390 (no nest, the reader makes
+// one): "P", size 36 named "S" ordered perLayer on each document layer; from 200 it
+// counts its one list and names its fabric 1, below it the one list stands for all.
+inline QByteArray oldStyleRecord(short v, std::vector<short> const& perLayer)
+{
+    return LaybookTest::recordBytes([&](QDataStream& s) {
+        if (v >= 200)
+            s << qint16(1);
+        s << qint16(1);
+        KivSystem::writeString(s, v, QStringLiteral("P"));
+        if (v >= 200)
+            s << qint16(1);
+        s << qint16(36);
+        for (short quantity : perLayer)
+            s << quantity;
+        KivSystem::writeString(s, v, QStringLiteral("S"));
+    });
+}
+
+// A marker as a file of version 180 to 389 holds it: the styles and fabrics given with
+// their counts (the first fabric current), one document layer "L1" from 250 (before it
+// the five unnamed ones of the time), an empty summary from 270 and the print record's
+// bare block.
+inline QByteArray oldFileBody(short version, QByteArray const& styles = {}, short styleCount = 0,
+                              QByteArray const& fabrics = {}, short fabricCount = 0)
+{
+    using LaybookTest::fromHexText;
+    QByteArray body = LaybookTest::recordBytes([version](QDataStream& s) { s << version; });
+    if (version >= 310)
+        body += fromHexText("4D415241 0049");
+    body += fromHexText("0000 0000");
+    if (version >= 300)
+        body += fromHexText("00C8");
+    body += fromHexText("0005");
+    body += LaybookTest::recordBytes([styleCount](QDataStream& s) { s << styleCount; });
+    body += fromHexText(version >= 250 ? "0001 0003 02 4C31 0001" : "0000");
+    body += LaybookTest::recordBytes(
+        [fabricCount](QDataStream& s) { s << fabricCount << qint16(fabricCount > 0 ? 1 : 0); });
+    body += styles + fabrics;
+    body += fromHexText("0000 0000 0000 0000");
+    if (version >= 270)
+        body += fromHexText("0001 00 00000000 0000");
+    body += QByteArray(120, '\0');
+    return body;
 }
 
 // What a writer put on its stream, with the index entries it made.

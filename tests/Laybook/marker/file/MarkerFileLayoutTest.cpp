@@ -49,12 +49,12 @@ using MarkerFileTest::emptyMarker;
 
 namespace {
 
-// The errors with which a record refuses a damaged file: its own, those of the counts
-// and indexes it checks, and a reader still to come.
+// The errors with which a record refuses a damaged file: its own and those of the counts
+// and indexes it checks.
 bool isRecordRefusal(FatalError const& e)
 {
     std::string const text = e.what();
-    return text == "Reading error." || text == "not built yet" || text == "Invalid index."
+    return text == "Reading error." || text == "Invalid index."
         || text.rfind("Unexpected error", 0) == 0 || text.rfind("Cannot read the file: a ", 0) == 0;
 }
 
@@ -493,7 +493,7 @@ TEST_F(MarkerFile, FlippedBitsGiveNothingOrAConsistentContent)
             try {
                 back = read(flipped);
             } catch (FatalError const& e) {
-                // A record refuses it, or reaches one whose reader is still to come.
+                // A record refuses it.
                 EXPECT_TRUE(isRecordRefusal(e)) << e.what();
                 continue;
             } catch (t_Exception_KIV const&) {

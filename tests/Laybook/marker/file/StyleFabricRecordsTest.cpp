@@ -23,6 +23,7 @@
 #include "Laybook/pattern/points/Listes_Vecteurs.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/marker/file/MarkerFileFixtures.h"
 
 #include <QBuffer>
 
@@ -36,6 +37,7 @@
 #include <vector>
 
 using namespace KivSystem;
+using MarkerFileTest::OldFabric;
 using LaybookTest::fromHexText;
 using LaybookTest::hexText;
 using LaybookTest::MarkerFixture;
@@ -811,82 +813,6 @@ TEST(FabricRecord, EveryFlippedByteIsRefusedOrReadsSound)
     }
     EXPECT_GT(sound, 0);
 }
-
-namespace {
-
-// What an older file holds for a fabric "F1" of one layer, without pieces, groups or
-// lines: width 150, the scale given, fold mode 2 with its flags, splice mode 1 every
-// 2.0, gaps 0.5 and 0.25 (the second from 402), on the edges; swatch, style links and
-// notch table empty.
-struct OldFabric
-{
-    short version = 5000;
-
-    QByteArray bytes(CDbScaleObject const& scale) const
-    {
-        short const v = version;
-        return LaybookTest::recordBytes([&](QDataStream& s) {
-            writeString(s, v, QStringLiteral("F1"));
-            if (v > 393)
-                writeString(s, v, QStringLiteral("d"));
-            s << 150.0f;
-            if (v < 250)
-                s << 1.0f << 2.0f;
-            if (v >= 195)
-                scale.write(s, v);
-            if (v > 103) {
-                s << qint16(2);
-                if (v > 269) {
-                    s << qint16(1);
-                    if (v > 4800)
-                        s << qint16(1);
-                } else if (v <= 249) {
-                    s << qint16(7);
-                }
-            } else {
-                s << qint16(2);
-            }
-            s << qint16(0);
-            layer(s);
-            if (v <= 179)
-                return;
-            s << qint16(0) << qint16(1) << 2.0f << 0.5f;
-            if (v > 401)
-                s << 0.25f;
-            s << qint16(1);
-            if (v > 309)
-                s << qint16(0) << qint16(0);
-            if (v > 4199)
-                s << qint16(0);
-        });
-    }
-
-    // The layer record of the version, as LayerRecord's gate table holds it.
-    void layer(QDataStream& s) const
-    {
-        short const v = version;
-        if (v > 249)
-            s << qint16(0);
-        s << qint16(0);
-        if (v > 349)
-            s << qint16(1) << qint16(1) << qint16(0) << qint16(0);
-        if (v > 249)
-            s << 0.0f;
-        if (v > 393)
-            s << 120.0f;
-        if (v > 249)
-            s << 0.0f;
-        if (v > 299)
-            s << 0.0f;
-        s << qint16(0) << qint16(0);
-        if (v >= 270)
-            s << qint16(-1) << qint16(0);
-        if (v == 4160 || v > 4589)
-            s << qint16(0);
-    }
-};
-
-} // namespace
 
 TEST(FabricRecord, OlderFabricsReadTheFieldsTheyHeld)
 {
