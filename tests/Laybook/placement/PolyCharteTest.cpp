@@ -6,10 +6,12 @@
 
 #include "KivCore/app/Beep.h"
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/commands/NotchConvertCommand_p.h"
 #include "Laybook/cutting/VueCoupeActive.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/pieces/CutDownObject.h"
+#include "Laybook/marker/styles/BundUtil.h"
 #include "Laybook/placement/SimulationCutDown_p.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/NotchTables.h"
@@ -382,6 +384,37 @@ TEST_F(ChartPolygon, CutDownOnAOneWayFabricTurnsBothParts)
     ASSERT_NE(whole->Poly_Cut_Down, nullptr);
     EXPECT_EQ((whole->Nb_Rotations_45 % 8 + 8) % 8, 4);
     EXPECT_EQ((whole->Poly_Cut_Down->Nb_Rotations_45 % 8 + 8) % 8, 4);
+}
+
+// A single piece on a one-way fabric takes a garment to read its orientation; when the
+// cut-down's second size then cannot be found, that garment is given back.
+TEST(ChartPiece, FailedCutDownGivesBackTheGarmentItTook)
+{
+    CuttingTest::VueActive vue(e_Aucun_Document_Actif);
+    MarkerFixture m;
+    short const style
+        = m.addStyle(QStringLiteral("S"), {{38, QStringLiteral("M"), {1}}, {40, QStringLiteral("L"), {1}}});
+    CDbPieceObject* piece = m.addPiece(1, style, 10, 5);
+    CDbPieceGrandeurObject* cd = piece->Get_Piece_Grandeur(2);
+    cd->No_Grandeur = 38;
+    cd->Valeur_CD = 44;
+    cd->Pos_Cut_Down = new CDbCutDownObject;
+    piece->Set_Qte_Piece_Grandeur_Layer(2, false, 1, 1);
+    piece->Set_Qte_Piece_Grandeur_Layer(2, true, 1, 2);
+    LaybookTest::orientations(m, 1, style, 0, 1, {0, 0});
+
+    CDbPolygone* made = nullptr;
+    short err = -1;
+    SemiAutomatic::Placer_Une_Piece(&m.drawing(), 1, 1, piece, 2, 1, true, false, nullptr, &made, &err);
+    std::unique_ptr<CDbPolygone> first(made);
+    EXPECT_EQ(err, kErreurIntrouvable);
+
+    // The first free garment of the hand is still A: nothing stays taken.
+    short code = 0;
+    short index = 0;
+    Trouve_Premier_Bundle_Libre(piece, 2, 1, true, false, &code, &index);
+    EXPECT_EQ(code, 'A');
+    EXPECT_EQ(index, 1);
 }
 
 // A full contour stack takes no fifth level: the push is refused before it happens.
