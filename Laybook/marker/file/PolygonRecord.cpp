@@ -627,6 +627,10 @@ void CDbPolygone::read(QDataStream& stream, short version, CDbMarkerDrawing* dra
 
     // The orientation.
     if (plain && Partie_Coupee == -1) {
+        // The stored margins are already the placed polygon's: turning the rebuilt
+        // piece must not carry them round a second time, or every save and load of a
+        // mirrored piece would exchange its sides.
+        CDbBlockingObject const blockingLu = Blocking;
         Sym_X = false;
         Sym_Y = false;
         Nb_Rotations_45 = 0;
@@ -644,6 +648,7 @@ void CDbPolygone::read(QDataStream& stream, short version, CDbMarkerDrawing* dra
         }
         if (angle != 0.0)
             Rot_Fine_Poly(angle);
+        Blocking = blockingLu;
     } else {
         Sym_X = symX;
         Sym_Y = symY;

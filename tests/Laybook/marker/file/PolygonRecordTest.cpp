@@ -370,6 +370,29 @@ TEST_F(PolygonRecord, APlainPolygonStoresNoListAndIsRebuiltFromItsPieceSize)
     EXPECT_EQ(hexText(again.mid(kPlainAreaOffset + 4)), hexText(bytes.mid(kPlainAreaOffset + 4)));
 }
 
+// The margins stored are the placed polygon's; rebuilding the mirrored, turned piece
+// must not carry them round again, or each save and load exchanges the sides.
+TEST_F(PolygonRecord, APlainPolygonKeepsItsStoredMarginsThroughSaveAndLoad)
+{
+    CDbPieceGrandeurObject* size = piece->Get_Piece_Grandeur(1);
+    Detruire_Liste_De_Vecteurs(&size->Contour);
+    size->Contour = triangleList();
+    auto p = plainPolygon();
+    p->Blocking.Sorte = 1;
+    p->Blocking.Uniforme = false;
+    p->Blocking.Marge_1 = 1.0;
+    p->Blocking.Marge_2 = 0.5;
+    p->Blocking.Marge_3 = 1.5;
+    p->Blocking.Marge_4 = 0.25;
+    CDbBlockingObject const written = p->Blocking;
+    QByteArray const bytes = write(*p, pieces());
+
+    auto back = read(bytes, pieces());
+    EXPECT_TRUE(back->Blocking == written);
+    auto again = read(write(*back, pieces()), pieces());
+    EXPECT_TRUE(again->Blocking == written);
+}
+
 TEST_F(PolygonRecord, FieldsOfTheRecord)
 {
     // Flags: side, Y-mirror, two turns, intersection mark.
