@@ -16,10 +16,10 @@ namespace KivSystem {
 
 namespace {
 
-// Everything that could stop a point half way is checked before any point moves:
-// the new base size, and enough offsets for the old nest's sizes and the new base.
-// A point graded regularly gets an irregular grading of the new nest's size count,
-// generated in the old nest, which needs both to count the same sizes.
+// Checked for every point before any point moves, so that a refused nest leaves the
+// piece as it was rather than half adapted. A regularly graded point is turned into
+// an irregular one through the old nest, which only works when both nests count the
+// same sizes.
 void Verifier_Vecteur_Pour_Nouveau_Nid(t_Point_KIV const& point, t_Gradation const& oldNest,
                                        t_Gradation const& newNest)
 {

@@ -6,7 +6,7 @@ namespace KivSystem {
 
 namespace {
 
-// Margins below this count as none.
+// The marker's length tolerance: a margin within it grows nothing.
 constexpr double kMargeNulle = 0.00006;
 
 bool Marge_Nulle(double marge)

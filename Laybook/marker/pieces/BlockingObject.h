@@ -21,13 +21,14 @@ public:
 
     // Every field back to its default, membership included.
     void Initialiser_Un_Blocking();
-    // Clears block index, relation and placement code; kind, flags and margins stay.
+    // Out of its block, the piece keeps its own blocking shape.
     void Set_Aucun_Blocking();
-    // Kind 0, uniform, margins 0; index, relation, placement code and flags stay.
+    // The shape goes; the block membership is another matter and stays.
     void Effacer_Forme();
-    // Margin 1 not zero, or, not uniform, one of margins 2 to 4 not zero (0.00006).
+    // A uniform blocking reads only its first margin; the others are leftovers then.
     bool Un_Blocking_Existe() const;
-    // The four margins within 0.00006 and the same uniform flag; nothing else.
+    // Compares the shape only: two pieces with the same margins block alike whatever
+    // block they belong to.
     bool operator==(CDbBlockingObject const& other) const;
 
     short Sorte = 0;
@@ -40,9 +41,9 @@ public:
     double Marge_3 = 0.0;
     // Towards smaller y.
     double Marge_4 = 0.0;
-    // Kept, copied and stored; nothing reads it.
+    // Stored files carry it, so it is kept and written back unchanged.
     bool Flag_Reserve = false;
-    // False: the grown contour loses its notches.
+    // Off: the grown contour is made without the piece's notches.
     bool Garder_Crans = false;
     short Index_Block = 0;
     short Relation = 0;

@@ -3,7 +3,7 @@
 // What a pattern refresh holds while it runs: per fabric the records of the pieces it
 // keeps, replaces or adds, the pieces read from the opened pattern, the style generated
 // for it, the scrap exchanged with the clipboard, and the pieces saved before their
-// first change. These records live in memory only.
+// first change. Only the refresh needs them, so they are never written to a file.
 //
 // The generated style and the style to match are kept apart: the first is owned here,
 // the second belongs to the drawing.
