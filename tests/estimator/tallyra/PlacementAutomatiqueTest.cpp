@@ -6,6 +6,7 @@
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
+#include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "estimator/engine/Matrice4x4.h"
@@ -340,6 +341,22 @@ TEST_F(BridgeTest, WriteBackInsertsCountsAndSavesOnce)
         // Lengths are stored in single precision.
         EXPECT_NEAR(reloaded.fabric->Get_Longueur_Occupee_Layer(1), 30.0, 1e-4);
         EXPECT_DOUBLE_EQ(reloaded.fabric->Get_Longueur_Occupee_Stand_By(1), 0.0);
+        // Without an active document the cut starts at the leftmost, lowest corner,
+        // in the settings' own direction: the program reads no user's preference.
+        for (KivSystem::CDbGrPolysObject* g = reloaded.fabric->Premier_GrPolys_Layer(1); g; g = g->Suivant) {
+            KivSystem::CDbPolygone* p = g->Premier_Poly;
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->Cut_Info.Sens_Horaire, Globales::instance()->getParvexClockWise());
+            EXPECT_FALSE(p->Cut_Info.Sens_Horaire);
+            KivSystem::CDbVecteursObjectTable* contour = p->Liste_Contour_Active_Du_Poly_A_Decouper();
+            ASSERT_NE(contour, nullptr);
+            const short start = p->Cut_Info.Get_Index_Depart();
+            ASSERT_GE(start, 1);
+            ASSERT_LE(start, contour->Get_Nb_Points());
+            const Rect_Reel r = g->Get_Rect_Englobant_GrPolys();
+            EXPECT_NEAR((*contour)[short(start - 1)].x, r.Gauche, 1e-4);
+            EXPECT_NEAR((*contour)[short(start - 1)].y, r.Bas, 1e-4);
+        }
     }
 
     // A second stop, the write-back asked again and the bridge's end write nothing
@@ -347,6 +364,47 @@ TEST_F(BridgeTest, WriteBackInsertsCountsAndSavesOnce)
     QFile::remove(path);
     bridge.stop();
     bridge.convertirPolygonesPlaces();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(engine.lectures, 1);
+}
+
+// The stages run one by one do the constructor's work: each does nothing before
+// the one it needs, and the write-back and the save happen once.
+TEST_F(BridgeTest, StagesRunOneByOne)
+{
+    SavedMarker marker(mFolder.path());
+    marker.waiting(3);
+    const QString path = marker.save();
+    const QByteArray before = SavedMarker::bytes(path);
+    RecordingEngine engine(write(job(path)));
+    t_PlacementAutomatique bridge(&engine, t_PlacementAutomatique::t_ParEtapes());
+    EXPECT_FALSE(bridge.tacheLue());
+    EXPECT_FALSE(bridge.chargerMarker());
+    EXPECT_FALSE(bridge.construireEntree());
+    EXPECT_FALSE(bridge.ecrireResultat());
+    EXPECT_FALSE(bridge.sauvegarder());
+
+    ASSERT_TRUE(bridge.lireTache());
+    ASSERT_TRUE(bridge.chargerMarker());
+    EXPECT_NE(bridge.tissu(), nullptr);
+    EXPECT_EQ(engine.initialisations, 0);
+    EXPECT_FALSE(bridge.ecrireResultat());
+    ASSERT_TRUE(bridge.construireEntree());
+    EXPECT_EQ(bridge.moteur(), &engine);
+    EXPECT_FALSE(bridge.construireEntree());
+    EXPECT_EQ(engine.initialisations, 1);
+    ASSERT_EQ(engine.groupesRecus.size(), 1u);
+    EXPECT_EQ(engine.groupesRecus[0].size(), 3u);
+
+    engine.placeInARow(5.0);
+    EXPECT_FALSE(bridge.sauvegarder());
+    ASSERT_TRUE(bridge.ecrireResultat());
+    EXPECT_FALSE(bridge.ecrireResultat());
+    EXPECT_EQ(SavedMarker::bytes(path), before);
+    EXPECT_TRUE(bridge.sauvegarder());
+    QFile::remove(path);
+    EXPECT_FALSE(bridge.sauvegarder());
+    bridge.stop();
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(engine.lectures, 1);
 }
