@@ -201,6 +201,7 @@ bool t_PlacementAutomatique::preparerEntree()
 {
     short erreur = 0;
     const short degre = mTache.rotationDegre == 45 ? short(90) : mTache.rotationDegre;
+    mListesAllouees = true;
     Faire_Pretraitement_Avant_Placement(mDessin, mTissu, mLayer, mTache.rotationOn, mTache.symetrieX,
                                         mTache.symetrieY, degre, short(mTache.placementType), &erreur,
                                         &mTableAPlacer);

@@ -238,6 +238,8 @@ private:
     short mLayer = 0;
     // Owned until the write-back.
     KivSystem::CDbPolygoneTable* mTableAPlacer = nullptr;
+    // The fabric's per-size polygon lists were made for this run and not yet freed.
+    bool mListesAllouees = false;
     // Every engine polygon the bridge made, in creation order, with the group it
     // stands for; the lookup goes through the map, every walk through the vector,
     // so one job always gives the engine one input.

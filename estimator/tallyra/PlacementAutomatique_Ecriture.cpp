@@ -162,6 +162,7 @@ bool t_PlacementAutomatique::ecrire()
 
     // The table now holds only the polygons that were not placed.
     mTissu->Desallocation_Listes_De_Polys_Pieces_Grandeurs();
+    mListesAllouees = false;
     if (mTableAPlacer)
         mTableAPlacer->Liberer_Bundles_Polys_Non_Descendus(mTissu, mLayer, &erreur);
     libererNonPlaces();
@@ -184,11 +185,13 @@ void t_PlacementAutomatique::libererNonPlaces()
         delete groupe;
     }
     mGroupesCrees.clear();
-    if (mTableAPlacer) {
-        if (mTissu)
-            mTissu->Desallocation_Listes_De_Polys_Pieces_Grandeurs();
+    // A run stopped before its write-back, even one whose pre-processing failed
+    // before the table was built, still holds the per-size lists.
+    if (mListesAllouees && mTissu)
+        mTissu->Desallocation_Listes_De_Polys_Pieces_Grandeurs();
+    mListesAllouees = false;
+    if (mTableAPlacer)
         KivSystem::CDbPolygoneTable::Detruire_Liste_De_Polygones(&mTableAPlacer);
-    }
 }
 
 void t_PlacementAutomatique::appliquerTransformationSurPolygoneMarker(t_Transformation const& place,

@@ -6,15 +6,21 @@
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
+#include "KivCore/app/ModalHook.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "Laybook/marker/styles/StyleObject.h"
+#include "estimator/engine/PolygonePlacement.h"
 #include "estimator/engine/Matrice4x4.h"
 #include "tests/estimator/JobFile.h"
 #include "tests/estimator/tallyra/TallyraMarker.h"
 #include "tests/support/WarningCatcher.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -138,6 +144,126 @@ TEST_F(BridgeTest, AJobThatCannotRunTouchesNothing)
         EXPECT_EQ(log.lines().filter(QStringLiteral("not estimated")).size(), 1)
             << log.lines().join('|').toStdString();
         EXPECT_TRUE(log.saw(path)) << log.lines().join('|').toStdString();
+    }
+}
+
+// A marker that loads but fails while it becomes the engine's input: the run stops
+// with one line, frees what it made and writes nothing.
+TEST_F(BridgeTest, AMarkerThatFailsWhileItIsPreparedStopsTheRun)
+{
+    const struct
+    {
+        char const* name;
+        char const* said;
+        std::function<void(t_PlacementAutomatique&)> spoil;
+    } rows[] = {
+        {"a style without a breakdown for the fabric", "3047",
+         [](t_PlacementAutomatique& b) { b.dessin()->Avoir_Style(0)->Set_Index_Tissu_L_BreakDowns(0, 2); }},
+        // The waiting pieces have become groups and engine polygons by then.
+        {"a stand-by outline that keeps two corners", "not estimated",
+         [](t_PlacementAutomatique& b) {
+             for (KivSystem::CDbGrPolysObject* g = b.tissu()->Premier_GrPolys_Layer(b.layer()); g; g = g->Suivant) {
+                 if (g->getWorkSection() == 2)
+                     LaybookTest::reshape(g->Premier_Poly, {{0, 0}, {5, 0}, {10, 0}});
+             }
+         }},
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.name);
+        Globales::Reset_Instance();
+        SavedMarker marker(mFolder.path());
+        marker.waiting(2);
+        KivSystem::CDbGrPolysObject* standing =
+            marker.fixture().place(1, 1, marker.piece, 1, LaybookTest::placedAt(300.0, 10.0, false, 2));
+        standing->setWorkSection(2);
+        const QString path = marker.save();
+        const QByteArray before = SavedMarker::bytes(path);
+        JobFile j = job(path);
+        j.preference(QStringLiteral("MarkerPiecesInStandby"), QStringLiteral("1"));
+        RecordingEngine engine(write(j));
+        KivTest::WarningCatcher log;
+        {
+            t_PlacementAutomatique bridge(&engine, t_PlacementAutomatique::t_ParEtapes());
+            ASSERT_TRUE(bridge.lireTache());
+            ASSERT_TRUE(bridge.chargerMarker());
+            row.spoil(bridge);
+            EXPECT_FALSE(bridge.construireEntree());
+            EXPECT_EQ(bridge.moteur(), nullptr);
+            EXPECT_EQ(bridge.thread(), nullptr);
+            EXPECT_FALSE(bridge.ecrireResultat());
+            EXPECT_FALSE(bridge.sauvegarder());
+        }
+        EXPECT_EQ(engine.initialisations, 0);
+        EXPECT_EQ(SavedMarker::bytes(path), before);
+        EXPECT_EQ(log.lines().filter(QStringLiteral("not estimated")).size(), 1) << log.lines().join('|').toStdString();
+        EXPECT_TRUE(log.saw(QString::fromLatin1(row.said))) << log.lines().join('|').toStdString();
+    }
+}
+
+// A write-back that cannot finish saves nothing and says why once; a save that
+// fails says so.
+TEST_F(BridgeTest, AWriteBackThatFailsSavesNothing)
+{
+    const struct
+    {
+        char const* name;
+        char const* said; // null: nothing said
+        std::function<void(RecordingEngine&, QString const&)> spoil;
+    } rows[] = {
+        {"the search failed", nullptr,
+         [](RecordingEngine& e, QString const&) {
+             // The base search refuses the configuration it was never given.
+             EXPECT_FALSE(e.ParvexEngine::start());
+             EXPECT_NE(e.avoirCodeErreur(), 0);
+         }},
+        {"a placed polygon the bridge never made", "not saved",
+         [](RecordingEngine& e, QString const&) {
+             static n_Placeur::t_PolygonePlacement stranger(
+                 std::vector<n_Placeur::t_Point>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+             e.placement.emplace_back(&stranger, e.placement.front().second);
+         }},
+        {"the save fails", "could not be saved",
+         [](RecordingEngine&, QString const& path) {
+             // A folder where the file was: nothing can be written over it.
+             QFile::remove(path);
+             QDir().mkpath(path);
+         }},
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.name);
+        Globales::Reset_Instance();
+        const QString path = mFolder.filePath(QStringLiteral("%1.kmk").arg(&row - rows));
+        SavedMarker marker(mFolder.path());
+        marker.waiting(3);
+        ASSERT_EQ(marker.save(QFileInfo(path).fileName()), path);
+        RecordingEngine engine(write(job(path)));
+        KivTest::WarningCatcher log;
+        // The document shows a failed save in a box; here it is answered at once.
+        int boxes = 0;
+        const KivSystem::ModalHook previous = KivSystem::setModalHook([&](QDialog&) {
+            ++boxes;
+            return int(QMessageBox::Ok);
+        });
+        {
+            t_PlacementAutomatique bridge(&engine);
+            ASSERT_EQ(engine.groupesRecus.size(), 1u);
+            engine.placeInARow(5.0, [&](n_Placeur::t_PolygonePlacement const* p) {
+                return p == engine.groupesRecus[0].back()[0].first;
+            });
+            row.spoil(engine, path);
+            const QByteArray before = SavedMarker::bytes(path);
+            bridge.stop();
+            EXPECT_FALSE(bridge.sauvegarder());
+            EXPECT_EQ(SavedMarker::bytes(path), before);
+        }
+        KivSystem::setModalHook(previous);
+        EXPECT_LE(boxes, 1);
+        if (row.said) {
+            EXPECT_EQ(log.lines().filter(QString::fromLatin1(row.said)).size(), 1)
+                << log.lines().join('|').toStdString();
+        } else {
+            EXPECT_TRUE(log.lines().filter(QStringLiteral("Marker")).isEmpty()) << log.lines().join('|').toStdString();
+        }
     }
 }
 
