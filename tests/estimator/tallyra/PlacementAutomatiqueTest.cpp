@@ -30,6 +30,7 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <utility>
 
 using n_Placeur::t_ConfigurationDePlacement;
 using n_Placeur::t_PlacementAutomatique;
@@ -420,6 +421,41 @@ TEST_F(BridgeTest, RepeatsCountOnlyWhenUsable)
     EXPECT_EQ(bridge.creerContraintesDeMotif().masque, 0);
 }
 
+// Linked pieces give one pair of match points, stored from both ends; a piece the
+// links do not name gives none.
+TEST_F(BridgeTest, LinkedPiecesGiveOnePairOfMatchPoints)
+{
+    SavedMarker marker(mFolder.path());
+    LaybookTest::MarkerFixture& m = marker.fixture();
+    KivSystem::CDbPieceObject* second = m.addPiece(1, marker.style, 8.0, 4.0);
+    KivSystem::CDbPieceObject* unlinked = m.addPiece(1, marker.style, 6.0, 3.0);
+    m.place(1, 1, marker.piece, 1, LaybookTest::placedAt(0, 0));
+    m.place(1, 1, second, 1, LaybookTest::placedAt(20, 0));
+    m.place(1, 1, unlinked, 1, LaybookTest::placedAt(40, 0));
+    auto indexOf = [&](KivSystem::CDbPieceObject* piece) {
+        short index = 1;
+        for (KivSystem::CDbPieceObject* p = m.fabric(1)->Premiere_Piece; p && p != piece; p = p->Get_Piece_Suivante())
+            ++index;
+        return index;
+    };
+    const short first = indexOf(marker.piece);
+    const short other = indexOf(second);
+    m.links(1, marker.style, {LaybookTest::MarkerFixture::link(first, 1, other, 1)});
+    const QString path = marker.save();
+    RecordingEngine engine(write(job(path)));
+    t_PlacementAutomatique bridge(&engine);
+    ASSERT_EQ(engine.fixesRecus.size(), 3u);
+    bridge.tissu()->Swatch_On = true;
+
+    const auto constraints = bridge.creerContraintesDeMotif();
+    std::multiset<std::pair<int, int>> pieces;
+    for (auto const& link : constraints.avoirContraintes()) {
+        pieces.insert({bridge.groupeDe(link.first.polygone)->Premier_Poly->Index_Piece,
+                       bridge.groupeDe(link.second.polygone)->Premier_Poly->Index_Piece});
+    }
+    EXPECT_EQ(pieces, (std::multiset<std::pair<int, int>>{{first, other}, {other, first}}));
+}
+
 TEST_F(BridgeTest, OffsetIsMinusTheInterlockAndSectionsGoByReference)
 {
     SavedMarker marker(mFolder.path());
@@ -439,6 +475,31 @@ TEST_F(BridgeTest, OffsetIsMinusTheInterlockAndSectionsGoByReference)
     // reference goes to the first.
     std::size_t placed = engine.groupesRecus[0].size() + engine.groupesRecus[1].size();
     EXPECT_EQ(placed, 2u);
+    for (std::size_t section = 0; section < 2; ++section) {
+        for (auto const& group : engine.groupesRecus[section]) {
+            KivSystem::CDbPolygone* polygon = bridge.groupeDe(group[0].first)->Premier_Poly;
+            SCOPED_TRACE(testing::Message() << "bundle " << polygon->Bundle_Lettre);
+            EXPECT_EQ(section, polygon->Bundle_Lettre == 'A' ? 1u : 0u);
+        }
+    }
+    EXPECT_EQ(engine.groupesRecus[1].size(), 1u);
+}
+
+// A group starts as it lies: its first polygon's 45-degree code as an angle, its
+// mirrors as flips.
+TEST_F(BridgeTest, GroupsStartAsTheyLie)
+{
+    SavedMarker marker(mFolder.path());
+    KivSystem::CDbGrPolysObject* group = marker.fixture().place(1, 1, marker.piece, 1, LaybookTest::placedAt(20, 20));
+    for (signed char code : {0, 1, 2, 7}) {
+        SCOPED_TRACE(int(code));
+        group->Premier_Poly->Nb_Rotations_45 = code;
+        const n_Placeur::t_EtatDePlacement state = t_PlacementAutomatique::AvoirEtatDePlacement(group);
+        EXPECT_DOUBLE_EQ(state.angle, code * M_PI / 4.0);
+        EXPECT_EQ(state.modeBord, 1);
+        EXPECT_EQ(state.estSymetriqueX, group->Avec_Sym_x());
+        EXPECT_EQ(state.estSymetriqueY, group->Avec_Sym_y());
+    }
 }
 
 // The placement the engine answers lands in the marker, which is saved once.
