@@ -178,6 +178,14 @@ protected:
         QCoreApplication::exec();
     }
 
+    // A saved marker whose three pieces wait to be placed; its path.
+    QString waitingMarker()
+    {
+        TallyraTest::SavedMarker marker(mFolder.path());
+        marker.waiting(3);
+        return marker.save();
+    }
+
     QString jobFor(QString const& marker, char const* type, char const* limit)
     {
         TallyraTest::JobFile job;
@@ -268,9 +276,7 @@ private:
 
 TEST_F(DialogRun, ASearchThatEndsIsSavedWhenTheDialogGoes)
 {
-    TallyraTest::SavedMarker marker(mFolder.path());
-    marker.waiting(3);
-    const QString path = marker.save();
+    const QString path = waitingMarker();
     const QByteArray before = TallyraTest::SavedMarker::bytes(path);
     n_Placeur::ParvexEngine engine(jobFor(path, "2", "5"));
     engine.fixerHorloge(mClock);
@@ -308,9 +314,7 @@ TEST_F(DialogRun, ASearchThatEndsIsSavedWhenTheDialogGoes)
 // remaining time in hours and minutes, the efficiency the engine's, in percent.
 TEST_F(DialogRun, ThePollShowsTheSearchAsItStands)
 {
-    TallyraTest::SavedMarker marker(mFolder.path());
-    marker.waiting(3);
-    const QString path = marker.save();
+    const QString path = waitingMarker();
     n_Placeur::ParvexEngine engine(jobFor(path, "1", "100000"));
     engine.fixerHorloge(mClock);
     WorkerHold worker(mClock);
@@ -344,9 +348,7 @@ TEST_F(DialogRun, ThePollShowsTheSearchAsItStands)
 
 TEST_F(DialogRun, StopAndEscWriteBackAndSaveOnce)
 {
-    TallyraTest::SavedMarker marker(mFolder.path());
-    marker.waiting(3);
-    const QString path = marker.save();
+    const QString path = waitingMarker();
     n_Placeur::ParvexEngine engine(jobFor(path, "0", "100000"));
     engine.fixerHorloge(mClock);
     AutomaticMarkerDialog dialog;
