@@ -183,7 +183,7 @@ bool t_PlacementAutomatique::chargerDocument()
 
 bool t_PlacementAutomatique::construireEntree()
 {
-    if (!mTissu || mLayer < 1 || mMoteurConfigure || mTableAPlacer)
+    if (!mTissu || mLayer < 1 || mMoteurConfigure || mListesAllouees || mTableAPlacer)
         return false;
     try {
         if (!preparerEntree())

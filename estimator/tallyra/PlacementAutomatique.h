@@ -109,9 +109,10 @@ public:
     // leaves no engine (moteur() null).
     explicit t_PlacementAutomatique(ParvexEngine* moteur);
     // Runs no stage: the caller runs them one by one, in the order below (to time
-    // each, say). Nothing leaves a stage; a stage that fails or finds the job
-    // unable to run answers false, says why in one level-2 log line, and the next
-    // stages then do nothing.
+    // each, say). Nothing leaves a stage. A stage that fails or finds the job
+    // unable to run answers false and says why in one level-2 log line; a stage
+    // whose earlier stage has not succeeded, or that has run already, does
+    // nothing and answers false. A search that failed leaves nothing to write back.
     struct t_ParEtapes
     {
     };

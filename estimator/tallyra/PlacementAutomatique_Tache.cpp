@@ -100,6 +100,8 @@ t_PlacementAutomatique::t_PlacementAutomatique(ParvexEngine* moteur, t_ParEtapes
 
 bool t_PlacementAutomatique::lireTache()
 {
+    if (mTacheLue)
+        return false;
     try {
         mTacheLue = mMoteur != nullptr && lireFichierTache(mMoteur->avoirCheminTache());
     } catch (...) {

@@ -189,6 +189,7 @@ TEST_F(BridgeTest, AMarkerThatFailsWhileItIsPreparedStopsTheRun)
             ASSERT_TRUE(bridge.chargerMarker());
             row.spoil(bridge);
             EXPECT_FALSE(bridge.construireEntree());
+            EXPECT_FALSE(bridge.construireEntree());
             EXPECT_EQ(bridge.moteur(), nullptr);
             EXPECT_EQ(bridge.thread(), nullptr);
             EXPECT_FALSE(bridge.ecrireResultat());
@@ -572,7 +573,9 @@ TEST_F(BridgeTest, StagesRunOneByOne)
     EXPECT_FALSE(bridge.sauvegarder());
 
     ASSERT_TRUE(bridge.lireTache());
+    EXPECT_FALSE(bridge.lireTache());
     ASSERT_TRUE(bridge.chargerMarker());
+    EXPECT_FALSE(bridge.chargerMarker());
     EXPECT_NE(bridge.tissu(), nullptr);
     EXPECT_EQ(engine.initialisations, 0);
     EXPECT_FALSE(bridge.ecrireResultat());
