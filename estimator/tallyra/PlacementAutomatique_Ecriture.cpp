@@ -55,10 +55,16 @@ void t_PlacementAutomatique::stop()
 
 void t_PlacementAutomatique::convertirPolygonesPlaces()
 {
-    if (mEcritureFaite || !mMoteurConfigure || mMoteurConfigure->avoirCodeErreur() != 0)
+    if (mEcritureFaite || !mMoteurConfigure)
         return;
     // Whatever happens now, this run writes nothing a second time.
     mEcritureFaite = true;
+    if (const std::int32_t code = mMoteurConfigure->avoirCodeErreur(); code != 0) {
+        // A search that failed placed nothing: the marker stays as it was read.
+        KivSystem::DefaultLogger(2) << "Job" << mMoteur->avoirCheminTache() << ": marker" << mTache.cheminMarker
+                                    << "not estimated: the nesting engine answered code" << code;
+        return;
+    }
     try {
         ecrire();
     } catch (...) {
