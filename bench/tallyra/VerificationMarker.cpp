@@ -10,6 +10,7 @@
 #include "Laybook/marker/pieces/PieceObject.h"
 
 #include <boost/geometry.hpp>
+#include <boost/geometry/geometries/multi_point.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
 
@@ -166,6 +167,37 @@ std::vector<t_Point2D> ContourAttendu(KivSystem::CDbTissusObject* tissu, KivSyst
     return contour;
 }
 
+// Whether a comes closer to b than the gaps: a overlaps b grown by the rectangle
+// [-gx, gx] x [-gy, gy], which is b with every edge swept over the rectangle.
+bool TropProches(t_PolygoneBg const& a, std::vector<t_Point2D> const& b, double gx, double gy)
+{
+    auto chevauche = [&a](t_PolygoneBg const& c) {
+        std::vector<t_PolygoneBg> commun;
+        bg::intersection(a, c, commun);
+        double surface = 0.0;
+        for (t_PolygoneBg const& morceau : commun)
+            surface += bg::area(morceau);
+        return surface >= k_aireChevauchementMarker;
+    };
+    std::vector<t_Point2D> const ring = Ouvert(b);
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        t_Point2D const& p = ring[i];
+        t_Point2D const& q = ring[(i + 1) % ring.size()];
+        bg::model::multi_point<t_PointBg> coins;
+        for (double dx : {-gx, gx}) {
+            for (double dy : {-gy, gy}) {
+                bg::append(coins, t_PointBg(p.x + dx, p.y + dy));
+                bg::append(coins, t_PointBg(q.x + dx, q.y + dy));
+            }
+        }
+        t_PolygoneBg balayage;
+        bg::convex_hull(coins, balayage);
+        if (chevauche(balayage))
+            return true;
+    }
+    return false;
+}
+
 std::string Nom(t_PolygoneReleve const& p)
 {
     std::ostringstream texte;
@@ -309,9 +341,9 @@ t_VerdictMarker VerifierMarker(t_ReleveMarker const& avant, KivSystem::CDbMarker
             aire += g->Aire;
             for (t_PolygoneReleve const& p : releve.groupes[i].polygones) {
                 for (t_Point2D const& point : p.contour) {
-                    if (point.x < -k_toleranceMarker || point.y < -k_toleranceMarker
-                        || point.y > releve.largeur + k_toleranceMarker) {
-                        echec("strip: " + Nom(p) + " has a point outside the strip");
+                    if (point.x < options.bordX - k_toleranceMarker || point.y < options.bordY - k_toleranceMarker
+                        || point.y > releve.largeur - options.bordY + k_toleranceMarker) {
+                        echec("strip: " + Nom(p) + " has a point outside the strip or within its edge gap");
                         break;
                     }
                 }
@@ -321,8 +353,14 @@ t_VerdictMarker VerifierMarker(t_ReleveMarker const& avant, KivSystem::CDbMarker
     }
     for (std::size_t a = 0; a < marker.size(); ++a) {
         for (std::size_t b = a + 1; b < marker.size(); ++b) {
-            if (bg::disjoint(bg::return_envelope<bg::model::box<t_PointBg>>(marker[a].second),
-                             bg::return_envelope<bg::model::box<t_PointBg>>(marker[b].second)))
+            // Boxes further apart than the gaps hold outlines further apart.
+            auto const boiteA = bg::return_envelope<bg::model::box<t_PointBg>>(marker[a].second);
+            auto boiteB = bg::return_envelope<bg::model::box<t_PointBg>>(marker[b].second);
+            boiteB.min_corner() = t_PointBg(boiteB.min_corner().x() - options.ecartX,
+                                            boiteB.min_corner().y() - options.ecartY);
+            boiteB.max_corner() = t_PointBg(boiteB.max_corner().x() + options.ecartX,
+                                            boiteB.max_corner().y() + options.ecartY);
+            if (bg::disjoint(boiteA, boiteB))
                 continue;
             std::vector<t_PolygoneBg> commun;
             bg::intersection(marker[a].second, marker[b].second, commun);
@@ -331,6 +369,11 @@ t_VerdictMarker VerifierMarker(t_ReleveMarker const& avant, KivSystem::CDbMarker
                 surface += bg::area(morceau);
             if (surface >= k_aireChevauchementMarker)
                 echec("overlap: " + Nom(marker[a].first) + " and " + Nom(marker[b].first));
+            else if ((options.ecartX > 0.0 || options.ecartY > 0.0)
+                     && TropProches(marker[a].second, marker[b].first.contour,
+                                    std::max(0.0, options.ecartX - k_toleranceEcart),
+                                    std::max(0.0, options.ecartY - k_toleranceEcart)))
+                echec("gap: " + Nom(marker[a].first) + " and " + Nom(marker[b].first) + " are closer than the gaps");
         }
     }
     verdict.longueur = layer->Longueur_Occupee;

@@ -28,6 +28,7 @@ constexpr double k_aireChevauchementMarker = 1e-6;
 // its piece's.
 constexpr double k_toleranceMarker = 1e-4;
 constexpr double k_toleranceContour = 1e-6;
+constexpr double k_toleranceEcart = 1e-3;
 
 // One placed polygon as the checks compare it: where it comes from and its levels.
 struct t_PolygoneReleve
@@ -65,13 +66,22 @@ struct t_OptionsVerification
     std::map<short, std::vector<int>> niveaux;
     // With pieces in stand-by, the stand-by length is 0 after the run.
     bool standByVide = false;
+    // The fabric's full gaps: any two outlines of the marker keep at least ecartX
+    // apart along x or ecartY along y (grown by half the gaps each, they do not
+    // overlap), within k_toleranceEcart.
+    double ecartX = 0.0;
+    double ecartY = 0.0;
+    // The distance every outline keeps from the start of the marker (x) and from
+    // both edges of the strip (y).
+    double bordX = 0.0;
+    double bordY = 0.0;
 };
 
 struct t_VerdictMarker
 {
     bool valide = true;
     // The check that failed, first word its name: "quantity", "group", "kept",
-    // "strip", "overlap", "outline", "levels", "length", "area", "standby".
+    // "strip", "overlap", "gap", "outline", "levels", "length", "area", "standby".
     std::string probleme;
     int nouveauxGroupes = 0;
     double longueur = 0.0;
@@ -81,7 +91,8 @@ struct t_VerdictMarker
 // Checks the marker after the run against the one before: quantities lowered by the
 // copies placed and never negative; one polygon per new group; the groups that were
 // there before still there unchanged, but stand-by ones that moved to the marker;
-// every level-0 outline of the marker inside the strip; no two overlap; each new
+// every level-0 outline of the marker inside the strip, the edge distances kept;
+// no two overlap, nor come closer than the gaps; each new
 // outline its piece's turned by its 45-degree code and mirrored by its marks, then
 // moved; the levels as the options say; the occupied length the largest right
 // edge of the marker's groups' blocking rectangles and the placed area their areas.

@@ -168,4 +168,52 @@ TEST_F(NaturalEnd, AnOlderFileIsSavedBackAtTheCurrentVersion)
     EXPECT_EQ(version(), 5000);
 }
 
+// Gaps keep the pieces apart, and off the edges when the fabric asks for gaps there;
+// the working levels that carried them are gone from the saved polygons.
+TEST_F(NaturalEnd, GapsKeepPiecesApartAndOffTheEdgesWhenAsked)
+{
+    for (bool edges : {false, true}) {
+        SCOPED_TRACE(edges);
+        KivSystem::CDbMarkerShareGlobales::Reset_Instance();
+        SavedMarker m(folder(), 40.0);
+        KivSystem::CDbTissusObject* fabric = m.fixture().fabric(1);
+        fabric->Gap_X = 0.4;
+        fabric->Gap_Y = 0.2;
+        fabric->Gap_Sur_Bord = edges;
+        m.addOutline(rectangle(10, 12), 3);
+        m.addOutline({{0, 0}, {15, 0}, {0, 9}}, 2);
+        const QString marker = m.save(edges ? QStringLiteral("edges.kmk") : QStringLiteral("inside.kmk"));
+        n_Banc::t_OptionsVerification options;
+        options.ecartX = 0.4;
+        options.ecartY = 0.2;
+        options.bordX = edges ? 0.4 : 0.0;
+        options.bordY = edges ? 0.2 : 0.0;
+        const n_Banc::t_VerdictMarker verdict = runAndCheck(marker, job(marker), options);
+        EXPECT_TRUE(verdict.valide) << verdict.probleme;
+        EXPECT_EQ(verdict.nouveauxGroupes, 5);
+    }
+}
+
+// Sections: two styles placed one after the other by their ranks, and a job whose
+// one section has rank 0: every piece is placed either way.
+TEST_F(NaturalEnd, SectionsOfTwoStylesAreAllPlaced)
+{
+    for (int secondRank : {2, 0}) {
+        SCOPED_TRACE(secondRank);
+        KivSystem::CDbMarkerShareGlobales::Reset_Instance();
+        SavedMarker m(folder(), 40.0);
+        const short trousers = m.addStyle(QStringLiteral("Trousers"));
+        m.addOutline(rectangle(12, 9), 2);
+        m.addOutline({{0, 0}, {18, 0}, {18, 7}, {0, 11}}, 2, trousers);
+        const QString marker = m.save(QStringLiteral("sections%1.kmk").arg(secondRank));
+        JobFile j = job(marker);
+        if (secondRank != 0)
+            j.section(QStringLiteral("Shirt"), 1, 36, 0);
+        j.section(QStringLiteral("Trousers"), secondRank, 36, 0);
+        const n_Banc::t_VerdictMarker verdict = runAndCheck(marker, j);
+        EXPECT_TRUE(verdict.valide) << verdict.probleme;
+        EXPECT_EQ(verdict.nouveauxGroupes, 4);
+    }
+}
+
 } // namespace

@@ -95,11 +95,15 @@ public:
         }
     }
 
+    // Another style like the first, under its own name; its number.
+    short addStyle(QString const& name) { return m.addStyle(name, {{36, QStringLiteral("36"), {3}}}); }
+
     // A single piece of the outline given (counter-clockwise, not closed, grain along
-    // x) of the style, with that many left-hand copies waiting on layer 1.
-    KivSystem::CDbPieceObject* addOutline(std::vector<t_Point2D> const& corners, short waiting)
+    // x) of the style (the first by default), with that many left-hand copies waiting
+    // on layer 1.
+    KivSystem::CDbPieceObject* addOutline(std::vector<t_Point2D> const& corners, short waiting, short ofStyle = 0)
     {
-        KivSystem::CDbPieceObject* made = m.addOutlinePiece(1, style, corners);
+        KivSystem::CDbPieceObject* made = m.addOutlinePiece(1, ofStyle != 0 ? ofStyle : style, corners);
         made->Set_Qte_Piece_Grandeur_Layer(1, false, 1, waiting);
         return made;
     }
