@@ -223,6 +223,7 @@ t_ReleveMarker ReleverMarker(KivSystem::CDbMarkerDrawing* dessin)
             polygone.piece = p->Index_Piece;
             polygone.grandeur = p->Index_Grandeur;
             polygone.cote = p->Cote;
+            polygone.deuxMains = p->Paire || p->Sur_Pli;
             polygone.niveauHaut = p->Index_Transfo;
             for (short n = 0; n <= p->Index_Transfo && n < 4; ++n)
                 polygone.sortes.push_back(p->Sorte_liste_vect_poly[n]);
@@ -305,7 +306,7 @@ t_VerdictMarker VerifierMarker(t_ReleveMarker const& avant, KivSystem::CDbMarker
             if (groupe.polygones.size() != 1)
                 echec("group: a new group holds " + std::to_string(groupe.polygones.size()) + " polygons");
             for (t_PolygoneReleve const& p : groupe.polygones)
-                ++copiesPlacees[{p.piece, p.grandeur}];
+                copiesPlacees[{p.piece, p.grandeur}] += p.deuxMains ? 2 : 1;
         }
     }
     if (std::find(partiUtilise.begin(), partiUtilise.end(), false) != partiUtilise.end())

@@ -36,6 +36,8 @@ struct t_PolygoneReleve
     short piece = 0;
     short grandeur = 0;
     bool cote = false;
+    // A paired polygon, or one lying on a fold, stands for both hands.
+    bool deuxMains = false;
     short niveauHaut = 0;
     std::vector<int> sortes;
     // Level 0, closing repeat included.

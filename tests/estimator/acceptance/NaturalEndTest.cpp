@@ -216,4 +216,19 @@ TEST_F(NaturalEnd, SectionsOfTwoStylesAreAllPlaced)
     }
 }
 
+// A fabric folded along both edges: a paired piece symmetric about its length may
+// lie folded on either edge; every copy is placed and none overlaps.
+TEST_F(NaturalEnd, APairedSymmetricPieceOnAFabricFoldedAtBothEdges)
+{
+    SavedMarker m(folder(), 30.0);
+    LaybookTest::foldedFabric(m.fixture(), 1, 3, 30.0);
+    KivSystem::CDbPieceObject* piece = m.addOutline({{0, 0}, {20, 0}, {24, 5}, {20, 10}, {0, 10}}, 2);
+    piece->Set_KIV_Piece_Simple(false);
+    piece->Set_Qte_Piece_Grandeur_Layer(1, true, 1, 2);
+    const QString marker = m.save();
+    const n_Banc::t_VerdictMarker verdict = runAndCheck(marker, job(marker));
+    EXPECT_TRUE(verdict.valide) << verdict.probleme;
+    EXPECT_GT(verdict.nouveauxGroupes, 0);
+}
+
 } // namespace
