@@ -136,28 +136,33 @@ void Faire_Pretraitement_Avant_Placement(KivSystem::CDbMarkerDrawing* dessin, Ki
 
 // --- construction
 
-void t_PlacementAutomatique::construireEntreeMoteur()
+bool t_PlacementAutomatique::arret(QString const& raison)
 {
+    KivSystem::DefaultLogger(2) << "Job" << (mMoteur ? mMoteur->avoirCheminTache() : QString()) << ": marker"
+                                << mTache.cheminMarker << "not estimated:" << raison;
+    return false;
+}
+
+void t_PlacementAutomatique::abandonnerEntree()
+{
+    mMoteurConfigure = nullptr;
+    mThread.reset();
+}
+
+bool t_PlacementAutomatique::chargerMarker()
+{
+    if (!mTacheLue || mDocument)
+        return false;
     try {
-        if (preparerMarker())
-            configurerMoteur();
+        return chargerDocument();
     } catch (...) {
-        KivSystem::DefaultLogger(2) << "Job" << mMoteur->avoirCheminTache() << ": marker" << mTache.cheminMarker
-                                    << "not estimated:" << raisonException();
-        // Nothing was started: the run ends without writing anything.
-        mMoteurConfigure = nullptr;
-        mThread.reset();
+        return arret(raisonException());
     }
 }
 
-bool t_PlacementAutomatique::preparerMarker()
+bool t_PlacementAutomatique::chargerDocument()
 {
     const QString chemin = mTache.cheminMarker;
-    auto arret = [&](QString const& raison) {
-        KivSystem::DefaultLogger(2) << "Job" << mMoteur->avoirCheminTache() << ": marker" << chemin
-                                    << "not estimated:" << raison;
-        return false;
-    };
     if (chemin.isEmpty() || !QFileInfo(chemin).isFile())
         return arret(QStringLiteral("no such file"));
     QString refus;
@@ -175,8 +180,30 @@ bool t_PlacementAutomatique::preparerMarker()
     if (!mDessin->Document_Est_En_Mode_Mono_Layer(&erreur, &layer) || layer < 1 || erreur != 0)
         return arret(QStringLiteral("code %1: it has more than one layer").arg(kErreurPasMonoLayer));
     mLayer = layer;
+    return true;
+}
 
+bool t_PlacementAutomatique::construireEntree()
+{
+    if (!mTissu || mLayer < 1 || mMoteurConfigure || mListesAllouees || mTableAPlacer)
+        return false;
+    try {
+        if (!preparerEntree())
+            return false;
+        configurerMoteur();
+        return true;
+    } catch (...) {
+        // Nothing was started: the run ends without writing anything.
+        abandonnerEntree();
+        return arret(raisonException());
+    }
+}
+
+bool t_PlacementAutomatique::preparerEntree()
+{
+    short erreur = 0;
     const short degre = mTache.rotationDegre == 45 ? short(90) : mTache.rotationDegre;
+    mListesAllouees = true;
     Faire_Pretraitement_Avant_Placement(mDessin, mTissu, mLayer, mTache.rotationOn, mTache.symetrieX,
                                         mTache.symetrieY, degre, short(mTache.placementType), &erreur,
                                         &mTableAPlacer);

@@ -104,21 +104,42 @@ public:
     using t_EtatEtContraintes = std::pair<t_EtatDePlacement, t_ContraintesDePlacement>;
     using t_Transformation = std::pair<t_EtatDePlacement, t_Matrice4x4>;
 
-    // Reads the job at the engine's job path. A job that cannot be opened, is not
-    // well-formed XML, nests too deeply or has another document type leaves the
-    // job data empty, with one line in the log.
-    //
-    // Then loads the marker the job names and, when it can be estimated, turns its
-    // groups into the engine's input, initialises the engine and makes the worker
-    // thread. A job that cannot run leaves no engine (moteur() null), with one
-    // level-2 log line naming the marker and the reason; a marker operation that
-    // fails is caught and ends the same way.
+    // Runs the first three stages below: reads the job, loads its marker and,
+    // when it can be estimated, builds the engine's input. A job that cannot run
+    // leaves no engine (moteur() null).
     explicit t_PlacementAutomatique(ParvexEngine* moteur);
+    // Runs no stage: the caller runs them one by one, in the order below (to time
+    // each, say). Nothing leaves a stage. A stage that fails or finds the job
+    // unable to run answers false and says why in one level-2 log line; a stage
+    // whose earlier stage has not succeeded, or that has run already, does
+    // nothing and answers false. A search that failed leaves nothing to write back.
+    struct t_ParEtapes
+    {
+    };
+    t_PlacementAutomatique(ParvexEngine* moteur, t_ParEtapes);
     t_PlacementAutomatique(t_PlacementAutomatique const&) = delete;
     t_PlacementAutomatique& operator=(t_PlacementAutomatique const&) = delete;
     // Stops, writes back and saves when that has not happened; frees what the
     // bridge made. Nothing leaves it.
     ~t_PlacementAutomatique();
+
+    // The stages of a run.
+    // Reads the job at the engine's job path. A job that cannot be opened, is not
+    // well-formed XML, nests too deeply or has another document type leaves the
+    // job data empty.
+    bool lireTache();
+    // Loads the marker the job names and checks that it can be estimated: the
+    // file exists, reads whole, has a current fabric and one layer.
+    bool chargerMarker();
+    // Turns the loaded marker into the engine's input: the pre-processing, the
+    // fixed polygons, the groups to place, the constraints and configuration;
+    // then initialises the engine and makes the worker thread.
+    bool construireEntree();
+    // Writes the engine's placement back into the marker, at most once per run;
+    // false when the marker may not be saved.
+    bool ecrireResultat();
+    // Saves the marker over its file; a failed save keeps the previous file.
+    bool sauvegarder();
 
     // Each reads one element kind and ignores an element of another tag.
     void parseContent(QDomElement const& element);
@@ -166,7 +187,8 @@ public:
     // Write-back.
     // Stops the engine, waits for the worker, then writes back and saves.
     void stop();
-    // The write-back and the save, at most once per run.
+    // The write-back and the save, at most once per run: ecrireResultat, then
+    // sauvegarder when the marker may be saved.
     void convertirPolygonesPlaces();
     void appliquerTransformationSurPolygoneMarker(t_Transformation const& place,
                                                   KivSystem::CDbGrPolysObject* groupe);
@@ -186,18 +208,22 @@ public:
     KivSystem::CDbGrPolysObject* groupeDe(t_PolygonePlacement const* polygone) const;
 
 private:
-    bool lireTache(QString const& chemin);
-    // The marker steps of the construction, then the engine's input: nothing leaves
-    // it; a job that cannot run leaves no engine.
-    void construireEntreeMoteur();
-    // False when the job cannot run.
-    bool preparerMarker();
+    bool lireFichierTache(QString const& chemin);
+    // Throw what a marker operation throws; false (with its log line) when the job
+    // cannot run.
+    bool chargerDocument();
+    bool preparerEntree();
     void configurerMoteur();
+    // The one log line of a job that cannot run; false.
+    bool arret(QString const& raison);
+    // Leaves no engine and no worker: nothing was started.
+    void abandonnerEntree();
     // Enters an engine polygon that the bridge made; the bridge owns it.
     t_PolygonePlacement* enregistrer(std::unique_ptr<t_PolygonePlacement> polygone,
                                      KivSystem::CDbGrPolysObject* groupe);
-    // Writes back and saves; throws what a marker operation throws.
-    void ecrire();
+    // Writes back; throws what a marker operation throws; false when the marker
+    // may not be saved.
+    bool ecrire();
     // Frees the groups the bridge made for polygons that were never placed, and
     // the table of polygons to place.
     void libererNonPlaces();
@@ -213,6 +239,8 @@ private:
     short mLayer = 0;
     // Owned until the write-back.
     KivSystem::CDbPolygoneTable* mTableAPlacer = nullptr;
+    // The fabric's per-size polygon lists were made for this run and not yet freed.
+    bool mListesAllouees = false;
     // Every engine polygon the bridge made, in creation order, with the group it
     // stands for; the lookup goes through the map, every walk through the vector,
     // so one job always gives the engine one input.
@@ -229,6 +257,8 @@ private:
     ParvexEngine* mMoteurConfigure = nullptr;
     std::unique_ptr<CMarkerThread> mThread;
     bool mEcritureFaite = false;
+    // Set by a write-back that may be saved, cleared by the save.
+    bool mASauvegarder = false;
 };
 
 } // namespace n_Placeur

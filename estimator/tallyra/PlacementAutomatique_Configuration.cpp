@@ -6,6 +6,7 @@
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
+#include "Laybook/editing/LiensPieces.h"
 #include "Laybook/marker/links/LienObject.h"
 #include "Laybook/marker/objects/LineObject.h"
 #include "Laybook/marker/objects/Polygone.h"
@@ -18,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <set>
+#include <vector>
 
 namespace n_Placeur {
 
@@ -94,20 +97,45 @@ t_ContraintesDeMotif<t_PolygonePlacement> t_PlacementAutomatique::creerContraint
     KivSystem::CDbLiensPiecesTableObject* liens = nullptr;
     mDessin->Get_Liste_Liens_Pieces_Style_Tissu(numeroTissu, premierePiece->Get_No_Style_Piece(), &liens);
 
-    if (liens) {
-        for (auto a = mPolygones.begin(); a != mPolygones.end(); ++a) {
-            for (auto b = std::next(a); b != mPolygones.end(); ++b) {
-                const t_Point centreA = centreDe(a->second->Get_Rect_Englobant_Selon_Blocking());
-                const t_Point centreB = centreDe(b->second->Get_Rect_Englobant_Selon_Blocking());
-                for (KivSystem::CDbPolygone* p = a->second->Premier_Poly; p; p = p->Poly_Suivant) {
-                    for (KivSystem::CDbPolygone* q = b->second->Premier_Poly; q; q = q->Poly_Suivant) {
+    if (liens && liens->Liens && !liens->Liens->isEmpty()) {
+        // A group none of whose pieces the links name is linked to nothing: its
+        // pairs are passed over before any polygon is compared.
+        std::set<short> piecesLiees;
+        for (KivSystem::CDbLienDeuxPiecesObject const& lien : *liens->Liens) {
+            piecesLiees.insert(lien.Piece_1);
+            piecesLiees.insert(lien.Piece_2);
+        }
+        std::vector<bool> lie;
+        std::vector<t_Point> centres;
+        lie.reserve(mPolygones.size());
+        centres.reserve(mPolygones.size());
+        for (auto const& entree : mPolygones) {
+            bool nomme = false;
+            for (KivSystem::CDbPolygone* p = entree.second->Premier_Poly; p && !nomme; p = p->Poly_Suivant)
+                nomme = piecesLiees.count(p->Index_Piece) != 0
+                    || (p->Poly_Cut_Down && piecesLiees.count(p->Poly_Cut_Down->Index_Piece) != 0);
+            lie.push_back(nomme);
+            centres.push_back(centreDe(entree.second->Get_Rect_Englobant_Selon_Blocking()));
+        }
+        for (std::size_t ia = 0; ia < mPolygones.size(); ++ia) {
+            if (!lie[ia])
+                continue;
+            auto const& a = mPolygones[ia];
+            for (std::size_t ib = ia + 1; ib < mPolygones.size(); ++ib) {
+                if (!lie[ib])
+                    continue;
+                auto const& b = mPolygones[ib];
+                const t_Point& centreA = centres[ia];
+                const t_Point& centreB = centres[ib];
+                for (KivSystem::CDbPolygone* p = a.second->Premier_Poly; p; p = p->Poly_Suivant) {
+                    for (KivSystem::CDbPolygone* q = b.second->Premier_Poly; q; q = q->Poly_Suivant) {
                         KivSystem::CDbMarkPointObject pointP;
                         KivSystem::CDbMarkPointObject pointQ;
                         if (!mTissu->Est_Link_Existe_Entre_Polygones(p, q, liens, &pointP, &pointQ, nullptr))
                             continue;
                         contraintes.ajouterContrainte(
-                            {a->first.get(), t_Point(pointP.x - centreA.x, pointP.y - centreA.y, 0.0)},
-                            {b->first.get(), t_Point(pointQ.x - centreB.x, pointQ.y - centreB.y, 0.0)});
+                            {a.first.get(), t_Point(pointP.x - centreA.x, pointP.y - centreA.y, 0.0)},
+                            {b.first.get(), t_Point(pointQ.x - centreB.x, pointQ.y - centreB.y, 0.0)});
                     }
                 }
             }

@@ -55,27 +55,52 @@ void t_PlacementAutomatique::stop()
 
 void t_PlacementAutomatique::convertirPolygonesPlaces()
 {
+    if (ecrireResultat())
+        sauvegarder();
+}
+
+bool t_PlacementAutomatique::ecrireResultat()
+{
     if (mEcritureFaite || !mMoteurConfigure)
-        return;
+        return false;
     // Whatever happens now, this run writes nothing a second time.
     mEcritureFaite = true;
     if (const std::int32_t code = mMoteurConfigure->avoirCodeErreur(); code != 0) {
         // A search that failed placed nothing: the marker stays as it was read.
         KivSystem::DefaultLogger(2) << "Job" << mMoteur->avoirCheminTache() << ": marker" << mTache.cheminMarker
                                     << "not estimated: the nesting engine answered code" << code;
-        return;
+        return false;
     }
     try {
-        ecrire();
+        mASauvegarder = ecrire();
     } catch (...) {
         KivSystem::DefaultLogger(2) << "Marker" << mTache.cheminMarker << "not saved:" << raisonException();
+        mASauvegarder = false;
     }
+    return mASauvegarder;
 }
 
-void t_PlacementAutomatique::ecrire()
+bool t_PlacementAutomatique::sauvegarder()
+{
+    if (!mASauvegarder || !mDocument)
+        return false;
+    mASauvegarder = false;
+    bool sauve = false;
+    try {
+        sauve = mDocument->save(mTache.cheminMarker, 0);
+    } catch (...) {
+        KivSystem::DefaultLogger(2) << "Marker" << mTache.cheminMarker << "not saved:" << raisonException();
+        return false;
+    }
+    if (!sauve)
+        KivSystem::DefaultLogger(2) << "Marker" << mTache.cheminMarker
+                                    << "could not be saved; the file was kept as it was";
+    return sauve;
+}
+
+bool t_PlacementAutomatique::ecrire()
 {
     const QString chemin = mTache.cheminMarker;
-    std::vector<KivSystem::CDbGrPolysObject*> placesDeLAttente;
     for (ParvexEngine::t_PolygonePlace const& place : mMoteurConfigure->avoirPlacement()) {
         KivSystem::CDbGrPolysObject* groupe = groupeDe(place.first);
         if (!groupe)
@@ -125,7 +150,7 @@ void t_PlacementAutomatique::ecrire()
                 if (erreur != 0) {
                     KivSystem::DefaultLogger(2) << "Marker" << chemin << "not saved: code" << erreur
                                                 << "while its working contours were removed";
-                    return;
+                    return false;
                 }
             }
             mTissu->Recalculer_Aire_GrPolys_Place(mLayer, groupe);
@@ -137,22 +162,22 @@ void t_PlacementAutomatique::ecrire()
     if (erreur != 0) {
         KivSystem::DefaultLogger(2) << "Marker" << chemin << "not saved: code" << erreur
                                     << "while its length was computed";
-        return;
+        return false;
     }
     mDessin->Full_Check_Overlap_Layer(1, mTissu, mLayer);
 
     // The table now holds only the polygons that were not placed.
     mTissu->Desallocation_Listes_De_Polys_Pieces_Grandeurs();
+    mListesAllouees = false;
     if (mTableAPlacer)
         mTableAPlacer->Liberer_Bundles_Polys_Non_Descendus(mTissu, mLayer, &erreur);
     libererNonPlaces();
     if (erreur != 0) {
         KivSystem::DefaultLogger(2) << "Marker" << chemin << "not saved: code" << erreur
                                     << "while the bundles of unplaced pieces were released";
-        return;
+        return false;
     }
-    if (!mDocument->save(chemin, 0))
-        KivSystem::DefaultLogger(2) << "Marker" << chemin << "could not be saved; the file was kept as it was";
+    return true;
 }
 
 void t_PlacementAutomatique::libererNonPlaces()
@@ -166,11 +191,13 @@ void t_PlacementAutomatique::libererNonPlaces()
         delete groupe;
     }
     mGroupesCrees.clear();
-    if (mTableAPlacer) {
-        if (mTissu)
-            mTissu->Desallocation_Listes_De_Polys_Pieces_Grandeurs();
+    // A run stopped before its write-back, even one whose pre-processing failed
+    // before the table was built, still holds the per-size lists.
+    if (mListesAllouees && mTissu)
+        mTissu->Desallocation_Listes_De_Polys_Pieces_Grandeurs();
+    mListesAllouees = false;
+    if (mTableAPlacer)
         KivSystem::CDbPolygoneTable::Detruire_Liste_De_Polygones(&mTableAPlacer);
-    }
 }
 
 void t_PlacementAutomatique::appliquerTransformationSurPolygoneMarker(t_Transformation const& place,

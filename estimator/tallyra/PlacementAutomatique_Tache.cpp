@@ -3,6 +3,7 @@
 #include "KivCore/core/Logger.h"
 #include "KivCore/core/XmlDepth.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "estimator/tallyra/PlacementAutomatique_p.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -86,18 +87,35 @@ void parseCoordinate(QDomElement const& element, QString& x, QString& y)
     }
 }
 
-t_PlacementAutomatique::t_PlacementAutomatique(ParvexEngine* moteur) : mMoteur(moteur)
+t_PlacementAutomatique::t_PlacementAutomatique(ParvexEngine* moteur) : t_PlacementAutomatique(moteur, t_ParEtapes())
 {
-    if (mMoteur != nullptr)
-        mTacheLue = lireTache(mMoteur->avoirCheminTache());
-    if (mTacheLue)
-        mTache.sections = rangsDenses(mTache.sections);
-    mGroupesAPlacer.resize(std::size_t(AvoirNombreSections(mTache.sections)));
-    if (mTacheLue)
-        construireEntreeMoteur();
+    if (lireTache() && chargerMarker())
+        construireEntree();
 }
 
-bool t_PlacementAutomatique::lireTache(QString const& chemin)
+t_PlacementAutomatique::t_PlacementAutomatique(ParvexEngine* moteur, t_ParEtapes) : mMoteur(moteur)
+{
+    mGroupesAPlacer.resize(1);
+}
+
+bool t_PlacementAutomatique::lireTache()
+{
+    if (mTacheLue)
+        return false;
+    try {
+        mTacheLue = mMoteur != nullptr && lireFichierTache(mMoteur->avoirCheminTache());
+    } catch (...) {
+        KivSystem::DefaultLogger(2) << "Job file" << mMoteur->avoirCheminTache() << "not read:" << raisonException();
+        mTacheLue = false;
+        mTache = t_DonneesTache();
+    }
+    if (mTacheLue)
+        mTache.sections = rangsDenses(mTache.sections);
+    mGroupesAPlacer.assign(std::size_t(AvoirNombreSections(mTache.sections)), ParvexEngine::t_Groupe());
+    return mTacheLue;
+}
+
+bool t_PlacementAutomatique::lireFichierTache(QString const& chemin)
 {
     QFile fichier(chemin);
     if (!fichier.open(QIODevice::ReadOnly | QIODevice::Text)) {

@@ -24,9 +24,15 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <numeric>
+#include <vector>
 
 using n_Placeur::AutomaticMarkerDialog;
 
@@ -165,6 +171,19 @@ protected:
     {
         KivSystem::Fixer_Horloge_Processeur(mPrevious);
         KivSystem::CDbMarkerShareGlobales::Reset_Instance();
+        // A worker that ended while no event loop ran has asked the application to
+        // quit, and every later loop would end at once: only the application's own
+        // loop clears that request.
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+
+    // A saved marker whose three pieces wait to be placed; its path.
+    QString waitingMarker()
+    {
+        TallyraTest::SavedMarker marker(mFolder.path());
+        marker.waiting(3);
+        return marker.save();
     }
 
     QString jobFor(QString const& marker, char const* type, char const* limit)
@@ -194,11 +213,70 @@ protected:
     KivSystem::t_Horloge_Processeur mPrevious;
 };
 
+// Holds the worker thread at its next reading of the step clock, so that the
+// dialog polls a search that stands still; the GUI thread's readings pass.
+class WorkerHold
+{
+public:
+    explicit WorkerHold(KivTest::Horloge& clock) : mClock(clock)
+    {
+        clock.fixerCrochet([this](long) { atClock(); });
+    }
+    ~WorkerHold()
+    {
+        release();
+        mClock.fixerCrochet({});
+    }
+
+    // Lets the event loop run until the worker stands at a clock reading.
+    bool hold()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mWanted = true;
+        }
+        const QDeadlineTimer guard(120000);
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(mMutex);
+                if (mHeld)
+                    return true;
+            }
+            if (guard.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mWanted = false;
+        mChanged.notify_all();
+    }
+
+private:
+    void atClock()
+    {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            return;
+        std::unique_lock<std::mutex> lock(mMutex);
+        if (!mWanted)
+            return;
+        mHeld = true;
+        mChanged.wait(lock, [this] { return !mWanted; });
+        mHeld = false;
+    }
+
+    KivTest::Horloge& mClock;
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    bool mWanted = false;
+    bool mHeld = false;
+};
+
 TEST_F(DialogRun, ASearchThatEndsIsSavedWhenTheDialogGoes)
 {
-    TallyraTest::SavedMarker marker(mFolder.path());
-    marker.waiting(3);
-    const QString path = marker.save();
+    const QString path = waitingMarker();
     const QByteArray before = TallyraTest::SavedMarker::bytes(path);
     n_Placeur::ParvexEngine engine(jobFor(path, "2", "5"));
     engine.fixerHorloge(mClock);
@@ -232,11 +310,45 @@ TEST_F(DialogRun, ASearchThatEndsIsSavedWhenTheDialogGoes)
     EXPECT_EQ(TallyraTest::SavedMarker::reload(path).groups, 3);
 }
 
+// The poll of a running timed search: the range is the engine's time, the
+// remaining time in hours and minutes, the efficiency the engine's, in percent.
+TEST_F(DialogRun, ThePollShowsTheSearchAsItStands)
+{
+    const QString path = waitingMarker();
+    n_Placeur::ParvexEngine engine(jobFor(path, "1", "100000"));
+    engine.fixerHorloge(mClock);
+    WorkerHold worker(mClock);
+    AutomaticMarkerDialog dialog;
+    dialog.show();
+    ASSERT_TRUE(dialog.startPlace(&engine));
+    ASSERT_TRUE(waitUntil([&] { return engine.avoirEfficaciteCourante() > 0.0 && engine.estEnCours(); }));
+    ASSERT_TRUE(worker.hold());
+    ASSERT_TRUE(engine.estEnCours());
+
+    dialog.processOneThing();
+    auto* bar = dialog.findChild<QProgressBar*>(QStringLiteral("progressBar"));
+    const std::vector<double> limits = engine.avoirTempsLimites();
+    const double total = std::accumulate(limits.begin(), limits.end(), 0.0);
+    EXPECT_DOUBLE_EQ(total, 100000.0);
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), 100000);
+    // A step of the clock is a thousandth of a second: well under a minute has gone.
+    EXPECT_LT(bar->value(), 40);
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("labelMessage"))->text(),
+              QStringLiteral("Time Remaining: 27 Hr 46 Min "));
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("labelMessageEff"))->text(),
+              QStringLiteral("Achieved Efficiency: %1%")
+                  .arg(QString::number(engine.avoirEfficaciteCourante() * 100.0, 'g', 6)));
+
+    worker.release();
+    QFile::remove(path);
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("pushButtonStop")), Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(path));
+}
+
 TEST_F(DialogRun, StopAndEscWriteBackAndSaveOnce)
 {
-    TallyraTest::SavedMarker marker(mFolder.path());
-    marker.waiting(3);
-    const QString path = marker.save();
+    const QString path = waitingMarker();
     n_Placeur::ParvexEngine engine(jobFor(path, "0", "100000"));
     engine.fixerHorloge(mClock);
     AutomaticMarkerDialog dialog;

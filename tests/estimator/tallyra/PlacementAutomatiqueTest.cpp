@@ -6,14 +6,21 @@
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
+#include "KivCore/app/ModalHook.h"
+#include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "Laybook/marker/styles/StyleObject.h"
+#include "estimator/engine/PolygonePlacement.h"
 #include "estimator/engine/Matrice4x4.h"
 #include "tests/estimator/JobFile.h"
 #include "tests/estimator/tallyra/TallyraMarker.h"
 #include "tests/support/WarningCatcher.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -23,6 +30,7 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <utility>
 
 using n_Placeur::t_ConfigurationDePlacement;
 using n_Placeur::t_PlacementAutomatique;
@@ -137,6 +145,127 @@ TEST_F(BridgeTest, AJobThatCannotRunTouchesNothing)
         EXPECT_EQ(log.lines().filter(QStringLiteral("not estimated")).size(), 1)
             << log.lines().join('|').toStdString();
         EXPECT_TRUE(log.saw(path)) << log.lines().join('|').toStdString();
+    }
+}
+
+// A marker that loads but fails while it becomes the engine's input: the run stops
+// with one line, frees what it made and writes nothing.
+TEST_F(BridgeTest, AMarkerThatFailsWhileItIsPreparedStopsTheRun)
+{
+    const struct
+    {
+        char const* name;
+        char const* said;
+        std::function<void(t_PlacementAutomatique&)> spoil;
+    } rows[] = {
+        {"a style without a breakdown for the fabric", "3047",
+         [](t_PlacementAutomatique& b) { b.dessin()->Avoir_Style(0)->Set_Index_Tissu_L_BreakDowns(0, 2); }},
+        // The waiting pieces have become groups and engine polygons by then.
+        {"a stand-by outline that keeps two corners", "not estimated",
+         [](t_PlacementAutomatique& b) {
+             for (KivSystem::CDbGrPolysObject* g = b.tissu()->Premier_GrPolys_Layer(b.layer()); g; g = g->Suivant) {
+                 if (g->getWorkSection() == 2)
+                     LaybookTest::reshape(g->Premier_Poly, {{0, 0}, {5, 0}, {10, 0}});
+             }
+         }},
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.name);
+        Globales::Reset_Instance();
+        SavedMarker marker(mFolder.path());
+        marker.waiting(2);
+        KivSystem::CDbGrPolysObject* standing =
+            marker.fixture().place(1, 1, marker.piece, 1, LaybookTest::placedAt(300.0, 10.0, false, 2));
+        standing->setWorkSection(2);
+        const QString path = marker.save();
+        const QByteArray before = SavedMarker::bytes(path);
+        JobFile j = job(path);
+        j.preference(QStringLiteral("MarkerPiecesInStandby"), QStringLiteral("1"));
+        RecordingEngine engine(write(j));
+        KivTest::WarningCatcher log;
+        {
+            t_PlacementAutomatique bridge(&engine, t_PlacementAutomatique::t_ParEtapes());
+            ASSERT_TRUE(bridge.lireTache());
+            ASSERT_TRUE(bridge.chargerMarker());
+            row.spoil(bridge);
+            EXPECT_FALSE(bridge.construireEntree());
+            EXPECT_FALSE(bridge.construireEntree());
+            EXPECT_EQ(bridge.moteur(), nullptr);
+            EXPECT_EQ(bridge.thread(), nullptr);
+            EXPECT_FALSE(bridge.ecrireResultat());
+            EXPECT_FALSE(bridge.sauvegarder());
+        }
+        EXPECT_EQ(engine.initialisations, 0);
+        EXPECT_EQ(SavedMarker::bytes(path), before);
+        EXPECT_EQ(log.lines().filter(QStringLiteral("not estimated")).size(), 1) << log.lines().join('|').toStdString();
+        EXPECT_TRUE(log.saw(QString::fromLatin1(row.said))) << log.lines().join('|').toStdString();
+    }
+}
+
+// A write-back that cannot finish saves nothing and says why once; a save that
+// fails says so.
+TEST_F(BridgeTest, AWriteBackThatFailsSavesNothing)
+{
+    const struct
+    {
+        char const* name;
+        char const* said; // null: nothing said
+        std::function<void(RecordingEngine&, QString const&)> spoil;
+    } rows[] = {
+        {"the search failed", nullptr,
+         [](RecordingEngine& e, QString const&) {
+             // The base search refuses the configuration it was never given.
+             EXPECT_FALSE(e.ParvexEngine::start());
+             EXPECT_NE(e.avoirCodeErreur(), 0);
+         }},
+        {"a placed polygon the bridge never made", "not saved",
+         [](RecordingEngine& e, QString const&) {
+             static n_Placeur::t_PolygonePlacement stranger(
+                 std::vector<n_Placeur::t_Point>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+             e.placement.emplace_back(&stranger, e.placement.front().second);
+         }},
+        {"the save fails", "could not be saved",
+         [](RecordingEngine&, QString const& path) {
+             // A folder where the file was: nothing can be written over it.
+             QFile::remove(path);
+             QDir().mkpath(path);
+         }},
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.name);
+        Globales::Reset_Instance();
+        const QString path = mFolder.filePath(QStringLiteral("%1.kmk").arg(&row - rows));
+        SavedMarker marker(mFolder.path());
+        marker.waiting(3);
+        ASSERT_EQ(marker.save(QFileInfo(path).fileName()), path);
+        RecordingEngine engine(write(job(path)));
+        KivTest::WarningCatcher log;
+        // The document shows a failed save in a box; here it is answered at once.
+        int boxes = 0;
+        const KivSystem::ModalHook previous = KivSystem::setModalHook([&](QDialog&) {
+            ++boxes;
+            return int(QMessageBox::Ok);
+        });
+        {
+            t_PlacementAutomatique bridge(&engine);
+            ASSERT_EQ(engine.groupesRecus.size(), 1u);
+            engine.placeInARow(5.0, [&](n_Placeur::t_PolygonePlacement const* p) {
+                return p == engine.groupesRecus[0].back()[0].first;
+            });
+            row.spoil(engine, path);
+            const QByteArray before = SavedMarker::bytes(path);
+            bridge.stop();
+            EXPECT_FALSE(bridge.sauvegarder());
+            EXPECT_EQ(SavedMarker::bytes(path), before);
+        }
+        KivSystem::setModalHook(previous);
+        EXPECT_LE(boxes, 1);
+        if (row.said) {
+            EXPECT_EQ(log.lines().filter(QString::fromLatin1(row.said)).size(), 1)
+                << log.lines().join('|').toStdString();
+        } else {
+            EXPECT_TRUE(log.lines().filter(QStringLiteral("Marker")).isEmpty()) << log.lines().join('|').toStdString();
+        }
     }
 }
 
@@ -293,6 +422,41 @@ TEST_F(BridgeTest, RepeatsCountOnlyWhenUsable)
     EXPECT_EQ(bridge.creerContraintesDeMotif().masque, 0);
 }
 
+// Linked pieces give one pair of match points, stored from both ends; a piece the
+// links do not name gives none.
+TEST_F(BridgeTest, LinkedPiecesGiveOnePairOfMatchPoints)
+{
+    SavedMarker marker(mFolder.path());
+    LaybookTest::MarkerFixture& m = marker.fixture();
+    KivSystem::CDbPieceObject* second = m.addPiece(1, marker.style, 8.0, 4.0);
+    KivSystem::CDbPieceObject* unlinked = m.addPiece(1, marker.style, 6.0, 3.0);
+    m.place(1, 1, marker.piece, 1, LaybookTest::placedAt(0, 0));
+    m.place(1, 1, second, 1, LaybookTest::placedAt(20, 0));
+    m.place(1, 1, unlinked, 1, LaybookTest::placedAt(40, 0));
+    auto indexOf = [&](KivSystem::CDbPieceObject* piece) {
+        short index = 1;
+        for (KivSystem::CDbPieceObject* p = m.fabric(1)->Premiere_Piece; p && p != piece; p = p->Get_Piece_Suivante())
+            ++index;
+        return index;
+    };
+    const short first = indexOf(marker.piece);
+    const short other = indexOf(second);
+    m.links(1, marker.style, {LaybookTest::MarkerFixture::link(first, 1, other, 1)});
+    const QString path = marker.save();
+    RecordingEngine engine(write(job(path)));
+    t_PlacementAutomatique bridge(&engine);
+    ASSERT_EQ(engine.fixesRecus.size(), 3u);
+    bridge.tissu()->Swatch_On = true;
+
+    const auto constraints = bridge.creerContraintesDeMotif();
+    std::multiset<std::pair<int, int>> pieces;
+    for (auto const& link : constraints.avoirContraintes()) {
+        pieces.insert({bridge.groupeDe(link.first.polygone)->Premier_Poly->Index_Piece,
+                       bridge.groupeDe(link.second.polygone)->Premier_Poly->Index_Piece});
+    }
+    EXPECT_EQ(pieces, (std::multiset<std::pair<int, int>>{{first, other}, {other, first}}));
+}
+
 TEST_F(BridgeTest, OffsetIsMinusTheInterlockAndSectionsGoByReference)
 {
     SavedMarker marker(mFolder.path());
@@ -312,6 +476,31 @@ TEST_F(BridgeTest, OffsetIsMinusTheInterlockAndSectionsGoByReference)
     // reference goes to the first.
     std::size_t placed = engine.groupesRecus[0].size() + engine.groupesRecus[1].size();
     EXPECT_EQ(placed, 2u);
+    for (std::size_t section = 0; section < 2; ++section) {
+        for (auto const& group : engine.groupesRecus[section]) {
+            KivSystem::CDbPolygone* polygon = bridge.groupeDe(group[0].first)->Premier_Poly;
+            SCOPED_TRACE(testing::Message() << "bundle " << polygon->Bundle_Lettre);
+            EXPECT_EQ(section, polygon->Bundle_Lettre == 'A' ? 1u : 0u);
+        }
+    }
+    EXPECT_EQ(engine.groupesRecus[1].size(), 1u);
+}
+
+// A group starts as it lies: its first polygon's 45-degree code as an angle, its
+// mirrors as flips.
+TEST_F(BridgeTest, GroupsStartAsTheyLie)
+{
+    SavedMarker marker(mFolder.path());
+    KivSystem::CDbGrPolysObject* group = marker.fixture().place(1, 1, marker.piece, 1, LaybookTest::placedAt(20, 20));
+    for (signed char code : {0, 1, 2, 7}) {
+        SCOPED_TRACE(int(code));
+        group->Premier_Poly->Nb_Rotations_45 = code;
+        const n_Placeur::t_EtatDePlacement state = t_PlacementAutomatique::AvoirEtatDePlacement(group);
+        EXPECT_DOUBLE_EQ(state.angle, code * M_PI / 4.0);
+        EXPECT_EQ(state.modeBord, 1);
+        EXPECT_EQ(state.estSymetriqueX, group->Avec_Sym_x());
+        EXPECT_EQ(state.estSymetriqueY, group->Avec_Sym_y());
+    }
 }
 
 // The placement the engine answers lands in the marker, which is saved once.
@@ -340,6 +529,22 @@ TEST_F(BridgeTest, WriteBackInsertsCountsAndSavesOnce)
         // Lengths are stored in single precision.
         EXPECT_NEAR(reloaded.fabric->Get_Longueur_Occupee_Layer(1), 30.0, 1e-4);
         EXPECT_DOUBLE_EQ(reloaded.fabric->Get_Longueur_Occupee_Stand_By(1), 0.0);
+        // Without an active document the cut starts at the leftmost, lowest corner,
+        // in the settings' own direction: the program reads no user's preference.
+        for (KivSystem::CDbGrPolysObject* g = reloaded.fabric->Premier_GrPolys_Layer(1); g; g = g->Suivant) {
+            KivSystem::CDbPolygone* p = g->Premier_Poly;
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->Cut_Info.Sens_Horaire, Globales::instance()->getParvexClockWise());
+            EXPECT_FALSE(p->Cut_Info.Sens_Horaire);
+            KivSystem::CDbVecteursObjectTable* contour = p->Liste_Contour_Active_Du_Poly_A_Decouper();
+            ASSERT_NE(contour, nullptr);
+            const short start = p->Cut_Info.Get_Index_Depart();
+            ASSERT_GE(start, 1);
+            ASSERT_LE(start, contour->Get_Nb_Points());
+            const Rect_Reel r = g->Get_Rect_Englobant_GrPolys();
+            EXPECT_NEAR((*contour)[short(start - 1)].x, r.Gauche, 1e-4);
+            EXPECT_NEAR((*contour)[short(start - 1)].y, r.Bas, 1e-4);
+        }
     }
 
     // A second stop, the write-back asked again and the bridge's end write nothing
@@ -347,6 +552,49 @@ TEST_F(BridgeTest, WriteBackInsertsCountsAndSavesOnce)
     QFile::remove(path);
     bridge.stop();
     bridge.convertirPolygonesPlaces();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(engine.lectures, 1);
+}
+
+// The stages run one by one do the constructor's work: each does nothing before
+// the one it needs, and the write-back and the save happen once.
+TEST_F(BridgeTest, StagesRunOneByOne)
+{
+    SavedMarker marker(mFolder.path());
+    marker.waiting(3);
+    const QString path = marker.save();
+    const QByteArray before = SavedMarker::bytes(path);
+    RecordingEngine engine(write(job(path)));
+    t_PlacementAutomatique bridge(&engine, t_PlacementAutomatique::t_ParEtapes());
+    EXPECT_FALSE(bridge.tacheLue());
+    EXPECT_FALSE(bridge.chargerMarker());
+    EXPECT_FALSE(bridge.construireEntree());
+    EXPECT_FALSE(bridge.ecrireResultat());
+    EXPECT_FALSE(bridge.sauvegarder());
+
+    ASSERT_TRUE(bridge.lireTache());
+    EXPECT_FALSE(bridge.lireTache());
+    ASSERT_TRUE(bridge.chargerMarker());
+    EXPECT_FALSE(bridge.chargerMarker());
+    EXPECT_NE(bridge.tissu(), nullptr);
+    EXPECT_EQ(engine.initialisations, 0);
+    EXPECT_FALSE(bridge.ecrireResultat());
+    ASSERT_TRUE(bridge.construireEntree());
+    EXPECT_EQ(bridge.moteur(), &engine);
+    EXPECT_FALSE(bridge.construireEntree());
+    EXPECT_EQ(engine.initialisations, 1);
+    ASSERT_EQ(engine.groupesRecus.size(), 1u);
+    EXPECT_EQ(engine.groupesRecus[0].size(), 3u);
+
+    engine.placeInARow(5.0);
+    EXPECT_FALSE(bridge.sauvegarder());
+    ASSERT_TRUE(bridge.ecrireResultat());
+    EXPECT_FALSE(bridge.ecrireResultat());
+    EXPECT_EQ(SavedMarker::bytes(path), before);
+    EXPECT_TRUE(bridge.sauvegarder());
+    QFile::remove(path);
+    EXPECT_FALSE(bridge.sauvegarder());
+    bridge.stop();
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(engine.lectures, 1);
 }
