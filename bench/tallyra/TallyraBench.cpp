@@ -3,19 +3,40 @@
 //
 //     tallyrabench --type N --time S [--clock-step T] FILE|FOLDER...
 //     tallyrabench --convert FILE --out FOLDER
+//
+// Beside the program's own run, the bench drives the program's bridge in process,
+// stage by stage (job read, marker load, engine input, write-back, save: each
+// timed on its thread's processor clock and the wall clock), and hands the very
+// input the bridge built to a second engine running alone: a bridge that loses
+// nothing gives the same length.
 #include "bench/tallyra/ConversionInstance.h"
 #include "bench/tallyra/VerificationMarker.h"
 
 #include "KivCore/app/KivApplication.h"
+#include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/document/Document.h"
+#include "Laybook/marker/fabrics/LayerTissuObject.h"
+#include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/groups/GrPolysObject.h"
+#include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "bench/nesting/VerificationPlacement.h"
+#include "estimator/engine/ParvexEngine.h"
+#include "estimator/engine/PolygonePlacement.h"
+#include "estimator/tallyra/PlacementAutomatique.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <cstring>
 #include <iostream>
 #include <map>
@@ -88,6 +109,131 @@ t_Execution Executer(std::string const& programme, QString const& tache, QString
     return execution;
 }
 
+// The bridge's engine: it records the input it is given before it takes it.
+class t_MoteurEnregistre : public n_Placeur::ParvexEngine
+{
+public:
+    using ParvexEngine::ParvexEngine;
+    bool initialize(n_Placeur::t_ConfigurationDePlacement const& configuration, std::vector<t_Groupe> const& groupes,
+                    std::vector<n_Placeur::t_PolygonePlacement*> const& fixes) override
+    {
+        recue.emplace(configuration);
+        groupesRecus = groupes;
+        fixesRecus = fixes;
+        return ParvexEngine::initialize(configuration, groupes, fixes);
+    }
+    std::optional<n_Placeur::t_ConfigurationDePlacement> recue;
+    std::vector<t_Groupe> groupesRecus;
+    std::vector<n_Placeur::t_PolygonePlacement*> fixesRecus;
+};
+
+// A clock of its own for an engine: TICKS microseconds at every reading.
+void FixerHorlogeAPas(n_Placeur::ParvexEngine& moteur, long pas)
+{
+    if (pas <= 0)
+        return;
+    auto ticks = std::make_shared<std::clock_t>(0);
+    moteur.fixerHorloge([ticks, pas]() { return *ticks += static_cast<std::clock_t>(pas); });
+}
+
+// The largest x of the placed outlines, moved by the engine's matrices.
+double LongueurPlacement(std::vector<n_Placeur::ParvexEngine::t_PolygonePlace> const& placement)
+{
+    double longueur = 0.0;
+    std::function<void(n_Placeur::t_PolygonePlacement const*, n_Placeur::t_Matrice4x4 const&)> mesurer
+        = [&](n_Placeur::t_PolygonePlacement const* p, n_Placeur::t_Matrice4x4 const& m) {
+              if (auto const* composite = dynamic_cast<n_Placeur::t_PolygoneCompositePlacement const*>(p)) {
+                  for (auto const& simple : composite->avoirPolygones())
+                      mesurer(simple.get(), m);
+                  return;
+              }
+              for (n_Placeur::t_Point const& point : Transformer(p->avoirPoints(), m))
+                  longueur = std::max(longueur, point.x);
+          };
+    for (auto const& place : placement)
+        mesurer(place.first, place.second.second);
+    return longueur;
+}
+
+struct t_Chrono
+{
+    double processeur = 0.0;
+    double murale = 0.0;
+};
+
+// Times one stage on this thread's processor clock and the wall clock.
+template <typename Etape>
+bool Chronometrer(t_Chrono& chrono, Etape etape)
+{
+    timespec debutProcesseur{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &debutProcesseur);
+    const auto debut = std::chrono::steady_clock::now();
+    const bool reussie = etape();
+    timespec finProcesseur{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &finProcesseur);
+    chrono.murale = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    chrono.processeur = double(finProcesseur.tv_sec - debutProcesseur.tv_sec)
+                        + double(finProcesseur.tv_nsec - debutProcesseur.tv_nsec) / 1e9;
+    return reussie;
+}
+
+struct t_EnProcessus
+{
+    bool reussi = false;
+    // Job read, marker load, engine input, write-back, save.
+    t_Chrono etapes[5];
+    // In centimetres, where the placement ends: the bridge's marker after the
+    // write-back, the engine alone.
+    double longueurPont = 0.0;
+    double longueurSeul = 0.0;
+};
+
+// The largest x of the outlines on the marker area of the layer.
+double EtendueLayer(KivSystem::CDbLayerTissuObject const* layer)
+{
+    double etendue = 0.0;
+    for (KivSystem::CDbGrPolysObject* g = layer->Groupes_Places; g != nullptr; g = g->Suivant) {
+        if (g->getWorkSection() != 1)
+            continue;
+        for (KivSystem::CDbPolygone* p = g->Premier_Poly; p != nullptr; p = p->Poly_Suivant) {
+            KivSystem::CDbVecteursObjectTable const* contour = p->Liste_Vect_Contour[0];
+            for (short i = 0; contour != nullptr && i < contour->Get_Nb_Points(); ++i)
+                etendue = std::max(etendue, (*contour)[i].x);
+        }
+    }
+    return etendue;
+}
+
+// The bridge stage by stage on the job, its engine run on this thread; then the same
+// input, as the bridge handed it over, to an engine alone.
+t_EnProcessus MesurerEnProcessus(QString const& tache, long pasHorloge)
+{
+    t_EnProcessus mesure;
+    KivSystem::CDbMarkerShareGlobales::Reset_Instance();
+    t_MoteurEnregistre moteur(tache);
+    FixerHorlogeAPas(moteur, pasHorloge);
+    n_Placeur::t_PlacementAutomatique pont(&moteur, n_Placeur::t_PlacementAutomatique::t_ParEtapes{});
+    if (!Chronometrer(mesure.etapes[0], [&] { return pont.lireTache(); })
+        || !Chronometrer(mesure.etapes[1], [&] { return pont.chargerMarker(); })
+        || !Chronometrer(mesure.etapes[2], [&] { return pont.construireEntree(); }) || !moteur.recue)
+        return mesure;
+
+    n_Placeur::ParvexEngine seul(tache);
+    FixerHorlogeAPas(seul, pasHorloge);
+    if (seul.initialize(*moteur.recue, moteur.groupesRecus, moteur.fixesRecus) && seul.start()
+        && seul.avoirCodeErreur() == 0)
+        mesure.longueurSeul = LongueurPlacement(seul.avoirPlacement());
+
+    moteur.start();
+    if (!Chronometrer(mesure.etapes[3], [&] { return pont.ecrireResultat(); })
+        || !Chronometrer(mesure.etapes[4], [&] { return pont.sauvegarder(); }))
+        return mesure;
+    KivSystem::CDbLayerTissuObject* layer = pont.tissu()->Layers->at(pont.layer() - 1);
+    mesure.longueurPont = EtendueLayer(layer);
+    mesure.reussi = true;
+    return mesure;
+}
+
 std::vector<QString> Fichiers(std::vector<QString> const& arguments)
 {
     std::vector<QString> fichiers;
@@ -106,7 +252,7 @@ std::vector<QString> Fichiers(std::vector<QString> const& arguments)
 
 int Usage()
 {
-    std::cerr << "usage: tallyrabench --type N --time SECONDS FILE|FOLDER...\n"
+    std::cerr << "usage: tallyrabench --type N --time SECONDS [--clock-step TICKS] FILE|FOLDER...\n"
                  "       tallyrabench --convert FILE --out FOLDER\n";
     return 2;
 }
@@ -115,7 +261,10 @@ int Usage()
 int TypeMoteur(int type) { return type == 0 ? 3 : type == 1 ? 2 : 1; }
 
 // One instance: convert, run, check; its row. False when the result fails a check.
-bool Mesurer(QString const& fichier, t_OptionsTache const& options, std::string const& programme)
+// Equal within a relative 1e-9.
+bool Egales(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)}); }
+
+bool Mesurer(QString const& fichier, t_OptionsTache const& options, long pasHorloge, std::string const& programme)
 {
     const t_Instance instance = LireInstance(fichier, true);
     QTemporaryDir dossier;
@@ -147,7 +296,7 @@ bool Mesurer(QString const& fichier, t_OptionsTache const& options, std::string 
             verdictTexte = "saved marker unreadable";
         } else {
             const t_VerdictMarker verdict = VerifierMarker(avant, document->drawing().get());
-            longueur = verdict.longueur / conversion.echelle;
+            longueur = verdict.etendue / conversion.echelle;
             if (!verdict.valide)
                 verdictTexte = verdict.probleme;
             else if (verdict.nouveauxGroupes != conversion.pieces)
@@ -155,7 +304,33 @@ bool Mesurer(QString const& fichier, t_OptionsTache const& options, std::string 
                                + std::to_string(conversion.pieces) + " placed";
         }
     }
-    const bool faisable = verdictTexte == "feasible";
+    // The bridge in process, on a marker and job of its own.
+    const QString ici = dossier.filePath(QStringLiteral("inprocess"));
+    QDir().mkpath(ici);
+    const t_EnProcessus enProcessus
+        = MesurerEnProcessus(ConvertirInstance(instance, ici, options).tache, pasHorloge);
+    // The single pass is deterministic: the program's own run must match the engine
+    // alone. Timed searches match only on the same step clock, in process.
+    std::string egal;
+    if (enProcessus.reussi && enProcessus.longueurSeul > 0.0) {
+        if (options.type == 2)
+            egal = Egales(longueur * conversion.echelle, enProcessus.longueurSeul)
+                           && Egales(enProcessus.longueurPont, enProcessus.longueurSeul)
+                       ? "yes"
+                       : "no";
+        else if (pasHorloge > 0)
+            egal = Egales(enProcessus.longueurPont, enProcessus.longueurSeul) ? "yes" : "no";
+    } else {
+        egal = "no";
+    }
+    std::fprintf(stderr, "%s lengths: program %.9f, bridge in process %.9f, engine alone %.9f cm\n", instance.nom.c_str(), longueur * conversion.echelle, enProcessus.longueurPont, enProcessus.longueurSeul);
+    char const* const noms[] = {"job read", "marker load", "engine input", "write-back", "save"};
+    std::fprintf(stderr, "%s in process:", instance.nom.c_str());
+    for (int e = 0; e < 5; ++e)
+        std::fprintf(stderr, " %s %.3f s (wall %.3f s)%s", noms[e], enProcessus.etapes[e].processeur,
+                     enProcessus.etapes[e].murale, e < 4 ? "," : "\n");
+
+    const bool faisable = verdictTexte == "feasible" && egal != "no";
     const double utilisation = longueur > 0.0 ? 100.0 * conversion.airePieces / (instance.largeur * longueur) : 0.0;
     const auto connu = k_meilleursConnus.find(instance.nom);
     const double limite = options.type == 2 ? 0.0 : options.temps;
@@ -163,13 +338,14 @@ bool Mesurer(QString const& fichier, t_OptionsTache const& options, std::string 
         if (c == ',')
             c = ';';
     }
-    std::printf("%s,%ld,%.6g,%.6g,%d,%d,%.6g,%.6f,%.4f,%s,%s,%s,%s,%.3f,%.3f,%.3f,%.1f,,\n", instance.nom.c_str(),
+    std::printf("%s,%ld,%.6g,%.6g,%d,%d,%.6g,%.6f,%.4f,%s,%s,%s,%s,%.3f,%.3f,%.3f,%.1f,%.6f,%s\n", instance.nom.c_str(),
                 conversion.pieces, conversion.largeur, conversion.echelle, options.type, TypeMoteur(options.type),
                 options.temps, longueur, utilisation,
                 connu != k_meilleursConnus.end() ? std::to_string(connu->second).c_str() : "",
                 connu != k_meilleursConnus.end() ? std::to_string(utilisation / connu->second).c_str() : "",
                 verdictTexte.c_str(), conversion.restreint ? "restricted" : "", execution.processeur,
-                execution.murale, execution.processeur - limite, execution.memoireMo);
+                execution.murale, execution.processeur - limite, execution.memoireMo,
+                enProcessus.longueurSeul / conversion.echelle, egal.c_str());
     std::fflush(stdout);
     return faisable;
 }
@@ -184,6 +360,7 @@ int main(int argc, char** argv)
     const QStringList arguments = QCoreApplication::arguments();
 
     t_OptionsTache options;
+    long pasHorloge = 0;
     QString convertir;
     QString sortie;
     std::vector<QString> chemins;
@@ -195,6 +372,8 @@ int main(int argc, char** argv)
             options.type = arguments.at(++i).toInt(&ok);
         else if (a == QLatin1String("--time") && suivant)
             options.temps = arguments.at(++i).toDouble(&ok);
+        else if (a == QLatin1String("--clock-step") && suivant)
+            pasHorloge = arguments.at(++i).toLong(&ok);
         else if (a == QLatin1String("--convert") && suivant)
             convertir = arguments.at(++i);
         else if (a == QLatin1String("--out") && suivant)
@@ -224,7 +403,7 @@ int main(int argc, char** argv)
                     "equal\n");
         bool tout = true;
         for (QString const& f : Fichiers(chemins))
-            tout = Mesurer(f, options, tallyra) && tout;
+            tout = Mesurer(f, options, pasHorloge, tallyra) && tout;
         return tout ? 0 : 1;
     } catch (t_ErreurLecture const& e) {
         std::cerr << e.texte << '\n';

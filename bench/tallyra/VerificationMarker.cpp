@@ -341,6 +341,8 @@ t_VerdictMarker VerifierMarker(t_ReleveMarker const& avant, KivSystem::CDbMarker
             longueur = std::max(longueur, g->Get_Rect_Englobant_Selon_Blocking().Droite);
             aire += g->Aire;
             for (t_PolygoneReleve const& p : releve.groupes[i].polygones) {
+                for (t_Point2D const& point : p.contour)
+                    verdict.etendue = std::max(verdict.etendue, point.x);
                 for (t_Point2D const& point : p.contour) {
                     if (point.x < options.bordX - k_toleranceMarker || point.y < options.bordY - k_toleranceMarker
                         || point.y > releve.largeur - options.bordY + k_toleranceMarker) {

@@ -86,8 +86,12 @@ struct t_VerdictMarker
     // "strip", "overlap", "gap", "outline", "levels", "length", "area", "standby".
     std::string probleme;
     int nouveauxGroupes = 0;
+    // The layer's occupied length and placed area as the marker states them (its
+    // rectangles hold a margin of the model's tolerance beyond the outlines).
     double longueur = 0.0;
     double aire = 0.0;
+    // The largest x of the marker's outlines: where the placement ends.
+    double etendue = 0.0;
 };
 
 // Checks the marker after the run against the one before: quantities lowered by the
