@@ -7,6 +7,11 @@ set(KIV_SANITIZER_ENVIRONMENT
   LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/LeakSanitizer.supp:print_suppressions=0
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1)
 
+# A running Tallyra listens on the program's ports and answers every "close_all"
+# that reaches them, and a close-all start waits while one runs: every test that
+# starts the program out of process takes this one lock, so that none overlap.
+set(KIV_TALLYRA_RESOURCE_LOCK TallyraInstances)
+
 # Settings every target of the project shares: warnings, and errors on warnings.
 function(kiv_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)

@@ -11,6 +11,7 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -44,19 +45,31 @@ double nombre(t_Instance const& instance, QJsonValue const& v, std::string const
     return v.toDouble();
 }
 
-// The rotation step for a set of orientations in degrees.
-float pasPourOrientations(t_Instance const& instance, QJsonArray const& orientations, std::string const& chemin)
+// The rotation step for a set of orientations in degrees; with restreindre, the
+// step of the largest representable set it holds, *restreint telling whether
+// anything was left out.
+float pasPourOrientations(t_Instance const& instance, QJsonArray const& orientations, std::string const& chemin,
+                          bool restreindre, bool* restreint)
 {
     std::set<double> ensemble;
     for (qsizetype k = 0; k < orientations.size(); ++k)
         ensemble.insert(nombre(instance, orientations[k], chemin + "[" + std::to_string(k) + "]"));
+    *restreint = false;
     if (ensemble == std::set<double>{0.0})
         return 0.0f;
     if (ensemble == std::set<double>{0.0, 180.0})
         return 180.0f;
     if (ensemble == std::set<double>{0.0, 90.0, 180.0, 270.0})
         return 90.0f;
-    refuser(instance, chemin, "holds an orientation set other than [0], [0, 180] or [0, 90, 180, 270]");
+    if (!restreindre || ensemble.count(0.0) == 0)
+        refuser(instance, chemin, "holds an orientation set other than [0], [0, 180] or [0, 90, 180, 270]");
+    *restreint = true;
+    auto tient = [&ensemble](std::initializer_list<double> angles) {
+        return std::all_of(angles.begin(), angles.end(), [&ensemble](double a) { return ensemble.count(a) != 0; });
+    };
+    if (tient({90.0, 180.0, 270.0}))
+        return 90.0f;
+    return tient({180.0}) ? 180.0f : 0.0f;
 }
 
 std::vector<t_Point> lireContour(t_Instance const& instance, QJsonValue const& v, std::string const& chemin)
@@ -87,7 +100,7 @@ std::vector<t_Point> lireContour(t_Instance const& instance, QJsonValue const& v
 
 } // namespace
 
-t_Instance LireInstance(QString const& chemin)
+t_Instance LireInstance(QString const& chemin, bool restreindre)
 {
     t_Instance instance;
     instance.fichier = chemin.toStdString();
@@ -131,14 +144,16 @@ t_Instance LireInstance(QString const& chemin)
         const QJsonValue orientations = cle(instance, article, "allowed_orientations", ici + ".allowed_orientations");
         if (!orientations.isArray())
             refuser(instance, ici + ".allowed_orientations", "is not an array");
-        const float pas = pasPourOrientations(instance, orientations.toArray(), ici + ".allowed_orientations");
+        bool restreint = false;
+        const float pas = pasPourOrientations(instance, orientations.toArray(), ici + ".allowed_orientations",
+                                              restreindre, &restreint);
 
         const QJsonValue forme = cle(instance, article, "shape", ici + ".shape");
         if (!forme.isObject())
             refuser(instance, ici + ".shape", "is not an object");
         const QJsonValue donnees = cle(instance, forme.toObject(), "data", ici + ".shape.data");
         instance.articles.push_back(
-            {lireContour(instance, donnees, ici + ".shape.data"), static_cast<long>(demande), pas});
+            {lireContour(instance, donnees, ici + ".shape.data"), static_cast<long>(demande), pas, restreint});
     }
     return instance;
 }

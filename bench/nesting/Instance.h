@@ -27,6 +27,8 @@ struct t_Article
     long demande = 0;
     // 0, 180 or 90 degrees, from the article's allowed orientations.
     float pasRotation = 0.0f;
+    // The allowed orientations were more than the step can say (see LireInstance).
+    bool restreint = false;
 };
 
 struct t_Instance
@@ -47,8 +49,10 @@ public:
 };
 
 // Reads a JSON instance (name, strip_height, items with demand,
-// allowed_orientations and shape.data); throws t_ErreurLecture.
-t_Instance LireInstance(QString const& chemin);
+// allowed_orientations and shape.data); throws t_ErreurLecture. Orientation sets
+// other than [0], [0, 180] and [0, 90, 180, 270] are refused, or, when restreindre,
+// reduced to the largest of these they hold, the article marked restricted.
+t_Instance LireInstance(QString const& chemin, bool restreindre = false);
 
 // The engine's input for one instance: one group, one piece per demanded copy, each
 // a composite holding the outline and carrying the article's index as its piece

@@ -165,9 +165,11 @@ bool t_PlacementAutomatique::chargerDocument()
     const QString chemin = mTache.cheminMarker;
     if (chemin.isEmpty() || !QFileInfo(chemin).isFile())
         return arret(QStringLiteral("no such file"));
-    mDocument = KivSystem::Document::load(chemin, QStringLiteral(""));
+    QString refus;
+    mDocument = KivSystem::Document::load(chemin, QStringLiteral(""), &refus);
     if (!mDocument)
-        return arret(QStringLiteral("it could not be read"));
+        return arret(refus.isEmpty() ? QStringLiteral("it could not be read")
+                                     : QStringLiteral("it could not be read: %1").arg(refus));
     mDessin = mDocument->drawing().get();
     mTissu = mDessin ? mDessin->Avoir_Tissu_Courant() : nullptr;
     if (!mTissu)

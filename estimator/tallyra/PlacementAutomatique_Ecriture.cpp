@@ -61,10 +61,16 @@ void t_PlacementAutomatique::convertirPolygonesPlaces()
 
 bool t_PlacementAutomatique::ecrireResultat()
 {
-    if (mEcritureFaite || !mMoteurConfigure || mMoteurConfigure->avoirCodeErreur() != 0)
+    if (mEcritureFaite || !mMoteurConfigure)
         return false;
     // Whatever happens now, this run writes nothing a second time.
     mEcritureFaite = true;
+    if (const std::int32_t code = mMoteurConfigure->avoirCodeErreur(); code != 0) {
+        // A search that failed placed nothing: the marker stays as it was read.
+        KivSystem::DefaultLogger(2) << "Job" << mMoteur->avoirCheminTache() << ": marker" << mTache.cheminMarker
+                                    << "not estimated: the nesting engine answered code" << code;
+        return false;
+    }
     try {
         mASauvegarder = ecrire();
     } catch (...) {

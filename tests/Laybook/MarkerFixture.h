@@ -203,13 +203,7 @@ public:
     KivSystem::CDbPieceObject* addPiece(short fabricNumber, short style, double width, double height,
                                         PieceOptions options = {})
     {
-        std::unique_ptr<KivSystem::CDbPieceObject> piece = newPiece(style, width, height, options);
-        short err = 0;
-        short position = 0;
-        KivSystem::Ajoute_Une_Piece_Dans_Tissus_Selon_Aire(fabric(fabricNumber), piece.get(), &position, &err);
-        if (err != 0)
-            throw std::runtime_error("fixture: piece not inserted");
-        return piece.release();
+        return insertByArea(fabricNumber, newPiece(style, width, height, options));
     }
 
     // The piece gets a cut-down: two rectangle parts from (0, 0) graded like it, and the
@@ -227,9 +221,28 @@ public:
         piece->Set_Cut_Down_Piece(new KivSystem::CDbCutDownObject(record));
     }
 
+    // A piece of the outline given, the same in every size (corners counter-clockwise,
+    // not closed by a repeat); inserted like addPiece's.
+    KivSystem::CDbPieceObject* addOutlinePiece(short fabricNumber, short style, std::vector<t_Point2D> const& corners,
+                                               PieceOptions options = {})
+    {
+        return insertByArea(fabricNumber, newPiece(style, options, [&corners](Gabarit_Objet& outline) {
+                                polygonOutline(outline, corners);
+                            }));
+    }
+
     // The rectangle piece addPiece inserts, not inserted.
     std::unique_ptr<KivSystem::CDbPieceObject> newPiece(short style, double width, double height,
                                                         PieceOptions options = {})
+    {
+        return newPiece(style, options, [&](Gabarit_Objet& outline) {
+            rectangleOutline(outline, width, height, options.step);
+        });
+    }
+
+    // A piece whose outline the shape function draws, graded in the style's nest.
+    template <typename Shape>
+    std::unique_ptr<KivSystem::CDbPieceObject> newPiece(short style, PieceOptions options, Shape const& shape)
     {
         t_Gradation const* nest = mDrawing->Avoir_Style(static_cast<short>(style - 1))->Gradation;
         short const sizes = nest != nullptr ? nest->Nid_Nb_Grandeurs() : short(1);
@@ -241,7 +254,7 @@ public:
         piece->Set_No_Style_Piece(style);
         piece->Set_KIV_Piece_Simple(options.single);
         piece->Set_KIV_Piece_Quantite(options.perGarment);
-        rectangleOutline(*piece->Premier_Gabarit, width, height, options.step);
+        shape(*piece->Premier_Gabarit);
         for (short i = 1; i <= sizes; ++i) {
             KivSystem::CDbPieceGrandeurObject* record = piece->Get_Piece_Grandeur(i);
             record->No_Grandeur = nest != nullptr ? nest->Get_Numero_Grandeur(short(i - 1)) : short(1);
@@ -516,24 +529,44 @@ public:
     }
 
 private:
+    KivSystem::CDbPieceObject* insertByArea(short fabricNumber, std::unique_ptr<KivSystem::CDbPieceObject> piece)
+    {
+        short err = 0;
+        short position = 0;
+        KivSystem::Ajoute_Une_Piece_Dans_Tissus_Selon_Aire(fabric(fabricNumber), piece.get(), &position, &err);
+        if (err != 0)
+            throw std::runtime_error("fixture: piece not inserted");
+        return piece.release();
+    }
+
     // Corners (0, 0), (w, 0), (w, h), (0, h); the two right corners move by step per size
     // away from the base (break 4 above it, break 2 below).
     static void rectangleOutline(Gabarit_Objet& outline, double width, double height, double step)
     {
-        t_Point2D const corners[4] = {{0.0, 0.0}, {width, 0.0}, {width, height}, {0.0, height}};
-        t_Point_KIV* ring[4];
-        for (int i = 0; i < 4; ++i) {
+        polygonOutline(outline, {{0.0, 0.0}, {width, 0.0}, {width, height}, {0.0, height}});
+        t_Point_KIV* const rightCorners[2] = {outline.Premier_Vecteur->Vecteur_Suivant,
+                                              outline.Premier_Vecteur->Vecteur_Suivant->Vecteur_Suivant};
+        for (t_Point_KIV* corner : rightCorners) {
+            corner->Gradation.Evolutions[1] = t_Point2D(-step, 0.0);
+            corner->Gradation.Evolutions[3] = t_Point2D(step, 0.0);
+        }
+    }
+
+    // A ring of corner points, none graded.
+    static void polygonOutline(Gabarit_Objet& outline, std::vector<t_Point2D> const& corners)
+    {
+        std::size_t const n = corners.size();
+        if (n < 3)
+            throw std::runtime_error("fixture: an outline needs three corners");
+        std::vector<t_Point_KIV*> ring(n);
+        for (std::size_t i = 0; i < n; ++i) {
             ring[i] = Nouveau_Vecteur_Objet();
             *ring[i] = corners[i];
             ring[i]->Type_Vecteur = 1;
         }
-        for (int i : {1, 2}) {
-            ring[i]->Gradation.Evolutions[1] = t_Point2D(-step, 0.0);
-            ring[i]->Gradation.Evolutions[3] = t_Point2D(step, 0.0);
-        }
-        for (int i = 0; i < 4; ++i) {
-            ring[i]->Vecteur_Suivant = ring[(i + 1) % 4];
-            ring[i]->Vecteur_Precedent = ring[(i + 3) % 4];
+        for (std::size_t i = 0; i < n; ++i) {
+            ring[i]->Vecteur_Suivant = ring[(i + 1) % n];
+            ring[i]->Vecteur_Precedent = ring[(i + n - 1) % n];
         }
         outline.Premier_Vecteur = ring[0];
     }

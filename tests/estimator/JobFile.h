@@ -11,6 +11,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDomImplementation>
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QTextStream>
@@ -85,6 +86,16 @@ public:
             QTextStream out(&file);
             mDocument.save(out, 2);
         }
+        return path;
+    }
+
+    // Bytes that are no job at all (a malformed one), written as a job would be.
+    static QString writeBytes(QString const& folder, QByteArray const& bytes, QString const& name = QStringLiteral("job.xml"))
+    {
+        const QString path = folder + QLatin1Char('/') + name;
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(bytes);
         return path;
     }
 

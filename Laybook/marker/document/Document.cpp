@@ -156,14 +156,22 @@ void Document::emitPieceRemoved(KivSystem::CDbMarkerObject* pObject)
 }
 
 
-boost::shared_ptr<Document> Document::load(QString const& path, QString const& password)
+boost::shared_ptr<Document> Document::load(QString const& path, QString const& password, QString* refusal)
 {
+    auto refuse = [refusal](QString const& reason) {
+        if (refusal != nullptr)
+            *refusal = reason;
+        else
+            Journaliser("load", reason);
+    };
     try {
         Reinitialiser_Codec_Compat();
         if (!Fichier_Present(path))
             return boost::shared_ptr<Document>();
         boost::shared_ptr<Document> document = create(false);
+        document->d->Reader->Refus = refusal;
         document->d->Drawing.reset(document->d->Reader->readDiskFile(path, password));
+        document->d->Reader->Refus = nullptr;
         if (!document->d->Drawing)
             return boost::shared_ptr<Document>();
         document->d->Autosave_Connection
@@ -171,9 +179,9 @@ boost::shared_ptr<Document> Document::load(QString const& path, QString const& p
                       &Document::commandStackIndexChanged);
         return document;
     } catch (std::exception const& e) {
-        Journaliser("load", QString::fromLocal8Bit(e.what()));
+        refuse(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        Journaliser("load", QStringLiteral("unknown exception"));
+        refuse(QStringLiteral("unknown exception"));
     }
     return boost::shared_ptr<Document>();
 }

@@ -61,8 +61,10 @@ public:
 
     // With content: a new empty marker drawing.
     static boost::shared_ptr<Document> create(bool withContent);
-    // Null when the file is missing, unreadable or refused.
-    static boost::shared_ptr<Document> load(QString const& path, QString const& password);
+    // Null when the file is missing, unreadable or refused. Why the reader refused it
+    // is logged, or handed to a caller that reports the failure itself.
+    static boost::shared_ptr<Document> load(QString const& path, QString const& password,
+                                            QString* refusal = nullptr);
     // The plain body of a marker file; data is left alone on failure.
     static bool getDecryptedFileData(QByteArray& data, QString const& path, QString const& password);
     // A new content attached to no document; the caller owns it.

@@ -53,9 +53,12 @@ constexpr qint64 kSmallestLayerOld = 4;
 constexpr qint64 kSmallestLayer = 6;
 constexpr qint64 kSmallestFabric = 8;
 
-void logRefusal(QString const& path, char const* why)
+void logRefusal(QString const& path, char const* why, QString* sink)
 {
-    DefaultLogger(2) << QStringLiteral("Marker file %1 not read: %2").arg(path, QString::fromLatin1(why));
+    if (sink != nullptr)
+        *sink = QString::fromLatin1(why);
+    else
+        DefaultLogger(2) << QStringLiteral("Marker file %1 not read: %2").arg(path, QString::fromLatin1(why));
 }
 
 // Clears the stream's device and the content being read whichever way reading ends,
@@ -123,7 +126,7 @@ CDbMarkerDrawing* CMarkerDirectReader::readDiskFile(QString const& path, QString
     QByteArray body;
     const Detail::UnwrapFailure failure = Detail::decryptedFileData(&body, path, password);
     if (failure != Detail::UnwrapFailure::None) {
-        logRefusal(path, Detail::describeFailure(failure));
+        logRefusal(path, Detail::describeFailure(failure), Refus);
         return nullptr;
     }
     return readBody(body, path).release();
@@ -143,8 +146,8 @@ std::unique_ptr<CDbMarkerDrawing> CMarkerDirectReader::readBody(QByteArray const
     Flux.resetStatus();
     setupRecordStream(Flux);
     const auto fine = [this] { return Flux.status() == QDataStream::Ok; };
-    const auto refuse = [&path](char const* why) {
-        logRefusal(path, why);
+    const auto refuse = [this, &path](char const* why) {
+        logRefusal(path, why, Refus);
         return nullptr;
     };
 

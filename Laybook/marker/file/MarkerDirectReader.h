@@ -86,6 +86,9 @@ public:
     // "placed group"): the older record readers refuse damage with exceptions that
     // carry no text, and readBody names this record in the error they become.
     char const* Record_Lu = nullptr;
+    // When set, why a file was refused goes there instead of the log: for a caller
+    // that reports the failure itself, in one message.
+    QString* Refus = nullptr;
 };
 
 // Whether the link is one of the fabric's sewing links, on its first or second side.

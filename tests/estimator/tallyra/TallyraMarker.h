@@ -77,16 +77,35 @@ class SavedMarker
 {
 public:
     explicit SavedMarker(QString const& folder, std::initializer_list<bool> layers = {true})
-        : mFolder(folder), m(layers)
+        : SavedMarker(folder, 100.0, layers)
     {
-        style = m.addStyle(QStringLiteral("Shirt"), {{36, QStringLiteral("36"), {3}}});
         piece = m.addPiece(1, style, 10.0, 5.0);
         piece->Set_KIV_Piece_Rotation_On(true);
         piece->Set_KIV_Rotation_Degre(90);
+    }
+
+    // The style alone, on layers of the width given; pieces come from addOutline.
+    SavedMarker(QString const& folder, double width, std::initializer_list<bool> layers = {true})
+        : mFolder(folder), m(layers)
+    {
+        style = m.addStyle(QStringLiteral("Shirt"), {{36, QStringLiteral("36"), {3}}});
         for (short n = 1; n <= m.layerCount(); ++n) {
             m.layer(1, n)->Longueur_Occupee = 0.0;
-            m.layer(1, n)->Largeur = 100.0;
+            m.layer(1, n)->Largeur = width;
         }
+    }
+
+    // Another style like the first, under its own name; its number.
+    short addStyle(QString const& name) { return m.addStyle(name, {{36, QStringLiteral("36"), {3}}}); }
+
+    // A single piece of the outline given (counter-clockwise, not closed, grain along
+    // x) of the style (the first by default), with that many left-hand copies waiting
+    // on layer 1.
+    KivSystem::CDbPieceObject* addOutline(std::vector<t_Point2D> const& corners, short waiting, short ofStyle = 0)
+    {
+        KivSystem::CDbPieceObject* made = m.addOutlinePiece(1, ofStyle != 0 ? ofStyle : style, corners);
+        made->Set_Qte_Piece_Grandeur_Layer(1, false, 1, waiting);
+        return made;
     }
 
     LaybookTest::MarkerFixture& fixture() { return m; }
@@ -94,12 +113,12 @@ public:
     // Left-hand copies waiting on layer 1.
     void waiting(short count) { piece->Set_Qte_Piece_Grandeur_Layer(1, false, 1, count); }
 
-    // Settles and saves the marker; its path.
-    QString save(QString const& name = QStringLiteral("marker.kmk"))
+    // Settles and saves the marker at the file version (0 the current one); its path.
+    QString save(QString const& name = QStringLiteral("marker.kmk"), int version = 0)
     {
         LaybookTest::settleForSaving(m);
         const QString path = mFolder + QLatin1Char('/') + name;
-        if (!m.handOver()->save(path, 0))
+        if (!m.handOver()->save(path, version))
             return QString();
         return path;
     }

@@ -1,0 +1,108 @@
+#pragma once
+
+// An independent check of a marker the estimating program saved, shared by the
+// program's acceptance tests and its benchmark. It reads the marker model as any
+// reader of the file would and judges it with its own geometry (Boost.Geometry):
+// nothing of the bridge or the nesting engine takes part.
+//
+//     n_Banc::t_ReleveMarker avant = n_Banc::ReleverMarker(dessin);   // before the run
+//     ... the run, the reload ...
+//     n_Banc::t_VerdictMarker v = n_Banc::VerifierMarker(avant, dessinRelu);
+
+#include "Laybook/geo/Point2D.h"
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace KivSystem {
+class CDbMarkerDrawing;
+}
+
+namespace n_Banc {
+
+// Overlaps below this area are rounding.
+constexpr double k_aireChevauchementMarker = 1e-6;
+// A vertex may lie this far outside the strip, and a turned outline this far from
+// its piece's.
+constexpr double k_toleranceMarker = 1e-4;
+constexpr double k_toleranceContour = 1e-6;
+constexpr double k_toleranceEcart = 1e-3;
+
+// One placed polygon as the checks compare it: where it comes from and its levels.
+struct t_PolygoneReleve
+{
+    short piece = 0;
+    short grandeur = 0;
+    bool cote = false;
+    // A paired polygon, or one lying on a fold, stands for both hands.
+    bool deuxMains = false;
+    short niveauHaut = 0;
+    std::vector<int> sortes;
+    // Level 0, closing repeat included.
+    std::vector<t_Point2D> contour;
+};
+
+struct t_GroupeReleve
+{
+    short section = 0;
+    std::vector<t_PolygoneReleve> polygones;
+};
+
+// What a run may change, read from the current fabric's first layer.
+struct t_ReleveMarker
+{
+    double largeur = 0.0;
+    std::vector<t_GroupeReleve> groupes;
+    // Copies left to place, by (piece, size index, right hand).
+    std::map<std::tuple<short, short, bool>, short> quantites;
+};
+
+t_ReleveMarker ReleverMarker(KivSystem::CDbMarkerDrawing* dessin);
+
+struct t_OptionsVerification
+{
+    // The levels a polygon of the piece holds (1-based index in the fabric's chain):
+    // kinds from level 0 up. A piece not named holds level 0 alone, plain.
+    std::map<short, std::vector<int>> niveaux;
+    // With pieces in stand-by, the stand-by length is 0 after the run.
+    bool standByVide = false;
+    // The fabric's full gaps: any two outlines of the marker keep at least ecartX
+    // apart along x or ecartY along y (grown by half the gaps each, they do not
+    // overlap), within k_toleranceEcart.
+    double ecartX = 0.0;
+    double ecartY = 0.0;
+    // The distance every outline keeps from the start of the marker (x) and from
+    // both edges of the strip (y).
+    double bordX = 0.0;
+    double bordY = 0.0;
+};
+
+struct t_VerdictMarker
+{
+    bool valide = true;
+    // The check that failed, first word its name: "quantity", "group", "kept",
+    // "strip", "overlap", "gap", "outline", "levels", "length", "area", "standby".
+    std::string probleme;
+    int nouveauxGroupes = 0;
+    // The layer's occupied length and placed area as the marker states them (its
+    // rectangles hold a margin of the model's tolerance beyond the outlines).
+    double longueur = 0.0;
+    double aire = 0.0;
+    // The largest x of the marker's outlines: where the placement ends.
+    double etendue = 0.0;
+};
+
+// Checks the marker after the run against the one before: quantities lowered by the
+// copies placed and never negative; one polygon per new group; the groups that were
+// there before still there unchanged, but stand-by ones that moved to the marker;
+// every level-0 outline of the marker inside the strip, the edge distances kept;
+// no two overlap, nor come closer than the gaps; each new
+// outline its piece's turned by its 45-degree code and mirrored by its marks, then
+// moved; the levels as the options say; the occupied length the largest right
+// edge of the marker's groups' blocking rectangles and the placed area their areas.
+t_VerdictMarker VerifierMarker(t_ReleveMarker const& avant, KivSystem::CDbMarkerDrawing* apres,
+                               t_OptionsVerification const& options = {});
+
+} // namespace n_Banc

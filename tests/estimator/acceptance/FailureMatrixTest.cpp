@@ -1,0 +1,225 @@
+// Jobs that cannot run: each ends with exit code 0, one line on standard error that
+// names the job, and the marker exactly as it was.
+#include "tests/estimator/acceptance/Acceptance.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+
+using namespace TallyraTest;
+
+namespace {
+
+struct Failure
+{
+    const char* name;
+    // Writes the marker and the job into the folder; the job's path. The marker's
+    // path goes in *marker (empty when there is none).
+    std::function<QString(QString const& folder, QString* marker)> make;
+};
+
+QString sevenByTwelve(QString const& folder, std::initializer_list<bool> layers = {true}, double width = 100.0)
+{
+    SavedMarker m(folder, width, layers);
+    m.addOutline({{0, 0}, {7, 0}, {7, 12}, {0, 12}}, 2);
+    return m.save();
+}
+
+QString writeJob(JobFile const& j, QString const& folder) { return j.write(folder); }
+
+// Rows print as their names.
+void PrintTo(Failure const& row, std::ostream* out) { *out << row.name; }
+
+const Failure kFailures[] = {
+    {"MissingJob",
+     [](QString const& f, QString* marker) {
+         *marker = sevenByTwelve(f);
+         return f + QStringLiteral("/absent.xml");
+     }},
+    {"UnreadableJob",
+     [](QString const& f, QString* marker) {
+         *marker = sevenByTwelve(f);
+         QDir(f).mkdir(QStringLiteral("job.xml"));
+         return f + QStringLiteral("/job.xml");
+     }},
+    {"MalformedJob",
+     [](QString const& f, QString* marker) {
+         *marker = sevenByTwelve(f);
+         return JobFile::writeBytes(f, "<!DOCTYPE kivaex><Content><Export><filePath>" + marker->toUtf8() + "</Cont");
+     }},
+    {"DoctypeInCapitals",
+     [](QString const& f, QString* marker) {
+         *marker = sevenByTwelve(f);
+         JobFile j(QStringLiteral("KIVAEX"));
+         j.preference(QStringLiteral("PlacementType"), QStringLiteral("2"));
+         j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
+         j.markerPath(*marker);
+         return writeJob(j, f);
+     }},
+    {"RootJob",
+     [](QString const& f, QString* marker) {
+         *marker = sevenByTwelve(f);
+         JobFile j(QStringLiteral("kivaex"), QStringLiteral("Job"));
+         j.preference(QStringLiteral("PlacementType"), QStringLiteral("2"));
+         j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
+         j.markerPath(*marker);
+         return writeJob(j, f);
+     }},
+    {"NoExport",
+     [](QString const& f, QString* marker) {
+         *marker = sevenByTwelve(f);
+         JobFile j;
+         j.preference(QStringLiteral("PlacementType"), QStringLiteral("2"));
+         j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
+         return writeJob(j, f);
+     }},
+    {"MissingMarker",
+     [](QString const& f, QString* marker) {
+         marker->clear();
+         JobFile j;
+         j.preference(QStringLiteral("PlacementType"), QStringLiteral("2"));
+         j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
+         j.markerPath(f + QStringLiteral("/absent.kmk"));
+         return writeJob(j, f);
+     }},
+    {"RandomBytes",
+     [](QString const& f, QString* marker) {
+         QByteArray noise;
+         quint32 state = 2463534242u;
+         for (int i = 0; i < 4096; ++i) {
+             state ^= state << 13;
+             state ^= state >> 17;
+             state ^= state << 5;
+             noise.append(char(state & 0xff));
+         }
+         *marker = JobFile::writeBytes(f, noise, QStringLiteral("noise.kmk"));
+         JobFile j;
+         j.preference(QStringLiteral("PlacementType"), QStringLiteral("2"));
+         j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
+         j.markerPath(*marker);
+         return writeJob(j, f);
+     }},
+    {"CutMarker",
+     [](QString const& f, QString* marker) {
+         const QByteArray whole = SavedMarker::bytes(sevenByTwelve(f));
+         *marker = JobFile::writeBytes(f, whole.left(whole.size() * 2 / 3), QStringLiteral("cut.kmk"));
+         JobFile j;
+         j.preference(QStringLiteral("PlacementType"), QStringLiteral("2"));
+         j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
+         j.markerPath(*marker);
+         return writeJob(j, f);
+     }},
+    {"TwoActiveLayers",
+     [](QString const& f, QString* marker) {
+         *marker = sevenByTwelve(f, {true, true});
+         JobFile j;
+         j.preference(QStringLiteral("PlacementType"), QStringLiteral("2"));
+         j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
+         j.markerPath(*marker);
+         return writeJob(j, f);
+     }},
+    {"LayerWidthZero",
+     [](QString const& f, QString* marker) {
+         *marker = sevenByTwelve(f, {true}, 0.0);
+         JobFile j;
+         j.preference(QStringLiteral("PlacementType"), QStringLiteral("2"));
+         j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
+         j.markerPath(*marker);
+         return writeJob(j, f);
+     }},
+    {"TimedWithLimitZero",
+     [](QString const& f, QString* marker) {
+         *marker = sevenByTwelve(f);
+         JobFile j;
+         j.preference(QStringLiteral("TimeLimit"), QStringLiteral("0"));
+         j.preference(QStringLiteral("PlacementType"), QStringLiteral("1"));
+         j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
+         j.markerPath(*marker);
+         return writeJob(j, f);
+     }},
+    {"TimedWithoutLimit",
+     [](QString const& f, QString* marker) {
+         *marker = sevenByTwelve(f);
+         JobFile j;
+         j.preference(QStringLiteral("PlacementType"), QStringLiteral("1"));
+         j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
+         j.markerPath(*marker);
+         return writeJob(j, f);
+     }},
+    {"NeitherFlagAndNothingPlaced",
+     [](QString const& f, QString* marker) {
+         *marker = sevenByTwelve(f);
+         JobFile j;
+         j.preference(QStringLiteral("PlacementType"), QStringLiteral("2"));
+         j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("0"));
+         j.preference(QStringLiteral("MarkerPiecesInStandby"), QStringLiteral("0"));
+         j.markerPath(*marker);
+         return writeJob(j, f);
+     }},
+    {"PieceWiderThanTheStrip",
+     [](QString const& f, QString* marker) {
+         SavedMarker m(f, 100.0);
+         m.addOutline({{0, 0}, {10, 0}, {10, 150}, {0, 150}}, 1);
+         *marker = m.save();
+         JobFile j;
+         j.preference(QStringLiteral("PlacementType"), QStringLiteral("2"));
+         j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
+         j.markerPath(*marker);
+         return writeJob(j, f);
+     }},
+};
+
+class FailureMatrix : public Acceptance, public ::testing::WithParamInterface<Failure>
+{};
+
+TEST_P(FailureMatrix, EndsAtZeroWithOneLineAndTheMarkerUntouched)
+{
+    QString marker;
+    const QString jobPath = GetParam().make(folder(), &marker);
+    ASSERT_TRUE(marker.isEmpty() || QFile::exists(marker));
+    const QByteArray before = marker.isEmpty() ? QByteArray() : hash(marker);
+
+    const TallyraChild::Run r = run(jobPath);
+    ASSERT_FALSE(r.hung);
+    EXPECT_EQ(r.status, QProcess::NormalExit);
+    EXPECT_EQ(r.code, 0);
+    ASSERT_EQ(r.errorLines.size(), 1) << r.errorLines.join('|').toStdString();
+    EXPECT_TRUE(r.errorLines.first().contains(jobPath)) << r.errorLines.first().toStdString();
+    if (!marker.isEmpty())
+        EXPECT_EQ(hash(marker), before);
+    else
+        EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("/absent.kmk")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FailureMatrix, ::testing::ValuesIn(kFailures),
+                         [](::testing::TestParamInfo<Failure> const& info) { return std::string(info.param.name); });
+
+// Neither flag, but groups on the marker: the run goes through and saves them where
+// they lay.
+TEST_F(Acceptance, NeitherFlagWithPlacedGroupsSavesThemUnmoved)
+{
+    SavedMarker m(folder(), 100.0);
+    KivSystem::CDbPieceObject* piece = m.addOutline({{0, 0}, {7, 0}, {7, 12}, {0, 12}}, 1);
+    m.fixture().place(1, 1, piece, 1, LaybookTest::placedAt(3.0, 4.0));
+    const QString marker = m.save();
+    const n_Banc::t_ReleveMarker before = survey(marker);
+    JobFile j;
+    j.preference(QStringLiteral("PlacementType"), QStringLiteral("2"));
+    j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("0"));
+    j.preference(QStringLiteral("MarkerPiecesInStandby"), QStringLiteral("0"));
+    j.markerPath(marker);
+
+    const TallyraChild::Run r = run(j.write(folder()));
+    ASSERT_FALSE(r.hung);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.errorLines.isEmpty()) << r.errorLines.join('|').toStdString();
+    const SavedMarker::Reloaded after = SavedMarker::reload(marker);
+    ASSERT_TRUE(after.document);
+    const n_Banc::t_VerdictMarker verdict = n_Banc::VerifierMarker(before, after.document->drawing().get());
+    EXPECT_TRUE(verdict.valide) << verdict.probleme;
+    EXPECT_EQ(verdict.nouveauxGroupes, 0);
+    EXPECT_EQ(after.groups, 1);
+}
+
+} // namespace

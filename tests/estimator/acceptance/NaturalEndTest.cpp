@@ -1,0 +1,234 @@
+// Jobs that run to their natural end: the saved marker, read back, passes the
+// independent checker, and forced layouts give known lengths.
+#include "tests/estimator/acceptance/Acceptance.h"
+
+#include <vector>
+
+using namespace TallyraTest;
+
+namespace {
+
+using Outline = std::vector<t_Point2D>;
+
+Outline rectangle(double length, double across) { return {{0, 0}, {length, 0}, {length, across}, {0, across}}; }
+
+// Runs the job on the saved marker and checks what it saved; the verdict.
+class NaturalEnd : public Acceptance
+{
+protected:
+    n_Banc::t_VerdictMarker runAndCheck(QString const& marker, JobFile const& j,
+                                        n_Banc::t_OptionsVerification const& options = {})
+    {
+        const n_Banc::t_ReleveMarker before = survey(marker);
+        const TallyraChild::Run r = run(j.write(folder()));
+        EXPECT_FALSE(r.hung);
+        EXPECT_EQ(r.status, QProcess::NormalExit);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_TRUE(r.errorLines.isEmpty()) << r.errorLines.join('|').toStdString();
+        const SavedMarker::Reloaded after = SavedMarker::reload(marker);
+        if (!after.document) {
+            ADD_FAILURE() << "the saved marker cannot be read";
+            return {};
+        }
+        return n_Banc::VerifierMarker(before, after.document->drawing().get(), options);
+    }
+};
+
+struct Golden
+{
+    const char* name;
+    double width;
+    std::vector<Outline> pieces;
+    double length;
+};
+
+// Rows print as their names.
+void PrintTo(Golden const& row, std::ostream* out) { *out << row.name; }
+
+const Golden kGoldens[] = {
+    {"ThreeSquaresOnANarrowStrip", 15.0, {rectangle(10, 10), rectangle(10, 10), rectangle(10, 10)}, 30.0},
+    {"OnlyOneFitsAcross", 15.0, {rectangle(10, 10), rectangle(10, 10), rectangle(20, 10)}, 40.0},
+};
+
+class Goldens : public NaturalEnd, public ::testing::WithParamInterface<Golden>
+{};
+
+TEST_P(Goldens, ForcedLayoutsGiveTheirLength)
+{
+    Golden const& g = GetParam();
+    SavedMarker m(folder(), g.width);
+    for (Outline const& piece : g.pieces)
+        m.addOutline(piece, 1);
+    const QString marker = m.save();
+    const n_Banc::t_VerdictMarker verdict = runAndCheck(marker, job(marker));
+    EXPECT_TRUE(verdict.valide) << verdict.probleme;
+    EXPECT_EQ(verdict.nouveauxGroupes, static_cast<int>(g.pieces.size()));
+    EXPECT_NEAR(verdict.longueur, g.length, 0.001);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Goldens, ::testing::ValuesIn(kGoldens),
+                         [](::testing::TestParamInfo<Golden> const& info) { return std::string(info.param.name); });
+
+TEST_F(NaturalEnd, SinglePiecesOfThreeShapesAreAllPlaced)
+{
+    SavedMarker m(folder(), 100.0);
+    m.addOutline(rectangle(30, 20), 2);
+    m.addOutline({{0, 0}, {25, 0}, {25, 10}, {10, 10}, {10, 30}, {0, 30}}, 1);
+    m.addOutline({{0, 0}, {20, 0}, {0, 15}}, 3);
+    const QString marker = m.save();
+    const n_Banc::t_VerdictMarker verdict = runAndCheck(marker, job(marker));
+    EXPECT_TRUE(verdict.valide) << verdict.probleme;
+    EXPECT_EQ(verdict.nouveauxGroupes, 6);
+}
+
+// Groups already on the marker stay where they lie; the waiting pieces go round them.
+TEST_F(NaturalEnd, FixedGroupsStayAndTheWaitingPiecesAvoidThem)
+{
+    SavedMarker m(folder(), 60.0);
+    KivSystem::CDbPieceObject* block = m.addOutline(rectangle(12, 25), 0);
+    m.fixture().place(1, 1, block, 1, LaybookTest::placedAt(0.0, 0.0));
+    m.fixture().place(1, 1, block, 1, LaybookTest::placedAt(5.0, 30.0));
+    m.addOutline(rectangle(9, 14), 4);
+    const QString marker = m.save();
+    const n_Banc::t_VerdictMarker verdict = runAndCheck(marker, job(marker));
+    EXPECT_TRUE(verdict.valide) << verdict.probleme;
+    EXPECT_EQ(verdict.nouveauxGroupes, 4);
+}
+
+// Groups in the stand-by area join the run and come onto the marker; the stand-by
+// area is left empty.
+TEST_F(NaturalEnd, StandByGroupsComeOntoTheMarker)
+{
+    SavedMarker m(folder(), 60.0);
+    KivSystem::CDbPieceObject* piece = m.addOutline({{0, 0}, {16, 0}, {16, 6}, {6, 6}, {6, 13}, {0, 13}}, 0);
+    m.fixture().place(1, 1, piece, 1, LaybookTest::placedAt(0.0, 0.0, false, 2));
+    m.fixture().place(1, 1, piece, 1, LaybookTest::placedAt(20.0, 0.0, false, 2));
+    const QString marker = m.save();
+    JobFile j = job(marker);
+    j.preference(QStringLiteral("MarkerPiecesInStandby"), QStringLiteral("1"));
+    n_Banc::t_OptionsVerification options;
+    options.standByVide = true;
+    const n_Banc::t_VerdictMarker verdict = runAndCheck(marker, j, options);
+    EXPECT_TRUE(verdict.valide) << verdict.probleme;
+    EXPECT_EQ(verdict.nouveauxGroupes, 2);
+}
+
+// Quarter turns allowed: the outlines come back turned by whole quarters, each its
+// piece's outline.
+TEST_F(NaturalEnd, QuarterTurnsKeepEachOutlineItsPieces)
+{
+    SavedMarker m(folder(), 25.0);
+    for (short n = 0; n < 2; ++n) {
+        KivSystem::CDbPieceObject* piece = m.addOutline({{0, 0}, {30, 0}, {30, 8}, {8, 20}, {0, 20}}, 2);
+        piece->Set_KIV_Piece_Rotation_On(true);
+        piece->Set_KIV_Rotation_Degre(90);
+    }
+    const QString marker = m.save();
+    JobFile j = job(marker);
+    j.preference(QStringLiteral("GLMKRotationOn"), QStringLiteral("1"));
+    j.preference(QStringLiteral("GLMKRotationDegree"), QStringLiteral("90"));
+    const n_Banc::t_VerdictMarker verdict = runAndCheck(marker, j);
+    EXPECT_TRUE(verdict.valide) << verdict.probleme;
+    EXPECT_EQ(verdict.nouveauxGroupes, 4);
+}
+
+// Job settings that push no working level must leave the saved outlines as they
+// were: a curve step without gaps, and the no-overlap spacing.
+TEST_F(NaturalEnd, CurveStepAndNoOverlapSpacingLeaveTheOutlinesIntact)
+{
+    for (const char* tag : {"StepDigitalCourbe", "EspaceNoOverlap"}) {
+        SCOPED_TRACE(tag);
+        KivSystem::CDbMarkerShareGlobales::Reset_Instance();
+        SavedMarker m(folder(), 50.0);
+        m.addOutline({{0, 0}, {14, 0}, {7, 12}}, 3);
+        m.addOutline(rectangle(11, 6), 2);
+        const QString marker = m.save(QString::fromLatin1(tag) + QStringLiteral(".kmk"));
+        JobFile j = job(marker);
+        j.preference(QString::fromLatin1(tag), QString::fromLatin1(tag[0] == 'S' ? "0.5" : "1"));
+        const n_Banc::t_VerdictMarker verdict = runAndCheck(marker, j);
+        EXPECT_TRUE(verdict.valide) << verdict.probleme;
+        EXPECT_EQ(verdict.nouveauxGroupes, 5);
+    }
+}
+
+// A marker of the previous file version comes back at the current one.
+TEST_F(NaturalEnd, AnOlderFileIsSavedBackAtTheCurrentVersion)
+{
+    SavedMarker m(folder(), 60.0);
+    m.addOutline(rectangle(10, 10), 3);
+    const QString marker = m.save(QStringLiteral("marker.kmk"), 4800);
+    auto version = [&marker] {
+        const QByteArray bytes = SavedMarker::bytes(marker);
+        return bytes.size() < 2 ? -1 : (static_cast<unsigned char>(bytes[0]) << 8) | static_cast<unsigned char>(bytes[1]);
+    };
+    ASSERT_EQ(version(), 4800);
+    const n_Banc::t_VerdictMarker verdict = runAndCheck(marker, job(marker));
+    EXPECT_TRUE(verdict.valide) << verdict.probleme;
+    EXPECT_EQ(verdict.nouveauxGroupes, 3);
+    EXPECT_EQ(version(), 5000);
+}
+
+// Gaps keep the pieces apart, and off the edges when the fabric asks for gaps there;
+// the working levels that carried them are gone from the saved polygons.
+TEST_F(NaturalEnd, GapsKeepPiecesApartAndOffTheEdgesWhenAsked)
+{
+    for (bool edges : {false, true}) {
+        SCOPED_TRACE(edges);
+        KivSystem::CDbMarkerShareGlobales::Reset_Instance();
+        SavedMarker m(folder(), 40.0);
+        KivSystem::CDbTissusObject* fabric = m.fixture().fabric(1);
+        fabric->Gap_X = 0.4;
+        fabric->Gap_Y = 0.2;
+        fabric->Gap_Sur_Bord = edges;
+        m.addOutline(rectangle(10, 12), 3);
+        m.addOutline({{0, 0}, {15, 0}, {0, 9}}, 2);
+        const QString marker = m.save(edges ? QStringLiteral("edges.kmk") : QStringLiteral("inside.kmk"));
+        n_Banc::t_OptionsVerification options;
+        options.ecartX = 0.4;
+        options.ecartY = 0.2;
+        options.bordX = edges ? 0.4 : 0.0;
+        options.bordY = edges ? 0.2 : 0.0;
+        const n_Banc::t_VerdictMarker verdict = runAndCheck(marker, job(marker), options);
+        EXPECT_TRUE(verdict.valide) << verdict.probleme;
+        EXPECT_EQ(verdict.nouveauxGroupes, 5);
+    }
+}
+
+// Sections: two styles placed one after the other by their ranks, and a job whose
+// one section has rank 0: every piece is placed either way.
+TEST_F(NaturalEnd, SectionsOfTwoStylesAreAllPlaced)
+{
+    for (int secondRank : {2, 0}) {
+        SCOPED_TRACE(secondRank);
+        KivSystem::CDbMarkerShareGlobales::Reset_Instance();
+        SavedMarker m(folder(), 40.0);
+        const short trousers = m.addStyle(QStringLiteral("Trousers"));
+        m.addOutline(rectangle(12, 9), 2);
+        m.addOutline({{0, 0}, {18, 0}, {18, 7}, {0, 11}}, 2, trousers);
+        const QString marker = m.save(QStringLiteral("sections%1.kmk").arg(secondRank));
+        JobFile j = job(marker);
+        if (secondRank != 0)
+            j.section(QStringLiteral("Shirt"), 1, 36, 0);
+        j.section(QStringLiteral("Trousers"), secondRank, 36, 0);
+        const n_Banc::t_VerdictMarker verdict = runAndCheck(marker, j);
+        EXPECT_TRUE(verdict.valide) << verdict.probleme;
+        EXPECT_EQ(verdict.nouveauxGroupes, 4);
+    }
+}
+
+// A fabric folded along both edges: a paired piece symmetric about its length may
+// lie folded on either edge; every copy is placed and none overlaps.
+TEST_F(NaturalEnd, APairedSymmetricPieceOnAFabricFoldedAtBothEdges)
+{
+    SavedMarker m(folder(), 30.0);
+    LaybookTest::foldedFabric(m.fixture(), 1, 3, 30.0);
+    KivSystem::CDbPieceObject* piece = m.addOutline({{0, 0}, {20, 0}, {24, 5}, {20, 10}, {0, 10}}, 2);
+    piece->Set_KIV_Piece_Simple(false);
+    piece->Set_Qte_Piece_Grandeur_Layer(1, true, 1, 2);
+    const QString marker = m.save();
+    const n_Banc::t_VerdictMarker verdict = runAndCheck(marker, job(marker));
+    EXPECT_TRUE(verdict.valide) << verdict.probleme;
+    EXPECT_GT(verdict.nouveauxGroupes, 0);
+}
+
+} // namespace
