@@ -4,6 +4,7 @@
 #include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"
+#include "Laybook/jobs/CutSvgGenerator.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/links/LienObject.h"
 #include "Laybook/marker/objects/Polygone.h"
@@ -296,6 +297,23 @@ void Cut_Ajouter_Points_Polys_Vieux_Cutter(short foldMode, CDbPolygoneTable* pol
         if (polygon == nullptr)
             alterateurParametreNul();
         Ajouter_Pts_Poly_Cutter(contourACouper(polygon), polygon, foldMode, pas, error);
+        if (*error != 0)
+            return;
+    }
+}
+
+void CDbCutSvgGenerator::Cut_Ajouter_Points_Polys_Vieux_Cutter_Parvex(short foldMode,
+                                                                      QVector<CDbPolygone*> const& pieces,
+                                                                      short* error)
+{
+    if (error == nullptr)
+        Parametre_Nul();
+    *error = 0;
+    double const pas = CDbMarkerShareGlobales::instance()->getCutInterPointsFreq();
+    for (CDbPolygone* polygon : pieces) {
+        if (polygon == nullptr)
+            Parametre_Nul();
+        Ajouter_Pts_Poly_Cutter(contourOptimise(polygon), polygon, foldMode, pas, error);
         if (*error != 0)
             return;
     }
