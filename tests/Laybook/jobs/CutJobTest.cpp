@@ -581,3 +581,40 @@ TEST_F(CutJob, FreePunchesShiftTheLabelNumbers)
     back = files(optimised);
     EXPECT_EQ(labels(back[0]), QStringList({"3"}));
 }
+
+TEST_F(CutJob, RemnantCutsCloseTheJobOfExportTypeOne)
+{
+    cutSettings().setCutFabricEdge(true);
+    cutSettings().setCutFabricEdgeSpacing(20);
+    cutSettings().setCutFabricEdgeLength(5);
+    struct Row
+    {
+        char const* what;
+        int type;
+        bool frames;
+        int scraps;
+    };
+    const Row rows[] = {
+        {"export type 1", 1, false, 1},
+        {"export type 1, window order", 1, true, 1},
+        {"export type 0", 0, false, 0},
+    };
+    for (Row const& row : rows) {
+        cutSettings().setCutCmdM69(row.frames);
+        CDbCutSvgGenerator generator{exportType(row.type), PlotterInfo()};
+        ASSERT_TRUE(writeTable(generator, {box(0, 50)}, row.frames)) << row.what;
+        std::vector<QDomDocument> const back = files(generator);
+        QDomElement const last = back[0].documentElement().lastChildElement();
+        EXPECT_EQ(back[0].documentElement().elementsByTagName(QStringLiteral("scrap")).count(), row.scraps)
+            << row.what;
+        if (row.scraps == 0)
+            continue;
+        EXPECT_EQ(last.tagName(), QStringLiteral("scrap")) << row.what;
+        // Cuts at 20 and 40 over the piece's height of 10 on a fabric of 150, clipped
+        // to the window in frame mode only.
+        EXPECT_EQ(last.elementsByTagName(QStringLiteral("s")).count(), 4) << row.what;
+        EXPECT_EQ(last.firstChildElement().text(),
+                  row.frames ? QStringLiteral("M 20 10L 20 152.54") : QStringLiteral("M 20 10L 20 155"))
+            << row.what;
+    }
+}
