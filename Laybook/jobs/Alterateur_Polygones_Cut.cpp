@@ -1,6 +1,7 @@
 #include "Laybook/jobs/Alterateur_Polygones_Cut.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"
@@ -12,7 +13,6 @@
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/pattern/points/Geom_Vecteurs.h"
 
-#include <QCoreApplication>
 
 #include <cmath>
 #include <limits>
@@ -32,11 +32,6 @@ constexpr double kTolerancePli = 0.00012;
 constexpr double kRetraitPli = 0.00006;
 // How far from a double notch its two simple notches go along the contour.
 constexpr double kEcartCranDouble = 0.5;
-
-[[noreturn]] void alterateurParametreNul()
-{
-    KIV_THROW(AssertionError(QCoreApplication::translate("QCoreApplication", "Parameter is NULL.")));
-}
 
 // The point at the cut start, the first for a start beyond the list.
 t_Point2D pointDepartAlterateur(CDbVecteursObjectTable const& list, CDbPolygone const& polygon)
@@ -181,7 +176,7 @@ t_Alterateur_Polygones_Cut::t_Alterateur_Polygones_Cut(bool optimised, CDbPolygo
     : Optimise(optimised)
 {
     if (polygons == nullptr)
-        alterateurParametreNul();
+        KIV_PARAMETRE_NUL();
     for (CDbPolygone* polygon : *polygons) {
         if (polygon != nullptr)
             Polygones.append(polygon);
@@ -219,7 +214,7 @@ bool t_Alterateur_Polygones_Cut::Reduire_Nb_Points_Du_Polygone(CDbPolygone* poly
                                                               double tolerance, bool keepLinkEnds)
 {
     if (polygon == nullptr || list == nullptr)
-        alterateurParametreNul();
+        KIV_PARAMETRE_NUL();
     t_Point2D const depart = pointDepartAlterateur(*list, *polygon);
     short n = list->Get_Nb_Points();
     short i = 0;
@@ -256,7 +251,7 @@ bool t_Alterateur_Polygones_Cut::Est_Vecteur_De_Lien(CDbMarkPointObject const& p
                                                      CDbVecteursObjectTable* list) const
 {
     if (polygon == nullptr)
-        alterateurParametreNul();
+        KIV_PARAMETRE_NUL();
     if (polygon->Liens == nullptr || polygon->Liste_Vect_Internes == nullptr || polygon->Liens->Get_Nb_Liens() == 0)
         return false;
     for (short i = 0; i < polygon->Liens->Get_Nb_Liens(); ++i) {
@@ -276,7 +271,7 @@ bool t_Alterateur_Polygones_Cut::Est_Vecteur_Sur_Ligne_Commune(CDbMarkPointObjec
                                                                CDbPolygone* polygon) const
 {
     if (polygon == nullptr)
-        alterateurParametreNul();
+        KIV_PARAMETRE_NUL();
     CDbCutInfoObject const& cut = polygon->Cut_Info;
     for (short i = 0; i < cut.Morceaux.Get_Nb_Morceaux(); ++i) {
         CDbMarkPointObject const* depart = cut.Point_Depart(i);
@@ -290,12 +285,12 @@ bool t_Alterateur_Polygones_Cut::Est_Vecteur_Sur_Ligne_Commune(CDbMarkPointObjec
 void Cut_Ajouter_Points_Polys_Vieux_Cutter(short foldMode, CDbPolygoneTable* polygons, short* error)
 {
     if (polygons == nullptr || error == nullptr)
-        alterateurParametreNul();
+        KIV_PARAMETRE_NUL();
     *error = 0;
     double const pas = CDbMarkerShareGlobales::instance()->getCutInterPointsFreq();
     for (CDbPolygone* polygon : *polygons) {
         if (polygon == nullptr)
-            alterateurParametreNul();
+            KIV_PARAMETRE_NUL();
         Ajouter_Pts_Poly_Cutter(contourACouper(polygon), polygon, foldMode, pas, error);
         if (*error != 0)
             return;
@@ -323,7 +318,7 @@ void Ajouter_Pts_Poly_Cutter(CDbVecteursObjectTable* list, CDbPolygone* polygon,
                              short* error)
 {
     if (list == nullptr || polygon == nullptr || error == nullptr)
-        alterateurParametreNul();
+        KIV_PARAMETRE_NUL();
     *error = 0;
     // A step of no length would divide a stretch without end.
     if (!(step > kPasNul) || !std::isfinite(step))
@@ -378,11 +373,11 @@ void Ajouter_Pts_Poly_Cutter(CDbVecteursObjectTable* list, CDbPolygone* polygon,
 void Cut_Transforme_Double_Notch_En_Simple_Notch(CDbPolygoneTable* polygons, short foldMode, short* error)
 {
     if (polygons == nullptr || error == nullptr)
-        alterateurParametreNul();
+        KIV_PARAMETRE_NUL();
     *error = 0;
     for (CDbPolygone* polygon : *polygons) {
         if (polygon == nullptr)
-            alterateurParametreNul();
+            KIV_PARAMETRE_NUL();
         Transforme_Notches(contourACouper(polygon), polygon, foldMode, error);
         if (*error != 0)
             return;
@@ -392,11 +387,11 @@ void Cut_Transforme_Double_Notch_En_Simple_Notch(CDbPolygoneTable* polygons, sho
 void Cut_Transforme_Double_Notch_En_Simple_Notch(QVector<CDbPolygone*> const& polygons, short foldMode, short* error)
 {
     if (error == nullptr)
-        alterateurParametreNul();
+        KIV_PARAMETRE_NUL();
     *error = 0;
     for (CDbPolygone* polygon : polygons) {
         if (polygon == nullptr)
-            alterateurParametreNul();
+            KIV_PARAMETRE_NUL();
         Transforme_Notches(contourOptimise(polygon), polygon, foldMode, error);
         if (*error != 0)
             return;
@@ -406,7 +401,7 @@ void Cut_Transforme_Double_Notch_En_Simple_Notch(QVector<CDbPolygone*> const& po
 void Transforme_Notches(CDbVecteursObjectTable* list, CDbPolygone* polygon, short foldMode, short* error)
 {
     if (list == nullptr || polygon == nullptr || error == nullptr)
-        alterateurParametreNul();
+        KIV_PARAMETRE_NUL();
     *error = 0;
     t_Point2D const depart = pointDepartAlterateur(*list, *polygon);
     list->remove(list->Get_Nb_Points(), error);
@@ -468,7 +463,7 @@ void Transforme_Notches(CDbVecteursObjectTable* list, CDbPolygone* polygon, shor
 void Ajuste_Index_Depart_Poly(CDbVecteursObjectTable* list, t_Point2D const& oldStart, CDbPolygone* polygon)
 {
     if (list == nullptr || polygon == nullptr)
-        alterateurParametreNul();
+        KIV_PARAMETRE_NUL();
     polygon->Cut_Info.Borner_Index_Depart(list->Get_Nb_Points());
     if (list->Get_Nb_Points() > 0)
         polygon->Cut_Info.Set_Index_Depart_Selon_Vieux_Depart(list, oldStart);

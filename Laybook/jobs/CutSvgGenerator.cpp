@@ -1,6 +1,7 @@
 #include "Laybook/jobs/CutSvgGenerator.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "KivCore/plugins/PlotManager.h"
 #include "KivCore/units/KivLocale.h"
 #include "Laybook/base/MarkerErrorCodes.h"
@@ -59,18 +60,15 @@ QString attributReel(double value)
 
 t_Params_Export_Parvex::t_Params_Export_Parvex(CDbMarkerDrawing* drawing, short fabricNumber) : Dessin(drawing)
 {
-    auto nul = [] {
-        KIV_THROW(AssertionError(QCoreApplication::translate("QCoreApplication", "Parameter is NULL.")));
-    };
     if (drawing == nullptr)
-        nul();
+        KIV_PARAMETRE_NUL();
     if (fabricNumber >= 1 && fabricNumber <= drawing->Get_Nb_Tissus()) {
         CDbTissusObject* tissu = drawing->Avoir_Tissu(short(fabricNumber - 1));
         if (tissu != nullptr && tissu->Copies_Trace != 0)
             Tissu = tissu;
     }
     if (Tissu == nullptr)
-        nul();
+        KIV_PARAMETRE_NUL();
     drawing->Calculer_La_Longueur_Occupee_Des_Layers(Tissu, false, &Longueur_Occupee);
     Valide = Longueur_Occupee > kLongueurNulleCoupe;
 }
@@ -138,7 +136,7 @@ void CDbCutSvgGenerator::exportPolygone(QDomElement& parent, SvgOptions const& o
 void Init_Cut_Tissus(double* frameStart, double* frameEnd)
 {
     if (frameStart == nullptr || frameEnd == nullptr)
-        KIV_THROW(AssertionError(QCoreApplication::translate("QCoreApplication", "Parameter is NULL.")));
+        KIV_PARAMETRE_NUL();
     *frameStart = 0.0;
     *frameEnd = CutUtility::Frame_Size();
 }
@@ -237,24 +235,37 @@ bool CDbCutSvgGenerator::Genere_Cut(CDbMarkerDrawing* drawing, double* frameStar
     if (modeCadre && !cadreAvance())
         return false;
     Init_Cut_Tissus(frameStart, frameEnd);
+    if (!Preparer_Pieces_Coupe(fabric->Mode_Pli, *pieces, pieces))
+        return false;
+    return tissusToSvg(drawing, fabric, fabric->Mode_Pli, modeCadre, pieces, length, frameStart, frameEnd);
+}
+
+bool CDbCutSvgGenerator::Preparer_Pieces_Coupe(short foldMode, QVector<CDbPolygone*> const& pieces,
+                                               CDbPolygoneTable* table)
+{
+    bool const optimise = table == nullptr;
+    CDbMarkerShareGlobales const* globales = CDbMarkerShareGlobales::instance();
     auto const sorte = static_cast<e_Export_Cut_File>(options().exportType());
-    short const pli = fabric->Mode_Pli;
-    // Both preparations must succeed for the job to go ahead.
+    // Reduction and extra points must both succeed for the job to go ahead.
     if (globales->getReducePoints() && sorte != e_Export_Cut_Type_2) {
-        t_Alterateur_Polygones_Cut alterateur(false, pieces);
+        t_Alterateur_Polygones_Cut alterateur(optimise, pieces);
         if (!alterateur.Reduire_Nb_Points_Des_Polygones(globales->getReducePointsTolerance(), sorte))
             return false;
     }
     short erreur = 0;
     if (globales->getCutInterPoints() && sorte != e_Export_Cut_Type_2) {
-        Cut_Ajouter_Points_Polys_Vieux_Cutter(pli, pieces, &erreur);
+        if (optimise)
+            Cut_Ajouter_Points_Polys_Vieux_Cutter_Parvex(foldMode, pieces, &erreur);
+        else
+            Cut_Ajouter_Points_Polys_Vieux_Cutter(foldMode, table, &erreur);
         if (erreur != 0)
             return false;
     }
-    Cut_Transforme_Double_Notch_En_Simple_Notch(pieces, pli, &erreur);
-    if (erreur != 0)
-        return false;
-    return tissusToSvg(drawing, fabric, pli, modeCadre, pieces, length, frameStart, frameEnd);
+    if (optimise)
+        Cut_Transforme_Double_Notch_En_Simple_Notch(pieces, foldMode, &erreur);
+    else
+        Cut_Transforme_Double_Notch_En_Simple_Notch(table, foldMode, &erreur);
+    return erreur == 0;
 }
 
 bool CDbCutSvgGenerator::tissusToSvg(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short, bool frameMode,
@@ -503,23 +514,11 @@ bool CDbCutSvgGenerator::Ecrire_Fichier_Coupe_ANSI(t_Params_Export_Parvex const&
     double debut = 0.0;
     double fin = 0.0;
     Init_Cut_Tissus(&debut, &fin);
-    auto const sorte = static_cast<e_Export_Cut_File>(options().exportType());
-    short const pli = fabric->Mode_Pli;
-    if (globales->getReducePoints() && sorte != e_Export_Cut_Type_2) {
-        t_Alterateur_Polygones_Cut alterateur(true, liste);
-        if (!alterateur.Reduire_Nb_Points_Des_Polygones(globales->getReducePointsTolerance(), sorte))
-            return false;
-    }
-    short erreur = 0;
-    if (globales->getCutInterPoints() && sorte != e_Export_Cut_Type_2) {
-        Cut_Ajouter_Points_Polys_Vieux_Cutter_Parvex(pli, liste, &erreur);
-        if (erreur != 0)
-            return false;
-    }
-    Cut_Transforme_Double_Notch_En_Simple_Notch(liste, pli, &erreur);
-    if (erreur != 0)
+    // A preparation that fails ends the export: the job would not be whole.
+    if (!Preparer_Pieces_Coupe(fabric->Mode_Pli, liste, nullptr))
         return false;
-    return tissusToSvg(drawing, fabric, pli, modeCadre, liste, parameters.Longueur_Occupee, &debut, &fin);
+    return tissusToSvg(drawing, fabric, fabric->Mode_Pli, modeCadre, liste, parameters.Longueur_Occupee, &debut,
+                       &fin);
 }
 
 int CDbCutSvgGenerator::Decouper_Les_Poincons_Libres_Sans_Frame(QDomElement& parent,

@@ -101,6 +101,9 @@ public:
                                                      short* error);
 
 private:
+    // Point reduction, extra points and double notches, on the table's contours to cut
+    // or, without a table, on the contour copies of the optimised export.
+    bool Preparer_Pieces_Coupe(short foldMode, QVector<CDbPolygone*> const& pieces, CDbPolygoneTable* table);
     bool Ecrire_Job_Coupe(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, bool frameMode,
                           QVector<CDbPolygone*> const& pieces, CDbPolygoneTable* table, double length,
                           double* frameStart, double* frameEnd);

@@ -4,6 +4,7 @@
 #include "Laybook/jobs/CutSvgGenerator.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/objects/Polygone.h"
@@ -12,16 +13,10 @@
 #include "Laybook/marker/settings/MarkerOptions.h"
 #include "Laybook/marker/styles/StyleObject.h"
 
-#include <QCoreApplication>
 
 namespace KivSystem {
 
 namespace {
-
-[[noreturn]] void etiquetteParametreNul()
-{
-    KIV_THROW(AssertionError(QCoreApplication::translate("QCoreApplication", "Parameter is NULL.")));
-}
 
 // Nothing but the joiner stands between the label and the item.
 void joindreEtiquette(QString& label, QString const& joiner, QString const& item)
@@ -58,7 +53,7 @@ void Obtiens_Appellation_Dans_Liste(CDbPolygone* polygon, CDbPieceObject* piece,
                                     short fabricIndex, QString separator, QString& label, short* error)
 {
     if (polygon == nullptr || piece == nullptr || style == nullptr || error == nullptr)
-        etiquetteParametreNul();
+        KIV_PARAMETRE_NUL();
     *error = 0;
     QString appellation;
     piece->Avoir_Appellation_Poly(polygon, style, fabricIndex, appellation, error);
@@ -92,7 +87,7 @@ void Get_String_Cut_Label_Poly(CDbMarkerDrawing* drawing, CDbTissusObject* fabri
                                short number, QString const& separator, short* error, QString& label)
 {
     if (drawing == nullptr || fabric == nullptr || polygon == nullptr || error == nullptr)
-        etiquetteParametreNul();
+        KIV_PARAMETRE_NUL();
     *error = 0;
     label = QString::number(number);
     short erreur = 0;
@@ -180,7 +175,7 @@ void Get_String_Cut_Label_Poly(CDbMarkerDrawing* drawing, CDbTissusObject* fabri
 void Cut_Labels_Ecrire_Fichier(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, CDbPolygoneTable* pieces)
 {
     if (pieces == nullptr)
-        etiquetteParametreNul();
+        KIV_PARAMETRE_NUL();
     for (int i = 0; i < pieces->size(); ++i) {
         QString label;
         short erreur = 0;

@@ -1,11 +1,11 @@
 #include "Laybook/jobs/Poly_Est_Coupe.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/objects/PolygoneTable.h"
 
-#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -19,14 +19,14 @@ constexpr double kOrigineCoupeMax = 5000.0;
 CDbPolygone* polyCoupeValide(CDbPolygone* polygon)
 {
     if (polygon == nullptr)
-        KIV_THROW(AssertionError(QCoreApplication::translate("QCoreApplication", "Parameter is NULL.")));
+        KIV_PARAMETRE_NUL();
     return polygon;
 }
 
 QVector<CDbPolygone*> const& tableCoupeValide(CDbPolygoneTable* polygons)
 {
     if (polygons == nullptr)
-        KIV_THROW(AssertionError(QCoreApplication::translate("QCoreApplication", "Parameter is NULL.")));
+        KIV_PARAMETRE_NUL();
     return *polygons;
 }
 

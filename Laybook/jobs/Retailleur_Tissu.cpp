@@ -1,6 +1,7 @@
 #include "Laybook/jobs/Retailleur_Tissu.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/geo/Intersection.h"
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/jobs/CutUtility.h"
@@ -10,7 +11,6 @@
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/objects/PolygoneTable.h"
 
-#include <QCoreApplication>
 #include <QDomDocument>
 #include <QDomElement>
 
@@ -25,11 +25,6 @@ namespace {
 constexpr double kEspacementNul = 0.00006;
 // The vertical line a stretch is crossed with reaches far beyond any fabric.
 constexpr double kDemiHauteurAxe = 50000.0;
-
-void retailleurParametreNul()
-{
-    KIV_THROW(AssertionError(QCoreApplication::translate("QCoreApplication", "Parameter is NULL.")));
-}
 
 } // namespace
 
@@ -91,7 +86,7 @@ void t_Coupeur_Retaille_Tissu::Ajouter_Intersections_Axe(double x, CDbPolygone* 
                                                          QVector<t_Point2D>* crossings) const
 {
     if (polygon == nullptr || crossings == nullptr)
-        retailleurParametreNul();
+        KIV_PARAMETRE_NUL();
     CDbVecteursObjectTable* contour = nullptr;
     bool blocking = false;
     bool separement = false;
@@ -119,7 +114,7 @@ bool t_Coupeur_Retaille_Tissu::Trouver_Intersections_Haut_Et_Bas(t_Point2D const
                                                                  t_Point2D* upper, t_Point2D* lower) const
 {
     if (upper == nullptr || lower == nullptr)
-        retailleurParametreNul();
+        KIV_PARAMETRE_NUL();
     QVector<t_Point2D> croisements;
     for (CDbPolygone* polygon : Polygones) {
         if (polygon == nullptr)
@@ -144,7 +139,7 @@ bool t_Coupeur_Retaille_Tissu::Trouver_Intersections_Haut_Et_Bas(t_Point2D const
 void t_Coupeur_Retaille_Tissu::Avoir_Retailles_Tissu(QVector<t_Retaille_Tissu>* cuts) const
 {
     if (cuts == nullptr || Tissu == nullptr || Dessin == nullptr)
-        retailleurParametreNul();
+        KIV_PARAMETRE_NUL();
     if (Tissu->Mode_Pli != 0)
         return;
     double const largeur = Get_Max_Largeur_MultiLayer_Tissu(Dessin, false);
