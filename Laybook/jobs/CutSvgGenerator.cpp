@@ -338,17 +338,20 @@ bool CDbCutSvgGenerator::Ecrire_Job_Coupe(CDbMarkerDrawing* drawing, CDbTissusOb
             Rect_Reel const rect = polygon->boundingRealRect();
             if (frameMode && rect.Droite < *frameStart)
                 continue;
-            // A piece whose left edge is no number would never fit a frame.
-            if (frameMode && std::isnan(rect.Gauche))
+            // A piece that no frame can reach would advance the frames without end.
+            if (frameMode && !std::isfinite(rect.Gauche))
                 return false;
-            do {
-                if (rect.Gauche > *frameEnd) {
-                    double const avance = *frameEnd - *frameStart;
-                    CutUtility::Frame_Cut(document, frameMode, avance, CutUtility::Frame_Size());
-                    *frameStart += avance;
-                    *frameEnd += avance;
-                }
-            } while (frameMode && rect.Gauche > *frameEnd);
+            while (rect.Gauche > *frameEnd) {
+                double const avance = *frameEnd - *frameStart;
+                double const finAvant = *frameEnd;
+                CutUtility::Frame_Cut(document, frameMode, avance, CutUtility::Frame_Size());
+                *frameStart += avance;
+                *frameEnd += avance;
+                if (!frameMode)
+                    break;
+                if (!(*frameEnd > finAvant))
+                    return false;
+            }
             if (!Ecrire_Piece_Coupe(job, drawing, fabric, polygon, short(i + premier), poincons))
                 return false;
         }

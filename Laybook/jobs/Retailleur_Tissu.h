@@ -43,12 +43,12 @@ public:
     // Spacing: the distance between two cuts and the X of the first; overhang: how far
     // beyond the fabric's edges a cut runs.
     t_Retailleur_Tissu(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, double spacing, double overhang);
-    virtual ~t_Retailleur_Tissu();
     t_Retailleur_Tissu(t_Retailleur_Tissu const&) = delete;
     t_Retailleur_Tissu& operator=(t_Retailleur_Tissu const&) = delete;
 
     // Appends the cuts. AssertionError for a null vector.
     virtual void Avoir_Retailles_Tissu(QVector<t_Retaille_Tissu>* cuts) const = 0;
+    virtual ~t_Retailleur_Tissu();
 
 protected:
     CDbMarkerDrawing* Dessin;

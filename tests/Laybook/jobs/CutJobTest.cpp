@@ -19,6 +19,7 @@
 
 #include <QStringList>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -212,6 +213,18 @@ TEST_F(CutJob, SequentialOrderWithFramesAdvancesUntilThePieceFits)
     EXPECT_EQ(labels(back[0]), QStringList({"1", "2"}));
     EXPECT_EQ(frames(object(back[0], 0)), QStringList({"M 100 152.54", "M 200 152.54", "M 300 152.54"}));
     EXPECT_TRUE(frames(object(back[0], 1)).isEmpty());
+}
+
+TEST_F(CutJob, SequentialOrderWithFramesRefusesAPieceNoFrameReaches)
+{
+    cutSettings().setCutCmdM69(true);
+    cutSettings().setCutSeuilAvance(100);
+    cutSettings().setCutLabelM31(true);
+    CDbPolygone* far = box(0, 50);
+    far->Rect_Englobant.Gauche = std::numeric_limits<double>::infinity();
+    CDbCutSvgGenerator generator{exportType(4), PlotterInfo()};
+    EXPECT_FALSE(writeTable(generator, {box(0, 50), far}, true));
+    EXPECT_EQ(labels(files(generator)[0]), QStringList({"1"}));
 }
 
 TEST_F(CutJob, SequentialOrderWithoutFramesWritesEveryPieceInListOrder)
@@ -443,8 +456,15 @@ TEST_F(CutJob, NothingToCutGivesNoDocument)
     EXPECT_TRUE(generator.drawingToSvg(nullptr, 1));
 }
 
-TEST_F(CutJob, AnEmptyMarkerGivesAnEmptyJob)
+TEST_F(CutJob, AnEmptyMarkerGivesNoDocument)
 {
+    marker->layOut(1, {{0.0, 150.0}});
+    CDbCutSvgGenerator empty{SvgOptions(), PlotterInfo()};
+    EXPECT_TRUE(empty.drawingToSvg(drawing(), 1));
+    EXPECT_TRUE(empty.domDocs().isEmpty());
+
+    // A length but no piece: a job without objects.
+    marker->layOut(1, {{200.0, 150.0}});
     CDbCutSvgGenerator generator{SvgOptions(), PlotterInfo()};
     EXPECT_TRUE(generator.drawingToSvg(drawing(), 1));
     std::vector<QDomDocument> const back = files(generator);

@@ -244,6 +244,21 @@ TEST_F(CutPreparation, DoubleNotchAtTheStartWrapsBackwards)
     EXPECT_EQ(p->Cut_Info.Index_Depart, 2);
 }
 
+TEST_F(CutPreparation, ListIsClosedAgainWhenTheTransformationStops)
+{
+    // A folded polygon with no fold mode has no fold axis: the transformation raises
+    // after it opened the list.
+    CDbPolygone* p = polygon({{0, 0}, {10, 0, 3}, {20, 0}, {20, 10}, {0, 10}, {0, 0}});
+    p->Sur_Pli = true;
+    short error = 0;
+    EXPECT_ANY_THROW(Transforme_Notches(contour(p), p, 0, &error));
+    CDbVecteursObjectTable const& list = *contour(p);
+    ASSERT_GE(list.Get_Nb_Points(), 2);
+    EXPECT_EQ(list[0].x, list[short(list.Get_Nb_Points() - 1)].x);
+    EXPECT_EQ(list[0].y, list[short(list.Get_Nb_Points() - 1)].y);
+    EXPECT_EQ(list.Get_Nb_Points(), 6);
+}
+
 TEST_F(CutPreparation, ListWithoutDoubleNotchesComesBackClosedAsItWas)
 {
     CDbPolygone* p = polygon({{0, 0}, {10, 0, 2}, {10, 10}, {0, 10}, {0, 0}});
