@@ -19,3 +19,7 @@ inline QString appText(char const* source)
 
 // Throws KivSystem::FatalError with the translated text, located at this site.
 #define KIV_FAIL(source) KIV_THROW(::KivSystem::FatalError(::KivSystem::appText(source)))
+
+// Throws KivSystem::AssertionError "Parameter is NULL." in the application's context,
+// located at this site.
+#define KIV_PARAMETRE_NUL() KIV_THROW(::KivSystem::AssertionError(::KivSystem::appText("Parameter is NULL.")))

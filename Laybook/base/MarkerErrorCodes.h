@@ -15,7 +15,9 @@ inline constexpr short kErreurPasDeListeDeLiens = 3039;     // no link list
 inline constexpr short kErreurPasDeListeDeGrandeurs = 3047; // no size list
 inline constexpr short kErreurPositionLayer = 3048;         // no layer at that position
 inline constexpr short kErreurNombreDeLayers = 3054;        // no layer where one is needed
+inline constexpr short kErreurIndexInsertion = 3056;        // an insertion index beyond the end of a list
 inline constexpr short kErreurSansPositionCutDown = 3063;   // a cut-down without a position
 inline constexpr short k_Err_Retrait_Point = 8003;          // no point taken off a point list
+inline constexpr short kErreurListeVide = 8006;              // an empty or missing list
 
 } // namespace KivSystem

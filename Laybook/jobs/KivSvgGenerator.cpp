@@ -12,6 +12,9 @@
 #include "Laybook/marker/text/TextObjectIter.h"
 #include "Laybook/support/TextMetrics.h"
 
+#include <QDomAttr>
+#include <QDomCharacterData>
+#include <QDomNamedNodeMap>
 #include <QDomText>
 #include <QFont>
 
@@ -319,6 +322,53 @@ void Plot_Avoir_Longueur_Frame(double* length)
 {
     KIV_ASSERT(length != nullptr);
     *length = 1.0;
+}
+
+namespace {
+
+// XML 1.0's Char production over UTF-16: pairs of surrogates stand for the planes
+// above the first and stay.
+QString withoutXmlForbiddenCharacters(QString const& text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        char16_t const c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+            kept += text.at(i);
+            kept += text.at(++i);
+            continue;
+        }
+        bool const allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF)
+            || (c >= 0xE000 && c <= 0xFFFD);
+        if (allowed)
+            kept += text.at(i);
+    }
+    return kept;
+}
+
+void removeXmlForbiddenCharactersBelow(QDomNode node)
+{
+    for (; !node.isNull(); node = node.nextSibling()) {
+        if (node.isCharacterData()) {
+            QDomCharacterData data = node.toCharacterData();
+            data.setData(withoutXmlForbiddenCharacters(data.data()));
+        } else if (node.isElement()) {
+            QDomNamedNodeMap const attributes = node.attributes();
+            for (int i = 0; i < attributes.count(); ++i) {
+                QDomAttr attribute = attributes.item(i).toAttr();
+                attribute.setValue(withoutXmlForbiddenCharacters(attribute.value()));
+            }
+        }
+        removeXmlForbiddenCharactersBelow(node.firstChild());
+    }
+}
+
+} // namespace
+
+void removeXmlForbiddenCharacters(QDomDocument& document)
+{
+    removeXmlForbiddenCharactersBelow(document.firstChild());
 }
 
 void formatPieceInfo(CDbPieceObject* piece, QString& info)

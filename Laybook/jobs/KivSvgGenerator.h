@@ -241,6 +241,11 @@ double Demi_Hauteur();
 bool Doit_Tracer_Reperes(double length, float percent);
 // AssertionError for a null out pointer.
 void Plot_Avoir_Longueur_Frame(double* length);
+// Drops from every attribute value and text of the document the characters XML 1.0
+// cannot hold (controls other than tab, line feed and carriage return; U+FFFE, U+FFFF;
+// lone surrogates): Qt writes them as they stand and its own reader then refuses the
+// file.
+void removeXmlForbiddenCharacters(QDomDocument& document);
 // Moves the identifier and fabric items of the piece (when the marker plot options
 // show them) to the end of the text, the fabric before the identifier.
 // AssertionError for a null piece.

@@ -21,9 +21,11 @@
 #include <QDomElement>
 #include <QDomNamedNodeMap>
 #include <QDomNode>
+#include <QFile>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <string>
@@ -77,6 +79,71 @@ inline QString canonical(QDomNode const& node)
     return text + QStringLiteral("</") + element.tagName() + QLatin1Char('>');
 }
 
+// The elements a cutter adds: its fabric on "plotJob"; "M69" of three paths that
+// carry only "PenTo" (1, 0, 1) and at most one text; "scrap" of "s" with at most two
+// texts (pen move and cut); "external" with an optional tool "M43" or "M44" holding
+// "circle" at (cx, cy); and the cut attributes and label of an "object".
+inline void expectCutterElements(QDomElement const& job)
+{
+    auto attributesWithin = [](QDomElement const& element, QStringList const& allowed) {
+        QDomNamedNodeMap const map = element.attributes();
+        for (int i = 0; i < map.count(); ++i)
+            EXPECT_TRUE(allowed.contains(map.item(i).nodeName()))
+                << element.tagName().toStdString() << " carries " << map.item(i).nodeName().toStdString();
+    };
+    auto textsOnly = [](QDomElement const& element, int most) {
+        int texts = 0;
+        for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+            EXPECT_TRUE(child.isText()) << element.tagName().toStdString();
+            ++texts;
+        }
+        EXPECT_LE(texts, most) << element.tagName().toStdString();
+    };
+    auto each = [&job](char const* tag, auto check) {
+        QDomNodeList const elements = job.elementsByTagName(QLatin1String(tag));
+        for (int i = 0; i < elements.count(); ++i)
+            check(elements.item(i).toElement());
+    };
+    if (job.hasAttribute(QStringLiteral("tissuL")))
+        attributesWithin(job, {QStringLiteral("tissuL"), QStringLiteral("tissuW"), QStringLiteral("block_index")});
+    each("M69", [&](QDomElement const& frame) {
+        QDomNodeList const paths = frame.childNodes();
+        ASSERT_EQ(paths.count(), 3);
+        char const* const pen[3] = {"1", "0", "1"};
+        for (int i = 0; i < 3; ++i) {
+            QDomElement const path = paths.item(i).toElement();
+            EXPECT_EQ(path.tagName(), QStringLiteral("path"));
+            attributesWithin(path, {QStringLiteral("PenTo")});
+            EXPECT_EQ(path.attribute(QStringLiteral("PenTo")), QLatin1String(pen[i]));
+            textsOnly(path, 1);
+        }
+    });
+    each("scrap", [&](QDomElement const& scrap) {
+        EXPECT_TRUE(scrap.attributes().isEmpty());
+        for (QDomNode child = scrap.firstChild(); !child.isNull(); child = child.nextSibling()) {
+            EXPECT_EQ(child.nodeName(), QStringLiteral("s"));
+            textsOnly(child.toElement(), 2);
+        }
+    });
+    each("external", [&](QDomElement const& external) {
+        attributesWithin(external, {QStringLiteral("outil")});
+        if (external.hasAttribute(QStringLiteral("outil"))) {
+            EXPECT_TRUE(QStringList({QStringLiteral("M43"), QStringLiteral("M44")})
+                            .contains(external.attribute(QStringLiteral("outil"))));
+        }
+        for (QDomNode child = external.firstChild(); !child.isNull(); child = child.nextSibling()) {
+            EXPECT_EQ(child.nodeName(), QStringLiteral("circle"));
+            attributesWithin(child.toElement(), {QStringLiteral("cx"), QStringLiteral("cy")});
+            EXPECT_EQ(child.toElement().attributes().count(), 2);
+        }
+    });
+    each("object", [&](QDomElement const& object) {
+        attributesWithin(object, {QStringLiteral("matchPointX"), QStringLiteral("matchPointY"),
+                                  QStringLiteral("velocity"), QStringLiteral("centreX"), QStringLiteral("centreY"),
+                                  QStringLiteral("label")});
+    });
+}
+
 // The rules every job document keeps: no declaration or document type, one root
 // "plotJob" whose first child is a "jobHeader" with its four attributes, and every
 // drawing element naming a tool; a path carries a colour and one text node.
@@ -96,6 +163,9 @@ inline void expectWellFormedJob(QDomDocument const& document)
         QDomNodeList const elements = job.elementsByTagName(QLatin1String(tag));
         for (int i = 0; i < elements.count(); ++i) {
             QDomElement const element = elements.item(i).toElement();
+            // A cutter's frame advance moves the machine: its paths name no tool.
+            if (element.parentNode().nodeName() == QLatin1String("M69"))
+                continue;
             EXPECT_FALSE(element.attribute(QStringLiteral("tool")).isEmpty()) << tag;
             if (QLatin1String(tag) == QLatin1String("path")) {
                 EXPECT_TRUE(element.hasAttribute(QStringLiteral("color")));
@@ -104,6 +174,27 @@ inline void expectWellFormedJob(QDomDocument const& document)
             }
         }
     }
+    expectCutterElements(job);
+}
+
+// The document as a file holds it: written into a temporary folder and read back
+// with Qt's own reader, which must accept it.
+inline QDomDocument readBack(QDomDocument const& document)
+{
+    QTemporaryDir folder;
+    EXPECT_TRUE(folder.isValid());
+    QFile file(folder.filePath(QStringLiteral("job.xml")));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(document.toByteArray(-1));
+    file.close();
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QDomDocument back;
+    QString message;
+    int line = 0;
+    int column = 0;
+    EXPECT_TRUE(back.setContent(&file, &message, &line, &column))
+        << message.toStdString() << " at " << line << ":" << column;
+    return back;
 }
 
 // A generator whose tool is "yes", with its state open to the test.
