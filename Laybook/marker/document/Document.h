@@ -63,7 +63,8 @@ public:
     static boost::shared_ptr<Document> create(bool withContent);
     // Null when the file is missing, unreadable or refused.
     static boost::shared_ptr<Document> load(QString const& path, QString const& password);
-    // The plain body of a marker file; data is left alone on failure.
+    // The plain body of a pattern file (a regular file of at most 64 MiB, in any of the
+    // wrapper's forms); data is left alone on failure, which is logged, not shown.
     static bool getDecryptedFileData(QByteArray& data, QString const& path, QString const& password);
     // A new content attached to no document; the caller owns it.
     static CDbMarkerDrawing* buildDrawing(QString const& path);
