@@ -109,16 +109,26 @@ inline std::unique_ptr<KivSystem::CDbPieceObject> patternPiece(PatternPiece cons
     return piece;
 }
 
+// A byte array of the embedded header: an int16 length, then the bytes.
+inline void writeShortBytes(QDataStream& s, QByteArray const& bytes)
+{
+    s << qint16(bytes.size());
+    s.writeRawData(bytes.constData(), int(bytes.size()));
+}
+
 // The embedded header as the header skipper reads it, for an outer version V0.
 inline void writeEmbeddedHeader(QDataStream& s, short outerVersion, short innerVersion)
 {
     s.writeRawData(QByteArray(outerVersion < 4800 ? 58 : 60, '\0').constData(), outerVersion < 4800 ? 58 : 60);
     s << qint16(1) << qint16(0);
     s << qint16(0);
-    s << qint32(1) << QByteArray("a") << QByteArray("b");
+    s << qint32(1);
+    writeShortBytes(s, "a");
+    writeShortBytes(s, "bc");
     s.writeRawData(QByteArray(22, '\0').constData(), 22);
     s.writeRawData(QByteArray(12, '\0').constData(), 12);
-    s << QByteArray() << QByteArray("x");
+    writeShortBytes(s, QByteArray());
+    writeShortBytes(s, "x");
     s << qint16(innerVersion) << qint16(0);
     if (innerVersion > 398)
         s << qint16(0);
@@ -132,8 +142,10 @@ inline void writeEmptyFrameSet(QDataStream& s, short version)
         KivSystem::writeString(s, version, QStringLiteral("%"));
 }
 
-// The plain body of a pattern file and the position of its group count.
-inline QByteArray patternFileBody(PatternFileSpec const& spec, qint64* groupCountOffset = nullptr)
+// The plain body of a pattern file and the positions of its group count and nest.
+// The nest is written in its current form, which versions below 251 do not read.
+inline QByteArray patternFileBody(PatternFileSpec const& spec, qint64* groupCountOffset = nullptr,
+                                  qint64* nestOffset = nullptr)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -166,6 +178,8 @@ inline QByteArray patternFileBody(PatternFileSpec const& spec, qint64* groupCoun
         s << qint32(0);
     const int display = v <= 181 ? 10 : v <= 402 ? 6 : 28;
     s.writeRawData(QByteArray(display, '\0').constData(), display);
+    if (nestOffset != nullptr)
+        *nestOffset = buffer.pos();
     spec.nest.write(s, v);
     if (v > 310) {
         s << qint16(spec.frameSets);
