@@ -249,7 +249,7 @@ inline QByteArray scrapRecord(ScrapRecordSpec const& spec)
     QByteArray bytes = recordBytes([&](QDataStream& s) {
         s << qint16(spec.dataVersion);
         if (spec.dataVersion >= 5000)
-            KivSystem::writeString(s, spec.dataVersion, QString());
+            KivSystem::writeString(s, spec.dataVersion, QLatin1String(""));
         s << qint16(spec.mode);
         KivSystem::Detail::writePascalString(s, spec.name);
         spec.nest.write(s, spec.dataVersion);
