@@ -5,18 +5,8 @@
 
 namespace KivSystem {
 
-bool validDataPresent()
-{
-    KIV_NOT_BUILT_YET();
-}
-
 void Remplacer_Piece_Dans_Tous_Les_Layer_Tissu(CDbMarkerDrawing*, CDbTissusObject*, short, bool, CDbPieceObject*,
                                                CDbPieceObject*, short, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbPieceObject::Inverser_KIV_Piece()
 {
     KIV_NOT_BUILT_YET();
 }

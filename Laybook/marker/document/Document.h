@@ -65,7 +65,8 @@ public:
     // is logged, or handed to a caller that reports the failure itself.
     static boost::shared_ptr<Document> load(QString const& path, QString const& password,
                                             QString* refusal = nullptr);
-    // The plain body of a marker file; data is left alone on failure.
+    // The plain body of a pattern file (a regular file of at most 64 MiB, in any of the
+    // wrapper's forms); data is left alone on failure, which is logged, not shown.
     static bool getDecryptedFileData(QByteArray& data, QString const& path, QString const& password);
     // A new content attached to no document; the caller owns it.
     static CDbMarkerDrawing* buildDrawing(QString const& path);

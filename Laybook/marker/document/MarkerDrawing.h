@@ -218,7 +218,9 @@ public:
     void Defaire_Links_Existant_Dans_Document();
     bool Update_Si_Linked_Document_Mk();
     void Update_Link_File(bool expandCompact);
-    void Traite_Open_Link_Pattern(short style, QString* path, bool* a, bool* b, bool* c, bool* d, bool* e, bool* f,
+    // Checks whether the style can be linked to the pattern file; the body is with the
+    // marker update (update/LinkedPatternReader.cpp).
+    bool Traite_Open_Link_Pattern(short style, QString* path, bool* a, bool* b, bool* c, bool* d, bool* e, bool* f,
                                   QString const& file, QString const& password);
     QPair<QString, QString> Recherche_Ressemblance_Interieur_Fichiers(CDbPiecesObjectTable* pieces,
                                                                       Liste_De_Criteres_Fichiers_Data* retained,

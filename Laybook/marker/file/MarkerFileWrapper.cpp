@@ -1,9 +1,11 @@
 #include "Laybook/marker/file/MarkerFileWrapper.h"
 
 #include "KivCore/core/BlowFish.h"
+#include "KivCore/core/Logger.h"
 #include "Laybook/marker/document/Document.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QSettings>
 
@@ -76,6 +78,11 @@ QByteArray passwordKey(QString const& password)
     return password.toLatin1();
 }
 
+bool passwordOpensToken(QByteArray const& token, QString const& password)
+{
+    return upToFirstNul(BlowFish::decryptCTR(token, passwordKey(password))) == QByteArray(kPasswordCheckText);
+}
+
 PasswordForm passwordForm(QByteArray const& body, QString const& password)
 {
     if (password.isEmpty())
@@ -106,6 +113,8 @@ char const* describeFailure(UnwrapFailure failure)
         return "its password line is damaged";
     case UnwrapFailure::WrongPassword:
         return "the password does not open it";
+    case UnwrapFailure::TooLarge:
+        return "it is larger than a pattern file may be";
     }
     return "unknown failure";
 }
@@ -138,18 +147,18 @@ bool unwrapMarkerBytes(QByteArray const& raw, QString const& password, QByteArra
         setFailure(failure, UnwrapFailure::BadPasswordLine);
         return false;
     }
-    const QByteArray passwordBytes = passwordKey(password);
-    const QByteArray check = upToFirstNul(BlowFish::decryptCTR(bytesFromHexPairs(parts.at(1)), passwordBytes));
-    if (check != QByteArray(kPasswordCheckText)) {
+    if (!passwordOpensToken(bytesFromHexPairs(parts.at(1)), password)) {
         setFailure(failure, UnwrapFailure::WrongPassword);
         return false;
     }
-    *body = BlowFish::decryptCTR(tail(raw, lineFeed + 1), passwordBytes);
+    *body = BlowFish::decryptCTR(tail(raw, lineFeed + 1), passwordKey(password));
     return true;
 }
 
-bool readRegularFile(QString const& path, QByteArray* data)
+bool readRegularFile(QString const& path, QByteArray* data, qint64 byteLimit, bool* tooLarge)
 {
+    if (tooLarge != nullptr)
+        *tooLarge = false;
     // Opening without blocking and asking the open descriptor what it is leaves no gap
     // between the test and the read: a FIFO would block the open, a device never end.
     const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -160,23 +169,36 @@ bool readRegularFile(QString const& path, QByteArray* data)
         ::close(descriptor);
         return false;
     }
+    if (byteLimit > 0 && qint64(status.st_size) > byteLimit) {
+        ::close(descriptor);
+        if (tooLarge != nullptr)
+            *tooLarge = true;
+        return false;
+    }
     QFile file;
     if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(descriptor);
         return false;
     }
-    QByteArray bytes = file.readAll();
+    // A file that grows after the size test is still read no further than the limit.
+    QByteArray bytes = byteLimit > 0 ? file.read(byteLimit + 1) : file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
+    if (byteLimit > 0 && bytes.size() > byteLimit) {
+        if (tooLarge != nullptr)
+            *tooLarge = true;
+        return false;
+    }
     *data = bytes;
     return true;
 }
 
-UnwrapFailure decryptedFileData(QByteArray* data, QString const& path, QString const& password)
+UnwrapFailure decryptedFileData(QByteArray* data, QString const& path, QString const& password, qint64 byteLimit)
 {
     QByteArray raw;
-    if (!readRegularFile(path, &raw))
-        return UnwrapFailure::CannotOpen;
+    bool tooLarge = false;
+    if (!readRegularFile(path, &raw, byteLimit, &tooLarge))
+        return tooLarge ? UnwrapFailure::TooLarge : UnwrapFailure::CannotOpen;
     UnwrapFailure failure = UnwrapFailure::None;
     QByteArray body;
     if (!unwrapMarkerBytes(raw, password, wholeFileKey(), &body, &failure))
@@ -189,7 +211,14 @@ UnwrapFailure decryptedFileData(QByteArray* data, QString const& path, QString c
 
 bool Document::getDecryptedFileData(QByteArray& data, QString const& path, QString const& password)
 {
-    return Detail::decryptedFileData(&data, path, password) == Detail::UnwrapFailure::None;
+    // The entry of every pattern-file reader: its false stays silent for the user, and
+    // one log line (the file's name and the reason, never the password) says why.
+    const Detail::UnwrapFailure failure = Detail::decryptedFileData(&data, path, password, kPatternFileByteLimit);
+    if (failure == Detail::UnwrapFailure::None)
+        return true;
+    DefaultLogger(2) << "Cannot read the pattern file" << QFileInfo(path).fileName() << ":"
+                     << Detail::describeFailure(failure);
+    return false;
 }
 
 } // namespace KivSystem

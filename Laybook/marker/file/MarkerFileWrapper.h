@@ -34,6 +34,16 @@ QByteArray bytesFromHexPairs(QByteArray const& text);
 // character beyond U+00FF becoming '?'.
 QByteArray passwordKey(QString const& password);
 
+// Whether the password opens a protected file whose check token (its hexadecimal
+// form already turned into bytes) is given: the token, deciphered with the password's
+// key and taken up to its first zero byte, reads the check text exactly. The file
+// wrapper and the password dialog both ask this.
+bool passwordOpensToken(QByteArray const& token, QString const& password);
+
+// The most a pattern file may hold: its whole content is read into memory, and a
+// stored link may name any file. Marker files keep no limit.
+inline constexpr qint64 kPatternFileByteLimit = qint64(64) * 1024 * 1024;
+
 // The file bytes of a body in their two parts, the password line then the body: for
 // an empty password no line and the body itself, otherwise the line and the body
 // enciphered with the password. A writer writes them one after the other.
@@ -49,7 +59,7 @@ QByteArray wrapWithPassword(QByteArray const& body, QString const& password);
 namespace Detail {
 
 // Why a file gave no body.
-enum class UnwrapFailure { None, CannotOpen, NoWholeFileKey, BadPasswordLine, WrongPassword };
+enum class UnwrapFailure { None, CannotOpen, NoWholeFileKey, BadPasswordLine, WrongPassword, TooLarge };
 
 // A short English reason for the logs; it names no password and no key.
 char const* describeFailure(UnwrapFailure failure);
@@ -60,11 +70,13 @@ bool unwrapMarkerBytes(QByteArray const& raw, QString const& password, QByteArra
                        UnwrapFailure* failure = nullptr);
 
 // The whole content of a regular file. A FIFO, a device or a folder gives false at
-// once instead of blocking or reading for ever.
-bool readRegularFile(QString const& path, QByteArray* data);
+// once instead of blocking or reading for ever; so does a file larger than a limit
+// above 0, measured on the open descriptor (the reason in tooLarge).
+bool readRegularFile(QString const& path, QByteArray* data, qint64 byteLimit = 0, bool* tooLarge = nullptr);
 
-// Document::getDecryptedFileData with the reason of a failure.
-UnwrapFailure decryptedFileData(QByteArray* data, QString const& path, QString const& password);
+// The plain body of a file, with the reason of a failure; byteLimit as above.
+UnwrapFailure decryptedFileData(QByteArray* data, QString const& path, QString const& password,
+                                qint64 byteLimit = 0);
 
 } // namespace Detail
 

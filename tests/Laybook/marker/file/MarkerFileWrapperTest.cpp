@@ -249,3 +249,39 @@ TEST_F(DecryptedFileData, RegularFilesOnly)
         EXPECT_EQ(Detail::decryptedFileData(&data, c.path, QString()) == UnwrapFailure::None, c.ok);
     }
 }
+
+TEST(MarkerFileWrapper, PasswordOpensOnlyItsOwnToken)
+{
+    QByteArray const token = bytesFromHexPairs("2DD035007D07FC891B37C74CBA94CF3DF85C0F032E");
+    EXPECT_TRUE(passwordOpensToken(token, QStringLiteral("secret")));
+    for (char const* wrong : {"", "Secret", "secret ", "secre"})
+        EXPECT_FALSE(passwordOpensToken(token, QString::fromLatin1(wrong))) << wrong;
+    // An empty password keys the cipher like any other.
+    QByteArray const emptyKeyed = BlowFish::encryptCTR(QByteArray(kPasswordCheckText), QByteArray());
+    EXPECT_TRUE(passwordOpensToken(emptyKeyed, QString()));
+    EXPECT_FALSE(passwordOpensToken(QByteArray(), QStringLiteral("secret")));
+}
+
+// Pattern files go through the one entry with a size limit; FIFOs are refused at once.
+TEST(MarkerFileWrapper, PatternFilesAreRegularAndBounded)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString const fifo = folder.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QString const large = folder.filePath(QStringLiteral("large.kiv"));
+    QString const limit = folder.filePath(QStringLiteral("limit.kiv"));
+    for (auto const& [path, size] : {std::pair<QString, qint64>(large, kPatternFileByteLimit + 1),
+                                     std::pair<QString, qint64>(limit, kPatternFileByteLimit)}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(size));
+    }
+    QByteArray data = "untouched";
+    EXPECT_FALSE(Document::getDecryptedFileData(data, fifo, QString()));
+    EXPECT_FALSE(Document::getDecryptedFileData(data, large, QString()));
+    EXPECT_EQ(data, QByteArray("untouched"));
+    EXPECT_EQ(Detail::decryptedFileData(&data, large, QString(), kPatternFileByteLimit), UnwrapFailure::TooLarge);
+    ASSERT_TRUE(Document::getDecryptedFileData(data, limit, QString()));
+    EXPECT_EQ(data.size(), kPatternFileByteLimit);
+}

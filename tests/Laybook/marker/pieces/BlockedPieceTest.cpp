@@ -5,11 +5,18 @@
 #include "Laybook/marker/pieces/BlockingObject.h"
 #include "Laybook/marker/pieces/CutDownObject.h"
 #include "Laybook/marker/pieces/Pieces_Blocking.h"
+#include "Laybook/pattern/groups/Groupe_Blocage.h"
+#include "Laybook/pattern/outlines/Gabarit_Geometrie.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/PatternFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace KivSystem;
 using namespace LaybookTest;
@@ -103,4 +110,41 @@ TEST_F(BlockedCopy, NoPieceNoCopy)
     short code = -1;
     EXPECT_EQ(Nouvelle_Piece_Blockee(&fx.drawing(), nullptr, &record, nest, &code), nullptr);
     EXPECT_EQ(code, 3016);
+}
+
+// A rectangular blocking replaces the pattern by its block, one corner bevelled by the
+// kind (2, 3, 4, 5: corners 3, 4, 2, 1; others none), turned counter-clockwise, with
+// the default fabric text and its sizes computed again.
+TEST_F(BlockedCopy, RectangularBlocksByKind)
+{
+    auto corners = [](Groupe_Objet const* group) {
+        std::vector<std::pair<long, long>> points;
+        for (t_Point_KIV const* p : PatternFixture::ring(Premier_Gabarit_Du_Groupe(group)))
+            points.emplace_back(std::lround(p->x * 1000), std::lround(p->y * 1000));
+        std::sort(points.begin(), points.end());
+        return points;
+    };
+    for (auto const& [kind, corner] : {std::pair<short, short>(2, 3), std::pair<short, short>(3, 4),
+                                       std::pair<short, short>(4, 2), std::pair<short, short>(5, 1),
+                                       std::pair<short, short>(7, 0)}) {
+        SCOPED_TRACE(kind);
+        CDbBlockingObject record;
+        record.Sorte = kind;
+        record.Uniforme = false;
+        record.Marge_1 = 1.0;
+        record.Marge_2 = 2.0;
+        record.Marge_3 = 3.0;
+        record.Marge_4 = 4.0;
+        std::unique_ptr<CDbPieceObject> copy = block(record);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(err, 0);
+        std::unique_ptr<Groupe_Objet, void (*)(Groupe_Objet*)> expected(
+            Block_Groupe_Rectangulaire(piece, nest, 3.0, 2.0, 1.0, 4.0, corner, 1),
+            [](Groupe_Objet* g) { Detruire_Groupe(&g); });
+        EXPECT_EQ(corners(copy.get()), corners(expected.get()));
+        EXPECT_EQ(PatternFixture::ring(Premier_Gabarit_Du_Groupe(copy.get())).size(), corner == 0 ? 4u : 5u);
+        EXPECT_FALSE(Est_Sens_Horaire(Premier_Gabarit_Du_Groupe(copy.get())));
+        EXPECT_EQ(copy->Get_KIV_Piece_String(CDbPieceInfo::e_Info_Tissu), QStringLiteral("Nameless"));
+        EXPECT_NEAR(width(copy->Get_Piece_Grandeur(1)), width(piece->Get_Piece_Grandeur(1)) + 4.0, 0.01);
+    }
 }
