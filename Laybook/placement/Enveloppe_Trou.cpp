@@ -96,6 +96,25 @@ struct Orbite
     }
 };
 
+// Removes each point from position `debut` (0-based) up to `fin` places before the
+// end that the test gives up, with its predecessor and successor, testing the same
+// place again after a removal. False on a removal error.
+template <class Test>
+bool retirerPoints(CDbVecteursObjectTable* l, short debut, short fin, short* error, Test retirer)
+{
+    for (short i = debut; i + fin < l->Get_Nb_Points();) {
+        short const suivant = std::min<short>(static_cast<short>(i + 1), static_cast<short>(l->Get_Nb_Points() - 1));
+        if (retirer((*l)[static_cast<short>(i - 1)], (*l)[i], (*l)[suivant])) {
+            l->remove(static_cast<short>(i + 1), error);
+            if (*error != 0)
+                return false;
+        } else {
+            ++i;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void Faire_Contour_Exterieur_Libre_CCW(CDbMarkerDrawing* drawing, short layer, CDbContourObject* moving,
@@ -263,38 +282,26 @@ void Faire_Contour_Trou_CCW(CDbMarkerDrawing* /*drawing*/, bool /*ignoredFlag*/,
         return;
     }
 
-    // Repeated points.
-    for (short i = 1; i < trace->Get_Nb_Points();) {
-        CDbMarkPointObject const& a = (*trace)[static_cast<short>(i - 1)];
-        CDbMarkPointObject const& b = (*trace)[i];
-        if (std::fabs(b.x - a.x) < kTolerancePlacement && std::fabs(b.y - a.y) < kTolerancePlacement) {
-            trace->remove(static_cast<short>(i + 1), error);
-            if (*error != 0) {
-                trace.reset();
-                return;
-            }
-        } else {
-            ++i;
-        }
-    }
-    // Aligned points, on exact equality only: a vertical edge keeps its middle point
-    // unless the arithmetic happens to land on it.
-    for (short i = 1; i + 1 < trace->Get_Nb_Points();) {
-        t_Point2D a = (*trace)[static_cast<short>(i - 1)];
-        t_Point2D b = (*trace)[static_cast<short>(i + 1)];
-        double pente = 0.0;
-        double origine = 0.0;
-        Equation_Droite(&a, &b, &pente, &origine);
-        CDbMarkPointObject const& q = (*trace)[i];
-        if (q.y == pente * q.x + origine) {
-            trace->remove(static_cast<short>(i + 1), error);
-            if (*error != 0) {
-                trace.reset();
-                return;
-            }
-        } else {
-            ++i;
-        }
+    // Repeated points, then aligned points on exact equality only: a vertical edge
+    // keeps its middle point unless the arithmetic happens to land on it.
+    bool const nettoyee = retirerPoints(trace.get(), 1, 0, error,
+                                        [](CDbMarkPointObject const& a, CDbMarkPointObject const& p,
+                                           CDbMarkPointObject const&) {
+                                            return std::fabs(p.x - a.x) < kTolerancePlacement
+                                                && std::fabs(p.y - a.y) < kTolerancePlacement;
+                                        })
+        && retirerPoints(trace.get(), 1, 1, error,
+                         [](CDbMarkPointObject const& a, CDbMarkPointObject const& p, CDbMarkPointObject const& b) {
+                             t_Point2D pa = a;
+                             t_Point2D pb = b;
+                             double pente = 0.0;
+                             double origine = 0.0;
+                             Equation_Droite(&pa, &pb, &pente, &origine);
+                             return p.y == pente * p.x + origine;
+                         });
+    if (!nettoyee) {
+        trace.reset();
+        return;
     }
 
     CDbVecteursObjectTable* balayee = nullptr;

@@ -52,14 +52,19 @@ inline double aire(BPolygon const& p)
     return bg::area(p);
 }
 
+inline double aireTotale(std::vector<BPolygon> const& parts)
+{
+    double total = 0.0;
+    for (BPolygon const& p : parts)
+        total += bg::area(p);
+    return total;
+}
+
 inline double aireCommune(BPolygon const& a, BPolygon const& b)
 {
     std::vector<BPolygon> communs;
     bg::intersection(a, b, communs);
-    double total = 0.0;
-    for (BPolygon const& p : communs)
-        total += bg::area(p);
-    return total;
+    return aireTotale(communs);
 }
 
 // The area of a that b does not cover.
@@ -67,10 +72,7 @@ inline double aireHors(BPolygon const& a, BPolygon const& b)
 {
     std::vector<BPolygon> reste;
     bg::difference(a, b, reste);
-    double total = 0.0;
-    for (BPolygon const& p : reste)
-        total += bg::area(p);
-    return total;
+    return aireTotale(reste);
 }
 
 } // namespace PlacementOracle
