@@ -348,3 +348,29 @@ TEST(DiviserTrou, DegenerateListsGiveNoContours)
     EXPECT_EQ(err, 8002);
     CDbMarkerShareGlobales::Reset_Instance();
 }
+
+TEST(CadreTrous, SkinPolygonContributesTheHalvesThatMeetTheRectangle)
+{
+    TrousTest::MarqueurFente f;
+    // Pieces go inside a skin: its outline stands as the regions above and below it.
+    f.a->Premier_Poly->Set_Type_Poly(1);
+    short err = 7;
+    Cadre_Trous cadre(&f.m.drawing(), 1, 1, TrousTest::rectangleFente(), TrousTest::pas(5.0, 5.0), &err);
+    ASSERT_EQ(err, 0);
+    // The ceiling of A (its floor only touches the rectangle's bottom), B and the walls.
+    ASSERT_EQ(cadre.Obstacles().Get_Nb_Contours(), 6);
+    EXPECT_NEAR(cadre.Obstacles()[0]->Rect_Englobant.Haut, 25.0, 1e-3);
+    EXPECT_NEAR(cadre.Obstacles()[0]->Rect_Englobant.Gauche, -5.0, 1e-3);
+    // Inside the skin is free.
+    ASSERT_NE(cadre.Grille(), nullptr);
+    EXPECT_NEAR((*cadre.Grille())[0].x, 1.00006, 1e-9);
+}
+
+TEST(CadreTrous, AGridBeyondWhatAListHoldsFreesTheFrame)
+{
+    TrousTest::MarqueurFente f;
+    f.m.fabric(1)->Set_Largeur_Layer_Tissu(1, 400.0);
+    short err = 0;
+    EXPECT_THROW(Cadre_Trous(&f.m.drawing(), 1, 1, Rect_Reel(0.0, 400.0, 400.0, 0.0), TrousTest::pas(1.0, 1.0), &err),
+                 FatalError);
+}
