@@ -500,12 +500,13 @@ void Test_Avant_De_Remplir_Un_Trou(CDbMarkerDrawing* drawing, short layer, bool 
                 annuler();
                 return;
             }
+            // An error stops the turning too; it is read before the success.
             auto chercher = [&]() {
                 if (cross)
                     *followPrevious = false;
                 Recherche_Exhaustive_Dans_Trou(drawing, layer, placement, *followPrevious, *previous, g, hole, r,
                                                plafond, plancher, success, err);
-                return *err == 0 && *success;
+                return *err != 0 || *success;
             };
             chercher();
             if (*err != 0) {
@@ -515,7 +516,7 @@ void Test_Avant_De_Remplir_Un_Trou(CDbMarkerDrawing* drawing, short layer, bool 
             if (!*success && fine) {
                 bool annule = false;
                 bool trouve = tournerEtEssayer(g, 1.0, angle, &annule, chercher);
-                if (!trouve && !annule && *err == 0) {
+                if (!trouve && !annule) {
                     Remettre_Contour_Etat_Initial(*copie1, g);
                     trouve = tournerEtEssayer(g, -1.0, angle, &annule, chercher);
                 }

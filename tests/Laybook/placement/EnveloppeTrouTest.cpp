@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -221,6 +222,35 @@ TEST(ContourExterieur, EndsAtTheStartEdgeOrWhenTheOrbitCloses)
         EXPECT_FALSE(echec);
         EXPECT_TRUE(chemin.isEmpty());
     }
+}
+
+TEST(ContourExterieur, AnOrbitThatNeverClosesInTimeFails)
+{
+    LaybookTest::MarkerFixture m;
+    m.fabric(1)->Set_Largeur_Layer_Tissu(1, 1000.0);
+    // A round contour of more edges than the walk may take steps: one orbit takes one
+    // step an edge at least, so it never comes back to its mark in time. Its edges are
+    // long enough for no step to land within 0.02 of the mark by itself.
+    int const cotes = 12000;
+    std::vector<t_Point2D> rond;
+    for (int i = 0; i <= cotes; ++i) {
+        double const a = 2.0 * 3.14159265358979323846 * (i % cotes) / cotes;
+        rond.emplace_back(300.0 + 200.0 * std::cos(a), 250.0 + 200.0 * std::sin(a));
+    }
+    EnveloppeTest::Obstacles t;
+    t.add(rond);
+    auto mobile = EnveloppeTest::contour(502.0, 249.5, 503.0, 250.5);
+    Contact const k = pousser(mobile.get(), t.table, t_Point2D(-1.0, 0.0), 20.0);
+    ASSERT_NE(k.sommet, nullptr);
+    t_Point2D depart(mobile->Get_Point_Premier_Contour(0).x, mobile->Get_Point_Premier_Contour(0).y);
+    QVector<t_Point2D> chemin;
+    bool bord = true;
+    bool echec = false;
+    Faire_Contour_Exterieur_Libre_CCW(&m.drawing(), 1, mobile.get(), t.table, k.sommet, k.segment, k.iSommet,
+                                      k.iSegment, &depart, &chemin, &bord, &echec);
+    EXPECT_TRUE(echec);
+    EXPECT_FALSE(bord);
+    EXPECT_TRUE(chemin.isEmpty());
 }
 
 TEST_F(Contours, QuadrantsOfAPoint)
