@@ -499,9 +499,4 @@ void SemiAutomatic::Placement_Semi_Automatique(CDbMarkerDrawing* drawing, CDbTis
     chantier.liberer();
 }
 
-void Dupliquer_Contour(CDbContourObject*, CDbContourObject**)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 } // namespace KivSystem

@@ -34,8 +34,9 @@ void Placement_Semi_Automatique(CDbMarkerDrawing* drawing, CDbTissusObject* fabr
 // Sorts the polygons from the left and from the bottom and numbers their cut ranks from 1
 // (the wave order; the body stands with the slices, in Tranches.cpp).
 void Trier_Et_Indexer_Polys_De_Gauche_Et_Par_En_Bas(CDbPolygoneTable* polygons, short section, short* err);
-// A new contour duplicating the level-0 list, rectangles, centre and attributes;
-// AssertionError for a null argument.
+// A new contour holding a copy of the level-0 list, both rectangles and the centre;
+// never the other levels nor the next link (the body is with the hole trials,
+// Trous_Essais.cpp). AssertionError for a null argument.
 void Dupliquer_Contour(CDbContourObject* contour, CDbContourObject** out);
 
 } // namespace KivSystem

@@ -428,3 +428,35 @@ TEST_F(BlockReferences, NoFabricChangesNothing)
     EXPECT_EQ(list, nullptr);
     EXPECT_EQ(f, 7);
 }
+
+TEST_F(BlockReferences, FusionContoursOfTheReferenceGroupPlaceTheCopies)
+{
+    auto gaucheDesCopies = [&]() {
+        CDbPolygoneTable* list = nullptr;
+        short f = 0;
+        short l = 0;
+        treatGrPolysFusionReferencePiece(&m.drawing(), m.fabric(1), membre, 5, 1, &list, &f, &l);
+        EXPECT_NE(list, nullptr);
+        if (list == nullptr || list->isEmpty())
+            return 0.0;
+        double const gauche = (*list)[0]->Get_Rectangle_Englobant().Gauche;
+        CDbPolygoneTable::Detruire_Liste_De_Polygones(&list);
+        return gauche;
+    };
+    double const sansFusion = gaucheDesCopies();
+
+    // A fusion contour 2 wider than the group on the left, flush with it on the right:
+    // the copies are placed by its rectangle, whose centre lies 1 further left.
+    CDbContourObject* fusion = nullptr;
+    Creer_Contour_Rect_De_Travail(t_Point2D(98.0, 0.0), 12.0, 4.0, &fusion);
+    reference->Contours_Fusion = fusion;
+    double const avecFusion = gaucheDesCopies();
+    EXPECT_NEAR(avecFusion - sansFusion, 1.0, 1e-6);
+
+    // The group's own contour is as it was; its duplicates are gone (leak checker).
+    EXPECT_EQ(reference->Contours_Fusion, fusion);
+    EXPECT_EQ(fusion->Get_Point_Premier_Contour(0).x, 98.0);
+    EXPECT_EQ(fusion->Get_Point_Premier_Contour(2).x, 110.0);
+    EXPECT_NEAR(fusion->Rect_Englobant.Gauche, 98.0, 1e-3);
+    EXPECT_EQ(fusion->Contour_Suivant, nullptr);
+}
