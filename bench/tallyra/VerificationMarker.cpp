@@ -1,5 +1,7 @@
 #include "bench/tallyra/VerificationMarker.h"
 
+#include "Laybook/editing/LiensPieces.h"
+#include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
@@ -30,6 +32,16 @@ constexpr short k_layer = 1;
 constexpr short k_sectionMarker = 1;
 constexpr short k_sectionStandBy = 2;
 constexpr double k_pi = 3.14159265358979323846;
+constexpr double k_toleranceMatch = 0.001;
+
+// True when the distance is a whole number of repeats (any, with no repeat).
+bool RepetitionsEntieres(double distance, double repetition)
+{
+    if (!(repetition > 0.0))
+        return true;
+    const double n = distance / repetition;
+    return std::abs(n - std::round(n)) * repetition <= k_toleranceMatch;
+}
 
 std::vector<t_Point2D> Points(KivSystem::CDbVecteursObjectTable const* liste)
 {
@@ -331,6 +343,7 @@ t_VerdictMarker VerifierMarker(t_ReleveMarker const& avant, KivSystem::CDbMarker
 
     // The marker area: strip, overlaps, length and area.
     std::vector<std::pair<t_PolygoneReleve, t_PolygoneBg>> marker;
+    std::vector<KivSystem::CDbPolygone*> polygonesMarker;
     double longueur = 0.0;
     double aire = 0.0;
     {
@@ -352,6 +365,8 @@ t_VerdictMarker VerifierMarker(t_ReleveMarker const& avant, KivSystem::CDbMarker
                 }
                 marker.emplace_back(p, PolygoneBg(p.contour));
             }
+            for (KivSystem::CDbPolygone* p = g->Premier_Poly; p != nullptr; p = p->Poly_Suivant)
+                polygonesMarker.push_back(p);
         }
     }
     for (std::size_t a = 0; a < marker.size(); ++a) {
@@ -388,6 +403,36 @@ t_VerdictMarker VerifierMarker(t_ReleveMarker const& avant, KivSystem::CDbMarker
         echec("area: placed " + std::to_string(layer->Aire_Placee) + ", groups hold " + std::to_string(aire));
     if (options.standByVide && layer->Longueur_Stand_By != 0.0)
         echec("standby: length " + std::to_string(layer->Longueur_Stand_By));
+
+    // Linked match points, found by the document from the links of the first
+    // polygon's style.
+    if (options.repetitionX > 0.0 || options.repetitionY > 0.0) {
+        const short numeroTissu = apres->Tissus.Trouve_Index_Tissus_Par_Tissu_Hdl(tissu);
+        for (std::size_t a = 0; a < polygonesMarker.size(); ++a) {
+            KivSystem::CDbPieceObject* piece = Piece(tissu, polygonesMarker[a]->Index_Piece);
+            KivSystem::CDbLiensPiecesTableObject* liens = nullptr;
+            if (piece != nullptr)
+                apres->Get_Liste_Liens_Pieces_Style_Tissu(numeroTissu, piece->Get_No_Style_Piece(), &liens);
+            if (liens == nullptr)
+                continue;
+            for (std::size_t b = a + 1; b < polygonesMarker.size(); ++b) {
+                KivSystem::CDbMarkPointObject pointA;
+                KivSystem::CDbMarkPointObject pointB;
+                if (!tissu->Est_Link_Existe_Entre_Polygones(polygonesMarker[a], polygonesMarker[b], liens, &pointA,
+                                                           &pointB, nullptr))
+                    continue;
+                ++verdict.pointsLies;
+                if (!RepetitionsEntieres(pointB.x - pointA.x, options.repetitionX)
+                    || !RepetitionsEntieres(pointB.y - pointA.y, options.repetitionY)) {
+                    std::ostringstream texte;
+                    texte << "match: pieces " << polygonesMarker[a]->Index_Piece << " and "
+                          << polygonesMarker[b]->Index_Piece << " have their match points " << pointB.x - pointA.x
+                          << ", " << pointB.y - pointA.y << " apart";
+                    echec(texte.str());
+                }
+            }
+        }
+    }
 
     // The new polygons: their pieces' outlines, their levels.
     for (KivSystem::CDbPolygone const* p : nouveaux) {

@@ -77,15 +77,24 @@ struct t_OptionsVerification
     // both edges of the strip (y).
     double bordX = 0.0;
     double bordY = 0.0;
+    // The fabric's repeats the match constraints hold (0: the axis is free). Two
+    // polygons of the marker whose pieces the style's links join have their match
+    // points a whole number of repeats apart on each repeated axis, within
+    // k_toleranceMatch.
+    double repetitionX = 0.0;
+    double repetitionY = 0.0;
 };
 
 struct t_VerdictMarker
 {
     bool valide = true;
     // The check that failed, first word its name: "quantity", "group", "kept",
-    // "strip", "overlap", "gap", "outline", "levels", "length", "area", "standby".
+    // "strip", "overlap", "gap", "outline", "levels", "length", "area", "standby",
+    // "match".
     std::string probleme;
     int nouveauxGroupes = 0;
+    // Pairs of linked polygons whose match points were compared.
+    int pointsLies = 0;
     // The layer's occupied length and placed area as the marker states them (its
     // rectangles hold a margin of the model's tolerance beyond the outlines).
     double longueur = 0.0;

@@ -231,4 +231,72 @@ TEST_F(NaturalEnd, APairedSymmetricPieceOnAFabricFoldedAtBothEdges)
     EXPECT_GT(verdict.nouveauxGroupes, 0);
 }
 
+// Stripes of repeat 5 across and along, two pieces joined by a link: the linked
+// match points come back a whole number of repeats apart. A repeat at or below the
+// smallest usable one constrains nothing: the marker comes back as on plain fabric.
+TEST_F(NaturalEnd, LinkedPiecesMatchTheStripesAndATinyRepeatIsPlainFabric)
+{
+    struct Layout
+    {
+        n_Banc::t_VerdictMarker verdict;
+        n_Banc::t_ReleveMarker saved;
+    };
+    auto runStriped = [this](char const* name, double repeat) {
+        KivSystem::CDbMarkerShareGlobales::Reset_Instance();
+        SavedMarker m(folder(), 60.0);
+        KivSystem::CDbPieceObject* front = m.addOutline(rectangle(23, 17), 1);
+        KivSystem::CDbPieceObject* sleeve = m.addOutline({{0, 0}, {19, 0}, {19, 8}, {0, 13}}, 1);
+        auto indexOf = [&m](KivSystem::CDbPieceObject* piece) {
+            short index = 1;
+            for (KivSystem::CDbPieceObject* p = m.fixture().fabric(1)->Premiere_Piece; p && p != piece;
+                 p = p->Get_Piece_Suivante())
+                ++index;
+            return index;
+        };
+        // The waiting copies are left-hand: the link joins the left-hand sides.
+        m.fixture().links(1, m.style,
+                          {LaybookTest::MarkerFixture::link(indexOf(front), 1, indexOf(sleeve), 2, true, false, false)});
+        if (repeat > 0.0) {
+            LaybookTest::Stripes swatch;
+            swatch.repeatX = repeat;
+            swatch.repeatY = repeat;
+            swatch.vertical = {repeat / 2.0};
+            swatch.horizontal = {repeat / 2.0};
+            LaybookTest::stripes(m.fixture(), 1, swatch);
+        }
+        const QString marker = m.save(QString::fromLatin1(name) + QStringLiteral(".kmk"));
+        n_Banc::t_OptionsVerification options;
+        options.repetitionX = repeat > 0.001 ? repeat : 0.0;
+        options.repetitionY = options.repetitionX;
+        Layout layout;
+        layout.verdict = runAndCheck(marker, job(marker), options);
+        layout.saved = survey(marker);
+        return layout;
+    };
+
+    const Layout striped = runStriped("striped", 5.0);
+    EXPECT_TRUE(striped.verdict.valide) << striped.verdict.probleme;
+    EXPECT_EQ(striped.verdict.nouveauxGroupes, 2);
+    EXPECT_EQ(striped.verdict.pointsLies, 1);
+
+    const Layout tiny = runStriped("tiny", 0.00005);
+    const Layout plain = runStriped("plain", 0.0);
+    EXPECT_TRUE(tiny.verdict.valide) << tiny.verdict.probleme;
+    EXPECT_TRUE(plain.verdict.valide) << plain.verdict.probleme;
+    EXPECT_NEAR(tiny.verdict.longueur, plain.verdict.longueur, 1e-9);
+    ASSERT_EQ(tiny.saved.groupes.size(), plain.saved.groupes.size());
+    for (std::size_t g = 0; g < plain.saved.groupes.size(); ++g) {
+        ASSERT_EQ(tiny.saved.groupes[g].polygones.size(), plain.saved.groupes[g].polygones.size());
+        for (std::size_t p = 0; p < plain.saved.groupes[g].polygones.size(); ++p) {
+            std::vector<t_Point2D> const& a = tiny.saved.groupes[g].polygones[p].contour;
+            std::vector<t_Point2D> const& b = plain.saved.groupes[g].polygones[p].contour;
+            ASSERT_EQ(a.size(), b.size());
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                EXPECT_NEAR(a[i].x, b[i].x, 1e-9);
+                EXPECT_NEAR(a[i].y, b[i].y, 1e-9);
+            }
+        }
+    }
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "estimator/tallyra/MarkerThread.h"
 #include "estimator/tallyra/PlacementAutomatique.h"
 #include "tests/estimator/JobFile.h"
+#include "tests/estimator/tallyra/EventLoopWait.h"
 #include "tests/estimator/tallyra/TallyraMarker.h"
 #include "tests/support/HorlogePasAPas.h"
 
@@ -171,11 +172,7 @@ protected:
     {
         KivSystem::Fixer_Horloge_Processeur(mPrevious);
         KivSystem::CDbMarkerShareGlobales::Reset_Instance();
-        // A worker that ended while no event loop ran has asked the application to
-        // quit, and every later loop would end at once: only the application's own
-        // loop clears that request.
-        QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
-        QCoreApplication::exec();
+        TallyraTest::clearQuitRequest();
     }
 
     // A saved marker whose three pieces wait to be placed; its path.
@@ -196,17 +193,7 @@ protected:
         return job.write(mFolder.path());
     }
 
-    // Lets the event loop run until the condition holds; a guard against hanging.
-    static bool waitUntil(std::function<bool()> const& condition)
-    {
-        const QDeadlineTimer guard(120000);
-        while (!condition()) {
-            if (guard.hasExpired())
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return true;
-    }
+    static bool waitUntil(std::function<bool()> const& condition) { return TallyraTest::waitUntil(condition); }
 
     QTemporaryDir mFolder;
     KivTest::Horloge mClock{1000};

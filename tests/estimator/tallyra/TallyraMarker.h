@@ -113,6 +113,16 @@ public:
     // Left-hand copies waiting on layer 1.
     void waiting(short count) { piece->Set_Qte_Piece_Grandeur_Layer(1, false, 1, count); }
 
+    // Four copies each of a rectangle, an L-shape and a triangle: on a narrow strip
+    // no layout reaches the bound that ends a timed search early, so a long limit
+    // keeps it busy until it is stopped.
+    void waitingShapesForALongSearch()
+    {
+        addOutline({{0, 0}, {17, 0}, {17, 9}, {0, 9}}, 4);
+        addOutline({{0, 0}, {12, 0}, {12, 5}, {5, 5}, {5, 14}, {0, 14}}, 4);
+        addOutline({{0, 0}, {15, 0}, {0, 11}}, 4);
+    }
+
     // Settles and saves the marker at the file version (0 the current one); its path.
     QString save(QString const& name = QStringLiteral("marker.kmk"), int version = 0)
     {
