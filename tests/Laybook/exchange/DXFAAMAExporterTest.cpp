@@ -1,7 +1,6 @@
 #include "Laybook/exchange/DXFAAMAExporter.h"
 
 #include "KivCore/core/Exceptions.h"
-#include "KivCore/core/SaveFile.h"
 #include "Laybook/marker/settings/GeneralPlotOptions.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/exchange/ExportSupport.h"
@@ -17,8 +16,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <sys/resource.h>
 
 #include <functional>
 #include <initializer_list>
@@ -658,26 +655,6 @@ TEST_F(DxfExport, AFailedExportLeavesTheEarlierFileAsItWas)
     EXPECT_THROW(exportWith({path}), FatalError);
     EXPECT_EQ(readAll(path), QByteArray("earlier bytes\n"));
 }
-
-// A file-size limit stands in for a full disk: the write fails the way it would.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ignoreFileSizeSignal();
-        getrlimit(RLIMIT_FSIZE, &mPrevious);
-        rlimit limited = mPrevious;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &mPrevious); }
-    FileSizeLimit(FileSizeLimit const&) = delete;
-    FileSizeLimit& operator=(FileSizeLimit const&) = delete;
-
-private:
-    rlimit mPrevious{};
-};
 
 TEST_F(DxfExport, AFullDiskRaisesIOErrorAndKeepsTheEarlierFile)
 {

@@ -48,13 +48,20 @@ TEST_P(ExportRegistration, FormatsOfferedByProgram)
     KIV_SKIP_UNLESS_OWN_PROCESS();
     QCoreApplication::setApplicationName(QString::fromLatin1(GetParam().name));
     EXPECT_FALSE(listed(QStringLiteral("DXF-AAMA")).has_value());
+    EXPECT_FALSE(listed(QStringLiteral("KIV System Manager (xml)")).has_value());
     KivInit::instance().nextStage();
     ASSERT_EQ(KivInit::instance().currentStage(), KivInit::Stage0);
 
     std::optional<FileFormat> const dxf = listed(QStringLiteral("DXF-AAMA"));
+    std::optional<FileFormat> const xml = listed(QStringLiteral("KIV System Manager (xml)"));
     ASSERT_EQ(dxf.has_value(), GetParam().offered);
+    ASSERT_EQ(xml.has_value(), GetParam().offered);
     if (!GetParam().offered)
         return;
+    EXPECT_EQ(xml->filter, QStringLiteral("XML File (*.xml)"));
+    EXPECT_EQ(xml->identifier, QString());
+    EXPECT_EQ(xml->order, 0);
+    EXPECT_TRUE(IOModuleLoader::instance().createExporter(QStringLiteral("KIV System Manager (xml)")));
     EXPECT_EQ(dxf->filter, QStringLiteral("DXF File (*.dxf)"));
     EXPECT_EQ(dxf->identifier, QStringLiteral("dxf_aama"));
     EXPECT_EQ(dxf->order, 155);

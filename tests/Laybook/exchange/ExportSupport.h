@@ -5,6 +5,7 @@
 // set by hand, and files read back whole.
 
 #include "KivCore/app/ModalHook.h"
+#include "KivCore/core/SaveFile.h"
 #include "Laybook/marker/links/LienObject.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/text/TextObject.h"
@@ -16,6 +17,8 @@
 #include <QFileDialog>
 #include <QString>
 #include <QStringList>
+
+#include <sys/resource.h>
 
 #include <deque>
 #include <stdexcept>
@@ -135,5 +138,25 @@ inline KivSystem::CDbTextObject* addText(KivSystem::CDbPolygone* polygon, QStrin
     KivSystem::Mk_Ajouter_Texte_A_Liste_De_Texte(polygon->Textes, text, false);
     return text;
 }
+
+// A file-size limit stands in for a full disk: the write fails the way it would.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        KivSystem::ignoreFileSizeSignal();
+        getrlimit(RLIMIT_FSIZE, &mPrevious);
+        rlimit limited = mPrevious;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &mPrevious); }
+    FileSizeLimit(FileSizeLimit const&) = delete;
+    FileSizeLimit& operator=(FileSizeLimit const&) = delete;
+
+private:
+    rlimit mPrevious{};
+};
 
 } // namespace LaybookTest
