@@ -645,15 +645,51 @@ TEST_F(DxfExport, AFolderThatDoesNotExistRaisesIOError)
     EXPECT_THROW(exportWith({pathOf(QStringLiteral("missing/golden.dxf"))}), IOError);
 }
 
+// Each failure of the model raises its exception and leaves an earlier file at the
+// path as it was.
 TEST_F(DxfExport, AFailedExportLeavesTheEarlierFileAsItWas)
 {
-    CDbPolygone* polygon = goldenMarker();
-    // A polygon whose piece the fabric does not hold.
-    polygon->Index_Piece = 9;
-    QString const path = pathOf(QStringLiteral("earlier.dxf"));
-    writeFile(path, "earlier bytes\n");
-    EXPECT_THROW(exportWith({path}), FatalError);
-    EXPECT_EQ(readAll(path), QByteArray("earlier bytes\n"));
+    struct Row
+    {
+        char const* name;
+        std::function<void(MarkerFixture&, CDbPolygone*)> spoil;
+        std::function<void(std::function<void()> const&)> expectThrow;
+    };
+    auto const fatal = [](std::function<void()> const& run) { EXPECT_THROW(run(), FatalError); };
+    auto const assertion = [](std::function<void()> const& run) { EXPECT_THROW(run(), AssertionError); };
+    std::vector<Row> const rows = {
+        {"a polygon whose piece the fabric does not hold", [](MarkerFixture&, CDbPolygone* p) { p->Index_Piece = 9; },
+         fatal},
+        {"a polygon without a link list",
+         [](MarkerFixture&, CDbPolygone* p) {
+             delete p->Liens;
+             p->Liens = nullptr;
+         },
+         assertion},
+        {"a style without a size list for the fabric",
+         [](MarkerFixture& fixture, CDbPolygone*) {
+             short const other = fixture.addStyle(QStringLiteral("Other"), {{1, QStringLiteral("M"), {1}}}, {2});
+             fixture.fabric(1)->Premiere_Piece->Set_No_Style_Piece(other);
+         },
+         assertion},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        MarkerFixture fixture;
+        fixture.addStyle(QStringLiteral("Style"), {{1, QStringLiteral("M"), {1}}});
+        CDbPieceObject* piece = fixture.addPiece(1, 1, 10.0, 10.0);
+        fixture.fabric(1)->setPlotCopies(1);
+        fixture.layOut(1, {{10.0, 100.0}});
+        CDbPolygone* polygon = fixture.place(1, 1, piece, 1)->Premier_Poly;
+        row.spoil(fixture, polygon);
+        boost::shared_ptr<Document> document = fixture.handOver();
+        QString const path = pathOf(QStringLiteral("earlier.dxf"));
+        writeFile(path, "earlier bytes\n");
+        SaveDialogs dialogs({path});
+        row.expectThrow([&document] { DXFAAMAExporter().exportDocument(*document, nullptr, QString()); });
+        EXPECT_EQ(readAll(path), QByteArray("earlier bytes\n"));
+        EXPECT_EQ(QDir(mDir.path()).entryList(QDir::Files), QStringList{QStringLiteral("earlier.dxf")});
+    }
 }
 
 TEST_F(DxfExport, AFullDiskRaisesIOErrorAndKeepsTheEarlierFile)
