@@ -288,6 +288,9 @@ QByteArray fabricDxf(CDbMarkerDrawing& drawing, CDbTissusObject& fabric, short f
     short activeLayer = -1;
     drawing.Document_Est_En_Mode_Mono_Layer(&err, &activeLayer);
     KIV_ASSERT(err == 0);
+    // The copies lie where the plot would put them (marker origin, each layer after
+    // the one before) in cutting order; fused groups are left out. The document's cut
+    // ranks are sequenced again on the way, as for a plot.
     CopiedPlacement placement;
     drawing.Copier_Liste_Groupes_Et_Liste_Polys(1, &fabric, 0, false, &err, &placement.Polygons, nullptr,
                                                 &placement.Groups, nullptr);
@@ -333,9 +336,10 @@ QByteArray fabricDxf(CDbMarkerDrawing& drawing, CDbTissusObject& fabric, short f
 
 void registerDxfAamaFormat()
 {
-    if (QCoreApplication::instance() == nullptr)
-        return;
-    if (KivApplication::instance()->applicationShortName().toLower() != QLatin1String("marker"))
+    // Only the marker-making program offers the format; a process without the
+    // framework's application object offers nothing.
+    auto const* application = qobject_cast<KivApplication*>(QCoreApplication::instance());
+    if (application == nullptr || application->applicationShortName().toLower() != QLatin1String("marker"))
         return;
     IOModuleLoader::instance().registerExporter(
         FileFormat(QStringLiteral("DXF-AAMA"), QCoreApplication::translate("DXFAAMAExporter", "DXF File (*.dxf)"),

@@ -299,9 +299,10 @@ void Construire_Elements_Placement(QXmlStreamWriter& xml, CDbMarkerDrawing& draw
 
 void registerXmlFormat()
 {
-    if (QCoreApplication::instance() == nullptr)
-        return;
-    if (KivApplication::instance()->applicationShortName().toLower() != QLatin1String("marker"))
+    // Only the marker-making program offers the format; a process without the
+    // framework's application object offers nothing.
+    auto const* application = qobject_cast<KivApplication*>(QCoreApplication::instance());
+    if (application == nullptr || application->applicationShortName().toLower() != QLatin1String("marker"))
         return;
     IOModuleLoader::instance().registerExporter(
         FileFormat(QStringLiteral("KIV System Manager (xml)"),
