@@ -145,6 +145,9 @@ public:
     // Contours and notches.
     void exportOutlineSection(QDomElement& parent, QVector<QPointF> points, QString const& liftPlunge);
     void exportNotch(QDomElement& parent, CDbMarkPointObject const& point, int index);
+    // The notch shape of the point's characteristic (2 simple, 3 double, 4 V, 10 the
+    // user's own); other characteristics have none.
+    void exportNotchByKind(QDomElement& parent, SvgOptions const& options, CDbMarkPointObject const& point);
     void exportSimpleNotch(QDomElement& parent, SvgOptions const& options, double x, double y, double dx, double dy);
     void exportDoubleNotch(QDomElement& parent, SvgOptions const& options, double x, double y, double dx, double dy);
     void exportVNotch(QDomElement& parent, SvgOptions const& options, double x, double y, double dx, double dy);
@@ -253,5 +256,9 @@ void formatPieceInfo(CDbPieceObject* piece, QString& info);
 bool Split_texte(QString& text, QString& head);
 bool Decouper_texte(QString& text, QString& head);
 void getPieceInfoTextProperty(CDbPolygone* polygon, short& size, double& angle, QFlags<Qt::AlignmentFlag>& alignment);
+// Drops from every attribute and text of the document the characters XML 1.0 does
+// not allow (controls but tab, line feed and return, U+FFFE, U+FFFF, lone
+// surrogates): Qt writes them as they are and its own reader then refuses the file.
+void removeXmlForbiddenCharacters(QDomDocument& document);
 
 } // namespace KivSystem
