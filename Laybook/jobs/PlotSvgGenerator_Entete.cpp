@@ -164,9 +164,10 @@ bool CDbPlotSvgGenerator::headerInfoToSvg(CDbTissusObject* fabric, CDbMarkerDraw
     root.appendChild(body);
     body.appendChild(canvas);
 
+    // The block joins the canvas only once written: a block that fails leaves no
+    // empty element behind in the body.
     QDomElement object = curDomDoc().createElement(QStringLiteral("object"));
     object.setAttribute(QStringLiteral("pieceName"), QString());
-    body.appendChild(object);
     mCurrentPen = 0;
 
     short garments = 0;
