@@ -650,3 +650,60 @@ TEST_F(PlotGenerator, NamesReadBackAsTheyWereAndForbiddenCharactersGo)
             << header.text().toStdString();
     }
 }
+
+TEST_F(PlotGenerator, OptionsInForceAreCopiedAtTheStartAndKept)
+{
+    for (bool fromFile : {false, true}) {
+        headersOff();
+        PlotTest::ShirtMarker shirt;
+        CDbGeneralPlotOptions own;
+        own.Taille_Poincon = 20;
+        own.Premier_Flag_Trace = false;
+        shirt.marker.drawing().setPlotOptions(own);
+        CDbMarkerShareGlobales::instance()->setUsePlotOptionsFromFile(fromFile);
+        Pref_Plot_Options_General().Taille_Poincon = 7;
+        Pref_Plot_Options_Marker().Set_Option(e_Textes, false);
+        plotAll(shirt.marker.drawing());
+        EXPECT_EQ(Current_Plotting_Options_General().Taille_Poincon, fromFile ? 20 : 7);
+        EXPECT_EQ(Current_Plotting_Options_General().Premier_Flag_Trace, !fromFile);
+        EXPECT_FALSE(Current_Plotting_Options_Marker().Option(e_Textes));
+        Reset_Plot_Options_General();
+    }
+}
+
+TEST_F(PlotGenerator, SpliceMarksOnlyWithAStep)
+{
+    QList<int> counts;
+    // One mark 90 from the end, at 10, falls inside the piece (5 to 15) and moves.
+    for (double step : {0.0, 90.0}) {
+        headersOff();
+        PlotTest::ShirtMarker shirt;
+        CDbMarkerShareGlobales::instance()->setPlotBreaksOn(true);
+        shirt.fabric()->Mode_Marques_Reprise = 1;
+        shirt.fabric()->Pas_Marques_Reprise = step;
+        QDomDocument const read = PlotTest::readBack(plotAll(shirt.marker.drawing()).at(0));
+        JobTest::expectWellFormedPlotJob(read);
+        counts << canvasOf(read).firstChildElement().elementsByTagName(QStringLiteral("path")).count();
+    }
+    EXPECT_GT(counts.at(1), counts.at(0));
+}
+
+TEST_F(PlotGenerator, AccessoriesThatFailAreRefused)
+{
+    // A fabric that keeps fewer layers than the document: its layer separations
+    // cannot be drawn.
+    LaybookTest::MarkerFixture marker({true, true});
+    marker.layOut(1, {{100, 150}, {80, 150}});
+    short err = 0;
+    std::unique_ptr<CDbTissusObject> lacking(Nouveau_Tissus(1, false, &err));
+    ASSERT_EQ(err, 0);
+    OpenPlotGenerator generator;
+    generator.createDomDocument(QStringLiteral("J"));
+    try {
+        generator.exportTissusAccessories(generator.curDomDoc(), SvgOptions(), &marker.drawing(), lacking.get(), 100,
+                                          18, false, false, PlotterInfo());
+        ADD_FAILURE();
+    } catch (AssertionError const& error) {
+        EXPECT_STREQ(error.what(), "Invalid Operation");
+    }
+}
