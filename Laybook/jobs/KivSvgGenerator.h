@@ -32,6 +32,7 @@ namespace KivSystem {
 struct PlotterInfo;
 
 class CDbLiensObjectTable;
+class CDbLinkedBlockObject;
 class CDbMarkerDrawing;
 class CDbMarkPointObject;
 class CDbPieceObject;
@@ -211,6 +212,10 @@ protected:
     // The document's layer count when the fabric has as many layers; otherwise the
     // count's own error, or 3054 when the two differ.
     static short matchingLayerCount(CDbMarkerDrawing const* drawing, CDbTissusObject const* fabric, short* error);
+    // The text followed by the block's name, its size list (relation 3 only) and its
+    // fabric identifier, each after one blank when its piece information flag is on
+    // and it is not empty.
+    static QString withBlockInformation(QString text, CDbLinkedBlockObject const& block, short relation);
     // The colour attribute: black while unset.
     QString colourName() const { return mColour.name(); }
 

@@ -50,6 +50,22 @@ QString styleFileName(CDbStyleObject const* style)
 
 } // namespace
 
+QString CDbKivSvgGenerator::withBlockInformation(QString text, CDbLinkedBlockObject const& block, short relation)
+{
+    CDbMarkerOptions const& shown = Current_Plotting_Options_Marker();
+    QString item;
+    block.Get_Nom_Block(item);
+    if (shown.Option(e_Info_Nom_Piece) && !item.isEmpty())
+        text = plus(text, item);
+    block.Get_Sizes_Block(item);
+    if (relation == 3 && shown.Option(e_Info_Piece_2) && !item.isEmpty())
+        text = plus(text, item);
+    block.Get_Fabric_Id_Block(item);
+    if (shown.Option(e_Info_Piece_6) && !item.isEmpty())
+        text = plus(text, item);
+    return text;
+}
+
 void CDbKivSvgGenerator::exportPolyInfoText(QDomElement& object, SvgOptions const& options,
                                             CDbMarkerDrawing const* drawing, CDbTissusObject* fabric,
                                             CDbPolygone* polygon, short textSize, bool ignoreBlock, bool withMessage,
@@ -135,16 +151,7 @@ void CDbKivSvgGenerator::exportPolyInfoText(QDomElement& object, SvgOptions cons
         if (!member) {
             piece->Concat_Piece_Info_String(text, true);
         } else {
-            QString item;
-            block->Get_Nom_Block(item);
-            if (shown.Option(e_Info_Nom_Piece) && !item.isEmpty())
-                text = plus(text, item);
-            block->Get_Sizes_Block(item);
-            if (second == 3 && shown.Option(e_Info_Piece_2) && !item.isEmpty())
-                text = plus(text, item);
-            block->Get_Fabric_Id_Block(item);
-            if (shown.Option(e_Info_Piece_6) && !item.isEmpty())
-                text = plus(text, item);
+            text = withBlockInformation(text, *block, second);
         }
         if (shown.Option(e_Info_Quantite))
             appendQuantity(piece, member ? block->Quantite : piece->Get_KIV_Piece_Quantite(), text);

@@ -65,6 +65,56 @@ EnteteStyle enteteTablesDuStyle(CDbMarkerDrawing const* drawing, CDbTissusObject
     return found;
 }
 
+// Walks the styles the fabric uses, in the drawing's order, and with the size
+// tables each layer by rank: onStyle(style position), then per layer onLayer(layer),
+// onSize(sizes, position, quantity) for every size with garments on the layer and
+// onCutDown(piece, sizes, size index, quantity) for every further size of the
+// style's first piece with garments. A callback answering false stops the walk;
+// false also with 3047 for a missing size table, 3054 for a size that keeps another
+// number of layers than the document, or the piece lookup's code.
+template <class OnStyle, class OnLayer, class OnSize, class OnCutDown>
+bool enteteParcourirStyles(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short fabricIndex, short layerCount,
+                           bool tables, short* error, OnStyle onStyle, OnLayer onLayer, OnSize onSize,
+                           OnCutDown onCutDown)
+{
+    CDbStyleObjectTable const* styles = drawing->Get_Styles();
+    short const styleCount = styles != nullptr ? static_cast<short>(styles->size()) : short(0);
+    CDbLayerObjectTable layers = drawing->getLayerObjectTable();
+    for (short s = 0; s < styleCount; ++s) {
+        if (!fabric->Tissu_Implique_par_Style(static_cast<short>(s + 1)))
+            continue;
+        onStyle(s);
+        if (!tables)
+            continue;
+        EnteteStyle const found = enteteTablesDuStyle(drawing, fabric, s, fabricIndex, error);
+        if (*error != 0)
+            return false;
+        short const sizeCount = found.sizes->Get_Nb_Grandeurs_Style();
+        for (short rank = 1; rank <= layerCount; ++rank) {
+            short const layer = layers.Retourne_Index_Layer_Pour_Rang_Donne(rank, false);
+            if (layer == 0)
+                continue;
+            onLayer(layer);
+            for (short i = 0; i < sizeCount; ++i) {
+                if (found.sizes->Get_Grandeur_Style(i)->Get_Nb_Layers() != layerCount) {
+                    *error = kEnteteErreurLayers;
+                    return false;
+                }
+                short const quantity = found.sizes->Get_Qte_BreakDown_Grandeur_Layer(i, static_cast<short>(layer - 1));
+                if (quantity != 0 && !onSize(found.sizes, i, quantity))
+                    return false;
+            }
+            // The piece's sizes past the style's are its cut-down sizes.
+            for (short f = static_cast<short>(sizeCount + 1); f <= found.piece->Get_Nombre_De_Grandeurs_Piece(); ++f) {
+                short const quantity = found.sizes->Quantite_Vetement_Par_Grandeur(fabric, layer, found.piece, f);
+                if (quantity != 0 && !onCutDown(found.piece, found.sizes, f, quantity))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
 // The split placement needs the usable height of the device's current paper; a
 // missing widget, a paper index outside the list or a paper with no usable height
 // place the block as without it.
@@ -106,39 +156,19 @@ short CDbPlotSvgGenerator::calculateHeaderInfoRowNum(CDbTissusObject* fabric, CD
     *error = 0;
     CDbMarkerOptions const& shown = Current_Plotting_Options_Marker();
     short rows = shown.Option(e_Entete_Nom_Fichier) ? 1 : 0;
-    CDbStyleObjectTable const* styles = drawing->Get_Styles();
-    short const styleCount = styles != nullptr ? static_cast<short>(styles->size()) : short(0);
-    CDbLayerObjectTable layers = drawing->getLayerObjectTable();
-    for (short s = 0; s < styleCount; ++s) {
-        if (!fabric->Tissu_Implique_par_Style(static_cast<short>(s + 1)))
-            continue;
-        if (shown.Option(e_Entete_Fichier_Style))
-            ++rows;
-        if (!shown.Option(e_Entete_Tables_Tailles))
-            continue;
-        EnteteStyle const found = enteteTablesDuStyle(drawing, fabric, s, fabricIndex, error);
-        if (*error != 0)
-            return 0;
-        short const sizeCount = found.sizes->Get_Nb_Grandeurs_Style();
-        for (short rank = 1; rank <= layerCount; ++rank) {
-            short const layer = layers.Retourne_Index_Layer_Pour_Rang_Donne(rank, false);
-            if (layer == 0)
-                continue;
-            ++rows;
-            for (short i = 0; i < sizeCount; ++i) {
-                if (found.sizes->Get_Grandeur_Style(i)->Get_Nb_Layers() != layerCount) {
-                    *error = kEnteteErreurLayers;
-                    return 0;
-                }
-                if (found.sizes->Get_Qte_BreakDown_Grandeur_Layer(i, static_cast<short>(layer - 1)) != 0)
+    bool const styleFiles = shown.Option(e_Entete_Fichier_Style);
+    auto const one = [&rows](auto&&...) {
+        ++rows;
+        return true;
+    };
+    if (!enteteParcourirStyles(
+            drawing, fabric, fabricIndex, layerCount, shown.Option(e_Entete_Tables_Tailles), error,
+            [&](short) {
+                if (styleFiles)
                     ++rows;
-            }
-            for (short f = static_cast<short>(sizeCount + 1); f <= found.piece->Get_Nombre_De_Grandeurs_Piece(); ++f) {
-                if (found.sizes->Quantite_Vetement_Par_Grandeur(fabric, layer, found.piece, f) != 0)
-                    ++rows;
-            }
-        }
-    }
+            },
+            one, one, one))
+        return 0;
     for (int flag = e_Entete_Tissu; flag <= e_Entete_Message; ++flag) {
         if (shown.Option(static_cast<e_Option_Marker>(flag)))
             ++rows;
@@ -219,62 +249,42 @@ bool CDbPlotSvgGenerator::headerInfoToSvg(CDbTissusObject* fabric, CDbMarkerDraw
 
     if (shown.Option(e_Entete_Nom_Fichier))
         addLine(QStringLiteral("%1%2").arg(enteteTexte(2), documentName));
-    CDbStyleObjectTable const* styles = drawing->Get_Styles();
-    short const styleCount = styles != nullptr ? static_cast<short>(styles->size()) : short(0);
-    CDbLayerObjectTable layers = drawing->getLayerObjectTable();
-    for (short s = 0; s < styleCount; ++s) {
-        if (!fabric->Tissu_Implique_par_Style(static_cast<short>(s + 1)))
-            continue;
-        if (shown.Option(e_Entete_Fichier_Style)) {
-            QString const file = QFileInfo(drawing->Avoir_Style(s)->Nom_Fichier_Original_Link_Info()).fileName();
-            addLine(QStringLiteral("%1%2").arg(enteteTexte(3), file));
-        }
-        if (!shown.Option(e_Entete_Tables_Tailles))
-            continue;
-        EnteteStyle const found = enteteTablesDuStyle(drawing, fabric, s, fabricIndex, error);
-        if (*error != 0)
-            return false;
-        QString const sizeTitle = LIB_Avoir_Texte(strImprimeStrings, 30) + four;
-        QString const specialTitle = tr("Special") + QString(7, QLatin1Char(' '));
-        double const c1 = getTextWidth(sizeTitle) / blank;
-        double const c2 = getTextWidth(specialTitle) / blank;
-        short const sizeCount = found.sizes->Get_Nb_Grandeurs_Style();
-        for (short rank = 1; rank <= layerCount; ++rank) {
-            short const layer = layers.Retourne_Index_Layer_Pour_Rang_Donne(rank, false);
-            if (layer == 0)
-                continue;
+    QString const sizeTitle = LIB_Avoir_Texte(strImprimeStrings, 30) + four;
+    QString const specialTitle = tr("Special") + QString(7, QLatin1Char(' '));
+    double const c1 = getTextWidth(sizeTitle) / blank;
+    double const c2 = getTextWidth(specialTitle) / blank;
+    bool const walked = enteteParcourirStyles(
+        drawing, fabric, fabricIndex, layerCount, shown.Option(e_Entete_Tables_Tailles), error,
+        [&](short s) {
+            if (shown.Option(e_Entete_Fichier_Style)) {
+                QString const file = QFileInfo(drawing->Avoir_Style(s)->Nom_Fichier_Original_Link_Info()).fileName();
+                addLine(QStringLiteral("%1%2").arg(enteteTexte(3), file));
+            }
+        },
+        [&](short layer) {
             CDbLayerObject const* layerObject = drawing->Avoir_Layer(static_cast<short>(layer - 1));
             addLine(four + sizeTitle + specialTitle + (layerObject != nullptr ? layerObject->Nom : QString()));
-            for (short i = 0; i < sizeCount; ++i) {
-                CDbStyleGrandeurObject const* size = found.sizes->Get_Grandeur_Style(i);
-                if (size->Get_Nb_Layers() != layerCount) {
-                    *error = kEnteteErreurLayers;
-                    return false;
-                }
-                short const quantity = found.sizes->Get_Qte_BreakDown_Grandeur_Layer(i, static_cast<short>(layer - 1));
-                if (quantity == 0)
-                    continue;
-                QString name;
-                found.sizes->Get_Appellation_Grandeur(i, name);
-                addLine(four + filled(QString::number(size->No_Grandeur), c1) + filled(name, c2)
-                        + QString::number(quantity));
-            }
-            for (short f = static_cast<short>(sizeCount + 1); f <= found.piece->Get_Nombre_De_Grandeurs_Piece(); ++f) {
-                short const quantity = found.sizes->Quantite_Vetement_Par_Grandeur(fabric, layer, found.piece, f);
-                if (quantity == 0)
-                    continue;
-                CDbPieceGrandeurObject const* record = found.piece->Get_Piece_Grandeur(f);
-                QString name;
-                Get_Appellation_Cut_Down(found.piece, found.sizes, f, name, error);
-                if (*error != 0)
-                    return false;
-                QString const number = QStringLiteral("%1%2%3").arg(QString::number(record->No_Grandeur),
-                                                                     QStringLiteral("/"),
-                                                                     QString::number(record->Valeur_CD));
-                addLine(four + filled(number, c1) + filled(name, c2) + QString::number(quantity));
-            }
-        }
-    }
+        },
+        [&](CDbLayerGrandeursObjectTable* sizes, short i, short quantity) {
+            QString name;
+            sizes->Get_Appellation_Grandeur(i, name);
+            addLine(four + filled(QString::number(sizes->Get_Grandeur_Style(i)->No_Grandeur), c1) + filled(name, c2)
+                    + QString::number(quantity));
+            return true;
+        },
+        [&](CDbPieceObject* piece, CDbLayerGrandeursObjectTable* sizes, short f, short quantity) {
+            QString name;
+            Get_Appellation_Cut_Down(piece, sizes, f, name, error);
+            if (*error != 0)
+                return false;
+            CDbPieceGrandeurObject const* record = piece->Get_Piece_Grandeur(f);
+            QString const number = QStringLiteral("%1%2%3").arg(QString::number(record->No_Grandeur),
+                                                                 QStringLiteral("/"), QString::number(record->Valeur_CD));
+            addLine(four + filled(number, c1) + filled(name, c2) + QString::number(quantity));
+            return true;
+        });
+    if (!walked)
+        return false;
 
     KivLocale const locale;
     bool const inchesX = locale.lengthUnitX() == LengthUnit::inch;

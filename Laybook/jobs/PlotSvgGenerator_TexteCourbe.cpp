@@ -126,16 +126,8 @@ QStringList CDbPlotSvgGenerator::addCurveTextToList(CDbPolygone* polygon, CDbMar
         pushBack(lines, line);
 
         if (member) {
-            QString item;
-            block->Get_Nom_Block(item);
-            if (shown.Option(e_Info_Nom_Piece) && !item.isEmpty())
-                line = courbePlus(line, item);
-            block->Get_Sizes_Block(item);
-            if (relation == 3 && shown.Option(e_Info_Piece_2) && !item.isEmpty())
-                line = courbePlus(line, item);
-            block->Get_Fabric_Id_Block(item);
-            if (shown.Option(e_Info_Piece_6) && !item.isEmpty())
-                line = courbePlus(line, item);
+            // The line goes on with the style file.
+            line = withBlockInformation(line, *block, relation);
         } else {
             // The piece name first, then the other kinds in order.
             static std::pair<e_Option_Marker, CDbPieceInfo::e_Piece_Info_String> const kinds[] = {

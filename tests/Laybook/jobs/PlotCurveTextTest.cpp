@@ -4,6 +4,7 @@
 #include "tests/Laybook/jobs/PlotJobSupport.h"
 
 #include "Laybook/marker/objects/Polygone_Groupes.h"
+#include "Laybook/marker/settings/LinkedBlockObject.h"
 #include "Laybook/marker/text/TextObject.h"
 #include "Laybook/marker/text/TextObjectIter.h"
 #include "tests/Laybook/TextPathFixture.h"
@@ -191,6 +192,25 @@ TEST_F(PlotCurveText, StateLineBlocksAndTwins)
         EXPECT_TRUE(OpenPlotGenerator()
                         .addCurveTextToList(shirt.polygon(), &shirt.marker.drawing(), shirt.fabric(), true, true, 1)
                         .isEmpty());
+    }
+    {
+        // A member shows the block's sizes, name and fabric instead of the piece's;
+        // with relation 3 its own size and the block's sizes among the items.
+        PlotTest::ShirtMarker shirt;
+        infoRows({e_Info_Taille, e_Info_Nom_Piece, e_Info_Piece_2, e_Info_Piece_6, e_Info_Quantite});
+        CDbLinkedBlockObject* block = LaybookTest::slavePiece(shirt.piece, 4);
+        block->Set_Sizes_Block(QStringLiteral("38-40"));
+        block->Set_Nom_Block(QStringLiteral("BLK"));
+        block->Set_Fabric_Id_Block(QStringLiteral("F1"));
+        block->Quantite = 3;
+        Set_Info_Block_GrPolys_Dans_Poly(shirt.polygon(), 2, 0, 4);
+        EXPECT_EQ(JobTest::joined(OpenPlotGenerator().addCurveTextToList(shirt.polygon(), &shirt.marker.drawing(),
+                                                                          shirt.fabric(), false, true, 1)),
+                  JobTest::joined({QStringLiteral("38-40"), QStringLiteral(" BLK F1"), QStringLiteral(" 3 Single")}));
+        Set_Info_Block_GrPolys_Dans_Poly(shirt.polygon(), 2, 3, 4);
+        EXPECT_EQ(JobTest::joined(OpenPlotGenerator().addCurveTextToList(shirt.polygon(), &shirt.marker.drawing(),
+                                                                          shirt.fabric(), false, true, 1)),
+                  JobTest::joined({QStringLiteral("38"), QStringLiteral(" BLK 38-40 F1"), QStringLiteral(" 3 Single")}));
     }
     {
         // A cut-down piece adds its twin's group of lines; the twin's bundle item
