@@ -216,6 +216,12 @@ protected:
     // fabric identifier, each after one blank when its piece information flag is on
     // and it is not empty.
     static QString withBlockInformation(QString text, CDbLinkedBlockObject const& block, short relation);
+    // The text followed by the state words of the polygon, each after one blank: its
+    // block ("##Block k" for a member, "Block k##" for the master, "Block" for a
+    // blocking of its own or of its twin), "Fold" and "Scale"; the words come
+    // translated in their writer's context.
+    static QString withStateWords(QString text, CDbPolygone* polygon, short kind, short blockNumber,
+                                  QString const& block, QString const& fold, QString const& scale);
     // The colour attribute: black while unset.
     QString colourName() const { return mColour.name(); }
 

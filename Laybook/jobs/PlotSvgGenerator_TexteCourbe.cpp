@@ -202,25 +202,7 @@ QStringList CDbPlotSvgGenerator::addCurveTextToList(CDbPolygone* polygon, CDbMar
 
     if (shown.Option(e_Info_Etat)) {
         line = twin != nullptr ? tr("Cut Down") : QString();
-        QString word;
-        if (CDbPolygone::A_Blocking_Poly(polygon) || blockNumber != 0) {
-            word = tr("Block");
-            if (blockNumber != 0) {
-                word = QStringLiteral("%1%2%3").arg(word, QStringLiteral(" "), QString::number(blockNumber));
-                if (kind == 2)
-                    word = QStringLiteral("%1%2").arg(QStringLiteral("##"), word);
-                else if (kind == 1)
-                    word = QStringLiteral("%1%2").arg(word, QStringLiteral("##"));
-            }
-        } else if (twin != nullptr && CDbPolygone::A_Blocking_Poly(twin)) {
-            word = tr("Block");
-        }
-        if (!word.isEmpty())
-            line = courbePlus(line, word);
-        if (polygon->Sur_Pli)
-            line = courbePlus(line, tr("Fold"));
-        if (polygon->Poly_Est_En_Scale())
-            line = courbePlus(line, tr("Scale"));
+        line = withStateWords(line, polygon, kind, blockNumber, tr("Block"), tr("Fold"), tr("Scale"));
         pushBack(lines, line);
     }
     return lines;
