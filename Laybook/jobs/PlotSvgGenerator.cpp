@@ -223,7 +223,8 @@ bool CDbPlotSvgGenerator::drawingToSvg(CDbMarkerDrawing* drawing, PlotterInfo co
                                 plotted, false, &error);
                 if (error != 0)
                     plotFatal();
-                if (side == 1) {
+                // A canvas the lay was not written into has no size to widen.
+                if (side == 1 && canvas.hasAttribute(QStringLiteral("sizeX"))) {
                     double const width = canvas.attribute(QStringLiteral("sizeX")).toDouble() + headerWidth;
                     canvas.setAttribute(QStringLiteral("sizeX"), plotAttributeNumber(width));
                 }

@@ -554,6 +554,20 @@ TEST_F(PlotGenerator, BadInputGivesAClearResult)
         JobTest::expectWellFormedPlotJob(read);
         EXPECT_EQ(canvasOf(read).isNull(), paper > 0) << paper;
     }
+    // With header blocks the canvas holds them alone, and has no size.
+    for (short side : {short(0), short(1), short(2)}) {
+        PlotTest::ShirtMarker shirt;
+        CDbMarkerShareGlobales::instance()->setPlotHeadersOn(true);
+        Pref_Plot_Options_Marker().Set_Cote_Entete(side);
+        PlotterInfo plotter;
+        plotter.paperLength = 50;
+        QDomDocument const read = PlotTest::readBack(plotAll(shirt.marker.drawing(), plotter).at(0));
+        JobTest::expectWellFormedPlotJob(read);
+        QDomElement const canvas = canvasOf(read);
+        EXPECT_FALSE(canvas.hasAttributes()) << side;
+        EXPECT_EQ(canvas.childNodes().count(), side == 2 ? 2 : 1) << side;
+        EXPECT_TRUE(plotPaths(canvas).isEmpty()) << side;
+    }
     // A stripe repeat of 0 writes no ticks: the accessories are those of a fabric
     // without stripes.
     QStringList accessories;
