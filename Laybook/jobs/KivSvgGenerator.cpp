@@ -12,11 +12,11 @@
 #include "Laybook/marker/text/TextObjectIter.h"
 #include "Laybook/support/TextMetrics.h"
 
-#include <QDomAttr>
-#include <QDomCharacterData>
 #include <QDomNamedNodeMap>
 #include <QDomText>
 #include <QFont>
+
+#include <vector>
 
 namespace KivSystem {
 
@@ -52,7 +52,57 @@ QString pathData(QVector<QPointF> const& points, double scaleX, double scaleY, b
     return data;
 }
 
+// XML 1.0's Char production: tab, line feed, return, and U+0020 to U+10FFFF
+// without the surrogates, U+FFFE and U+FFFF. A pair of surrogates stands for one
+// character above U+FFFF and stays; a lone one goes.
+QString xmlAllowedCharacters(QString const& text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    int const n = text.size();
+    for (int i = 0; i < n; ++i) {
+        QChar const unit = text.at(i);
+        if (unit.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+            kept += unit;
+            kept += text.at(++i);
+            continue;
+        }
+        char16_t const c = unit.unicode();
+        if (c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD))
+            kept += unit;
+    }
+    return kept;
+}
+
 } // namespace
+
+void removeXmlForbiddenCharacters(QDomDocument& document)
+{
+    // A stack rather than recursion: the depth of a job document is small, but
+    // nothing here should depend on it.
+    std::vector<QDomNode> pending{document};
+    while (!pending.empty()) {
+        QDomNode node = pending.back();
+        pending.pop_back();
+        if (node.isElement()) {
+            QDomNamedNodeMap const attributes = node.attributes();
+            for (int i = 0; i < attributes.count(); ++i) {
+                QDomNode attribute = attributes.item(i);
+                QString const value = attribute.nodeValue();
+                QString const clean = xmlAllowedCharacters(value);
+                if (clean.size() != value.size())
+                    attribute.setNodeValue(clean);
+            }
+        } else if (node.isCharacterData()) {
+            QString const value = node.nodeValue();
+            QString const clean = xmlAllowedCharacters(value);
+            if (clean.size() != value.size())
+                node.setNodeValue(clean);
+        }
+        for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+            pending.push_back(child);
+    }
+}
 
 CDbKivSvgGenerator::CDbKivSvgGenerator(SvgOptions const& options, PlotterInfo const& plotter)
     : d(new CDbKivSvgGeneratorPrivate(options, plotter))
@@ -322,53 +372,6 @@ void Plot_Avoir_Longueur_Frame(double* length)
 {
     KIV_ASSERT(length != nullptr);
     *length = 1.0;
-}
-
-namespace {
-
-// XML 1.0's Char production over UTF-16: pairs of surrogates stand for the planes
-// above the first and stay.
-QString withoutXmlForbiddenCharacters(QString const& text)
-{
-    QString kept;
-    kept.reserve(text.size());
-    for (int i = 0; i < text.size(); ++i) {
-        char16_t const c = text.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
-            kept += text.at(i);
-            kept += text.at(++i);
-            continue;
-        }
-        bool const allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF)
-            || (c >= 0xE000 && c <= 0xFFFD);
-        if (allowed)
-            kept += text.at(i);
-    }
-    return kept;
-}
-
-void removeXmlForbiddenCharactersBelow(QDomNode node)
-{
-    for (; !node.isNull(); node = node.nextSibling()) {
-        if (node.isCharacterData()) {
-            QDomCharacterData data = node.toCharacterData();
-            data.setData(withoutXmlForbiddenCharacters(data.data()));
-        } else if (node.isElement()) {
-            QDomNamedNodeMap const attributes = node.attributes();
-            for (int i = 0; i < attributes.count(); ++i) {
-                QDomAttr attribute = attributes.item(i).toAttr();
-                attribute.setValue(withoutXmlForbiddenCharacters(attribute.value()));
-            }
-        }
-        removeXmlForbiddenCharactersBelow(node.firstChild());
-    }
-}
-
-} // namespace
-
-void removeXmlForbiddenCharacters(QDomDocument& document)
-{
-    removeXmlForbiddenCharactersBelow(document.firstChild());
 }
 
 void formatPieceInfo(CDbPieceObject* piece, QString& info)

@@ -32,6 +32,7 @@ namespace KivSystem {
 struct PlotterInfo;
 
 class CDbLiensObjectTable;
+class CDbLinkedBlockObject;
 class CDbMarkerDrawing;
 class CDbMarkPointObject;
 class CDbPieceObject;
@@ -145,6 +146,9 @@ public:
     // Contours and notches.
     void exportOutlineSection(QDomElement& parent, QVector<QPointF> points, QString const& liftPlunge);
     void exportNotch(QDomElement& parent, CDbMarkPointObject const& point, int index);
+    // The notch shape of the point's characteristic (2 simple, 3 double, 4 V, 10 the
+    // user's own); other characteristics have none.
+    void exportNotchByKind(QDomElement& parent, SvgOptions const& options, CDbMarkPointObject const& point);
     void exportSimpleNotch(QDomElement& parent, SvgOptions const& options, double x, double y, double dx, double dy);
     void exportDoubleNotch(QDomElement& parent, SvgOptions const& options, double x, double y, double dx, double dy);
     void exportVNotch(QDomElement& parent, SvgOptions const& options, double x, double y, double dx, double dy);
@@ -208,6 +212,16 @@ protected:
     // The document's layer count when the fabric has as many layers; otherwise the
     // count's own error, or 3054 when the two differ.
     static short matchingLayerCount(CDbMarkerDrawing const* drawing, CDbTissusObject const* fabric, short* error);
+    // The text followed by the block's name, its size list (relation 3 only) and its
+    // fabric identifier, each after one blank when its piece information flag is on
+    // and it is not empty.
+    static QString withBlockInformation(QString text, CDbLinkedBlockObject const& block, short relation);
+    // The text followed by the state words of the polygon, each after one blank: its
+    // block ("##Block k" for a member, "Block k##" for the master, "Block" for a
+    // blocking of its own or of its twin), "Fold" and "Scale"; the words come
+    // translated in their writer's context.
+    static QString withStateWords(QString text, CDbPolygone* polygon, short kind, short blockNumber,
+                                  QString const& block, QString const& fold, QString const& scale);
     // The colour attribute: black while unset.
     QString colourName() const { return mColour.name(); }
 

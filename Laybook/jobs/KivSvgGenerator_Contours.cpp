@@ -71,30 +71,6 @@ bool pointDeMatch(CDbMarkPointObject const& point, bool cote)
     return point.Flag || point.Etat_Match_Link_Vecteur_ON(cote);
 }
 
-// The notch shape of the point's characteristic; other characteristics have none.
-void ecrireNotch(CDbKivSvgGenerator& generateur, QDomElement& parent, SvgOptions const& options,
-                 CDbMarkPointObject const& point)
-{
-    double const dx = point.Direction_Notch_X;
-    double const dy = point.Direction_Notch_Y;
-    switch (point.Caracteristique) {
-    case 2:
-        generateur.exportSimpleNotch(parent, options, point.x, point.y, dx, dy);
-        break;
-    case 3:
-        generateur.exportDoubleNotch(parent, options, point.x, point.y, dx, dy);
-        break;
-    case 4:
-        generateur.exportVNotch(parent, options, point.x, point.y, dx, dy);
-        break;
-    case 10:
-        generateur.exportInsideNotch(parent, options, point, QPointF(point.x, point.y));
-        break;
-    default:
-        break;
-    }
-}
-
 void ajouter(QDomElement& parent, QDomElement const& element)
 {
     if (!element.isNull())
@@ -289,7 +265,7 @@ void CDbKivSvgGenerator::exportContourLine(QDomElement& parent, CDbTissusObject*
                     short const index = curseur.index() == n ? short(1) : curseur.index();
                     CDbMarkPointObject const& point = pointA(liste, index);
                     if (point.Est_Une_Notch_Orientee())
-                        ecrireNotch(*this, parent, opts, point);
+                        exportNotchByKind(parent, opts, point);
                 }
             }
 
@@ -386,7 +362,30 @@ void CDbKivSvgGenerator::exportNotch(QDomElement& parent, CDbMarkPointObject con
     if (mNotchesWritten.contains(index))
         return;
     mNotchesWritten.append(index);
-    ecrireNotch(*this, parent, options(), point);
+    exportNotchByKind(parent, options(), point);
+}
+
+void CDbKivSvgGenerator::exportNotchByKind(QDomElement& parent, SvgOptions const& options,
+                                           CDbMarkPointObject const& point)
+{
+    double const dx = point.Direction_Notch_X;
+    double const dy = point.Direction_Notch_Y;
+    switch (point.Caracteristique) {
+    case 2:
+        exportSimpleNotch(parent, options, point.x, point.y, dx, dy);
+        break;
+    case 3:
+        exportDoubleNotch(parent, options, point.x, point.y, dx, dy);
+        break;
+    case 4:
+        exportVNotch(parent, options, point.x, point.y, dx, dy);
+        break;
+    case 10:
+        exportInsideNotch(parent, options, point, QPointF(point.x, point.y));
+        break;
+    default:
+        break;
+    }
 }
 
 void CDbKivSvgGenerator::exportSimpleNotch(QDomElement& parent, SvgOptions const& options, double x, double y,

@@ -50,6 +50,48 @@ QString styleFileName(CDbStyleObject const* style)
 
 } // namespace
 
+QString CDbKivSvgGenerator::withBlockInformation(QString text, CDbLinkedBlockObject const& block, short relation)
+{
+    CDbMarkerOptions const& shown = Current_Plotting_Options_Marker();
+    QString item;
+    block.Get_Nom_Block(item);
+    if (shown.Option(e_Info_Nom_Piece) && !item.isEmpty())
+        text = plus(text, item);
+    block.Get_Sizes_Block(item);
+    if (relation == 3 && shown.Option(e_Info_Piece_2) && !item.isEmpty())
+        text = plus(text, item);
+    block.Get_Fabric_Id_Block(item);
+    if (shown.Option(e_Info_Piece_6) && !item.isEmpty())
+        text = plus(text, item);
+    return text;
+}
+
+QString CDbKivSvgGenerator::withStateWords(QString text, CDbPolygone* polygon, short kind, short blockNumber,
+                                           QString const& block, QString const& fold, QString const& scale)
+{
+    CDbPolygone const* const twin = polygon->Poly_Cut_Down;
+    QString word;
+    if (CDbPolygone::A_Blocking_Poly(polygon) || blockNumber != 0) {
+        word = block;
+        if (blockNumber != 0) {
+            word = plus(word, QString::number(blockNumber));
+            if (kind == 2)
+                word.prepend(QStringLiteral("##"));
+            else if (kind == 1)
+                word += QStringLiteral("##");
+        }
+    } else if (twin != nullptr && CDbPolygone::A_Blocking_Poly(twin)) {
+        word = block;
+    }
+    if (!word.isEmpty())
+        text = plus(text, word);
+    if (polygon->Sur_Pli)
+        text = plus(text, fold);
+    if (polygon->Poly_Est_En_Scale())
+        text = plus(text, scale);
+    return text;
+}
+
 void CDbKivSvgGenerator::exportPolyInfoText(QDomElement& object, SvgOptions const& options,
                                             CDbMarkerDrawing const* drawing, CDbTissusObject* fabric,
                                             CDbPolygone* polygon, short textSize, bool ignoreBlock, bool withMessage,
@@ -135,16 +177,7 @@ void CDbKivSvgGenerator::exportPolyInfoText(QDomElement& object, SvgOptions cons
         if (!member) {
             piece->Concat_Piece_Info_String(text, true);
         } else {
-            QString item;
-            block->Get_Nom_Block(item);
-            if (shown.Option(e_Info_Nom_Piece) && !item.isEmpty())
-                text = plus(text, item);
-            block->Get_Sizes_Block(item);
-            if (second == 3 && shown.Option(e_Info_Piece_2) && !item.isEmpty())
-                text = plus(text, item);
-            block->Get_Fabric_Id_Block(item);
-            if (shown.Option(e_Info_Piece_6) && !item.isEmpty())
-                text = plus(text, item);
+            text = withBlockInformation(text, *block, second);
         }
         if (shown.Option(e_Info_Quantite))
             appendQuantity(piece, member ? block->Quantite : piece->Get_KIV_Piece_Quantite(), text);
@@ -222,25 +255,7 @@ void CDbKivSvgGenerator::exportPolyInfoText(QDomElement& object, SvgOptions cons
     if (!shown.Option(e_Info_Etat))
         return;
     QString state = attached != nullptr ? tr("Cut Down") : QString();
-    QString blockWord;
-    if (CDbPolygone::A_Blocking_Poly(polygon) || blockNumber != 0) {
-        blockWord = tr("Block");
-        if (blockNumber != 0) {
-            blockWord = plus(blockWord, QString::number(blockNumber));
-            if (kind == 2)
-                blockWord.prepend(QStringLiteral("##"));
-            else if (kind == 1)
-                blockWord += QStringLiteral("##");
-        }
-    } else if (attached != nullptr && CDbPolygone::A_Blocking_Poly(attached)) {
-        blockWord = tr("Block");
-    }
-    if (!blockWord.isEmpty())
-        state = plus(state, blockWord);
-    if (polygon->Sur_Pli)
-        state = plus(state, tr("Fold"));
-    if (polygon->Poly_Est_En_Scale())
-        state = plus(state, tr("Scale"));
+    state = withStateWords(state, polygon, kind, blockNumber, tr("Block"), tr("Fold"), tr("Scale"));
     if (!state.isEmpty())
         object.appendChild(textToSvg(options, state, fontType(), size, QPointF(anchor.x(), y + lines * lh / 2), angle,
                                      false, alignment, true));

@@ -197,6 +197,40 @@ inline QDomDocument readBack(QDomDocument const& document)
     return back;
 }
 
+// A plotter document besides: "jobBody" holds one "canvas" with its size and four
+// margins, which holds the "object" elements; every tool is a pen, "none", "drill"
+// or "knife0".
+inline void expectWellFormedPlotJob(QDomDocument const& document)
+{
+    expectWellFormedJob(document);
+    QDomElement const job = document.documentElement();
+    QDomElement const body = job.firstChildElement(QStringLiteral("jobBody"));
+    if (!body.isNull()) {
+        EXPECT_EQ(body.childNodes().count(), 1);
+        QDomElement const canvas = body.firstChildElement();
+        EXPECT_EQ(canvas.tagName(), QStringLiteral("canvas"));
+        if (canvas.hasAttributes()) {
+            for (char const* name : {"sizeX", "sizeY", "marginTop", "marginLeft", "marginRight", "marginBottom"})
+                EXPECT_TRUE(canvas.hasAttribute(QLatin1String(name))) << name;
+        }
+        for (QDomElement e = canvas.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+            EXPECT_EQ(e.tagName(), QStringLiteral("object"));
+    }
+    QDomNodeList const all = job.elementsByTagName(QStringLiteral("*"));
+    for (int i = 0; i < all.count(); ++i) {
+        QDomElement const element = all.item(i).toElement();
+        if (!element.hasAttribute(QStringLiteral("tool")))
+            continue;
+        QString const tool = element.attribute(QStringLiteral("tool"));
+        bool pen = tool.startsWith(QLatin1String("pen"));
+        if (pen)
+            tool.mid(3).toUInt(&pen);
+        EXPECT_TRUE(pen || tool == QLatin1String("none") || tool == QLatin1String("drill")
+                    || tool == QLatin1String("knife0"))
+            << tool.toStdString();
+    }
+}
+
 // A generator whose tool is "yes", with its state open to the test.
 class TestGenerator : public KivSystem::CDbKivSvgGenerator
 {
