@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -242,6 +243,24 @@ TEST_F(Pilotes, DriversLeaveNoOverlapTheyDidNotStartWith)
         EXPECT_TRUE(c.chevauchements.empty()) << c.texte();
         if (std::string(p.name) != "fused groups")
             expectMarks();
+    }
+}
+
+TEST_F(Pilotes, AnOutlineThatIsASegmentLeavesEveryValueFinite)
+{
+    for (PiloteNomme const& p : tousLesPilotes()) {
+        SCOPED_TRACE(p.name);
+        CDbGrPolysObject::Detruire_Suite_De_GrPolys(&f.layer(1, 1)->Groupes_Places);
+        std::vector<CDbGrPolysObject*> g = placer({{5, 2, 15, 12}, {20, 30, 20, 60}, {8, 5, 18, 15}});
+        short err = -1;
+        p.run(&f.drawing(), fabric(), groups(), false, &err);
+        EXPECT_EQ(err, 0);
+        for (CDbGrPolysObject* h : g) {
+            Rect_Reel const& r = h->Premier_Poly->Rect_Englobant;
+            EXPECT_TRUE(std::isfinite(r.Gauche) && std::isfinite(r.Bas) && std::isfinite(r.Droite)
+                        && std::isfinite(r.Haut));
+        }
+        EXPECT_TRUE(std::isfinite(fabric()->Get_Longueur_Occupee_Layer(1)));
     }
 }
 
