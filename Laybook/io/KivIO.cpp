@@ -4,6 +4,7 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/base/MarkerNumeric.h"
+#include "Laybook/geo/KivCoreGeometry.h"
 #include "Laybook/geo/Rect_Reel.h"
 
 #include <QColor>
@@ -154,6 +155,12 @@ RGBColor classicConvert<RGBColor, QColor>(QColor const& colour)
     converted.green = std::uint16_t(colour.green() << 8);
     converted.blue = std::uint16_t(colour.blue() << 8);
     return converted;
+}
+
+template <>
+Rect_Reel classicConvert<Rect_Reel, QRectF>(QRectF const& rect)
+{
+    return Vers_Rect_Reel(rect);
 }
 
 void writeRectCM(QDataStream& stream, Rect_Reel const& rect)

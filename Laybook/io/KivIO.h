@@ -12,6 +12,7 @@
 
 class QColor;
 class QDateTime;
+class QRectF;
 class QTextCodec;
 class Rect_Reel;
 
@@ -142,6 +143,11 @@ To classicConvert(From const& from);
 // Each 8-bit channel shifted left by 8 (the low byte zero).
 template <>
 RGBColor classicConvert<RGBColor, QColor>(QColor const& colour);
+
+// x, y, width, height become left x, bottom y, right x + width, top y + height; an
+// invalid rectangle gives an empty one, as the visible area of a view is read.
+template <>
+Rect_Reel classicConvert<Rect_Reel, QRectF>(QRectF const& rect);
 
 // Rectangle in centimetres: four floats bottom, left, top, right. Reading marks the
 // rectangle empty only when bottom > top and left > right.

@@ -63,23 +63,6 @@ void engloberObstacle(CDbContourObject* w, Rect_Reel const& o, double ww, double
     i.Droite = std::max(i.Droite, o.Droite + ww);
 }
 
-// A contour standing for one placed polygon of an obstacle group: it borrows the
-// polygon's current list, by which the overlap marks later find the polygon. The
-// table detaches the list before deleting the entry.
-CDbContourObject* emprunter(CDbContourObjectsTable& table, CDbPolygone* p)
-{
-    auto* c = new CDbContourObject();
-    table.Mettre_Contour_dans_Liste(c);
-    c->Liste_Vect_Contour[0] = p->Get_Liste_Dernier_Contour();
-    c->Rect_Englobant = p->Rect_Englobant;
-    c->Rect_Inter = p->Rect_Englobant;
-    c->Centre = p->Centre;
-    c->Block_Numero = p->Block_Numero;
-    c->Block_Relation = p->Block_Relation;
-    c->Block_Sorte = p->Block_Sorte;
-    c->No_Section = p->No_Section;
-    return c;
-}
 
 // The two overlapped contours with the largest right sides go to slots 0 and 1; an
 // equal right side leaves the earlier one in place.
@@ -168,6 +151,33 @@ private:
 };
 
 } // namespace
+
+CDbContourObject* SemiAutomatic::Emprunter_Contour_Poly(CDbContourObjectsTable& table, CDbPolygone* p)
+{
+    auto* c = new CDbContourObject();
+    table.Mettre_Contour_dans_Liste(c);
+    c->Liste_Vect_Contour[0] = p->Get_Liste_Dernier_Contour();
+    c->Rect_Englobant = p->Rect_Englobant;
+    c->Rect_Inter = p->Rect_Englobant;
+    c->Centre = p->Centre;
+    c->Block_Numero = p->Block_Numero;
+    c->Block_Relation = p->Block_Relation;
+    c->Block_Sorte = p->Block_Sorte;
+    c->No_Section = p->No_Section;
+    return c;
+}
+
+Rect_Reel SemiAutomatic::Ajuster_Zone_Recherche(CDbTissusObject* fabric, short layer, Rect_Reel const& group,
+                                                Rect_Reel r)
+{
+    r.Bas = std::max(r.Bas, 0.0);
+    r.Haut = std::min(fabric->Get_Largeur_Layer_Tissu(layer), std::max(r.Haut, group.Haut));
+    r.Gauche = std::max(0.0, std::min(r.Gauche, group.Gauche));
+    r.Droite = std::max(r.Droite, group.Droite);
+    if (!Egal_Zero(fabric->Get_Gap_Max_Dans_Tissu(), kTol) && !fabric->Gap_Sur_Bord)
+        r = r.Outset_Rect_CM_X_Y(fabric->Get_Gap_En_X_Dans_Tissu(), fabric->Get_Gap_En_Y_Dans_Tissu());
+    return r;
+}
 
 void SemiAutomatic::Construire_Contour_A_Placer(CDbTissusObject* fabric, CDbGrPolysObject* group, short* err,
                                                 bool* chain, CDbPolygone** first, bool* single,
@@ -267,12 +277,7 @@ void SemiAutomatic::Placement_Semi_Automatique(CDbMarkerDrawing* drawing, CDbTis
     double const gX = fabric->Get_Gap_En_X_Dans_Tissu();
     double const gY = fabric->Get_Gap_En_Y_Dans_Tissu();
     Rect_Reel const rg = group->Get_Rect_Englobant_GrPolys();
-    r.Bas = std::max(r.Bas, 0.0);
-    r.Haut = std::min(fabric->Get_Largeur_Layer_Tissu(layer), std::max(r.Haut, rg.Haut));
-    r.Gauche = std::max(0.0, std::min(r.Gauche, rg.Gauche));
-    r.Droite = std::max(r.Droite, rg.Droite);
-    if (!Egal_Zero(fabric->Get_Gap_Max_Dans_Tissu(), kTol) && !fabric->Gap_Sur_Bord)
-        r = r.Outset_Rect_CM_X_Y(gX, gY);
+    r = Ajuster_Zone_Recherche(fabric, layer, rg, r);
     double departX = ancien.Gauche - gX;
     double dX = 0.0;
     if (departX < r.Gauche) {
@@ -364,7 +369,7 @@ void SemiAutomatic::Placement_Semi_Automatique(CDbMarkerDrawing* drawing, CDbTis
                 Rect_Reel const commun = Intersection_Rectangle(&p->Rect_Englobant, &r);
                 if (commun.Vide)
                     continue;
-                CDbContourObject* const o = emprunter(obstacles, p);
+                CDbContourObject* const o = Emprunter_Contour_Poly(obstacles, p);
                 o->Rect_Inter = commun;
                 retenir(o);
             }

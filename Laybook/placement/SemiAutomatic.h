@@ -6,11 +6,13 @@
 // (PolysAPlacer.cpp).
 
 class Rect_Reel;
+class t_Point2D;
 
 namespace KivSystem {
 
 class CDbContourObject;
 class CDbGrPolysObject;
+class CDbMarkPointObject;
 class CDbMarkerDrawing;
 class CDbPolygoneTable;
 class CDbTissusObject;
@@ -28,6 +30,20 @@ namespace SemiAutomatic {
 // rectangle or output.
 void Placement_Semi_Automatique(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
                                 CDbGrPolysObject* group, Rect_Reel* search, short* err, bool* alreadyFree);
+
+// Drags a placed group to the target point in the section (1 the plan): several parts
+// put their polygons' lower-left corner on it, a lone part its centre; on the plan the
+// group then gets a semi-automatic placement, and a lone part that landed free is
+// pushed on along the drag, within the visible area of the section
+// (Zone_Visible_Section), until a piece, the area's edge or a shown guide line stops
+// it, sliding on along what it met. The slides act on the layer's selected group,
+// which must be the dragged one; the reference point is not read. The fabric's move
+// direction is 0 on every exit. Codes: 3021 empty group walk on the layer (nothing
+// changes), else the first failing step's, the moves done so far staying and the end
+// steps (length or match position, change counter) skipped.
+void Placement_Selon_Direction(CDbMarkerDrawing* drawing, short section, CDbTissusObject* fabric, short layer,
+                               CDbGrPolysObject* group, CDbMarkPointObject const& reference, t_Point2D target,
+                               short* err);
 
 } // namespace SemiAutomatic
 

@@ -32,6 +32,17 @@ void Traitement_Du_Cas_A_Placer_1(CDbMarkerDrawing* drawing, short section, CDbT
                                   Rect_Reel* search, CDbContourObjectsTable& overlaps, Rect_Reel* candidate,
                                   CDbGrPolysObject* group, CDbContourObject* working, bool single, short* err);
 
+// The search rectangle fitted to the fabric and to the group's rectangle: never below
+// the lower edge or left of the fabric start, never above the layer width unless the
+// group is, always reaching the group; grown by the gaps when the fabric has a gap and
+// no edge gap.
+Rect_Reel Ajuster_Zone_Recherche(CDbTissusObject* fabric, short layer, Rect_Reel const& group, Rect_Reel r);
+
+// A contour standing for one placed polygon of an obstacle group: it borrows the
+// polygon's current list, by which the overlap marks later find the polygon. The
+// table owns the entry and detaches the list before deleting it.
+CDbContourObject* Emprunter_Contour_Poly(CDbContourObjectsTable& table, CDbPolygone* p);
+
 } // namespace SemiAutomatic
 
 } // namespace KivSystem

@@ -6,7 +6,10 @@
 
 namespace KivSystem {
 
+class CDbGrPolysObject;
+class CDbMarkerDrawing;
 class CDbPolygone;
+class CDbTissusObject;
 
 namespace DbStCollapse {
 
@@ -19,6 +22,15 @@ namespace DbStCollapse {
 // polygon or code, a polygon whose top index is already 3 or outside the stack, or a
 // missing top list.
 void Faire_Contour_Travail_Sur_Poly_A_Placer(CDbPolygone* polygon, double spaceX, double spaceY, short* err);
+
+// Full compaction of the layer's placement (a driver, Compaction_Pilotes.h): the fused
+// groups' members separated, the remaining overlaps removed (or the placement relaxed
+// and cleaned when that leaves overlaps), the compression inside the fabric, then the
+// compressions along a path (pathMode 1 down then left, 2 left then down, else none),
+// and the polygons still far above the fabric dropped to a free place.
+void Expand_And_Collapse_Par_Meilleure_Methode(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
+                                               CDbGrPolysObject* groups, bool selectionOnly, short pathMode,
+                                               short* err);
 
 } // namespace DbStCollapse
 } // namespace KivSystem
