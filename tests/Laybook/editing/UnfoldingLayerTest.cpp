@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -138,4 +139,112 @@ TEST(Unfolding, APairedPieceBecomesTwoHandsAcrossTheMiddleLine)
         EXPECT_EQ(t.left(true), 2);
         EXPECT_EQ(t.left(false), 2);
     }
+}
+
+// With the only-invalid flag, mode 1 shifts only the invalid groups; every group still
+// gets its mirror image.
+TEST(Unfolding, OnlyInvalidGroupsShiftButEveryGroupIsMirrored)
+{
+    Open t;
+    CDbGrPolysObject* invalid = t.put(30.0, 20.0, true);
+    invalid->Invalide = true;
+    CDbPolygone* const shifted = invalid->Premier_Poly;
+    CDbPolygone* const still = t.put(60.0, 10.0, true)->Premier_Poly;
+    ASSERT_EQ(t.unfold(1, true), 0);
+    expectCentre(shifted, 30.0, 70.0);
+    expectCentre(still, 60.0, 10.0);
+    std::vector<CDbPolygone*> const all = t.polygons();
+    ASSERT_EQ(all.size(), 4u);
+    short copies = 0;
+    for (CDbPolygone* p : all) {
+        EXPECT_FALSE(p->Paire);
+        if (p == shifted || p == still)
+            continue;
+        ++copies;
+        EXPECT_FALSE(p->Cote);
+        bool const ofShifted = std::abs(p->Centre.x - 30.0) < kTol;
+        expectCentre(p, ofShifted ? 30.0 : 60.0, ofShifted ? 30.0 : 90.0);
+    }
+    EXPECT_EQ(copies, 2);
+    EXPECT_EQ(t.left(true), 1);
+    EXPECT_EQ(t.left(false), 1);
+}
+
+// A piece folded on the fold line opens into the whole piece centred on the middle line,
+// keeping its x; it gets no mirror image.
+TEST(Unfolding, AFoldedPieceOpensCentredOnTheMiddleLine)
+{
+    Open t;
+    CDbGrPolysObject* g = t.put(30.0, 20.0, false);
+    short err = -1;
+    DbGroupeUtility::Plier_poly(&t.m.drawing(), t.m.fabric(1), 1, g, g->Premier_Poly, false, &err);
+    ASSERT_EQ(err, 0);
+    ASSERT_TRUE(g->Plie);
+    double const x = g->Premier_Poly->Centre.x;
+    ASSERT_EQ(t.unfold(2), 0);
+    ASSERT_EQ(t.groups().size(), 1u);
+    EXPECT_FALSE(g->Plie);
+    EXPECT_FALSE(g->Premier_Poly->Sur_Pli);
+    expectCentre(g->Premier_Poly, x, 50.0);
+    EXPECT_NEAR(g->Premier_Poly->Rect_Englobant.Haut - g->Premier_Poly->Rect_Englobant.Bas, 4.0, kTol);
+}
+
+// A mode outside 1..3 unfolds nothing: a folded group of two polygons splits into two
+// groups, a paired polygon is unpaired without a copy, nothing moves.
+TEST(Unfolding, AnyOtherModeOnlySplitsAndUnpairs)
+{
+    for (short mode : {0, 4}) {
+        SCOPED_TRACE(mode);
+        Open t;
+        CDbGrPolysObject* folded = t.m.placeGroup(
+            1, 1, {Chosen{t.piece, 1, placedAt(10.0, 0.0)}, Chosen{t.piece, 1, placedAt(40.0, 0.0)}});
+        folded->Plie = true;
+        folded->Invalide = true;
+        folded->Premier_Poly->Sur_Pli = true;
+        CDbPolygone* const second = folded->Premier_Poly->Poly_Suivant;
+        double const area = folded->Aire;
+        CDbPolygone* const paired = t.put(30.0, 20.0, true)->Premier_Poly;
+        ASSERT_EQ(t.unfold(mode), 0);
+        std::vector<CDbGrPolysObject*> const groups = t.groups();
+        ASSERT_EQ(groups.size(), 3u);
+        EXPECT_TRUE(folded->Plie);
+        EXPECT_EQ(folded->Premier_Poly->Poly_Suivant, nullptr);
+        EXPECT_NEAR(folded->Aire, area / 2.0, kTol);
+        CDbGrPolysObject* made = nullptr;
+        for (CDbGrPolysObject* g : groups) {
+            if (g->Premier_Poly == second)
+                made = g;
+        }
+        ASSERT_NE(made, nullptr);
+        EXPECT_FALSE(made->Plie);
+        EXPECT_TRUE(made->Invalide);
+        EXPECT_NEAR(made->Aire, area / 2.0, kTol);
+        EXPECT_FALSE(paired->Paire);
+        expectCentre(paired, 30.0, 20.0);
+        EXPECT_EQ(t.left(true), 2);
+        EXPECT_EQ(t.left(false), 3);
+    }
+}
+
+// A polygon of a cut-down size, and of a cut-down chart piece, gets no mirror image; a
+// polygon without an attached half and not paired neither.
+TEST(Unfolding, CutDownSizesAndSinglePolygonsGetNoImage)
+{
+    Open t;
+    CDbGrPolysObject* g = t.put(30.0, 20.0, true);
+    // One size more than the breakdown's: a cut-down size of the piece.
+    g->Premier_Poly->Index_Grandeur = 2;
+    CDbGrandeurCutDownDisplayObject entry;
+    entry.Premiere_Grandeur = 1;
+    entry.Seconde_Grandeur = 1;
+    entry.No_Style = t.style;
+    entry.Quantite = 1;
+    short err = -1;
+    t.piece->Get_Liste_De_Grandeurs_Piece().Creer_Et_Ajouter_Une_Piece_Grandeur_CD_Si_Pas_Trouve(1, entry, &err);
+    ASSERT_EQ(err, 0);
+    ASSERT_EQ(t.piece->Get_Nombre_De_Grandeurs_Piece(), 2);
+    CDbPolygone* const alone = t.put(60.0, 20.0, false)->Premier_Poly;
+    ASSERT_EQ(t.unfold(2), 0);
+    EXPECT_EQ(t.polygons().size(), 2u);
+    expectCentre(alone, 60.0, 20.0);
 }
