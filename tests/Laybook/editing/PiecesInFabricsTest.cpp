@@ -13,6 +13,7 @@
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/pieces/Pieces_Cut_Down.h"
 #include "Laybook/marker/styles/BundUtil.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/support/Throws.h"
@@ -499,4 +500,138 @@ TEST(PieceQuantities, EmptyFabricsAreDestroyed)
     EXPECT_GE(m.drawing().Get_Tissu_Courant(), 1);
     EXPECT_LE(m.drawing().Get_Tissu_Courant(), 2);
     EXPECT_EQ(m.drawing().Get_Styles()->size(), 1);
+}
+
+namespace {
+
+// Two layers; "Cotton" (fabric 1) and "Lining" (fabric 2); a style ordering 3 and 1
+// garments of its size on Cotton and 5 and 2 on Lining; a double piece in Cotton with a
+// polygon on each layer and its own cut-down size, a larger piece of the style in
+// Lining with a cut-down size of another pair.
+struct Fabrics
+{
+    MarkerFixture m{{true, true}, 2};
+    short style = 0;
+    CDbPieceObject* piece = nullptr;
+    CDbPieceObject* lining = nullptr;
+
+    Fabrics()
+    {
+        setModalHook([](QDialog&) { return 0; });
+        m.fabric(1)->Nom = QStringLiteral("Cotton");
+        m.fabric(2)->Nom = QStringLiteral("Lining");
+        style = m.addStyle("S", {{36, "36", {3, 1}}, {38, "38", {0, 0}}}, {1, 2});
+        CDbStyleObject* s = m.drawing().Avoir_Style(style - 1);
+        s->Set_Qte_BreakDown_Grandeur_Layer(1, 0, 0, 5);
+        s->Set_Qte_BreakDown_Grandeur_Layer(1, 0, 1, 2);
+        piece = m.addPiece(1, style, 10, 4, doubled());
+        lining = m.addPiece(2, style, 30, 10, doubled());
+        addCutDownSize(m, piece, pairOf(36, 36, style));
+        addCutDownSize(m, lining, pairOf(36, 38, style));
+        for (short layer : {1, 2})
+            placeCounted(m, 1, layer, piece, 1, bundleAt(0, 1, true, true));
+    }
+    ~Fabrics() { setModalHook(ModalHook()); }
+
+    short change(QString const& name, short quantity = 1, bool single = false)
+    {
+        short code = -1;
+        piece->Traitement_Piece_Info_Modifie(&m.drawing(), m.fabric(1), 1, 0, 1, name, quantity, single, &code);
+        return code;
+    }
+};
+
+} // namespace
+
+// Nothing changed, or the name in other case: the piece stays where it is with its
+// quantities and polygons.
+TEST(PieceInformation, TheSameFabricInAnyCaseIsNoFabricChange)
+{
+    for (char const* name : {"Cotton", "COTTON", "cotton"}) {
+        SCOPED_TRACE(name);
+        Fabrics t;
+        short err = -1;
+        EXPECT_TRUE(t.piece->Est_Valide_Piece_Change_Tissu(&t.m.drawing(), t.m.fabric(1), name, &err));
+        EXPECT_EQ(err, 0);
+        EXPECT_EQ(t.change(name), 0);
+        ASSERT_EQ(t.m.drawing().Get_Nb_Tissus(), 2);
+        EXPECT_EQ(piecesOf(t.m.fabric(1)), (std::vector<CDbPieceObject*>{t.piece}));
+        EXPECT_EQ(t.piece->Get_Nombre_De_Grandeurs_Piece(), 3);
+        EXPECT_EQ(polygonsOf(t.m, 1, 1).size(), 1u);
+        EXPECT_EQ(left(t.piece, 1, 1), std::make_pair(short(-1), short(-1)));
+    }
+}
+
+// A real fabric change: every polygon of the piece leaves the layers, the quantities
+// are those of Lining's breakdown, the piece takes the cut-down sizes of the style's
+// first piece there, the emptied Cotton goes and the piece joins Lining by area. The
+// single flag and the quantity change first.
+TEST(PieceInformation, ChangingTheFabricMovesThePiece)
+{
+    struct Row
+    {
+        char const* name;
+        short quantity;
+        bool single;
+    };
+    for (Row const& row : {Row{"as it was", 1, false}, Row{"two per garment", 2, false}, Row{"single", 1, true}}) {
+        SCOPED_TRACE(row.name);
+        Fabrics t;
+        EXPECT_EQ(t.change("Lining", row.quantity, row.single), 0);
+        ASSERT_EQ(t.m.drawing().Get_Nb_Tissus(), 1);
+        EXPECT_EQ(t.m.fabric(1)->Get_Nom(), QStringLiteral("Lining"));
+        EXPECT_EQ(piecesOf(t.m.fabric(1)), (std::vector<CDbPieceObject*>{t.lining, t.piece}));
+        EXPECT_EQ(t.piece->Get_KIV_Piece_String(CDbPieceInfo::e_Info_Tissu), QStringLiteral("Lining"));
+        EXPECT_EQ(t.piece->Get_KIV_Piece_Quantite(), row.quantity);
+        EXPECT_EQ(t.piece->Get_KIV_Piece_Simple(), row.single);
+        ASSERT_EQ(t.piece->Get_Nombre_De_Grandeurs_Piece(), 3);
+        EXPECT_EQ(t.piece->Get_Piece_Grandeur(3)->No_Grandeur, 36);
+        EXPECT_EQ(t.piece->Get_Piece_Grandeur(3)->Valeur_CD, 38);
+        short const five = static_cast<short>(5 * row.quantity);
+        short const two = static_cast<short>(2 * row.quantity);
+        EXPECT_EQ(left(t.piece, 1, 1).first, five);
+        EXPECT_EQ(left(t.piece, 1, 2).first, two);
+        EXPECT_EQ(left(t.piece, 1, 1).second, row.single ? 0 : five);
+        EXPECT_EQ(left(t.piece, 1, 2).second, row.single ? 0 : two);
+    }
+}
+
+// A name no fabric has makes that fabric; Cotton keeps its other piece. An empty name
+// is refused before anything changes, or the piece would leave Cotton for no fabric.
+TEST(PieceInformation, ANewFabricNameMakesTheFabric)
+{
+    Fabrics t;
+    CDbPieceObject* other = t.m.addPiece(1, t.style, 5, 4, doubled());
+    EXPECT_EQ(t.change(QString()), 3014);
+    EXPECT_EQ(piecesOf(t.m.fabric(1)), (std::vector<CDbPieceObject*>{t.piece, other}));
+    EXPECT_EQ(polygonsOf(t.m, 1, 1).size(), 1u);
+
+    short err = -1;
+    EXPECT_TRUE(t.piece->Est_Valide_Piece_Change_Tissu(&t.m.drawing(), t.m.fabric(1), "Silk", &err));
+    EXPECT_EQ(t.change("Silk"), 0);
+    ASSERT_EQ(t.m.drawing().Get_Nb_Tissus(), 3);
+    EXPECT_EQ(piecesOf(t.m.fabric(1)), (std::vector<CDbPieceObject*>{other}));
+    EXPECT_EQ(t.m.fabric(3)->Get_Nom(), QStringLiteral("Silk"));
+    EXPECT_EQ(piecesOf(t.m.fabric(3)), (std::vector<CDbPieceObject*>{t.piece}));
+    // No piece of the style there: the cut-down sizes go.
+    EXPECT_EQ(t.piece->Get_Nombre_De_Grandeurs_Piece(), 2);
+    EXPECT_TRUE(polygonsOf(t.m, 1, 1).empty());
+    EXPECT_TRUE(polygonsOf(t.m, 1, 2).empty());
+}
+
+// A piece with a cut-down may go to a fabric whose first piece of its style has no
+// cut-down sizes, not to one whose first piece has some.
+TEST(PieceInformation, ACutDownPieceGoesOnlyWhereTheStyleHasNoCutDownSizes)
+{
+    Fabrics t;
+    short err = -1;
+    EXPECT_TRUE(t.piece->Est_Valide_Piece_Change_Tissu(&t.m.drawing(), t.m.fabric(1), "Lining", &err));
+    t.m.cutDown(t.piece, 5, 4, 5, 4);
+    EXPECT_FALSE(t.piece->Est_Valide_Piece_Change_Tissu(&t.m.drawing(), t.m.fabric(1), "Lining", &err));
+    EXPECT_EQ(err, 0);
+    short code = -1;
+    Retirer_Les_Grandeurs_CD_Piece(t.lining, &code);
+    ASSERT_EQ(code, 0);
+    EXPECT_TRUE(t.piece->Est_Valide_Piece_Change_Tissu(&t.m.drawing(), t.m.fabric(1), "Lining", &err));
+    EXPECT_TRUE(t.piece->Est_Valide_Piece_Change_Tissu(&t.m.drawing(), t.m.fabric(1), "Silk", &err));
 }
