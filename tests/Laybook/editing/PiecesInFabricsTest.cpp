@@ -635,3 +635,22 @@ TEST(PieceInformation, ACutDownPieceGoesOnlyWhereTheStyleHasNoCutDownSizes)
     EXPECT_TRUE(t.piece->Est_Valide_Piece_Change_Tissu(&t.m.drawing(), t.m.fabric(1), "Lining", &err));
     EXPECT_TRUE(t.piece->Est_Valide_Piece_Change_Tissu(&t.m.drawing(), t.m.fabric(1), "Silk", &err));
 }
+
+// The moved piece was its style's last in Cotton: that style's cut-down display entries
+// leave Cotton's layers, the lists left empty go, and the entries of a higher style
+// keep its number, since no style leaves the style table.
+TEST(PieceInformation, TheMovedStylesCutDownEntriesLeaveTheOldFabric)
+{
+    Fabrics t;
+    short const higher = t.m.addStyle("T", {{36, "36", {1, 1}}}, {1});
+    t.m.addPiece(1, higher, 5, 4);
+    t.m.cutDownPair(1, 1, 36, 36, t.style, 1);
+    t.m.cutDownPair(1, 1, 36, 36, higher, 1);
+    t.m.cutDownPair(1, 2, 36, 36, t.style, 1);
+    EXPECT_EQ(t.change("Lining"), 0);
+    ASSERT_EQ(t.m.drawing().Get_Nb_Tissus(), 2);
+    ASSERT_NE(t.m.layer(1, 1)->Display_Cut_Down, nullptr);
+    ASSERT_EQ(t.m.layer(1, 1)->Display_Cut_Down->size(), 1);
+    EXPECT_EQ(t.m.layer(1, 1)->Display_Cut_Down->at(0).No_Style, higher);
+    EXPECT_EQ(t.m.layer(1, 2)->Display_Cut_Down, nullptr);
+}
