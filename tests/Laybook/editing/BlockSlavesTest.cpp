@@ -438,3 +438,78 @@ TEST(BlockSlaves, ApplyingALinkedRecordWithoutSlaveGeneratesTheBlockPiece)
     EXPECT_EQ(made->Get_Linked_Block_Piece(), record);
     EXPECT_EQ(blockTriple(group), std::make_tuple(short(1), short(2), record->No_Block));
 }
+
+// Applying an edited record to a block whose slave exists (a master piece "front" of
+// index 5 in "Cotton", its slave in "Block Fabric"): switching the block off takes the
+// slave out and the emptied block fabric goes, the master is orphaned; a fabric id
+// naming another fabric moves the slave there (the block fabric goes); regenerating
+// makes the slave again in a new block fabric; a changed single flag and quantity are
+// applied to the slave where it is.
+TEST(BlockSlaves, ApplyingAnEditedRecordToAnExistingSlave)
+{
+    enum class Edit { Off, Fabric, Regenerate, SingleAndQuantity };
+    struct Row
+    {
+        char const* name;
+        Edit edit;
+    };
+    for (Row const& row : {Row{"switched off", Edit::Off}, Row{"another fabric", Edit::Fabric},
+                           Row{"regenerated", Edit::Regenerate}, Row{"double, three each", Edit::SingleAndQuantity}}) {
+        SCOPED_TRACE(row.name);
+        Blocks t;
+        t.m.fabric(1)->Nom = QStringLiteral("Cotton");
+        t.m.fabric(2)->Nom = QStringLiteral("Block Fabric");
+        blockedPiece(t.front, 1, 5);
+        CDbLinkedBlockObject* own = slavePiece(t.block, 5);
+        own->Fabric_Id = QStringLiteral("Block Fabric");
+        CDbLinkedBlockObject previous = *own;
+        auto* edited = new CDbLinkedBlockObject(previous);
+        if (row.edit == Edit::Fabric) {
+            edited->Fabric_Id = QStringLiteral("Cotton");
+            edited->Quantite = 2;
+        } else if (row.edit == Edit::SingleAndQuantity) {
+            edited->Simple = false;
+            edited->Quantite = 3;
+        }
+        short code = -1;
+        CDbLinkedBlockObject::Traitement_Apres_Modifier_Linked_Block(
+            &t.m.drawing(), &previous, edited, row.edit != Edit::Off, row.edit == Edit::Regenerate, 5, t.block, 2,
+            t.m.fabric(1), 0, t.front, nullptr, &code);
+        EXPECT_EQ(code, 0);
+        auto const [holder, slave] = slaveOf(t.m, 5);
+        switch (row.edit) {
+        case Edit::Off:
+            EXPECT_EQ(t.m.drawing().Get_Nb_Tissus(), 1);
+            EXPECT_EQ(slave, nullptr);
+            EXPECT_EQ(blockMembership(t.front), std::make_pair(short(3), short(5)));
+            break;
+        case Edit::Fabric:
+            ASSERT_EQ(t.m.drawing().Get_Nb_Tissus(), 1);
+            EXPECT_EQ(slave, t.block);
+            EXPECT_EQ(holder, 1);
+            EXPECT_EQ(piecesIn(t.m.fabric(1)), 3);
+            EXPECT_EQ(t.block->Get_KIV_Piece_Quantite(), 2);
+            for (short layer : {1, 2})
+                EXPECT_EQ(t.block->Get_Qte_Piece_Grandeur_Layer(1, true, layer), 2) << layer;
+            break;
+        case Edit::Regenerate:
+            ASSERT_EQ(t.m.drawing().Get_Nb_Tissus(), 2);
+            EXPECT_EQ(t.m.fabric(2)->Get_Nom(), QStringLiteral("Block Fabric"));
+            EXPECT_EQ(holder, 2);
+            ASSERT_NE(slave, nullptr);
+            EXPECT_EQ(piecesIn(t.m.fabric(2)), 1);
+            break;
+        case Edit::SingleAndQuantity:
+            ASSERT_EQ(t.m.drawing().Get_Nb_Tissus(), 2);
+            EXPECT_EQ(slave, t.block);
+            EXPECT_FALSE(t.block->Get_KIV_Piece_Simple());
+            EXPECT_EQ(t.block->Get_KIV_Piece_Quantite(), 3);
+            // Side 0 from the breakdown (1 garment), then 2 more per garment each side.
+            for (short layer : {1, 2})
+                EXPECT_EQ(t.block->Get_Qte_Piece_Grandeur_Layer(1, true, layer), 2) << layer;
+            for (short layer : {1, 2})
+                EXPECT_EQ(t.block->Get_Qte_Piece_Grandeur_Layer(1, false, layer), 3) << layer;
+            break;
+        }
+    }
+}
