@@ -220,14 +220,9 @@ void Doubler_Groupe(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short la
         return;
     }
     if (group->Contours_Fusion != nullptr) {
+        // The fusion keeps the settings it was given as the mirror group's blocking;
+        // the block membership stays the mirror group's own.
         CDbBlockingObject const& source = group->Blocking;
-        mirror->Blocking.Sorte = source.Sorte;
-        mirror->Blocking.Uniforme = source.Uniforme;
-        mirror->Blocking.Garder_Crans = source.Garder_Crans;
-        mirror->Blocking.Marge_1 = source.Marge_1;
-        mirror->Blocking.Marge_2 = source.Marge_2;
-        mirror->Blocking.Marge_3 = source.Marge_3;
-        mirror->Blocking.Marge_4 = source.Marge_4;
         mirror->Fusion_GrPolys(source.Garder_Crans, source.Sorte, source.Uniforme, source.Marge_1, source.Marge_2,
                                source.Marge_3, source.Marge_4, code);
         if (*code != 0) {

@@ -62,9 +62,19 @@ void Remonter_Polys_Piece(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, sh
     }
 }
 
-// The style's breakdown list for the fabric number; 3047 when there is none.
+// A number beyond the fabric table names a fabric still to be made: no garment is
+// ordered there yet.
+CDbTissusObject* Tissu_Si_Existe(CDbMarkerDrawing* drawing, short fabricNumber)
+{
+    if (fabricNumber < 1 || fabricNumber > drawing->Get_Nb_Tissus())
+        return nullptr;
+    return drawing->Avoir_Tissu(static_cast<short>(fabricNumber - 1));
+}
+
+// The style's breakdown list for the fabric number, 3047 when there is none, and the
+// fabric itself when it exists.
 CDbLayerGrandeursObjectTable* Liste_Du_Style(CDbMarkerDrawing* drawing, CDbPieceObject* piece, short fabricNumber,
-                                             short* code)
+                                             short* code, CDbTissusObject const** fabric)
 {
     CDbLayerGrandeursObjectTable* const list = drawing->Trouver_Liste_Grandeurs_Layer(
         static_cast<short>(piece->Get_No_Style_Piece() - 1), fabricNumber, code);
@@ -72,6 +82,7 @@ CDbLayerGrandeursObjectTable* Liste_Du_Style(CDbMarkerDrawing* drawing, CDbPiece
         *code = kErreurPasDeListeDeGrandeurs;
         return nullptr;
     }
+    *fabric = Tissu_Si_Existe(drawing, fabricNumber);
     return list;
 }
 
@@ -80,6 +91,17 @@ bool Layers_Differents(CDbLayerGrandeursObjectTable const& list, short sizeIndex
 {
     return sizeIndex <= list.Get_Nb_Grandeurs_Style()
            && list.Get_Grandeur_Style(sizeIndex - 1)->Get_Nb_Layers() != layerCount;
+}
+
+// Adds to side 1 of the size on the layer, and to side 0 unless the piece is single.
+void Ajouter_Qte(CDbPieceObject* piece, short sizeIndex, short layer, short added)
+{
+    piece->Set_Qte_Piece_Grandeur_Layer(
+        sizeIndex, true, layer, static_cast<short>(piece->Get_Qte_Piece_Grandeur_Layer(sizeIndex, true, layer) + added));
+    if (!piece->Get_KIV_Piece_Simple())
+        piece->Set_Qte_Piece_Grandeur_Layer(
+            sizeIndex, false, layer,
+            static_cast<short>(piece->Get_Qte_Piece_Grandeur_Layer(sizeIndex, false, layer) + added));
 }
 
 // Each size's bundle tables go from the old quantity per garment to the new one on
@@ -91,15 +113,6 @@ void Ajuster_Bundles_Grandeur(CDbPieceObject* piece, short sizeIndex, short laye
         record->Ajuster_Qte_Bundle(k, from, to, false);
         record->Ajuster_Qte_Bundle(k, from, to, true);
     }
-}
-
-// A number beyond the fabric table names a fabric still to be made: no garment is
-// ordered there yet.
-CDbTissusObject* Tissu_Si_Existe(CDbMarkerDrawing* drawing, short fabricNumber)
-{
-    if (fabricNumber < 1 || fabricNumber > drawing->Get_Nb_Tissus())
-        return nullptr;
-    return drawing->Avoir_Tissu(static_cast<short>(fabricNumber - 1));
 }
 
 // The emptied fabric is found by its handle, not by a number taken earlier: a slave
@@ -129,15 +142,26 @@ std::unique_ptr<CDbChemin2IndicesObjectTable> Table_Identite_Styles(CDbMarkerDra
     return std::unique_ptr<CDbChemin2IndicesObjectTable>(made);
 }
 
-void Mettre_A_Jour_Tissus(CDbMarkerDrawing* drawing, CDbChemin2IndicesObjectTable const& styles, short* code)
+void Mettre_A_Jour_Grandeurs_Et_Sens(CDbMarkerDrawing* drawing, short* code)
 {
     drawing->Update_Tissus_Nb_Grandeurs(code);
-    if (*code != 0)
-        return;
-    Update_Tissus_Sens_Vetement(drawing, code);
-    if (*code != 0)
-        return;
-    Ajuster_Index_Styles_Dans_Les_Styles_Tissu(drawing, styles, code);
+    if (*code == 0)
+        Update_Tissus_Sens_Vetement(drawing, code);
+}
+
+void Mettre_A_Jour_Tissus(CDbMarkerDrawing* drawing, CDbChemin2IndicesObjectTable const& styles, short* code)
+{
+    Mettre_A_Jour_Grandeurs_Et_Sens(drawing, code);
+    if (*code == 0)
+        Ajuster_Index_Styles_Dans_Les_Styles_Tissu(drawing, styles, code);
+}
+
+// The breakdown lists and styles nothing uses any more go before the fabrics follow.
+void Eliminer_Inutiles_Et_Mettre_A_Jour(CDbMarkerDrawing* drawing, CDbChemin2IndicesObjectTable& styles, short* code)
+{
+    Eliminer_Listes_Grandeurs_Layer_Inutiles(drawing);
+    Eliminer_Styles_Inutiles(drawing, &styles);
+    Mettre_A_Jour_Tissus(drawing, styles, code);
 }
 
 // Does the polygon's size still have something to place on every side it counts on:
@@ -168,11 +192,7 @@ void Compteur_Des_Qte_Pieces_De_La_Grandeur_CD(CDbTissusObject* fabric, short la
             CDbPieceGrandeurObject const* const record = piece->Get_Piece_Grandeur(s);
             if (record->No_Grandeur != entry.Premiere_Grandeur || record->Valeur_CD != entry.Seconde_Grandeur)
                 continue;
-            piece->Set_Qte_Piece_Grandeur_Layer(
-                s, true, layer, static_cast<short>(piece->Get_Qte_Piece_Grandeur_Layer(s, true, layer) + added));
-            if (!piece->Get_KIV_Piece_Simple())
-                piece->Set_Qte_Piece_Grandeur_Layer(
-                    s, false, layer, static_cast<short>(piece->Get_Qte_Piece_Grandeur_Layer(s, false, layer) + added));
+            Ajouter_Qte(piece, s, layer, added);
             break;
         }
     }
@@ -195,11 +215,7 @@ void Compteur_Des_Qte_Pieces_Des_Deux_Grandeurs_Originales(CDbTissusObject* fabr
             return;
         short const added = static_cast<short>(count * piece->Get_KIV_Piece_Quantite());
         for (short s : {a, b}) {
-            piece->Set_Qte_Piece_Grandeur_Layer(
-                s, true, layer, static_cast<short>(piece->Get_Qte_Piece_Grandeur_Layer(s, true, layer) + added));
-            if (!piece->Get_KIV_Piece_Simple())
-                piece->Set_Qte_Piece_Grandeur_Layer(
-                    s, false, layer, static_cast<short>(piece->Get_Qte_Piece_Grandeur_Layer(s, false, layer) + added));
+            Ajouter_Qte(piece, s, layer, added);
         }
     }
 }
@@ -336,10 +352,10 @@ void Traitement_Changer_Simple_Double(CDbMarkerDrawing* drawing, CDbTissusObject
     layers = drawing->Nombre_De_Layers_Du_Document(code);
     if (*code != 0)
         return;
-    CDbLayerGrandeursObjectTable* const list = Liste_Du_Style(drawing, object, targetFabric, code);
+    CDbTissusObject const* target = nullptr;
+    CDbLayerGrandeursObjectTable* const list = Liste_Du_Style(drawing, object, targetFabric, code, &target);
     if (list == nullptr)
         return;
-    CDbTissusObject const* const target = Tissu_Si_Existe(drawing, targetFabric);
     short const perGarment = object->Get_KIV_Piece_Quantite();
     for (short s = 1; s <= object->Get_Nombre_De_Grandeurs_Piece(); ++s) {
         if (Layers_Differents(*list, s, layers)) {
@@ -366,12 +382,11 @@ void Traitement_Changer_Quantite(CDbMarkerDrawing* drawing, CDbTissusObject* fab
     short const layers = drawing->Nombre_De_Layers_Du_Document(code);
     if (*code != 0)
         return;
-    CDbLayerGrandeursObjectTable* const list = Liste_Du_Style(drawing, object, targetFabric, code);
+    CDbTissusObject const* target = nullptr;
+    CDbLayerGrandeursObjectTable* const list = Liste_Du_Style(drawing, object, targetFabric, code, &target);
     if (list == nullptr)
         return;
-    CDbTissusObject const* const target = Tissu_Si_Existe(drawing, targetFabric);
     short const difference = static_cast<short>(quantity - old);
-    bool const single = object->Get_KIV_Piece_Simple();
     for (short l = 1; l <= layers; ++l) {
         for (short s = 1; s <= object->Get_Nombre_De_Grandeurs_Piece(); ++s) {
             if (Layers_Differents(*list, s, layers)) {
@@ -380,11 +395,7 @@ void Traitement_Changer_Quantite(CDbMarkerDrawing* drawing, CDbTissusObject* fab
             }
             short const added
                 = static_cast<short>(list->Quantite_Vetement_Par_Grandeur(target, l, object, s) * difference);
-            object->Set_Qte_Piece_Grandeur_Layer(
-                s, true, l, static_cast<short>(object->Get_Qte_Piece_Grandeur_Layer(s, true, l) + added));
-            if (!single)
-                object->Set_Qte_Piece_Grandeur_Layer(
-                    s, false, l, static_cast<short>(object->Get_Qte_Piece_Grandeur_Layer(s, false, l) + added));
+            Ajouter_Qte(object, s, l, added);
             Ajuster_Bundles_Grandeur(object, s, layers, old, quantity);
         }
     }
@@ -453,10 +464,10 @@ void CDbPieceObject::Traitement_Piece_Info_Modifie(CDbMarkerDrawing* drawing, CD
         // Slaves taken off with their masters may have destroyed fabrics since the
         // target was numbered: it is numbered again by its name.
         target = named > 0 ? named : static_cast<short>(drawing->Get_Nb_Tissus() + 1);
-        CDbLayerGrandeursObjectTable* const list = Liste_Du_Style(drawing, this, target, code);
+        CDbTissusObject const* targetFabric = nullptr;
+        CDbLayerGrandeursObjectTable* const list = Liste_Du_Style(drawing, this, target, code, &targetFabric);
         if (list == nullptr)
             return;
-        CDbTissusObject const* const targetFabric = Tissu_Si_Existe(drawing, target);
         short const current = Get_KIV_Piece_Quantite();
         for (short s = 1; s <= Get_Nombre_De_Grandeurs_Piece(); ++s) {
             if (Layers_Differents(*list, s, layers)) {
@@ -497,10 +508,7 @@ void CDbPieceObject::Traitement_Piece_Info_Modifie(CDbMarkerDrawing* drawing, CD
         }
     }
     Eliminer_Listes_Grandeurs_Layer_Inutiles(drawing);
-    drawing->Update_Tissus_Nb_Grandeurs(code);
-    if (*code != 0)
-        return;
-    Update_Tissus_Sens_Vetement(drawing, code);
+    Mettre_A_Jour_Grandeurs_Et_Sens(drawing, code);
     if (*code != 0)
         return;
     // Layer 0: no layer is shown, so there is no display table to rebuild.
@@ -543,14 +551,13 @@ void Traiter_Sortir_Piece_Tissus(CDbMarkerDrawing* drawing, CDbTissusObject* fab
     }
     removed.reset();
     std::unique_ptr<CDbChemin2IndicesObjectTable> const styles = Table_Identite_Styles(drawing);
-    if (cleanUp) {
-        Detruire_Tissu_Vide(drawing, fabric, code);
-        if (*code != 0)
-            return;
-        Eliminer_Listes_Grandeurs_Layer_Inutiles(drawing);
-        Eliminer_Styles_Inutiles(drawing, styles.get());
+    if (!cleanUp) {
+        Mettre_A_Jour_Tissus(drawing, *styles, code);
+        return;
     }
-    Mettre_A_Jour_Tissus(drawing, *styles, code);
+    Detruire_Tissu_Vide(drawing, fabric, code);
+    if (*code == 0)
+        Eliminer_Inutiles_Et_Mettre_A_Jour(drawing, *styles, code);
 }
 
 void Sortir_Piece_Tissus(CDbMarkerDrawing* drawing, short layerCount, CDbTissusObject* fabric, short piece,
@@ -662,9 +669,7 @@ void Traitemnt_Pour_Detruire_Tissu_Vide(CDbMarkerDrawing* drawing, short* code)
         if (*code != 0)
             return;
     }
-    Eliminer_Listes_Grandeurs_Layer_Inutiles(drawing);
-    Eliminer_Styles_Inutiles(drawing, styles.get());
-    Mettre_A_Jour_Tissus(drawing, *styles, code);
+    Eliminer_Inutiles_Et_Mettre_A_Jour(drawing, *styles, code);
 }
 
 } // namespace KivSystem
