@@ -5,17 +5,20 @@
 #include "KivCore/app/ModalHook.h"
 #include "Laybook/editing/Pliage.h"
 #include "Laybook/editing/Stand_By.h"
+#include "Laybook/marker/contours/ContourObject.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/marker/groups/GroupFixture.h"
 
 #include <QDialog>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -247,4 +250,21 @@ TEST(Unfolding, CutDownSizesAndSinglePolygonsGetNoImage)
     ASSERT_EQ(t.unfold(2), 0);
     EXPECT_EQ(t.polygons().size(), 2u);
     expectCentre(alone, 60.0, 20.0);
+}
+
+// A mirror group that cannot be fused (a fusing margin no outline can take) is dropped;
+// its copy, already counted as placed, is given back, so the quantities say placed
+// only what the layer holds.
+TEST(Unfolding, ADroppedMirrorGroupGivesItsCopiesBack)
+{
+    Open t;
+    CDbGrPolysObject* g = t.put(30.0, 20.0, true);
+    g->Contours_Fusion = GroupTest::contour(24, 17, 12, 6);
+    g->Blocking.Marge_1 = std::numeric_limits<double>::infinity();
+    CDbPolygone* const p = g->Premier_Poly;
+    ASSERT_EQ(t.unfold(2), 0);
+    ASSERT_EQ(t.polygons(), (std::vector<CDbPolygone*>{p}));
+    EXPECT_FALSE(p->Paire);
+    EXPECT_EQ(t.left(true), 2);
+    EXPECT_EQ(t.left(false), 3);
 }
