@@ -489,17 +489,6 @@ void Tester_Placement_Modifie_Apres_Deplacement(CDbMarkerDrawing* drawing, CDbTi
                                             &changed);
 }
 
-void Traite_Deplier_Un_Layer_Tissu(CDbMarkerDrawing*, short, CDbTissusObject*, short, short, double, bool, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void Filtrer_Entrees_Negatives(CDbMarkerDrawing*, CDbTissusObject*, short, bool, short*, CDbGrPolysObject**, double*,
-                               double*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 } // namespace DbCommun
 
 } // namespace KivSystem

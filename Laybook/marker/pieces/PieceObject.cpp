@@ -374,12 +374,6 @@ void Echanger_Pieces_Infos(CDbPieceObject* a, CDbPieceObject* b, short* err)
     Echanger_Pos_Cut_Down(a->Pos_Cut_Down, b->Pos_Cut_Down);
 }
 
-void CDbPieceObject::Traitement_Piece_Info_Modifie(CDbMarkerDrawing*, CDbTissusObject*, short, short, short, QString,
-                                                   short, bool, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 CDbPieceGrandeurObject* CDbPieceObject::Get_Piece_Grandeur(short sizeIndex)
 {
     if (sizeIndex < 1 || sizeIndex > Grandeurs.size())

@@ -12,11 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <stdexcept>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 
 using namespace KivSystem;
 using LaybookTest::blocked;
@@ -29,14 +29,21 @@ using LaybookTest::slavePiece;
 
 namespace {
 
-bool notBuilt(std::function<void()> const& call)
+// The slave holding the block index and its fabric number; (0, null) when none does.
+std::pair<short, CDbPieceObject*> slaveOf(MarkerFixture& m, short index)
 {
-    try {
-        call();
-    } catch (FatalError const& e) {
-        return std::string(e.what()) == "not built yet";
-    }
-    return false;
+    short fabric = 0;
+    CDbPieceObject* piece = nullptr;
+    m.drawing().Retourne_Linked_Block_Correspondant_Index(index, &fabric, &piece);
+    return {fabric, piece};
+}
+
+short piecesIn(CDbTissusObject* fabric)
+{
+    short count = 0;
+    for (CDbPieceObject* p = fabric->Premiere_Piece; p != nullptr; p = p->Get_Piece_Suivante())
+        ++count;
+    return count;
 }
 
 // Two layers, two fabrics: pieces "front" and "sleeve" in fabric 1, a block piece in
@@ -71,8 +78,9 @@ struct Blocks
 
 // A master group drops its slave: nothing at all without a master of kind 1 with
 // relation type 1 or 2 and a slave holding its index; with one, the operation counter
-// goes up and the slave is taken out of its fabric, which is still to come, so the
-// group stays master (the duplicated record is freed on the way out).
+// goes up, the slave leaves its fabric, which it leaves empty and which goes with it
+// (clean-up), and the group becomes orphaned (kind 3) or, regenerating, gets a new
+// block piece of the same index in a new block fabric.
 TEST(BlockSlaves, RemovingTheSlaveOfAMasterGroup)
 {
     struct Row
@@ -97,46 +105,64 @@ TEST(BlockSlaves, RemovingTheSlaveOfAMasterGroup)
                 blocked(g->Blocking, row.kind, 1, 5);
             }
             if (row.slave)
-                slavePiece(t.block, 5);
+                slavePiece(t.block, 5)->Fabric_Id = QStringLiteral("Block Fabric");
             int const counter = t.m.drawing().Compteur_Modifications;
             short code = -1;
-            auto call = [&] {
-                DbCommun::Eliminer_Piece_Esclave_Si_Le_GrPolys_Est_Maitre(&t.m.drawing(), t.m.fabric(1), g, regenerate,
-                                                                          true, false, &code);
-            };
-            if (row.reaches) {
-                EXPECT_TRUE(notBuilt(call));
-                EXPECT_EQ(t.m.drawing().Compteur_Modifications, counter + 1);
-            } else {
-                call();
-                EXPECT_EQ(code, 0);
+            DbCommun::Eliminer_Piece_Esclave_Si_Le_GrPolys_Est_Maitre(&t.m.drawing(), t.m.fabric(1), g, regenerate,
+                                                                      true, false, &code);
+            EXPECT_EQ(code, 0);
+            if (!row.reaches) {
                 EXPECT_EQ(t.m.drawing().Compteur_Modifications, counter);
+                EXPECT_EQ(blockTriple(g), std::make_tuple(row.kind, row.relation, short(5)));
+                ASSERT_EQ(t.m.drawing().Get_Nb_Tissus(), 2);
+                EXPECT_EQ(t.m.fabric(2)->Premiere_Piece, t.block);
+                continue;
             }
-            EXPECT_EQ(blockTriple(g), std::make_tuple(row.kind, row.relation, short(5)));
-            EXPECT_EQ(t.m.fabric(2)->Premiere_Piece, t.block);
+            EXPECT_GT(t.m.drawing().Compteur_Modifications, counter);
+            EXPECT_EQ(piecesIn(t.m.fabric(1)), 2);
+            if (!regenerate) {
+                EXPECT_EQ(t.m.drawing().Get_Nb_Tissus(), 1);
+                EXPECT_EQ(slaveOf(t.m, 5), std::make_pair(short(0), static_cast<CDbPieceObject*>(nullptr)));
+                EXPECT_EQ(blockTriple(g), std::make_tuple(short(3), row.relation, short(5)));
+                continue;
+            }
+            ASSERT_EQ(t.m.drawing().Get_Nb_Tissus(), 2);
+            EXPECT_EQ(t.m.fabric(2)->Get_Nom(), QStringLiteral("Block Fabric"));
+            auto const [fabric, made] = slaveOf(t.m, 5);
+            EXPECT_EQ(fabric, 2);
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(piecesIn(t.m.fabric(2)), 1);
+            EXPECT_EQ(std::get<2>(blockTriple(g)), 5);
+            if (row.relation == 1) {
+                EXPECT_EQ(blockTriple(g), std::make_tuple(short(1), short(1), short(5)));
+            }
         }
     }
 }
 
 // The callers that drop a master group's slave: restoring a group from its copy, the
 // manual fuse check once the manual fuse changed, and selecting the polygons of a piece
-// out of a fused group. Without a slave they run to their end as before; with one they
-// reach the slave's removal.
+// out of a fused group. Without a slave they run to their end as before; with one the
+// slave is gone afterwards and the master group is orphaned.
 TEST(BlockSlaves, CallersDropTheSlaveOfAMasterGroup)
 {
     for (bool withSlave : {false, true}) {
         SCOPED_TRACE(withSlave ? "with a slave" : "without a slave");
+        auto slaveGone = [](Blocks& t) {
+            EXPECT_EQ(slaveOf(t.m, 5).second, nullptr);
+            for (short f = 1; f <= t.m.drawing().Get_Nb_Tissus(); ++f)
+                EXPECT_NE(t.m.fabric(f)->Premiere_Piece, nullptr) << f;
+        };
         {
             Blocks t;
             CDbGrPolysObject* g = t.fusedMaster();
             if (withSlave)
                 slavePiece(t.block, 5);
             CDbGrPolysSauvegardeTable saved(g);
-            auto restore = [&] { saved.restore_Original(&t.m.drawing(), t.m.fabric(1), g); };
+            saved.restore_Original(&t.m.drawing(), t.m.fabric(1), g);
             if (withSlave) {
-                EXPECT_TRUE(notBuilt(restore));
+                slaveGone(t);
             } else {
-                restore();
                 EXPECT_EQ(blockTriple(g), std::make_tuple(1, 1, 5));
             }
         }
@@ -147,12 +173,11 @@ TEST(BlockSlaves, CallersDropTheSlaveOfAMasterGroup)
                 slavePiece(t.block, 5);
             Set_Etat_Manuel_Fuse_Document(&t.m.drawing(), 2);
             int const counter = t.m.drawing().Compteur_Modifications;
-            auto check = [&] { g->Valider_Blocking_Manuel(&t.m.drawing(), t.m.fabric(1)); };
+            g->Valider_Blocking_Manuel(&t.m.drawing(), t.m.fabric(1));
             if (withSlave) {
-                EXPECT_TRUE(notBuilt(check));
-                EXPECT_EQ(t.m.drawing().Compteur_Modifications, counter + 1);
+                EXPECT_GT(t.m.drawing().Compteur_Modifications, counter);
+                slaveGone(t);
             } else {
-                check();
                 EXPECT_EQ(t.m.drawing().Compteur_Modifications, counter);
             }
         }
@@ -163,16 +188,12 @@ TEST(BlockSlaves, CallersDropTheSlaveOfAMasterGroup)
                 slavePiece(t.block, 5);
             short err = -1;
             // The front (piece 1) leaves the unselected fused group of the sleeve.
-            auto select = [&] {
-                DbGroupeUtility::Selection_Polys_Piece(&t.m.drawing(), t.m.fabric(1), 1, 1, 0, 0, remonter_piece_tous,
-                                                       0, false, &err);
-            };
+            DbGroupeUtility::Selection_Polys_Piece(&t.m.drawing(), t.m.fabric(1), 1, 1, 0, 0, remonter_piece_tous, 0,
+                                                   false, &err);
+            EXPECT_EQ(err, 0);
+            EXPECT_EQ(g->Contours_Fusion, nullptr);
             if (withSlave) {
-                EXPECT_TRUE(notBuilt(select));
-            } else {
-                select();
-                EXPECT_EQ(err, 0);
-                EXPECT_EQ(g->Contours_Fusion, nullptr);
+                EXPECT_EQ(slaveOf(t.m, 5).second, nullptr);
             }
         }
     }
@@ -202,10 +223,15 @@ TEST(BlockSlaves, SlavesFollowTheRemovedLayers)
 
     third->Layer = 3;
     slavePiece(onSecond, 3, 2);
-    EXPECT_TRUE(notBuilt([&] { Ajuster_Layers_Dans_Les_Pieces_Esclaves(&m.drawing(), 3, layers, &code); }));
-    // The piece before it in the chain came down already; fabric 1 comes after.
+    Ajuster_Layers_Dans_Les_Pieces_Esclaves(&m.drawing(), 3, layers, &code);
+    EXPECT_EQ(code, 0);
     EXPECT_EQ(third->Layer, 2);
     EXPECT_EQ(first->Layer, 1);
+    // The piece cut on the removed layer is gone; without clean-up its fabric stays.
+    ASSERT_EQ(m.drawing().Get_Nb_Tissus(), 2);
+    EXPECT_EQ(m.fabric(2)->Premiere_Piece, onThird);
+    EXPECT_EQ(onThird->Get_Piece_Suivante(), nullptr);
+    EXPECT_EQ(m.fabric(1)->Premiere_Piece, onFirst);
 }
 
 // Generating a block piece: nothing on a hybrid fabric without a fusing contour, nothing
@@ -411,4 +437,79 @@ TEST(BlockSlaves, ApplyingALinkedRecordWithoutSlaveGeneratesTheBlockPiece)
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->Get_Linked_Block_Piece(), record);
     EXPECT_EQ(blockTriple(group), std::make_tuple(short(1), short(2), record->No_Block));
+}
+
+// Applying an edited record to a block whose slave exists (a master piece "front" of
+// index 5 in "Cotton", its slave in "Block Fabric"): switching the block off takes the
+// slave out and the emptied block fabric goes, the master is orphaned; a fabric id
+// naming another fabric moves the slave there (the block fabric goes); regenerating
+// makes the slave again in a new block fabric; a changed single flag and quantity are
+// applied to the slave where it is.
+TEST(BlockSlaves, ApplyingAnEditedRecordToAnExistingSlave)
+{
+    enum class Edit { Off, Fabric, Regenerate, SingleAndQuantity };
+    struct Row
+    {
+        char const* name;
+        Edit edit;
+    };
+    for (Row const& row : {Row{"switched off", Edit::Off}, Row{"another fabric", Edit::Fabric},
+                           Row{"regenerated", Edit::Regenerate}, Row{"double, three each", Edit::SingleAndQuantity}}) {
+        SCOPED_TRACE(row.name);
+        Blocks t;
+        t.m.fabric(1)->Nom = QStringLiteral("Cotton");
+        t.m.fabric(2)->Nom = QStringLiteral("Block Fabric");
+        blockedPiece(t.front, 1, 5);
+        CDbLinkedBlockObject* own = slavePiece(t.block, 5);
+        own->Fabric_Id = QStringLiteral("Block Fabric");
+        CDbLinkedBlockObject previous = *own;
+        auto* edited = new CDbLinkedBlockObject(previous);
+        if (row.edit == Edit::Fabric) {
+            edited->Fabric_Id = QStringLiteral("Cotton");
+            edited->Quantite = 2;
+        } else if (row.edit == Edit::SingleAndQuantity) {
+            edited->Simple = false;
+            edited->Quantite = 3;
+        }
+        short code = -1;
+        CDbLinkedBlockObject::Traitement_Apres_Modifier_Linked_Block(
+            &t.m.drawing(), &previous, edited, row.edit != Edit::Off, row.edit == Edit::Regenerate, 5, t.block, 2,
+            t.m.fabric(1), 0, t.front, nullptr, &code);
+        EXPECT_EQ(code, 0);
+        auto const [holder, slave] = slaveOf(t.m, 5);
+        switch (row.edit) {
+        case Edit::Off:
+            EXPECT_EQ(t.m.drawing().Get_Nb_Tissus(), 1);
+            EXPECT_EQ(slave, nullptr);
+            EXPECT_EQ(blockMembership(t.front), std::make_pair(short(3), short(5)));
+            break;
+        case Edit::Fabric:
+            ASSERT_EQ(t.m.drawing().Get_Nb_Tissus(), 1);
+            EXPECT_EQ(slave, t.block);
+            EXPECT_EQ(holder, 1);
+            EXPECT_EQ(piecesIn(t.m.fabric(1)), 3);
+            EXPECT_EQ(t.block->Get_KIV_Piece_Quantite(), 2);
+            for (short layer : {1, 2})
+                EXPECT_EQ(t.block->Get_Qte_Piece_Grandeur_Layer(1, true, layer), 2) << layer;
+            break;
+        case Edit::Regenerate:
+            ASSERT_EQ(t.m.drawing().Get_Nb_Tissus(), 2);
+            EXPECT_EQ(t.m.fabric(2)->Get_Nom(), QStringLiteral("Block Fabric"));
+            EXPECT_EQ(holder, 2);
+            ASSERT_NE(slave, nullptr);
+            EXPECT_EQ(piecesIn(t.m.fabric(2)), 1);
+            break;
+        case Edit::SingleAndQuantity:
+            ASSERT_EQ(t.m.drawing().Get_Nb_Tissus(), 2);
+            EXPECT_EQ(slave, t.block);
+            EXPECT_FALSE(t.block->Get_KIV_Piece_Simple());
+            EXPECT_EQ(t.block->Get_KIV_Piece_Quantite(), 3);
+            // Side 0 from the breakdown (1 garment), then 2 more per garment each side.
+            for (short layer : {1, 2})
+                EXPECT_EQ(t.block->Get_Qte_Piece_Grandeur_Layer(1, true, layer), 2) << layer;
+            for (short layer : {1, 2})
+                EXPECT_EQ(t.block->Get_Qte_Piece_Grandeur_Layer(1, false, layer), 3) << layer;
+            break;
+        }
+    }
 }

@@ -374,3 +374,82 @@ TEST_F(StandBy, CuttingAMasterEmptiesTheUndoStackFirst)
     for (CDbMarkerObject* object : removed)
         delete object;
 }
+
+namespace {
+
+// A move of a group that an older command undoes: it reads the group.
+class MoveOf : public QUndoCommand
+{
+public:
+    explicit MoveOf(CDbGrPolysObject* group) : QUndoCommand(QStringLiteral("move")), mGroup(group) {}
+    void undo() override { mGroup->Aire += 1.0; }
+    void redo() override {}
+
+private:
+    CDbGrPolysObject* mGroup;
+};
+
+// A master group on fabric 1 and, on fabric 2, the slave piece of its block placed on
+// layer 1.
+struct MasterAndSlave
+{
+    MarkerFixture m{std::initializer_list<bool>{true}, 2};
+    CDbGrPolysObject* master = nullptr;
+    CDbGrPolysObject* slaveGroup = nullptr;
+
+    MasterAndSlave()
+    {
+        short const style = m.addStyle(QStringLiteral("S"), {{38, "38", {4}}}, {1, 2});
+        CDbPieceObject* piece = m.addPiece(1, style, 10.0, 4.0);
+        CDbPieceObject* slave = m.addPiece(2, style, 20.0, 4.0);
+        m.layOut(1, {{120.0, 100.0}});
+        m.layOut(2, {{120.0, 100.0}});
+        master = m.place(1, 1, piece, 1, placedAt(100.0, 0.0, true));
+        LaybookTest::blocked(master->Blocking, 1, 1, 4);
+        LaybookTest::slavePiece(slave, 4);
+        slaveGroup = m.place(2, 1, slave, 1, placedAt(0.0, 0.0));
+    }
+
+    bool slaveGone()
+    {
+        short fabric = 0;
+        CDbPieceObject* found = nullptr;
+        m.drawing().Retourne_Linked_Block_Correspondant_Index(4, &fabric, &found);
+        return found == nullptr && m.drawing().Get_Nb_Tissus() == 1;
+    }
+};
+
+} // namespace
+
+// Taking a master group off its layer takes its slave out of the other fabric, which it
+// leaves empty and which goes with it.
+TEST(StandBySlaves, TakingAMasterOffRemovesItsSlave)
+{
+    MasterAndSlave t;
+    short code = -1;
+    t.m.fabric(1)->Remonter_GrPolys_Selection(&t.m.drawing(), 1, 1, false, true, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(t.slaveGone());
+    EXPECT_EQ(t.m.layer(1, 1)->Groupes_Places, nullptr);
+}
+
+// The cut removal of a master: the slave goes to the end, and an older move of the
+// slave's group, which would read it once freed, is no longer on the stack.
+TEST(StandBySlaves, CuttingAMasterRemovesItsSlaveAfterEmptyingTheStack)
+{
+    MasterAndSlave t;
+    boost::shared_ptr<Document> document = t.m.handOver();
+    QUndoStack* stack = document->undoStack();
+    stack->push(new MoveOf(t.slaveGroup));
+    QList<CDbMarkerObject*> removed;
+    short code = -1;
+    Clic_Remonter_La_Selection_GrPolys_Lignes_Textes_Layer(document, t.m.fabric(1), 1, removed, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(stack->count(), 0);
+    EXPECT_TRUE(t.slaveGone());
+    stack->undo();
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(removed.at(0), t.master);
+    for (CDbMarkerObject* object : removed)
+        delete object;
+}
