@@ -38,9 +38,7 @@ protected:
     QString longJob(QString const& type = QStringLiteral("1"))
     {
         SavedMarker m(folder(), 60.0);
-        m.addOutline({{0, 0}, {17, 0}, {17, 9}, {0, 9}}, 4);
-        m.addOutline({{0, 0}, {12, 0}, {12, 5}, {5, 5}, {5, 14}, {0, 14}}, 4);
-        m.addOutline({{0, 0}, {15, 0}, {0, 11}}, 4);
+        m.waitingShapesForALongSearch();
         mMarker = m.save();
         mBefore = survey(mMarker);
         mHash = hash(mMarker);
