@@ -83,7 +83,7 @@ protected:
         std::vector<QDomDocument> back;
         for (QDomDocument const& document : generator.domDocs()) {
             back.push_back(JobTest::readBack(document));
-            JobTest::expectWellFormedJob(back.back());
+            JobTest::expectWellFormedCutJob(back.back());
         }
         return back;
     }
@@ -352,7 +352,7 @@ TEST_F(CutJob, ExternalPunchesAndTheirTool)
         // Every punch counts, also one outside the window.
         EXPECT_EQ(generator.Decouper_Les_Poincons_Libres_Sans_Frame(job, punches), 3);
         QDomDocument const back = JobTest::readBack(generator.curDomDoc());
-        JobTest::expectWellFormedJob(back);
+        JobTest::expectWellFormedCutJob(back);
         EXPECT_EQ(canonical(back.documentElement().lastChildElement()), QLatin1String(row.expected));
     }
     CDbCutSvgGenerator generator{SvgOptions(), PlotterInfo()};

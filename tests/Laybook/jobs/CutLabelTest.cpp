@@ -150,7 +150,7 @@ TEST_F(CutLabel, StoredOnTheLastObjectWithTheCentre)
     job.appendChild(generator.curDomDoc().createElement(QStringLiteral("object")));
     generator.Cut_Label_Infos_Poly(job, &marker->drawing(), marker->fabric(1), p, 7, QStringLiteral(" "));
     QDomDocument const file = JobTest::readBack(generator.curDomDoc());
-    JobTest::expectWellFormedJob(file);
+    JobTest::expectWellFormedCutJob(file);
     QDomElement const last = file.documentElement().lastChildElement(QStringLiteral("object"));
     EXPECT_EQ(last.attribute(QStringLiteral("label")), QStringLiteral("7 FRONT  3 B"));
     EXPECT_EQ(last.attribute(QStringLiteral("centreX")), QString::number(p->Get_Centre().x, 'g', 16));

@@ -174,7 +174,13 @@ inline void expectWellFormedJob(QDomDocument const& document)
             }
         }
     }
-    expectCutterElements(job);
+}
+
+// A cutter's document besides: the elements only a cutter adds, as they must be.
+inline void expectWellFormedCutJob(QDomDocument const& document)
+{
+    expectWellFormedJob(document);
+    expectCutterElements(document.documentElement());
 }
 
 // The document as a file holds it: written into a temporary folder and read back
