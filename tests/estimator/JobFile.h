@@ -8,10 +8,10 @@
 //     job.markerPath("/tmp/x.kmk");
 //     QString path = job.write(folder.path());
 
+#include <QByteArray>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDomImplementation>
-#include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QTextStream>
