@@ -93,7 +93,8 @@ bool Layers_Differents(CDbLayerGrandeursObjectTable const& list, short sizeIndex
            && list.Get_Grandeur_Style(sizeIndex - 1)->Get_Nb_Layers() != layerCount;
 }
 
-// Adds to side 1 of the size on the layer, and to side 0 unless the piece is single.
+// A piece that is not single is cut for both hands, so both sides' counts move
+// together; a single piece is counted on side 1 only.
 void Ajouter_Qte(CDbPieceObject* piece, short sizeIndex, short layer, short added)
 {
     piece->Set_Qte_Piece_Grandeur_Layer(
@@ -104,8 +105,8 @@ void Ajouter_Qte(CDbPieceObject* piece, short sizeIndex, short layer, short adde
             static_cast<short>(piece->Get_Qte_Piece_Grandeur_Layer(sizeIndex, false, layer) + added));
 }
 
-// Each size's bundle tables go from the old quantity per garment to the new one on
-// every layer, left hand first.
+// Bundle tables are sized by the quantity per garment: when it changes, every layer's
+// tables of the size must follow, or bundles would name copies that no longer exist.
 void Ajuster_Bundles_Grandeur(CDbPieceObject* piece, short sizeIndex, short layerCount, short from, short to)
 {
     CDbPieceGrandeurObject* const record = piece->Get_Piece_Grandeur(sizeIndex);
@@ -156,7 +157,8 @@ void Mettre_A_Jour_Tissus(CDbMarkerDrawing* drawing, CDbChemin2IndicesObjectTabl
         Ajuster_Index_Styles_Dans_Les_Styles_Tissu(drawing, styles, code);
 }
 
-// The breakdown lists and styles nothing uses any more go before the fabrics follow.
+// Styles and breakdown lists left without a piece go first, so that the fabrics
+// brought up to date afterwards no longer count them.
 void Eliminer_Inutiles_Et_Mettre_A_Jour(CDbMarkerDrawing* drawing, CDbChemin2IndicesObjectTable& styles, short* code)
 {
     Eliminer_Listes_Grandeurs_Layer_Inutiles(drawing);
@@ -164,8 +166,8 @@ void Eliminer_Inutiles_Et_Mettre_A_Jour(CDbMarkerDrawing* drawing, CDbChemin2Ind
     Mettre_A_Jour_Tissus(drawing, styles, code);
 }
 
-// Does the polygon's size still have something to place on every side it counts on:
-// side 1 when right-hand or paired, side 0 when left-hand or paired.
+// A paired polygon stands for both hands, so it may only go on while both sides of its
+// size still wait; a single one needs only its own side.
 bool Reste_A_Placer(CDbPieceObject* piece, CDbPolygone const* polygon, short layer, short atLeast)
 {
     bool const droite = polygon->Cote || polygon->Paire;

@@ -24,13 +24,15 @@ namespace {
 
 QLatin1Char const kNewLine('\n');
 
-// An item joins the text after one blank.
+// Items are set apart by a blank; the first gets one too, so a text built item by
+// item never depends on whether anything came before.
 QString plus(QString const& text, QString const& item)
 {
     return QStringLiteral("%1%2%3").arg(text, QStringLiteral(" "), item);
 }
 
-// One trailing line break goes; the lines are then counted, empty ones included.
+// A final line break would count as an empty last line that the plot never shows;
+// empty lines inside the text do take their height.
 int dropLastBreakAndCountLines(QString& text)
 {
     if (!text.isEmpty() && text.endsWith(kNewLine))

@@ -16,10 +16,10 @@ namespace KivSystem {
 
 namespace {
 
-// Checked for every point before any point moves, so that a refused nest leaves the
-// piece as it was rather than half adapted. A regularly graded point is turned into
-// an irregular one through the old nest, which only works when both nests count the
-// same sizes.
+// Run over every point before the first one moves: stopping half way would leave a
+// piece graded partly in each nest. A regularly graded point can only follow the new
+// nest through an irregular grading worked out in the old one, and that needs both
+// nests to count the same sizes.
 void Verifier_Vecteur_Pour_Nouveau_Nid(t_Point_KIV const& point, t_Gradation const& oldNest,
                                        t_Gradation const& newNest)
 {

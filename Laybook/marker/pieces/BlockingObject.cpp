@@ -6,7 +6,8 @@ namespace KivSystem {
 
 namespace {
 
-// The marker's length tolerance: a margin within it grows nothing.
+// A margin shorter than the marker's length tolerance would grow the contour by
+// nothing that shows, so it is read as none.
 constexpr double kMargeNulle = 0.00006;
 
 bool Marge_Nulle(double marge)

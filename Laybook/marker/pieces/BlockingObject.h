@@ -1,14 +1,8 @@
 #pragma once
 
-// The margins by which a piece's contour, or the rectangle around it, is grown into
-// its blocking contour, and the piece's membership in a block.
-//
-// Kind: below 0 no blocking contour; 0 the contour itself is grown; above 0 its
-// bounding rectangle is, with one corner cut for kinds 2 to 5. Relation: 0 no block,
-// 1 a blocked piece, 2 a block piece of the block fabric (its index lives in its
-// linked-block record), 3 a blocked piece with a block index of its own. Placement
-// code, on placed groups and polygons: 1 the blocking lies on the group, 2 or 3 on
-// the group's first polygon.
+// How a piece is blocked: how far its outline, or the rectangle around it, grows into
+// the contour the cutter goes round, and which block of pieces it belongs to. Marker
+// files store these codes as they are, so each field says what its values mean.
 
 class QDataStream;
 
@@ -31,6 +25,8 @@ public:
     // block they belong to.
     bool operator==(CDbBlockingObject const& other) const;
 
+    // Negative: no blocking contour. 0: the outline itself grows. 1 to 5: the bounding
+    // rectangle grows, with one corner cut off from 2 to 5.
     short Sorte = 0;
     bool Uniforme = true;
     // Towards larger x, or all around when uniform.
@@ -46,7 +42,11 @@ public:
     // Off: the grown contour is made without the piece's notches.
     bool Garder_Crans = false;
     short Index_Block = 0;
+    // 0 in no block; 1 blocked; 2 a piece of the block fabric, whose index is kept in
+    // its linked-block record instead; 3 blocked with an index of its own.
     short Relation = 0;
+    // On placed groups and polygons, where the blocking belongs: 1 the group, 2 or 3
+    // the group's first polygon.
     short Code_Placement = 0;
 };
 
