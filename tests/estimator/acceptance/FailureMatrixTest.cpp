@@ -26,7 +26,16 @@ QString sevenByTwelve(QString const& folder, std::initializer_list<bool> layers 
     return m.save();
 }
 
-QString writeJob(JobFile const& j, QString const& folder) { return j.write(folder); }
+// The job of a single pass over the waiting pieces, written into the folder; without
+// a marker path it has no "Export" element.
+QString writeSinglePass(JobFile j, QString const& marker, QString const& folder)
+{
+    j.preference(QStringLiteral("PlacementType"), QStringLiteral("2"));
+    j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
+    if (!marker.isEmpty())
+        j.markerPath(marker);
+    return j.write(folder);
+}
 
 // Rows print as their names.
 void PrintTo(Failure const& row, std::ostream* out) { *out << row.name; }
@@ -51,37 +60,22 @@ const Failure kFailures[] = {
     {"DoctypeInCapitals",
      [](QString const& f, QString* marker) {
          *marker = sevenByTwelve(f);
-         JobFile j(QStringLiteral("KIVAEX"));
-         j.preference(QStringLiteral("PlacementType"), QStringLiteral("2"));
-         j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
-         j.markerPath(*marker);
-         return writeJob(j, f);
+         return writeSinglePass(JobFile(QStringLiteral("KIVAEX")), *marker, f);
      }},
     {"RootJob",
      [](QString const& f, QString* marker) {
          *marker = sevenByTwelve(f);
-         JobFile j(QStringLiteral("kivaex"), QStringLiteral("Job"));
-         j.preference(QStringLiteral("PlacementType"), QStringLiteral("2"));
-         j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
-         j.markerPath(*marker);
-         return writeJob(j, f);
+         return writeSinglePass(JobFile(QStringLiteral("kivaex"), QStringLiteral("Job")), *marker, f);
      }},
     {"NoExport",
      [](QString const& f, QString* marker) {
          *marker = sevenByTwelve(f);
-         JobFile j;
-         j.preference(QStringLiteral("PlacementType"), QStringLiteral("2"));
-         j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
-         return writeJob(j, f);
+         return writeSinglePass(JobFile(), QString(), f);
      }},
     {"MissingMarker",
      [](QString const& f, QString* marker) {
          marker->clear();
-         JobFile j;
-         j.preference(QStringLiteral("PlacementType"), QStringLiteral("2"));
-         j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
-         j.markerPath(f + QStringLiteral("/absent.kmk"));
-         return writeJob(j, f);
+         return writeSinglePass(JobFile(), f + QStringLiteral("/absent.kmk"), f);
      }},
     {"RandomBytes",
      [](QString const& f, QString* marker) {
@@ -94,39 +88,23 @@ const Failure kFailures[] = {
              noise.append(char(state & 0xff));
          }
          *marker = JobFile::writeBytes(f, noise, QStringLiteral("noise.kmk"));
-         JobFile j;
-         j.preference(QStringLiteral("PlacementType"), QStringLiteral("2"));
-         j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
-         j.markerPath(*marker);
-         return writeJob(j, f);
+         return writeSinglePass(JobFile(), *marker, f);
      }},
     {"CutMarker",
      [](QString const& f, QString* marker) {
          const QByteArray whole = SavedMarker::bytes(sevenByTwelve(f));
          *marker = JobFile::writeBytes(f, whole.left(whole.size() * 2 / 3), QStringLiteral("cut.kmk"));
-         JobFile j;
-         j.preference(QStringLiteral("PlacementType"), QStringLiteral("2"));
-         j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
-         j.markerPath(*marker);
-         return writeJob(j, f);
+         return writeSinglePass(JobFile(), *marker, f);
      }},
     {"TwoActiveLayers",
      [](QString const& f, QString* marker) {
          *marker = sevenByTwelve(f, {true, true});
-         JobFile j;
-         j.preference(QStringLiteral("PlacementType"), QStringLiteral("2"));
-         j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
-         j.markerPath(*marker);
-         return writeJob(j, f);
+         return writeSinglePass(JobFile(), *marker, f);
      }},
     {"LayerWidthZero",
      [](QString const& f, QString* marker) {
          *marker = sevenByTwelve(f, {true}, 0.0);
-         JobFile j;
-         j.preference(QStringLiteral("PlacementType"), QStringLiteral("2"));
-         j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
-         j.markerPath(*marker);
-         return writeJob(j, f);
+         return writeSinglePass(JobFile(), *marker, f);
      }},
     {"TimedWithLimitZero",
      [](QString const& f, QString* marker) {
@@ -136,7 +114,7 @@ const Failure kFailures[] = {
          j.preference(QStringLiteral("PlacementType"), QStringLiteral("1"));
          j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
          j.markerPath(*marker);
-         return writeJob(j, f);
+         return j.write(f);
      }},
     {"TimedWithoutLimit",
      [](QString const& f, QString* marker) {
@@ -145,7 +123,7 @@ const Failure kFailures[] = {
          j.preference(QStringLiteral("PlacementType"), QStringLiteral("1"));
          j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
          j.markerPath(*marker);
-         return writeJob(j, f);
+         return j.write(f);
      }},
     {"NeitherFlagAndNothingPlaced",
      [](QString const& f, QString* marker) {
@@ -155,18 +133,14 @@ const Failure kFailures[] = {
          j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("0"));
          j.preference(QStringLiteral("MarkerPiecesInStandby"), QStringLiteral("0"));
          j.markerPath(*marker);
-         return writeJob(j, f);
+         return j.write(f);
      }},
     {"PieceWiderThanTheStrip",
      [](QString const& f, QString* marker) {
          SavedMarker m(f, 100.0);
          m.addOutline({{0, 0}, {10, 0}, {10, 150}, {0, 150}}, 1);
          *marker = m.save();
-         JobFile j;
-         j.preference(QStringLiteral("PlacementType"), QStringLiteral("2"));
-         j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
-         j.markerPath(*marker);
-         return writeJob(j, f);
+         return writeSinglePass(JobFile(), *marker, f);
      }},
 };
 
