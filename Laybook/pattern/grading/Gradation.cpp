@@ -158,6 +158,9 @@ void lireFormeCourante(QDataStream& stream, int version, t_Gradation* nid)
         grandeur.Numero = lireCourt(stream);
     for (t_Grandeur_Info& grandeur : nid->Grandeurs)
         grandeur.Cassure = lireCourt(stream);
+    // A size count beyond the data would otherwise read thousands of empty names, each
+    // looking up the legacy text language in the settings.
+    verifierFlux(stream);
     for (t_Grandeur_Info& grandeur : nid->Grandeurs)
         grandeur.Appellation = KivSystem::readString(stream, version);
     verifierFlux(stream);

@@ -718,6 +718,7 @@ TEST(GradingNestRecord, RecordsThatDoNotFitTheirSizesAreRejected)
         {"base below 0", name + words({2, -1, 0, 1, 2, 3, 3}) + name + name + words({1, 1}), 5000},
         {"desizing past the sizes", name + words({2, 1, 3, 1, 2, 3, 3}) + name + name + words({1, 1}), 5000},
         {"a count of sizes cut short", name + words({32767, 1, 0, 1, 2}), 5000},
+        {"a count of sizes cut short, legacy names", pascal("A") + words({32767, 1, 0, 1, 2}), 4000},
         {"old counts above the sizes", fromHexText("0002 0002 0000 0001 0000 0001 0028 0000 0001 0000 0001 0000"), 100},
         {"old negative count of a break", fromHexText("0005 0002 0000 FFFF 0000 0001 0028 0000 0001 0000 0001 0000"),
          100},
