@@ -1,0 +1,158 @@
+// The README's main job, run as its script runs it on this build's programs with
+// a short limit: the summary it prints must be what the saved marker holds, and a
+// step that cannot run must say so and fail.
+#include "bench/tallyra/VerificationMarker.h"
+
+#include "Laybook/marker/document/Document.h"
+#include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/LayerTissuObject.h"
+#include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/settings/MarkerShareGlobales.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <map>
+#include <numeric>
+
+namespace {
+
+struct ScriptRun
+{
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+// The script with a home and settings of its own: notices that would wait for a
+// click are inline, and nothing of the user's settings is read or written.
+ScriptRun runScript(QTemporaryDir const& folder, QStringList const& arguments, QString const& seconds)
+{
+    const QString home = folder.filePath(QStringLiteral("home"));
+    QDir().mkpath(home + QStringLiteral("/.config"));
+    QSettings store(home + QStringLiteral("/.config/KIV System/Tallyra.conf"), QSettings::IniFormat);
+    store.setValue(QStringLiteral("notice/warning/aggressive"), false);
+    store.setValue(QStringLiteral("notice/error/aggressive"), false);
+    store.sync();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("KIV_MAIN_JOB_SECONDS"), seconds);
+    QProcess script;
+    script.setProcessEnvironment(environment);
+    script.start(QStringLiteral("bash"), QStringList{QStringLiteral(KIV_MAIN_JOB_SCRIPT)} + arguments);
+    ScriptRun run;
+    if (!script.waitForFinished(300000)) {
+        script.kill();
+        script.waitForFinished();
+        return run;
+    }
+    run.code = script.exitStatus() == QProcess::NormalExit ? script.exitCode() : -1;
+    run.out = QString::fromLocal8Bit(script.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(script.readAllStandardError());
+    return run;
+}
+
+// "name   value" lines of the summary; continuation lines are left out.
+std::map<QString, QString> summary(QString const& text)
+{
+    std::map<QString, QString> lines;
+    const QRegularExpression line(QStringLiteral("^(\\S+(?: \\S+)?)\\s{2,}(.+)$"));
+    for (QString const& l : text.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = line.match(l);
+        if (m.hasMatch())
+            lines[m.captured(1)] = m.captured(2);
+    }
+    return lines;
+}
+
+double firstNumber(QString const& text)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("[-0-9.]+")).match(text);
+    return m.hasMatch() ? m.captured(0).toDouble() : -1.0;
+}
+
+TEST(MainJob, TheSummaryIsWhatTheSavedMarkerHolds)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString out = folder.filePath(QStringLiteral("out"));
+    const ScriptRun run = runScript(folder, {QStringLiteral(KIV_BUILD_FOLDER), out}, QStringLiteral("1"));
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+
+    std::map<QString, QString> lines = summary(run.out);
+    const QString marker = out + QStringLiteral("/trousers.kmk");
+    EXPECT_EQ(lines[QStringLiteral("job")], out + QStringLiteral("/trousers.xml"));
+    EXPECT_EQ(lines[QStringLiteral("saved marker")], marker);
+    EXPECT_EQ(lines[QStringLiteral("picture")], out + QStringLiteral("/trousers.svg"));
+    EXPECT_TRUE(run.out.contains(out + QStringLiteral("/trousers.png")));
+    EXPECT_GT(QFileInfo(out + QStringLiteral("/trousers.svg")).size(), 0);
+    EXPECT_GT(QFileInfo(out + QStringLiteral("/trousers.png")).size(), 0);
+
+    KivSystem::CDbMarkerShareGlobales::Reset_Instance();
+    auto waiting = KivSystem::Document::load(out + QStringLiteral("/waiting/trousers.kmk"), QStringLiteral(""));
+    ASSERT_TRUE(waiting);
+    const n_Banc::t_ReleveMarker before = n_Banc::ReleverMarker(waiting->drawing().get());
+    const long copies = std::accumulate(before.quantites.begin(), before.quantites.end(), 0L,
+                                        [](long n, auto const& q) { return n + q.second; });
+    KivSystem::CDbMarkerShareGlobales::Reset_Instance();
+    auto saved = KivSystem::Document::load(marker, QStringLiteral(""));
+    ASSERT_TRUE(saved);
+    const n_Banc::t_ReleveMarker after = n_Banc::ReleverMarker(saved->drawing().get());
+    KivSystem::CDbTissusObject* fabric = saved->drawing()->Avoir_Tissu_Courant();
+    KivSystem::CDbLayerTissuObject const* layer = fabric->Layers->at(0);
+
+    EXPECT_EQ(copies, 64);
+    EXPECT_EQ(lines[QStringLiteral("pieces placed")],
+              QStringLiteral("%1 of %2 waiting").arg(after.groupes.size()).arg(copies));
+    EXPECT_GT(after.groupes.size(), 0u);
+    EXPECT_NEAR(firstNumber(lines[QStringLiteral("length")]), layer->Longueur_Occupee, 0.005);
+    EXPECT_NEAR(firstNumber(lines[QStringLiteral("efficiency")]),
+                100.0 * layer->Aire_Placee / (layer->Largeur * layer->Longueur_Occupee), 0.005);
+    EXPECT_GT(firstNumber(lines[QStringLiteral("time")]), 0.0);
+}
+
+TEST(MainJob, AStepThatCannotRunSaysWhatFailedAndFails)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct Row
+    {
+        char const* name;
+        QStringList arguments;
+        char const* seconds;
+        char const* message;
+    };
+    QFile blocker(folder.filePath(QStringLiteral("a file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Row const rows[] = {
+        {"no build", {folder.filePath(QStringLiteral("nowhere")), folder.filePath(QStringLiteral("a"))}, "1",
+         "is missing; build first"},
+        {"a limit that is no number", {QStringLiteral(KIV_BUILD_FOLDER), folder.filePath(QStringLiteral("b"))},
+         "abc", "KIV_MAIN_JOB_SECONDS must be a positive number"},
+        {"an output folder that is a file", {QStringLiteral(KIV_BUILD_FOLDER), blocker.fileName()}, "1",
+         "cannot create"},
+        {"a limit of 0", {QStringLiteral(KIV_BUILD_FOLDER), folder.filePath(QStringLiteral("c"))}, "0",
+         "KIV_MAIN_JOB_SECONDS must be a positive number"},
+    };
+    for (Row const& row : rows) {
+        const ScriptRun run = runScript(folder, row.arguments, QString::fromLatin1(row.seconds));
+        EXPECT_NE(run.code, 0) << row.name;
+        EXPECT_TRUE(run.out.isEmpty()) << row.name;
+        EXPECT_TRUE(run.err.contains(QLatin1String("main job failed: ")) && run.err.contains(QLatin1String(row.message)))
+            << row.name << ": " << run.err.toStdString();
+    }
+}
+
+} // namespace
