@@ -1,0 +1,237 @@
+// Placed-polygon records the reader must refuse with "Read error." and nothing
+// leaked (cut, hostile, beyond the coordinate bound), and values the writer refuses
+// before its first byte.
+
+#include "Laybook/marker/objects/Polygone.h"
+
+#include "KivCore/core/Exceptions.h"
+#include "Laybook/containers/NIntListe.h"
+#include "Laybook/io/KivIO.h"
+#include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
+#include "Laybook/marker/contours/VecteursObjectTable.h"
+#include "Laybook/marker/links/LienObject.h"
+#include "Laybook/marker/pieces/CutDownObject.h"
+#include "Laybook/marker/pieces/PieceGrandeurObject.h"
+#include "Laybook/marker/styles/TissuFileObject.h"
+#include "Laybook/marker/text/TextObject.h"
+#include "Laybook/marker/text/TextObjectIter.h"
+#include "Laybook/pattern/links/Lien_Objet.h"
+#include "tests/Laybook/FakeTextMetrics.h"
+#include "tests/Laybook/LaybookTestSupport.h"
+#include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/marker/file/MarkerFileFixtures.h"
+#include "tests/Laybook/marker/file/PolygonRecordSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+
+using namespace KivSystem;
+using LaybookTest::fromHexText;
+using LaybookTest::hexText;
+using LaybookTest::Reading;
+using LaybookTest::recordBytes;
+using LaybookTest::thrownText;
+using MarkerFileTest::listOf;
+using MarkerFileTest::plainPolygon;
+using MarkerFileTest::point;
+using MarkerFileTest::text;
+using MarkerFileTest::triangle;
+using MarkerFileTest::triangleList;
+using namespace PolygonRecordTest;
+
+TEST_F(PolygonRecord, EveryCutOfTheGoldensIsARefusal)
+{
+    for (QByteArray const& whole : {fromHexText(kHybridHex.c_str()), fromHexText(kPlainHex)}) {
+        CDbTissusObject* fabric = whole.size() == 240 ? hybrid() : pieces();
+        for (int size = 8; size < whole.size(); ++size)
+            EXPECT_EQ(refusal(whole.left(size), fabric), "Read error.") << size << " of " << whole.size();
+    }
+}
+
+TEST_F(PolygonRecord, HostileRecordsAreRefused)
+{
+    QByteArray const hybridBytes = fromHexText(kHybridHex.c_str());
+    auto with = [](QByteArray bytes, int offset, char const* hex) {
+        QByteArray const part = fromHexText(hex);
+        bytes.replace(offset, part.size(), part);
+        return bytes;
+    };
+    // A companion record: the triangle again, nested in field 20.
+    auto p = triangle();
+    p->Remplace_Contour(1, triangleList(1));
+    p->Sorte_liste_vect_poly[1] = 2;
+    p->Index_Transfo = 1;
+    p->Poly_Cut_Down = triangle().release();
+    p->Pos_Cut_Down = new CDbCutDownObject();
+    QByteArray const couple = write(*p, hybrid());
+    // Fields 1 to 19 of the outer record, then the companion's.
+    int const companion = kBlockingOffset + 2 + 2 + 12;
+    int const companionField20 = companion + 58;
+
+    struct Row
+    {
+        char const* name;
+        QByteArray bytes;
+    };
+    Row const rows[] = {
+        {"top index 4", with(hybridBytes, 8, "0004")},
+        {"top index -1", with(hybridBytes, 8, "FFFF")},
+        {"a companion's top index 4", with(couple, companion + 8, "0004")},
+        {"a companion with a companion", with(couple, companionField20, "0000 0000 0000 0000")},
+        {"a companion's negative count", with(couple, companion + 2, "FFFE")},
+        {"a companion's counts beyond the bytes left", with(couple, companion, "7FFF 7FFF")},
+        {"a level kind of 5", with(couple, couple.size() - 10 - 2, "0005")},
+        {"a piece index on a hybrid fabric", with(hybridBytes, 36, "0001")},
+        {"a non-finite area", with(hybridBytes, 70, "7FC00000")},
+    };
+    for (Row const& row : rows)
+        EXPECT_EQ(refusal(row.bytes, hybrid()), "Read error.") << row.name;
+
+    // Link ends beyond the contour or the internal points.
+    for (auto const& ends : {std::pair<bool, short>{true, 6}, {true, 0}, {false, 1}}) {
+        auto linked = triangle();
+        CDbLienObject link;
+        link.V1_Sur_Contour = true;
+        link.Index_V1 = 1;
+        link.V2_Sur_Contour = ends.first;
+        link.Index_V2 = ends.second;
+        linked->Liens->getLienObjectTable().append(link);
+        EXPECT_EQ(refusal(write(*linked, hybrid()), hybrid()), "Read error.") << ends.second;
+    }
+
+    // A piece that is not there.
+    OldPlain old;
+    QByteArray const plain = old.bytes();
+    EXPECT_EQ(refusal(with(plain, 36, "0000"), pieces()), "Read error.");
+    EXPECT_EQ(refusal(with(plain, 36, "0002"), pieces()), "Unexpected error:invalid index according to the index.");
+}
+
+TEST_F(PolygonRecord, ABundleCodeNoWriterMakesLeavesNoBundleAndTheFileIsRead)
+{
+    // Two per garment: 64 decodes to bundle 0, 64 + 26 * 2 + 1 to the letter after Z.
+    CDbPieceGrandeurObject* size = piece->Get_Piece_Grandeur(1);
+    for (int code : {64, 64 + 26 * 2 + 1, -3}) {
+        OldPlain old;
+        old.bundleCode = code;
+        auto back = read(old.bytes(), pieces());
+        EXPECT_EQ(back->Bundle_Lettre, 0) << code;
+        EXPECT_EQ(back->No_Bundle, 0) << code;
+        for (short letter = 1; letter <= 91 && size->Bundles != nullptr; ++letter) {
+            for (short index = 0; index <= 2; ++index)
+                EXPECT_FALSE(size->Bundle_Recense_Index(1, false, index, letter)) << code;
+        }
+    }
+}
+
+TEST_F(PolygonRecord, TheWriterRefusesBeforeItsFirstByte)
+{
+    QByteArray bytes;
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    auto p = triangle();
+    p->Index_Transfo = 1;
+    EXPECT_THROW(p->write(s, &marker.drawing(), hybrid(), 5000), AssertionError);
+
+    auto q = triangle();
+    q->Remplace_Contour(1, triangleList(1));
+    q->Index_Transfo = 1;
+    q->Poly_Cut_Down = triangle().release();
+    q->Poly_Cut_Down->Index_Transfo = 2;
+    EXPECT_THROW(q->write(s, &marker.drawing(), hybrid(), 5000), AssertionError);
+
+    auto lost = plainPolygon();
+    lost->Index_Piece = 3;
+    EXPECT_EQ(thrownText<FatalError>([&] { lost->write(s, &marker.drawing(), pieces(), 5000); }),
+              "Unexpected error:invalid index according to the search.");
+    EXPECT_TRUE(bytes.isEmpty());
+}
+
+// A centre beyond the coordinate bound is damage: a plain polygon moved there would get
+// an area its float cannot hold, and the file it is saved in would never open again.
+TEST_F(PolygonRecord, ACentreBeyondTheCoordinateBoundIsRefused)
+{
+    struct Row
+    {
+        char const* name;
+        short version;
+        double x;
+        double y;
+        bool read;
+    };
+    Row const rows[] = {
+        {"at the bound", 5000, 1000000.0, -1000000.0, true},
+        {"at the bound, float centre", 300, -1000000.0, 1000000.0, true},
+        {"just past in x", 5000, 1000000.5, 20, false},
+        {"just past in -y", 5000, 10, -1000000.5, false},
+        {"just past, float centre", 300, 1000000.5, 20, false},
+        {"1e30", 5000, 1e30, 20, false},
+        {"1e160", 5000, 1e160, 20, false},
+        {"-1e160 in y", 5000, 10, -1e160, false},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        OldPlain old;
+        old.version = row.version;
+        old.x = row.x;
+        old.y = row.y;
+        if (!row.read) {
+            EXPECT_EQ(refusal(old.bytes(), pieces(), row.version), "Read error.");
+            continue;
+        }
+        auto back = read(old.bytes(), pieces(), row.version);
+        EXPECT_EQ(back->Centre.x, row.x);
+        EXPECT_EQ(back->Centre.y, row.y);
+        // What is read at the bound writes a record that reads back and writes the same.
+        QByteArray const first = write(*back, pieces());
+        EXPECT_EQ(hexText(write(*read(first, pieces()), pieces())), hexText(first));
+    }
+}
+
+// The writer writes no value that its reader refuses: such a polygon fails before its
+// first byte, so the save fails and the old file stays.
+TEST_F(PolygonRecord, AValueItsReaderWouldRefuseIsNotWritten)
+{
+    struct Row
+    {
+        char const* name;
+        bool plain;
+        std::function<void(CDbPolygone&)> change;
+    };
+    Row const rows[] = {
+        {"a centre past the bound", true, [](CDbPolygone& p) { p.Centre.x = 1000000.5; }},
+        {"a centre of 1e160", true, [](CDbPolygone& p) { p.Centre.y = -1e160; }},
+        {"a non-finite centre", false, [](CDbPolygone& p) { p.Centre.x = std::nan(""); }},
+        {"an area past the float range", true, [](CDbPolygone& p) { p.Aire = 1e39; }},
+        {"an infinite angle", true, [](CDbPolygone& p) { p.Angle_Fin = HUGE_VAL; }},
+        {"a rectangle past the float range", false, [](CDbPolygone& p) { p.Rect_Englobant.Droite = 1e40; }},
+        {"a blocking margin past the float range", true, [](CDbPolygone& p) { p.Blocking.Marge_2 = -1e300; }},
+        {"a stored point past the bound", false,
+         [](CDbPolygone& p) { (*p.Liste_Vect_Contour[0])[1].x = 2000000; }},
+        {"a stored internal point past the bound", false,
+         [](CDbPolygone& p) {
+             CDbMarkPointObject point;
+             point.y = 1e30;
+             p.Liste_Vect_Internes->push_back(point);
+         }},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<CDbPolygone> p = row.plain ? plainPolygon() : triangle();
+        row.change(*p);
+        QByteArray bytes;
+        QDataStream s(&bytes, QIODevice::WriteOnly);
+        EXPECT_EQ(thrownText<FatalError>(
+                      [&] { p->write(s, &marker.drawing(), row.plain ? pieces() : hybrid(), 5000); }),
+                  "Unexpected error:can not write this file!");
+        EXPECT_TRUE(bytes.isEmpty());
+    }
+    // At the bound the polygon is written.
+    auto atBound = plainPolygon();
+    atBound->Centre.x = -1000000.0;
+    EXPECT_FALSE(write(*atBound, pieces()).isEmpty());
+}
