@@ -31,18 +31,6 @@
 #include <string>
 #include <utility>
 
-using namespace KivSystem;
-using LaybookTest::fromHexText;
-using LaybookTest::hexText;
-using LaybookTest::Reading;
-using LaybookTest::recordBytes;
-using LaybookTest::thrownText;
-using MarkerFileTest::listOf;
-using MarkerFileTest::plainPolygon;
-using MarkerFileTest::point;
-using MarkerFileTest::text;
-using MarkerFileTest::triangle;
-using MarkerFileTest::triangleList;
 using namespace PolygonRecordTest;
 
 TEST_F(PolygonRecord, EveryCutOfTheGoldensIsARefusal)
