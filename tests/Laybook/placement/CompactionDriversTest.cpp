@@ -11,6 +11,7 @@
 #include "Laybook/support/HorlogeProcesseur.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/marker/objects/PolygoneFixture.h"
+#include "tests/Laybook/placement/Boites.h"
 #include "tests/Laybook/placement/PlacementOracle.h"
 
 #include <gtest/gtest.h>
@@ -27,12 +28,9 @@ using PolygoneTest::polygone;
 
 namespace CompactionDriversTest {
 
-constexpr double kLargeur = 100.0;
+using namespace PlacementTest;
 
-struct Boite
-{
-    double x0, y0, x1, y1;
-};
+constexpr double kLargeur = 100.0;
 
 class Pilotes : public ::testing::Test
 {
@@ -63,11 +61,7 @@ protected:
         return out;
     }
 
-    Boite etendue(CDbGrPolysObject const* g) const
-    {
-        Rect_Reel const r = g->Premier_Poly->Rect_Englobant.Outset_Rect_CM(-kMarge);
-        return Boite{r.Gauche, r.Bas, r.Droite, r.Haut};
-    }
+    Boite etendue(CDbGrPolysObject const* g) const { return PlacementTest::etendue(g->Premier_Poly); }
 
     // Every overlapping pair and every piece outside carries its overlap mark.
     void expectMarks()
@@ -85,14 +79,6 @@ protected:
     MarkerFixture f;
     short pieces = 0;
 };
-
-void expectBoite(Boite const& got, Boite const& want, double tol = 1e-7)
-{
-    EXPECT_NEAR(got.x0, want.x0, tol);
-    EXPECT_NEAR(got.y0, want.y0, tol);
-    EXPECT_NEAR(got.x1, want.x1, tol);
-    EXPECT_NEAR(got.y1, want.y1, tol);
-}
 
 typedef std::function<void(CDbMarkerDrawing*, CDbTissusObject*, CDbGrPolysObject*, bool, short*)> Pilote;
 

@@ -9,6 +9,7 @@
 #include "Laybook/placement/Compaction.h"
 #include "Laybook/placement/Tranches.h"
 #include "tests/Laybook/marker/objects/PolygoneFixture.h"
+#include "tests/Laybook/placement/Boites.h"
 #include "tests/Laybook/placement/PlacementOracle.h"
 
 #include <gtest/gtest.h>
@@ -24,51 +25,10 @@ using PolygoneTest::polygone;
 
 namespace CompressionTest {
 
+using namespace PlacementTest;
+
 constexpr double kLargeur = 100.0;
 Rect_Reel const kRegion(-10, kLargeur + 10, 5000, -10);
-
-struct Boite
-{
-    double x0, y0, x1, y1;
-};
-
-// A working list of rectangles given by their corners, owned.
-class Liste
-{
-public:
-    explicit Liste(std::vector<Boite> const& boites)
-    {
-        for (Boite const& b : boites)
-            liste.append(polygone(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0));
-        polys.assign(liste.begin(), liste.end());
-    }
-    ~Liste()
-    {
-        for (CDbPolygone* p : polys)
-            delete p;
-    }
-    Liste(Liste const&) = delete;
-    Liste& operator=(Liste const&) = delete;
-
-    // The extent of the outline of the i-th polygon as given.
-    Boite etendue(int i) const
-    {
-        Rect_Reel const r = polys[static_cast<std::size_t>(i)]->Rect_Englobant.Outset_Rect_CM(-kMarge);
-        return Boite{r.Gauche, r.Bas, r.Droite, r.Haut};
-    }
-    PlacementOracle::Constat constat() const { return PlacementOracle::examiner(polys, kLargeur); }
-
-    CDbPolygoneTable liste;
-    std::vector<CDbPolygone*> polys;
-};
-
-void expectBoite(Boite const& got, Boite const& want, double tol = 1e-7)
-{
-    EXPECT_NEAR(got.x0, want.x0, tol);
-    EXPECT_NEAR(got.y0, want.y0, tol);
-    EXPECT_NEAR(got.x1, want.x1, tol);
-    EXPECT_NEAR(got.y1, want.y1, tol);
-}
 
 class Compression : public PolygoneTest::Fixture
 {
@@ -96,14 +56,14 @@ TEST_F(Compression, AlongAPathEveryPolygonGoesAsFarAsTheOthersAllow)
     };
     for (RowParcours const& row : rows) {
         SCOPED_TRACE(row.name);
-        Liste l(row.avant);
-        double const longueur = l.constat().longueur;
+        ListeBoites l(row.avant);
+        double const longueur = l.constat(kLargeur).longueur;
         short err = -1;
         Compression_Placement_Selon_Parcours(kRegion, &l.liste, 0.0, 0.0, row.vertical, &err);
         ASSERT_EQ(err, 0);
         for (std::size_t i = 0; i < row.apres.size(); ++i)
             expectBoite(l.etendue(static_cast<int>(i)), row.apres[i]);
-        PlacementOracle::Constat const c = l.constat();
+        PlacementOracle::Constat const c = l.constat(kLargeur);
         EXPECT_TRUE(c.propre()) << c.texte();
         EXPECT_LE(c.longueur, longueur + 1e-9);
     }
@@ -111,7 +71,7 @@ TEST_F(Compression, AlongAPathEveryPolygonGoesAsFarAsTheOthersAllow)
 
 TEST_F(Compression, APolygonOutsideTheRegionIsNotPushed)
 {
-    Liste l({{2, 20, 12, 30}, {30, 20, 40, 30}});
+    ListeBoites l({{2, 20, 12, 30}, {30, 20, 40, 30}});
     short err = -1;
     Compression_Placement_Selon_Parcours(Rect_Reel(20, 110, 5000, -10), &l.liste, 0.0, 0.0, true, &err);
     ASSERT_EQ(err, 0);
@@ -121,7 +81,7 @@ TEST_F(Compression, APolygonOutsideTheRegionIsNotPushed)
 
 TEST_F(Compression, GapsAreKeptAndTheOutlinesComeBackPlain)
 {
-    Liste l({{5, 2, 15, 12}, {20, 2, 30, 12}});
+    ListeBoites l({{5, 2, 15, 12}, {20, 2, 30, 12}});
     short err = -1;
     Compression_Placement_Selon_Parcours(kRegion, &l.liste, 2.0, 2.0, false, &err);
     ASSERT_EQ(err, 0);
@@ -151,13 +111,13 @@ TEST_F(Compression, InsideTheFabricWhatSticksOutComesBack)
     };
     for (RowInterieur const& row : rows) {
         SCOPED_TRACE(row.name);
-        Liste l(row.avant);
+        ListeBoites l(row.avant);
         short err = -1;
         Compression_Placement_Interieur_Tissu(kRegion, &l.liste, 0.0, 0.0, kLargeur, 20.0, &err);
         ASSERT_EQ(err, 0);
         for (std::size_t i = 0; i < row.apres.size(); ++i)
             expectBoite(l.etendue(static_cast<int>(i)), row.apres[i]);
-        PlacementOracle::Constat const c = l.constat();
+        PlacementOracle::Constat const c = l.constat(kLargeur);
         EXPECT_TRUE(c.propre()) << c.texte();
     }
 }
@@ -181,7 +141,7 @@ TEST_F(Compression, AFullColumnWidensItsPolygonsUnlessTheirStackIsFull)
     // its own outline, without error.
     for (bool pleine : {false, true}) {
         SCOPED_TRACE(pleine ? "full stack" : "room on the stack");
-        Liste l({{0, 0, 10, 50}, {0, 50.0001, 10, 105}, {10.0002, 0, 20, 100}});
+        ListeBoites l({{0, 0, 10, 50}, {0, 50.0001, 10, 105}, {10.0002, 0, 20, 100}});
         if (pleine)
             remplirPile(l.polys[1]);
         short const pile = l.polys[1]->Index_Transfo;
@@ -201,7 +161,7 @@ TEST_F(Compression, WithGapsTheWideningIsNeverUsed)
 {
     // A widened polygon would leave its outline 2 % wider while the overlaps are
     // removed; with a gap in X nothing is widened, so no polygon moves sideways.
-    Liste l({{0, 0, 10, 50}, {0, 50.0001, 10, 105}});
+    ListeBoites l({{0, 0, 10, 50}, {0, 50.0001, 10, 105}});
     short err = -1;
     Compression_Placement_Interieur_Tissu(kRegion, &l.liste, 0.5, 0.0, kLargeur, 20.0, &err);
     ASSERT_EQ(err, 0);
@@ -211,11 +171,11 @@ TEST_F(Compression, WithGapsTheWideningIsNeverUsed)
 
 TEST_F(Compression, RemainingOverlapsAreRemovedAndTheListEndsByLeft)
 {
-    Liste l({{30, 0, 40, 10}, {0, 0, 12, 10}, {10, 5, 20, 15}});
+    ListeBoites l({{30, 0, 40, 10}, {0, 0, 12, 10}, {10, 5, 20, 15}});
     short err = -1;
     Eliminer_Overlaps_Restant_Placement(&l.liste, 0.0, 0.0, &err);
     ASSERT_EQ(err, 0);
-    PlacementOracle::Constat const c = l.constat();
+    PlacementOracle::Constat const c = l.constat(kLargeur);
     EXPECT_TRUE(c.chevauchements.empty()) << c.texte();
     for (int i = 1; i < l.liste.size(); ++i)
         EXPECT_LE(l.liste.at(i - 1)->Rect_Englobant.Gauche, l.liste.at(i)->Rect_Englobant.Gauche);
@@ -225,7 +185,7 @@ TEST_F(Compression, TheSortKeepsEverySlotWithItsPolygonAndTiesAsTheMarkerSortsTh
 {
     for (int mode : {int(Triage_Y_Min_Croissant), int(Triage_X_Min_Croissant)}) {
         SCOPED_TRACE(mode);
-        Liste l({{5, 5, 6, 6}, {1, 1, 2, 2}, {5, 5, 7, 7}, {0, 3, 1, 4}, {1, 1, 3, 3}, {9, 0, 10, 1}, {5, 5, 8, 8}});
+        ListeBoites l({{5, 5, 6, 6}, {1, 1, 2, 2}, {5, 5, 7, 7}, {0, 3, 1, 4}, {1, 1, 3, 3}, {9, 0, 10, 1}, {5, 5, 8, 8}});
         CDbPolygoneTable attendu = l.liste;
         ShellSort_Cutter_Selon_Parametre(&attendu, static_cast<Mode_Triage_Enum>(mode));
         // Slot i names the polygon at position i + 1 by holding it alone.

@@ -8,6 +8,7 @@
 #include "Laybook/marker/objects/PolygoneTable.h"
 #include "Laybook/placement/Compaction.h"
 #include "tests/Laybook/marker/objects/PolygoneFixture.h"
+#include "tests/Laybook/placement/Boites.h"
 #include "tests/Laybook/placement/PlacementOracle.h"
 
 #include <gtest/gtest.h>
@@ -21,45 +22,7 @@ using PolygoneTest::polygone;
 
 namespace RelaxationTest {
 
-struct Boite
-{
-    double x0, y0, x1, y1;
-};
-
-class Liste
-{
-public:
-    explicit Liste(std::vector<Boite> const& boites)
-    {
-        for (Boite const& b : boites)
-            liste.append(polygone(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0));
-        polys.assign(liste.begin(), liste.end());
-    }
-    ~Liste()
-    {
-        for (CDbPolygone* p : polys)
-            delete p;
-    }
-    Liste(Liste const&) = delete;
-    Liste& operator=(Liste const&) = delete;
-
-    Boite etendue(int i) const
-    {
-        Rect_Reel const r = polys[static_cast<std::size_t>(i)]->Rect_Englobant.Outset_Rect_CM(-kMarge);
-        return Boite{r.Gauche, r.Bas, r.Droite, r.Haut};
-    }
-
-    CDbPolygoneTable liste;
-    std::vector<CDbPolygone*> polys;
-};
-
-void expectBoite(Boite const& got, Boite const& want, double tol = 1e-7)
-{
-    EXPECT_NEAR(got.x0, want.x0, tol);
-    EXPECT_NEAR(got.y0, want.y0, tol);
-    EXPECT_NEAR(got.x1, want.x1, tol);
-    EXPECT_NEAR(got.y1, want.y1, tol);
-}
+using namespace PlacementTest;
 
 class Relaxation : public PolygoneTest::Fixture
 {
@@ -91,7 +54,7 @@ TEST_F(Relaxation, ThePartOfASliceBeyondAnOverlappedPolygonMovesTogether)
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
-        Liste l(row.avant);
+        ListeBoites l(row.avant);
         short err = -1;
         Relaxation_Du_Placement_Layer_Selon_Parcours(&l.liste, 0.0, 0.0, row.vertical, &err);
         ASSERT_EQ(err, 0);
@@ -104,7 +67,7 @@ TEST_F(Relaxation, ThePartOfASliceBeyondAnOverlappedPolygonMovesTogether)
 
 TEST_F(Relaxation, GapsComeOffAgain)
 {
-    Liste l({{1, 1, 11, 11}, {1, 8, 11, 18}});
+    ListeBoites l({{1, 1, 11, 11}, {1, 8, 11, 18}});
     short err = -1;
     Relaxation_Du_Placement_Layer_Selon_Parcours(&l.liste, 2.0, 2.0, true, &err);
     ASSERT_EQ(err, 0);
@@ -116,7 +79,7 @@ TEST_F(Relaxation, GapsComeOffAgain)
 
 TEST_F(Relaxation, NeighboursAreFiledByWhereTheyMeetTheWatcher)
 {
-    Liste l({{0, 0, 10, 10}, {0, 10.5, 10, 20}, {10.5, 0, 20, 10}, {0, -10, 10, -0.5}, {30, 30, 40, 40}});
+    ListeBoites l({{0, 0, 10, 10}, {0, 10.5, 10, 20}, {10.5, 0, 20, 10}, {0, -10, 10, -0.5}, {30, 30, 40, 40}});
     CDbPolygoneTable dessus, droite, dessous, gauche;
     short err = -1;
     for (CDbPolygone* q : l.polys)
@@ -133,7 +96,7 @@ TEST_F(Relaxation, NeighboursAreFiledByWhereTheyMeetTheWatcher)
 
 TEST_F(Relaxation, TheClearanceVectorLeavesTheWatchedPolygonWhereItWas)
 {
-    Liste l({{1, 1, 11, 11}, {1, 8, 11, 18}});
+    ListeBoites l({{1, 1, 11, 11}, {1, 8, 11, 18}});
     CDbPolygone* P = l.polys[0];
     CDbPolygone* Q = l.polys[1];
     short err = -1;
@@ -156,10 +119,10 @@ TEST_F(Relaxation, HostileSlicesEndWithFiniteValues)
 {
     // An outline that is a segment has no width and no height; a piece on the fold
     // overlapping from above cannot be pushed up, which once kept the pushes going.
-    Liste segment({{1, 1, 11, 11}, {3, 5, 3, 15}});
-    Liste pli({{1, 1, 11, 11}, {1, 5, 11, 15}, {1, 8, 11, 20}});
+    ListeBoites segment({{1, 1, 11, 11}, {3, 5, 3, 15}});
+    ListeBoites pli({{1, 1, 11, 11}, {1, 5, 11, 15}, {1, 8, 11, 20}});
     pli.polys[2]->Sur_Pli = true;
-    for (Liste* l : {&segment, &pli}) {
+    for (ListeBoites* l : {&segment, &pli}) {
         for (bool vertical : {true, false}) {
             short err = -1;
             Relaxation_Du_Placement_Layer_Selon_Parcours(&l->liste, 0.0, 0.0, vertical, &err);
