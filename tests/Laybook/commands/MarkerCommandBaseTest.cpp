@@ -11,7 +11,7 @@
 #include "Laybook/marker/settings/LinkedBlockObject.h"
 #include "Laybook/editing/MarkerSelection.h"
 #include "tests/Laybook/MarkerRoundTrip.h"
-#include "tests/Laybook/commands/CommandMarker.h"
+#include "tests/Laybook/CommandMarker.h"
 
 #include <QSignalSpy>
 
