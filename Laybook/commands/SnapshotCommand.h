@@ -17,6 +17,8 @@
 
 namespace KivSystem {
 
+class CDbMarkerDrawing;
+
 class CSnapshotCommand : public CMarkerUndoRedoCommand
 {
 public:
@@ -37,6 +39,11 @@ public:
     QList<CDbMarkerObject*> Groupes_Modifies;
 
 protected:
+    // The current fabric and layer become the command's; the first selected group of
+    // that layer, or null when there is none or no current layer. AssertionError once
+    // the document or its content is gone.
+    CDbGrPolysObject* Premier_Groupe_Selectionne(boost::shared_ptr<Document>& document, CDbMarkerDrawing*& drawing);
+
     // The clone is listed before anything else can fail, so it is never lost; a
     // refused exchange leaves the group as it was and lists nothing of it.
     void Photographier(CDbGrPolysObject* group, bool keepCutInfo, bool listGroup = true)

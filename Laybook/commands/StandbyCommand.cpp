@@ -1,6 +1,5 @@
 #include "Laybook/commands/StandbyCommand.h"
 
-#include "Laybook/editing/MarkerSelection.h"
 #include "Laybook/editing/Stand_By.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
@@ -15,17 +14,12 @@ CStandbyCommand::CStandbyCommand(boost::shared_ptr<Document> document) : CSnapsh
 
 bool CStandbyCommand::Standby()
 {
-    boost::shared_ptr<Document> const doc = document();
-    KIV_ASSERT(doc != nullptr);
-    CDbMarkerDrawing* const drawing = doc->drawing().get();
-    KIV_ASSERT(drawing != nullptr);
-    short err = 0;
-    getCurrentTissusAndLayer(drawing, Tissu, Layer, &err);
-    if (err != 0 || Tissu == nullptr)
-        return false;
-    CDbGrPolysObject* group = Tissu->GrPolys_Selectionne_Layer(Layer);
+    boost::shared_ptr<Document> doc;
+    CDbMarkerDrawing* drawing = nullptr;
+    CDbGrPolysObject* group = Premier_Groupe_Selectionne(doc, drawing);
     if (group == nullptr)
         return false;
+    short err = 0;
     // Each group is listed with its clone, so the two lists keep one length.
     while (group != nullptr) {
         Photographier(group, false);

@@ -1,7 +1,6 @@
 #include "Laybook/commands/TransFineCommand.h"
 
 #include "Laybook/editing/Deplacement_Groupes.h"
-#include "Laybook/editing/MarkerSelection.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
@@ -15,17 +14,12 @@ CTransFineCommand::CTransFineCommand(boost::shared_ptr<Document> document) : CSn
 
 bool CTransFineCommand::TransFine(bool towardsOverlap, bool toLimit)
 {
-    boost::shared_ptr<Document> const doc = document();
-    KIV_ASSERT(doc != nullptr);
-    CDbMarkerDrawing* const drawing = doc->drawing().get();
-    KIV_ASSERT(drawing != nullptr);
-    short err = 0;
-    getCurrentTissusAndLayer(drawing, Tissu, Layer, &err);
-    if (err != 0 || Tissu == nullptr)
-        return false;
-    CDbGrPolysObject* const group = Tissu->GrPolys_Selectionne_Layer(Layer);
+    boost::shared_ptr<Document> doc;
+    CDbMarkerDrawing* drawing = nullptr;
+    CDbGrPolysObject* const group = Premier_Groupe_Selectionne(doc, drawing);
     if (group == nullptr)
         return false;
+    short err = 0;
     drawing->Set_Doc_Section_Active(group->getWorkSection(), &err);
     if (err != 0 || Tissu->Direction_Deplacement_Fin == 0)
         return false;

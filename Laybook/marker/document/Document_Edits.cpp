@@ -158,6 +158,9 @@ private:
     void Noter_Objets_Hors_Layer()
     {
         runGuarded([this] {
+            // A document that is gone replayed nothing.
+            if (!document())
+                return;
             QList<CDbMarkerObject*> dehors;
             if (Tissu != nullptr && Tissu->Layers != nullptr) {
                 for (CDbMarkerObject* object : Ajoutes) {
