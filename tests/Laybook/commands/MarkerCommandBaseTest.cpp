@@ -157,8 +157,9 @@ TEST_F(CommandBase, TwoReplacedAndOneAddedComeBackOnUndoAndRedo)
     CDbGrPolysObject* a = c.place(10.0, 10.0);
     CDbGrPolysObject* b = c.place(30.0, 10.0);
     c.open();
+    ScriptedCommand* command = nullptr;
     LaybookTest::expectRoundTrip(c.m.drawing(), *c.stack, [&] {
-        auto* command = new ScriptedCommand(c.document, c.fabric());
+        command = new ScriptedCommand(c.document, c.fabric());
         CDbGrPolysObject* beforeA = snapshot(a, *command);
         CDbGrPolysObject* beforeB = snapshot(b, *command);
         a->Translate_GrPolys(c.fabric(), 1, t_Point2D(0.0, 40.0));
@@ -180,6 +181,7 @@ TEST_F(CommandBase, TwoReplacedAndOneAddedComeBackOnUndoAndRedo)
     c.stack->redo();
     EXPECT_EQ(added.count(), 5);
     EXPECT_NEAR(a->Get_Rect_Englobant_GrPolys().Bas, 50.0, 0.0001);
+    EXPECT_EQ(command->calls, 1);
 }
 
 TEST_F(CommandBase, NothingIsReplayedForAClosedDocumentOrAFabricWithoutLayers)

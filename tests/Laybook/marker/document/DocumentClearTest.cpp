@@ -1,6 +1,7 @@
 // Clearing the picked pieces of a document through a view: when it does nothing, and
 // the stand-by move of a hybrid fabric up to the undo step.
 
+#include "KivCore/app/ModalHook.h"
 #include "KivCore/core/Exceptions.h"
 #include "KivCore/view/DocumentView.h"
 #include "KivCore/view/ToolManager.h"
@@ -11,7 +12,10 @@
 #include "tests/KivCore/view/ViewFakes.h"
 #include "tests/Laybook/MarkerFixture.h"
 
+#include <QDialog>
+#include <QMessageBox>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
@@ -113,6 +117,27 @@ TEST_F(ClearingPieces, HybridFabricMovesThePickToStandByThroughTheStack)
         EXPECT_NEAR(group->Get_Rect_Englobant_GrPolys().Bas, after.Bas, 0.0001);
     }
     m.fabric(1)->Premiere_Piece = pieces.release();
+}
+
+// A fabric with pieces takes the pick off the layer and pushes the removal step, whose
+// recording is not written yet: its first redo shows so.
+TEST_F(ClearingPieces, RemovalPathTakesThePickOffAndPushesItsStep)
+{
+    QStringList shown;
+    setModalHook([&shown](QDialog& dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog))
+            shown << box->text();
+        return int(QMessageBox::Ok);
+    });
+    document->clear(view.get(), false, false);
+    setModalHook(ModalHook());
+    EXPECT_EQ(m.layer(1, 1)->Groupes_Places, nullptr);
+    EXPECT_EQ(document->undoStack()->count(), 1);
+    EXPECT_EQ(document->undoStack()->text(0), QStringLiteral("Remove"));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("not built yet")});
+    EXPECT_FALSE(document->hasSelection());
+    // Nobody holds the removed group until the removal step records it.
+    delete group;
 }
 
 // A shown section the view's filter hides moves nothing, and only says so.
