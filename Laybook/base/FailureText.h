@@ -8,12 +8,20 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <exception>
+
 namespace KivSystem {
 
 inline QString appText(char const* source)
 {
     return QCoreApplication::translate("QCoreApplication", source);
 }
+
+// An edit that may not let an exception out (an undo step, a document edit) shows
+// what stopped it: the exception's text, or "Unexpected Error" for anything that is
+// not a standard exception (null). Without an application object the text goes to
+// the warning log, so headless programs and tests are never blocked. Never throws.
+void showEditFailure(std::exception const* error) noexcept;
 
 } // namespace KivSystem
 

@@ -1,11 +1,41 @@
 #include "Laybook/commands/MarkerUndoRedoCommand.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
+#include "Laybook/marker/document/Document.h"
+#include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/settings/LinkedBlockObject.h"
 
 #include <QList>
 
+#include <exception>
+
 namespace KivSystem {
+
+namespace {
+
+// A document that is gone, or a fabric that lost its layers, leaves nothing to replay.
+boost::shared_ptr<Document> Document_Rejouable(CMarkerUndoRedoCommand const& command, CDbTissusObject const* fabric)
+{
+    boost::shared_ptr<Document> document = command.document();
+    if (!document || (fabric != nullptr && fabric->Layers == nullptr))
+        return boost::shared_ptr<Document>();
+    return document;
+}
+
+// No undo or redo changes the occupied length itself, and the marker's bytes and
+// measures must come back with the groups.
+void Mesurer_Layer_Commande(CDbTissusObject* fabric, short layer)
+{
+    if (fabric == nullptr || layer < 1 || layer > Nombre_Layers_Tissu(*fabric))
+        return;
+    short err = 0;
+    fabric->Recalculer_Longueur_Du_Layer(layer, &err);
+}
+
+} // namespace
 
 CMarkerUndoRedoCommand::CMarkerUndoRedoCommand(QUndoCommand* parent) : QObject(nullptr), QUndoCommand(parent)
 {
@@ -23,24 +53,93 @@ std::pair<QList<CDbMarkerObject*>, QList<CDbMarkerObject*>> CMarkerUndoRedoComma
     return {};
 }
 
-void CMarkerUndoRedoCommand::undo()
+bool CMarkerUndoRedoCommand::runGuarded(std::function<void()> const& step) noexcept
 {
-    KIV_NOT_BUILT_YET();
+    try {
+        step();
+        return true;
+    } catch (std::exception const& e) {
+        showEditFailure(&e);
+    } catch (...) {
+        showEditFailure(nullptr);
+    }
+    return false;
 }
 
 void CMarkerUndoRedoCommand::redo()
 {
-    KIV_NOT_BUILT_YET();
+    runGuarded([this] {
+        boost::shared_ptr<Document> const document = Document_Rejouable(*this, Tissu);
+        if (!document)
+            return;
+        if (Avant.isEmpty() && Apres.isEmpty()) {
+            // The change is already made: the first redo only records it.
+            std::pair<QList<CDbMarkerObject*>, QList<CDbMarkerObject*>> const change = applyChange();
+            Apres = change.first;
+            Avant = change.second;
+        } else if (Avant.isEmpty()) {
+            for (CDbMarkerObject* object : Apres)
+                document->addPiece(object, Tissu, Layer);
+        } else if (Apres.isEmpty()) {
+            for (CDbMarkerObject* object : Avant)
+                document->removePiece(object, Tissu, Layer);
+        } else {
+            for (int i = 0; i < Avant.size(); ++i)
+                document->replacePiece(Avant.at(i), Apres.at(i), Tissu, Layer);
+            for (int i = Avant.size(); i < Apres.size(); ++i)
+                document->addPiece(Apres.at(i), Tissu, Layer);
+        }
+        Mesurer_Layer_Commande(Tissu, Layer);
+        document->emitModified();
+    });
 }
 
-void CMarkerUndoRedoCommand::swapLinkBlockInfo(CDbLinkedBlockObject*, CDbLinkedBlockObject*)
+void CMarkerUndoRedoCommand::undo()
 {
-    KIV_NOT_BUILT_YET();
+    runGuarded([this] {
+        boost::shared_ptr<Document> const document = Document_Rejouable(*this, Tissu);
+        if (!document)
+            return;
+        if (Avant.isEmpty() && Apres.isEmpty()) {
+        } else if (Avant.isEmpty()) {
+            // Added objects leave only a fabric that has pieces; a step without a
+            // fabric has nowhere to take them from.
+            if (Tissu != nullptr && Tissu->Premiere_Piece != nullptr) {
+                for (CDbMarkerObject* object : Apres)
+                    document->removePiece(object, Tissu, Layer);
+                document->purgeSelection(false, false);
+            }
+        } else if (Apres.isEmpty()) {
+            for (CDbMarkerObject* object : Avant)
+                document->addPiece(object, Tissu, Layer);
+        } else {
+            for (int i = 0; i < Avant.size(); ++i)
+                document->replacePiece(Apres.at(i), Avant.at(i), Tissu, Layer);
+            for (int i = Avant.size(); i < Apres.size(); ++i)
+                document->removePiece(Apres.at(i), Tissu, Layer);
+        }
+        Mesurer_Layer_Commande(Tissu, Layer);
+        document->emitModified();
+    });
 }
 
-void CMarkerUndoRedoCommand::treatGrPolysLinkBlock(CDbGrPolysObject*)
+void CMarkerUndoRedoCommand::swapLinkBlockInfo(CDbLinkedBlockObject* a, CDbLinkedBlockObject* b)
 {
-    KIV_NOT_BUILT_YET();
+    if (a == nullptr || b == nullptr)
+        return;
+    std::swap(*a, *b);
+}
+
+void CMarkerUndoRedoCommand::treatGrPolysLinkBlock(CDbGrPolysObject* group)
+{
+    if (group == nullptr)
+        return;
+    boost::shared_ptr<Document> const document = this->document();
+    if (!document)
+        return;
+    CDbLinkedBlockObject* const block = group->getLinkedBlockIfExist(document->drawing().get());
+    if (block != nullptr && Linked_Block_Sauve != nullptr)
+        swapLinkBlockInfo(block, Linked_Block_Sauve);
 }
 
 } // namespace KivSystem

@@ -6,6 +6,10 @@
 // The base never owns the objects of its lists; a derived command that made clones
 // deletes them. QObject comes first among the bases so that derived commands can carry
 // their own meta-object; the base has none.
+//
+// No exception leaves undo or redo: what a step throws is shown (runGuarded), the
+// command stays on the stack with its lists as they were at the throw. Every undo and
+// redo ends by measuring the command's layer again, which no edit of the lists does.
 
 #include <QList>
 #include <QObject>
@@ -13,6 +17,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <functional>
 #include <utility>
 
 namespace KivSystem {
@@ -42,8 +47,15 @@ public:
 
     // Exchanges the whole contents of two linked blocks; nothing when either is null.
     void swapLinkBlockInfo(CDbLinkedBlockObject* a, CDbLinkedBlockObject* b);
+    // The group's linked block and the saved one trade contents; nothing without both.
     void treatGrPolysLinkBlock(CDbGrPolysObject* group);
 
+protected:
+    // Runs one step of an undo or redo; what it throws is shown, never passed on.
+    // False after a failure.
+    bool runGuarded(std::function<void()> const& step) noexcept;
+
+public:
     QList<CDbMarkerObject*> Avant;
     QList<CDbMarkerObject*> Apres;
     // Not owned.

@@ -932,18 +932,27 @@ void Desactiver_Qtes_Grandeurs_Layers_Tissu_Block(CDbMarkerDrawing* drawing, sho
 
 namespace DbCommun {
 
+bool Est_Maitre_De_Bloc_Lie(CDbGrPolysObject const& group)
+{
+    short kind = 0;
+    short relation = 0;
+    short index = 0;
+    group.Get_Index_Et_Relation_Type_Blocking(&kind, &relation, &index);
+    return index > 0 && kind == 1 && (relation == 1 || relation == 2);
+}
+
 void Eliminer_Piece_Esclave_Si_Le_GrPolys_Est_Maitre(CDbMarkerDrawing* drawing, CDbTissusObject* fabric,
                                                      CDbGrPolysObject* group, bool regenerate, bool cleanUp, bool,
                                                      short* code)
 {
     KIV_ASSERT(drawing != nullptr && fabric != nullptr && group != nullptr && code != nullptr);
     *code = 0;
+    if (!Est_Maitre_De_Bloc_Lie(*group))
+        return;
     short kind = 0;
     short relation = 0;
     short index = 0;
     group->Get_Index_Et_Relation_Type_Blocking(&kind, &relation, &index);
-    if (index <= 0 || kind != 1 || (relation != 1 && relation != 2))
-        return;
     short slaveFabric = 0;
     CDbPieceObject* slave = nullptr;
     drawing->Retourne_Linked_Block_Correspondant_Index(index, &slaveFabric, &slave);

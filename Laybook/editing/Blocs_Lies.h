@@ -27,6 +27,9 @@ void Traite_Pairer(boost::shared_ptr<Document> document, CDbTissusObject* fabric
 void Traite_Depairer(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer, bool redraw, short* code);
 void Traitemnt_Pour_Modifier_Relation_Piece_Charte(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short index,
                                                    short kind, short newIndex, short newKind, short* code);
+// The group is the master of a linked block, whose slave pieces its removal or
+// validation takes out.
+bool Est_Maitre_De_Bloc_Lie(CDbGrPolysObject const& group);
 // The third flag is not read.
 void Eliminer_Piece_Esclave_Si_Le_GrPolys_Est_Maitre(CDbMarkerDrawing* drawing, CDbTissusObject* fabric,
                                                      CDbGrPolysObject* group, bool regenerate, bool cleanUp,

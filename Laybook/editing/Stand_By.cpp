@@ -54,15 +54,6 @@ QVector<CDbTextObject*> Textes_Selectionnes(CDbLayerTissuObject const& record)
 }
 
 // A linked-block master whose slave the removal takes out of its fabric.
-bool Est_Maitre_De_Bloc_Lie(CDbGrPolysObject const& group)
-{
-    short kind = 0;
-    short relation = 0;
-    short index = 0;
-    group.Get_Index_Et_Relation_Type_Blocking(&kind, &relation, &index);
-    return index > 0 && kind == 1 && (relation == 1 || relation == 2);
-}
-
 // Takes the group out of the layer's chain; no walk of the layer may name it after.
 void Retirer_Du_Chainage(CDbTissusObject* fabric, CDbLayerTissuObject& record, short layer, CDbGrPolysObject* group)
 {
@@ -331,7 +322,7 @@ void Clic_Remonter_La_Selection_GrPolys_Lignes_Textes_Layer(boost::shared_ptr<Do
         Retirer_Du_Chainage(fabric, record, layer, group);
         group->Set_Selection(false);
         // The slave's pieces go with their groups, which older commands may hold.
-        if (Est_Maitre_De_Bloc_Lie(*group)) {
+        if (DbCommun::Est_Maitre_De_Bloc_Lie(*group)) {
             if (QUndoStack* const stack = document->undoStack())
                 stack->clear();
         }

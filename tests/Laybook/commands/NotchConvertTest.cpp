@@ -19,6 +19,7 @@
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/pattern/notches/Notch.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/MarkerRoundTrip.h"
 #include "tests/Laybook/NotchTables.h"
 #include "tests/support/Throws.h"
 
@@ -474,4 +475,35 @@ TEST(NotchConvertLayer, FailedConversionFreesItsClones)
     EXPECT_EQ(drawing.undoStack()->count(), 0);
     document.reset();
     CDbMarkerShareGlobales::Reset_Instance();
+}
+
+// A layer conversion is one undo step: undo brings every group back, its fusion
+// contour included, and redo converts again.
+TEST_F(NotchConversion, LayerConversionThroughTheStack)
+{
+    CDbGrPolysObject* group = placeSquare();
+    group->Contours_Fusion = new CDbContourObject();
+    group->Contours_Fusion->Liste_Vect_Contour[0]
+        = listOf({plain(-1, -1), notchPoint(5, -1), plain(11, -1), plain(11, 11), plain(-1, 11), plain(-1, -1)});
+    m.place(1, 1, piece, 1, placedAt(30, 0));
+    LaybookTest::settleForSaving(m);
+    boost::shared_ptr<Document> document = m.handOver();
+    QUndoStack* stack = document->undoStack();
+    CDbContourObject* const fusion = group->Contours_Fusion;
+    auto shapes = [&] {
+        return std::make_pair(group->Premier_Poly->Liste_Vect_Contour[0]->Get_Nb_Points(),
+                              fusion->Liste_Vect_Contour[0]->Get_Nb_Points());
+    };
+    auto const before = shapes();
+    LaybookTest::expectRoundTrip(m.drawing(), *stack, [&] {
+        NotchConvertCommand::Convert_Notches_Layer_Courant(document, notchTableOf(userNotch(1, 0.5f, 0.0f)),
+                                                           e_Conversion_Convertir, e_Appliquer_Layer);
+    });
+    auto const converted = shapes();
+    EXPECT_NE(converted, before);
+    stack->undo();
+    EXPECT_EQ(shapes(), before);
+    EXPECT_EQ(group->Contours_Fusion, fusion);
+    stack->redo();
+    EXPECT_EQ(shapes(), converted);
 }

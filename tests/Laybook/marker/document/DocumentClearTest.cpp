@@ -1,6 +1,7 @@
 // Clearing the picked pieces of a document through a view: when it does nothing, and
 // the stand-by move of a hybrid fabric up to the undo step.
 
+#include "KivCore/app/ModalHook.h"
 #include "KivCore/core/Exceptions.h"
 #include "KivCore/view/DocumentView.h"
 #include "KivCore/view/ToolManager.h"
@@ -11,7 +12,10 @@
 #include "tests/KivCore/view/ViewFakes.h"
 #include "tests/Laybook/MarkerFixture.h"
 
+#include <QDialog>
+#include <QMessageBox>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
@@ -84,18 +88,56 @@ TEST_F(ClearingPieces, NothingHappensWithoutAViewAPickOrInTheCutView)
     EXPECT_EQ(modified.count(), 0);
 }
 
-// A hybrid fabric moves the picked pieces to the stand-by area, then records the step;
-// the clones of the old state are freed when the step cannot be pushed.
-TEST_F(ClearingPieces, HybridFabricMovesThePickToStandByBeforeTheStep)
+// A hybrid fabric moves the picked pieces to the stand-by area, then records the step:
+// undo puts them back on the fabric, redo moves them again. A hybrid marker's polygons
+// name no piece, which the file reader refuses to identify, so the states are compared
+// in memory.
+TEST_F(ClearingPieces, HybridFabricMovesThePickToStandByThroughTheStack)
 {
     std::unique_ptr<CDbPieceObject> pieces(m.fabric(1)->Premiere_Piece);
     m.fabric(1)->Premiere_Piece = nullptr;
     ASSERT_TRUE(m.fabric(1)->Est_Tissu_Hybride());
-    EXPECT_THROW(document->clear(view.get(), false, false), FatalError);
+    QUndoStack* const stack = document->undoStack();
+    Rect_Reel const before = group->Get_Rect_Englobant_GrPolys();
+    document->clear(view.get(), false, false);
+    ASSERT_EQ(stack->count(), 1);
+    EXPECT_EQ(stack->text(0), QStringLiteral("clear"));
+    Rect_Reel const after = group->Get_Rect_Englobant_GrPolys();
     EXPECT_EQ(group->getWorkSection(), 2);
-    EXPECT_NEAR(group->Get_Rect_Englobant_GrPolys().Bas, 0.0, 0.0001);
-    EXPECT_EQ(document->undoStack()->count(), 0);
+    EXPECT_NEAR(after.Bas, 0.0, 0.0001);
+    for (int turn = 0; turn < 2; ++turn) {
+        stack->undo();
+        EXPECT_EQ(group->getWorkSection(), 1);
+        EXPECT_NEAR(group->Get_Rect_Englobant_GrPolys().Gauche, before.Gauche, 0.0001);
+        EXPECT_NEAR(group->Get_Rect_Englobant_GrPolys().Bas, before.Bas, 0.0001);
+        EXPECT_EQ(m.layer(1, 1)->Groupes_Places, group);
+        stack->redo();
+        EXPECT_EQ(group->getWorkSection(), 2);
+        EXPECT_NEAR(group->Get_Rect_Englobant_GrPolys().Gauche, after.Gauche, 0.0001);
+        EXPECT_NEAR(group->Get_Rect_Englobant_GrPolys().Bas, after.Bas, 0.0001);
+    }
     m.fabric(1)->Premiere_Piece = pieces.release();
+}
+
+// A fabric with pieces takes the pick off the layer and pushes the removal step, whose
+// recording is not written yet: its first redo shows so.
+TEST_F(ClearingPieces, RemovalPathTakesThePickOffAndPushesItsStep)
+{
+    QStringList shown;
+    setModalHook([&shown](QDialog& dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog))
+            shown << box->text();
+        return int(QMessageBox::Ok);
+    });
+    document->clear(view.get(), false, false);
+    setModalHook(ModalHook());
+    EXPECT_EQ(m.layer(1, 1)->Groupes_Places, nullptr);
+    EXPECT_EQ(document->undoStack()->count(), 1);
+    EXPECT_EQ(document->undoStack()->text(0), QStringLiteral("Remove"));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("not built yet")});
+    EXPECT_FALSE(document->hasSelection());
+    // Nobody holds the removed group until the removal step records it.
+    delete group;
 }
 
 // A shown section the view's filter hides moves nothing, and only says so.

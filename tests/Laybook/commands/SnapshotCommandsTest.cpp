@@ -1,0 +1,255 @@
+// The snapshot commands through the undo stack: the stand-by move, the fine
+// translation and the block edit.
+
+#include "Laybook/commands/EditBlockCommand.h"
+#include "Laybook/commands/StandbyCommand.h"
+#include "Laybook/commands/TransFineCommand.h"
+#include "Laybook/marker/contours/ContourObject.h"
+#include "tests/Laybook/CommandMarker.h"
+#include "tests/Laybook/MarkerRoundTrip.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace KivSystem;
+using LaybookTest::CommandMarker;
+
+TEST(StandbyCommand, NoSelectionRecordsNothing)
+{
+    CommandMarker c;
+    c.place(20.0, 10.0);
+    c.open();
+    CStandbyCommand command(c.document);
+    EXPECT_EQ(command.text(), QStringLiteral("Standby"));
+    EXPECT_EQ(command.tissusObject(), nullptr);
+    EXPECT_FALSE(command.Standby());
+    EXPECT_TRUE(command.Clones.isEmpty());
+    EXPECT_TRUE(command.Groupes_Modifies.isEmpty());
+}
+
+TEST(StandbyCommand, MovesTheSelectionThroughTheStack)
+{
+    CommandMarker c;
+    CDbGrPolysObject* moved = c.place(20.0, 10.0, true);
+    c.place(60.0, 10.0);
+    c.open();
+    LaybookTest::expectRoundTrip(c.m.drawing(), *c.stack, [&] {
+        auto* command = new CStandbyCommand(c.document);
+        ASSERT_TRUE(command->Standby());
+        EXPECT_EQ(command->tissusObject(), c.fabric());
+        EXPECT_EQ(command->Clones.size(), command->Groupes_Modifies.size());
+        c.stack->push(command);
+    });
+    EXPECT_EQ(moved->getWorkSection(), 2);
+}
+
+// A group of area 30 leaves a placed area of 100 for the stand-by area: 70; undo 100,
+// redo 70.
+TEST(StandbyCommand, ThePlacedAreaFollowsUndoAndRedo)
+{
+    CommandMarker c;
+    CDbPieceObject* piece = c.m.addPiece(1, c.style, 10.0, 3.0);
+    CDbGrPolysObject* moved = c.m.place(1, 1, piece, 1, LaybookTest::placedAt(20.0, 10.0, true));
+    ASSERT_DOUBLE_EQ(moved->Aire, 30.0);
+    c.open();
+    c.layer()->Aire_Placee = 100.0;
+    auto* command = new CStandbyCommand(c.document);
+    ASSERT_TRUE(command->Standby());
+    c.stack->push(command);
+    EXPECT_DOUBLE_EQ(c.layer()->Aire_Placee, 70.0);
+    c.stack->undo();
+    EXPECT_DOUBLE_EQ(c.layer()->Aire_Placee, 100.0);
+    EXPECT_EQ(moved->getWorkSection(), 1);
+    c.stack->redo();
+    EXPECT_DOUBLE_EQ(c.layer()->Aire_Placee, 70.0);
+}
+
+TEST(TransFineCommand, WithoutASlideDirectionNothingIsRecorded)
+{
+    CommandMarker c;
+    c.place(20.0, 10.0, true);
+    c.open();
+    CTransFineCommand command(c.document);
+    EXPECT_EQ(command.text(), QStringLiteral("Change Current Layer"));
+    c.fabric()->Direction_Deplacement_Fin = 0;
+    EXPECT_FALSE(command.TransFine(true, false));
+    EXPECT_TRUE(command.Clones.isEmpty());
+    EXPECT_TRUE(command.Groupes_Modifies.isEmpty());
+}
+
+TEST(TransFineCommand, MovesOneStepThroughTheStack)
+{
+    CommandMarker c;
+    CDbGrPolysObject* group = c.place(20.0, 10.0, true);
+    c.open();
+    c.fabric()->Direction_Deplacement_Fin = 2;
+    LaybookTest::expectRoundTrip(c.m.drawing(), *c.stack, [&] {
+        auto* command = new CTransFineCommand(c.document);
+        ASSERT_TRUE(command->TransFine(false, false));
+        c.stack->push(command);
+    });
+    EXPECT_LT(group->Get_Rect_Englobant_GrPolys().Gauche, 20.0);
+}
+
+// A move beyond the limits beeps and leaves the group; the step is still recorded and
+// trades identical contents.
+TEST(TransFineCommand, ARefusedMoveIsStillRecorded)
+{
+    CommandMarker c;
+    CDbGrPolysObject* group = c.place(20.0, 10.0, true);
+    c.open();
+    c.fabric()->Direction_Deplacement_Fin = 2;
+    c.fabric()->Offset_Deplacement_Fin = CDbMarkerShareGlobales::instance()->getChevaucheMax();
+    auto* command = new CTransFineCommand(c.document);
+    ASSERT_TRUE(command->TransFine(true, false));
+    EXPECT_EQ(c.beeps, 1);
+    EXPECT_EQ(command->Clones.size(), 1);
+    c.stack->push(command);
+    c.stack->undo();
+    c.stack->redo();
+    EXPECT_NEAR(group->Get_Rect_Englobant_GrPolys().Gauche, 20.0, 0.0001);
+}
+
+namespace {
+
+// A fusion contour of the four corners given, closed.
+CDbContourObject* fusionContour(double left, double bottom, double right, double top)
+{
+    auto* contour = new CDbContourObject();
+    Detruire_Liste_De_Vecteurs(&contour->Liste_Vect_Contour[0]);
+    auto* ring = Nouvelle_Liste_De_N_Vecteurs(5);
+    double const xs[] = {left, right, right, left, left};
+    double const ys[] = {bottom, bottom, top, top, bottom};
+    for (short i = 0; i < 5; ++i) {
+        (*ring)[i].x = xs[i];
+        (*ring)[i].y = ys[i];
+        (*ring)[i].Type_Vecteur = 1;
+    }
+    contour->Liste_Vect_Contour[0] = ring;
+    return contour;
+}
+
+class EditBlock : public ::testing::Test
+{
+protected:
+    // The group at (20, 10) with a fusion contour around it, and the host's copy.
+    void fusedGroup()
+    {
+        group = c.place(20.0, 10.0, true);
+        group->Contours_Fusion = fusionContour(19.0, 9.0, 31.0, 15.0);
+        copy.reset(qobject_cast<CDbGrPolysObject*>(group->clone(true)));
+    }
+    EditBlockCommand* command()
+    {
+        auto* made = new EditBlockCommand(c.document, c.fabric(), 1);
+        made->Groupes_Edites.append(group);
+        made->Copies_Sauvees.append(copy.get());
+        return made;
+    }
+    double fusionLeft() const { return (*group->Contours_Fusion->Liste_Vect_Contour[0])[0].x; }
+
+    CommandMarker c;
+    CDbGrPolysObject* group = nullptr;
+    // The host's; the command frees nothing of its lists.
+    std::unique_ptr<CDbGrPolysObject> copy;
+};
+
+} // namespace
+
+TEST_F(EditBlock, AGroupWithoutContoursHasNothingToCheck)
+{
+    group = c.place(20.0, 10.0, true);
+    copy.reset(qobject_cast<CDbGrPolysObject*>(group->clone(true)));
+    c.open();
+    std::unique_ptr<EditBlockCommand> edit(command());
+    EXPECT_EQ(edit->text(), QStringLiteral("Modification"));
+    EXPECT_TRUE(edit->EditBlockRemove());
+    EXPECT_TRUE(c.shown.isEmpty());
+}
+
+// An edited contour that no longer surrounds the pieces is refused with the first
+// warning only, and the group gets its saved state back.
+TEST_F(EditBlock, AContourThatCutsThePiecesIsReverted)
+{
+    fusedGroup();
+    c.open();
+    delete group->Contours_Fusion;
+    group->Contours_Fusion = fusionContour(25.0, 9.0, 31.0, 15.0);
+    std::unique_ptr<EditBlockCommand> edit(command());
+    EXPECT_TRUE(edit->EditBlockRemove());
+    EXPECT_EQ(c.shown, QStringList{QStringLiteral("The contour intersects some pieces of the blocking.")});
+    EXPECT_DOUBLE_EQ(fusionLeft(), 19.0);
+}
+
+// An edit that stands is pushed by the host; undo gives back the manual-fuse state of
+// the check, not that of the construction.
+TEST_F(EditBlock, AnEditThatStandsIsUndone)
+{
+    fusedGroup();
+    c.open();
+    c.m.drawing().Etat_Manuel_Fuse = 0;
+    EditBlockCommand* edit = command();
+    delete group->Contours_Fusion;
+    group->Contours_Fusion = fusionContour(18.0, 8.0, 32.0, 16.0);
+    c.m.drawing().Etat_Manuel_Fuse = 1;
+    ASSERT_FALSE(edit->EditBlockRemove());
+    EXPECT_TRUE(c.shown.isEmpty());
+    c.m.drawing().Etat_Manuel_Fuse = 0;
+    c.stack->push(edit);
+    EXPECT_DOUBLE_EQ(fusionLeft(), 18.0);
+    c.stack->undo();
+    EXPECT_DOUBLE_EQ(fusionLeft(), 19.0);
+    EXPECT_EQ(c.m.drawing().Etat_Manuel_Fuse, 1);
+    c.stack->redo();
+    EXPECT_DOUBLE_EQ(fusionLeft(), 18.0);
+}
+
+namespace {
+
+// A step that reads its group on undo.
+class ReadsGroup : public QUndoCommand
+{
+public:
+    explicit ReadsGroup(CDbGrPolysObject* group) : QUndoCommand(QStringLiteral("move")), mGroup(group) {}
+    void undo() override { mGroup->Aire += 1.0; }
+    void redo() override {}
+
+private:
+    CDbGrPolysObject* mGroup;
+};
+
+} // namespace
+
+// In the modified manual-fuse state the check of a linked-block master takes its slave
+// out, freeing the slave's group: the older step that holds it is gone first.
+TEST(EditBlockMaster, CheckingAMasterEmptiesTheStackFirst)
+{
+    CommandMarker c;
+    short err = 0;
+    c.m.drawing().Tissus.append(Nouveau_Tissus(1, false, &err));
+    short const style = c.m.addStyle(QStringLiteral("T"), {{38, QStringLiteral("38"), {4}}}, {1, 2});
+    CDbPieceObject* slave = c.m.addPiece(2, style, 20.0, 4.0);
+    CDbGrPolysObject* master = c.place(20.0, 10.0, true);
+    master->Contours_Fusion = fusionContour(19.0, 9.0, 31.0, 15.0);
+    LaybookTest::blocked(master->Blocking, 1, 1, 4);
+    LaybookTest::slavePiece(slave, 4);
+    CDbGrPolysObject* slaveGroup = c.m.place(2, 1, slave, 1, LaybookTest::placedAt(0.0, 0.0));
+    std::unique_ptr<CDbGrPolysObject> copy(qobject_cast<CDbGrPolysObject*>(master->clone(true)));
+    c.document = c.m.handOver();
+    c.stack = c.document->undoStack();
+    c.stack->push(new ReadsGroup(slaveGroup));
+    c.m.drawing().Etat_Manuel_Fuse = 2;
+    auto* edit = new EditBlockCommand(c.document, c.fabric(), 1);
+    edit->Groupes_Edites.append(master);
+    edit->Copies_Sauvees.append(copy.get());
+    bool const reverted = edit->EditBlockRemove();
+    EXPECT_EQ(c.stack->count(), 0);
+    EXPECT_EQ(c.m.drawing().Get_Nb_Tissus(), 1);
+    if (reverted)
+        delete edit;
+    else
+        c.stack->push(edit);
+    c.stack->undo();
+    c.stack->undo();
+}
