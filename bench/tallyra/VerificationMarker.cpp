@@ -1,6 +1,7 @@
 #include "bench/tallyra/VerificationMarker.h"
 
 #include "Laybook/editing/LiensPieces.h"
+#include "Laybook/marker/contours/ContourObject.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
@@ -104,8 +105,12 @@ bool MemePolygone(t_PolygoneReleve const& a, t_PolygoneReleve const& b)
 
 bool MemeGroupe(t_GroupeReleve const& a, t_GroupeReleve const& b)
 {
-    if (a.polygones.size() != b.polygones.size())
+    if (a.polygones.size() != b.polygones.size() || a.fusions.size() != b.fusions.size())
         return false;
+    for (std::size_t i = 0; i < a.fusions.size(); ++i) {
+        if (!MemesPoints(a.fusions[i], b.fusions[i], k_toleranceContour))
+            return false;
+    }
     for (std::size_t i = 0; i < a.polygones.size(); ++i) {
         if (!MemePolygone(a.polygones[i], b.polygones[i]))
             return false;
@@ -179,18 +184,21 @@ std::vector<t_Point2D> ContourAttendu(KivSystem::CDbTissusObject* tissu, KivSyst
     return contour;
 }
 
+double AireCommune(t_PolygoneBg const& a, t_PolygoneBg const& b)
+{
+    std::vector<t_PolygoneBg> commun;
+    bg::intersection(a, b, commun);
+    double surface = 0.0;
+    for (t_PolygoneBg const& morceau : commun)
+        surface += bg::area(morceau);
+    return surface;
+}
+
 // Whether a comes closer to b than the gaps: a overlaps b grown by the rectangle
 // [-gx, gx] x [-gy, gy], which is b with every edge swept over the rectangle.
 bool TropProches(t_PolygoneBg const& a, std::vector<t_Point2D> const& b, double gx, double gy)
 {
-    auto chevauche = [&a](t_PolygoneBg const& c) {
-        std::vector<t_PolygoneBg> commun;
-        bg::intersection(a, c, commun);
-        double surface = 0.0;
-        for (t_PolygoneBg const& morceau : commun)
-            surface += bg::area(morceau);
-        return surface >= k_aireChevauchementMarker;
-    };
+    auto chevauche = [&a](t_PolygoneBg const& c) { return AireCommune(a, c) >= k_aireChevauchementMarker; };
     std::vector<t_Point2D> const ring = Ouvert(b);
     for (std::size_t i = 0; i < ring.size(); ++i) {
         t_Point2D const& p = ring[i];
@@ -240,8 +248,12 @@ t_ReleveMarker ReleverMarker(KivSystem::CDbMarkerDrawing* dessin)
             for (short n = 0; n <= p->Index_Transfo && n < 4; ++n)
                 polygone.sortes.push_back(p->Sorte_liste_vect_poly[n]);
             polygone.contour = Points(p->Liste_Vect_Contour[0]);
+            if (p->Index_Transfo > 0 && p->Index_Transfo < 4)
+                polygone.enveloppe = Points(p->Liste_Vect_Contour[p->Index_Transfo]);
             groupe.polygones.push_back(std::move(polygone));
         }
+        for (KivSystem::CDbContourObject* c = g->Contours_Fusion; c != nullptr; c = c->Contour_Suivant)
+            groupe.fusions.push_back(Points(c->Get_Liste_Dernier_Contour()));
         releve.groupes.push_back(std::move(groupe));
     }
     short index = 1;
@@ -380,12 +392,7 @@ t_VerdictMarker VerifierMarker(t_ReleveMarker const& avant, KivSystem::CDbMarker
                                             boiteB.max_corner().y() + options.ecartY);
             if (bg::disjoint(boiteA, boiteB))
                 continue;
-            std::vector<t_PolygoneBg> commun;
-            bg::intersection(marker[a].second, marker[b].second, commun);
-            double surface = 0.0;
-            for (t_PolygoneBg const& morceau : commun)
-                surface += bg::area(morceau);
-            if (surface >= k_aireChevauchementMarker)
+            if (AireCommune(marker[a].second, marker[b].second) >= k_aireChevauchementMarker)
                 echec("overlap: " + Nom(marker[a].first) + " and " + Nom(marker[b].first));
             else if ((options.ecartX > 0.0 || options.ecartY > 0.0)
                      && TropProches(marker[a].second, marker[b].first.contour,
@@ -394,6 +401,52 @@ t_VerdictMarker VerifierMarker(t_ReleveMarker const& avant, KivSystem::CDbMarker
                 echec("gap: " + Nom(marker[a].first) + " and " + Nom(marker[b].first) + " are closer than the gaps");
         }
     }
+    // What the engine keeps apart, where it is more than the outlines: a group's
+    // fusion contours, else its polygons' top levels. Each must stay in the strip and
+    // clear of every other group's.
+    {
+        std::vector<std::vector<t_PolygoneBg>> enveloppes;
+        bool auDela = false;
+        for (t_GroupeReleve const& groupe : releve.groupes) {
+            if (groupe.section != k_sectionMarker)
+                continue;
+            std::vector<t_PolygoneBg> contours;
+            auto ajouter = [&](std::vector<t_Point2D> const& contour) {
+                for (t_Point2D const& point : contour) {
+                    if (point.x < -k_toleranceMarker || point.y < -k_toleranceMarker
+                        || point.y > releve.largeur + k_toleranceMarker) {
+                        echec("strip: a fusion or blocking contour of " + Nom(groupe.polygones.front())
+                              + " leaves the strip");
+                        break;
+                    }
+                }
+                contours.push_back(PolygoneBg(contour));
+            };
+            for (std::vector<t_Point2D> const& fusion : groupe.fusions)
+                ajouter(fusion);
+            for (t_PolygoneReleve const& p : groupe.polygones) {
+                if (!groupe.fusions.empty() || p.enveloppe.empty())
+                    contours.push_back(PolygoneBg(p.contour));
+                else
+                    ajouter(p.enveloppe);
+            }
+            auDela = auDela || !groupe.fusions.empty()
+                     || std::any_of(groupe.polygones.begin(), groupe.polygones.end(),
+                                    [](t_PolygoneReleve const& p) { return !p.enveloppe.empty(); });
+            enveloppes.push_back(std::move(contours));
+        }
+        for (std::size_t a = 0; auDela && a < enveloppes.size(); ++a) {
+            for (std::size_t b = a + 1; b < enveloppes.size(); ++b) {
+                for (t_PolygoneBg const& pa : enveloppes[a]) {
+                    for (t_PolygoneBg const& pb : enveloppes[b]) {
+                        if (AireCommune(pa, pb) >= k_aireChevauchementMarker)
+                            echec("overlap: the fusion or blocking contours of two groups overlap");
+                    }
+                }
+            }
+        }
+    }
+
     verdict.longueur = layer->Longueur_Occupee;
     verdict.aire = layer->Aire_Placee;
     if (std::abs(layer->Longueur_Occupee - longueur) > k_toleranceMarker)

@@ -42,12 +42,18 @@ struct t_PolygoneReleve
     std::vector<int> sortes;
     // Level 0, closing repeat included.
     std::vector<t_Point2D> contour;
+    // The top level, what the engine keeps apart (a blocking contour, say); empty
+    // when it is level 0.
+    std::vector<t_Point2D> enveloppe;
 };
 
 struct t_GroupeReleve
 {
     short section = 0;
     std::vector<t_PolygoneReleve> polygones;
+    // The top level of each fusion contour: when there is one, the group is kept
+    // apart by these instead of its polygons.
+    std::vector<std::vector<t_Point2D>> fusions;
 };
 
 // What a run may change, read from the current fabric's first layer.
@@ -107,7 +113,8 @@ struct t_VerdictMarker
 // copies placed and never negative; one polygon per new group; the groups that were
 // there before still there unchanged, but stand-by ones that moved to the marker;
 // every level-0 outline of the marker inside the strip, the edge distances kept;
-// no two overlap, nor come closer than the gaps; each new
+// no two overlap, nor come closer than the gaps; no group's fusion or blocking
+// contours overlap another group's contours, nor leave the strip; each new
 // outline its piece's turned by its 45-degree code and mirrored by its marks, then
 // moved; the levels as the options say; the occupied length the largest right
 // edge of the marker's groups' blocking rectangles and the placed area their areas.

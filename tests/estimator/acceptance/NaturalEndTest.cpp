@@ -194,6 +194,38 @@ TEST_F(NaturalEnd, GapsKeepPiecesApartAndOffTheEdgesWhenAsked)
     }
 }
 
+// A blocked piece waits with its blocking contour, and a fused group lies on the
+// marker: the group stays as it was, the blocked copies keep their blocking level
+// once the spacing level is gone, the outlines keep the gaps, and no blocking
+// contour reaches into another or into the group's fusion outline.
+TEST_F(NaturalEnd, ABlockedPieceAndAFusedGroupWithGaps)
+{
+    SavedMarker m(folder(), 40.0);
+    KivSystem::CDbTissusObject* fabric = m.fixture().fabric(1);
+    fabric->Gap_X = 0.4;
+    fabric->Gap_Y = 0.2;
+    // Every piece is in the chain before anything is placed: placed polygons name
+    // their pieces by rank, and the chain is ordered by area.
+    KivSystem::CDbPieceObject* fused = m.addOutline(rectangle(8, 10), 0);
+    KivSystem::CDbPieceObject* blocked = m.addOutline({{0, 0}, {13, 0}, {13, 6}, {0, 9}}, 3);
+    LaybookTest::blocked(*blocked->Get_Valeur_Blocking_Piece(), 0, 0, 0);
+    m.addOutline({{0, 0}, {11, 0}, {5, 7}}, 2);
+    KivSystem::CDbGrPolysObject* group = m.fixture().placeGroup(
+        1, 1, {{fused, 1, LaybookTest::placedAt(3.0, 3.0)}, {fused, 1, LaybookTest::placedAt(14.0, 3.0)}});
+    short err = -1;
+    group->Fusion_GrPolys(true, 0, true, 1.0, 0.0, 0.0, 0.0, &err);
+    ASSERT_EQ(err, 0);
+    ASSERT_NE(group->Contours_Fusion, nullptr);
+    const QString marker = m.save();
+    n_Banc::t_OptionsVerification options;
+    options.ecartX = 0.4;
+    options.ecartY = 0.2;
+    options.niveaux[m.fixture().pieceIndex(1, blocked)] = {0, 1};
+    const n_Banc::t_VerdictMarker verdict = runAndCheck(marker, job(marker), options);
+    EXPECT_TRUE(verdict.valide) << verdict.probleme;
+    EXPECT_EQ(verdict.nouveauxGroupes, 5);
+}
+
 // Sections: two styles placed one after the other by their ranks, and a job whose
 // one section has rank 0: every piece is placed either way.
 TEST_F(NaturalEnd, SectionsOfTwoStylesAreAllPlaced)
@@ -246,16 +278,10 @@ TEST_F(NaturalEnd, LinkedPiecesMatchTheStripesAndATinyRepeatIsPlainFabric)
         SavedMarker m(folder(), 60.0);
         KivSystem::CDbPieceObject* front = m.addOutline(rectangle(23, 17), 1);
         KivSystem::CDbPieceObject* sleeve = m.addOutline({{0, 0}, {19, 0}, {19, 8}, {0, 13}}, 1);
-        auto indexOf = [&m](KivSystem::CDbPieceObject* piece) {
-            short index = 1;
-            for (KivSystem::CDbPieceObject* p = m.fixture().fabric(1)->Premiere_Piece; p && p != piece;
-                 p = p->Get_Piece_Suivante())
-                ++index;
-            return index;
-        };
         // The waiting copies are left-hand: the link joins the left-hand sides.
-        m.fixture().links(1, m.style,
-                          {LaybookTest::MarkerFixture::link(indexOf(front), 1, indexOf(sleeve), 2, true, false, false)});
+        const short f = m.fixture().pieceIndex(1, front);
+        const short s = m.fixture().pieceIndex(1, sleeve);
+        m.fixture().links(1, m.style, {LaybookTest::MarkerFixture::link(f, 1, s, 2, true, false, false)});
         if (repeat > 0.0) {
             LaybookTest::Stripes swatch;
             swatch.repeatX = repeat;
