@@ -2,6 +2,8 @@
 // independent checker, and forced layouts give known lengths.
 #include "tests/estimator/acceptance/Acceptance.h"
 
+#include "tests/Laybook/NotchTables.h"
+
 #include <vector>
 
 using namespace TallyraTest;
@@ -221,6 +223,36 @@ TEST_F(NaturalEnd, ABlockedPieceAndAFusedGroupWithGaps)
     options.ecartX = 0.4;
     options.ecartY = 0.2;
     options.niveaux[m.fixture().pieceIndex(1, blocked)] = {0, 1};
+    const n_Banc::t_VerdictMarker verdict = runAndCheck(marker, job(marker), options);
+    EXPECT_TRUE(verdict.valide) << verdict.probleme;
+    EXPECT_EQ(verdict.nouveauxGroupes, 5);
+}
+
+// A fabric whose conversion table turns the first kind of notch into a V: every
+// waiting copy comes back with each notch point become the V's three points and
+// stores that its notches were converted; a copy placed before the run keeps its
+// notches as drawn and its cut record byte for byte.
+TEST_F(NaturalEnd, NotchesTakeTheTablesVAndAPlacedCopyKeepsItsCutRecord)
+{
+    SavedMarker m(folder(), 50.0);
+    KivSystem::CDbPieceObject* notched = m.addOutline(rectangle(16, 9), 3);
+    KivSystem::CDbVecteursObjectTable* outline = notched->Get_Piece_Grandeur(1)->Contour;
+    ASSERT_TRUE(LaybookTest::addNotchPoint(outline, 5.0, 0.0, 0.0f, 1.0f));
+    ASSERT_TRUE(LaybookTest::addNotchPoint(outline, 16.0, 4.0, -1.0f, 0.0f));
+    m.addOutline({{0, 0}, {11, 0}, {5, 7}}, 2);
+    LaybookTest::Placement at = LaybookTest::placedAt(0.0, 0.0);
+    at.cutRank = 3;
+    KivSystem::CDbCutInfoObject& cut = m.fixture().place(1, 1, notched, 1, at)->Premier_Poly->Cut_Info;
+    cut.Index_Depart = 3;
+    cut.Velocite = 80;
+    cut.Sens_Horaire = true;
+    cut.Depart_Utilisateur = true;
+    t_Notch_Table_Conversion table = LaybookTest::defaultNotchTable();
+    table.Set_Notch(0, LaybookTest::userNotch(1, 0.5f, 0.4f));
+    m.fixture().fabric(1)->Set_Liste_Notches_Converties(table);
+    const QString marker = m.save();
+    n_Banc::t_OptionsVerification options;
+    options.pointsParCran = 3;
     const n_Banc::t_VerdictMarker verdict = runAndCheck(marker, job(marker), options);
     EXPECT_TRUE(verdict.valide) << verdict.probleme;
     EXPECT_EQ(verdict.nouveauxGroupes, 5);
