@@ -296,8 +296,10 @@ TEST_F(NaturalEnd, APairedSymmetricPieceOnAFabricFoldedAtBothEdges)
 }
 
 // Stripes of repeat 5 across and along, two pieces joined by a link: the linked
-// match points come back a whole number of repeats apart. A repeat at or below the
-// smallest usable one constrains nothing: the marker comes back as on plain fabric.
+// match points come back a whole number of repeats apart, with one copy of each or
+// two (each front linked to the sleeve of its own garment, however the engine turns
+// them). A repeat at or below the smallest usable one constrains nothing: the marker
+// comes back as on plain fabric.
 TEST_F(NaturalEnd, LinkedPiecesMatchTheStripesAndATinyRepeatIsPlainFabric)
 {
     struct Layout
@@ -305,11 +307,11 @@ TEST_F(NaturalEnd, LinkedPiecesMatchTheStripesAndATinyRepeatIsPlainFabric)
         n_Banc::t_VerdictMarker verdict;
         n_Banc::t_ReleveMarker saved;
     };
-    auto runStriped = [this](char const* name, double repeat) {
+    auto runStriped = [this](char const* name, double repeat, short copies = 1) {
         KivSystem::CDbMarkerShareGlobales::Reset_Instance();
         SavedMarker m(folder(), 60.0);
-        KivSystem::CDbPieceObject* front = m.addOutline(rectangle(23, 17), 1);
-        KivSystem::CDbPieceObject* sleeve = m.addOutline({{0, 0}, {19, 0}, {19, 8}, {0, 13}}, 1);
+        KivSystem::CDbPieceObject* front = m.addOutline(rectangle(23, 17), copies);
+        KivSystem::CDbPieceObject* sleeve = m.addOutline({{0, 0}, {19, 0}, {19, 8}, {0, 13}}, copies);
         // The waiting copies are left-hand: the link joins the left-hand sides.
         const short f = m.fixture().pieceIndex(1, front);
         const short s = m.fixture().pieceIndex(1, sleeve);
@@ -336,6 +338,11 @@ TEST_F(NaturalEnd, LinkedPiecesMatchTheStripesAndATinyRepeatIsPlainFabric)
     EXPECT_TRUE(striped.verdict.valide) << striped.verdict.probleme;
     EXPECT_EQ(striped.verdict.nouveauxGroupes, 2);
     EXPECT_EQ(striped.verdict.pointsLies, 1);
+
+    const Layout twice = runStriped("twice", 5.0, 2);
+    EXPECT_TRUE(twice.verdict.valide) << twice.verdict.probleme;
+    EXPECT_EQ(twice.verdict.nouveauxGroupes, 4);
+    EXPECT_EQ(twice.verdict.pointsLies, 2);
 
     const Layout tiny = runStriped("tiny", 0.00005);
     const Layout plain = runStriped("plain", 0.0);
