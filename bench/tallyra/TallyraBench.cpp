@@ -218,12 +218,16 @@ t_EnProcessus MesurerEnProcessus(QString const& tache, long pasHorloge)
         || !Chronometrer(mesure.etapes[2], [&] { return pont.construireEntree(); }) || !moteur.recue)
         return mesure;
 
+    // The search's generators are the process's: each search starts them afresh, so
+    // that the second one draws what the first drew.
     n_Placeur::ParvexEngine seul(tache);
     FixerHorlogeAPas(seul, pasHorloge);
+    n_Placeur::ParvexEngine::ReinitialiserGenerateursAleatoires();
     if (seul.initialize(*moteur.recue, moteur.groupesRecus, moteur.fixesRecus) && seul.start()
         && seul.avoirCodeErreur() == 0)
         mesure.longueurSeul = LongueurPlacement(seul.avoirPlacement());
 
+    n_Placeur::ParvexEngine::ReinitialiserGenerateursAleatoires();
     moteur.start();
     if (!Chronometrer(mesure.etapes[3], [&] { return pont.ecrireResultat(); })
         || !Chronometrer(mesure.etapes[4], [&] { return pont.sauvegarder(); }))

@@ -1,7 +1,9 @@
 #include "bench/tallyra/VerificationMarker.h"
 
 #include "Laybook/editing/LiensPieces.h"
+#include "Laybook/marker/contours/ContourObject.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
+#include "Laybook/io/KivIO.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
@@ -15,6 +17,10 @@
 #include <boost/geometry/geometries/multi_point.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
+
+#include <QByteArray>
+#include <QDataStream>
+#include <QIODevice>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +39,8 @@ constexpr short k_sectionMarker = 1;
 constexpr short k_sectionStandBy = 2;
 constexpr double k_pi = 3.14159265358979323846;
 constexpr double k_toleranceMatch = 0.001;
+// The file version the program saves at: the cut record is compared as it writes it.
+constexpr short k_versionFichier = 5000;
 
 // True when the distance is a whole number of repeats (any, with no repeat).
 bool RepetitionsEntieres(double distance, double repetition)
@@ -99,13 +107,18 @@ bool MemesPoints(std::vector<t_Point2D> const& a, std::vector<t_Point2D> const& 
 bool MemePolygone(t_PolygoneReleve const& a, t_PolygoneReleve const& b)
 {
     return a.piece == b.piece && a.grandeur == b.grandeur && a.cote == b.cote && a.niveauHaut == b.niveauHaut
-           && a.sortes == b.sortes && MemesPoints(a.contour, b.contour, k_toleranceContour);
+           && a.sortes == b.sortes && a.etatCrans == b.etatCrans && a.coupe == b.coupe
+           && MemesPoints(a.contour, b.contour, k_toleranceContour);
 }
 
 bool MemeGroupe(t_GroupeReleve const& a, t_GroupeReleve const& b)
 {
-    if (a.polygones.size() != b.polygones.size())
+    if (a.polygones.size() != b.polygones.size() || a.fusions.size() != b.fusions.size())
         return false;
+    for (std::size_t i = 0; i < a.fusions.size(); ++i) {
+        if (!MemesPoints(a.fusions[i], b.fusions[i], k_toleranceContour))
+            return false;
+    }
     for (std::size_t i = 0; i < a.polygones.size(); ++i) {
         if (!MemePolygone(a.polygones[i], b.polygones[i]))
             return false;
@@ -127,13 +140,14 @@ bool MemesPieces(t_GroupeReleve const& a, t_GroupeReleve const& b)
     return true;
 }
 
-// Every point of one ring within the tolerance of a point of the other, once the
-// lowest-leftmost corners of their bounding boxes are laid on each other.
-bool MemeFormeAUneTranslationPres(std::vector<t_Point2D> a, std::vector<t_Point2D> b)
+// Every point of ring a within the tolerance of a point of ring b, once the
+// lowest-leftmost corners of their bounding boxes are laid on each other; b holds
+// as many points, or more where it may (converted notches add points).
+bool MemeFormeAUneTranslationPres(std::vector<t_Point2D> a, std::vector<t_Point2D> b, bool plusDansB = false)
 {
     a = Ouvert(std::move(a));
     b = Ouvert(std::move(b));
-    if (a.size() != b.size() || a.empty())
+    if (a.empty() || (plusDansB ? a.size() > b.size() : a.size() != b.size()))
         return false;
     auto coin = [](std::vector<t_Point2D> const& ring) {
         t_Point2D c = ring.front();
@@ -157,15 +171,48 @@ bool MemeFormeAUneTranslationPres(std::vector<t_Point2D> a, std::vector<t_Point2
     return true;
 }
 
-// The piece's outline of the size, mirrored by the polygon's marks, then turned by
-// its 45-degree code (mod 8) and its fine angle, both counter-clockwise.
-std::vector<t_Point2D> ContourAttendu(KivSystem::CDbTissusObject* tissu, KivSystem::CDbPolygone const* polygone)
+bool EstUnCran(KivSystem::CDbMarkPointObject const& point)
+{
+    return point.Caracteristique == 2 || point.Caracteristique == 3 || point.Caracteristique == 4
+           || point.Caracteristique == 10;
+}
+
+KivSystem::CDbVecteursObjectTable const* ContourPiece(KivSystem::CDbTissusObject* tissu,
+                                                      KivSystem::CDbPolygone const* polygone)
 {
     KivSystem::CDbPieceObject* piece = Piece(tissu, polygone->Index_Piece);
     if (piece == nullptr || polygone->Index_Grandeur < 1
         || polygone->Index_Grandeur > piece->Get_Nombre_De_Grandeurs_Piece())
-        return {};
-    std::vector<t_Point2D> contour = Points(piece->Get_Piece_Grandeur(polygone->Index_Grandeur)->Contour);
+        return nullptr;
+    return piece->Get_Piece_Grandeur(polygone->Index_Grandeur)->Contour;
+}
+
+// The points of the piece's outline once each notch has become that many, the
+// closing repeat left out.
+std::size_t PointsApresConversion(KivSystem::CDbVecteursObjectTable const* liste, int pointsParCran)
+{
+    if (liste == nullptr)
+        return 0;
+    std::vector<t_Point2D> const ring = Points(liste);
+    std::size_t const n = Ouvert(ring).size();
+    std::size_t points = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        points += EstUnCran((*liste)[short(i)]) ? std::size_t(pointsParCran) : 1;
+    return points;
+}
+
+// The piece's outline of the size, mirrored by the polygon's marks, then turned by
+// its 45-degree code (mod 8) and its fine angle, both counter-clockwise; without its
+// notch points when they were converted.
+std::vector<t_Point2D> ContourAttendu(KivSystem::CDbTissusObject* tissu, KivSystem::CDbPolygone const* polygone,
+                                      bool sansCrans)
+{
+    KivSystem::CDbVecteursObjectTable const* liste = ContourPiece(tissu, polygone);
+    std::vector<t_Point2D> contour;
+    for (short i = 0; liste != nullptr && i < liste->Get_Nb_Points(); ++i) {
+        if (!sansCrans || !EstUnCran((*liste)[i]))
+            contour.emplace_back((*liste)[i].x, (*liste)[i].y);
+    }
     double const angle = ((polygone->Nb_Rotations_45 % 8 + 8) % 8) * k_pi / 4.0 + polygone->Angle_Fin * k_pi / 180.0;
     double const c = std::cos(angle);
     double const s = std::sin(angle);
@@ -179,18 +226,21 @@ std::vector<t_Point2D> ContourAttendu(KivSystem::CDbTissusObject* tissu, KivSyst
     return contour;
 }
 
+double AireCommune(t_PolygoneBg const& a, t_PolygoneBg const& b)
+{
+    std::vector<t_PolygoneBg> commun;
+    bg::intersection(a, b, commun);
+    double surface = 0.0;
+    for (t_PolygoneBg const& morceau : commun)
+        surface += bg::area(morceau);
+    return surface;
+}
+
 // Whether a comes closer to b than the gaps: a overlaps b grown by the rectangle
 // [-gx, gx] x [-gy, gy], which is b with every edge swept over the rectangle.
 bool TropProches(t_PolygoneBg const& a, std::vector<t_Point2D> const& b, double gx, double gy)
 {
-    auto chevauche = [&a](t_PolygoneBg const& c) {
-        std::vector<t_PolygoneBg> commun;
-        bg::intersection(a, c, commun);
-        double surface = 0.0;
-        for (t_PolygoneBg const& morceau : commun)
-            surface += bg::area(morceau);
-        return surface >= k_aireChevauchementMarker;
-    };
+    auto chevauche = [&a](t_PolygoneBg const& c) { return AireCommune(a, c) >= k_aireChevauchementMarker; };
     std::vector<t_Point2D> const ring = Ouvert(b);
     for (std::size_t i = 0; i < ring.size(); ++i) {
         t_Point2D const& p = ring[i];
@@ -239,9 +289,21 @@ t_ReleveMarker ReleverMarker(KivSystem::CDbMarkerDrawing* dessin)
             polygone.niveauHaut = p->Index_Transfo;
             for (short n = 0; n <= p->Index_Transfo && n < 4; ++n)
                 polygone.sortes.push_back(p->Sorte_liste_vect_poly[n]);
+            polygone.etatCrans = p->Etat_Conversion_Notch;
+            QByteArray coupe;
+            {
+                QDataStream flux(&coupe, QIODevice::WriteOnly);
+                KivSystem::setupRecordStream(flux);
+                p->Cut_Info.write(flux, k_versionFichier);
+            }
+            polygone.coupe = coupe.toStdString();
             polygone.contour = Points(p->Liste_Vect_Contour[0]);
+            if (p->Index_Transfo > 0 && p->Index_Transfo < 4)
+                polygone.enveloppe = Points(p->Liste_Vect_Contour[p->Index_Transfo]);
             groupe.polygones.push_back(std::move(polygone));
         }
+        for (KivSystem::CDbContourObject* c = g->Contours_Fusion; c != nullptr; c = c->Contour_Suivant)
+            groupe.fusions.push_back(Points(c->Get_Liste_Dernier_Contour()));
         releve.groupes.push_back(std::move(groupe));
     }
     short index = 1;
@@ -380,12 +442,7 @@ t_VerdictMarker VerifierMarker(t_ReleveMarker const& avant, KivSystem::CDbMarker
                                             boiteB.max_corner().y() + options.ecartY);
             if (bg::disjoint(boiteA, boiteB))
                 continue;
-            std::vector<t_PolygoneBg> commun;
-            bg::intersection(marker[a].second, marker[b].second, commun);
-            double surface = 0.0;
-            for (t_PolygoneBg const& morceau : commun)
-                surface += bg::area(morceau);
-            if (surface >= k_aireChevauchementMarker)
+            if (AireCommune(marker[a].second, marker[b].second) >= k_aireChevauchementMarker)
                 echec("overlap: " + Nom(marker[a].first) + " and " + Nom(marker[b].first));
             else if ((options.ecartX > 0.0 || options.ecartY > 0.0)
                      && TropProches(marker[a].second, marker[b].first.contour,
@@ -394,6 +451,52 @@ t_VerdictMarker VerifierMarker(t_ReleveMarker const& avant, KivSystem::CDbMarker
                 echec("gap: " + Nom(marker[a].first) + " and " + Nom(marker[b].first) + " are closer than the gaps");
         }
     }
+    // What the engine keeps apart, where it is more than the outlines: a group's
+    // fusion contours, else its polygons' top levels. Each must stay in the strip and
+    // clear of every other group's.
+    {
+        std::vector<std::vector<t_PolygoneBg>> enveloppes;
+        bool auDela = false;
+        for (t_GroupeReleve const& groupe : releve.groupes) {
+            if (groupe.section != k_sectionMarker)
+                continue;
+            std::vector<t_PolygoneBg> contours;
+            auto ajouter = [&](std::vector<t_Point2D> const& contour) {
+                for (t_Point2D const& point : contour) {
+                    if (point.x < -k_toleranceMarker || point.y < -k_toleranceMarker
+                        || point.y > releve.largeur + k_toleranceMarker) {
+                        echec("strip: a fusion or blocking contour of " + Nom(groupe.polygones.front())
+                              + " leaves the strip");
+                        break;
+                    }
+                }
+                contours.push_back(PolygoneBg(contour));
+            };
+            for (std::vector<t_Point2D> const& fusion : groupe.fusions)
+                ajouter(fusion);
+            for (t_PolygoneReleve const& p : groupe.polygones) {
+                if (!groupe.fusions.empty() || p.enveloppe.empty())
+                    contours.push_back(PolygoneBg(p.contour));
+                else
+                    ajouter(p.enveloppe);
+            }
+            auDela = auDela || !groupe.fusions.empty()
+                     || std::any_of(groupe.polygones.begin(), groupe.polygones.end(),
+                                    [](t_PolygoneReleve const& p) { return !p.enveloppe.empty(); });
+            enveloppes.push_back(std::move(contours));
+        }
+        for (std::size_t a = 0; auDela && a < enveloppes.size(); ++a) {
+            for (std::size_t b = a + 1; b < enveloppes.size(); ++b) {
+                for (t_PolygoneBg const& pa : enveloppes[a]) {
+                    for (t_PolygoneBg const& pb : enveloppes[b]) {
+                        if (AireCommune(pa, pb) >= k_aireChevauchementMarker)
+                            echec("overlap: the fusion or blocking contours of two groups overlap");
+                    }
+                }
+            }
+        }
+    }
+
     verdict.longueur = layer->Longueur_Occupee;
     verdict.aire = layer->Aire_Placee;
     if (std::abs(layer->Longueur_Occupee - longueur) > k_toleranceMarker)
@@ -439,9 +542,19 @@ t_VerdictMarker VerifierMarker(t_ReleveMarker const& avant, KivSystem::CDbMarker
         t_PolygoneReleve r;
         r.piece = p->Index_Piece;
         r.grandeur = p->Index_Grandeur;
-        if (!MemeFormeAUneTranslationPres(ContourAttendu(tissu, p), Points(p->Liste_Vect_Contour[0])))
+        bool const convertis = options.pointsParCran > 0;
+        std::vector<t_Point2D> const contour = Points(p->Liste_Vect_Contour[0]);
+        if (!MemeFormeAUneTranslationPres(ContourAttendu(tissu, p, convertis), contour, convertis))
             echec("outline: " + Nom(r) + " is not its piece's outline turned by code "
                   + std::to_string(p->Nb_Rotations_45));
+        if (convertis) {
+            std::size_t const attendus = PointsApresConversion(ContourPiece(tissu, p), options.pointsParCran);
+            if (Ouvert(contour).size() != attendus)
+                echec("notch: " + Nom(r) + " holds " + std::to_string(Ouvert(contour).size()) + " points, not "
+                      + std::to_string(attendus));
+            if (p->Etat_Conversion_Notch != 2)
+                echec("notch: " + Nom(r) + " stores conversion state " + std::to_string(p->Etat_Conversion_Notch));
+        }
         auto const attendu = options.niveaux.find(p->Index_Piece);
         std::vector<int> const sortes = attendu != options.niveaux.end() ? attendu->second : std::vector<int>{0};
         std::vector<int> tenues;

@@ -40,14 +40,23 @@ struct t_PolygoneReleve
     bool deuxMains = false;
     short niveauHaut = 0;
     std::vector<int> sortes;
+    // Whether its notches were converted, and its cut record as the file holds it.
+    int etatCrans = 0;
+    std::string coupe;
     // Level 0, closing repeat included.
     std::vector<t_Point2D> contour;
+    // The top level, what the engine keeps apart (a blocking contour, say); empty
+    // when it is level 0.
+    std::vector<t_Point2D> enveloppe;
 };
 
 struct t_GroupeReleve
 {
     short section = 0;
     std::vector<t_PolygoneReleve> polygones;
+    // The top level of each fusion contour: when there is one, the group is kept
+    // apart by these instead of its polygons.
+    std::vector<std::vector<t_Point2D>> fusions;
 };
 
 // What a run may change, read from the current fabric's first layer.
@@ -83,6 +92,11 @@ struct t_OptionsVerification
     // k_toleranceMatch.
     double repetitionX = 0.0;
     double repetitionY = 0.0;
+    // The points each notch point of a piece (characteristic 2, 3, 4 or 10) becomes
+    // when the fabric's table converts every notch the pieces carry (3 for a V; 0:
+    // no table). Each new polygon then holds that many points for each notch of its
+    // piece, its piece's other points where they belong, and conversion state 2.
+    int pointsParCran = 0;
 };
 
 struct t_VerdictMarker
@@ -90,7 +104,7 @@ struct t_VerdictMarker
     bool valide = true;
     // The check that failed, first word its name: "quantity", "group", "kept",
     // "strip", "overlap", "gap", "outline", "levels", "length", "area", "standby",
-    // "match".
+    // "match", "notch".
     std::string probleme;
     int nouveauxGroupes = 0;
     // Pairs of linked polygons whose match points were compared.
@@ -107,9 +121,12 @@ struct t_VerdictMarker
 // copies placed and never negative; one polygon per new group; the groups that were
 // there before still there unchanged, but stand-by ones that moved to the marker;
 // every level-0 outline of the marker inside the strip, the edge distances kept;
-// no two overlap, nor come closer than the gaps; each new
+// no two overlap, nor come closer than the gaps; no group's fusion or blocking
+// contours overlap another group's contours, nor leave the strip; each new
 // outline its piece's turned by its 45-degree code and mirrored by its marks, then
-// moved; the levels as the options say; the occupied length the largest right
+// moved, its notches converted as the options say (a kept polygon keeps its
+// conversion state and its cut record byte for byte); the levels as the options
+// say; the occupied length the largest right
 // edge of the marker's groups' blocking rectangles and the placed area their areas.
 t_VerdictMarker VerifierMarker(t_ReleveMarker const& avant, KivSystem::CDbMarkerDrawing* apres,
                                t_OptionsVerification const& options = {});

@@ -381,7 +381,10 @@ KivSystem::CDbGrPolysObject* t_PlacementAutomatique::creerGroupe(KivSystem::CDbP
     short erreur = 0;
     groupe->Inserer_Polygone_Dans_Groupe(polygone, &erreur);
     verifier(erreur);
+    // The second rectangle too: a translation makes it the group's rectangle, and the
+    // match points are measured from the centre of what the centring leaves there.
     groupe->Rect_Englobant = polygone->Get_Rectangle_Englobant();
+    groupe->Rect_Polys = groupe->Rect_Englobant;
     mGroupesCrees.push_back(groupe.get());
     return groupe.release();
 }

@@ -282,6 +282,12 @@ public:
         KivSystem::CDbTextObject::Detruire_Liste_De_Textes(&record->Textes);
     }
 
+    // The piece's 1-based index in the fabric's chain, as placed polygons name it.
+    short pieceIndex(short fabricNumber, KivSystem::CDbPieceObject* piece) const
+    {
+        return pieceIndex(fabric(fabricNumber), piece);
+    }
+
     // A polygon of the size record's contour moved by the placement's position, with the
     // piece's index in the fabric's chain, the size index and number; in a new group
     // hung at the end of the layer's chain.

@@ -2,6 +2,8 @@
 
 // Notch conversion entries and tables as the conversion tests build them.
 
+#include "Laybook/commands/NotchConvertCommand_p.h"
+#include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/pattern/notches/Notch.h"
 
 #include <QString>
@@ -38,6 +40,20 @@ inline t_Notch_Table_Conversion notchTableOf(t_Notch const& n)
     for (short i = 0; i < 5; ++i)
         table.Set_Notch(i, n);
     return table;
+}
+
+// A notch point of the characteristic given, pointing along (dx, dy), put into the
+// list on the segment that holds it; false when no segment does.
+inline bool addNotchPoint(KivSystem::CDbVecteursObjectTable* list, double x, double y, float dx, float dy,
+                          short characteristic = 2)
+{
+    KivSystem::CDbMarkPointObject notch;
+    notch.x = x;
+    notch.y = y;
+    notch.Caracteristique = characteristic;
+    notch.Direction_Notch_X = dx;
+    notch.Direction_Notch_Y = dy;
+    return KivSystem::Inserer_Vecteur_Sur_Contour(list, nullptr, notch, 0);
 }
 
 } // namespace LaybookTest

@@ -2,6 +2,8 @@
 // independent checker, and forced layouts give known lengths.
 #include "tests/estimator/acceptance/Acceptance.h"
 
+#include "tests/Laybook/NotchTables.h"
+
 #include <vector>
 
 using namespace TallyraTest;
@@ -194,6 +196,68 @@ TEST_F(NaturalEnd, GapsKeepPiecesApartAndOffTheEdgesWhenAsked)
     }
 }
 
+// A blocked piece waits with its blocking contour, and a fused group lies on the
+// marker: the group stays as it was, the blocked copies keep their blocking level
+// once the spacing level is gone, the outlines keep the gaps, and no blocking
+// contour reaches into another or into the group's fusion outline.
+TEST_F(NaturalEnd, ABlockedPieceAndAFusedGroupWithGaps)
+{
+    SavedMarker m(folder(), 40.0);
+    KivSystem::CDbTissusObject* fabric = m.fixture().fabric(1);
+    fabric->Gap_X = 0.4;
+    fabric->Gap_Y = 0.2;
+    // Every piece is in the chain before anything is placed: placed polygons name
+    // their pieces by rank, and the chain is ordered by area.
+    KivSystem::CDbPieceObject* fused = m.addOutline(rectangle(8, 10), 0);
+    KivSystem::CDbPieceObject* blocked = m.addOutline({{0, 0}, {13, 0}, {13, 6}, {0, 9}}, 3);
+    LaybookTest::blocked(*blocked->Get_Valeur_Blocking_Piece(), 0, 0, 0);
+    m.addOutline({{0, 0}, {11, 0}, {5, 7}}, 2);
+    KivSystem::CDbGrPolysObject* group = m.fixture().placeGroup(
+        1, 1, {{fused, 1, LaybookTest::placedAt(3.0, 3.0)}, {fused, 1, LaybookTest::placedAt(14.0, 3.0)}});
+    short err = -1;
+    group->Fusion_GrPolys(true, 0, true, 1.0, 0.0, 0.0, 0.0, &err);
+    ASSERT_EQ(err, 0);
+    ASSERT_NE(group->Contours_Fusion, nullptr);
+    const QString marker = m.save();
+    n_Banc::t_OptionsVerification options;
+    options.ecartX = 0.4;
+    options.ecartY = 0.2;
+    options.niveaux[m.fixture().pieceIndex(1, blocked)] = {0, 1};
+    const n_Banc::t_VerdictMarker verdict = runAndCheck(marker, job(marker), options);
+    EXPECT_TRUE(verdict.valide) << verdict.probleme;
+    EXPECT_EQ(verdict.nouveauxGroupes, 5);
+}
+
+// A fabric whose conversion table turns the first kind of notch into a V: every
+// waiting copy comes back with each notch point become the V's three points and
+// stores that its notches were converted; a copy placed before the run keeps its
+// notches as drawn and its cut record byte for byte.
+TEST_F(NaturalEnd, NotchesTakeTheTablesVAndAPlacedCopyKeepsItsCutRecord)
+{
+    SavedMarker m(folder(), 50.0);
+    KivSystem::CDbPieceObject* notched = m.addOutline(rectangle(16, 9), 3);
+    KivSystem::CDbVecteursObjectTable* outline = notched->Get_Piece_Grandeur(1)->Contour;
+    ASSERT_TRUE(LaybookTest::addNotchPoint(outline, 5.0, 0.0, 0.0f, 1.0f));
+    ASSERT_TRUE(LaybookTest::addNotchPoint(outline, 16.0, 4.0, -1.0f, 0.0f));
+    m.addOutline({{0, 0}, {11, 0}, {5, 7}}, 2);
+    LaybookTest::Placement at = LaybookTest::placedAt(0.0, 0.0);
+    at.cutRank = 3;
+    KivSystem::CDbCutInfoObject& cut = m.fixture().place(1, 1, notched, 1, at)->Premier_Poly->Cut_Info;
+    cut.Index_Depart = 3;
+    cut.Velocite = 80;
+    cut.Sens_Horaire = true;
+    cut.Depart_Utilisateur = true;
+    t_Notch_Table_Conversion table = LaybookTest::defaultNotchTable();
+    table.Set_Notch(0, LaybookTest::userNotch(1, 0.5f, 0.4f));
+    m.fixture().fabric(1)->Set_Liste_Notches_Converties(table);
+    const QString marker = m.save();
+    n_Banc::t_OptionsVerification options;
+    options.pointsParCran = 3;
+    const n_Banc::t_VerdictMarker verdict = runAndCheck(marker, job(marker), options);
+    EXPECT_TRUE(verdict.valide) << verdict.probleme;
+    EXPECT_EQ(verdict.nouveauxGroupes, 5);
+}
+
 // Sections: two styles placed one after the other by their ranks, and a job whose
 // one section has rank 0: every piece is placed either way.
 TEST_F(NaturalEnd, SectionsOfTwoStylesAreAllPlaced)
@@ -232,8 +296,10 @@ TEST_F(NaturalEnd, APairedSymmetricPieceOnAFabricFoldedAtBothEdges)
 }
 
 // Stripes of repeat 5 across and along, two pieces joined by a link: the linked
-// match points come back a whole number of repeats apart. A repeat at or below the
-// smallest usable one constrains nothing: the marker comes back as on plain fabric.
+// match points come back a whole number of repeats apart, with one copy of each or
+// two (each front linked to the sleeve of its own garment, however the engine turns
+// them). A repeat at or below the smallest usable one constrains nothing: the marker
+// comes back as on plain fabric.
 TEST_F(NaturalEnd, LinkedPiecesMatchTheStripesAndATinyRepeatIsPlainFabric)
 {
     struct Layout
@@ -241,21 +307,15 @@ TEST_F(NaturalEnd, LinkedPiecesMatchTheStripesAndATinyRepeatIsPlainFabric)
         n_Banc::t_VerdictMarker verdict;
         n_Banc::t_ReleveMarker saved;
     };
-    auto runStriped = [this](char const* name, double repeat) {
+    auto runStriped = [this](char const* name, double repeat, short copies = 1) {
         KivSystem::CDbMarkerShareGlobales::Reset_Instance();
         SavedMarker m(folder(), 60.0);
-        KivSystem::CDbPieceObject* front = m.addOutline(rectangle(23, 17), 1);
-        KivSystem::CDbPieceObject* sleeve = m.addOutline({{0, 0}, {19, 0}, {19, 8}, {0, 13}}, 1);
-        auto indexOf = [&m](KivSystem::CDbPieceObject* piece) {
-            short index = 1;
-            for (KivSystem::CDbPieceObject* p = m.fixture().fabric(1)->Premiere_Piece; p && p != piece;
-                 p = p->Get_Piece_Suivante())
-                ++index;
-            return index;
-        };
+        KivSystem::CDbPieceObject* front = m.addOutline(rectangle(23, 17), copies);
+        KivSystem::CDbPieceObject* sleeve = m.addOutline({{0, 0}, {19, 0}, {19, 8}, {0, 13}}, copies);
         // The waiting copies are left-hand: the link joins the left-hand sides.
-        m.fixture().links(1, m.style,
-                          {LaybookTest::MarkerFixture::link(indexOf(front), 1, indexOf(sleeve), 2, true, false, false)});
+        const short f = m.fixture().pieceIndex(1, front);
+        const short s = m.fixture().pieceIndex(1, sleeve);
+        m.fixture().links(1, m.style, {LaybookTest::MarkerFixture::link(f, 1, s, 2, true, false, false)});
         if (repeat > 0.0) {
             LaybookTest::Stripes swatch;
             swatch.repeatX = repeat;
@@ -278,6 +338,11 @@ TEST_F(NaturalEnd, LinkedPiecesMatchTheStripesAndATinyRepeatIsPlainFabric)
     EXPECT_TRUE(striped.verdict.valide) << striped.verdict.probleme;
     EXPECT_EQ(striped.verdict.nouveauxGroupes, 2);
     EXPECT_EQ(striped.verdict.pointsLies, 1);
+
+    const Layout twice = runStriped("twice", 5.0, 2);
+    EXPECT_TRUE(twice.verdict.valide) << twice.verdict.probleme;
+    EXPECT_EQ(twice.verdict.nouveauxGroupes, 4);
+    EXPECT_EQ(twice.verdict.pointsLies, 2);
 
     const Layout tiny = runStriped("tiny", 0.00005);
     const Layout plain = runStriped("plain", 0.0);

@@ -457,6 +457,40 @@ TEST_F(BridgeTest, LinkedPiecesGiveOnePairOfMatchPoints)
     EXPECT_EQ(pieces, (std::multiset<std::pair<int, int>>{{first, other}, {other, first}}));
 }
 
+// A match point is handed over from the centre of the engine polygon it lies on,
+// so that it turns with the piece: measured from anywhere else, a linked piece
+// that the engine turns comes back out of phase with its partner.
+TEST_F(BridgeTest, MatchPointsOfWaitingPiecesAreMeasuredFromTheirPolygonsCentres)
+{
+    SavedMarker marker(mFolder.path(), 60.0);
+    LaybookTest::MarkerFixture& m = marker.fixture();
+    KivSystem::CDbPieceObject* front = marker.addOutline({{0, 0}, {23, 0}, {23, 17}, {0, 17}}, 1);
+    KivSystem::CDbPieceObject* sleeve = marker.addOutline({{0, 0}, {19, 0}, {19, 8}, {0, 13}}, 1);
+    // The waiting copies are left-hand: the link joins the left-hand sides.
+    m.links(1, marker.style,
+            {LaybookTest::MarkerFixture::link(m.pieceIndex(1, front), 1, m.pieceIndex(1, sleeve), 2, true, false,
+                                              false)});
+    const QString path = marker.save();
+    RecordingEngine engine(write(job(path)));
+    t_PlacementAutomatique bridge(&engine);
+    ASSERT_NE(bridge.tissu(), nullptr);
+    bridge.tissu()->Swatch_On = true;
+
+    const auto constraints = bridge.creerContraintesDeMotif();
+    ASSERT_EQ(constraints.avoirContraintes().size(), 2u);
+    for (auto const& link : constraints.avoirContraintes()) {
+        n_Placeur::t_Point const centre = link.first.polygone->avoirRectangleEnglobant().avoirCentre();
+        const double x = centre.x + link.first.point.x;
+        const double y = centre.y + link.first.point.y;
+        KivSystem::CDbVecteursObjectTable const& outline =
+            *bridge.groupeDe(link.first.polygone)->Premier_Poly->Liste_Vect_Contour[0];
+        bool corner = false;
+        for (short i = 0; i < outline.Get_Nb_Points(); ++i)
+            corner = corner || (std::abs(outline[i].x - x) < 1e-9 && std::abs(outline[i].y - y) < 1e-9);
+        EXPECT_TRUE(corner) << "match point at (" << x << ", " << y << ")";
+    }
+}
+
 TEST_F(BridgeTest, OffsetIsMinusTheInterlockAndSectionsGoByReference)
 {
     SavedMarker marker(mFolder.path());
