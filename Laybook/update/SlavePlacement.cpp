@@ -24,6 +24,7 @@
 #include "Laybook/marker/styles/BundUtil.h"
 #include "Laybook/marker/styles/LayerGrandeursObjectTable.h"
 #include "Laybook/marker/styles/StyleObject.h"
+#include "Laybook/placement/RestaurerPoly.h"
 #include "Laybook/placement/StCollapse.h"
 #include "Laybook/update/DbCommunReference.h"
 #include "Laybook/update/Fusion_Styles_Data.h"
@@ -683,16 +684,14 @@ void Faire_Blocking_Analogique(CDbMarkerDrawing* slave, CDbTissusObject* slaveFa
         if (*error != 0)
             return;
     }
-    short kind = 0;
-    short relation = 0;
-    short index = 0;
-    group->Get_Index_Et_Relation_Type_Blocking(&kind, &relation, &index);
-    if (kind == 0 && relation == 0 && index == 0 && CDbPolygone::A_Blocking_Poly(p)) {
-        short code = 0;
-        short free = 0;
-        slave->Retourne_Index_Block_Document_Disponible(&code, &free);
-        group->Set_Index_Et_Relation_Type_Blocking(3, 2, free);
-    }
+    // The group already carries its piece's linked block (set at its creation); a group
+    // with none takes the drawing's first free block index.
+    CDbPieceObject* const piece = slaveFabric->Trouve_Piece_Selon_Index(p->Index_Piece, error);
+    if (*error != 0)
+        return;
+    Indexer_Block_Lie_Groupe(slave, piece, group, p, error);
+    if (*error != 0)
+        return;
     slaveFabric->Recalculer_Aire_GrPolys_Place(layer, group);
     Esclave_Recalculer_Longueur(slaveFabric, layer, error);
 }

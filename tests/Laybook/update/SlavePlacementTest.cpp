@@ -6,6 +6,7 @@
 #include "KivCore/app/Beep.h"
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/editing/Pliage.h"
+#include "Laybook/editing/PrivateScrap.h"
 #include "Laybook/marker/groups/GroupeUtility.h"
 #include "Laybook/marker/objects/Polygone_Groupes.h"
 #include "Laybook/marker/pieces/CutDownObject.h"
@@ -361,6 +362,42 @@ TEST(SlavePlacementSimilar, AnotherLayerCountReports3054AndPlacesNothing)
     EXPECT_EQ(groupCount(oneLayer), 0);
 }
 
+TEST(SlavePlacementMatching, TheSimilarMatcherFollowsThePairsAndTheFusionLists)
+{
+    SlaveWorld w(10.0, 8.0);
+    CDbPolygone* p = w.placeMaster(placedAt(20.0, 30.0), 1, 2);
+    QVector<Deux_Pieces> pairs{Deux_Pieces{w.masterPiece, w.slavePiece, nullptr, 0.0}};
+    std::unique_ptr<Liste_Data_Fusion_Styles_Data> fusion = fusionOneToOne(1);
+    CDbPieceObject* piece = nullptr;
+    short position = -1;
+    short size = -1;
+    short error = -1;
+    auto match = [&](QVector<Deux_Pieces> const& withPairs) {
+        return Piece_S_Correspond_Poly_M_Existe(&w.master.drawing(), &w.slave.drawing(), w.master.fabric(1),
+                                                w.slave.fabric(1), 1, withPairs, fusion.get(), p, 0, &error, &piece,
+                                                &position, &size);
+    };
+    EXPECT_TRUE(match(pairs));
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(piece, w.slavePiece);
+    EXPECT_EQ(position, 1);
+    EXPECT_EQ(size, 2);
+    // Pieces the command did not pair.
+    EXPECT_FALSE(match({}));
+    EXPECT_EQ(piece, nullptr);
+    // The slave size has nothing to place on the layer.
+    w.slave.drawing().Avoir_Style(0)->Set_Qte_BreakDown_Grandeur_Layer(0, 1, 0, 0);
+    EXPECT_FALSE(match(pairs));
+    w.slave.drawing().Avoir_Style(0)->Set_Qte_BreakDown_Grandeur_Layer(0, 1, 0, 2);
+    // A slave style without a size list for the fabric.
+    w.slave.drawing().Avoir_Style(0)->Set_Index_Tissu_L_BreakDowns(0, 2);
+    EXPECT_FALSE(match(pairs));
+    EXPECT_EQ(error, 3047);
+    // A master style without a list for the master fabric reaches the lookup as list 0.
+    w.master.drawing().Avoir_Style(0)->Set_Index_Tissu_L_BreakDowns(0, 2);
+    KivTest::expectThrow<FatalError>([&] { match(pairs); }, "Invalid index.");
+}
+
 TEST(SlavePlacementMatching, TheBundleLetterPicksTheDistributionEntry)
 {
     CDbChemin2IndicesObjectTable entries(0);
@@ -635,12 +672,21 @@ int beepsForMode3(std::vector<short> const& slaveQuantities, int* placedCount)
                                                     &master.drawing().getTissusTable(), nullptr, 1, records, 1,
                                                     &error, &mode);
     EXPECT_EQ(mode, 3);
+    // Something the user copied earlier.
+    Private_Scrap_Data::Reset_Instance();
+    Private_Scrap_Data& scrap = Private_Scrap_Data::instance();
+    scrap.Dessin_Source = &master.drawing();
+    scrap.Layer_Source = 7;
     int beeps = 0;
     BeepHook const previous = setBeepHook([&beeps] { ++beeps; });
     DbCommunReference::Placement_Du_Layer_Slave_Relatif_A_Document_Master(
         &master.drawing(), &slave.drawing(), master.fabric(1), slave.fabric(1), QVector<int>{0, 1}, records, &error);
     setBeepHook(previous);
     EXPECT_EQ(error, 0);
+    EXPECT_EQ(scrap.Dessin_Source, &master.drawing());
+    EXPECT_EQ(scrap.Layer_Source, 7);
+    EXPECT_EQ(scrap.Groupes, nullptr);
+    Private_Scrap_Data::Reset_Instance();
     *placedCount = static_cast<int>(polygonsOf(slave).size());
     Style_Layer_Slave_Data::Detruire_Liste_De_Style_Layer_Slave(records, &error);
     return beeps;
