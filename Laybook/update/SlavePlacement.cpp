@@ -755,6 +755,8 @@ void Faire_Transformations_Par_Ordre(CDbMarkerDrawing* slave, CDbTissusObject* s
             slaveFabric->Pop_Groupe_From_Layer(layer, &g2);
             if (record.Curseur == g2)
                 record.Curseur = nullptr;
+            if (record.Groupes_Courants == g2)
+                record.Groupes_Courants = nullptr;
             delete g2;
             *secondGroup = nullptr;
             if (secondRight + 1.0 > slaveFabric->Get_Longueur_Occupee_Layer(layer)) {
@@ -766,7 +768,8 @@ void Faire_Transformations_Par_Ordre(CDbMarkerDrawing* slave, CDbTissusObject* s
             slaveFabric->Recalculer_Aire_GrPolys_Place(layer, g1);
             g1->Set_Selection(true);
             slaveFabric->Mettre_Groupe_Premier_Du_Layer(layer, g1);
-            record.Curseur = g1;
+            // As the selection makes a selected group current.
+            record.Groupes_Courants = g1;
             if (atEnd || g1->Get_Rect_Englobant_GrPolys().Droite + 1.0 > slaveFabric->Get_Longueur_Occupee_Layer(layer)) {
                 Esclave_Recalculer_Longueur(slaveFabric, layer, error);
                 if (*error != 0)

@@ -641,9 +641,12 @@ void Les_Jumelages_Possibles_Par_Fusion_Layers(QVector<int> const& slaveQuantiti
         int t = 0;
         for (int layer : combination)
             t += sums[layer];
+        // A total of 0 divides nothing: such a combination is dropped.
+        if (t <= 0)
+            continue;
         if (t == total)
             exact->append(combination);
-        else if (t > 0 && total % t == 0)
+        else if (total % t == 0)
             multiple->append(combination);
     }
 }

@@ -237,6 +237,7 @@ TEST(SlavePlacementReplay, ACutDownPairIsUnitedOnTheSlave)
     EXPECT_NE(united->Pos_Cut_Down, nullptr);
     EXPECT_EQ(united->Sorte_liste_vect_poly[united->Index_Transfo], 2);
     EXPECT_TRUE(w.slave.layer(1, 1)->Groupes_Places->Get_Selection());
+    EXPECT_EQ(w.slave.layer(1, 1)->Groupes_Courants, w.slave.layer(1, 1)->Groupes_Places);
     EXPECT_FALSE(w.slave.layer(1, 1)->Groupes_Places->Selection_CD);
     EXPECT_GE(w.slave.layer(1, 1)->Aire_Placee, 0.0);
 }
