@@ -121,6 +121,11 @@ public:
     // for the others; fabrics with one fabric layer per document layer; current fabric
     // 1; an empty style table.
     explicit MarkerFixture(std::initializer_list<bool> activeLayers = {true}, short fabrics = 1)
+        : MarkerFixture(std::vector<bool>(activeLayers), fabrics)
+    {
+    }
+    // As many layers as a test computes.
+    explicit MarkerFixture(std::vector<bool> const& activeLayers, short fabrics = 1)
     {
         KivSystem::CDbMarkerShareGlobales::instance();
         mDrawing.reset(new KivSystem::CDbMarkerDrawing(), [owned = mOwned](KivSystem::CDbMarkerDrawing* drawing) {

@@ -414,6 +414,11 @@ void CDbBlocksGrandeursObjectTable::Retirer_Bloc_Grandeurs(t_0_Based i)
     erase(begin() + static_cast<std::ptrdiff_t>(position));
 }
 
+CDbBlockGrandeursObject* CDbBlocksGrandeursObjectTable::Get_Bloc_Grandeurs_Data(t_0_Based i) const
+{
+    return at(Position_Bloc(i));
+}
+
 void Creer_Liste_Des_Blocs_Grandeurs_Places(CDbTissusObject* fabric, CDbTissuFileObject* fabricFile,
                                             CDbGrPolysObject* groups, short* err,
                                             CDbBlocksGrandeursObjectTable* table)

@@ -118,6 +118,8 @@ public:
     void Generer_Contenu_Blocs_Grandeurs();
     // FatalError "Invalid size." outside the table.
     void Retirer_Bloc_Grandeurs(t_0_Based i);
+    // std::out_of_range outside the table.
+    CDbBlockGrandeursObject* Get_Bloc_Grandeurs_Data(t_0_Based i) const;
 };
 
 void Fixe_Nb_Blocs_Alloues_A_Zero();
