@@ -488,6 +488,11 @@ void Ajuster_Pieces_Places_Dans_Les_Tissus(CDbMarkerDrawing* drawing, short acti
             CDbTissusObject* const fabric = Trouve_Tissus_Par_Nom(table, description->Nom, error);
             if (*error != 0)
                 return;
+            // A description of a fabric the drawing does not have: nothing to take it.
+            if (fabric == nullptr) {
+                *error = kErreurIntrouvable;
+                return;
+            }
             Copier_Nom_Et_Description_Du_New_Tissu_A_Tissu(description, fabric);
             drawing->Set_Tissu_Courant(table.Trouve_Index_Tissus_Par_Tissu_Hdl(fabric));
             if (Nombre_Layers_Tissu(*fabric) != layers) {
