@@ -163,7 +163,10 @@ void Nettoyer_Tissus_Sens_Styles_Elimines(CDbMarkerDrawing* drawing, CDbChemin2I
                     throw std::out_of_range("Nettoyer_Tissus_Sens_Styles_Elimines");
                 Detruire_Sens_Du_Style_Hdl(&records[pair.Avant - 1]);
             } else if (pair.Avant == 0 && pair.Apres > 0) {
-                Inserer_Nouveau_Sens_Style_Sur_Sens_Styles_Du_Tissu(fabric, pair.Apres);
+                // The style table appends every added style after the kept ones: its
+                // entry goes last too. At position n, among slots not yet emptied, it
+                // would stand before a kept style and take that style's orientations.
+                Inserer_Nouveau_Sens_Style_Sur_Sens_Styles_Du_Tissu(fabric, static_cast<short>(records.size() + 1));
             }
         }
         for (short n = 1; n <= records.size();) {
@@ -376,12 +379,7 @@ void Selection_Groupes_Invalides(CDbMarkerDrawing* drawing, CDbTissusObject* fab
                     if (*error != 0)
                         return;
                     g->Detruire_Blocking_Fusion();
-                    g->Blocking.Sorte = 0;
-                    g->Blocking.Uniforme = true;
-                    g->Blocking.Marge_1 = 0.0;
-                    g->Blocking.Marge_2 = 0.0;
-                    g->Blocking.Marge_3 = 0.0;
-                    g->Blocking.Marge_4 = 0.0;
+                    g->Blocking.Effacer_Forme();
                 }
                 std::unique_ptr<CDbGrPolysObject> made(new CDbGrPolysObject());
                 made->Set_Selection(!choisi);

@@ -80,6 +80,7 @@ TEST(MarkerInfoStyles, AddedAndRemovedStylesKeepTheOthersInOrder)
     m.orientations(1);
     ASSERT_EQ(m.fabric(1)->Sens_Styles->Styles.size(), 3);
     CDbSensStyleObject* const firstOrientation = m.fabric(1)->Sens_Styles->Styles.at(0);
+    CDbSensStyleObject* const thirdOrientation = m.fabric(1)->Sens_Styles->Styles.at(2);
     CDbStyleObject* const first = m.drawing().Avoir_Style(0);
     CDbStyleObject* const third = m.drawing().Avoir_Style(2);
     Description d(m.drawing());
@@ -103,6 +104,10 @@ TEST(MarkerInfoStyles, AddedAndRemovedStylesKeepTheOthersInOrder)
     EXPECT_EQ(err, 0);
     ASSERT_EQ(m.fabric(1)->Sens_Styles->Styles.size(), 3);
     EXPECT_EQ(m.fabric(1)->Sens_Styles->Styles.at(0), firstOrientation);
+    // Old style 3 is style 2 and keeps its orientations; the added style's entry is new.
+    EXPECT_EQ(m.fabric(1)->Sens_Styles->Styles.at(1), thirdOrientation);
+    EXPECT_NE(m.fabric(1)->Sens_Styles->Styles.at(2), nullptr);
+    EXPECT_NE(m.fabric(1)->Sens_Styles->Styles.at(2), thirdOrientation);
 
     // A second addition the style table did not take: one entry too many.
     Nettoyer_Tissus_Sens_Styles_Elimines(&m.drawing(), pairs({{1, 1}, {2, 2}, {3, 3}, {0, 4}}), &err);

@@ -14,32 +14,12 @@
 
 using namespace KivSystem;
 using LaybookTest::Chosen;
+using LaybookTest::Extent;
+using LaybookTest::extentOf;
 using LaybookTest::MarkerFixture;
 using LaybookTest::Placement;
 
 namespace {
-
-struct Extent
-{
-    double left = 1e300;
-    double bottom = 1e300;
-    double right = -1e300;
-    double top = -1e300;
-    double width() const { return right - left; }
-    double height() const { return top - bottom; }
-};
-
-Extent extentOf(CDbVecteursObjectTable const* list)
-{
-    Extent e;
-    for (short i = 0; list != nullptr && i < list->Get_Nb_Points(); ++i) {
-        e.left = std::min(e.left, (*list)[i].x);
-        e.right = std::max(e.right, (*list)[i].x);
-        e.bottom = std::min(e.bottom, (*list)[i].y);
-        e.top = std::max(e.top, (*list)[i].y);
-    }
-    return e;
-}
 
 // Two document layers, one style of sizes 1 and 2, a 10 x 4 piece ("main"), a 4 x 8
 // piece ("part") and a small 2 x 2 piece last in the chain; every piece has 5 left to
