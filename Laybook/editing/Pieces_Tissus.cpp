@@ -222,6 +222,46 @@ void Compteur_Des_Qte_Pieces_Des_Deux_Grandeurs_Originales(CDbTissusObject* fabr
     }
 }
 
+void Defaire_Un_Vetement_Cut_Down(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short displayedLayer,
+                                  short layer, short position, short* code)
+{
+    KIV_ASSERT(drawing != nullptr && fabric != nullptr && code != nullptr);
+    *code = 0;
+    CDbLayerTissuObject* const record = Layer_Tissu_Ou_Erreur(*fabric, layer, code);
+    if (record == nullptr)
+        return;
+    CDbDisplayGrandCutDownLayerObjectTable* list = record->Display_Cut_Down;
+    if (list == nullptr || position < 0 || position >= list->size()) {
+        *code = kErreurHorsLimites;
+        return;
+    }
+    CDbGrandeurCutDownDisplayObject const entry = list->at(position);
+    Compteur_Des_Qte_Pieces_Des_Deux_Grandeurs_Originales(fabric, layer, entry.No_Style, entry.Premiere_Grandeur,
+                                                          entry.Seconde_Grandeur, 1, code);
+    if (*code != 0)
+        return;
+    Compteur_Des_Qte_Pieces_De_La_Grandeur_CD(fabric, layer, entry, -1);
+    short const left = static_cast<short>(entry.Quantite - 1);
+    (*list)[position].Quantite = left;
+    if (left > 0)
+        return;
+    list->Retirer_Une_Grandeur_CutDown_Display(position);
+    if (list->isEmpty()) {
+        delete list;
+        record->Display_Cut_Down = nullptr;
+    }
+    // The combined size stays on the pieces (other layers may still cut it); only its
+    // polygons on this layer lose the garments they stood for.
+    CDbPieceObject* const first = fabric->Premiere_Piece_Style_Tissu(entry.No_Style, code);
+    if (*code != 0 || first == nullptr)
+        return;
+    short const size = first->Trouve_Piece_Index_Grandeur(entry.Premiere_Grandeur, entry.Seconde_Grandeur, code);
+    if (*code != 0)
+        return;
+    Remonter_Polys_Piece_Layer(drawing, fabric, displayedLayer, layer, 0, size, entry.No_Style,
+                               remonter_piece_grandeur_style, 0, false, code);
+}
+
 namespace DbCommun {
 
 void Filtrer_Entrees_Negatives(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer, bool updateTables,

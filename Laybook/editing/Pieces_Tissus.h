@@ -18,6 +18,14 @@ void Compteur_Des_Qte_Pieces_De_La_Grandeur_CD(CDbTissusObject* fabric, short la
                                                CDbGrandeurCutDownDisplayObject const& entry, short count);
 void Compteur_Des_Qte_Pieces_Des_Deux_Grandeurs_Originales(CDbTissusObject* fabric, short layer, short style,
                                                            short sizeA, short sizeB, short count, short* code);
+// One garment of the layer's cut-down pair at the 0-based position goes back to its two
+// sizes: their quantities go up, the combined size's go down and the pair's count drops
+// by one. A pair that reaches 0 leaves the list (an emptied list is deleted) and the
+// placed polygons of its combined size on the layer go back to the pieces waiting to
+// be placed (displayedLayer is passed on to that removal). 3002 for a position outside
+// the list or a layer without one.
+void Defaire_Un_Vetement_Cut_Down(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short displayedLayer,
+                                  short layer, short position, short* code);
 // Cutting a piece single or double, and changing its quantity per garment: placed
 // polygons that no longer count leave their layers (the layer on screen is passed on to
 // those removals), and the quantities are set again from the target fabric's breakdown

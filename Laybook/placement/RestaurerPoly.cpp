@@ -2,6 +2,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
@@ -173,6 +174,11 @@ bool Remplacer_Poly_par_Piece(CDbMarkerDrawing* drawing, CDbTissusObject* fabric
     bool const simple = piece->Get_KIV_Piece_Simple();
     if (simple && (polygon->Paire || !polygon->Cote))
         return false;
+    // A piece without the polygon's size cannot stand for it, as for a fold: a piece
+    // substituted by one of fewer sizes leaves those polygons to go back to the pieces
+    // waiting to be placed, instead of failing the whole substitution.
+    if (polygon->Index_Grandeur > piece->Get_Nombre_De_Grandeurs_Piece())
+        return false;
     bool const tailleCutDown = piece->Piece_Grandeur_En_Cut_Down(polygon->Index_Grandeur);
     if (tailleCutDown) {
         CDbPieceObject* actuelle = fabric->Trouve_Piece_Selon_Index(polygon->Index_Piece, error);
@@ -184,6 +190,11 @@ bool Remplacer_Poly_par_Piece(CDbMarkerDrawing* drawing, CDbTissusObject* fabric
     }
     short const grandeur = piece->Trouve_Piece_Index_Grandeur(polygon->No_Grandeur,
                                                               CDbPieceObject::Valeur_Initiale_Grandeur_CD(), error);
+    // Its size table may be as long and still lack the size number.
+    if (*error == kErreurIntrouvable) {
+        *error = 0;
+        return false;
+    }
     if (*error != 0)
         return false;
 

@@ -18,8 +18,9 @@ class CDbTissusObject;
 
 // Rebuilds the polygon from the piece when its piece index is pieceIndex, and its
 // cut-down partner when the partner's is; the rebuilt polygons take newPieceIndex. A
-// polygon the piece cannot stand for (a piece with cut-down parts, a polygon on a fold
-// or a split part, a single piece's doubled or left-hand polygon) is left as it is.
+// polygon the piece cannot stand for (a piece with cut-down parts or without the
+// polygon's size, a polygon on a fold or a split part, a single piece's doubled or
+// left-hand polygon) is left as it is.
 // When either polygon was rebuilt and they form a cut-down, the couple is cut down
 // again and its blocking rebuilt over it; the polygon keeps its centre.
 // AssertionError for a null drawing, fabric, polygon, group or piece; FatalError when

@@ -664,6 +664,31 @@ inline void foldedFabric(MarkerFixture& m, short fabricNumber, signed char mode,
         f->Set_Largeur_Layer_Tissu(n, width);
 }
 
+// The extent of a point list's points (a polygon's bounding rectangle carries a margin
+// of its own); empty for no list.
+struct Extent
+{
+    double left = 1e300;
+    double bottom = 1e300;
+    double right = -1e300;
+    double top = -1e300;
+    double width() const { return right - left; }
+    double height() const { return top - bottom; }
+};
+
+inline Extent extentOf(KivSystem::CDbVecteursObjectTable const* list)
+{
+    Extent e;
+    for (short i = 0; list != nullptr && i < list->Get_Nb_Points(); ++i) {
+        KivSystem::CDbMarkPointObject const& p = (*list)[i];
+        e.left = std::min(e.left, p.x);
+        e.right = std::max(e.right, p.x);
+        e.bottom = std::min(e.bottom, p.y);
+        e.top = std::max(e.top, p.y);
+    }
+    return e;
+}
+
 // Level 0 of a placed polygon becomes the closed ring of the corners given (the first
 // corner repeated at the end), its rectangle and centre recomputed.
 inline void reshape(KivSystem::CDbPolygone* polygon, std::vector<t_Point2D> const& corners)

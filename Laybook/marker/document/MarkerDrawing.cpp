@@ -900,12 +900,6 @@ void CDbMarkerDrawing::Operer_Piece_Charte_Refresh(short, CDbScaleObject, short*
     KIV_NOT_BUILT_YET();
 }
 
-void CDbMarkerDrawing::Generer_des_Listes_New_Tissus_Et_New_Styles_Info(CDbNewTissusObjectTableTable**,
-                                                                        CDbNewStyleObjectTable**, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 bool CDbMarkerDrawing::Link_Existe_Dans_Document()
 {
     KIV_NOT_BUILT_YET();

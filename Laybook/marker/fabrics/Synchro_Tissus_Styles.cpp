@@ -149,23 +149,30 @@ void Retirer_Un_Layer_Dans_Le_Sens_Tissu(CDbMarkerDrawing* drawing, short layer)
 {
     KIV_ASSERT(drawing != nullptr);
     for (CDbTissusObject* fabric : drawing->getTissusTable()) {
-        if (fabric == nullptr || !fabric->Sens_Unique || fabric->Sens_Styles == nullptr)
+        if (fabric != nullptr)
+            Retirer_Un_Layer_Du_Sens_Tissu(fabric, layer);
+    }
+}
+
+void Retirer_Un_Layer_Du_Sens_Tissu(CDbTissusObject* fabric, short layer)
+{
+    KIV_ASSERT(fabric != nullptr);
+    if (!fabric->Sens_Unique || fabric->Sens_Styles == nullptr)
+        return;
+    for (CDbSensStyleObject* style : fabric->Sens_Styles->Styles) {
+        if (style == nullptr)
             continue;
-        for (CDbSensStyleObject* style : fabric->Sens_Styles->Styles) {
-            if (style == nullptr)
+        for (CDbSensGrandeurObject* size : style->Grandeurs) {
+            if (size == nullptr)
                 continue;
-            for (CDbSensGrandeurObject* size : style->Grandeurs) {
-                if (size == nullptr)
-                    continue;
-                if (layer <= 0)
-                    KIV_FAIL("Invalid index.");
-                // A size record that never reached this layer has nothing to lose.
-                if (layer > size->Layers.size())
-                    continue;
-                CDbSensVetementObject* entry = size->Layers.at(layer - 1);
-                size->Layers.remove(layer - 1);
-                Detruire_Sens_Vetement_Hdl(&entry);
-            }
+            if (layer <= 0)
+                KIV_FAIL("Invalid index.");
+            // A size record that never reached this layer has nothing to lose.
+            if (layer > size->Layers.size())
+                continue;
+            CDbSensVetementObject* entry = size->Layers.at(layer - 1);
+            size->Layers.remove(layer - 1);
+            Detruire_Sens_Vetement_Hdl(&entry);
         }
     }
 }

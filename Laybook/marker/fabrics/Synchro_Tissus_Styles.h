@@ -21,6 +21,8 @@ void Ajouter_Sens_Style_Sur_Sens_Styles_Du_Tissu(CDbStyleObjectTable* styles, CD
 void Inserer_Nouveau_Sens_Style_Sur_Sens_Styles_Du_Tissu(CDbTissusObject* fabric, t_1_Based position);
 void Eliminer_Un_Sens_Style(CDbTissusObject* fabric, short styleNumber);
 void Retirer_Un_Layer_Dans_Le_Sens_Tissu(CDbMarkerDrawing* drawing, short layer);
+// The same for one fabric; nothing for a fabric that is not one-way.
+void Retirer_Un_Layer_Du_Sens_Tissu(CDbTissusObject* fabric, short layer);
 void Update_Tissus_Sens_Vetement(CDbMarkerDrawing* drawing, short* error);
 void Nettoyer_Les_Display_CD_Layer_Tissu_Pour_Style_Disparu(CDbMarkerDrawing* drawing, CDbTissusObject* fabric,
                                                             short styleNumber, short* error);

@@ -36,6 +36,7 @@ class t_NIntListe_Indicee;
 namespace KivSystem {
 
 class CDbCutDownObject;
+class CDbCutInfoObject;
 class CDbGrPolysObject;
 class CDbLayerTissuObjectsTable;
 class CDbLiensPiecesTableObject;
@@ -187,6 +188,16 @@ public:
                                          CDbLienDeuxPiecesObject* link);
     void Get_Les_Liens_Poly_Dans_Tissu(CDbMarkerDrawing* drawing, short section, short layer, CDbPolygone* polygon,
                                        QList<int>& links, CDbPolygoneTable* partners, short* err);
+
+    // The cut direction and velocity that the selected groups of a layer share, read
+    // from and written to their first polygons; the bodies sit with the marker update
+    // (update/PieceReplacement.cpp). Retourner: the record becomes a copy with rank 0
+    // and start 0 whose rank is -1 when a clockwise flag differs from the record's and
+    // whose velocity is -1 when a velocity differs; AssertionError for a null record.
+    // Set: each first polygon takes the clockwise flag unless the rank is -1 and the
+    // velocity unless it is -1. 3048 for a layer outside the fabric.
+    void Retourner_Data_Cut_Info_GrPolys_Selections(short layer, CDbCutInfoObject* info, short* err);
+    void Set_Data_Cut_Info_GrPolys_Selections(short layer, CDbCutInfoObject info, short* err);
 
     // 1: fields as Nouveau_Tissus sets them.
     QString Nom;

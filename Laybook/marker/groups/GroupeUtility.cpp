@@ -438,12 +438,7 @@ void DbGroupeUtility::Selection_Polys_Piece(CDbMarkerDrawing* drawing, CDbTissus
                     return;
             }
             g->Detruire_Blocking_Fusion();
-            g->Blocking.Sorte = 0;
-            g->Blocking.Uniforme = true;
-            g->Blocking.Marge_1 = 0.0;
-            g->Blocking.Marge_2 = 0.0;
-            g->Blocking.Marge_3 = 0.0;
-            g->Blocking.Marge_4 = 0.0;
+            g->Blocking.Effacer_Forme();
             g->Eval_Rect_Et_Aire(error);
             if (*error != 0)
                 return;

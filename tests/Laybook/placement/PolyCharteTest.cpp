@@ -29,28 +29,8 @@ using LaybookTest::Placement;
 
 namespace chartTest {
 
-struct Extent
-{
-    double left = 1e300;
-    double bottom = 1e300;
-    double right = -1e300;
-    double top = -1e300;
-    double width() const { return right - left; }
-    double height() const { return top - bottom; }
-};
-
-Extent extentOf(CDbVecteursObjectTable* list)
-{
-    Extent e;
-    for (short i = 0; list != nullptr && i < list->Get_Nb_Points(); ++i) {
-        CDbMarkPointObject const& p = (*list)[i];
-        e.left = std::min(e.left, p.x);
-        e.right = std::max(e.right, p.x);
-        e.bottom = std::min(e.bottom, p.y);
-        e.top = std::max(e.top, p.y);
-    }
-    return e;
-}
+using LaybookTest::Extent;
+using LaybookTest::extentOf;
 
 // One 10 x 5 rectangle piece of a one-size style, placed from a layer 3 cm long.
 class ChartPolygon : public ::testing::Test

@@ -24,29 +24,8 @@ using LaybookTest::Placement;
 
 namespace {
 
-// The extent of a list's points (the bounding rectangle of a polygon carries a margin).
-struct Extent
-{
-    double left = 1e300;
-    double bottom = 1e300;
-    double right = -1e300;
-    double top = -1e300;
-};
-
-Extent extentOf(CDbVecteursObjectTable const* list)
-{
-    Extent e;
-    if (list == nullptr)
-        return e;
-    for (short i = 0; i < list->Get_Nb_Points(); ++i) {
-        CDbMarkPointObject const& p = (*list)[i];
-        e.left = std::min(e.left, p.x);
-        e.right = std::max(e.right, p.x);
-        e.bottom = std::min(e.bottom, p.y);
-        e.top = std::max(e.top, p.y);
-    }
-    return e;
-}
+using LaybookTest::Extent;
+using LaybookTest::extentOf;
 
 // A rectangle blocking grows the bounding rectangle, which carries 0.00006 of its own.
 void expectExtent(CDbVecteursObjectTable const* list, Extent const& want)
