@@ -48,6 +48,27 @@ Courbe_Objet* courbeInterieure(t_Point_KIV* start, KivPoint const& control, t_Po
     return curve;
 }
 
+// The checks of a line between two distinct import points, before anything changes:
+// foreign positions, one pattern point at both ends (the link append refuses it) and
+// the group's 16-bit counts. Logs its refusal.
+bool ligneAdmise(PieceEditor::Private const& d, boost::shared_ptr<KivPoint> const& p1,
+                 boost::shared_ptr<KivPoint> const& p2)
+{
+    if (!Import_Point_Valide(*p1) || !Import_Point_Valide(*p2))
+        return refusInterieur("invalid coordinate");
+    t_Point_KIV* const known1 = d.patternPoint(p1);
+    t_Point_KIV* const known2 = d.patternPoint(p2);
+    if (known1 != nullptr && known1 == known2)
+        return refusInterieur("both ends are the same point");
+    Groupe_Objet const* const group = d.group();
+    int const newPoints = (known1 == nullptr ? 1 : 0) + (known2 == nullptr ? 1 : 0);
+    if (Import_Nb_Vecteurs_Groupe(group) + newPoints > k_Import_Max_Count)
+        return refusInterieur("too many points");
+    if (Import_Nb_Liens_Groupe(group) >= k_Import_Max_Count)
+        return refusInterieur("too many lines");
+    return true;
+}
+
 } // namespace
 
 bool PieceEditor::addInternalPoint(boost::shared_ptr<KivPoint> point)
@@ -73,21 +94,13 @@ bool PieceEditor::addInternalSegment(boost::shared_ptr<KivCurve> curve)
         return refusInterieur("line is NULL");
     boost::shared_ptr<KivPoint> const p1 = curve->p1();
     boost::shared_ptr<KivPoint> const p2 = curve->p2();
-    // The link append refuses a link whose two ends are one pattern point.
     if (p1 == p2)
         return refusInterieur("both ends are the same point");
-    if (!Import_Point_Valide(*p1) || !Import_Point_Valide(*p2) || !Import_Point_Valide(*curve->control()))
+    if (!Import_Point_Valide(*curve->control()))
         return refusInterieur("invalid coordinate");
-    t_Point_KIV* const known1 = d->patternPoint(p1);
-    t_Point_KIV* const known2 = d->patternPoint(p2);
-    if (known1 != nullptr && known1 == known2)
-        return refusInterieur("both ends are the same point");
+    if (!ligneAdmise(*d, p1, p2))
+        return false;
     Groupe_Objet* const group = d->group();
-    int const newPoints = (known1 == nullptr ? 1 : 0) + (known2 == nullptr ? 1 : 0);
-    if (Import_Nb_Vecteurs_Groupe(group) + newPoints > k_Import_Max_Count)
-        return refusInterieur("too many points");
-    if (Import_Nb_Liens_Groupe(group) >= k_Import_Max_Count)
-        return refusInterieur("too many lines");
 
     // Ends that were outline points stay outline points.
     addInternalPoint(p1);
@@ -111,18 +124,9 @@ bool PieceEditor::addInternalSegment(boost::shared_ptr<KivPoint> p1, boost::shar
         if (!segment.curve && ((segment.p1 == p1 && segment.p2 == p2) || (segment.p1 == p2 && segment.p2 == p1)))
             return false;
     }
-    if (!Import_Point_Valide(*p1) || !Import_Point_Valide(*p2))
-        return refusInterieur("invalid coordinate");
-    t_Point_KIV* const known1 = d->patternPoint(p1);
-    t_Point_KIV* const known2 = d->patternPoint(p2);
-    if (known1 != nullptr && known1 == known2)
-        return refusInterieur("both ends are the same point");
+    if (!ligneAdmise(*d, p1, p2))
+        return false;
     Groupe_Objet* const group = d->group();
-    int const newPoints = (known1 == nullptr ? 1 : 0) + (known2 == nullptr ? 1 : 0);
-    if (Import_Nb_Vecteurs_Groupe(group) + newPoints > k_Import_Max_Count)
-        return refusInterieur("too many points");
-    if (Import_Nb_Liens_Groupe(group) >= k_Import_Max_Count)
-        return refusInterieur("too many lines");
 
     addInternalPoint(p1);
     addInternalPoint(p2);

@@ -66,6 +66,17 @@ public:
     boost::shared_ptr<KivSystem::Document> document;
 };
 
+// A plain piece of that document with its editor open.
+struct EditedPiece
+{
+    ImportFixture f;
+    boost::shared_ptr<KivSystem::Piece> piece = f.plainPiece();
+    boost::shared_ptr<KivSystem::PieceEditor> editor = KivSystem::Piece::startEdition(piece);
+
+    Groupe_Objet* group() const { return piece->wrappedGroup(); }
+    Gabarit_Objet* outline() const { return group()->Premier_Gabarit; }
+};
+
 // The ring of an outline, from its first point.
 inline std::vector<t_Point_KIV*> ringOf(Gabarit_Objet const* outline)
 {

@@ -14,16 +14,12 @@ using namespace ImportTest;
 
 namespace InteriorRows {
 
-struct Square
+struct Square : ImportTest::EditedPiece
 {
-    ImportFixture f;
-    boost::shared_ptr<Piece> piece = f.plainPiece();
-    boost::shared_ptr<PieceEditor> editor = Piece::startEdition(piece);
-    boost::shared_ptr<KivContour> outline = rectangle(0, 0, 10, 10);
+    boost::shared_ptr<KivContour> square = rectangle(0, 0, 10, 10);
 
-    Square() { editor->addContour(outline); }
-    Groupe_Objet* group() const { return piece->wrappedGroup(); }
-    Handle corner(int i) const { return outline->points()[static_cast<std::size_t>(i)]; }
+    Square() { editor->addContour(square); }
+    Handle corner(int i) const { return square->points()[static_cast<std::size_t>(i)]; }
 };
 
 std::vector<Handle> handles(std::vector<XY> const& positions)

@@ -23,22 +23,18 @@ double const NaN = std::numeric_limits<double>::quiet_NaN();
 double const Inf = std::numeric_limits<double>::infinity();
 
 // A square outline, a free point, a line and a text: something to keep unchanged.
-struct Furnished
+struct Furnished : ImportTest::EditedPiece
 {
-    ImportFixture f;
-    boost::shared_ptr<Piece> piece = f.plainPiece();
-    boost::shared_ptr<PieceEditor> editor = Piece::startEdition(piece);
     Handle inside = pt(5, 5);
-    boost::shared_ptr<KivContour> outline = rectangle(0, 0, 10, 10);
+    boost::shared_ptr<KivContour> square = rectangle(0, 0, 10, 10);
 
     Furnished()
     {
-        editor->addContour(outline);
+        editor->addContour(square);
         editor->addInternalPoint(inside);
         editor->addInternalSegment(pt(2, 2), pt(2, 8));
         editor->addPieceText({KivText(3, 3, 0, 0, QStringLiteral("NOTE"), QString())});
     }
-    Groupe_Objet* group() const { return piece->wrappedGroup(); }
 };
 
 struct Row
@@ -281,7 +277,7 @@ TEST(PieceEditorRefusalsTest, SixteenBitCountsOfTheGroup)
     EXPECT_TRUE(log.saw(QStringLiteral("Cannot add line to piece: too many points")));
     EXPECT_EQ(pictureOf(group), full);
     // A line between points the group has already needs no new point.
-    EXPECT_TRUE(s.editor->addInternalSegment(s.inside, s.outline->points()[2]));
+    EXPECT_TRUE(s.editor->addInternalSegment(s.inside, s.square->points()[2]));
 }
 
 TEST(PieceEditorRefusalsTest, SixteenBitCountOfLinks)

@@ -18,15 +18,7 @@ using namespace ImportTest;
 
 namespace EditorRows {
 
-struct Edited
-{
-    ImportFixture f;
-    boost::shared_ptr<Piece> piece = f.plainPiece();
-    boost::shared_ptr<PieceEditor> editor = Piece::startEdition(piece);
-
-    Groupe_Objet* group() const { return piece->wrappedGroup(); }
-    Gabarit_Objet* outline() const { return Premier_Gabarit_Du_Groupe(group()); }
-};
+using Edited = ImportTest::EditedPiece;
 
 t_Point_KIV* at(Gabarit_Objet const* outline, double x, double y)
 {
