@@ -3,6 +3,7 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/pattern/outlines/Courbe_Objet.h"
 #include "Laybook/pattern/points/Listes_Vecteurs.h"
+#include "Laybook/pattern/seams/Couture.h"
 #include "tests/Laybook/exchange/ImportSupport.h"
 #include "tests/support/Throws.h"
 #include "tests/support/WarningCatcher.h"
@@ -222,4 +223,39 @@ TEST(PieceEditorInteriorTest, SewlineNotchesAreResetAndReoriented)
     EXPECT_TRUE(log.lines().isEmpty());
     EXPECT_EQ(KivTest::thrownText<AssertionError>([] { optimizeSewlineNotch(nullptr); }),
               invalidOperationText().toStdString());
+}
+
+TEST(PieceEditorInteriorTest, SewingLinesOfSeamsAreCopiedIntoTheGroup)
+{
+    InteriorRows::Square s;
+    Gabarit_Objet* const outline = s.outline();
+    std::vector<t_Point_KIV*> const ring = ringOf(outline);
+    ASSERT_EQ(ring.size(), 4u);
+    COU_Ajouter_Couture_Fin(outline, new t_Couture_Std(ring[0], ring[1]));
+    COU_Ajouter_Couture_Fin(outline, new t_Couture_Std(ring[1], ring[2]));
+    EXPECT_TRUE(addInternalSegment1(s.group(), outline));
+    GroupPicture const picture = pictureOf(s.group());
+    EXPECT_EQ(picture.freePoints, (std::vector<XY>{XY(0, 0), XY(10, 0), XY(10, 10)}));
+    EXPECT_EQ(picture.links, (std::vector<std::pair<XY, XY>>{{XY(0, 0), XY(10, 0)}, {XY(10, 0), XY(10, 10)}}));
+    // Copies: the seams keep their own lines and the outline its points.
+    std::vector<Lien_Objet*> const links = linksOf(s.group());
+    EXPECT_NE(links[0], outline->Premiere_Couture->Segment_Interne);
+    EXPECT_NE(links[0]->V1, ring[0]);
+    EXPECT_EQ(links[0]->V2, links[1]->V1);
+}
+
+TEST(PieceEditorInteriorTest, NotchStartingASewingLineIsOrientedBetweenItsSeams)
+{
+    InteriorRows::Square s;
+    Gabarit_Objet* const outline = s.outline();
+    std::vector<t_Point_KIV*> const ring = ringOf(outline);
+    COU_Ajouter_Couture_Fin(outline, new t_Couture_Std(ring[0], ring[1]));
+    COU_Ajouter_Couture_Fin(outline, new t_Couture_Std(ring[1], ring[2]));
+    ring[1]->Caracteristique = 4;
+    ring[1]->Direction_Notch_X = 5.0f;
+    ring[1]->Direction_Notch_Y = 0.0f;
+    optimizeSewlineNotch(s.group());
+    // The corner (10, 0) of the counter-clockwise square points into the piece.
+    EXPECT_NEAR(ring[1]->Direction_Notch_X, -std::sqrt(0.5), 1e-5);
+    EXPECT_NEAR(ring[1]->Direction_Notch_Y, std::sqrt(0.5), 1e-5);
 }

@@ -288,3 +288,19 @@ TEST(PieceConversionTest, ChainsLaidOnALayerCountAndMeasureIt)
     EXPECT_NEAR(fabric->Get_Largeur_Layer_Tissu(1), 20.0, 1e-3);
     EXPECT_NEAR(layer->Aire_Placee, 525.0, 1e-6);
 }
+
+TEST(PieceConversionTest, PieceTooSmallForALabelKeepsItsLabelCentreOnTheCentre)
+{
+    ImportFixture f;
+    boost::shared_ptr<Piece> const piece = f.plainPiece();
+    Piece::startEdition(piece)->addContour(rectangle(1, 2, 0.5, 0.25));
+    CDbPolygone* made = nullptr;
+    Convertir_Piece_KIV_En_Polygone_Marker(piece->wrappedGroup(), &made);
+    std::unique_ptr<CDbPolygone> const polygon(made);
+    ASSERT_TRUE(polygon != nullptr);
+    EXPECT_NEAR(polygon->Aire, 0.125, 1e-12);
+    EXPECT_DOUBLE_EQ(polygon->Centre.x, 1.25);
+    EXPECT_DOUBLE_EQ(polygon->Centre.y, 2.125);
+    EXPECT_EQ(polygon->Centre.Direction_Notch_X, 1.25f);
+    EXPECT_EQ(polygon->Centre.Direction_Notch_Y, 2.125f);
+}
