@@ -386,21 +386,30 @@ bool PieceEditor::addMinitor(KivPoint a, KivPoint b)
     t_Point_KIV* const pointB = pointA == nullptr ? nullptr : find(pointA, bt);
     if (pointA == nullptr || pointB == nullptr)
         return refusEditeur(refused, "point not on the contour");
-    PieceMirror::create(group, pointA, pointB);
     // The unfolding destroys the discarded stretch: entries naming those points go, so
     // a later call converts their import points afresh instead of reading freed ones.
-    t_Points_Du_Groupe alive;
-    Gr_Rassembler_Points(*group, e_Avec_Template, &alive);
-    std::set<t_Point_KIV*> kept;
-    t_Elem<t_Point_KIV*>* cell = alive.Points.Get_Premier_Elem();
-    for (std::int32_t i = 0; i < alive.Points.Get_Nb_Elements() && cell != nullptr; ++i, cell = cell->Suivant)
-        kept.insert(cell->Valeur);
-    for (auto entry = d->Points_Convertis.begin(); entry != d->Points_Convertis.end();) {
-        if (kept.count(entry->second) == 0)
-            entry = d->Points_Convertis.erase(entry);
-        else
-            ++entry;
+    // A mirror refused midway has changed the group too.
+    auto forgetDestroyed = [this, group]() {
+        t_Points_Du_Groupe alive;
+        Gr_Rassembler_Points(*group, e_Avec_Template, &alive);
+        std::set<t_Point_KIV*> kept;
+        t_Elem<t_Point_KIV*>* cell = alive.Points.Get_Premier_Elem();
+        for (std::int32_t i = 0; i < alive.Points.Get_Nb_Elements() && cell != nullptr; ++i, cell = cell->Suivant)
+            kept.insert(cell->Valeur);
+        for (auto entry = d->Points_Convertis.begin(); entry != d->Points_Convertis.end();) {
+            if (kept.count(entry->second) == 0)
+                entry = d->Points_Convertis.erase(entry);
+            else
+                ++entry;
+        }
+    };
+    try {
+        PieceMirror::create(group, pointA, pointB);
+    } catch (...) {
+        forgetDestroyed();
+        throw;
     }
+    forgetDestroyed();
     return true;
 }
 

@@ -252,3 +252,30 @@ TEST(PieceEditorMirrorTest, AxisPointOffTheOutlineChangesNothing)
     EXPECT_TRUE(log.saw(QStringLiteral("Cannot mirror piece: point not on the contour")));
     EXPECT_EQ(pictureOf(e.group()), before);
 }
+
+TEST(PieceEditorMirrorTest, DiscardedStretchLeavesTheEditorsTable)
+{
+    EditorRows::Edited e;
+    Handle const bump = pt(-3, 10);
+    boost::shared_ptr<KivContour> const half = contourOf({pt(0, 0), pt(10, 0), pt(10, 20), pt(0, 20), bump});
+    ASSERT_TRUE(e.editor->addContour(half));
+    ASSERT_TRUE(e.editor->addMinitor(KivPoint(0, 20, KivPoint::Ordinary), KivPoint(0, 0, KivPoint::Ordinary)));
+    EXPECT_EQ(EditorRows::at(e.outline(), -3, 10), nullptr);
+    EXPECT_EQ(ringOf(e.outline()).size(), 6u);
+    // The bump's point is gone with the stretch: its import point is new to the
+    // editor again, while the kept corners still name the outline's points.
+    EXPECT_TRUE(e.editor->addInternalPoint(bump));
+    EXPECT_FALSE(e.editor->addInternalPoint(half->points()[1]));
+    ASSERT_TRUE(e.editor->addInternalSegment(half->points()[1], half->points()[2]));
+    Lien_Objet* const link = linksOf(e.group()).back();
+    EXPECT_EQ(link->V1, EditorRows::at(e.outline(), 10, 0));
+    EXPECT_EQ(link->V2, EditorRows::at(e.outline(), 10, 20));
+}
+
+TEST(PieceEditorPlacementTest, EmptyGroupTurnsAndMovesWithoutHarm)
+{
+    EditorRows::Edited e;
+    e.editor->rotationGroupe(1.0);
+    EXPECT_TRUE(e.editor->layoutPiece(KivPoint(1, 1, KivPoint::Ordinary)));
+    EXPECT_EQ(pictureOf(e.group()), GroupPicture());
+}
