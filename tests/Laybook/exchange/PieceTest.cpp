@@ -304,3 +304,14 @@ TEST(PieceConversionTest, PieceTooSmallForALabelKeepsItsLabelCentreOnTheCentre)
     EXPECT_EQ(polygon->Centre.Direction_Notch_X, 1.25f);
     EXPECT_EQ(polygon->Centre.Direction_Notch_Y, 2.125f);
 }
+
+TEST(PieceConversionTest, FailedConversionThrowsAndFreesWhatItMade)
+{
+    ImportFixture f;
+    boost::shared_ptr<Piece> const empty = f.plainPiece();
+    CDbPolygone* made = nullptr;
+    EXPECT_EQ(KivTest::thrownText<AssertionError>(
+                  [&] { Convertir_Piece_KIV_En_Polygone_Marker(empty->wrappedGroup(), &made); }),
+              invalidOperationText().toStdString());
+    EXPECT_EQ(made, nullptr);
+}
