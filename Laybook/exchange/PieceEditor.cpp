@@ -1,0 +1,460 @@
+#include "Laybook/exchange/PieceEditor.h"
+
+#include "KivCore/core/Exceptions.h"
+#include "Laybook/exchange/Piece.h"
+#include "Laybook/exchange/PieceEditor_p.h"
+#include "Laybook/geo/Point2D.h"
+#include "Laybook/geo/Rect_Reel.h"
+#include "Laybook/pattern/groups/Courbe_Manip.h"
+#include "Laybook/pattern/groups/Groupe_Bornes.h"
+#include "Laybook/pattern/groups/Groupe_Liens.h"
+#include "Laybook/pattern/groups/Groupe_Objet.h"
+#include "Laybook/pattern/groups/Groupe_Transformations.h"
+#include "Laybook/pattern/import/PieceMirror.h"
+#include "Laybook/pattern/iterators/Iter_KIVSt.h"
+#include "Laybook/pattern/links/Lien_Objet.h"
+#include "Laybook/pattern/notches/Sens_Horaire_Gabarit.h"
+#include "Laybook/pattern/outlines/Courbe_Objet.h"
+#include "Laybook/pattern/outlines/Courbes_Gabarit.h"
+#include "Laybook/pattern/outlines/Gabarit_Geometrie.h"
+#include "Laybook/pattern/outlines/Gabarit_Objet.h"
+#include "Laybook/pattern/points/Geom_Vecteurs.h"
+#include "Laybook/pattern/points/Listes_Vecteurs.h"
+#include "Laybook/pattern/points/Point_KIV.h"
+#include "Laybook/pattern/seams/Couture.h"
+
+#include <cfloat>
+#include <cmath>
+#include <set>
+
+namespace KivSystem {
+
+namespace {
+
+constexpr double k_Pi = 3.14159265358979323846;
+
+bool refusEditeur(char const* text, char const* detail = nullptr)
+{
+    logImportRefusal(text, detail);
+    return false;
+}
+
+// Oriented notches of the outline take the direction their neighbours give them,
+// whatever direction the foreign file brought.
+void orienterCransContour(Gabarit_Objet* outline)
+{
+    t_Point_KIV* const first = outline->Premier_Vecteur;
+    if (first == nullptr)
+        return;
+    t_Point_KIV* p = first;
+    do {
+        if (p->Caracteristique == 4)
+            outline->Calculer_Orientation_Du_Cran(p);
+        else if (p->Caracteristique == 2)
+            Donne_Orientation_Cran(outline, p);
+        p = p->Vecteur_Suivant;
+    } while (p != nullptr && p != first);
+}
+
+} // namespace
+
+bool Import_Reel_Valide(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= double(FLT_MAX);
+}
+
+bool Import_Point_Valide(KivPoint const& point)
+{
+    if (!Import_Reel_Valide(point.x) || !Import_Reel_Valide(point.y))
+        return false;
+    if (point.notchType() == 2 || point.notchType() == 4)
+        return Import_Reel_Valide(point.orientationX()) && Import_Reel_Valide(point.orientationY());
+    return true;
+}
+
+int Import_Nb_Vecteurs_Groupe(Groupe_Objet const* group)
+{
+    int n = 0;
+    for (t_Point_KIV const* p = group->Premier_Vecteur; p != nullptr; p = p->Vecteur_Suivant)
+        ++n;
+    return n;
+}
+
+int Import_Nb_Liens_Groupe(Groupe_Objet const* group)
+{
+    int n = 0;
+    for (Lien_Objet const* l = group->Premier_Lien; l != nullptr; l = l->Lien_Suivant)
+        ++n;
+    return n;
+}
+
+Groupe_Objet* PieceEditor::Private::group() const
+{
+    return Piece_Editee->wrappedGroup();
+}
+
+t_Point_KIV* PieceEditor::Private::patternPoint(boost::shared_ptr<KivPoint> const& point) const
+{
+    auto const found = Points_Convertis.find(point);
+    return found == Points_Convertis.end() ? nullptr : found->second;
+}
+
+t_Point_KIV* PieceEditor::Private::convertPoint(boost::shared_ptr<KivPoint> const& point)
+{
+    KIV_ASSERT(point != nullptr);
+    if (t_Point_KIV* existing = patternPoint(point))
+        return existing;
+    t_Point_KIV* made = Nouveau_Vecteur_Objet();
+    made->Type_Vecteur = static_cast<short>(point->category());
+    made->x = point->x;
+    made->y = point->y;
+    if (point->notchType() == 2 || point->notchType() == 4) {
+        made->Caracteristique = point->notchType();
+        made->Direction_Notch_X = static_cast<float>(point->orientationX());
+        made->Direction_Notch_Y = static_cast<float>(point->orientationY());
+    }
+    Points_Convertis[point] = made;
+    return made;
+}
+
+void PieceEditor::Private::forget(boost::shared_ptr<KivPoint> const& point)
+{
+    auto const found = Points_Convertis.find(point);
+    if (found == Points_Convertis.end())
+        return;
+    t_Point_KIV* made = found->second;
+    Points_Convertis.erase(found);
+    Detruire_Vecteur_Objet(&made);
+}
+
+void PieceEditor::Private::redirect(boost::shared_ptr<KivPoint> const& point, t_Point_KIV* existing)
+{
+    auto const found = Points_Convertis.find(point);
+    KIV_ASSERT(found != Points_Convertis.end());
+    t_Point_KIV* made = found->second;
+    if (made == existing)
+        return;
+    found->second = existing;
+    Detruire_Vecteur_Objet(&made);
+}
+
+PieceEditor::PieceEditor(boost::shared_ptr<Piece> piece) : d(new Private(std::move(piece)))
+{
+    KIV_ASSERT(d->Piece_Editee != nullptr);
+}
+
+PieceEditor::~PieceEditor()
+{
+    endEdition();
+}
+
+void PieceEditor::endEdition()
+{
+}
+
+bool PieceEditor::addContour(boost::shared_ptr<KivContour> contour)
+{
+    char const* const refused = "Cannot add contour to piece:";
+    if (!contour)
+        return refusEditeur(refused, "contour is NULL");
+    Groupe_Objet* const group = d->group();
+    if (d->Piece_Editee->isPiece() && Premier_Gabarit_Du_Groupe(group) != nullptr)
+        return false;
+
+    // Everything the foreign file says is checked before the group sees any of it.
+    std::vector<boost::shared_ptr<KivPoint>> const& points = contour->points();
+    std::vector<boost::shared_ptr<KivCurve>> const& curves = contour->curves();
+    for (boost::shared_ptr<KivPoint> const& p : points) {
+        if (!Import_Point_Valide(*p))
+            return refusEditeur(refused, "invalid coordinate");
+        // A pattern point lies in one list at a time.
+        if (d->patternPoint(p) != nullptr)
+            return refusEditeur(refused, "point already in the piece");
+    }
+    for (boost::shared_ptr<KivCurve> const& c : curves) {
+        if (!Import_Point_Valide(*c->control()))
+            return refusEditeur(refused, "invalid coordinate");
+        if (c->p1() == c->p2())
+            return refusEditeur(refused, "curve ends are the same point");
+    }
+    if (points.size() + 8 * curves.size() > std::size_t(k_Import_Max_Count))
+        return refusEditeur(refused, "too many points");
+
+    Gabarit_Objet* outline = Nouveau_Gabarit();
+    auto undo = [&]() {
+        // The points made for the outline are its contour points and die with it.
+        for (boost::shared_ptr<KivPoint> const& p : points) {
+            t_Point_KIV* made = d->patternPoint(p);
+            if (made == nullptr)
+                continue;
+            if (G_Est_Vecteur_Contour(outline, made))
+                d->Points_Convertis.erase(p);
+            else
+                d->forget(p);
+        }
+        Eliminer_Un_Gabarit(nullptr, &outline);
+    };
+    try {
+        for (boost::shared_ptr<KivPoint> const& p : points)
+            G_Ajouter_Un_Vecteur_Contour(outline, d->convertPoint(p), group);
+        for (boost::shared_ptr<KivCurve> const& c : curves) {
+            KivPoint const& control = *c->control();
+            auto* curve = new Courbe_Objet(d->patternPoint(c->p1()), t_Point2D(control.x, control.y),
+                                           d->patternPoint(c->p2()));
+            G_Ajouter_Une_Courbe(outline, curve);
+            Calcule_Courbe(curve);
+            t_Courbe_Manip::Insere_Points_Interieurs(curve, outline);
+        }
+        short code = 0;
+        if (!G_Est_Un_Polygone(outline, &code)) {
+            undo();
+            return refusEditeur(refused, "the contour is not a polygon");
+        }
+    } catch (...) {
+        undo();
+        throw;
+    }
+    Ajouter_Un_Gabarit_Au_Groupe(group, outline);
+    d->Contours.push_back(contour);
+    orienterCransContour(outline);
+    return true;
+}
+
+bool PieceEditor::addContourAndSewing(boost::shared_ptr<KivContour> contour,
+                                      std::list<boost::shared_ptr<KivContour>> const& sewingLines, bool, bool)
+{
+    for (boost::shared_ptr<KivContour> const& line : sewingLines) {
+        if (!line || line->empty())
+            return refusEditeur("Cannot add line to piece:", "empty contour");
+        for (boost::shared_ptr<KivPoint> const& p : line->points()) {
+            if (!Import_Point_Valide(*p))
+                return refusEditeur("Cannot add line to piece:", "invalid coordinate");
+        }
+        for (boost::shared_ptr<KivCurve> const& c : line->curves()) {
+            if (!Import_Point_Valide(*c->control()))
+                return refusEditeur("Cannot add line to piece:", "invalid coordinate");
+        }
+    }
+    addContour(contour);
+    for (boost::shared_ptr<KivContour> const& line : sewingLines)
+        addInternalSegment(line);
+    if (sewingLines.size() != 1)
+        return true;
+
+    boost::shared_ptr<KivContour> const& line = sewingLines.front();
+    boost::shared_ptr<KivPoint> const f = line->first();
+    boost::shared_ptr<KivPoint> const l = line->points().back();
+    if (haveSamePos(l, f))
+        return true;
+    Groupe_Objet* const group = d->group();
+    Gabarit_Objet* const outline = Premier_Gabarit_Du_Groupe(group);
+    t_Point_KIV* a = nullptr;
+    t_Point_KIV* b = nullptr;
+    if (outline != nullptr && outline->Premier_Vecteur != nullptr) {
+        // One turn of the contour with each curve stood in by its ends and control.
+        std::vector<t_Point_KIV*> ring;
+        t_Iter_Vecteur_Sans_Cbe_Gab walk(outline, outline->Premier_Vecteur);
+        t_Point_KIV* p = nullptr;
+        while (walk.Suivant(p))
+            ring.push_back(p);
+        auto near = [](t_Point_KIV const* p, KivPoint const& k) {
+            return std::fabs(p->x - k.x) <= 1e-12 && std::fabs(p->y - k.y) <= 1e-12;
+        };
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            if (near(ring[i], *l)) {
+                a = ring[i];
+                start = i;
+                break;
+            }
+        }
+        for (std::size_t k = 0; k < ring.size(); ++k) {
+            t_Point_KIV* q = ring[(start + k) % ring.size()];
+            if (near(q, *f)) {
+                b = q;
+                break;
+            }
+        }
+    }
+    if (a != nullptr && b != nullptr)
+        return true;
+    if (a != nullptr || b != nullptr) {
+        t_Point_KIV* const from = a != nullptr ? a : d->patternPoint(l);
+        t_Point_KIV* const to = a != nullptr ? d->patternPoint(f) : b;
+        if (from == nullptr || to == nullptr || from == to)
+            return true;
+        if (Import_Nb_Liens_Groupe(group) >= k_Import_Max_Count)
+            return refusEditeur("Cannot add line to piece:", "too many lines");
+        Lien_Objet* link = Nouveau_Lien();
+        L_Set_V1_V2(link, from, to);
+        G_Ajouter_Un_Lien_Fin(group, link);
+        return true;
+    }
+    addInternalSegment(l, f);
+    return true;
+}
+
+bool PieceEditor::addContourAndSewing(boost::shared_ptr<KivContour>,
+                                      std::list<boost::shared_ptr<KivContour>> const&, short)
+{
+    return true;
+}
+
+bool PieceEditor::addSewing(std::list<boost::shared_ptr<KivContour>> const&)
+{
+    return true;
+}
+
+bool PieceEditor::matchSewing()
+{
+    return true;
+}
+
+void PieceEditor::changePointType()
+{
+    Gabarit_Objet* const outline = Premier_Gabarit_Du_Groupe(d->group());
+    if (outline == nullptr || outline->Premier_Vecteur == nullptr) {
+        logImportRefusal("Cannot edit piece:", "no contour");
+        return;
+    }
+    t_Point_KIV* const first = outline->Premier_Vecteur;
+    t_Point_KIV* p = first;
+    do {
+        t_Point_KIV* const n = p->Vecteur_Suivant;
+        t_Point_KIV* const r = p->Vecteur_Precedent;
+        double const a1 = Angle_Vect(n, p, p, r);
+        t_Point_KIV* n2 = n->Vecteur_Suivant;
+        if (haveSamePos(n2, p))
+            n2 = n;
+        t_Point_KIV* r2 = r->Vecteur_Precedent;
+        if (haveSamePos(r2, p))
+            r2 = r;
+        double const a2 = Angle_Vect(n2, p, p, r2);
+        if (std::fabs(a1) > k_Pi / 6.0 && std::fabs(a2) > k_Pi / 6.0)
+            p->Type_Vecteur = 1;
+        p = n;
+    } while (p != nullptr && p != first);
+}
+
+void PieceEditor::rotationGroupe(double angle)
+{
+    if (!Import_Reel_Valide(angle)) {
+        logImportRefusal("Cannot edit piece:", "invalid angle");
+        return;
+    }
+    Groupe_Objet* const group = d->group();
+    // The stored bounds may predate the last edit.
+    Set_Min_Max_Groupe(group, false);
+    Rect_Reel const box = Get_Groupe_Rect_Englobant(group, false);
+    t_Point2D const centre((box.Gauche + box.Droite) / 2.0, (box.Haut + box.Bas) / 2.0);
+    double const r = std::fabs(std::fmod(angle, k_Pi));
+    if (r > 0.001 && std::fabs(r - k_Pi) > 0.001)
+        Gr_Rotation_Totale(group, -angle, &centre);
+}
+
+bool PieceEditor::layoutPiece(KivPoint displacement)
+{
+    if (!Import_Reel_Valide(displacement.x) || !Import_Reel_Valide(displacement.y))
+        return refusEditeur("Cannot edit piece:", "invalid coordinate");
+    t_Point2D const by(displacement.x, displacement.y);
+    Gr_Translation_Totale(d->group(), &by, false, e_Deplacement_Selon_Lock);
+    return true;
+}
+
+bool PieceEditor::addMinitor(KivPoint a, KivPoint b)
+{
+    char const* const refused = "Cannot mirror piece:";
+    if (!Import_Point_Valide(a) || !Import_Point_Valide(b))
+        return refusEditeur(refused, "invalid coordinate");
+    Groupe_Objet* const group = d->group();
+    Gabarit_Objet* const outline = Premier_Gabarit_Du_Groupe(group);
+    if (outline == nullptr || outline->Premier_Vecteur == nullptr)
+        return refusEditeur(refused, "no contour");
+    t_Point2D const at(a.x, a.y);
+    t_Point2D const bt(b.x, b.y);
+    // Each search goes once round the ring at most.
+    auto find = [](t_Point_KIV* from, t_Point2D const& position) -> t_Point_KIV* {
+        t_Point_KIV* p = from;
+        do {
+            if (Egal_Vecteur(*p, position))
+                return p;
+            p = p->Vecteur_Suivant;
+        } while (p != nullptr && p != from);
+        return nullptr;
+    };
+    t_Point_KIV* const pointA = find(outline->Premier_Vecteur, at);
+    t_Point_KIV* const pointB = pointA == nullptr ? nullptr : find(pointA, bt);
+    if (pointA == nullptr || pointB == nullptr)
+        return refusEditeur(refused, "point not on the contour");
+    // The unfolding destroys the discarded stretch: entries naming those points go, so
+    // a later call converts their import points afresh instead of reading freed ones.
+    // A mirror refused midway has changed the group too.
+    auto forgetDestroyed = [this, group]() {
+        t_Points_Du_Groupe alive;
+        Gr_Rassembler_Points(*group, e_Avec_Template, &alive);
+        std::set<t_Point_KIV*> kept;
+        t_Elem<t_Point_KIV*>* cell = alive.Points.Get_Premier_Elem();
+        for (std::int32_t i = 0; i < alive.Points.Get_Nb_Elements() && cell != nullptr; ++i, cell = cell->Suivant)
+            kept.insert(cell->Valeur);
+        for (auto entry = d->Points_Convertis.begin(); entry != d->Points_Convertis.end();) {
+            if (kept.count(entry->second) == 0)
+                entry = d->Points_Convertis.erase(entry);
+            else
+                ++entry;
+        }
+    };
+    try {
+        PieceMirror::create(group, pointA, pointB);
+    } catch (...) {
+        forgetDestroyed();
+        throw;
+    }
+    forgetDestroyed();
+    return true;
+}
+
+bool haveSamePos(boost::shared_ptr<KivPoint> const& a, boost::shared_ptr<KivPoint> const& b)
+{
+    KIV_ASSERT(a != nullptr && b != nullptr);
+    return Egal_Vecteur(t_Point2D(a->x, a->y), t_Point2D(b->x, b->y));
+}
+
+bool haveSamePos(t_Point_KIV const* a, t_Point_KIV const* b)
+{
+    KIV_ASSERT(a != nullptr && b != nullptr);
+    return Egal_Vecteur(*a, *b);
+}
+
+void optimizeSewlineNotch(Groupe_Objet* group)
+{
+    KIV_ASSERT(group != nullptr);
+    Gabarit_Objet* const outline = Premier_Gabarit_Du_Groupe(group);
+    if (outline == nullptr) {
+        logImportRefusal("Cannot edit piece:", "no contour");
+        return;
+    }
+    for (t_Point_KIV* p = group->Premier_Vecteur; p != nullptr; p = p->Vecteur_Suivant) {
+        if (p->Caracteristique == 2 || p->Caracteristique == 4) {
+            p->Caracteristique = 1;
+            p->Direction_Notch_X = 0.0f;
+            p->Direction_Notch_Y = 0.0f;
+        }
+    }
+    orienterCransContour(outline);
+    e_Sens_Horaire_Gabarit const winding = Sens_Horaire_Gabarit(*outline);
+    t_Couture* seam = outline->Premiere_Couture;
+    if (seam == nullptr || seam->Segment_Interne == nullptr)
+        return;
+    t_Point_KIV* previous = seam->Segment_Interne->V1;
+    for (seam = seam->Couture_Suivante; seam != nullptr; seam = seam->Couture_Suivante) {
+        Lien_Objet* const link = seam->Segment_Interne;
+        if (link == nullptr || link->V1 == nullptr || link->V2 == nullptr)
+            continue;
+        t_Point_KIV* const start = link->V1;
+        if (start->Caracteristique == 4 || start->Caracteristique == 2)
+            Calculer_Orientation_Cran(winding, start, *previous, *link->V2);
+        previous = start;
+    }
+}
+
+} // namespace KivSystem

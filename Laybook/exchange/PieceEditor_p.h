@@ -1,0 +1,70 @@
+#pragma once
+
+// What the import primitives, the piece handle and the three files of the piece
+// editor share: the refusal line, the editor's private data and the checks that keep
+// foreign data out of the group until it is known to fit.
+
+#include "Laybook/exchange/ImportPrimitives.h"
+#include "Laybook/exchange/PieceEditor.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <map>
+#include <vector>
+
+class Groupe_Objet;
+class t_Point_KIV;
+
+namespace KivSystem {
+
+class Piece;
+
+// One line at level 3, the texts translated in the context "QCoreApplication" and
+// joined by a space; dropped when the process has no application object.
+void logImportRefusal(char const* text, char const* detail = nullptr);
+
+// The marker keeps 16-bit counts of points, links and texts.
+constexpr int k_Import_Max_Count = 32767;
+
+// Finite and within single precision: the marker stores its coordinates as floats.
+bool Import_Reel_Valide(double value);
+// The position, and the orientation of a notch the editor takes over.
+bool Import_Point_Valide(KivPoint const& point);
+int Import_Nb_Vecteurs_Groupe(Groupe_Objet const* group);
+int Import_Nb_Liens_Groupe(Groupe_Objet const* group);
+
+struct Import_Segment_Interne
+{
+    boost::shared_ptr<KivPoint> p1;
+    boost::shared_ptr<KivPoint> p2;
+    // Null for a straight line.
+    boost::shared_ptr<KivCurve> curve;
+};
+
+class PieceEditor::Private
+{
+public:
+    explicit Private(boost::shared_ptr<Piece> piece) : Piece_Editee(std::move(piece)) {}
+
+    Groupe_Objet* group() const;
+    // The pattern point made for the object, or null.
+    t_Point_KIV* patternPoint(boost::shared_ptr<KivPoint> const& point) const;
+    // The pattern point of the object, made and entered in the table when missing; it
+    // is in no list of the group yet.
+    t_Point_KIV* convertPoint(boost::shared_ptr<KivPoint> const& point);
+    // Takes the entry out of the table and destroys its point, which no list holds:
+    // the undoing of a conversion whose call was refused.
+    void forget(boost::shared_ptr<KivPoint> const& point);
+    // The entry now names another pattern point; the one made for the object, which
+    // no list holds, is destroyed.
+    void redirect(boost::shared_ptr<KivPoint> const& point, t_Point_KIV* existing);
+
+    boost::shared_ptr<Piece> Piece_Editee;
+    std::vector<boost::shared_ptr<KivContour>> Contours;
+    std::vector<boost::shared_ptr<KivPoint>> Points_Internes;
+    std::vector<Import_Segment_Interne> Segments_Internes;
+    // Keyed by object identity; the handle keeps the object, hence its address, alive.
+    std::map<boost::shared_ptr<KivPoint>, t_Point_KIV*> Points_Convertis;
+};
+
+} // namespace KivSystem

@@ -1,0 +1,311 @@
+// Foreign data that must not reach the group: every row is refused with one log line
+// and leaves the group's outlines, free points, links and texts as they were.
+
+#include "Laybook/exchange/PieceEditor.h"
+
+#include "KivCore/core/Exceptions.h"
+#include "Laybook/pattern/links/Lien_Objet.h"
+#include "Laybook/pattern/points/Point_KIV.h"
+#include "tests/Laybook/exchange/ImportSupport.h"
+#include "tests/support/WarningCatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+using namespace KivSystem;
+using namespace ImportTest;
+
+namespace RefusalRows {
+
+double const NaN = std::numeric_limits<double>::quiet_NaN();
+double const Inf = std::numeric_limits<double>::infinity();
+
+// A square outline, a free point, a line and a text: something to keep unchanged.
+struct Furnished : ImportTest::EditedPiece
+{
+    Handle inside = pt(5, 5);
+    boost::shared_ptr<KivContour> square = rectangle(0, 0, 10, 10);
+
+    Furnished()
+    {
+        editor->addContour(square);
+        editor->addInternalPoint(inside);
+        editor->addInternalSegment(pt(2, 2), pt(2, 8));
+        editor->addPieceText({KivText(3, 3, 0, 0, QStringLiteral("NOTE"), QString())});
+    }
+};
+
+struct Row
+{
+    char const* name;
+    std::function<bool(Furnished&)> call;
+    char const* text;
+};
+
+void expectRefused(std::vector<Row> const& rows)
+{
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        Furnished s;
+        GroupPicture const before = pictureOf(s.group());
+        KivTest::WarningCatcher log;
+        EXPECT_FALSE(row.call(s));
+        EXPECT_EQ(log.lines().size(), 1);
+        EXPECT_TRUE(log.saw(QString::fromLatin1(row.text))) << log.lines().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(pictureOf(s.group()), before);
+    }
+}
+
+boost::shared_ptr<KivContour> withPoint(double x, double y)
+{
+    return contourOf({pt(20, 0), pt(x, y), pt(30, 10)});
+}
+
+} // namespace RefusalRows
+
+TEST(PieceEditorRefusalsTest, ContoursThatCannotBeOutlines)
+{
+    using RefusalRows::Furnished;
+    using RefusalRows::Inf;
+    using RefusalRows::NaN;
+    using RefusalRows::withPoint;
+    char const* const invalid = "Cannot add contour to piece: invalid coordinate";
+    char const* const notPolygon = "Cannot add contour to piece: the contour is not a polygon";
+    std::vector<RefusalRows::Row> const rows = {
+        {"null", [](Furnished& s) { return s.editor->addContour(boost::shared_ptr<KivContour>()); },
+         "Cannot add contour to piece: contour is NULL"},
+        {"NaN", [](Furnished& s) { return s.editor->addContour(withPoint(NaN, 0)); }, invalid},
+        {"infinity", [](Furnished& s) { return s.editor->addContour(withPoint(30, -Inf)); }, invalid},
+        {"beyond single precision", [](Furnished& s) { return s.editor->addContour(withPoint(1e39, 0)); }, invalid},
+        {"notch orientation",
+         [](Furnished& s) {
+             boost::shared_ptr<KivContour> const c = withPoint(30, 0);
+             c->points()[1]->setNotch(NaN, 1, 4);
+             return s.editor->addContour(c);
+         },
+         invalid},
+        {"control point",
+         [](Furnished& s) {
+             boost::shared_ptr<KivContour> const c = withPoint(30, 0);
+             c->addCurve(c->points()[0], c->points()[1])->control()->y = 1e39;
+             return s.editor->addContour(c);
+         },
+         invalid},
+        {"bow tie", [](Furnished& s) { return s.editor->addContour(contourOf({pt(20, 0), pt(30, 10), pt(30, 0), pt(20, 10)})); },
+         notPolygon},
+        {"ring touching itself",
+         [](Furnished& s) {
+             return s.editor->addContour(contourOf({pt(20, 0), pt(25, 5), pt(30, 0), pt(30, 10), pt(25, 5), pt(20, 10)}));
+         },
+         notPolygon},
+        {"vertex on an edge",
+         [](Furnished& s) { return s.editor->addContour(contourOf({pt(20, 0), pt(30, 0), pt(30, 10), pt(25, 0)})); },
+         notPolygon},
+        {"two points", [](Furnished& s) { return s.editor->addContour(contourOf({pt(20, 0), pt(30, 0)})); }, notPolygon},
+        {"empty", [](Furnished& s) { return s.editor->addContour(contourOf({})); }, notPolygon},
+        {"shared point object",
+         [](Furnished& s) { return s.editor->addContour(contourOf({pt(20, 0), s.inside, pt(30, 10)})); },
+         "Cannot add contour to piece: point already in the piece"},
+        {"curve from a point to itself",
+         [](Furnished& s) {
+             boost::shared_ptr<KivContour> const c = contourOf({pt(20, 0)});
+             c->addCurve(c->points()[0], c->points()[0]);
+             return s.editor->addContour(c);
+         },
+         "Cannot add contour to piece: curve ends are the same point"},
+        {"32768 points",
+         [](Furnished& s) {
+             std::vector<Handle> points;
+             for (int i = 0; i < 32768; ++i)
+                 points.push_back(pt(100.0 + std::cos(i * 0.0002) * 50, std::sin(i * 0.0002) * 50));
+             return s.editor->addContour(contourOf(points));
+         },
+         "Cannot add contour to piece: too many points"},
+        {"curves beyond 32767 points",
+         [](Furnished& s) {
+             std::vector<Handle> points;
+             for (int i = 0; i < 3641; ++i)
+                 points.push_back(pt(100.0 + std::cos(i * 0.001) * 50, std::sin(i * 0.001) * 50));
+             boost::shared_ptr<KivContour> const c = contourOf(points);
+             for (int i = 0; i < 3641; ++i)
+                 c->addCurve(points[std::size_t(i)], points[std::size_t((i + 1) % 3641)]);
+             return s.editor->addContour(c);
+         },
+         "Cannot add contour to piece: too many points"},
+        {"sewing line with a NaN",
+         [](Furnished& s) {
+             std::list<boost::shared_ptr<KivContour>> const lines{contourOf({pt(22, 2), pt(NaN, 5)})};
+             return s.editor->addContourAndSewing(rectangle(20, 0, 10, 10), lines, false, false);
+         },
+         "Cannot add line to piece: invalid coordinate"},
+    };
+    RefusalRows::expectRefused(rows);
+}
+
+TEST(PieceEditorRefusalsTest, RefusedOutlineLeavesItsPointsFree)
+{
+    RefusalRows::Furnished s;
+    Handle const a = pt(20, 0);
+    Handle const b = pt(30, 10);
+    ASSERT_FALSE(s.editor->addContour(contourOf({a, b, pt(30, 0), pt(20, 10)})));
+    // The points made for the refused outline went with it: these objects are new to
+    // the editor and serve again.
+    EXPECT_TRUE(s.editor->addInternalPoint(a));
+    EXPECT_TRUE(s.editor->addContour(contourOf({pt(40, 0), pt(50, 0), b})));
+}
+
+TEST(PieceEditorRefusalsTest, PointsLinesTextsAndMovesOfForeignData)
+{
+    using RefusalRows::Furnished;
+    using RefusalRows::Inf;
+    using RefusalRows::NaN;
+    char const* const line = "Cannot add line to piece: both ends are the same point";
+    std::vector<RefusalRows::Row> const rows = {
+        {"internal point NaN", [](Furnished& s) { return s.editor->addInternalPoint(pt(NaN, 1)); },
+         "Cannot add point to piece: invalid coordinate"},
+        {"internal point null", [](Furnished& s) { return s.editor->addInternalPoint(Handle()); },
+         "Cannot add point to piece: point is NULL"},
+        {"line from a point to itself",
+         [](Furnished& s) {
+             Handle const p = pt(1, 1);
+             return s.editor->addInternalSegment(p, p);
+         },
+         line},
+        {"line from an outline point to itself",
+         [](Furnished& s) { return s.editor->addInternalSegment(s.inside, s.inside); }, line},
+        {"curve from a point to itself",
+         [](Furnished& s) {
+             Handle const p = pt(1, 1);
+             return s.editor->addInternalSegment(boost::shared_ptr<KivCurve>(new KivCurve(p, p)));
+         },
+         line},
+        {"curve with a far control",
+         [](Furnished& s) {
+             boost::shared_ptr<KivCurve> const c(new KivCurve(pt(1, 1), pt(2, 2)));
+             c->control()->x = Inf;
+             return s.editor->addInternalSegment(c);
+         },
+         "Cannot add line to piece: invalid coordinate"},
+        {"line with a NaN end", [](Furnished& s) { return s.editor->addInternalSegment(pt(1, 1), pt(1, NaN)); },
+         "Cannot add line to piece: invalid coordinate"},
+        {"empty chain", [](Furnished& s) { return s.editor->addInternalSegment(contourOf({})); },
+         "Cannot add line to piece: empty contour"},
+        {"null chain", [](Furnished& s) { return s.editor->addInternalSegment(boost::shared_ptr<KivContour>()); },
+         "Cannot add line to piece: empty contour"},
+        {"chain with 1e39", [](Furnished& s) { return s.editor->addInternalSegment(contourOf({pt(1, 1), pt(1e39, 1)})); },
+         "Cannot add line to piece: invalid coordinate"},
+        {"punch hole at infinity", [](Furnished& s) { return s.editor->addPunchHole(KivPoint(Inf, 0, KivPoint::Ordinary)); },
+         "Cannot add point to piece: invalid coordinate"},
+        {"displacement beyond single precision",
+         [](Furnished& s) { return s.editor->layoutPiece(KivPoint(0, -1e39, KivPoint::Ordinary)); },
+         "Cannot edit piece: invalid coordinate"},
+        {"angle NaN",
+         [](Furnished& s) {
+             s.editor->rotationGroupe(NaN);
+             return false;
+         },
+         "Cannot edit piece: invalid angle"},
+        {"text NaN",
+         [](Furnished& s) {
+             return s.editor->addPieceText({KivText(1, 1, 0, 0, QStringLiteral("A"), QString()),
+                                            KivText(NaN, 1, 0, 0, QStringLiteral("B"), QString())});
+         },
+         "Cannot add text to piece: invalid coordinate"},
+        {"mirror axis NaN",
+         [](Furnished& s) {
+             return s.editor->addMinitor(KivPoint(0, 0, KivPoint::Ordinary), KivPoint(NaN, 0, KivPoint::Ordinary));
+         },
+         "Cannot mirror piece: invalid coordinate"},
+        {"32768 texts",
+         [](Furnished& s) {
+             QList<KivText> texts;
+             for (int i = 0; i < 32767; ++i)
+                 texts << KivText(1, 1, 0, 0, QStringLiteral("T"), QString());
+             return s.editor->addPieceText(texts);
+         },
+         "Cannot add text to piece: too many texts"},
+    };
+    RefusalRows::expectRefused(rows);
+}
+
+TEST(PieceEditorRefusalsTest, ReadsOfAMissingOutline)
+{
+    ImportFixture f;
+    boost::shared_ptr<Piece> const piece = f.plainPiece();
+    boost::shared_ptr<PieceEditor> const editor = Piece::startEdition(piece);
+    editor->addInternalPoint(pt(1, 1));
+    GroupPicture const before = pictureOf(piece->wrappedGroup());
+    KivTest::WarningCatcher log;
+    editor->changePointType();
+    optimizeSewlineNotch(piece->wrappedGroup());
+    EXPECT_FALSE(editor->addMinitor(KivPoint(0, 0, KivPoint::Ordinary), KivPoint(1, 0, KivPoint::Ordinary)));
+    EXPECT_FALSE(editor->addPieceText({KivText(1, 1, 0, 0, QStringLiteral("nm"), QString())}));
+    EXPECT_EQ(log.lines().size(), 4);
+    EXPECT_TRUE(log.saw(QStringLiteral("Cannot edit piece: no contour")));
+    EXPECT_TRUE(log.saw(QStringLiteral("Cannot mirror piece: no contour")));
+    EXPECT_TRUE(log.saw(QStringLiteral("Cannot add text to piece: no contour")));
+    EXPECT_EQ(pictureOf(piece->wrappedGroup()), before);
+    // Texts that are no point code need no outline.
+    EXPECT_TRUE(editor->addPieceText({KivText(1, 1, 0, 0, QStringLiteral("NOTE"), QString())}));
+}
+
+TEST(PieceEditorRefusalsTest, SixteenBitCountsOfTheGroup)
+{
+    RefusalRows::Furnished s;
+    Groupe_Objet* const group = s.group();
+    // Filled by hand: the editor's own way would take quadratic time to get there.
+    t_Point_KIV* last = group->Premier_Vecteur;
+    while (last->Vecteur_Suivant != nullptr)
+        last = last->Vecteur_Suivant;
+    for (int n = static_cast<int>(freePointsOf(group).size()); n < 32767; ++n) {
+        t_Point_KIV* const p = Nouveau_Vecteur_Objet();
+        p->x = 50.0 + n;
+        p->Vecteur_Precedent = last;
+        last->Vecteur_Suivant = p;
+        last = p;
+    }
+    GroupPicture const full = pictureOf(group);
+    KivTest::WarningCatcher log;
+    EXPECT_FALSE(s.editor->addInternalPoint(pt(7, 7)));
+    EXPECT_FALSE(s.editor->addPunchHole(KivPoint(7, 7, KivPoint::Ordinary)));
+    EXPECT_FALSE(s.editor->addInternalSegment(pt(7, 7), pt(8, 8)));
+    EXPECT_FALSE(s.editor->addInternalSegment(contourOf({pt(7, 7), pt(8, 8)})));
+    EXPECT_EQ(log.lines().size(), 4);
+    EXPECT_TRUE(log.saw(QStringLiteral("Cannot add point to piece: too many points")));
+    EXPECT_TRUE(log.saw(QStringLiteral("Cannot add line to piece: too many points")));
+    EXPECT_EQ(pictureOf(group), full);
+    // A line between points the group has already needs no new point.
+    EXPECT_TRUE(s.editor->addInternalSegment(s.inside, s.square->points()[2]));
+}
+
+TEST(PieceEditorRefusalsTest, SixteenBitCountOfLinks)
+{
+    RefusalRows::Furnished s;
+    Groupe_Objet* const group = s.group();
+    Lien_Objet* const own = group->Premier_Lien;
+    ASSERT_TRUE(own != nullptr && own->Lien_Suivant == nullptr);
+    // Filled by hand with copies of the line's ends, and taken back out before the
+    // group goes: they hang in no trait tree.
+    std::vector<Lien_Objet*> added;
+    Lien_Objet* last = own;
+    for (int n = 1; n < 32767; ++n) {
+        Lien_Objet* const link = Nouveau_Lien();
+        L_Set_V1_V2(link, own->V1, own->V2);
+        last->Lien_Suivant = link;
+        last = link;
+        added.push_back(link);
+    }
+    GroupPicture const full = pictureOf(group);
+    KivTest::WarningCatcher log;
+    EXPECT_FALSE(s.editor->addInternalSegment(pt(7, 7), pt(8, 8)));
+    EXPECT_FALSE(s.editor->addInternalSegment(boost::shared_ptr<KivCurve>(new KivCurve(pt(7, 7), pt(8, 8)))));
+    EXPECT_FALSE(s.editor->addInternalSegment(contourOf({pt(7, 7), pt(8, 8)})));
+    EXPECT_EQ(log.lines().size(), 3);
+    EXPECT_TRUE(log.saw(QStringLiteral("Cannot add line to piece: too many lines")));
+    EXPECT_EQ(pictureOf(group), full);
+    own->Lien_Suivant = nullptr;
+    for (Lien_Objet* link : added)
+        Detruire_Lien(&link);
+}
