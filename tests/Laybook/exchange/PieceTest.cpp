@@ -4,6 +4,8 @@
 #include "KivCore/geometry/Rectangle.h"
 #include "Laybook/exchange/PieceEditor.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
+#include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/LayerObject.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
@@ -314,4 +316,42 @@ TEST(PieceConversionTest, FailedConversionThrowsAndFreesWhatItMade)
                   [&] { Convertir_Piece_KIV_En_Polygone_Marker(empty->wrappedGroup(), &made); }),
               invalidOperationText().toStdString());
     EXPECT_EQ(made, nullptr);
+}
+
+// A document without layers gets the smallest marker that holds a piece; every later
+// piece's group goes after the last one, and a piece that cannot become a polygon
+// places nothing.
+TEST(PieceConversionTest, AddedPiecesGoOnTheOneLayerOfTheMarkerMadeForThem)
+{
+    boost::shared_ptr<Document> const document = Document::create(true);
+    CDbMarkerDrawing* const drawing = document->drawing().get();
+    ASSERT_EQ(drawing->Get_Nb_Layers(), 0);
+    auto square = [&](double x) {
+        boost::shared_ptr<Piece> const piece = document->createPiece(QStringLiteral("Front"));
+        Piece::startEdition(piece)->addContour(rectangle(x, 0, 10, 10));
+        return piece;
+    };
+    int const before = drawing->Compteur_Modifications;
+    document->addPiece(square(0.0));
+    ASSERT_EQ(drawing->Get_Nb_Layers(), 1);
+    EXPECT_EQ(drawing->Layers.front()->Nom, QStringLiteral("Layer #1"));
+    ASSERT_EQ(drawing->Get_Nb_Tissus(), 1);
+    CDbTissusObject* const fabric = drawing->Avoir_Tissu_Courant();
+    ASSERT_EQ(fabric, drawing->Avoir_Tissu(0));
+    EXPECT_EQ(fabric->Get_Nom(), QStringLiteral("Fabric"));
+    CDbGrPolysObject* const first = fabric->Premier_GrPolys_Layer(1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Suivant, nullptr);
+    EXPECT_EQ(drawing->Compteur_Modifications, before + 2);
+
+    document->addPiece(document->createPiece(QStringLiteral("Empty")));
+    EXPECT_EQ(first->Suivant, nullptr);
+    EXPECT_EQ(drawing->Compteur_Modifications, before + 2);
+
+    document->addPiece(square(20.0));
+    ASSERT_NE(first->Suivant, nullptr);
+    EXPECT_EQ(first->Suivant->Suivant, nullptr);
+    EXPECT_EQ(first->Suivant->Precedent, first);
+    EXPECT_EQ(drawing->Get_Nb_Layers(), 1);
+    EXPECT_EQ(drawing->Compteur_Modifications, before + 3);
 }
