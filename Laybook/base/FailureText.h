@@ -23,6 +23,21 @@ inline QString appText(char const* source)
 // the warning log, so headless programs and tests are never blocked. Never throws.
 void showEditFailure(std::exception const* error) noexcept;
 
+// Runs an edit and shows what it throws, as above; false after a failure.
+template <typename Edit>
+bool runShowingFailure(Edit const& edit) noexcept
+{
+    try {
+        edit();
+        return true;
+    } catch (std::exception const& e) {
+        showEditFailure(&e);
+    } catch (...) {
+        showEditFailure(nullptr);
+    }
+    return false;
+}
+
 } // namespace KivSystem
 
 // Throws KivSystem::FatalError with the translated text, located at this site.

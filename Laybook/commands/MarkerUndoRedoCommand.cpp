@@ -55,15 +55,7 @@ std::pair<QList<CDbMarkerObject*>, QList<CDbMarkerObject*>> CMarkerUndoRedoComma
 
 bool CMarkerUndoRedoCommand::runGuarded(std::function<void()> const& step) noexcept
 {
-    try {
-        step();
-        return true;
-    } catch (std::exception const& e) {
-        showEditFailure(&e);
-    } catch (...) {
-        showEditFailure(nullptr);
-    }
-    return false;
+    return runShowingFailure(step);
 }
 
 void CMarkerUndoRedoCommand::redo()

@@ -66,15 +66,7 @@ QString documentText(char const* source)
 template <typename Edit>
 bool Editer_Sans_Lever(Edit const& edit) noexcept
 {
-    try {
-        edit();
-        return true;
-    } catch (std::exception const& e) {
-        showEditFailure(&e);
-    } catch (...) {
-        showEditFailure(nullptr);
-    }
-    return false;
+    return runShowingFailure(edit);
 }
 
 bool Groupe_Dans_Chaine_Du_Layer(CDbTissusObject const& fabric, short layer, CDbGrPolysObject const* group)
