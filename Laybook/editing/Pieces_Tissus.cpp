@@ -36,9 +36,9 @@ namespace {
 // fabric and find none to go to.
 constexpr short kErreurNomTissuVide = 3014;
 
-// Clears the layer's selection, selects the piece's polygons the mode names and takes
-// them off the layer; the groups taken off are freed by the removal, so no pointer to
-// a group of the layer outlives the call.
+// Works through the selection, so whatever the user had picked on the layer is dropped
+// first. The removal frees the groups it lifts: callers must not keep pointers into the
+// layer across this call.
 void Remonter_Polys_Piece_Layer(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short displayedLayer, short layer,
                                 short piece, short sizeIndex, short style, remonter_piece_enum mode, short limit,
                                 bool cleanUp, short* code)
@@ -71,8 +71,8 @@ CDbTissusObject* Tissu_Si_Existe(CDbMarkerDrawing* drawing, short fabricNumber)
     return drawing->Avoir_Tissu(static_cast<short>(fabricNumber - 1));
 }
 
-// The style's breakdown list for the fabric number, 3047 when there is none, and the
-// fabric itself when it exists.
+// A fabric number may name a fabric not made yet, so the fabric comes back null then
+// while its breakdown list is still found (3047 only when the style has none).
 CDbLayerGrandeursObjectTable* Liste_Du_Style(CDbMarkerDrawing* drawing, CDbPieceObject* piece, short fabricNumber,
                                              short* code, CDbTissusObject const** fabric)
 {
@@ -93,8 +93,8 @@ bool Layers_Differents(CDbLayerGrandeursObjectTable const& list, short sizeIndex
            && list.Get_Grandeur_Style(sizeIndex - 1)->Get_Nb_Layers() != layerCount;
 }
 
-// A piece that is not single is cut for both hands, so both sides' counts move
-// together; a single piece is counted on side 1 only.
+// A double piece is cut for both hands at once, so its two counts can never differ;
+// a single piece keeps its count on side 1.
 void Ajouter_Qte(CDbPieceObject* piece, short sizeIndex, short layer, short added)
 {
     piece->Set_Qte_Piece_Grandeur_Layer(
@@ -484,8 +484,8 @@ void CDbPieceObject::Traitement_Piece_Info_Modifie(CDbMarkerDrawing* drawing, CD
         short const named = drawing->getTissusTable().Trouve_Index_Tissus_Par_Nom(fabricName, code);
         if (*code != 0)
             return;
-        // The style stays in the style table, since the piece goes on to the fabric
-        // named: only its entries leave this fabric, the other styles keep their numbers.
+        // The piece is moving on, not going away: removing the style from the table
+        // would renumber every later style in the document.
         if (!Style_Disparait_Du_Tissu_Si_Piece_Enlevee(fabric, this)) {
             Retirer_Style_Des_Listes_Display_CD_Tissu(drawing, fabric, style, code);
             if (*code != 0)

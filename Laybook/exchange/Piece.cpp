@@ -260,7 +260,8 @@ void Piece::Convertir_Groupes_KIV_En_Groupes_Marker(CDbGrPolysObject** chain)
     CDbPolygone* made = nullptr;
     Convertir_Piece_KIV_En_Polygone_Marker(copy.get(), &made);
     std::unique_ptr<CDbPolygone> polygon(made);
-    // Bound to no piece of a style: a hybrid polygon.
+    // An imported piece belongs to no style of the marker, so its polygon must not
+    // claim a piece, size or bundle there.
     polygon->Index_Piece = 0;
     polygon->Index_Grandeur = 0;
     polygon->Bundle_Lettre = 0;
@@ -317,8 +318,8 @@ void Mettre_Liste_GrPolys_Dans_Layer_Tissu(CDbTissusObject* fabric, short layer,
     }
     record.Nb_Pieces_A_Placer = count;
     record.Longueur_Occupee = length;
-    // Laid on an empty layer, the width is the pieces' top edge even when the fabric
-    // was wider: the import starts the layer afresh.
+    // An import fills an empty layer from scratch: the fabric width it had before says
+    // nothing about these pieces, so the width follows their top edge.
     fabric->Set_Largeur_Layer_Tissu(layer, width);
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
-// The handle through which an import filter holds one pattern piece that it builds for a
-// marker document: a pattern group and the marker content of the document it was made
-// for. Copies share the same private data, hence the same group and editor slot; the
-// group goes with the last copy.
+// What an import filter holds while it builds a piece for a marker document. Handing a
+// piece on must never duplicate its group: copies share the group and the editor slot,
+// and the group lives as long as the last copy.
 
 #include "Laybook/exchange/ImportPrimitives.h"
 
@@ -41,51 +40,52 @@ public:
     virtual short getWorkSection() const;
     virtual void setWorkSection(short section);
 
-    // A new piece with a new group of that name (a garment piece or a plain group),
-    // bound to the document's content.
+    // isPiece chooses a garment piece over a plain group. The piece remembers the
+    // document's content, which the conversion to placed groups needs.
     static boost::shared_ptr<Piece> create(Document& document, QString const& name, bool isPiece);
     // A new piece that takes the group over.
     static boost::shared_ptr<Piece> convert(Groupe_Objet* group, CDbMarkerDrawing* drawing);
-    // A new piece holding a copy of the group (identifiers kept) and no editor.
+    // Identifiers are kept so links to the copy still resolve; the editor is not shared.
     boost::shared_ptr<Piece> clone() const;
-    // The target takes such a copy in place of its group, and this piece's drawing.
+    // Overwrites the target with a copy of this piece, drawing included.
     void clone(boost::shared_ptr<Piece> target) const;
-    // The piece's editor, or null (with a log line) while another one still lives;
-    // copies of a piece share the one slot.
+    // Two editors on one group would undo each other's work: null (logged) while
+    // another editor of the piece, or of any copy of it, is alive.
     static boost::shared_ptr<PieceEditor> startEdition(boost::shared_ptr<Piece> piece);
 
     Groupe_Objet* wrappedGroup() const;
     CDbPieceInfo* info() const;
     QString name() const;
-    // Piece-information string 6.
+    // The fabric named in the piece's information, where the piece will be laid.
     QString fabric() const;
     bool isPiece() const;
     bool hasTemplate() const;
-    // True when the group's lock state is 0.
+    // Lock state 0 is the locked one: such a group refuses to be moved.
     bool isLocked() const;
     bool isClone() const;
     bool isMaster() const;
     bool isTemplate() const;
-    // Always empty.
+    // Imported pieces carry their texts in the group, not here.
     QList<KivText> textInfos() const;
-    // The piece keeps its group and drawing.
+    // Does nothing: a piece stays bound to the drawing it was made for, which its
+    // conversion to placed groups works against.
     void changeDocument(Document& document);
 
-    // The placed group of the piece through the out-parameter: null when the group
-    // does not have exactly one outline of more than two points. The piece's own
-    // group is not changed.
+    // Works on a copy, so the piece can be placed again later. A piece that is not one
+    // closed outline cannot be placed and gives null.
     void Convertir_Groupes_KIV_En_Groupes_Marker(CDbGrPolysObject** chain);
 
     boost::shared_ptr<PiecePrivate> d;
 };
 
-// A new hybrid polygon (bound to no piece of a style) from the group's first size:
-// contour, internal points, links and texts, its area, rectangle and centre. The
-// group's derived objects are recomputed. AssertionError when the conversion fails.
+// The polygon belongs to no style of the marker (a hybrid one), so it is built from the
+// group's own geometry at its first size. The group's derived objects are rebuilt
+// first, since an import may have left them stale. AssertionError when it fails.
 void Convertir_Piece_KIV_En_Polygone_Marker(Groupe_Objet* group, CDbPolygone** polygon);
 
-// Appends a chain of placed groups to a fabric layer (1-based) and updates its lengths
-// and area.
+// Appends the chain after the layer's last group. The layer's measures are brought up
+// to date here, since the placement code reads them rather than recomputing them.
+// layer is 1-based.
 void Mettre_Liste_GrPolys_Dans_Layer_Tissu(CDbTissusObject* fabric, short layer, CDbGrPolysObject* first,
                                            short* error);
 

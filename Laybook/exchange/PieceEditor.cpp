@@ -167,7 +167,7 @@ bool PieceEditor::addContour(boost::shared_ptr<KivContour> contour)
     for (boost::shared_ptr<KivPoint> const& p : points) {
         if (!Import_Point_Valide(*p))
             return refusEditeur(refused, "invalid coordinate");
-        // A pattern point lies in one list at a time.
+        // Reusing a point would chain it into two lists and free it twice.
         if (d->patternPoint(p) != nullptr)
             return refusEditeur(refused, "point already in the piece");
     }
@@ -251,7 +251,7 @@ bool PieceEditor::addContourAndSewing(boost::shared_ptr<KivContour> contour,
     t_Point_KIV* a = nullptr;
     t_Point_KIV* b = nullptr;
     if (outline != nullptr && outline->Premier_Vecteur != nullptr) {
-        // One turn of the contour with each curve stood in by its ends and control.
+        // Collected once so the search below cannot loop on a malformed ring.
         std::vector<t_Point_KIV*> ring;
         t_Iter_Vecteur_Sans_Cbe_Gab walk(outline, outline->Premier_Vecteur);
         t_Point_KIV* p = nullptr;
