@@ -322,6 +322,24 @@ TEST(LinkDocument, BuildingRefusesAMarkerWithoutFabrics)
     EXPECT_EQ(err, 3002);
 }
 
+// A marker without styles (a hybrid one) still opens the view: each fabric has a table
+// without entries and the current style has no list.
+TEST(LinkDocument, AMarkerWithoutStylesGivesEmptyTables)
+{
+    MarkerFixture f({true}, 2);
+    LinkDoc d(f.drawing());
+    ASSERT_EQ(d.Err, 0);
+    ASSERT_EQ(d.Doc->Tissus.size(), 2);
+    for (CDbTissuStylesObjectTable const* table : d.Doc->Tissus) {
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->Get_Nb_Styles(), 0);
+    }
+    CDbPolygoneTable* list = reinterpret_cast<CDbPolygoneTable*>(1);
+    d.Doc->Get_Liste_Polys_Courante_Document_Link(&list);
+    EXPECT_EQ(list, nullptr);
+    EXPECT_FALSE(Liens_Pieces_Existent_Dans_Style_Tissu_Link(d.Doc, 1));
+}
+
 // A piece whose size cannot give its lists ends the build on the second fabric: no
 // document comes back, and the first fabric's tables and polygons are freed.
 TEST(LinkDocument, AFailedBuildFreesEverythingItMade)
