@@ -122,6 +122,8 @@ CDbPolygone* Creer_Polygone_Droite(CDbPieceObject* piece, CDbMarkerDrawing* draw
     if (err != 0)
         KIV_FAIL("Unexpected error:fail to initialize the area.");
 
+    // By the rectangle's assignment: an empty size rectangle arrives with bounds -1,
+    // which the layout gives no room.
     polygon->Rect_Englobant = size->Rect_Englobant;
     polygon->Centre.x = (polygon->Rect_Englobant.Gauche + polygon->Rect_Englobant.Droite) * 0.5;
     polygon->Centre.y = (polygon->Rect_Englobant.Bas + polygon->Rect_Englobant.Haut) * 0.5;

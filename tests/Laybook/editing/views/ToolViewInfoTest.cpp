@@ -386,8 +386,11 @@ TEST_F(ToolViewInfo, EditsGoBackFromTheRightPolygonToThePatternAndThePlainSizes)
         bool lift;
         e_Bout_Symetrique mark;
     };
-    Expected const points[] = {{false, e_Bout_Sym_Aucun}, {true, e_Bout_Sym_1}, {false, e_Bout_Sym_Aucun},
-                               {false, e_Bout_Sym_Aucun}, {false, e_Bout_Sym_2}};
+    Expected const points[] = {{false, e_Bout_Sym_Aucun},
+                               {true, e_Bout_Sym_1},
+                               {false, e_Bout_Sym_Aucun},
+                               {false, e_Bout_Sym_Aucun},
+                               {false, e_Bout_Sym_2}};
     for (short i = 1; i <= 4; ++i) {
         SCOPED_TRACE(i);
         t_Point_KIV const* point = G_Avoir_Vecteur_Contour(outline, i);
