@@ -348,6 +348,23 @@ public:
         target->Display_Cut_Down->append(pair);
     }
 
+    // A cut-down size of the piece: the record of size number first with cut-down value
+    // second, made as the model makes it when the piece has none. Its 1-based index.
+    short cutDownSize(KivSystem::CDbPieceObject* piece, short first, short second) const
+    {
+        KivSystem::CDbGrandeurCutDownDisplayObject entry;
+        entry.Premiere_Grandeur = first;
+        entry.Seconde_Grandeur = second;
+        entry.No_Style = piece->Get_No_Style_Piece();
+        short err = 0;
+        piece->Get_Liste_De_Grandeurs_Piece().Creer_Et_Ajouter_Une_Piece_Grandeur_CD_Si_Pas_Trouve(layerCount(), entry,
+                                                                                                  &err);
+        short const index = err == 0 ? piece->Trouve_Piece_Index_Grandeur(first, second, &err) : short(0);
+        if (err != 0)
+            throw std::runtime_error("fixture: no cut-down size");
+        return index;
+    }
+
     // A match link between (piece, side, point, on outline) ends, kind and offset defaulted.
     static KivSystem::CDbLienDeuxPiecesObject link(short pieceA, short pointA, short pieceB, short pointB,
                                                    bool outline = true, bool sideA = true, bool sideB = true)
