@@ -62,7 +62,7 @@ void Ajuster_Index_Grandeur_Layer_Charte(CDbTissusObject* fabric, short layer, s
 
 // A polygon whose piece has the style gives up one size index above the removed one.
 void Ajuster_Index_Grandeur_Poly_Charte(CDbPolygone* polygon, CDbTissusObject* fabric, short style, short removed,
-                                       short* err)
+                                        short* err)
 {
     CDbPieceObject* const piece = fabric->Trouve_Piece_Selon_Index(polygon->Index_Piece, err);
     if (*err != 0)
@@ -157,9 +157,8 @@ bool La_Grandeur_CD_Est_Desactive_Dans_Layers_Tissu(short layerCount, CDbTissusO
         CDbDisplayGrandCutDownLayerObjectTable const* const pairs = Layer_Tissu_Valide(*fabric, layer).Display_Cut_Down;
         if (pairs == nullptr)
             continue;
-        short const found
-            = pairs->Retourne_Ind_Grand_CD_Display_Si_Existe(entry.Premiere_Grandeur, entry.Seconde_Grandeur,
-                                                              entry.No_Style);
+        short const found = pairs->Retourne_Ind_Grand_CD_Display_Si_Existe(entry.Premiere_Grandeur,
+                                                                           entry.Seconde_Grandeur, entry.No_Style);
         if (found > 0 && pairs->at(found - 1).Quantite != 0)
             return false;
     }

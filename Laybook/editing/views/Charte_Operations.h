@@ -22,8 +22,7 @@ class CDbTissusRefreshObject;
 // Twice the area enclosed by a closed ring of pattern points.
 double Aire_Contour(t_Point_KIV* first);
 // Whether the first piece of the style has that size and cut-down value; its 1-based index.
-bool Index_Grand_CD_Existe(CDbTissusObject* fabric, short style, short size, short cutDown, short* err,
-                           short* index);
+bool Index_Grand_CD_Existe(CDbTissusObject* fabric, short style, short size, short cutDown, short* err, short* index);
 // Shifts down the size indexes above a removed size in a polygon chain.
 void Ajuster_Index_Grandeur_Liste_Polygones(CDbPolygone* first, CDbTissusObject* fabric, short style, short removed,
                                             short* err);

@@ -48,7 +48,8 @@ void Position_Piece_Dans_Dessin(CDbMarkerDrawing const& drawing, CDbPieceObject 
     *position = 0;
     for (short f = 1; f <= drawing.Get_Nb_Tissus(); ++f) {
         short p = 1;
-        for (CDbPieceObject* q = drawing.Tissus.at(f - 1)->Premiere_Piece; q != nullptr; q = q->Get_Piece_Suivante(), ++p) {
+        for (CDbPieceObject* q = drawing.Tissus.at(f - 1)->Premiere_Piece; q != nullptr;
+             q = q->Get_Piece_Suivante(), ++p) {
             if (q == piece) {
                 *fabric = f;
                 *position = p;
@@ -217,7 +218,7 @@ bool CDbMarkerDrawing::Reste_Des_Pieces_A_Placer(CDbTissusObject* fabric, short 
 }
 
 void CDbMarkerDrawing::Retourne_Nb_A_Placer_Droite_Et_Gauche_A_afficher(CDbPieceObject* piece, short size, short* err,
-                                                                         short* right, short* left)
+                                                                        short* right, short* left)
 {
     KIV_ASSERT(piece != nullptr && err != nullptr && right != nullptr && left != nullptr);
     *right = 0;
@@ -265,8 +266,9 @@ void CDbMarkerDrawing::Operer_Piece_Charte_Refresh(short code, CDbScaleObject sc
     CDbTissusRefreshObject const* const entry = Tissu_Refresh_Courant(this);
     if (entry == nullptr || entry->Piece_Selectionnee == 0)
         return;
-    CDbPieceRefreshObject* const record
-        = entry->Pieces != nullptr ? entry->Pieces->Trouve_Piece_Refresh_Selon_Index(entry->Piece_Selectionnee) : nullptr;
+    CDbPieceRefreshObject* const record = entry->Pieces != nullptr
+        ? entry->Pieces->Trouve_Piece_Refresh_Selon_Index(entry->Piece_Selectionnee)
+        : nullptr;
     KIV_ASSERT(record != nullptr);
     CDbPieceObject* const piece = record->Nouvelle_Piece;
     if (piece == nullptr) {

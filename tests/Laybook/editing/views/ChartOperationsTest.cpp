@@ -19,27 +19,13 @@ using namespace KivSystem;
 using LaybookTest::Chosen;
 using LaybookTest::Extent;
 using LaybookTest::MarkerFixture;
-using LaybookTest::Placement;
+using LaybookTest::patternExtent;
 using LaybookTest::placedAt;
+using LaybookTest::Placement;
 
 namespace {
 
 constexpr double kEps = 1e-6;
-
-// The extent of a piece's pattern outline.
-Extent outlineExtent(CDbPieceObject* piece)
-{
-    Extent e;
-    t_Point_KIV* const first = piece->Premier_Gabarit->Premier_Vecteur;
-    for (t_Point_KIV* p = first; p != nullptr;) {
-        e.left = std::min(e.left, p->x);
-        e.right = std::max(e.right, p->x);
-        e.bottom = std::min(e.bottom, p->y);
-        e.top = std::max(e.top, p->y);
-        p = p->Vecteur_Suivant == first ? nullptr : p->Vecteur_Suivant;
-    }
-    return e;
-}
 
 void expectExtent(Extent const& e, double left, double bottom, double right, double top, char const* what)
 {
@@ -58,16 +44,6 @@ CDbScaleObject scaleOf(int mode, float r1, float r2 = 100.0f, float r3 = 100.0f,
     s.Pourcentage_Y = r3;
     s.Mesure = r4;
     return s;
-}
-
-CDbGrandeurCutDownDisplayObject entryOf(short first, short second, short style, short quantity = 1)
-{
-    CDbGrandeurCutDownDisplayObject entry;
-    entry.Premiere_Grandeur = first;
-    entry.Seconde_Grandeur = second;
-    entry.No_Style = style;
-    entry.Quantite = quantity;
-    return entry;
 }
 
 std::vector<short> sizeIndexes(CDbGrPolysObject const* group)
@@ -183,24 +159,24 @@ TEST(ChartOperations, SizeIndexesOfEveryLayerFollowAVanishedCutDownSize)
     first->Premier_Poly->Index_Grandeur = 5;
     second->Premier_Poly->Index_Grandeur = 6;
     short err = -1;
-    Ajuster_Index_Grandeur_Polys(2, f.m.fabric(1), entryOf(1, 2, f.s), &err);
+    Ajuster_Index_Grandeur_Polys(2, f.m.fabric(1), MarkerFixture::cutDownEntry(1, 2, f.s), &err);
     EXPECT_EQ(err, 0);
     EXPECT_EQ(sizeIndexes(first), (std::vector<short>{5, 2, 3, 4}));
     EXPECT_EQ(sizeIndexes(second), (std::vector<short>{5, 2, 3, 4}));
     // Only the layers asked for.
-    Ajuster_Index_Grandeur_Polys(1, f.m.fabric(1), entryOf(2, 3, f.s), &err);
+    Ajuster_Index_Grandeur_Polys(1, f.m.fabric(1), MarkerFixture::cutDownEntry(2, 3, f.s), &err);
     EXPECT_EQ(sizeIndexes(first), (std::vector<short>{5, 2, 3, 4}));
-    Ajuster_Index_Grandeur_Polys(1, f.m.fabric(1), entryOf(1, -32000, f.s), &err);
+    Ajuster_Index_Grandeur_Polys(1, f.m.fabric(1), MarkerFixture::cutDownEntry(1, -32000, f.s), &err);
     EXPECT_EQ(err, 0);
     EXPECT_EQ(sizeIndexes(first), (std::vector<short>{4, 1, 2, 3}));
     EXPECT_EQ(sizeIndexes(second), (std::vector<short>{5, 2, 3, 4}));
 
-    Ajuster_Index_Grandeur_Polys(2, f.m.fabric(1), entryOf(2, 3, short(3)), &err);
+    Ajuster_Index_Grandeur_Polys(2, f.m.fabric(1), MarkerFixture::cutDownEntry(2, 3, short(3)), &err);
     EXPECT_EQ(err, 3007);
     MarkerFixture empty({true}, 2);
     empty.addStyle("S", {{1, "1", {1}}});
     err = -1;
-    Ajuster_Index_Grandeur_Polys(1, empty.fabric(2), entryOf(1, 2, 1), &err);
+    Ajuster_Index_Grandeur_Polys(1, empty.fabric(2), MarkerFixture::cutDownEntry(1, 2, 1), &err);
     EXPECT_EQ(err, 0);
 }
 
@@ -223,8 +199,8 @@ TEST(ChartOperations, PolygonsOfAVanishedCutDownSizeLeaveTheLayer)
 
     short err = -1;
     bool hadSelection = false;
-    Detruire_Les_Polys_Cut_Down_Grandeur_Disparue(&f.m.drawing(), f.m.fabric(1), 1, entryOf(1, 2, f.s), &err,
-                                                   &hadSelection);
+    Detruire_Les_Polys_Cut_Down_Grandeur_Disparue(&f.m.drawing(), f.m.fabric(1), 1,
+                                                  MarkerFixture::cutDownEntry(1, 2, f.s), &err, &hadSelection);
     EXPECT_EQ(err, 0);
     EXPECT_TRUE(hadSelection);
     std::vector<CDbGrPolysObject*> left;
@@ -238,14 +214,14 @@ TEST(ChartOperations, PolygonsOfAVanishedCutDownSizeLeaveTheLayer)
     EXPECT_EQ(elsewhere->Premier_Poly->Index_Grandeur, r);
 
     // No polygon of the size on the layer: nothing selected, nothing taken off.
-    Detruire_Les_Polys_Cut_Down_Grandeur_Disparue(&f.m.drawing(), f.m.fabric(1), 1, entryOf(3, 4, f.s), &err,
-                                                   &hadSelection);
+    Detruire_Les_Polys_Cut_Down_Grandeur_Disparue(&f.m.drawing(), f.m.fabric(1), 1,
+                                                  MarkerFixture::cutDownEntry(3, 4, f.s), &err, &hadSelection);
     EXPECT_EQ(err, 0);
     EXPECT_FALSE(hadSelection);
     EXPECT_EQ(f.m.layer(1, 1)->Groupes_Places, above);
     hadSelection = true;
-    Detruire_Les_Polys_Cut_Down_Grandeur_Disparue(&f.m.drawing(), f.m.fabric(1), 2, entryOf(7, 8, f.s), &err,
-                                                   &hadSelection);
+    Detruire_Les_Polys_Cut_Down_Grandeur_Disparue(&f.m.drawing(), f.m.fabric(1), 2,
+                                                  MarkerFixture::cutDownEntry(7, 8, f.s), &err, &hadSelection);
     EXPECT_EQ(err, 3007);
     EXPECT_FALSE(hadSelection);
 }
@@ -258,12 +234,13 @@ TEST(ChartOperations, CutDownSizeSwitchedOffInEveryLayer)
     m.cutDownPair(1, 1, 1, 2, style, 0);
     m.cutDownPair(1, 2, 1, 2, 2, 4);
     m.cutDownPair(1, 3, 1, 2, style, 3);
-    CDbGrandeurCutDownDisplayObject const entry = entryOf(1, 2, style, 9);
+    CDbGrandeurCutDownDisplayObject const entry = MarkerFixture::cutDownEntry(1, 2, style, 9);
     EXPECT_TRUE(La_Grandeur_CD_Est_Desactive_Dans_Layers_Tissu(0, m.fabric(1), entry));
     EXPECT_TRUE(La_Grandeur_CD_Est_Desactive_Dans_Layers_Tissu(-1, m.fabric(1), entry));
     EXPECT_TRUE(La_Grandeur_CD_Est_Desactive_Dans_Layers_Tissu(2, m.fabric(1), entry));
     EXPECT_FALSE(La_Grandeur_CD_Est_Desactive_Dans_Layers_Tissu(3, m.fabric(1), entry));
-    EXPECT_TRUE(La_Grandeur_CD_Est_Desactive_Dans_Layers_Tissu(3, m.fabric(1), entryOf(2, 1, style)));
+    EXPECT_TRUE(
+        La_Grandeur_CD_Est_Desactive_Dans_Layers_Tissu(3, m.fabric(1), MarkerFixture::cutDownEntry(2, 1, style)));
 }
 
 // The current fabric entry takes the selection; a piece of it and an opened piece
@@ -319,8 +296,8 @@ TEST(ChartOperations, TurnsAndMirrorsOfAPatternGroup)
         double left, bottom, right, top;
     };
     Row const rows[] = {
-        {0, 1.0, {0, 0}, 0, 0, 20, 10},    {1, 1.0, {0, 10}, 0, 0, 20, 10},  {2, 1.0, {15, -5}, 5, -5, 15, 15},
-        {3, 1.0, {20, 0}, 0, 0, 20, 10},   {4, 90.0, {15, -5}, 5, -5, 15, 15}, {5, 90.0, {5, 15}, 5, -5, 15, 15},
+        {0, 1.0, {0, 0}, 0, 0, 20, 10},     {1, 1.0, {0, 10}, 0, 0, 20, 10},    {2, 1.0, {15, -5}, 5, -5, 15, 15},
+        {3, 1.0, {20, 0}, 0, 0, 20, 10},    {4, 90.0, {15, -5}, 5, -5, 15, 15}, {5, 90.0, {5, 15}, 5, -5, 15, 15},
         {4, 180.0, {20, 10}, 0, 0, 20, 10}, {7, 1.0, {0, 0}, 0, 0, 20, 10},
     };
     for (Row const& row : rows) {
@@ -334,7 +311,7 @@ TEST(ChartOperations, TurnsAndMirrorsOfAPatternGroup)
         EXPECT_EQ(err, 0) << row.code;
         EXPECT_NEAR(corner->x, row.corner.x, kEps) << row.code << " step " << row.step;
         EXPECT_NEAR(corner->y, row.corner.y, kEps) << row.code << " step " << row.step;
-        expectExtent(outlineExtent(piece), row.left, row.bottom, row.right, row.top, "extent");
+        expectExtent(patternExtent(piece), row.left, row.bottom, row.right, row.top, "extent");
     }
 }
 
@@ -367,7 +344,7 @@ TEST(ChartOperations, ScalesOfAPatternGroup)
         short err = -1;
         Operer_Piece_KIV(&m.drawing(), piece, 6, row.scale, err);
         EXPECT_EQ(err, row.err) << row.what;
-        expectExtent(outlineExtent(piece), row.left, row.bottom, row.right, row.top, row.what);
+        expectExtent(patternExtent(piece), row.left, row.bottom, row.right, row.top, row.what);
         EXPECT_TRUE(piece->Est_Piece) << row.what;
     }
 }

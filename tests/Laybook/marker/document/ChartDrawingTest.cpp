@@ -20,6 +20,7 @@ using namespace KivSystem;
 using LaybookTest::Extent;
 using LaybookTest::extentOf;
 using LaybookTest::MarkerFixture;
+using LaybookTest::patternExtent;
 using LaybookTest::PieceOptions;
 using LaybookTest::thrownText;
 
@@ -41,21 +42,6 @@ CDbScaleObject scaleOf(int mode, float r1, float r4 = 0.0f)
     s.Pourcentage = r1;
     s.Mesure = r4;
     return s;
-}
-
-// The extent of a piece's pattern outline.
-Extent patternExtent(CDbPieceObject* piece)
-{
-    Extent e;
-    t_Point_KIV* const first = piece->Premier_Gabarit->Premier_Vecteur;
-    for (t_Point_KIV* p = first; p != nullptr;) {
-        e.left = std::min(e.left, p->x);
-        e.right = std::max(e.right, p->x);
-        e.bottom = std::min(e.bottom, p->y);
-        e.top = std::max(e.top, p->y);
-        p = p->Vecteur_Suivant == first ? nullptr : p->Vecteur_Suivant;
-    }
-    return e;
 }
 
 void expectExtent(Extent const& e, double left, double bottom, double right, double top, std::string const& what)
@@ -135,10 +121,8 @@ TEST(ChartDrawing, PiecesStillToPlaceOnALayer)
         bool expected;
     };
     Row const rows[] = {
-        {"nothing left", 2, 0, 0, false},
-        {"right left over", 2, 1, 0, true},
-        {"left left over", 2, 0, 1, true},
-        {"no garments in the layer", 0, 3, 3, false},
+        {"nothing left", 2, 0, 0, false},  {"right left over", 2, 1, 0, true},
+        {"left left over", 2, 0, 1, true}, {"no garments in the layer", 0, 3, 3, false},
         {"overplaced", 2, -1, -1, false},
     };
     for (Row const& row : rows) {
