@@ -4,7 +4,6 @@
 #include "Laybook/base/IndexTypes.h"
 #include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/containers/NIntListe.h"
-#include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/TissuStylesObjectTable.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
@@ -234,12 +233,6 @@ void CDbLiensPiecesTableObject::Retirer_Lien_Deux_Pieces(t_0_Based position)
 {
     KIV_ASSERT(position < Liens->size());
     Liens->remove(position);
-}
-
-void CDbLiensPiecesTableObject::Get_Les_Vecteurs_Lien_Deux_Pieces(CDbPolygoneTable*, short, CDbMarkPointObject*,
-                                                                  CDbMarkPointObject*, CDbPolygone**, CDbPolygone**)
-{
-    KIV_NOT_BUILT_YET();
 }
 
 CDbLienDeuxPiecesObject* Nouveau_Lien_Deux_Pieces()

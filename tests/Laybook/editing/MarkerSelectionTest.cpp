@@ -484,3 +484,124 @@ TEST_F(Selecting, PurgeWithTheToolViewOpen)
     EXPECT_TRUE(group->Get_Selection());
     EXPECT_FALSE(document->purgeSelection(false, false));
 }
+
+namespace {
+
+// The link document over the fabric's first style: a polygon list of two pieces, as
+// the link view lays them out.
+struct LinkViewOpen
+{
+    explicit LinkViewOpen(MarkerFixture& m, CDbPieceObject* piece)
+    {
+        auto* styles = new CDbTissuStylesObjectTable(1);
+        CDbPolygoneTable* list = styles->Creer_Nouvelle_L_Polys_Style(0);
+        first = m.polygonOf(1, Chosen{piece, 1, placedAt(10, 10)}).release();
+        second = m.polygonOf(1, Chosen{piece, 1, placedAt(10, 30)}).release();
+        list->append(first);
+        list->append(second);
+        document = new CDbLinkDocumentObject();
+        document->Tissus.append(styles);
+        document->Tissu_Courant = 1;
+        document->Style_Courant = 1;
+        m.drawing().getLinkDoc() = document;
+    }
+
+    CDbLinkDocumentObject* document = nullptr;
+    CDbPolygone* first = nullptr;
+    CDbPolygone* second = nullptr;
+};
+
+} // namespace
+
+// The link view marks its picks with the polygon's fold mark; without Shift a pick
+// first clears every mark and selected flag of the list.
+TEST_F(Selecting, LinkViewPicksMarkThePolygons)
+{
+    LinkViewOpen open(m, piece);
+    CDbPolygone* const first = open.first;
+    CDbPolygone* const second = open.second;
+
+    EXPECT_EQ(selection->pick(*document, kLinkView, KivSystem::Point2D(15, 12), 0.5), 1);
+    EXPECT_EQ(selection->objectCode(), 1);
+    EXPECT_EQ(listed(), QList<CDbMarkerObject*>({first}));
+    EXPECT_TRUE(first->Sur_Pli);
+    EXPECT_FALSE(first->Get_Selection());
+    short position = -1;
+    bool unique = false;
+    CDbPolygoneTable* list = nullptr;
+    open.document->Get_Liste_Polys_Courante_Document_Link(&list);
+    EXPECT_TRUE(Un_Poly_Selectionne_En_Link_View(list, &position, &unique));
+    EXPECT_EQ(position, 1);
+
+    // Another click without Shift: the first loses its mark.
+    second->Set_Selection(true);
+    EXPECT_EQ(selection->pick(*document, kLinkView, KivSystem::Point2D(15, 32), 0.5), 1);
+    EXPECT_EQ(listed(), QList<CDbMarkerObject*>({second}));
+    EXPECT_FALSE(first->Sur_Pli);
+    EXPECT_TRUE(second->Sur_Pli);
+    EXPECT_FALSE(second->Get_Selection());
+
+    // With Shift the marks add up.
+    keys(false, true);
+    EXPECT_EQ(selection->pick(*document, kLinkView, KivSystem::Point2D(15, 12), 0.5), 1);
+    EXPECT_TRUE(first->Sur_Pli);
+    EXPECT_TRUE(second->Sur_Pli);
+    // A click on nothing with Shift keeps them.
+    EXPECT_EQ(selection->pick(*document, kLinkView, KivSystem::Point2D(80, 80), 0.5), 0);
+    EXPECT_EQ(selection->objectCode(), 0);
+    EXPECT_TRUE(first->Sur_Pli);
+    keys(false, false);
+    EXPECT_EQ(selection->pick(*document, kLinkView, KivSystem::Point2D(80, 80), 0.5), 0);
+    EXPECT_FALSE(first->Sur_Pli);
+    EXPECT_FALSE(second->Sur_Pli);
+}
+
+TEST_F(Selecting, LinkViewRubberBandMarksWhatItMeets)
+{
+    LinkViewOpen open(m, piece);
+    open.first->Sur_Pli = true;
+    open.first->Marque_Invalide = true;
+    open.second->Marque_Invalide = true;
+
+    // With Shift the marked one stays marked and is not recorded again.
+    keys(false, true);
+    EXPECT_EQ(selection->pick(*document, kLinkView, QPolygonF(QRectF(0, 0, 100, 100))), 1);
+    EXPECT_EQ(selection->objectCode(), 100);
+    EXPECT_EQ(listed(), QList<CDbMarkerObject*>({open.second}));
+    EXPECT_TRUE(open.first->Sur_Pli);
+    EXPECT_TRUE(open.first->Marque_Invalide);
+    EXPECT_TRUE(open.second->Sur_Pli);
+    EXPECT_FALSE(open.second->Marque_Invalide);
+
+    // Without Shift the marks are cleared first: a band over the second alone.
+    keys(false, false);
+    EXPECT_EQ(selection->pick(*document, kLinkView, QPolygonF(QRectF(0, 28, 100, 4))), 1);
+    EXPECT_EQ(listed(), QList<CDbMarkerObject*>({open.second}));
+    EXPECT_FALSE(open.first->Sur_Pli);
+    EXPECT_TRUE(open.second->Sur_Pli);
+
+    // A style without a polygon list records nothing.
+    open.document->Style_Courant = 2;
+    EXPECT_EQ(selection->pick(*document, kLinkView, QPolygonF(QRectF(0, 0, 100, 100))), 0);
+    EXPECT_EQ(selection->pick(*document, kLinkView, KivSystem::Point2D(15, 12), 0.5), 0);
+}
+
+// The purge of the open link view clears the marks and selected flags of its list.
+TEST_F(Selecting, PurgeWithTheLinkDocumentOpen)
+{
+    LinkViewOpen open(m, piece);
+    open.first->Sur_Pli = true;
+    open.second->Set_Selection(true);
+    EXPECT_FALSE(document->purgeSelection(false, true));
+    EXPECT_TRUE(open.first->Sur_Pli);
+
+    EXPECT_TRUE(document->purgeSelection(true, false));
+    EXPECT_FALSE(open.first->Sur_Pli);
+    EXPECT_FALSE(open.second->Get_Selection());
+    EXPECT_EQ(selection->objectCode(), 0);
+    EXPECT_FALSE(document->purgeSelection(false, false));
+
+    // Without a polygon list for the current style: nothing to clear.
+    open.document->Style_Courant = 2;
+    EXPECT_FALSE(t_Vue_Link(&m.drawing()).Annuler_Selection_Polygones());
+}

@@ -17,6 +17,7 @@
 #include "Laybook/marker/objects/LineObject.h"
 #include "Laybook/marker/objects/PoinconsLibres.h"
 #include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/objects/PolygoneTable.h"
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/settings/LinkedBlockObject.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
@@ -584,6 +585,110 @@ TEST(MarkerContent, SelectionStateWithTheToolViewOpen)
     EXPECT_FALSE(oneItem(&reported));
 }
 
+// Case 2: with the link view open, the current polygon list of the link document
+// answers (its selection mark is the fold mark); the layer's groups are not looked at.
+TEST(MarkerContent, SelectionStateInTheLinkView)
+{
+    LaybookTest::MarkerFixture f;
+    short const style = f.addStyle(QStringLiteral("Shirt"), {{1, QStringLiteral("S"), {1}}});
+    LaybookTest::PieceOptions paired;
+    paired.single = false;
+    f.addPiece(1, style, 10.0, 15.0, paired);
+    f.place(1, 1, f.fabric(1)->Premiere_Piece, 1, LaybookTest::placedAt(0.0, 0.0, true));
+    short err = -1;
+    f.drawing().setLinkDoc(Nouveau_Link_Document_Hdl(&f.drawing(), &err));
+    ASSERT_EQ(err, 0);
+    CDbPolygoneTable* list = nullptr;
+    f.drawing().getLinkDoc()->Get_Liste_Polys_Courante_Document_Link(&list);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->size(), 2);
+
+    struct Row
+    {
+        char const* what;
+        bool first;
+        bool second;
+        short fabric;
+        short index;
+        bool oneItem;
+    } const rows[] = {
+        {"none marked", false, false, 1, 0, false},
+        {"the left copy marked", false, true, 1, 2, true},
+        {"both marked", true, true, 1, 1, false},
+        {"no current list", true, false, 0, 0, false},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.what);
+        list->at(0)->Sur_Pli = row.first;
+        list->at(1)->Sur_Pli = row.second;
+        f.drawing().getLinkDoc()->Tissu_Courant = row.fabric;
+        CDbPieceObject* piece = reinterpret_cast<CDbPieceObject*>(1);
+        CDbGrPolysObject* group = reinterpret_cast<CDbGrPolysObject*>(1);
+        CDbTextObject* text = reinterpret_cast<CDbTextObject*>(1);
+        CDbLineObject* first = reinterpret_cast<CDbLineObject*>(1);
+        CDbLineObject* second = reinterpret_cast<CDbLineObject*>(1);
+        bool oneGroup = true;
+        bool oneItem = !row.oneItem;
+        bool textSelected = true;
+        bool firstSelected = true;
+        bool secondSelected = true;
+        short linkIndex = -1;
+        err = -1;
+        f.drawing().Etat_Selections_Dans_Document(&err, &piece, &group, &oneGroup, &linkIndex, &oneItem, &text,
+                                                  &textSelected, &first, &firstSelected, &second, &secondSelected);
+        EXPECT_EQ(err, 0);
+        EXPECT_EQ(linkIndex, row.index);
+        EXPECT_EQ(oneItem, row.oneItem);
+        // The selected group of the layer is not reported in the link view.
+        EXPECT_EQ(group, nullptr);
+        EXPECT_FALSE(oneGroup);
+        EXPECT_EQ(piece, nullptr);
+        EXPECT_EQ(text, nullptr);
+        EXPECT_EQ(first, nullptr);
+        EXPECT_EQ(second, nullptr);
+    }
+}
+
+// A link document built from the marker, with its tables and polygons, is destroyed
+// once whether it is replaced, closed or still open when the content goes (the leak
+// checker sees each).
+TEST(MarkerContent, AnOpenLinkDocumentGoesWhenReplacedClosedOrWithTheContent)
+{
+    enum class Way { Replaced, Closed, WithTheContent };
+    for (Way way : {Way::Replaced, Way::Closed, Way::WithTheContent}) {
+        SCOPED_TRACE(int(way));
+        std::unique_ptr<LaybookTest::MarkerFixture> f(new LaybookTest::MarkerFixture({true}, 2));
+        short const style = f->addStyle(QStringLiteral("Shirt"), {{1, QStringLiteral("S"), {1}}}, {1, 2});
+        LaybookTest::PieceOptions paired;
+        paired.single = false;
+        f->addPiece(1, style, 20.0, 30.0, paired);
+        f->addPiece(2, style, 10.0, 15.0);
+        f->links(2, style, {LaybookTest::MarkerFixture::link(1, 1, 1, 2)});
+        short err = -1;
+        f->drawing().setLinkDoc(Nouveau_Link_Document_Hdl(&f->drawing(), &err));
+        ASSERT_EQ(err, 0);
+        ASSERT_NE(f->drawing().getLinkDoc(), nullptr);
+        switch (way) {
+        case Way::Replaced: {
+            CDbLinkDocumentObject* next = Nouveau_Link_Document_Hdl(&f->drawing(), &err);
+            ASSERT_EQ(err, 0);
+            f->drawing().setLinkDoc(next);
+            EXPECT_EQ(f->drawing().getLinkDoc(), next);
+            EXPECT_EQ(f->drawing().undoStack(), next->Undo_Stack.get());
+            break;
+        }
+        case Way::Closed:
+            f->drawing().setLinkDoc(nullptr);
+            EXPECT_EQ(f->drawing().getLinkDoc(), nullptr);
+            EXPECT_EQ(f->drawing().undoStack(), f->drawing().Undo_Stack.get());
+            break;
+        case Way::WithTheContent:
+            break;
+        }
+        EXPECT_NO_THROW(f.reset());
+    }
+}
+
 TEST(MarkerContent, CutListIsInvertedOnlyOnceBuilt)
 {
     CDbMarkerDrawing drawing;
@@ -643,10 +748,11 @@ TEST(MarkerContent, UndoStackFollowsTheOpenView)
     drawing.setLinkDoc(link);
     EXPECT_EQ(drawing.getLinkDoc(), link);
     EXPECT_EQ(link->Style_Courant, 3);
-    // Replacing it waits for its destroying function.
-    CDbLinkDocumentObject other;
-    EXPECT_EQ(thrownText<FatalError>([&] { drawing.setLinkDoc(&other); }), kNotBuilt);
-    EXPECT_EQ(drawing.getLinkDoc(), link);
+    // Replaced, it is destroyed (the leak checker sees it go) and the new one answers.
+    CDbLinkDocumentObject* other = new CDbLinkDocumentObject();
+    drawing.setLinkDoc(other);
+    EXPECT_EQ(drawing.getLinkDoc(), other);
+    EXPECT_EQ(drawing.undoStack(), other->Undo_Stack.get());
     // With the link view open too, the tool view's stack is the one in use.
     drawing.Ouvrir_Tool_View();
     ASSERT_NE(drawing.Vue_Outils, nullptr);
@@ -761,8 +867,8 @@ TEST(MarkerContent, TheFabricOfAStylesList)
     expectThrow<FatalError>([&] { Get_Tissu_Document_Pour_Tissu_Style(&d, 1, 0); }, "Invalid index.");
 }
 
-// The refresh and the link document have destroying functions not built yet, and the
-// cut polygons are chained: destruction logs and goes on, freeing everything.
+// The refresh has a destroying function not built yet, the link document an empty one,
+// and the cut polygons are chained: destruction logs and goes on, freeing everything.
 TEST(MarkerContent, DestructionGoesOnWhenADestroyingCallFails)
 {
     Drawing* d = new Drawing({true, true}, 2);
