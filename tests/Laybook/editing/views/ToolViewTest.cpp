@@ -2,6 +2,7 @@
 // lists and seam links, the tool view's pairs of fabric and style, its selection, and
 // the cutting attributes edited on a piece's polygons and on its pair.
 
+#include "KivCore/core/Exceptions.h"
 #include "Laybook/base/IndexTypes.h"
 #include "Laybook/editing/LinkDocument.h"
 #include "Laybook/editing/views/VueOutilsCharte.h"
@@ -439,6 +440,11 @@ TEST_F(ToolView, SymmetricalPortionRefusals)
         EXPECT_EQ(p->Get_Internal_Start_Point_Index(), 0);
         EXPECT_FALSE(edited(p));
     }
+
+    // A polygon is required.
+    EXPECT_THROW(view->Fixer_Debut_Symetrique(nullptr, 1), AssertionError);
+    EXPECT_THROW(view->Fixer_Monte_Descend(nullptr, 1, true, true), AssertionError);
+    EXPECT_THROW(view->Retirer_Tous_Internal_Start_Point(nullptr), AssertionError);
 
     // Open by a hair: the first and last points must be equal exactly.
     outline(pieceA())[short(n - 1)].x += 1e-9;
