@@ -575,7 +575,8 @@ short CMarkerSelection::pickLinkView(Document const& document, MarkerFilter cons
         for (CDbPolygone* polygon : *list) {
             if (polygon == nullptr || !Est_Dans_Polygone(polygon, p))
                 continue;
-            polygon->Set_Selection(true);
+            // The link view marks its picks with the fold mark its polygons never use.
+            polygon->Sur_Pli = true;
             d->Liste.append(polygon);
             d->Code = 1;
             return short(1);
@@ -731,9 +732,9 @@ short CMarkerSelection::pickLinkView(Document const& document, MarkerFilter cons
         Rect_Reel const band = Rectangle_Selection(polygon);
         short count = 0;
         for (CDbPolygone* p : *list) {
-            if (p == nullptr || p->Get_Selection() || !Intersecte(p->Rect_Englobant, band))
+            if (p == nullptr || p->Sur_Pli || !Intersecte(p->Rect_Englobant, band))
                 continue;
-            p->Set_Selection(true);
+            p->Sur_Pli = true;
             d->Liste.append(p);
             p->Marque_Invalide = false;
             ++count;

@@ -5,12 +5,17 @@
 #include "KivCore/geometry/Point2D.h"
 #include "KivCore/geometry/Rectangle.h"
 #include "KivCore/view/KeyboardMonitor.h"
+#include "Laybook/editing/LinkDocument.h"
 #include "Laybook/editing/MarkerSelection.h"
 #include "Laybook/editing/OutilActif.h"
 #include "Laybook/editing/PrivateScrap.h"
+#include "Laybook/editing/views/VueOutilsCharte.h"
+#include "Laybook/editing/views/VueOutilsInfo.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerFilter.h"
+#include "Laybook/marker/fabrics/TissuStylesObjectTable.h"
 #include "Laybook/marker/objects/LineObject.h"
+#include "Laybook/marker/objects/PolygoneTable.h"
 #include "tests/Laybook/MarkerFixture.h"
 
 #include <QPolygonF>
@@ -18,6 +23,7 @@
 #include <gtest/gtest.h>
 
 using namespace KivSystem;
+using LaybookTest::Chosen;
 using LaybookTest::MarkerFixture;
 using LaybookTest::Placement;
 using LaybookTest::placedAt;
@@ -399,4 +405,203 @@ TEST_F(Selecting, ForgottenObjectsLeaveEverySelection)
     EXPECT_EQ(listed(), QList<CDbMarkerObject*>({other}));
     EXPECT_EQ(selection->lastSelectedObject(), nullptr);
     EXPECT_TRUE(second.d->Liste.isEmpty());
+}
+
+namespace {
+
+// The tool view's filter bit and the link view's, over the fabric's section.
+MarkerFilter const kToolView(0x400001);
+MarkerFilter const kLinkView(0x800001);
+
+} // namespace
+
+// In the tool view a click selects the polygon under it in the view; the rubber band
+// adds the polygons it meets that the view has not selected yet.
+TEST_F(Selecting, ToolViewPicksSelectInTheView)
+{
+    m.addPiece(1, style, 6.0, 6.0);
+    m.drawing().Ouvrir_Tool_View();
+    t_Vue_Outils_Charte* const view = m.drawing().Vue_Outils;
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->Vue_Courante->Polygones.size(), 2u);
+    CDbPolygone* const first = view->Vue_Courante->Polygones[0];
+    CDbPolygone* const second = view->Vue_Courante->Polygones[1];
+    Rect_Reel const r = first->Rect_Englobant;
+    KivSystem::Point2D const inFirst((r.Gauche + r.Droite) / 2.0, (r.Bas + r.Haut) / 2.0);
+
+    for (int time = 0; time < 2; ++time) {
+        EXPECT_EQ(selection->pick(*document, kToolView, inFirst, 0.5), 1);
+        EXPECT_EQ(selection->objectCode(), 1);
+        EXPECT_EQ(listed(), QList<CDbMarkerObject*>({first}));
+        EXPECT_TRUE(view->Est_Polygone_Selection(first));
+        EXPECT_EQ(view->Nb_Polygones_Selection(), 1);
+    }
+    EXPECT_EQ(selection->pick(*document, kToolView, KivSystem::Point2D(-50, -50), 0.5), 0);
+    EXPECT_EQ(selection->objectCode(), 0);
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_TRUE(view->Est_Polygone_Selection(first));
+
+    // Already selected, the first is neither recorded nor cleared of its invalid mark.
+    first->Marque_Invalide = true;
+    second->Marque_Invalide = true;
+    QPolygonF const band(QRectF(-100, -100, 400, 400));
+    EXPECT_EQ(selection->pick(*document, kToolView, band), 1);
+    EXPECT_EQ(selection->objectCode(), 100);
+    EXPECT_EQ(listed(), QList<CDbMarkerObject*>({second}));
+    EXPECT_TRUE(view->Est_Polygone_Selection(second));
+    EXPECT_FALSE(second->Marque_Invalide);
+    EXPECT_TRUE(first->Marque_Invalide);
+    EXPECT_DOUBLE_EQ(selection->Reference_X, 100.0);
+    EXPECT_DOUBLE_EQ(selection->Rayon, 200.0);
+
+    // Shift plays no part in the tool view: a click adds, it never takes away.
+    keys(false, true);
+    EXPECT_EQ(selection->pick(*document, kToolView, inFirst, 0.5), 1);
+    EXPECT_EQ(view->Nb_Polygones_Selection(), 2);
+}
+
+// The purge of the open tool view clears its selection, or, asked to keep the
+// selection, does nothing.
+TEST_F(Selecting, PurgeWithTheToolViewOpen)
+{
+    CDbGrPolysObject* group = m.place(1, 1, piece, 1, placedAt(0, 0, true));
+    m.drawing().Ouvrir_Tool_View();
+    t_Vue_Outils_Charte* const view = m.drawing().Vue_Outils;
+    CDbPolygone* const polygon = view->Vue_Courante->Polygones.at(0);
+    view->Fixer_Selection_Polygone(polygon, true);
+    polygon->Set_Selection(true);
+    selection->insertSelectedObject(polygon);
+
+    EXPECT_FALSE(document->purgeSelection(false, true));
+    EXPECT_EQ(selection->objectCode(), 101);
+    EXPECT_TRUE(view->Est_Polygone_Selection(polygon));
+
+    EXPECT_TRUE(document->purgeSelection(false, false));
+    EXPECT_EQ(selection->objectCode(), 0);
+    EXPECT_EQ(view->Nb_Polygones_Selection(), 0);
+    EXPECT_FALSE(polygon->Get_Selection());
+    // The layer under the view is not the purge's.
+    EXPECT_TRUE(group->Get_Selection());
+    EXPECT_FALSE(document->purgeSelection(false, false));
+}
+
+namespace {
+
+// The link document over the fabric's first style: a polygon list of two pieces, as
+// the link view lays them out.
+struct LinkViewOpen
+{
+    explicit LinkViewOpen(MarkerFixture& m, CDbPieceObject* piece)
+    {
+        auto* styles = new CDbTissuStylesObjectTable(1);
+        CDbPolygoneTable* list = styles->Creer_Nouvelle_L_Polys_Style(0);
+        first = m.polygonOf(1, Chosen{piece, 1, placedAt(10, 10)}).release();
+        second = m.polygonOf(1, Chosen{piece, 1, placedAt(10, 30)}).release();
+        list->append(first);
+        list->append(second);
+        document = new CDbLinkDocumentObject();
+        document->Tissus.append(styles);
+        document->Tissu_Courant = 1;
+        document->Style_Courant = 1;
+        m.drawing().getLinkDoc() = document;
+    }
+
+    CDbLinkDocumentObject* document = nullptr;
+    CDbPolygone* first = nullptr;
+    CDbPolygone* second = nullptr;
+};
+
+} // namespace
+
+// The link view marks its picks with the polygon's fold mark; without Shift a pick
+// first clears every mark and selected flag of the list.
+TEST_F(Selecting, LinkViewPicksMarkThePolygons)
+{
+    LinkViewOpen open(m, piece);
+    CDbPolygone* const first = open.first;
+    CDbPolygone* const second = open.second;
+
+    EXPECT_EQ(selection->pick(*document, kLinkView, KivSystem::Point2D(15, 12), 0.5), 1);
+    EXPECT_EQ(selection->objectCode(), 1);
+    EXPECT_EQ(listed(), QList<CDbMarkerObject*>({first}));
+    EXPECT_TRUE(first->Sur_Pli);
+    EXPECT_FALSE(first->Get_Selection());
+    short position = -1;
+    bool unique = false;
+    CDbPolygoneTable* list = nullptr;
+    open.document->Get_Liste_Polys_Courante_Document_Link(&list);
+    EXPECT_TRUE(Un_Poly_Selectionne_En_Link_View(list, &position, &unique));
+    EXPECT_EQ(position, 1);
+
+    // Another click without Shift: the first loses its mark.
+    second->Set_Selection(true);
+    EXPECT_EQ(selection->pick(*document, kLinkView, KivSystem::Point2D(15, 32), 0.5), 1);
+    EXPECT_EQ(listed(), QList<CDbMarkerObject*>({second}));
+    EXPECT_FALSE(first->Sur_Pli);
+    EXPECT_TRUE(second->Sur_Pli);
+    EXPECT_FALSE(second->Get_Selection());
+
+    // With Shift the marks add up.
+    keys(false, true);
+    EXPECT_EQ(selection->pick(*document, kLinkView, KivSystem::Point2D(15, 12), 0.5), 1);
+    EXPECT_TRUE(first->Sur_Pli);
+    EXPECT_TRUE(second->Sur_Pli);
+    // A click on nothing with Shift keeps them.
+    EXPECT_EQ(selection->pick(*document, kLinkView, KivSystem::Point2D(80, 80), 0.5), 0);
+    EXPECT_EQ(selection->objectCode(), 0);
+    EXPECT_TRUE(first->Sur_Pli);
+    keys(false, false);
+    EXPECT_EQ(selection->pick(*document, kLinkView, KivSystem::Point2D(80, 80), 0.5), 0);
+    EXPECT_FALSE(first->Sur_Pli);
+    EXPECT_FALSE(second->Sur_Pli);
+}
+
+TEST_F(Selecting, LinkViewRubberBandMarksWhatItMeets)
+{
+    LinkViewOpen open(m, piece);
+    open.first->Sur_Pli = true;
+    open.first->Marque_Invalide = true;
+    open.second->Marque_Invalide = true;
+
+    // With Shift the marked one stays marked and is not recorded again.
+    keys(false, true);
+    EXPECT_EQ(selection->pick(*document, kLinkView, QPolygonF(QRectF(0, 0, 100, 100))), 1);
+    EXPECT_EQ(selection->objectCode(), 100);
+    EXPECT_EQ(listed(), QList<CDbMarkerObject*>({open.second}));
+    EXPECT_TRUE(open.first->Sur_Pli);
+    EXPECT_TRUE(open.first->Marque_Invalide);
+    EXPECT_TRUE(open.second->Sur_Pli);
+    EXPECT_FALSE(open.second->Marque_Invalide);
+
+    // Without Shift the marks are cleared first: a band over the second alone.
+    keys(false, false);
+    EXPECT_EQ(selection->pick(*document, kLinkView, QPolygonF(QRectF(0, 28, 100, 4))), 1);
+    EXPECT_EQ(listed(), QList<CDbMarkerObject*>({open.second}));
+    EXPECT_FALSE(open.first->Sur_Pli);
+    EXPECT_TRUE(open.second->Sur_Pli);
+
+    // A style without a polygon list records nothing.
+    open.document->Style_Courant = 2;
+    EXPECT_EQ(selection->pick(*document, kLinkView, QPolygonF(QRectF(0, 0, 100, 100))), 0);
+    EXPECT_EQ(selection->pick(*document, kLinkView, KivSystem::Point2D(15, 12), 0.5), 0);
+}
+
+// The purge of the open link view clears the marks and selected flags of its list.
+TEST_F(Selecting, PurgeWithTheLinkDocumentOpen)
+{
+    LinkViewOpen open(m, piece);
+    open.first->Sur_Pli = true;
+    open.second->Set_Selection(true);
+    EXPECT_FALSE(document->purgeSelection(false, true));
+    EXPECT_TRUE(open.first->Sur_Pli);
+
+    EXPECT_TRUE(document->purgeSelection(true, false));
+    EXPECT_FALSE(open.first->Sur_Pli);
+    EXPECT_FALSE(open.second->Get_Selection());
+    EXPECT_EQ(selection->objectCode(), 0);
+    EXPECT_FALSE(document->purgeSelection(false, false));
+
+    // Without a polygon list for the current style: nothing to clear.
+    open.document->Style_Courant = 2;
+    EXPECT_FALSE(t_Vue_Link(&m.drawing()).Annuler_Selection_Polygones());
 }

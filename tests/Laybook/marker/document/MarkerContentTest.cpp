@@ -4,6 +4,8 @@
 #include "KivCore/app/Beep.h"
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/editing/LinkDocument.h"
+#include "Laybook/editing/views/VueOutilsCharte.h"
+#include "Laybook/editing/views/VueOutilsInfo.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerObject.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
@@ -35,6 +37,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 using namespace KivSystem;
 using KivTest::expectThrow;
@@ -531,6 +534,57 @@ TEST(MarkerContent, SelectionStateReportsTheSelectedGroupsOfTheActiveLayer)
     out.expectReset();
 }
 
+// Case 3: with the tool view open, one item means exactly one polygon selected in it.
+TEST(MarkerContent, SelectionStateWithTheToolViewOpen)
+{
+    LaybookTest::MarkerFixture f;
+    short const style = f.addStyle(QStringLiteral("Shirt"), {{1, QStringLiteral("S"), {1}}});
+    f.addPiece(1, style, 10.0, 10.0);
+    f.addPiece(1, style, 5.0, 5.0);
+    CDbGrPolysObject* group = f.place(1, 1, f.fabric(1)->Premiere_Piece, 1, LaybookTest::placedAt(0, 0, true));
+    CDbMarkerDrawing& d = f.drawing();
+    d.Ouvrir_Tool_View();
+    ASSERT_NE(d.Vue_Outils, nullptr);
+    EXPECT_EQ(d.Avoir_Index_Style_Courant(), 1);
+    std::vector<CDbPolygone*> const polygons = d.Vue_Outils->Vue_Courante->Polygones;
+    ASSERT_EQ(polygons.size(), 2u);
+
+    auto oneItem = [&d](CDbGrPolysObject** groupOut) {
+        short err = -1;
+        CDbPieceObject* piece = nullptr;
+        bool oneGroup = true;
+        short linkIndex = 9;
+        bool one = false;
+        CDbTextObject* text = nullptr;
+        bool textSelected = true;
+        CDbLineObject* first = nullptr;
+        bool firstSelected = true;
+        CDbLineObject* second = nullptr;
+        bool secondSelected = true;
+        d.Etat_Selections_Dans_Document(&err, &piece, groupOut, &oneGroup, &linkIndex, &one, &text, &textSelected,
+                                        &first, &firstSelected, &second, &secondSelected);
+        EXPECT_EQ(err, 0);
+        EXPECT_FALSE(oneGroup);
+        EXPECT_EQ(linkIndex, 0);
+        return one;
+    };
+    CDbGrPolysObject* reported = group;
+    EXPECT_FALSE(oneItem(&reported));
+    // The selected group of the layer under the view is not reported.
+    EXPECT_EQ(reported, nullptr);
+    d.Vue_Outils->Fixer_Selection_Polygone(polygons[1], true);
+    EXPECT_TRUE(oneItem(&reported));
+    d.Vue_Outils->Fixer_Selection_Polygone(polygons[0], true);
+    EXPECT_FALSE(oneItem(&reported));
+
+    // Another style of the current fabric is shown through the view.
+    short const other = f.addStyle(QStringLiteral("Coat"), {{1, QStringLiteral("S"), {1}}});
+    d.Fixer_Index_Style_Courant(other);
+    EXPECT_EQ(d.Avoir_Index_Style_Courant(), other);
+    EXPECT_TRUE(d.Vue_Outils->Vue_Courante->Polygones.empty());
+    EXPECT_FALSE(oneItem(&reported));
+}
+
 // Case 2: with the link view open, the current polygon list of the link document
 // answers (its selection mark is the fold mark); the layer's groups are not looked at.
 TEST(MarkerContent, SelectionStateInTheLinkView)
@@ -699,9 +753,12 @@ TEST(MarkerContent, UndoStackFollowsTheOpenView)
     drawing.setLinkDoc(other);
     EXPECT_EQ(drawing.getLinkDoc(), other);
     EXPECT_EQ(drawing.undoStack(), other->Undo_Stack.get());
-    // The tool view waits for its own construction.
-    EXPECT_EQ(thrownText<FatalError>([&] { drawing.Ouvrir_Tool_View(); }), kNotBuilt);
-    EXPECT_EQ(drawing.Vue_Outils, nullptr);
+    // With the link view open too, the tool view's stack is the one in use.
+    drawing.Ouvrir_Tool_View();
+    ASSERT_NE(drawing.Vue_Outils, nullptr);
+    EXPECT_EQ(drawing.undoStack(), drawing.Vue_Outils->undoStack());
+    drawing.setUndoLimit(40);
+    EXPECT_EQ(drawing.Vue_Outils->undoStack()->undoLimit(), 40);
 }
 
 TEST(MarkerContent, UndoLimitComesFromTheSetting)
