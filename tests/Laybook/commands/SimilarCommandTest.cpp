@@ -6,12 +6,21 @@
 #include "Laybook/commands/SimilarCommand.h"
 
 #include "KivCore/app/KivApplication.h"
+#include "KivCore/app/ModalHook.h"
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/IndexTypes.h"
 #include "Laybook/commands/SimilarCommand_p.h"
+#include "Laybook/marker/fabrics/LayerObject.h"
+#include "Laybook/marker/fabrics/NewTissusObject.h"
 #include "Laybook/marker/objects/LineObject.h"
+#include "Laybook/marker/styles/NewStyleObject.h"
 #include "Laybook/update/Fusion_Styles_Data.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/PatternFileFixture.h"
 #include "tests/support/Throws.h"
+
+#include <QMessageBox>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -379,4 +388,186 @@ TEST(SimilarQuantities, PieceQuantitiesFollowTheBreakdownAndASizeWithoutGarments
     two.addPiece(2, 1, 10.0, 4.0);
     Mettre_Grandeurs_Droite_Gauche(&two.drawing(), &code);
     EXPECT_EQ(code, 3047);
+}
+
+namespace {
+
+// A master of two fabrics, "Cotton" holding a placed 10 x 5 piece and "cotton", and
+// the descriptions of a slave whose one style is read from a pattern file of one
+// 10 x 5 "Cotton" piece: sizes 1 to 3 of the file's nest, "Cotton" as only fabric.
+class SimilarBuild : public ::testing::Test
+{
+protected:
+    SimilarBuild() : master({true}, 2)
+    {
+        QSettings().setValue(QStringLiteral("compat/locale"), 2);
+        setModalHook([this](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            notices << (box != nullptr ? box->text() : QStringLiteral("<dialog>"));
+            return int(QMessageBox::Ok);
+        });
+        master.fabric(1)->setTissusName(QStringLiteral("Cotton"));
+        master.fabric(2)->setTissusName(QStringLiteral("cotton"));
+        master.addStyle("M", twoSizes({2}, {1}));
+        masterPiece = master.addPiece(1, 1, 10.0, 5.0);
+        master.place(1, 1, masterPiece, 1, LaybookTest::placedAt(20.0, 30.0));
+
+        LaybookTest::PatternFileSpec spec;
+        spec.pieces = {{10, 5, false, QStringLiteral("Cotton"), false, 1}};
+        LaybookTest::PatternFile const file = files.write(QStringLiteral("slave.kiv"), spec);
+        auto* description = new CDbNewStyleObject(file.path, -3, LaybookTest::governingVersion(spec), 0,
+                                                  long(file.groupCountOffset), new t_Gradation(&spec.nest), 1, 1);
+        description->setTextCodecIndex(5);
+        styles.push_back(description);
+        auto* list = new CDbNewTissusObjectTable();
+        list->append(new CDbNewTissusObject(1, QStringLiteral("Cotton"), QString()));
+        fabrics.append(list);
+        auto* layer = new CDbLayerObject(QStringLiteral("Layer #1"));
+        layer->Rang_Stocke = 1;
+        layers.append(layer);
+    }
+    ~SimilarBuild() override
+    {
+        layers.clearContents();
+        for (DocumentPtr const& document : KivApplication::instance()->documents())
+            KivApplication::instance()->removeDocument(document);
+        setModalHook(ModalHook());
+        QSettings().remove(QStringLiteral("compat/locale"));
+    }
+
+    // Master sizes 1 and 2 make the slave sizes of the same numbers, or master size
+    // `first` the slave's size 1.
+    std::unique_ptr<Liste_Data_Fusion_Styles_Data> fusion(short first = 1)
+    {
+        return fusionOf(false, {{{{first, 0, 1, 1}, {2, 0, 2, 1}}}});
+    }
+
+    // The document the build handed over, or null.
+    boost::shared_ptr<CDbMarkerDrawing> build(Liste_Data_Fusion_Styles_Data* merged, bool compact)
+    {
+        int const before = KivApplication::instance()->documents().size();
+        SimilarCommand::similarMarker(&master.drawing(), merged, &fabrics, &styles, &layers, compact);
+        QList<DocumentPtr> const after = KivApplication::instance()->documents();
+        EXPECT_EQ(after.size(), before + 1);
+        return after.isEmpty() ? nullptr : after.last()->drawing();
+    }
+
+    MarkerFixture master;
+    CDbPieceObject* masterPiece = nullptr;
+    LaybookTest::PatternFileBuilder files;
+    CDbNewStyleObjectTable styles;
+    CDbNewTissusObjectTableTable fabrics;
+    CDbLayerObjectTable layers;
+    QStringList notices;
+};
+
+} // namespace
+
+TEST_F(SimilarBuild, TheSlaveIsLaidAfterTheMasterAndHandedToTheApplication)
+{
+    std::unique_ptr<Liste_Data_Fusion_Styles_Data> merged = fusion();
+    boost::shared_ptr<CDbMarkerDrawing> slave = build(merged.get(), false);
+    ASSERT_NE(slave, nullptr);
+    EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(CDbMarkerShareGlobales::instance()->getExpandCompactSimilar());
+    EXPECT_TRUE(slave->Est_Nouveau_Document());
+    EXPECT_EQ(slave->Compteur_Modifications, 1);
+    EXPECT_EQ(slave->Get_Tissu_Courant(), 1);
+    ASSERT_EQ(slave->Get_Nb_Tissus(), 1);
+    CDbTissusObject* cotton = slave->Avoir_Tissu(0);
+    // Quantities from the master's breakdown, then on the piece.
+    CDbStyleObject* style = slave->Avoir_Style(0);
+    EXPECT_EQ(style->Get_Qte_BreakDown_Grandeur_Layer(0, 0, 0), 2);
+    EXPECT_EQ(style->Get_Qte_BreakDown_Grandeur_Layer(0, 1, 0), 1);
+    EXPECT_EQ(style->Get_Qte_BreakDown_Grandeur_Layer(0, 2, 0), 0);
+    ASSERT_NE(cotton->Premiere_Piece, nullptr);
+    // The slave piece lies where the master piece lies, although neither piece has a
+    // comparison name: the shape pairs alone lead the placement (one of two copies).
+    CDbGrPolysObject* placed = cotton->Layers->at(0)->Groupes_Places;
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->Suivant, nullptr);
+    EXPECT_NEAR(placed->Premier_Poly->Rect_Englobant.Gauche, 20.0, 1e-3);
+    EXPECT_EQ(placed->Premier_Poly->Index_Piece, 1);
+    EXPECT_EQ(cotton->Premiere_Piece->Get_Qte_Piece_Grandeur_Layer(1, true, 1), 1);
+}
+
+TEST_F(SimilarBuild, TheSlaveFabricTakesTheSettingsOfTheMasterFabricOfExactlyItsName)
+{
+    CDbTissusObject* source = master.fabric(1);
+    source->Garder_Internes = true;
+    source->Second_Flag_Pli = true;
+    source->Scale.Pourcentage = 150.0f;
+    source->Gap_X = 0.25;
+    source->Gap_Y = 0.5;
+    source->Gap_Sur_Bord = true;
+    source->Mode_Marques_Reprise = 2;
+    source->Pas_Marques_Reprise = 3.5;
+    source->Marques_Reprise_Valides = true;
+    source->Lignes_Pleines = true;
+    source->Alignement_Moteur = true;
+    LaybookTest::stripes(master, 1, LaybookTest::Stripes{12.0, 8.0, 1.0, 2.0, 0.0, 0.0, {3.0, 1.0}, {4.0}});
+    master.guideLine(1, 1, true, 40.0, true)->Texte = QStringLiteral("across");
+    master.guideLine(1, 1, false, 70.0, true)->Texte = QStringLiteral("along");
+    master.guideLine(1, 1, false, 10.0)->Label_Couleur = 3;
+    master.fabric(1)->Layers->at(0)->Longueur_Occupee = 80.0;
+    // A fabric whose name differs only in case is another fabric: were it taken, its
+    // gap, coming later, would win.
+    master.fabric(2)->Gap_X = 9.0;
+
+    std::unique_ptr<Liste_Data_Fusion_Styles_Data> merged = fusion();
+    boost::shared_ptr<CDbMarkerDrawing> slave = build(merged.get(), true);
+    ASSERT_NE(slave, nullptr);
+    EXPECT_TRUE(CDbMarkerShareGlobales::instance()->getExpandCompactSimilar());
+    CDbTissusObject* cotton = slave->Avoir_Tissu(0);
+    EXPECT_TRUE(cotton->Garder_Internes);
+    EXPECT_FALSE(cotton->Second_Flag_Pli);
+    EXPECT_FLOAT_EQ(cotton->Scale.Pourcentage, 150.0f);
+    EXPECT_DOUBLE_EQ(cotton->Gap_X, 0.25);
+    EXPECT_DOUBLE_EQ(cotton->Gap_Y, 0.5);
+    EXPECT_TRUE(cotton->Gap_Sur_Bord);
+    EXPECT_EQ(cotton->Mode_Marques_Reprise, 2);
+    EXPECT_DOUBLE_EQ(cotton->Pas_Marques_Reprise, 3.5);
+    EXPECT_FALSE(cotton->Marques_Reprise_Valides);
+    EXPECT_TRUE(cotton->Swatch_On);
+    EXPECT_DOUBLE_EQ(cotton->Repeat_X, 12.0);
+    EXPECT_DOUBLE_EQ(cotton->Swatch_Offset_Y, 2.0);
+    EXPECT_TRUE(cotton->Lignes_Pleines);
+    EXPECT_FALSE(cotton->Alignement_Moteur);
+    ASSERT_NE(cotton->Lignes_Swatch_Verticales, nullptr);
+    std::vector<double> positions;
+    for (CDbLineObject* line : cotton->Lignes_Swatch_Verticales->Lignes)
+        positions.push_back(line->Position);
+    EXPECT_EQ(positions, (std::vector<double>{1.0, 3.0}));
+    EXPECT_EQ(cotton->Lignes_Swatch_Horizontales->Lignes.size(), 1u);
+
+    // Guide lines: new unselected copies; the vertical ones keep their text.
+    CDbLineTableObject* across = cotton->Get_Lignes_Horizontales(t_1_Based(1));
+    CDbLineTableObject* along = cotton->Get_Lignes_Verticales(t_1_Based(1));
+    ASSERT_NE(across, nullptr);
+    ASSERT_NE(along, nullptr);
+    ASSERT_EQ(across->Lignes.size(), 1u);
+    CDbLineObject* h = *across->Lignes.begin();
+    EXPECT_DOUBLE_EQ(h->Position, 40.0);
+    EXPECT_TRUE(h->Texte.isEmpty());
+    EXPECT_FALSE(h->Get_Selection());
+    std::vector<CDbLineObject*> const v(along->Lignes.begin(), along->Lignes.end());
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_DOUBLE_EQ(v[0]->Position, 10.0);
+    EXPECT_EQ(v[0]->Label_Couleur, 3);
+    EXPECT_EQ(v[1]->Texte, QStringLiteral("along"));
+    EXPECT_FALSE(v[1]->Get_Selection());
+    EXPECT_NE(v[1], *master.fabric(1)->Get_Lignes_Verticales(t_1_Based(1))->Lignes.rbegin());
+}
+
+TEST_F(SimilarBuild, AFailingStepThrowsItsTextAndHandsNothingOver)
+{
+    int const before = KivApplication::instance()->documents().size();
+    // Master size 9 is not in the master's breakdown.
+    std::unique_ptr<Liste_Data_Fusion_Styles_Data> merged = fusion(9);
+    KivTest::expectThrow<FatalError>(
+        [&] { SimilarCommand::similarMarker(&master.drawing(), merged.get(), &fabrics, &styles, &layers, true); },
+        "Unexpected error:fail to adjust the number of the size.");
+    EXPECT_EQ(KivApplication::instance()->documents().size(), before);
+    // The flag was stored before the build began.
+    EXPECT_TRUE(CDbMarkerShareGlobales::instance()->getExpandCompactSimilar());
 }
