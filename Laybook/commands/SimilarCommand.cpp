@@ -95,7 +95,8 @@ void Copier_Reglages_Tissu(CDbTissusObject* master, CDbTissusObject* slave, shor
     // The second fold setting stays as generated.
     slave->Garder_Internes = master->Garder_Internes;
     slave->Scale = master->Scale;
-    if (Nombre_Layers_Tissu(*slave) != layers || Nombre_Layers_Tissu(*master) != layers)
+    // The widths' copy has refused a master fabric of another layer count.
+    if (Nombre_Layers_Tissu(*slave) != layers)
         KIV_FAIL(kTexteOrganisation);
     for (short k = 1; k <= layers; ++k) {
         slave->Set_Longueur_Occupee_Layer(k, 0.0);

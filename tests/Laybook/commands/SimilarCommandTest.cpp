@@ -398,7 +398,7 @@ namespace {
 class SimilarBuild : public ::testing::Test
 {
 protected:
-    SimilarBuild() : master({true}, 2)
+    explicit SimilarBuild(short slaveLayers = 1) : master({true}, 2)
     {
         QSettings().setValue(QStringLiteral("compat/locale"), 2);
         setModalHook([this](QDialog& dialog) {
@@ -415,16 +415,19 @@ protected:
         LaybookTest::PatternFileSpec spec;
         spec.pieces = {{10, 5, false, QStringLiteral("Cotton"), false, 1}};
         LaybookTest::PatternFile const file = files.write(QStringLiteral("slave.kiv"), spec);
-        auto* description = new CDbNewStyleObject(file.path, -3, LaybookTest::governingVersion(spec), 0,
-                                                  long(file.groupCountOffset), new t_Gradation(&spec.nest), 1, 1);
+        auto* description
+            = new CDbNewStyleObject(file.path, -3, LaybookTest::governingVersion(spec), 0, long(file.groupCountOffset),
+                                    new t_Gradation(&spec.nest), 1, slaveLayers);
         description->setTextCodecIndex(5);
         styles.push_back(description);
         auto* list = new CDbNewTissusObjectTable();
-        list->append(new CDbNewTissusObject(1, QStringLiteral("Cotton"), QString()));
+        list->append(new CDbNewTissusObject(slaveLayers, QStringLiteral("Cotton"), QString()));
         fabrics.append(list);
-        auto* layer = new CDbLayerObject(QStringLiteral("Layer #1"));
-        layer->Rang_Stocke = 1;
-        layers.append(layer);
+        for (short n = 1; n <= slaveLayers; ++n) {
+            auto* layer = new CDbLayerObject(QStringLiteral("Layer #%1").arg(n));
+            layer->Rang_Stocke = n;
+            layers.append(layer);
+        }
     }
     ~SimilarBuild() override
     {
@@ -570,4 +573,41 @@ TEST_F(SimilarBuild, AFailingStepThrowsItsTextAndHandsNothingOver)
     EXPECT_EQ(KivApplication::instance()->documents().size(), before);
     // The flag was stored before the build began.
     EXPECT_TRUE(CDbMarkerShareGlobales::instance()->getExpandCompactSimilar());
+}
+
+
+namespace {
+
+class SimilarBuildTwoLayers : public SimilarBuild
+{
+protected:
+    SimilarBuildTwoLayers() : SimilarBuild(2) {}
+};
+
+} // namespace
+
+// A master fabric of another layer count than the slave's is refused when its widths
+// are copied, before any layer of it is read and before anything is handed over.
+TEST_F(SimilarBuildTwoLayers, AMasterFabricOfFewerLayersIsRefused)
+{
+    int const before = KivApplication::instance()->documents().size();
+    std::unique_ptr<Liste_Data_Fusion_Styles_Data> merged = fusion();
+    KivTest::expectThrow<FatalError>(
+        [&] { SimilarCommand::similarMarker(&master.drawing(), merged.get(), &fabrics, &styles, &layers, false); },
+        "Invalid layer.");
+    EXPECT_EQ(KivApplication::instance()->documents().size(), before);
+}
+
+TEST_F(SimilarBuild, AMasterFabricOfMoreLayersIsRefused)
+{
+    MarkerFixture other({true, true, true});
+    other.fabric(1)->setTissusName(QStringLiteral("Cotton"));
+    other.addStyle("M", twoSizes({1, 1, 1}, {0, 0, 0}));
+    other.addPiece(1, 1, 10.0, 5.0);
+    int const before = KivApplication::instance()->documents().size();
+    std::unique_ptr<Liste_Data_Fusion_Styles_Data> merged = fusion();
+    KivTest::expectThrow<FatalError>(
+        [&] { SimilarCommand::similarMarker(&other.drawing(), merged.get(), &fabrics, &styles, &layers, false); },
+        "Invalid layer.");
+    EXPECT_EQ(KivApplication::instance()->documents().size(), before);
 }
