@@ -4,6 +4,7 @@
 #include "Laybook/base/FailureText.h"
 #include "Laybook/base/IndexTypes.h"
 #include "Laybook/commands/SimilarCommand_p.h"
+#include "Laybook/containers/NIntListe.h"
 #include "Laybook/editing/Echantillon.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/Ressemblance_Formes.h"
@@ -20,7 +21,6 @@
 #include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/marker/text/TextObject.h"
 #include "Laybook/marker/text/TextObjectIter.h"
-#include "Laybook/containers/NIntListe.h"
 #include "Laybook/update/Fusion_Styles_Data.h"
 #include "Laybook/update/SlavePlacement.h"
 
@@ -140,9 +140,9 @@ void Copier_Reglages_Tissu(CDbTissusObject* master, CDbTissusObject* slave, shor
     slave->Lignes_Pleines = master->Lignes_Pleines;
     // The engine-alignment flag stays as generated.
     CDbLineTableObject const empty;
-    Copier_Liste_Lignes_Swatch(
-        master->Lignes_Swatch_Horizontales != nullptr ? *master->Lignes_Swatch_Horizontales : empty,
-        &slave->Lignes_Swatch_Horizontales);
+    Copier_Liste_Lignes_Swatch(master->Lignes_Swatch_Horizontales != nullptr ? *master->Lignes_Swatch_Horizontales
+                                                                             : empty,
+                               &slave->Lignes_Swatch_Horizontales);
     Copier_Liste_Lignes_Swatch(master->Lignes_Swatch_Verticales != nullptr ? *master->Lignes_Swatch_Verticales : empty,
                                &slave->Lignes_Swatch_Verticales);
     short code = 0;
@@ -168,8 +168,8 @@ short Position_Numero_Grandeur(CDbLayerGrandeursObjectTable const& list, short n
 }
 
 // The master quantity of size m on layer k added to position c of the slave list.
-void Ajouter_Quantite_Maitre(CDbLayerGrandeursObjectTable* masterList, CDbLayerGrandeursObjectTable* slaveList,
-                             short m, short c, short k, short* code)
+void Ajouter_Quantite_Maitre(CDbLayerGrandeursObjectTable* masterList, CDbLayerGrandeursObjectTable* slaveList, short m,
+                             short c, short k, short* code)
 {
     if (masterList == nullptr) {
         *code = kSimilaireSansListe;
@@ -192,6 +192,53 @@ void Ajouter_Quantite_Maitre(CDbLayerGrandeursObjectTable* masterList, CDbLayerG
     slaveList->Set_Qte_BreakDown_Grandeur_Layer(t_0_Based(c), t_0_Based(short(k - 1)), short(held + added));
 }
 
+// The master breakdown list a merged pair reads and, per fabric, the fabric it
+// stands for.
+struct Liste_Maitre_Fusion
+{
+    CDbLayerGrandeursObjectTable* Liste = nullptr;
+    bool Par_Tissu = false;
+    QString Tissu;
+};
+
+// One merged pair (m, s, t) of layer k: every size s of slave style t's lists (all of
+// them per fabric, those of the master's fabric name only; else the first) takes the
+// master quantity of size m.
+void Reporter_Paire_Fusion(CDbMarkerDrawing* slave, short t, CDbStyleObject* style, Liste_Maitre_Fusion const& source,
+                           Deux_Grandeurs const& merged, short k, short* code)
+{
+    short const lists = source.Par_Tissu ? style->Get_Nb_LGL() : short(1);
+    for (short p = 0; p < lists; ++p) {
+        if (!style->A_Une_Liste_Grandeurs_Layer_Data(p))
+            continue;
+        if (source.Par_Tissu
+            && slave->Avoir_Nom_Tissu_Selon_Doc_Style_Index(t_1_Based(t), t_1_Based(short(p + 1))) != source.Tissu)
+            continue;
+        CDbLayerGrandeursObjectTable* list = style->Get_LGL(p);
+        for (short c = 0; c < list->Get_Nb_Grandeurs_Style(); ++c) {
+            if (list->Get_Grandeur_Style(c)->No_Grandeur != merged.Numero_Grandeur_Esclave)
+                continue;
+            Ajouter_Quantite_Maitre(source.Liste, list, merged.Numero_Grandeur_Maitre, c, k, code);
+            if (*code != 0)
+                return;
+        }
+    }
+}
+
+// A style not laid out per fabric orders the same in every list: its first list.
+void Egaliser_Listes_Du_Style(CDbStyleObject* style, short* code)
+{
+    if (!style->A_Une_Liste_Grandeurs_Layer_Data(0))
+        return;
+    for (short p = 1; p < style->Get_Nb_LGL(); ++p) {
+        if (!style->A_Une_Liste_Grandeurs_Layer_Data(p))
+            continue;
+        style->Get_LGL(0)->Copier_L_G_G1_Dans_L_G_G2(style->Get_LGL(p), code);
+        if (*code != 0)
+            return;
+    }
+}
+
 } // namespace
 
 SimilarCommand::SimilarCommand(boost::shared_ptr<Document> document) : Doc(document) {}
@@ -205,8 +252,7 @@ void SimilarCommand::similarMarker(CDbMarkerDrawing* master, Liste_Data_Fusion_S
                                    CDbNewTissusObjectTableTable* fabrics, CDbNewStyleObjectTable* styles,
                                    CDbLayerObjectTable* layers, bool expandCompact)
 {
-    KIV_ASSERT(master != nullptr && fusion != nullptr && fabrics != nullptr && styles != nullptr
-               && layers != nullptr);
+    KIV_ASSERT(master != nullptr && fusion != nullptr && fabrics != nullptr && styles != nullptr && layers != nullptr);
     CDbMarkerShareGlobales::instance()->setExpandCompactSimilar(expandCompact);
     boost::shared_ptr<Document> document = Document::create(true);
     boost::shared_ptr<CDbMarkerDrawing> const held = document->drawing();
@@ -338,8 +384,8 @@ void La_Piece_De_Forme_Le_Plus_Proche(CDbMarkerDrawing* pieceDrawing, CDbPieceOb
     }
 }
 
-void Inscrire_Paire_Au_Plus_Proche(QVector<Deux_Pieces>* pairs, CDbPieceObject* x, bool xFirst,
-                                   CDbPieceObject* partner, double coefficient)
+void Inscrire_Paire_Au_Plus_Proche(QVector<Deux_Pieces>* pairs, CDbPieceObject* x, bool xFirst, CDbPieceObject* partner,
+                                   double coefficient)
 {
     KIV_ASSERT(pairs != nullptr && x != nullptr);
     pairs->append(Deux_Pieces());
@@ -375,8 +421,7 @@ void Inscrire_Paire_Au_Plus_Proche(QVector<Deux_Pieces>* pairs, CDbPieceObject* 
     pair.Coefficient = kept;
 }
 
-void Defaire_Association_Existante(Gabarit_Objet* outline, CDbPieceObject* piece, QVector<Deux_Pieces>* pairs,
-                                   short i)
+void Defaire_Association_Existante(Gabarit_Objet* outline, CDbPieceObject* piece, QVector<Deux_Pieces>* pairs, short i)
 {
     KIV_ASSERT(pairs != nullptr);
     t_1_Based const number(i);
@@ -402,50 +447,29 @@ void Ajuste_Quantites_Grandeurs_Slave(CDbMarkerDrawing* master, CDbMarkerDrawing
     short const slaveStyles = slave->Styles != nullptr ? static_cast<short>(slave->Styles->size()) : short(0);
     for (short s = 1; s <= static_cast<short>(fusion->Styles.size()); ++s) {
         bool const perFabric = fusion->Le_Style_Est_Par_Tissu(s);
-        short const lists = perFabric ? static_cast<short>(fusion->Styles[std::size_t(s - 1)]->BreakDowns.size())
-                                      : short(1);
+        short const lists
+            = perFabric ? static_cast<short>(fusion->Styles[std::size_t(s - 1)]->BreakDowns.size()) : short(1);
         CDbStyleObject* masterStyle = s <= masterStyles ? master->Avoir_Style(short(s - 1)) : nullptr;
         for (short l = 1; l <= lists; ++l) {
-            CDbLayerGrandeursObjectTable* masterList = nullptr;
-            QString masterFabric;
-            if (masterStyle != nullptr && l <= masterStyle->Get_Nb_LGL() && masterStyle->A_Une_Liste_Grandeurs_Layer_Data(short(l - 1))) {
-                masterList = masterStyle->Get_LGL(l - 1);
+            // A missing master list only matters once a pair needs it (3047 there).
+            Liste_Maitre_Fusion source;
+            source.Par_Tissu = perFabric;
+            if (masterStyle != nullptr && l <= masterStyle->Get_Nb_LGL()
+                && masterStyle->A_Une_Liste_Grandeurs_Layer_Data(short(l - 1))) {
+                source.Liste = masterStyle->Get_LGL(l - 1);
                 if (perFabric)
-                    masterFabric = master->Avoir_Nom_Tissu_Selon_Doc_Style_Index(t_1_Based(s), t_1_Based(l));
+                    source.Tissu = master->Avoir_Nom_Tissu_Selon_Doc_Style_Index(t_1_Based(s), t_1_Based(l));
             }
             for (short k = 1; k <= fusion->Get_Nb_Layers(s, l); ++k) {
                 for (Deux_Grandeurs const& merged : fusion->Get_Liste_Fusion_Grandeurs_Du_Layer(s, l, k)) {
                     for (short t = 1; t <= slaveStyles; ++t) {
                         CDbStyleObject* slaveStyle = slave->Avoir_Style(short(t - 1));
-                        short const slaveLists = perFabric ? slaveStyle->Get_Nb_LGL() : short(1);
-                        for (short p = 0; p < slaveLists && t == merged.Style_Esclave; ++p) {
-                            if (!slaveStyle->A_Une_Liste_Grandeurs_Layer_Data(p))
-                                continue;
-                            if (perFabric
-                                && slave->Avoir_Nom_Tissu_Selon_Doc_Style_Index(t_1_Based(t), t_1_Based(short(p + 1)))
-                                    != masterFabric)
-                                continue;
-                            CDbLayerGrandeursObjectTable* slaveList = slaveStyle->Get_LGL(p);
-                            for (short c = 0; c < slaveList->Get_Nb_Grandeurs_Style(); ++c) {
-                                if (slaveList->Get_Grandeur_Style(c)->No_Grandeur != merged.Numero_Grandeur_Esclave)
-                                    continue;
-                                Ajouter_Quantite_Maitre(masterList, slaveList, merged.Numero_Grandeur_Maitre, c, k,
-                                                        code);
-                                if (*code != 0)
-                                    return;
-                            }
-                        }
-                        if (perFabric)
-                            continue;
-                        // A style not laid out per fabric orders the same in every list.
-                        for (short p = 1; p < slaveStyle->Get_Nb_LGL(); ++p) {
-                            if (!slaveStyle->A_Une_Liste_Grandeurs_Layer_Data(0)
-                                || !slaveStyle->A_Une_Liste_Grandeurs_Layer_Data(p))
-                                continue;
-                            slaveStyle->Get_LGL(0)->Copier_L_G_G1_Dans_L_G_G2(slaveStyle->Get_LGL(p), code);
-                            if (*code != 0)
-                                return;
-                        }
+                        if (t == merged.Style_Esclave)
+                            Reporter_Paire_Fusion(slave, t, slaveStyle, source, merged, k, code);
+                        if (*code == 0 && !perFabric)
+                            Egaliser_Listes_Du_Style(slaveStyle, code);
+                        if (*code != 0)
+                            return;
                     }
                 }
             }
@@ -473,7 +497,8 @@ void Mettre_Grandeurs_Droite_Gauche(CDbMarkerDrawing* drawing, short* code)
             bool const single = piece->Get_KIV_Piece_Simple();
             for (short size = piece->Get_Nombre_De_Grandeurs_Piece(); size >= 1; --size) {
                 // Cut-down sizes lie past the breakdown's sizes and have no entry of their own.
-                if (size <= list->Get_Nb_Grandeurs_Style() && list->Get_Grandeur_Style(size - 1)->Get_Nb_Layers() != layers) {
+                if (size <= list->Get_Nb_Grandeurs_Style()
+                    && list->Get_Grandeur_Style(size - 1)->Get_Nb_Layers() != layers) {
                     *code = kSimilaireLayersDifferents;
                     return;
                 }

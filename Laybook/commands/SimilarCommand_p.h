@@ -48,11 +48,10 @@ void La_Piece_De_Forme_Le_Plus_Proche(CDbMarkerDrawing* pieceDrawing, CDbPieceOb
 // X, taken in turn, finds partner (or none) at the coefficient; an earlier pair that
 // holds the partner keeps it unless X is less than half as far. The new pair holds X
 // first when xFirst, else second. Shared by both pairings.
-void Inscrire_Paire_Au_Plus_Proche(QVector<Deux_Pieces>* pairs, CDbPieceObject* x, bool xFirst,
-                                   CDbPieceObject* partner, double coefficient);
+void Inscrire_Paire_Au_Plus_Proche(QVector<Deux_Pieces>* pairs, CDbPieceObject* x, bool xFirst, CDbPieceObject* partner,
+                                   double coefficient);
 // Pair number i (1-based) gives up the outline, or the piece (its second side first).
-void Defaire_Association_Existante(Gabarit_Objet* outline, CDbPieceObject* piece, QVector<Deux_Pieces>* pairs,
-                                   short i);
+void Defaire_Association_Existante(Gabarit_Objet* outline, CDbPieceObject* piece, QVector<Deux_Pieces>* pairs, short i);
 // Slave breakdown quantities summed from the master's through the merged sizes. 3047
 // a master list missing, 8015 a merged master size not in it.
 void Ajuste_Quantites_Grandeurs_Slave(CDbMarkerDrawing* master, CDbMarkerDrawing* slave,

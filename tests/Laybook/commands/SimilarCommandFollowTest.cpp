@@ -60,7 +60,8 @@ protected:
     // added to the pattern pieces. The file's piece is answered.
     CDbPieceObject* piece(double width, double height, QString const& fabric)
     {
-        CDbPieceObject* inFile = LaybookTest::patternPiece(PatternPiece{width, height, false, fabric, false, 1}).release();
+        CDbPieceObject* inFile
+            = LaybookTest::patternPiece(PatternPiece{width, height, false, fabric, false, 1}).release();
         kept.append(inFile);
         reread(inFile);
         return inFile;
@@ -229,8 +230,10 @@ TEST_F(FollowStyle, LinksToOtherPiecesSurviveOnlyAnUnchangedOutline)
         fresh.fabric(1)->setTissusName(QStringLiteral("Cotton"));
         fresh.addStyle("S", {{1, "1", {2}}, {2, "2", {1}}, {3, "3", {0}}});
         Owned inFile;
-        inFile.append(LaybookTest::patternPiece(PatternPiece{10, 5, false, QStringLiteral("Cotton"), false, 1}).release());
-        inFile.append(LaybookTest::patternPiece(PatternPiece{30, 20, false, QStringLiteral("Cotton"), false, 1}).release());
+        inFile.append(
+            LaybookTest::patternPiece(PatternPiece{10, 5, false, QStringLiteral("Cotton"), false, 1}).release());
+        inFile.append(
+            LaybookTest::patternPiece(PatternPiece{30, 20, false, QStringLiteral("Cotton"), false, 1}).release());
         Owned first;
         Owned second;
         for (CDbPieceObject* p : inFile) {

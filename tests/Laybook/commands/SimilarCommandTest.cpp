@@ -57,8 +57,7 @@ struct TwoMarkers
     short pair(QVector<Deux_Pieces>* pairs)
     {
         short code = -1;
-        Apparier_Pieces_Par_Forme(&master.drawing(), master.fabric(1), &slave.drawing(), slave.fabric(1), pairs,
-                                  &code);
+        Apparier_Pieces_Par_Forme(&master.drawing(), master.fabric(1), &slave.drawing(), slave.fabric(1), pairs, &code);
         return code;
     }
     MarkerFixture master;
@@ -85,8 +84,8 @@ TEST(SimilarNearestShape, IdenticalOutlinesGiveZeroAndTheLaterOfEqualPiecesWins)
     CDbPieceObject* nearest = nullptr;
     double coefficient = -1.0;
     short code = -1;
-    La_Piece_De_Forme_Le_Plus_Proche(&m.master.drawing(), piece, &m.slave.drawing(), m.slave.fabric(1), &code,
-                                     &nearest, &coefficient);
+    La_Piece_De_Forme_Le_Plus_Proche(&m.master.drawing(), piece, &m.slave.drawing(), m.slave.fabric(1), &code, &nearest,
+                                     &coefficient);
     EXPECT_EQ(code, 0);
     EXPECT_DOUBLE_EQ(coefficient, 0.0);
     // Pieces of equal area keep their insertion order; the later one wins the tie.
@@ -574,7 +573,6 @@ TEST_F(SimilarBuild, AFailingStepThrowsItsTextAndHandsNothingOver)
     // The flag was stored before the build began.
     EXPECT_TRUE(CDbMarkerShareGlobales::instance()->getExpandCompactSimilar());
 }
-
 
 namespace {
 
