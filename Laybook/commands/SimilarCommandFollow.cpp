@@ -75,8 +75,24 @@ void Rassembler_Pieces_Style(CDbMarkerDrawing* drawing, short style, CDbPiecesOb
     }
 }
 
+// Compared by address only: a piece taken out with another (a linked block's slave)
+// is gone and must not be read.
+bool Piece_Est_Dans_Un_Tissu(CDbMarkerDrawing* drawing, CDbPieceObject const* piece)
+{
+    for (CDbTissusObject* fabric : drawing->getTissusTable()) {
+        for (CDbPieceObject* p = fabric != nullptr ? fabric->Premiere_Piece : nullptr; p != nullptr;
+             p = p->Get_Piece_Suivante()) {
+            if (p == piece)
+                return true;
+        }
+    }
+    return false;
+}
+
 void Retirer_Piece_Marker(CDbMarkerDrawing* drawing, CDbPieceObject* piece)
 {
+    if (!Piece_Est_Dans_Un_Tissu(drawing, piece))
+        return;
     short const number = Numero_Tissu_Exige(drawing, piece, kTexteRechercheTissu);
     CDbTissusObject* fabric = drawing->Avoir_Tissu(short(number - 1));
     short code = 0;

@@ -270,6 +270,29 @@ TEST_F(FollowStyle, PiecesTheOtherSideLacksAreRemovedOrAdded)
     EXPECT_TRUE(silk == nullptr || withIdOf(b, silk) == nullptr);
 }
 
+TEST_F(FollowStyle, ALinkedBlockSlaveTakenOutWithItsMasterIsNotRemovedAgain)
+{
+    CDbPieceObject* a = piece(30.0, 10.0, QStringLiteral("Cotton"));
+    CDbPieceObject* b = piece(20.0, 10.0, QStringLiteral("Silk"));
+    follow();
+    CDbPieceObject* master = withIdOf(a, m.fabric(1));
+    CDbPieceObject* slave = withIdOf(b, fabricNamed(QStringLiteral("Silk")));
+    ASSERT_NE(master, nullptr);
+    ASSERT_NE(slave, nullptr);
+    LaybookTest::blockedPiece(master, 1, 4);
+    LaybookTest::slavePiece(slave, 4);
+    // Neither is in the next reading: the master goes first and takes its slave along.
+    nextReading();
+    CDbPieceObject* c = piece(6.0, 3.0, QStringLiteral("Lining"));
+    follow();
+    // Both emptied fabrics went with their pieces.
+    EXPECT_EQ(fabricNamed(QStringLiteral("Cotton")), nullptr);
+    EXPECT_EQ(fabricNamed(QStringLiteral("Silk")), nullptr);
+    CDbTissusObject* lining = fabricNamed(QStringLiteral("Lining"));
+    ASSERT_NE(lining, nullptr);
+    EXPECT_NE(withIdOf(c, lining), nullptr);
+}
+
 TEST_F(FollowStyle, OfTwoPiecesFindingOnePartnerEquallyTheFirstKeepsIt)
 {
     // Two marker pieces, then a reading of two new pieces of the same fabric that
