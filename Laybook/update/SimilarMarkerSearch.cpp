@@ -493,7 +493,8 @@ void Recherche_Avancee_Groupes_Layer_Tissu_Similaire_Dans_File(CDbMarkerDrawing*
         if (fabric != fabricNumber)
             continue;
         CDbTissuFileObject* fabricFile = table->Get_Tissu_File(static_cast<short>(fabric - 1));
-        if (fabricFile == nullptr)
+        // A file whose layer records never named this fabric.
+        if (fabricFile == nullptr || fabricFile->Layers == nullptr)
             Recherche_Refuser();
         // The fabric-files are numbered from 0 here.
         CDbLayerTissu& layer

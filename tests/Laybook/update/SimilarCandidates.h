@@ -3,7 +3,7 @@
 // Markers for the search of a similar marker: the open document and candidate marker
 // files written by the marker writer. Both are built the same way, so a candidate of
 // the same spec resembles the document exactly: one document layer, one style of sizes
-// 36 (one garment ordered) and 38 (none) on every fabric, and per fabric the same
+// 36 (one garment ordered unless the spec says more) and 38 (none) on every fabric, and per fabric the same
 // rectangles, each placed once in size 36 when the spec places them.
 
 #include "Laybook/marker/file/MarkerDirectWriter.h"
@@ -25,6 +25,8 @@ struct Spec
     // Width and height of each piece of every fabric.
     std::vector<std::pair<double, double>> pieces = {{40, 20}, {30, 10}, {10, 5}};
     bool placed = true;
+    // Ordered of size 36, and placed of each piece.
+    short garments = 1;
 };
 
 inline std::unique_ptr<LaybookTest::MarkerFixture> marker(Spec const& spec)
@@ -34,7 +36,7 @@ inline std::unique_ptr<LaybookTest::MarkerFixture> marker(Spec const& spec)
     std::vector<short> fabrics;
     for (short f = 1; f <= spec.fabrics; ++f)
         fabrics.push_back(f);
-    short const style = made->addStyle(QStringLiteral("S"), {{36, QStringLiteral("S"), {1}}, {38, QStringLiteral("M"), {0}}},
+    short const style = made->addStyle(QStringLiteral("S"), {{36, QStringLiteral("S"), {spec.garments}}, {38, QStringLiteral("M"), {0}}},
                                        fabrics);
     for (short f = 1; f <= spec.fabrics; ++f) {
         made->fabric(f)->Set_Largeur_Layer_Tissu(1, spec.width);
@@ -42,7 +44,7 @@ inline std::unique_ptr<LaybookTest::MarkerFixture> marker(Spec const& spec)
         double x = 0.0;
         for (auto const& size : spec.pieces) {
             KivSystem::CDbPieceObject* piece = made->addPiece(f, style, size.first, size.second);
-            if (spec.placed) {
+            for (short g = 0; spec.placed && g < spec.garments; ++g) {
                 made->place(f, 1, piece, 1, LaybookTest::placedAt(x, 0.0));
                 x += size.first + 1.0;
             }

@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -53,6 +54,15 @@ QByteArray shortBytes(qint16 value)
     QByteArray bytes;
     bytes.append(char((value >> 8) & 0xff));
     bytes.append(char(value & 0xff));
+    return bytes;
+}
+
+QByteArray floatBytes(float value)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    setupRecordStream(stream);
+    stream << value;
     return bytes;
 }
 
@@ -348,4 +358,65 @@ TEST_F(SimilarMarkerSearch, DamagedCandidatesAreSkipped)
     // Most bytes are never read: those candidates are still judged whole.
     EXPECT_GT(judged, 0);
     EXPECT_EQ(Get_Nb_Criteres_Alloues(), 0);
+}
+
+TEST_F(SimilarMarkerSearch, StylesThatDoNotPairFallBackOnTheSizeBlocks)
+{
+    // Three garments against a candidate layer of two: no quantity pattern, total or
+    // multiple fits, but the candidate's blocks (two copies without a bundle) divide 3.
+    document->drawing().Avoir_Style(0)->Set_Qte_BreakDown_Grandeur_Layer(0, 0, 0, 3);
+    SimilarTest::Spec two;
+    two.garments = 2;
+    std::unique_ptr<Criteres_File_Data> record = judge(*document, SimilarTest::body(two));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->Resultat_Jumelage, 6);
+    CDbTissuFileObject* best = record->Tissus_File->Get_Tissu_File(0);
+    ASSERT_NE(best, nullptr);
+    CDbLayerTissu const& layer = best->Get_Layer_Tissu(0);
+    EXPECT_NE(layer.Groupes_Places, nullptr);
+    ASSERT_NE(layer.Blocs, nullptr);
+    EXPECT_FALSE(layer.Blocs->empty());
+
+    // Four garments: twice the candidate's, the styles pair and the groups are never read.
+    document->drawing().Avoir_Style(0)->Set_Qte_BreakDown_Grandeur_Layer(0, 0, 0, 4);
+    record = judge(*document, SimilarTest::body(two));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->Resultat_Jumelage, 3);
+    EXPECT_EQ(record->Tissus_File->Get_Tissu_File(0)->Get_Layer_Tissu(0).Groupes_Places, nullptr);
+}
+
+TEST(SimilarMarkerFabricFiles, TheTableAnswersByPositionInRange)
+{
+    CDbTissuFileObjectTable table;
+    auto* first = new CDbTissuFileObject();
+    table.push_back(first);
+    table.push_back(nullptr);
+    EXPECT_EQ(table.Get_Tissu_File(0), first);
+    EXPECT_EQ(table.Get_Tissu_File(1), nullptr);
+    EXPECT_THROW(table.Get_Tissu_File(2), std::out_of_range);
+    EXPECT_THROW(table.Get_Tissu_File(-1), std::out_of_range);
+}
+
+TEST_F(SimilarMarkerSearch, AFabricOfDifferentLayerWidthsIsComparedLayerByLayer)
+{
+    QByteArray const body = SimilarTest::body({});
+    t_Table_Index const table = indexOfBody(body);
+    // The widths-differ code: the fabric matches on its fold alone.
+    QByteArray mixed = body;
+    mixed.replace(int(table.liste(6).at(0)), 4, floatBytes(-1.0f));
+    std::unique_ptr<Criteres_File_Data> record = judge(*document, mixed);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->Tissus_File->Get_Tissu_File(0)->Code_Largeur, -1.0);
+
+    // Its layer 5 cm wider still serves; 6 cm wider is emptied, and no layer is left.
+    for (float width : {155.0f, 156.0f}) {
+        QByteArray wider = mixed;
+        wider.replace(int(table.liste(13).at(0)), 4, floatBytes(width));
+        EXPECT_EQ(judge(*document, wider) != nullptr, width < 156.0f) << width;
+    }
+    // A width that is not a number is damage.
+    QByteArray broken = body;
+    broken.replace(int(table.liste(6).at(0)), 4, floatBytes(std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_EQ(judge(*document, broken), nullptr);
+    EXPECT_EQ(Get_Nb_Criteres_Alloues(), 1);
 }
