@@ -420,3 +420,60 @@ TEST_F(SimilarMarkerSearch, AFabricOfDifferentLayerWidthsIsComparedLayerByLayer)
     EXPECT_EQ(judge(*document, broken), nullptr);
     EXPECT_EQ(Get_Nb_Criteres_Alloues(), 1);
 }
+
+TEST_F(SimilarMarkerSearch, AFullListWithAnEmptySlotAmongTheFirstTenCannotCompare)
+{
+    QByteArray const body = SimilarTest::body({});
+    // Ten records, but the tenth slot is empty and the eleventh holds one.
+    Liste_De_Criteres_Fichiers_Data retained(11);
+    for (short i = 0; i < 11; ++i) {
+        if (i != 9)
+            retained[i] = judge(*document, body, i).release();
+    }
+    QString const path = patched(QStringLiteral("c.mkr"), body);
+    CDbPiecesObjectTable pieces = SimilarTest::piecesOf(*document);
+    bool found = false;
+    KivTest::expectThrow<FatalError>(
+        [&] {
+            document->drawing().Recherche_Ressemblance_Interieur_Fichiers(&pieces, &retained, {{path, QString()}},
+                                                                          &found);
+        },
+        "Unexpected error:fail to compare to other documents.");
+    // What was retained stays, and the candidate's record went.
+    EXPECT_EQ(retained.Get_Nombre_Fichiers_Retenus(), 10);
+    EXPECT_EQ(Get_Nb_Criteres_Alloues(), 10);
+}
+
+// Counts and numbers a candidate cannot hold, each at a position its index table gives;
+// the candidate is one whose styles do not pair, so that its placed groups are read.
+TEST_F(SimilarMarkerSearch, CountsBeyondTheBytesSkipTheCandidate)
+{
+    document->drawing().Avoir_Style(0)->Set_Qte_BreakDown_Grandeur_Layer(0, 0, 0, 3);
+    SimilarTest::Spec two;
+    two.garments = 2;
+    QByteArray const body = SimilarTest::body(two);
+    t_Table_Index const table = indexOfBody(body);
+    ASSERT_NE(judge(*document, body), nullptr);
+    struct Row
+    {
+        char const* name;
+        long position;
+        qint16 value;
+    };
+    std::vector<Row> const rows = {
+        {"groups", table.liste(15).at(0), 32767},
+        {"negative groups", table.liste(15).at(0), -1},
+        {"contour points", table.liste(30).at(0), 32767},
+        {"negative contour points", table.liste(30).at(0), -1},
+        {"fabric of a layer record", table.liste(12).at(0), 99},
+        {"fabric of a piece", table.liste(17).at(0), 0},
+        {"document layers", table.Position_Nombre_Layers, 0},
+        {"document layers beyond the layer records", table.Position_Nombre_Layers, 30000},
+    };
+    for (Row const& row : rows) {
+        QByteArray damaged = body;
+        damaged.replace(int(row.position), 2, shortBytes(row.value));
+        EXPECT_EQ(judge(*document, damaged), nullptr) << row.name;
+    }
+    EXPECT_EQ(Get_Nb_Criteres_Alloues(), 0);
+}
