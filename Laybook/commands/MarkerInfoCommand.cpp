@@ -4,7 +4,6 @@
 #include "Laybook/base/FailureText.h"
 #include "Laybook/editing/Blocs_Lies.h"
 #include "Laybook/editing/LiensPieces.h"
-#include "Laybook/editing/MarkerSelection.h"
 #include "Laybook/editing/Pieces_Tissus.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
@@ -249,8 +248,6 @@ void CMarkerInfoCommand::Nettoyer_Tissus_Pieces_Styles_Elimines(CDbMarkerDrawing
                     continue;
                 }
                 for (short k = 1; k <= layerCount; ++k) {
-                    // Only the piece's own groups go back, never those the user selected.
-                    Annuler_Selection_Layer(drawing, fabric, k, false);
                     DbGroupeUtility::Selection_Polys_Piece(drawing, fabric, k, position, 0, 0, remonter_piece_tous, 0,
                                                            false, err);
                     if (*err != 0)

@@ -442,7 +442,7 @@ TEST(MarkerInfoCommand, AFailingStepGivesTheMarkerBackAsItWas)
 TEST(MarkerInfoCommand, RemovedStylesRenumberTheLaterOnesAndTheCurrentFabricFollows)
 {
     // Styles A, B, C, D; B and then D removed in one list: (2, 0), then (4, 0) names D
-    // while it is style 3. Cotton holds A and C, Silk only B, Wool only D; Wool is
+    // while it is style 3. Cotton holds A, B and C, Silk only B, Wool only D; Wool is
     // current, and leaves.
     LaybookTest::ScopedTextMetrics metrics;
     MarkerFixture m({true}, 3);
@@ -454,6 +454,11 @@ TEST(MarkerInfoCommand, RemovedStylesRenumberTheLaterOnesAndTheCurrentFabricFoll
     CDbPieceObject* pc = m.addPiece(1, c, 8.0, 4.0);
     m.addPiece(2, b, 6.0, 4.0);
     m.addPiece(3, d, 6.0, 4.0);
+    // In Cotton, a group of C's the user selected (a selection leads the chain) stays
+    // placed while the group of a removed style's piece is sent back.
+    CDbPieceObject* pb = m.addPiece(1, b, 5.0, 2.0);
+    CDbGrPolysObject* const selected = m.place(1, 1, pc, 1, LaybookTest::placedAt(0.0, 0.0, true));
+    m.place(1, 1, pb, 1, LaybookTest::placedAt(20.0, 0.0));
     CDbTissusObject* const cotton = m.fabric(1);
     m.drawing().Set_Tissu_Courant(3);
     std::unique_ptr<CDbChemin2IndicesObjectTable> const removal(pairs({{1, 1}, {2, 0}, {3, 2}, {4, 0}}));
@@ -467,4 +472,8 @@ TEST(MarkerInfoCommand, RemovedStylesRenumberTheLaterOnesAndTheCurrentFabricFoll
     EXPECT_EQ(pc->Get_No_Style_Piece(), 2);
     EXPECT_EQ(m.drawing().Get_Tissu_Courant(), 1);
     EXPECT_EQ(removal->at(3).Avant, 4) << "the caller's pairs stay as they were";
+    std::vector<CDbGrPolysObject*> const left = groupsOf(cotton->Layers->at(0));
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left.front(), selected);
+    EXPECT_EQ(selected->Premier_Poly->Index_Piece, 2) << "C's piece follows A's in the chain";
 }
