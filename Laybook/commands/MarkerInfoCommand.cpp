@@ -2,7 +2,6 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
-#include "Laybook/editing/Blocs_Lies.h"
 #include "Laybook/editing/LiensPieces.h"
 #include "Laybook/editing/Pieces_Tissus.h"
 #include "Laybook/marker/document/Document.h"
@@ -259,14 +258,9 @@ void CMarkerInfoCommand::Nettoyer_Tissus_Pieces_Styles_Elimines(CDbMarkerDrawing
                 Sortir_Piece_Tissus(drawing, layerCount, fabric, position, false, err);
                 if (*err != 0)
                     return;
-                std::unique_ptr<CDbPieceObject> gone(piece);
-                gone->Set_Piece_Suivante(nullptr);
-                if (gone->Get_Linked_Block_Piece() != nullptr) {
-                    Traitemnt_Pour_Detruire_Piece_Esclave(drawing, gone->Get_Linked_Block_Piece(), err);
-                    if (*err != 0)
-                        return;
-                }
-                gone.reset();
+                Detruire_Piece_Sortie(drawing, piece, err);
+                if (*err != 0)
+                    return;
                 // The next piece took this position; the walk goes on from the one before.
                 CDbPieceObject* before = nullptr;
                 if (position > 1) {

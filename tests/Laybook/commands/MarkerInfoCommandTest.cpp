@@ -59,10 +59,29 @@ struct Information
         EXPECT_EQ(err, 0);
         target.getLayerObjectTable().Generation_Layers(*layers);
     }
+    Information(Information const&) = delete;
+    Information& operator=(Information const&) = delete;
+    // Until a command takes them.
+    ~Information()
+    {
+        delete styles;
+        delete fabrics;
+        if (layers != nullptr)
+            layers->clearContents();
+        delete layers;
+        delete layerPairs;
+        delete stylePairs;
+    }
     // The command takes every table.
     CMarkerInfoCommand* command(boost::shared_ptr<Document> const& document)
     {
-        return new CMarkerInfoCommand(document, styles, fabrics, layers, layerPairs, stylePairs);
+        auto* made = new CMarkerInfoCommand(document, styles, fabrics, layers, layerPairs, stylePairs);
+        styles = nullptr;
+        fabrics = nullptr;
+        layers = nullptr;
+        layerPairs = nullptr;
+        stylePairs = nullptr;
+        return made;
     }
 
     CDbNewStyleObjectTable* styles = nullptr;
@@ -188,22 +207,36 @@ std::vector<CDbGrPolysObject*> groupsOf(CDbLayerTissuObject const* layer)
     return out;
 }
 
+// The markers before and after the change, the information that makes the one from
+// the other, and the document that shows the marker before it.
+struct InfoChange
+{
+    explicit InfoChange(std::vector<std::pair<short, short>> const& layerPairs = {{1, 1}, {2, 0}})
+        : identifiers(InfoMarker::firstIdentifier()), after(false, identifiers), before(true, identifiers),
+          info(after.m.drawing(), layerPairs, {{1, 1}, {2, 0}}), document(before.m.handOver())
+    {
+    }
+
+    std::int32_t identifiers;
+    InfoMarker after;
+    InfoMarker before;
+    Information info;
+    boost::shared_ptr<Document> document;
+};
+
 } // namespace
 
 TEST(MarkerInfoCommand, TheChangeGivesTheMarkerBuiltByHandAndUndoGivesTheFormerBack)
 {
     Shown shown;
-    std::int32_t const identifiers = InfoMarker::firstIdentifier();
-    InfoMarker after(false, identifiers);
-    InfoMarker before(true, identifiers);
-    LaybookTest::MarkerState const expected = LaybookTest::markerState(after.m.drawing());
-    Information info(after.m.drawing(), {{1, 1}, {2, 0}}, {{1, 1}, {2, 0}});
-    boost::shared_ptr<Document> document = before.m.handOver();
+    InfoChange c;
+    LaybookTest::MarkerState const expected = LaybookTest::markerState(c.after.m.drawing());
+    boost::shared_ptr<Document> const document = c.document;
     QUndoStack& stack = *document->undoStack();
 
-    CDbTissusObject* const cotton = before.m.fabric(1);
-    LaybookTest::expectRoundTrip(before.m.drawing(), stack, [&] {
-        CMarkerInfoCommand* command = info.command(document);
+    CDbTissusObject* const cotton = c.before.m.fabric(1);
+    LaybookTest::expectRoundTrip(c.before.m.drawing(), stack, [&] {
+        CMarkerInfoCommand* command = c.info.command(document);
         EXPECT_EQ(command->text(), QStringLiteral("Marker Info"));
         command->settingMarkerInfo();
         LaybookTest::expectSameState(expected, LaybookTest::markerState(*document->drawing()),
@@ -220,11 +253,8 @@ TEST(MarkerInfoCommand, TheChangeGivesTheMarkerBuiltByHandAndUndoGivesTheFormerB
 TEST(MarkerInfoCommand, CommandsBelowAndAboveItStayValid)
 {
     Shown shown;
-    std::int32_t const identifiers = InfoMarker::firstIdentifier();
-    InfoMarker after(false, identifiers);
-    InfoMarker before(true, identifiers);
-    Information info(after.m.drawing(), {{1, 1}, {2, 0}}, {{1, 1}, {2, 0}});
-    boost::shared_ptr<Document> document = before.m.handOver();
+    InfoChange c;
+    boost::shared_ptr<Document> const document = c.document;
     QUndoStack& stack = *document->undoStack();
     // A fine move of the first group of Cotton's layer (a selection leads its chain),
     // before the change and after it: each time on a group the document shows then.
@@ -243,7 +273,7 @@ TEST(MarkerInfoCommand, CommandsBelowAndAboveItStayValid)
     LaybookTest::MarkerState const original = LaybookTest::markerState(*document->drawing());
     move();
     LaybookTest::MarkerState const moved = LaybookTest::markerState(*document->drawing());
-    CMarkerInfoCommand* command = info.command(document);
+    CMarkerInfoCommand* command = c.info.command(document);
     command->settingMarkerInfo();
     stack.push(command);
     LaybookTest::MarkerState const changed = LaybookTest::markerState(*document->drawing());
@@ -279,11 +309,8 @@ TEST(MarkerInfoCommand, CommandsBelowAndAboveItStayValid)
 TEST(MarkerInfoCommand, EveryExchangeEmptiesTheSelection)
 {
     Shown shown;
-    std::int32_t const identifiers = InfoMarker::firstIdentifier();
-    InfoMarker after(false, identifiers);
-    InfoMarker before(true, identifiers);
-    Information info(after.m.drawing(), {{1, 1}, {2, 0}}, {{1, 1}, {2, 0}});
-    boost::shared_ptr<Document> document = before.m.handOver();
+    InfoChange c;
+    boost::shared_ptr<Document> const document = c.document;
     auto selection = boost::dynamic_pointer_cast<CMarkerSelection>(document->selection());
     ASSERT_TRUE(selection);
     auto select = [&] {
@@ -292,7 +319,7 @@ TEST(MarkerInfoCommand, EveryExchangeEmptiesTheSelection)
         selection->insertSelectedObject(groupsOf(document->drawing()->Avoir_Tissu(0)->Layers->at(0)).front());
         ASSERT_FALSE(document->selection()->isEmpty());
     };
-    CMarkerInfoCommand* command = info.command(document);
+    CMarkerInfoCommand* command = c.info.command(document);
     select();
     command->settingMarkerInfo();
     document->undoStack()->push(command);
@@ -388,15 +415,12 @@ TEST(MarkerInfoCommand, RefusedWhileSomethingPointsIntoTheModel)
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
         Shown shown;
-        std::int32_t const identifiers = InfoMarker::firstIdentifier();
-        InfoMarker after(false, identifiers);
-        InfoMarker before(true, identifiers);
-        Information info(after.m.drawing(), {{1, 1}, {2, 0}}, {{1, 1}, {2, 0}});
-        boost::shared_ptr<Document> document = before.m.handOver();
+        InfoChange c;
+        boost::shared_ptr<Document> const document = c.document;
         CDbMarkerDrawing& drawing = *document->drawing();
         LaybookTest::MarkerState const original = LaybookTest::markerState(drawing);
         CDbTissusObject* const cotton = drawing.Avoir_Tissu(0);
-        std::unique_ptr<CMarkerInfoCommand> command(info.command(document));
+        std::unique_ptr<CMarkerInfoCommand> command(c.info.command(document));
         row.open(drawing);
         try {
             command->settingMarkerInfo();
@@ -413,17 +437,14 @@ TEST(MarkerInfoCommand, RefusedWhileSomethingPointsIntoTheModel)
 TEST(MarkerInfoCommand, AFailingStepGivesTheMarkerBackAsItWas)
 {
     Shown shown;
-    std::int32_t const identifiers = InfoMarker::firstIdentifier();
-    InfoMarker after(false, identifiers);
-    InfoMarker before(true, identifiers);
+    InfoChange c({{1, 1}, {2, 2}});
     // The new layer table keeps both layers while the pairs remove one: the sizes the
     // description gives then hold one layer too few (3054).
-    Information info(after.m.drawing(), {{1, 1}, {2, 2}}, {{1, 1}, {2, 0}});
-    boost::shared_ptr<Document> document = before.m.handOver();
+    boost::shared_ptr<Document> const document = c.document;
     CDbMarkerDrawing& drawing = *document->drawing();
     LaybookTest::MarkerState const original = LaybookTest::markerState(drawing);
     CDbTissusObject* const silk = drawing.Avoir_Tissu(1);
-    std::unique_ptr<CMarkerInfoCommand> command(info.command(document));
+    std::unique_ptr<CMarkerInfoCommand> command(c.info.command(document));
     try {
         command->settingMarkerInfo();
         ADD_FAILURE() << "no failure";
