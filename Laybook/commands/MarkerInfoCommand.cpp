@@ -25,7 +25,6 @@
 
 #include <utility>
 
-
 namespace KivSystem {
 
 namespace {

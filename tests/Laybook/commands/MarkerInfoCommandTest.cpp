@@ -124,7 +124,8 @@ struct InfoMarker
 {
     // Identifiers come from one counter: both markers start from the same number.
     explicit InfoMarker(bool before, std::int32_t firstIdentifier)
-        : firstId((CDbID::s_prochain_disponible = firstIdentifier)), m(before ? std::vector<bool>{true, false} : std::vector<bool>{true}, before ? 2 : 1)
+        : firstId((CDbID::s_prochain_disponible = firstIdentifier)),
+          m(before ? std::vector<bool>{true, false} : std::vector<bool>{true}, before ? 2 : 1)
     {
         m.fabric(1)->setTissusName(QStringLiteral("Cotton"));
         if (before)
@@ -135,15 +136,16 @@ struct InfoMarker
             m.fabric(f)->Code_Largeur = 100.0;
         }
         // Style A and its piece first: they take the same identifiers in both markers.
-        a = before ? m.addStyle(QStringLiteral("A"), {{1, QStringLiteral("S"), {3, 2}}, {2, QStringLiteral("M"), {3, 1}}})
-                   : m.addStyle(QStringLiteral("A"), {{1, QStringLiteral("S"), {1}}, {2, QStringLiteral("M"), {3}}});
+        a = before
+            ? m.addStyle(QStringLiteral("A"), {{1, QStringLiteral("S"), {3, 2}}, {2, QStringLiteral("M"), {3, 1}}})
+            : m.addStyle(QStringLiteral("A"), {{1, QStringLiteral("S"), {1}}, {2, QStringLiteral("M"), {3}}});
         pieceA = m.addPiece(1, a, 10.0, 4.0);
         CDbGrandeurCutDownDisplayObject pair;
         pair.Premiere_Grandeur = 1;
         pair.Seconde_Grandeur = 2;
         short err = -1;
-        pieceA->Get_Liste_De_Grandeurs_Piece().Creer_Et_Ajouter_Une_Piece_Grandeur_CD_Si_Pas_Trouve(m.layerCount(), pair,
-                                                                                                    &err);
+        pieceA->Get_Liste_De_Grandeurs_Piece().Creer_Et_Ajouter_Une_Piece_Grandeur_CD_Si_Pas_Trouve(m.layerCount(),
+                                                                                                    pair, &err);
         EXPECT_EQ(err, 0);
         CDbPieceGrandeurObject* const combined = pieceA->Get_Piece_Grandeur(3);
         Dupliquer_Liste_Vect(pieceA->Get_Piece_Grandeur(1)->Contour, &combined->Contour);
@@ -212,8 +214,11 @@ std::vector<CDbGrPolysObject*> groupsOf(CDbLayerTissuObject const* layer)
 struct InfoChange
 {
     explicit InfoChange(std::vector<std::pair<short, short>> const& layerPairs = {{1, 1}, {2, 0}})
-        : identifiers(InfoMarker::firstIdentifier()), after(false, identifiers), before(true, identifiers),
-          info(after.m.drawing(), layerPairs, {{1, 1}, {2, 0}}), document(before.m.handOver())
+        : identifiers(InfoMarker::firstIdentifier()),
+          after(false, identifiers),
+          before(true, identifiers),
+          info(after.m.drawing(), layerPairs, {{1, 1}, {2, 0}}),
+          document(before.m.handOver())
     {
     }
 
