@@ -51,6 +51,14 @@ std::unique_ptr<CDbMarkerDrawing> Copie_Du_Modele(CDbMarkerDrawing& drawing)
     }
     if (copy == nullptr)
         Echec_Info_Marqueur();
+    // A linked pattern file's password is held in memory only, never in the file.
+    CDbStyleObjectTable const* const styles = drawing.Get_Styles();
+    CDbStyleObjectTable const* const copied = copy->Get_Styles();
+    int const count = styles != nullptr ? int(styles->size()) : 0;
+    if (count != (copied != nullptr ? int(copied->size()) : 0))
+        Echec_Info_Marqueur();
+    for (int i = 0; i < count; ++i)
+        copied->at(i)->setLinkedFilePassword(styles->at(i)->getLinkedFilePassword());
     return copy;
 }
 

@@ -240,6 +240,8 @@ TEST(MarkerInfoCommand, TheChangeGivesTheMarkerBuiltByHandAndUndoGivesTheFormerB
     QUndoStack& stack = *document->undoStack();
 
     CDbTissusObject* const cotton = c.before.m.fabric(1);
+    // Held in memory only, the password of A's pattern file survives the copy.
+    c.before.m.drawing().Avoir_Style(0)->setLinkedFilePassword(QStringLiteral("open sesame"));
     LaybookTest::expectRoundTrip(c.before.m.drawing(), stack, [&] {
         CMarkerInfoCommand* command = c.info.command(document);
         EXPECT_EQ(command->text(), QStringLiteral("Marker Info"));
@@ -249,6 +251,7 @@ TEST(MarkerInfoCommand, TheChangeGivesTheMarkerBuiltByHandAndUndoGivesTheFormerB
         stack.push(command);
     });
     LaybookTest::expectSameState(expected, LaybookTest::markerState(*document->drawing()), "after the last redo");
+    EXPECT_EQ(document->drawing()->Avoir_Style(0)->getLinkedFilePassword(), QStringLiteral("open sesame"));
     // Undone, the document shows the very objects it had.
     stack.undo();
     EXPECT_EQ(document->drawing()->Avoir_Tissu(0), cotton);
@@ -437,6 +440,33 @@ TEST(MarkerInfoCommand, RefusedWhileSomethingPointsIntoTheModel)
         EXPECT_EQ(drawing.Avoir_Tissu(0), cotton);
         LaybookTest::expectSameState(original, LaybookTest::markerState(drawing), "after the refusal");
     }
+}
+
+// An undo refused while the cut view is open leaves the changed marker shown; the
+// steps after it still show each model in its turn, never the wrong one.
+TEST(MarkerInfoCommand, ARefusedUndoLeavesTheModelsInStep)
+{
+    Shown shown;
+    InfoChange c;
+    boost::shared_ptr<Document> const document = c.document;
+    CDbMarkerDrawing& drawing = *document->drawing();
+    QUndoStack& stack = *document->undoStack();
+    LaybookTest::MarkerState const original = LaybookTest::markerState(drawing);
+    CMarkerInfoCommand* command = c.info.command(document);
+    command->settingMarkerInfo();
+    stack.push(command);
+    LaybookTest::MarkerState const changed = LaybookTest::markerState(drawing);
+
+    drawing.Mode_Cut_View = true;
+    stack.undo();
+    drawing.Mode_Cut_View = false;
+    EXPECT_EQ(shown.texts.size(), 1);
+    LaybookTest::expectSameState(changed, LaybookTest::markerState(drawing), "after the refused undo");
+    stack.redo();
+    LaybookTest::expectSameState(changed, LaybookTest::markerState(drawing), "after the redo");
+    stack.undo();
+    LaybookTest::expectSameState(original, LaybookTest::markerState(drawing), "after the next undo");
+    EXPECT_EQ(shown.texts.size(), 1);
 }
 
 TEST(MarkerInfoCommand, AFailingStepGivesTheMarkerBackAsItWas)
