@@ -1,8 +1,11 @@
 #include "Laybook/editing/views/VueOutilsCharte.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/editing/LinkDocument.h"
 #include "Laybook/editing/views/VueOutilsInfo.h"
 #include "Laybook/geo/Point2D.h"
+#include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/links/LienObject.h"
 
 namespace KivSystem {
 
@@ -132,12 +135,25 @@ bool t_Vue_Link::Annuler_Selection_Polygones()
 
 CDbTissusObject* t_Vue_Link::Avoir_Tissu_Courant() const
 {
-    KIV_NOT_BUILT_YET();
+    CDbLinkDocumentObject const* const document = Drawing != nullptr ? Drawing->getLinkDoc() : nullptr;
+    if (document == nullptr)
+        return nullptr;
+    return Drawing->Avoir_Tissu(static_cast<short>(document->Tissu_Courant - 1));
 }
 
-bool Vecteur_Groupe_Est_Lien_Couture(short, CDbLiensObjectTable*)
+// A seam line ends on internal points the piece conversion added; a match there would
+// follow the seam, not the piece.
+bool Vecteur_Groupe_Est_Lien_Couture(short index, CDbLiensObjectTable* links)
 {
-    KIV_NOT_BUILT_YET();
+    if (links == nullptr)
+        return false;
+    for (CDbLienObject const& link : links->getLienObjectTable()) {
+        if (static_cast<short>(link.Sorte) != e_Lien_Data_Couture)
+            continue;
+        if ((link.Index_V1 == index && !link.V1_Sur_Contour) || (link.Index_V2 == index && !link.V2_Sur_Contour))
+            return true;
+    }
+    return false;
 }
 
 } // namespace KivSystem
