@@ -213,6 +213,16 @@ public:
     bool printPreview = true;
 
 private:
+    // Display-and-print flags the drawing of pieces and groups reads.
+    static constexpr int kFlagPieceId = 3;
+    static constexpr int kFlagBlockLabels = 4;
+    static constexpr int kFlagTexts = 5;
+    static constexpr int kFlagSeamLinks = 6;
+    static constexpr int kFlagFill = 13;
+
+    // An active painter and a usable device scale: every size in device pixels is
+    // divided by the scale, so a zero or non-finite one draws nothing at all.
+    bool Peut_Dessiner() const;
     // Where a label of these lines goes inside the rectangle, clear of the centres.
     CDbMarkPointObject Placer_Etiquette(QStringList const& lines, Rect_Reel const& rect,
                                         QVector<CDbMarkPointObject> const& centres) const;
