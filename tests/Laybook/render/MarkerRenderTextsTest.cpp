@@ -34,9 +34,9 @@ double const kDotsPerCm = 96.0 / 2.54;
 
 // A painter on the recording device as a view sets it: marker centimetres scaled to
 // the device with Y upwards, and a cosmetic pen.
-struct Scene
+struct TextScene
 {
-    explicit Scene(double scale = 4.0, int type = 0) : device(2000, 2000, type), painter(&device)
+    explicit TextScene(double scale = 4.0, int type = 0) : device(2000, 2000, type), painter(&device)
     {
         painter.translate(0, 1000);
         painter.scale(scale, -scale);
@@ -46,7 +46,7 @@ struct Scene
         KivSystem::CDbMarkerShareGlobales::Reset_Instance();
         KivSystem::resetTextDotsPerCentimetre();
     }
-    ~Scene()
+    ~TextScene()
     {
         KivSystem::CDbMarkerShareGlobales::Reset_Instance();
         KivSystem::resetTextDotsPerCentimetre();
@@ -129,7 +129,7 @@ TEST(MarkerRenderTexts, LetterSizeFollowsTheSmallFontSize)
         {9, false, 454}, {10, false, 680}, {12, false, 680}, {14, false, 454}, {12, true, 302}, {9, true, 302},
     };
     for (Row const& row : rows) {
-        Scene scene;
+        TextScene scene;
         DrawContext context(&scene.painter, MarkerFilter(1), nullptr, true, nullptr, nullptr);
         CMarkerRender render(context);
         render.smallFontPts = row.smallFontPts;
@@ -144,7 +144,7 @@ TEST(MarkerRenderTexts, LetterSizeFollowsTheSmallFontSize)
 
 TEST(MarkerRenderTexts, ALabelStandsUprightAtItsAnchorWhateverTheZoom)
 {
-    Scene scene(4.0);
+    TextScene scene(4.0);
     DrawContext context(&scene.painter, MarkerFilter(1), nullptr, true, nullptr, nullptr);
     CMarkerRender render(context);
     render.drawText(QStringLiteral("AB"), labelAt(10, 20), 5);
@@ -164,7 +164,7 @@ TEST(MarkerRenderTexts, ALabelStandsUprightAtItsAnchorWhateverTheZoom)
 
 TEST(MarkerRenderTexts, ALabelOnATurnedPageTurnsWithIt)
 {
-    Scene scene(1.0);
+    TextScene scene(1.0);
     DrawContext context(&scene.painter, MarkerFilter(1), nullptr, false, nullptr, nullptr);
     CMarkerRender render(context);
     render.setTextRotateDegree(-90);
@@ -188,7 +188,7 @@ TEST(MarkerRenderTexts, LabelsThatCannotBePlacedDrawNothing)
         {1, INFINITY, "infinite y"},
     };
     for (Row const& row : rows) {
-        Scene scene;
+        TextScene scene;
         DrawContext context(&scene.painter, MarkerFilter(1), nullptr, true, nullptr, nullptr);
         CMarkerRender render(context);
         render.drawText(QStringLiteral("AB"), labelAt(row.x, row.y), 0);
@@ -205,7 +205,7 @@ TEST(MarkerRenderTexts, LabelsThatCannotBePlacedDrawNothing)
 
 TEST(MarkerRenderTexts, TheListDrawsTextsLeftOfTheLimit)
 {
-    Scene scene;
+    TextScene scene;
     DrawContext context(&scene.painter, MarkerFilter(1), nullptr, true, nullptr, nullptr);
     CMarkerRender render(context);
     struct Row
@@ -239,7 +239,7 @@ TEST(MarkerRenderTexts, TheListDrawsTextsLeftOfTheLimit)
 
 TEST(MarkerRenderTexts, ANullTextListIsAnUnexpectedValue)
 {
-    Scene scene;
+    TextScene scene;
     DrawContext context(&scene.painter, MarkerFilter(1), nullptr, true, nullptr, nullptr);
     CMarkerRender render(context);
     short code = 0;
@@ -253,7 +253,7 @@ TEST(MarkerRenderTexts, ANullTextListIsAnUnexpectedValue)
 
 TEST(MarkerRenderLinks, SeamLinksAreDrawnInOneCall)
 {
-    Scene scene(1.0);
+    TextScene scene(1.0);
     DrawContext context(&scene.painter, MarkerFilter(1), nullptr, true, nullptr, nullptr);
     CMarkerRender render(context);
     render.setPrintScale(2);
