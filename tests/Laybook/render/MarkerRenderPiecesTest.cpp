@@ -170,6 +170,9 @@ TEST(MarkerRenderPieces, APieceInAGroupIsOutlinedInItsColourAndFilledWhenAsked)
         KivSystem::CDbMarkerShareGlobales::instance()->getDisplayPrint().Set_Flag(13, row.fillFlag);
         marker.polygon->Marque_Intersection = row.intersecting;
         marker.group->Set_Selection(row.selected);
+        // No label: pixel probes stay clear of text.
+        marker.polygon->Set_ID_txt(QString());
+        KivSystem::CDbMarkerShareGlobales::instance()->getDisplayPrint().Set_Flag(3, false);
         short err = 0;
         QColor const colour = KivSystem::classicConvert<QColor, RGBColor>(
             marker.polygon->Get_Couleur_Poly(&marker.m.drawing(), marker.m.fabric(1), 1, 1, &err));
