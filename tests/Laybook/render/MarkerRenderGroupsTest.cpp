@@ -1,4 +1,3 @@
-#include "Laybook/editing/Zone_Visible.h"
 #include "Laybook/marker/document/MarkerFilter.h"
 #include "Laybook/render/DrawContext.h"
 #include "Laybook/render/MarkerRender.h"
@@ -6,6 +5,7 @@
 #include "tests/Laybook/FakeTextMetrics.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/render/RecordingDevice.h"
+#include "tests/Laybook/render/VisibleArea.h"
 
 #include <QImage>
 #include <QPainter>
@@ -23,20 +23,6 @@ using LaybookTest::placedAt;
 using LaybookTest::RecordingDevice;
 
 namespace {
-
-// The visible area of the active document window, for the test's life.
-class ScopedGroupVisibleArea
-{
-public:
-    explicit ScopedGroupVisibleArea(Rect_Reel const& area)
-        : mPrevious(KivSystem::setLecteurZoneVisible([area](short, double) { return area; }))
-    {
-    }
-    ~ScopedGroupVisibleArea() { KivSystem::setLecteurZoneVisible(mPrevious); }
-
-private:
-    KivSystem::t_Lecteur_Zone_Visible mPrevious;
-};
 
 // One fabric, one layer (so the marker is in mono-layer mode), a 4 x 3 piece placed at
 // (10, 20).
@@ -75,7 +61,7 @@ struct GroupScene
 TEST(MarkerRenderGroups, TheOutlinePathHoldsThePlacedPiecesOfTheLayer)
 {
     OneGroupPiece marker;
-    ScopedGroupVisibleArea area(Rect_Reel(0, 100, 100, 0));
+    LaybookTest::ScopedVisibleArea area(Rect_Reel(0, 100, 100, 0));
     GroupScene scene;
     DrawContext context(&scene.painter, scene.filter, nullptr, true, nullptr, nullptr);
     CMarkerRender render(context);
@@ -110,7 +96,7 @@ TEST(MarkerRenderGroups, TheOutlinePathLeavesOutWhatIsNotToBeLined)
         marker.m.fabric(1)->Lignes_Pleines = row.solidLines;
         if (row.section != 1)
             marker.group->setWorkSection(row.section);
-        ScopedGroupVisibleArea area(row.visible ? Rect_Reel(0, 100, 100, 0) : Rect_Reel(200, 100, 300, 0));
+        LaybookTest::ScopedVisibleArea area(row.visible ? Rect_Reel(0, 100, 100, 0) : Rect_Reel(200, 100, 300, 0));
         GroupScene scene(row.deviceType, row.mask);
         DrawContext context(&scene.painter, scene.filter, nullptr, true, nullptr, nullptr);
         CMarkerRender render(context);
@@ -199,7 +185,7 @@ TEST(MarkerRenderGroups, BadInputDrawsNothing)
 TEST(MarkerRenderGroups, AGroupOutOfViewIsSkippedInMonoLayerMode)
 {
     OneGroupPiece marker;
-    ScopedGroupVisibleArea area(Rect_Reel(200, 100, 300, 0));
+    LaybookTest::ScopedVisibleArea area(Rect_Reel(200, 100, 300, 0));
     GroupScene scene;
     DrawContext context(&scene.painter, scene.filter, nullptr, true, nullptr, nullptr);
     CMarkerRender render(context);

@@ -2,7 +2,6 @@
 // of the renderer; while one of those is not there yet, the test is skipped.
 
 #include "KivCore/core/Exceptions.h"
-#include "Laybook/editing/Zone_Visible.h"
 #include "Laybook/editing/LinkDocument.h"
 #include "Laybook/io/KivIO.h"
 #include "Laybook/marker/document/MarkerFilter.h"
@@ -11,6 +10,7 @@
 #include "tests/Laybook/FakeTextMetrics.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/render/RecordingDevice.h"
+#include "tests/Laybook/render/VisibleArea.h"
 
 #include <QImage>
 #include <QPainter>
@@ -31,19 +31,6 @@ using LaybookTest::RecordingDevice;
 
 namespace {
 
-class ScopedPieceVisibleArea
-{
-public:
-    explicit ScopedPieceVisibleArea(Rect_Reel const& area)
-        : mPrevious(KivSystem::setLecteurZoneVisible([area](short, double) { return area; }))
-    {
-    }
-    ~ScopedPieceVisibleArea() { KivSystem::setLecteurZoneVisible(mPrevious); }
-
-private:
-    KivSystem::t_Lecteur_Zone_Visible mPrevious;
-};
-
 // A 4 x 3 piece placed at (10, 20) on a one-layer marker, seen whole.
 struct PieceMarker
 {
@@ -58,7 +45,7 @@ struct PieceMarker
     }
     ~PieceMarker() { KivSystem::resetTextDotsPerCentimetre(); }
 
-    ScopedPieceVisibleArea area;
+    LaybookTest::ScopedVisibleArea area;
     LaybookTest::ScopedTextMetrics metrics;
     MarkerFixture m;
     KivSystem::CDbPieceObject* piece = nullptr;
