@@ -338,3 +338,22 @@ TEST(MarkerRenderPieces, TheObjectsDrawOperationsDrawThroughTheRenderer)
         EXPECT_EQ(lines.front().pen.style(), selected ? Qt::DashLine : Qt::SolidLine);
     }
 }
+
+TEST(MarkerRenderPieces, ASelectedGroupIsDashedOnScreenAndSolidOnAPrinter)
+{
+    for (int type : {0, 4}) {
+        PieceMarker marker;
+        marker.group->Set_Selection(true);
+        RecordingDevice device(400, 200, type);
+        QPainter painter(&device);
+        setUpView(painter, 200);
+        DrawContext context(&painter, MarkerFilter(1), nullptr, true, nullptr, nullptr);
+        CMarkerRender render(context);
+        DRAW_OR_SKIP(render.drawGrPolysObject(&marker.m.drawing(), marker.m.fabric(1), 1, marker.group, 1, false));
+        QVector<RecordedCall> const lines = device.engine().callsOf(RecordedCall::Polyline);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.front().pen.style(), type == 4 ? Qt::SolidLine : Qt::DashLine) << type;
+        // On a printer no group text is drawn, the piece labels are.
+        EXPECT_FALSE(device.engine().callsOf(RecordedCall::Text).isEmpty()) << type;
+    }
+}
