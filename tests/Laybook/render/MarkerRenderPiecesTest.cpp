@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 
 #include <gtest/gtest.h>
 
@@ -355,5 +356,46 @@ TEST(MarkerRenderPieces, ASelectedGroupIsDashedOnScreenAndSolidOnAPrinter)
         EXPECT_EQ(lines.front().pen.style(), type == 4 ? Qt::SolidLine : Qt::DashLine) << type;
         // On a printer no group text is drawn, the piece labels are.
         EXPECT_FALSE(device.engine().callsOf(RecordedCall::Text).isEmpty()) << type;
+    }
+}
+
+TEST(MarkerRenderPieces, BlockLabelsOfGroupsStandUnderTheirPieceOnScreenAndOnAPrinter)
+{
+    struct Row
+    {
+        short role;
+        int deviceType;
+        QString label;
+        char const* why;
+    };
+    const Row rows[] = {
+        {1, 0, QStringLiteral("Block 3##"), "a master block"},
+        {3, 0, QStringLiteral("Block 3"), "a group of the other role"},
+        {1, 4, QStringLiteral("Block 3##"), "a master block on a printer"},
+    };
+    for (Row const& row : rows) {
+        PieceMarker marker;
+        marker.polygon->Set_ID_txt(QString());
+        KivSystem::CDbMarkerShareGlobales::instance()->getDisplayPrint().Set_Flag(3, false);
+        LaybookTest::blocked(marker.group->Blocking, row.role, 1, 3);
+        RecordingDevice device(400, 200, row.deviceType);
+        QPainter painter(&device);
+        setUpView(painter, 200);
+        DrawContext context(&painter, MarkerFilter(1), nullptr, true, nullptr, nullptr);
+        CMarkerRender render(context);
+        DRAW_OR_SKIP(render.drawGrPolysObject(&marker.m.drawing(), marker.m.fabric(1), 1, marker.group, 1, false));
+        QVector<RecordedCall> const texts = device.engine().callsOf(RecordedCall::Text);
+        ASSERT_EQ(texts.size(), 1) << row.why;
+        EXPECT_EQ(texts[0].text, row.label) << row.why;
+        // One label height under the piece's label, a height measured at 70 pixels
+        // (20 with the test metrics) over the dots per centimetre of the device, or of
+        // a printer built at screen resolution.
+        double const d = row.deviceType == 4 ? QPrinter(QPrinter::ScreenResolution).resolution() / 2.54 : 96 / 2.54;
+        KivSystem::CDbMarkPointObject const& c = marker.polygon->Get_Centre();
+        QPointF const anchor(12, c.Direction_Notch_Y - 20 / d);
+        QPointF const onDevice = texts[0].transform.map(anchor);
+        QPointF const expected = QTransform(4, 0, 0, -4, 0, 200).map(anchor);
+        EXPECT_NEAR(onDevice.x(), expected.x(), 1e-3) << row.why;
+        EXPECT_NEAR(onDevice.y(), expected.y(), 1e-3) << row.why;
     }
 }
