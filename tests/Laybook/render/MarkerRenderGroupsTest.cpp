@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using KivSystem::CMarkerRender;
 using KivSystem::DrawContext;
@@ -202,4 +203,29 @@ TEST(MarkerRenderGroups, AMainWindowWithoutADocumentWindowDrawsNoGroup)
     CMarkerRender render(context);
     render.drawGrPolysObject(&marker.m.drawing(), marker.m.fabric(1), 1, marker.group, 1, false);
     EXPECT_TRUE(scene.device.calls().isEmpty());
+}
+
+TEST(MarkerRenderGroups, TheOutlinePathLeavesOutContoursItCannotDraw)
+{
+    struct Row
+    {
+        std::function<void(KivSystem::CDbVecteursObjectTable&)> spoil;
+        char const* why;
+    };
+    const Row rows[] = {
+        {[](KivSystem::CDbVecteursObjectTable& l) { l.getPointObjectTable().resize(1); }, "one point"},
+        {[](KivSystem::CDbVecteursObjectTable& l) { l[1].x = std::nan(""); }, "a coordinate that is not a number"},
+        {[](KivSystem::CDbVecteursObjectTable& l) { l[2].y = INFINITY; }, "an infinite coordinate"},
+    };
+    for (Row const& row : rows) {
+        OneGroupPiece marker;
+        KivSystem::CDbPolygone* polygon = marker.group->Premier_Poly;
+        row.spoil(*polygon->Liste_Vect_Contour[polygon->Index_Transfo]);
+        LaybookTest::ScopedVisibleArea area(Rect_Reel(0, 100, 100, 0));
+        GroupScene scene;
+        DrawContext context(&scene.painter, scene.filter, nullptr, true, nullptr, nullptr);
+        CMarkerRender render(context);
+        QPainterPath const path = render.Get_Liste_Groupes_A_Placer_Path(&marker.m.drawing(), 0, marker.m.fabric(1), 1);
+        EXPECT_TRUE(path.isEmpty()) << row.why;
+    }
 }
