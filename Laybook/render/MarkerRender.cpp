@@ -184,7 +184,6 @@ void CMarkerRender::drawPolygonObject(CDbMarkerDrawing const* drawing, CDbPolygo
 {
     if (drawing == nullptr || polygon == nullptr || !Peut_Dessiner())
         return;
-    auto* const poly = const_cast<CDbPolygone*>(polygon);
     RGBColor colour = CDbMarkerShareGlobales::instance()->getColorTable()[0];
     if (drawing->Polys_Cut_Construits) {
         if (drawing->Polys_Cut_Prets) {
@@ -236,7 +235,6 @@ void CMarkerRender::drawPolygonObject(CDbMarkerDrawing const* drawing, CDbPolygo
         if (err != 0)
             Echec_Dessin_Polygone();
     }
-    (void)poly;
 }
 
 void CMarkerRender::drawGrPolysObject(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,

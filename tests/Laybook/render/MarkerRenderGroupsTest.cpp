@@ -1,4 +1,3 @@
-#include "Laybook/editing/Zone_Visible.h"
 #include "Laybook/marker/document/MarkerFilter.h"
 #include "Laybook/render/DrawContext.h"
 #include "Laybook/render/MarkerRender.h"
@@ -6,6 +5,7 @@
 #include "tests/Laybook/FakeTextMetrics.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/render/RecordingDevice.h"
+#include "tests/Laybook/render/VisibleArea.h"
 
 #include <QImage>
 #include <QPainter>
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using KivSystem::CMarkerRender;
 using KivSystem::DrawContext;
@@ -23,20 +24,6 @@ using LaybookTest::placedAt;
 using LaybookTest::RecordingDevice;
 
 namespace {
-
-// The visible area of the active document window, for the test's life.
-class ScopedGroupVisibleArea
-{
-public:
-    explicit ScopedGroupVisibleArea(Rect_Reel const& area)
-        : mPrevious(KivSystem::setLecteurZoneVisible([area](short, double) { return area; }))
-    {
-    }
-    ~ScopedGroupVisibleArea() { KivSystem::setLecteurZoneVisible(mPrevious); }
-
-private:
-    KivSystem::t_Lecteur_Zone_Visible mPrevious;
-};
 
 // One fabric, one layer (so the marker is in mono-layer mode), a 4 x 3 piece placed at
 // (10, 20).
@@ -75,7 +62,7 @@ struct GroupScene
 TEST(MarkerRenderGroups, TheOutlinePathHoldsThePlacedPiecesOfTheLayer)
 {
     OneGroupPiece marker;
-    ScopedGroupVisibleArea area(Rect_Reel(0, 100, 100, 0));
+    LaybookTest::ScopedVisibleArea area(Rect_Reel(0, 100, 100, 0));
     GroupScene scene;
     DrawContext context(&scene.painter, scene.filter, nullptr, true, nullptr, nullptr);
     CMarkerRender render(context);
@@ -110,7 +97,7 @@ TEST(MarkerRenderGroups, TheOutlinePathLeavesOutWhatIsNotToBeLined)
         marker.m.fabric(1)->Lignes_Pleines = row.solidLines;
         if (row.section != 1)
             marker.group->setWorkSection(row.section);
-        ScopedGroupVisibleArea area(row.visible ? Rect_Reel(0, 100, 100, 0) : Rect_Reel(200, 100, 300, 0));
+        LaybookTest::ScopedVisibleArea area(row.visible ? Rect_Reel(0, 100, 100, 0) : Rect_Reel(200, 100, 300, 0));
         GroupScene scene(row.deviceType, row.mask);
         DrawContext context(&scene.painter, scene.filter, nullptr, true, nullptr, nullptr);
         CMarkerRender render(context);
@@ -199,7 +186,7 @@ TEST(MarkerRenderGroups, BadInputDrawsNothing)
 TEST(MarkerRenderGroups, AGroupOutOfViewIsSkippedInMonoLayerMode)
 {
     OneGroupPiece marker;
-    ScopedGroupVisibleArea area(Rect_Reel(200, 100, 300, 0));
+    LaybookTest::ScopedVisibleArea area(Rect_Reel(200, 100, 300, 0));
     GroupScene scene;
     DrawContext context(&scene.painter, scene.filter, nullptr, true, nullptr, nullptr);
     CMarkerRender render(context);
@@ -216,4 +203,29 @@ TEST(MarkerRenderGroups, AMainWindowWithoutADocumentWindowDrawsNoGroup)
     CMarkerRender render(context);
     render.drawGrPolysObject(&marker.m.drawing(), marker.m.fabric(1), 1, marker.group, 1, false);
     EXPECT_TRUE(scene.device.calls().isEmpty());
+}
+
+TEST(MarkerRenderGroups, TheOutlinePathLeavesOutContoursItCannotDraw)
+{
+    struct Row
+    {
+        std::function<void(KivSystem::CDbVecteursObjectTable&)> spoil;
+        char const* why;
+    };
+    const Row rows[] = {
+        {[](KivSystem::CDbVecteursObjectTable& l) { l.getPointObjectTable().resize(1); }, "one point"},
+        {[](KivSystem::CDbVecteursObjectTable& l) { l[1].x = std::nan(""); }, "a coordinate that is not a number"},
+        {[](KivSystem::CDbVecteursObjectTable& l) { l[2].y = INFINITY; }, "an infinite coordinate"},
+    };
+    for (Row const& row : rows) {
+        OneGroupPiece marker;
+        KivSystem::CDbPolygone* polygon = marker.group->Premier_Poly;
+        row.spoil(*polygon->Liste_Vect_Contour[polygon->Index_Transfo]);
+        LaybookTest::ScopedVisibleArea area(Rect_Reel(0, 100, 100, 0));
+        GroupScene scene;
+        DrawContext context(&scene.painter, scene.filter, nullptr, true, nullptr, nullptr);
+        CMarkerRender render(context);
+        QPainterPath const path = render.Get_Liste_Groupes_A_Placer_Path(&marker.m.drawing(), 0, marker.m.fabric(1), 1);
+        EXPECT_TRUE(path.isEmpty()) << row.why;
+    }
 }

@@ -2,7 +2,6 @@
 // of the renderer; while one of those is not there yet, the test is skipped.
 
 #include "KivCore/core/Exceptions.h"
-#include "Laybook/editing/Zone_Visible.h"
 #include "Laybook/editing/LinkDocument.h"
 #include "Laybook/io/KivIO.h"
 #include "Laybook/marker/document/MarkerFilter.h"
@@ -11,9 +10,11 @@
 #include "tests/Laybook/FakeTextMetrics.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/render/RecordingDevice.h"
+#include "tests/Laybook/render/VisibleArea.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 
 #include <gtest/gtest.h>
 
@@ -31,19 +32,6 @@ using LaybookTest::RecordingDevice;
 
 namespace {
 
-class ScopedPieceVisibleArea
-{
-public:
-    explicit ScopedPieceVisibleArea(Rect_Reel const& area)
-        : mPrevious(KivSystem::setLecteurZoneVisible([area](short, double) { return area; }))
-    {
-    }
-    ~ScopedPieceVisibleArea() { KivSystem::setLecteurZoneVisible(mPrevious); }
-
-private:
-    KivSystem::t_Lecteur_Zone_Visible mPrevious;
-};
-
 // A 4 x 3 piece placed at (10, 20) on a one-layer marker, seen whole.
 struct PieceMarker
 {
@@ -58,7 +46,7 @@ struct PieceMarker
     }
     ~PieceMarker() { KivSystem::resetTextDotsPerCentimetre(); }
 
-    ScopedPieceVisibleArea area;
+    LaybookTest::ScopedVisibleArea area;
     LaybookTest::ScopedTextMetrics metrics;
     MarkerFixture m;
     KivSystem::CDbPieceObject* piece = nullptr;
@@ -170,6 +158,9 @@ TEST(MarkerRenderPieces, APieceInAGroupIsOutlinedInItsColourAndFilledWhenAsked)
         KivSystem::CDbMarkerShareGlobales::instance()->getDisplayPrint().Set_Flag(13, row.fillFlag);
         marker.polygon->Marque_Intersection = row.intersecting;
         marker.group->Set_Selection(row.selected);
+        // No label: pixel probes stay clear of text.
+        marker.polygon->Set_ID_txt(QString());
+        KivSystem::CDbMarkerShareGlobales::instance()->getDisplayPrint().Set_Flag(3, false);
         short err = 0;
         QColor const colour = KivSystem::classicConvert<QColor, RGBColor>(
             marker.polygon->Get_Couleur_Poly(&marker.m.drawing(), marker.m.fabric(1), 1, 1, &err));
@@ -346,5 +337,65 @@ TEST(MarkerRenderPieces, TheObjectsDrawOperationsDrawThroughTheRenderer)
             KivSystem::CDbMarkerShareGlobales::instance()->getColorTable()[0]);
         EXPECT_EQ(lines.front().pen.color(), first);
         EXPECT_EQ(lines.front().pen.style(), selected ? Qt::DashLine : Qt::SolidLine);
+    }
+}
+
+TEST(MarkerRenderPieces, ASelectedGroupIsDashedOnScreenAndSolidOnAPrinter)
+{
+    for (int type : {0, 4}) {
+        PieceMarker marker;
+        marker.group->Set_Selection(true);
+        RecordingDevice device(400, 200, type);
+        QPainter painter(&device);
+        setUpView(painter, 200);
+        DrawContext context(&painter, MarkerFilter(1), nullptr, true, nullptr, nullptr);
+        CMarkerRender render(context);
+        DRAW_OR_SKIP(render.drawGrPolysObject(&marker.m.drawing(), marker.m.fabric(1), 1, marker.group, 1, false));
+        QVector<RecordedCall> const lines = device.engine().callsOf(RecordedCall::Polyline);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.front().pen.style(), type == 4 ? Qt::SolidLine : Qt::DashLine) << type;
+        // On a printer no group text is drawn, the piece labels are.
+        EXPECT_FALSE(device.engine().callsOf(RecordedCall::Text).isEmpty()) << type;
+    }
+}
+
+TEST(MarkerRenderPieces, BlockLabelsOfGroupsStandUnderTheirPieceOnScreenAndOnAPrinter)
+{
+    struct Row
+    {
+        short role;
+        int deviceType;
+        QString label;
+        char const* why;
+    };
+    const Row rows[] = {
+        {1, 0, QStringLiteral("Block 3##"), "a master block"},
+        {3, 0, QStringLiteral("Block 3"), "a group of the other role"},
+        {1, 4, QStringLiteral("Block 3##"), "a master block on a printer"},
+    };
+    for (Row const& row : rows) {
+        PieceMarker marker;
+        marker.polygon->Set_ID_txt(QString());
+        KivSystem::CDbMarkerShareGlobales::instance()->getDisplayPrint().Set_Flag(3, false);
+        LaybookTest::blocked(marker.group->Blocking, row.role, 1, 3);
+        RecordingDevice device(400, 200, row.deviceType);
+        QPainter painter(&device);
+        setUpView(painter, 200);
+        DrawContext context(&painter, MarkerFilter(1), nullptr, true, nullptr, nullptr);
+        CMarkerRender render(context);
+        DRAW_OR_SKIP(render.drawGrPolysObject(&marker.m.drawing(), marker.m.fabric(1), 1, marker.group, 1, false));
+        QVector<RecordedCall> const texts = device.engine().callsOf(RecordedCall::Text);
+        ASSERT_EQ(texts.size(), 1) << row.why;
+        EXPECT_EQ(texts[0].text, row.label) << row.why;
+        // One label height under the piece's label, a height measured at 70 pixels
+        // (20 with the test metrics) over the dots per centimetre of the device, or of
+        // a printer built at screen resolution.
+        double const d = row.deviceType == 4 ? QPrinter(QPrinter::ScreenResolution).resolution() / 2.54 : 96 / 2.54;
+        KivSystem::CDbMarkPointObject const& c = marker.polygon->Get_Centre();
+        QPointF const anchor(12, c.Direction_Notch_Y - 20 / d);
+        QPointF const onDevice = texts[0].transform.map(anchor);
+        QPointF const expected = QTransform(4, 0, 0, -4, 0, 200).map(anchor);
+        EXPECT_NEAR(onDevice.x(), expected.x(), 1e-3) << row.why;
+        EXPECT_NEAR(onDevice.y(), expected.y(), 1e-3) << row.why;
     }
 }
