@@ -39,7 +39,8 @@ public:
     float Etendue_2 = 0.0f;
     float Etendue_3 = 0.0f;
     float Etendue_4 = 0.0f;
-    // Sizes of six figures centred on the punch; one is drawn above 0.0001 only.
+    // Sizes of six figures centred on the punch. A job document writes one above 0.0001;
+    // the painter draws one from 0.00006 in magnitude.
     float Taille_1 = 0.0f;
     float Taille_2 = 0.0f;
     float Taille_3 = 0.0f;
