@@ -921,7 +921,9 @@ void Placer_Piece_Dans_Trou_Si_Existant(CDbMarkerDrawing* drawing, short section
                 && Piece_Detectee_Dans_Trou(o->Liste_Vect_Contour[0], trou.get());
         }
         double const aire = entoure ? 0.0 : Aire_Liste_Vect(trou.get());
-        if (aire > aireMeilleure) {
+        // Traced twice, one hole's area differs in its last digits: only a larger one
+        // beyond the marker's tolerance takes the place of the first.
+        if (aire > aireMeilleure && !Sont_Egaux(aire, aireMeilleure)) {
             meilleur = std::move(trou);
             aireMeilleure = aire;
         }
