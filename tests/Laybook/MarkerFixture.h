@@ -334,18 +334,38 @@ public:
         return view;
     }
 
+    // A cut-down display entry: the pair of size numbers, the style and the quantity.
+    static KivSystem::CDbGrandeurCutDownDisplayObject cutDownEntry(short first, short second, short style,
+                                                                   short quantity = 1)
+    {
+        KivSystem::CDbGrandeurCutDownDisplayObject entry;
+        entry.Premiere_Grandeur = first;
+        entry.Seconde_Grandeur = second;
+        entry.No_Style = style;
+        entry.Quantite = quantity;
+        return entry;
+    }
+
     // A cut-down pair appended to the layer's list, made when the layer has none.
     void cutDownPair(short fabricNumber, short layerNumber, short first, short second, short style, short quantity)
     {
         KivSystem::CDbLayerTissuObject* target = layer(fabricNumber, layerNumber);
         if (target->Display_Cut_Down == nullptr)
             target->Display_Cut_Down = new KivSystem::CDbDisplayGrandCutDownLayerObjectTable();
-        KivSystem::CDbGrandeurCutDownDisplayObject pair;
-        pair.Premiere_Grandeur = first;
-        pair.Seconde_Grandeur = second;
-        pair.No_Style = style;
-        pair.Quantite = quantity;
-        target->Display_Cut_Down->append(pair);
+        target->Display_Cut_Down->append(cutDownEntry(first, second, style, quantity));
+    }
+
+    // A cut-down size of the piece: the record of size number first with cut-down value
+    // second, made as the model makes it when the piece has none. Its 1-based index.
+    short cutDownSize(KivSystem::CDbPieceObject* piece, short first, short second) const
+    {
+        short err = 0;
+        piece->Get_Liste_De_Grandeurs_Piece().Creer_Et_Ajouter_Une_Piece_Grandeur_CD_Si_Pas_Trouve(
+            layerCount(), cutDownEntry(first, second, piece->Get_No_Style_Piece()), &err);
+        short const index = err == 0 ? piece->Trouve_Piece_Index_Grandeur(first, second, &err) : short(0);
+        if (err != 0)
+            throw std::runtime_error("fixture: no cut-down size");
+        return index;
     }
 
     // A match link between (piece, side, point, on outline) ends, kind and offset defaulted.
@@ -685,6 +705,20 @@ inline Extent extentOf(KivSystem::CDbVecteursObjectTable const* list)
         e.right = std::max(e.right, p.x);
         e.bottom = std::min(e.bottom, p.y);
         e.top = std::max(e.top, p.y);
+    }
+    return e;
+}
+
+// The extent of a piece's pattern outline (its first outline's ring of points).
+inline Extent patternExtent(KivSystem::CDbPieceObject const* piece)
+{
+    Extent e;
+    t_Point_KIV* const first = piece->Premier_Gabarit->Premier_Vecteur;
+    for (t_Point_KIV* p = first; p != nullptr; p = p->Vecteur_Suivant == first ? nullptr : p->Vecteur_Suivant) {
+        e.left = std::min(e.left, p->x);
+        e.right = std::max(e.right, p->x);
+        e.bottom = std::min(e.bottom, p->y);
+        e.top = std::max(e.top, p->y);
     }
     return e;
 }

@@ -868,16 +868,6 @@ void CDbMarkerDrawing::Update_Tissus_Nb_Grandeurs(short* error)
     }
 }
 
-bool CDbMarkerDrawing::Reste_Des_Pieces_A_Placer(CDbTissusObject*, short)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbMarkerDrawing::Retourne_Nb_A_Placer_Droite_Et_Gauche_A_afficher(CDbPieceObject*, short, short*, short*, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
 // A mark that existed before counts: the caller redraws when an overlap was just removed.
 bool CDbMarkerDrawing::Full_Check_Overlap_Layer(short section, CDbTissusObject* fabric, short layer)
 {
@@ -888,16 +878,6 @@ bool CDbMarkerDrawing::Full_Check_Overlap_Layer(short section, CDbTissusObject* 
         before = g->Get_Marque_Intersect_Polys();
     bool const after = Full_Check_Overlap_Entre_Polys_Layer(this, section, fabric, layer, first, true);
     return before || after;
-}
-
-void CDbMarkerDrawing::Clic_Piece_Refresh(short, short*)
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbMarkerDrawing::Operer_Piece_Charte_Refresh(short, CDbScaleObject, short*)
-{
-    KIV_NOT_BUILT_YET();
 }
 
 bool CDbMarkerDrawing::Link_Existe_Dans_Document()
