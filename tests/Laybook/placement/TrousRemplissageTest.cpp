@@ -599,3 +599,247 @@ TEST(PlacerDansTrou, APendingCancellationIsCleared)
     EXPECT_EQ(p.resultat, 2);
     EXPECT_NEAR(etendue(c.get()).left, 10.0, 0.001);
 }
+
+// --- The semi-assisted fill of a rectangle, with the waiting list built from the chart.
+
+namespace remplissageTest {
+
+// A piece of the fixture's style with one right-hand copy to place on layer 1.
+CDbPieceObject* aPlacerSurLayer(LaybookTest::MarkerFixture& m, short style, double w, double h)
+{
+    CDbPieceObject* piece = m.addPiece(1, style, w, h);
+    piece->Set_Qte_Piece_Grandeur_Layer(1, true, 1, 1);
+    return piece;
+}
+
+struct Fill
+{
+    short err = -9;
+    short resultat = -9;
+    CDbGrPolysObject* groupe = nullptr;
+};
+
+Fill remplirRectangle(LaybookTest::MarkerFixture& m, Rect_Reel r = TrousTest::rectangleFente())
+{
+    Fill f;
+    MA_Remplir_Semi_Assistee(&m.drawing(), 1, 1, &r, &f.err, &f.groupe, &f.resultat);
+    return f;
+}
+
+// The new groups of the layer, those that were not there before.
+std::vector<CDbGrPolysObject*> nouveaux(CDbTissusObject* fabric, std::vector<CDbGrPolysObject*> const& avant)
+{
+    std::vector<CDbGrPolysObject*> out;
+    for (CDbGrPolysObject* g : groupes(fabric)) {
+        if (std::find(avant.begin(), avant.end(), g) == avant.end())
+            out.push_back(g);
+    }
+    return out;
+}
+
+// The per-size lists exist only while a fill runs.
+void attendListesLiberees(CDbTissusObject* fabric)
+{
+    for (CDbPieceObject* p = fabric->Premiere_Piece; p != nullptr; p = p->Get_Piece_Suivante()) {
+        for (short s = 1; s <= p->Get_Nombre_De_Grandeurs_Piece(); ++s) {
+            EXPECT_EQ(p->Get_Piece_Grandeur(s)->Polys_Droite, nullptr);
+            EXPECT_EQ(p->Get_Piece_Grandeur(s)->Polys_Gauche, nullptr);
+        }
+    }
+}
+
+} // namespace remplissageTest
+
+TEST(RemplirSemiAssiste, TheGapTakesTheFirstPieceThatFitsPushedUp)
+{
+    TrousTest::MarqueurFente f;
+    CuttingTest::VueActive vue{e_Aucun_Document_Actif};
+    CDbPieceObject* p2 = aPlacerSurLayer(f.m, f.style, 30.0, 30.0);
+    CDbPieceObject* p1 = aPlacerSurLayer(f.m, f.style, 8.0, 18.0);
+    reglages()->setStepDigitalCourbe(0.5);
+    reglages()->setEspaceNoOverlap(0.3);
+    reglages()->setFiltrePiecesTrous(3);
+    reglages()->setFiltrePiecesStripsGardee(4);
+    reglages()->setFiltrePiecesStrips(9);
+    reglages()->setMaCancellation(1);
+    std::vector<CDbGrPolysObject*> const avant = groupes(f.m.fabric(1));
+
+    Fill const r = remplirRectangle(f.m);
+    ASSERT_EQ(r.err, 0);
+    EXPECT_EQ(r.resultat, 0);
+    std::vector<CDbGrPolysObject*> const faits = nouveaux(f.m.fabric(1), avant);
+    ASSERT_EQ(faits.size(), 1u);
+    EXPECT_EQ(r.groupe, faits[0]);
+    EXPECT_TRUE(faits[0]->Get_Selection());
+    CDbPolygone* const p = faits[0]->Premier_Poly;
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Index_Piece, f.m.pieceIndex(1, p1));
+    attendCoinHautGauche(p, 15.0, 20.0);
+    // The group's rectangle is computed again after the length was taken.
+    EXPECT_GE(f.m.fabric(1)->Get_Longueur_Occupee_Layer(1), p->Rect_Englobant.Droite - 1e-9);
+    EXPECT_EQ(aPlacer(p1), 0);
+    EXPECT_EQ(aPlacer(p2), 1);
+    attendPropre(f.m.fabric(1));
+    attendListesLiberees(f.m.fabric(1));
+
+    EXPECT_EQ(reglages()->getStepDigitalCourbe(), 0.0);
+    EXPECT_EQ(reglages()->getEspaceNoOverlap(), 0.0);
+    EXPECT_EQ(reglages()->getFiltrePiecesTrous(), 0);
+    EXPECT_EQ(reglages()->getFiltrePiecesStrips(), 4);
+    EXPECT_EQ(reglages()->getMaCancellation(), 0);
+}
+
+// Nothing fits: nothing moves and nothing is lost. The result is the last fill's,
+// whose last test is of the chain's last piece.
+TEST(RemplirSemiAssiste, APieceLargerThanTheHoleStaysToPlace)
+{
+    struct Row
+    {
+        char const* name;
+        double w;
+        double h;
+        short resultat;
+    } const rows[] = {
+        {"behind the blocks' piece: tried and not fitted", 12.0, 24.0, 2},
+        {"ahead of it: the blocks' piece is tried last and has nothing to place", 30.0, 30.0, 1},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        TrousTest::MarqueurFente f;
+        CuttingTest::VueActive vue{e_Aucun_Document_Actif};
+        CDbPieceObject* p2 = aPlacerSurLayer(f.m, f.style, row.w, row.h);
+        Fill const r = remplirRectangle(f.m);
+        EXPECT_EQ(r.err, 0);
+        EXPECT_EQ(r.resultat, row.resultat);
+        EXPECT_EQ(r.groupe, nullptr);
+        EXPECT_EQ(aPlacer(p2), 1);
+        EXPECT_EQ(groupes(f.m.fabric(1)).size(), 2u);
+        attendListesLiberees(f.m.fabric(1));
+    }
+}
+
+TEST(RemplirSemiAssiste, BadLayers)
+{
+    {
+        SCOPED_TRACE("an empty layer is one hole over the whole rectangle");
+        LaybookTest::MarkerFixture m;
+        CuttingTest::VueActive vue{e_Aucun_Document_Actif};
+        short const style = m.addStyle(QStringLiteral("S"), {{38, QStringLiteral("M"), {1}}});
+        m.fabric(1)->Set_Largeur_Layer_Tissu(1, 20.0);
+        CDbPieceObject* p1 = aPlacerSurLayer(m, style, 8.0, 18.0);
+        Fill const r = remplirRectangle(m);
+        ASSERT_EQ(r.err, 0);
+        EXPECT_EQ(r.resultat, 0);
+        ASSERT_NE(r.groupe, nullptr);
+        attendCoinHautGauche(r.groupe->Premier_Poly, 0.0, 20.0);
+        EXPECT_EQ(aPlacer(p1), 0);
+        attendPropre(m.fabric(1));
+    }
+    {
+        SCOPED_TRACE("a layer of no width lays no grid point");
+        TrousTest::MarqueurFente f;
+        CuttingTest::VueActive vue{e_Aucun_Document_Actif};
+        f.m.fabric(1)->Set_Largeur_Layer_Tissu(1, 0.0);
+        CDbPieceObject* p1 = aPlacerSurLayer(f.m, f.style, 8.0, 18.0);
+        Fill const r = remplirRectangle(f.m);
+        EXPECT_EQ(r.err, 0);
+        EXPECT_EQ(r.resultat, 2);
+        EXPECT_EQ(aPlacer(p1), 1);
+        EXPECT_EQ(groupes(f.m.fabric(1)).size(), 2u);
+        attendListesLiberees(f.m.fabric(1));
+    }
+}
+
+// A cut-down piece blocked on its part and on itself, on a fabric with a gap, would
+// need a fifth contour level: the waiting list cannot be built.
+TEST(RemplirSemiAssiste, AWaitingListThatCannotBeBuiltPlacesNothing)
+{
+    TrousTest::MarqueurFente f;
+    CuttingTest::VueActive vue{e_Aucun_Document_Actif};
+    CDbPieceObject* p1 = aPlacerSurLayer(f.m, f.style, 8.0, 18.0);
+    CDbPieceObject* coupee = aPlacerSurLayer(f.m, f.style, 6.0, 10.0);
+    f.m.cutDown(coupee, 4, 10, 2, 10);
+    for (CDbPieceObject* p : {coupee, coupee->Get_Piece_CutDown_Un()}) {
+        CDbBlockingObject* b = p->Get_Valeur_Blocking_Piece();
+        b->Sorte = 1;
+        b->Uniforme = true;
+        b->Marge_1 = 0.5;
+    }
+    f.m.fabric(1)->Gap_X = 1.0;
+    f.m.fabric(1)->Gap_Y = 1.0;
+    Fill const r = remplirRectangle(f.m);
+    EXPECT_EQ(r.err, 3002);
+    EXPECT_EQ(r.groupe, nullptr);
+    EXPECT_EQ(aPlacer(p1), 1);
+    EXPECT_EQ(aPlacer(coupee), 1);
+    EXPECT_EQ(groupes(f.m.fabric(1)).size(), 2u);
+    attendListesLiberees(f.m.fabric(1));
+}
+
+// A step of the fill that throws leaves the lists freed and the polygon it was placing
+// back with the waiting ones.
+TEST(RemplirSemiAssiste, AStepThatThrowsLeavesNothingBehind)
+{
+    TrousTest::MarqueurFente f;
+    CuttingTest::VueActive vue{e_Aucun_Document_Actif};
+    // Its blocking grows it by 1 on every side.
+    CDbPieceObject* p1 = aPlacerSurLayer(f.m, f.style, 6.0, 16.0);
+    LaybookTest::blockedPiece(p1, 1, 5);
+    p1->Set_Linked_Block_Piece(new CDbLinkedBlockObject());
+    EXPECT_THROW(remplirRectangle(f.m), FatalError);
+    EXPECT_EQ(aPlacer(p1), 1);
+    EXPECT_EQ(groupes(f.m.fabric(1)).size(), 2u);
+    attendListesLiberees(f.m.fabric(1));
+}
+
+// The driver called directly: one placed contour per fill, on its polygon's current
+// list; the spacing levels come off the groups placed when the fabric has a gap, and
+// off nothing else.
+TEST(BoucherTrous, PlacedContoursAndSpacingLevels)
+{
+    for (double gap : {0.0, 0.5}) {
+        SCOPED_TRACE(gap);
+        MarqueurBlocs f({Rect_Reel(0, 20, 10, 0), Rect_Reel(14, 20, 20, 0), Rect_Reel(30, 20, 40, 0)});
+        CuttingTest::VueActive vue{e_Aucun_Document_Actif};
+        CDbTissusObject* tissu = f.m.fabric(1);
+        tissu->Gap_X = gap;
+        tissu->Gap_Y = gap;
+        std::vector<CDbGrPolysObject*> const avant = groupes(tissu);
+        // The user's selection, first in the chain, with its outline alone.
+        avant.front()->Set_Selection(true);
+        CDbPieceObject* large = aPlacerSurLayer(f.m, f.style, 7.0, 17.0);
+        CDbPieceObject* etroit = aPlacerSurLayer(f.m, f.style, 2.5, 16.0);
+        // A cut-down's union is a level no fill pushed: it stays when nothing is taken off.
+        CDbPieceObject* coupee = aPlacerSurLayer(f.m, f.style, 2.0, 2.0);
+        f.m.cutDown(coupee, 1, 2, 1, 2);
+
+        CDbContourObjectsTable places;
+        CDbGrPolysObject* groupe = nullptr;
+        short resultat = -9;
+        short err = -9;
+        Boucher_Trous_Dans_Rectangle(&f.m.drawing(), 1, 1, Rect_Reel(0, 20, 40, 0), &groupe, &resultat, &places,
+                                     &err);
+        ASSERT_EQ(err, 0);
+        EXPECT_EQ(aPlacer(large), 0);
+        EXPECT_EQ(aPlacer(etroit), 0);
+        std::vector<CDbGrPolysObject*> const faits = nouveaux(tissu, avant);
+        ASSERT_EQ(static_cast<std::size_t>(places.Get_Nb_Contours()), faits.size());
+        ASSERT_GE(faits.size(), 2u);
+        for (short i = 0; i < places.Get_Nb_Contours(); ++i) {
+            bool trouve = false;
+            for (CDbGrPolysObject* g : faits)
+                trouve = trouve || places[i]->Liste_Vect_Contour[0] == g->Premier_Poly->Get_Liste_Dernier_Contour();
+            EXPECT_TRUE(trouve) << i;
+        }
+        for (CDbGrPolysObject* g : faits) {
+            CDbPolygone* p = g->Premier_Poly;
+            EXPECT_EQ(p->Index_Transfo, p->Poly_Cut_Down != nullptr ? 1 : 0);
+        }
+        for (CDbGrPolysObject* g : avant)
+            EXPECT_EQ(g->Premier_Poly->Index_Transfo, 0);
+        if (gap == 0.0)
+            attendPropre(tissu);
+        attendListesLiberees(tissu);
+        places.clearContents();
+    }
+}
