@@ -1,7 +1,6 @@
 #include "Laybook/editing/views/Charte_Operations.h"
 
 #include "KivCore/core/Exceptions.h"
-#include "Laybook/base/FailureText.h"
 #include "Laybook/editing/MarkerSelection.h"
 #include "Laybook/geo/FctTransfert.h"
 #include "Laybook/geo/Point2D.h"

@@ -41,20 +41,17 @@ constexpr double kPiDrawingCharte = 3.14159265358979323846;
 
 // The 1-based fabric and position of a piece in the drawing's chains; 0 and 0 when no
 // fabric holds it.
-void Position_Piece_Dans_Dessin(CDbMarkerDrawing const& drawing, CDbPieceObject const* piece, short* fabric,
-                                short* position)
+void Position_Piece_Dans_Dessin(CDbMarkerDrawing const& drawing, CDbPieceObject* piece, short* fabric, short* position)
 {
     *fabric = 0;
     *position = 0;
     for (short f = 1; f <= drawing.Get_Nb_Tissus(); ++f) {
-        short p = 1;
-        for (CDbPieceObject* q = drawing.Tissus.at(f - 1)->Premiere_Piece; q != nullptr;
-             q = q->Get_Piece_Suivante(), ++p) {
-            if (q == piece) {
-                *fabric = f;
-                *position = p;
-                return;
-            }
+        short notFound = 0;
+        short const p = drawing.Tissus.at(f - 1)->Retourne_Index_Piece_Dans_Tissu(piece, &notFound);
+        if (notFound == 0) {
+            *fabric = f;
+            *position = p;
+            return;
         }
     }
 }
@@ -228,7 +225,8 @@ void CDbMarkerDrawing::Retourne_Nb_A_Placer_Droite_Et_Gauche_A_afficher(CDbPiece
         return;
     bool const single = piece->Get_KIV_Piece_Simple();
     for (short layer = 1; layer <= layerCount; ++layer) {
-        if (Avoir_Layer(static_cast<short>(layer - 1))->Rang_Stocke <= 0)
+        CDbLayerObject const* const document = Avoir_Layer(static_cast<short>(layer - 1));
+        if (document == nullptr || document->Rang_Stocke <= 0)
             continue;
         *right = static_cast<short>(*right + piece->Get_Qte_Piece_Grandeur_Layer(size, true, layer));
         if (!single)

@@ -355,11 +355,10 @@ TEST(ChartDrawing, ChartOperationWithoutPiece)
     // A piece the refresh adds is in no fabric: nothing to keep.
     auto* opened = new CDbPieceObject(false);
     r.refresh->Pieces_Ouvertes.append(opened);
-    record->Nouvelle_Piece = r.big;
+    record->Nouvelle_Piece = opened;
     record->Ancienne_Piece = nullptr;
-    r.entry().Pieces->Suivant->Nouvelle_Piece = opened;
-    r.entry().Piece_Selectionnee = 2;
     EXPECT_EQ(r.operate(7), 0);
+    EXPECT_TRUE(record->Change);
     EXPECT_EQ(r.refresh->Pieces_Originales, nullptr);
 }
 
