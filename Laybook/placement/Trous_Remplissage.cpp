@@ -90,18 +90,6 @@ void garderPremiere(short* err, short code)
         *err = code;
 }
 
-struct ListeLiberee
-{
-    void operator()(CDbVecteursObjectTable* l) const { Detruire_Liste_De_Vecteurs(&l); }
-};
-using ListeTrou = std::unique_ptr<CDbVecteursObjectTable, ListeLiberee>;
-
-struct ContourLibere
-{
-    void operator()(CDbContourObject* c) const { Detruire_Contour(&c); }
-};
-using ContourTrou = std::unique_ptr<CDbContourObject, ContourLibere>;
-
 // A contour whose level 0 is another's list: it goes without the list.
 void libererPartage(CDbContourObject* c)
 {
@@ -128,7 +116,7 @@ bool tailleAPlacer(CDbLayerGrandeursObjectTable* repartition, CDbTissusObject* f
 }
 
 // The working contour of a polygon: a copy of its current list, its rectangles and centre.
-ContourTrou contourDeTravail(CDbPolygone* p)
+ContourPropre contourDeTravail(CDbPolygone* p)
 {
     auto* w = new CDbContourObject;
     CDbVecteursObjectTable* copie = nullptr;
@@ -137,7 +125,7 @@ ContourTrou contourDeTravail(CDbPolygone* p)
     w->Rect_Englobant = p->Rect_Englobant;
     w->Rect_Inter = p->Rect_Inter;
     w->Centre = p->Centre;
-    return ContourTrou(w);
+    return ContourPropre(w);
 }
 
 // The polygon takes the orientation a working contour was given, about its centre.
@@ -326,7 +314,7 @@ void Remplir_Un_Trou(CDbMarkerDrawing* drawing, short layer, bool placement, CDb
 {
     KIV_ASSERT(hole != nullptr);
     // The hole is this call's whatever happens next.
-    ListeTrou trou(*hole);
+    ListePropre trou(*hole);
     *hole = nullptr;
     KIV_ASSERT(drawing != nullptr && waiting != nullptr && trou != nullptr);
     KIV_ASSERT(pieceIndex != nullptr && sizeIndex != nullptr && success != nullptr && placed != nullptr);
@@ -377,8 +365,8 @@ void Remplir_Un_Trou(CDbMarkerDrawing* drawing, short layer, bool placement, CDb
     }
     short const depart = restart ? short(0) : resumePiece;
 
-    ContourTrou plafond;
-    ContourTrou plancher;
+    ContourPropre plafond;
+    ContourPropre plancher;
     short j = 0;
     for (CDbPieceObject* piece = tissu->Premiere_Piece; piece != nullptr && valeurAnnulation() == 0 && !*success;
          piece = piece->Get_Piece_Suivante()) {
@@ -436,7 +424,7 @@ void Remplir_Un_Trou(CDbMarkerDrawing* drawing, short layer, bool placement, CDb
             *sizeIndex = I;
             // The polygon stays where it was brought when it does not fit.
             P->Translate_Poly(reference - centreContour(P));
-            ContourTrou W = contourDeTravail(P);
+            ContourPropre W = contourDeTravail(P);
             if (plafond == nullptr) {
                 CDbContourObject* haut = nullptr;
                 CDbContourObject* bas = nullptr;
@@ -456,7 +444,7 @@ void Remplir_Un_Trou(CDbMarkerDrawing* drawing, short layer, bool placement, CDb
                 continue;
             CDbContourObject* brut = nullptr;
             Dupliquer_Contour(W.get(), &brut);
-            ContourTrou sauve(brut);
+            ContourPropre sauve(brut);
             Operer_Contour_Selon_Position_Requise(W.get(), position, false);
             bool const tourne = fine && !Egal_Zero(angle, kZero);
             if (tourne)
@@ -689,7 +677,7 @@ private:
         bool echec = true;
         CDbVecteursObjectTable* brut = nullptr;
         Tracer_Trou_Au_Point(Cadre, &p, 0.0, &echec, &brut, Erreur);
-        ListeTrou trou(brut);
+        ListePropre trou(brut);
         if (*Erreur != 0)
             return Issue::Fin;
         if (principal && valeurAnnulation() == 1) {
@@ -706,7 +694,7 @@ private:
         return traiterTrou(std::move(trou), principal, rectTrou);
     }
 
-    Issue traiterTrou(ListeTrou H, bool principal, Rect_Reel* rectTrou)
+    Issue traiterTrou(ListePropre H, bool principal, Rect_Reel* rectTrou)
     {
         Rect_Reel B;
         CDbMarkPointObject centre;
@@ -896,7 +884,7 @@ void Placer_Piece_Dans_Trou_Si_Existant(CDbMarkerDrawing* drawing, short section
     CDbContourObjectsTable& obstacles = cadre.Obstacles();
 
     *result = kResultatParcouru;
-    ListeTrou meilleur;
+    ListePropre meilleur;
     double aireMeilleure = 0.0;
     for (short i = 1; i <= grille->Get_Nb_Points(); ++i) {
         CDbMarkPointObject& p = (*grille)[static_cast<short>(i - 1)];
@@ -905,7 +893,7 @@ void Placer_Piece_Dans_Trou_Si_Existant(CDbMarkerDrawing* drawing, short section
         bool echec = true;
         CDbVecteursObjectTable* brut = nullptr;
         Tracer_Trou_Au_Point(cadre, &p, portee, &echec, &brut, error);
-        ListeTrou trou(brut);
+        ListePropre trou(brut);
         if (*error != 0)
             return;
         // The first point where no hole can be traced ends the search, nothing placed.
@@ -939,8 +927,8 @@ void Placer_Piece_Dans_Trou_Si_Existant(CDbMarkerDrawing* drawing, short section
     CDbContourObject* haut = nullptr;
     CDbContourObject* bas = nullptr;
     Diviser_Contour_Trou(meilleur.get(), &haut, &bas, error);
-    ContourTrou plafond(haut);
-    ContourTrou plancher(bas);
+    ContourPropre plafond(haut);
+    ContourPropre plancher(bas);
     if (*error != 0)
         return;
     bool reussi = false;

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -648,6 +649,16 @@ void attendListesLiberees(CDbTissusObject* fabric)
     }
 }
 
+// Nothing placed and nothing lost: each piece still to place once, the gap marker's
+// two groups alone on the layer, the per-size lists freed.
+void attendRienPlace(TrousTest::MarqueurFente& f, std::initializer_list<CDbPieceObject*> pieces)
+{
+    for (CDbPieceObject* p : pieces)
+        EXPECT_EQ(aPlacer(p), 1);
+    EXPECT_EQ(groupes(f.m.fabric(1)).size(), 2u);
+    attendListesLiberees(f.m.fabric(1));
+}
+
 } // namespace remplissageTest
 
 TEST(RemplirSemiAssiste, TheGapTakesTheFirstPieceThatFitsPushedUp)
@@ -712,9 +723,7 @@ TEST(RemplirSemiAssiste, APieceLargerThanTheHoleStaysToPlace)
         EXPECT_EQ(r.err, 0);
         EXPECT_EQ(r.resultat, row.resultat);
         EXPECT_EQ(r.groupe, nullptr);
-        EXPECT_EQ(aPlacer(p2), 1);
-        EXPECT_EQ(groupes(f.m.fabric(1)).size(), 2u);
-        attendListesLiberees(f.m.fabric(1));
+        attendRienPlace(f, {p2});
     }
 }
 
@@ -744,9 +753,7 @@ TEST(RemplirSemiAssiste, BadLayers)
         Fill const r = remplirRectangle(f.m);
         EXPECT_EQ(r.err, 0);
         EXPECT_EQ(r.resultat, 2);
-        EXPECT_EQ(aPlacer(p1), 1);
-        EXPECT_EQ(groupes(f.m.fabric(1)).size(), 2u);
-        attendListesLiberees(f.m.fabric(1));
+        attendRienPlace(f, {p1});
     }
 }
 
@@ -770,10 +777,7 @@ TEST(RemplirSemiAssiste, AWaitingListThatCannotBeBuiltPlacesNothing)
     Fill const r = remplirRectangle(f.m);
     EXPECT_EQ(r.err, 3002);
     EXPECT_EQ(r.groupe, nullptr);
-    EXPECT_EQ(aPlacer(p1), 1);
-    EXPECT_EQ(aPlacer(coupee), 1);
-    EXPECT_EQ(groupes(f.m.fabric(1)).size(), 2u);
-    attendListesLiberees(f.m.fabric(1));
+    attendRienPlace(f, {p1, coupee});
 }
 
 // A step of the fill that throws leaves the lists freed and the polygon it was placing
@@ -787,9 +791,7 @@ TEST(RemplirSemiAssiste, AStepThatThrowsLeavesNothingBehind)
     LaybookTest::blockedPiece(p1, 1, 5);
     p1->Set_Linked_Block_Piece(new CDbLinkedBlockObject());
     EXPECT_THROW(remplirRectangle(f.m), FatalError);
-    EXPECT_EQ(aPlacer(p1), 1);
-    EXPECT_EQ(groupes(f.m.fabric(1)).size(), 2u);
-    attendListesLiberees(f.m.fabric(1));
+    attendRienPlace(f, {p1});
 }
 
 // The driver called directly: one placed contour per fill, on its polygon's current
