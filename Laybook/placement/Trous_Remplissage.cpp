@@ -626,7 +626,7 @@ private:
             }
             for (short s = repartition->Get_Nb_Grandeurs_Style(); s >= 1; --s) {
                 CDbPieceGrandeurObject* const taille = piece->Get_Piece_Grandeur(s);
-                if (taille == nullptr || taille->Est_Une_Grandeur_CD()
+                if (taille->Est_Une_Grandeur_CD()
                     || (piece->Get_Qte_Piece_Grandeur_Layer(s, true, Couche) <= 0
                         && piece->Get_Qte_Piece_Grandeur_Layer(s, false, Couche) <= 0))
                     continue;
@@ -667,10 +667,10 @@ private:
         Desactiver_Points_Trouves_Dans_Rectangle(grille(), Rect_Reel(p.x - dx, p.y + dy, p.x + dx, p.y - dy));
     }
 
-    enum class Issue { Suite, Fin };
+    enum class Etape { Continuer, Arreter };
 
-    // Traces at grid point i (0-based); *trace whether a hole was treated.
-    Issue tracer(int i, bool principal, Rect_Reel* rectTrou, bool* traite)
+    // Traces at grid point i (0-based); *traite whether a hole was treated.
+    Etape tracer(int i, bool principal, Rect_Reel* rectTrou, bool* traite)
     {
         *traite = false;
         CDbMarkPointObject& p = (*grille())[static_cast<short>(i)];
@@ -679,22 +679,22 @@ private:
         Tracer_Trou_Au_Point(Cadre, &p, 0.0, &echec, &brut, Erreur);
         ListePropre trou(brut);
         if (*Erreur != 0)
-            return Issue::Fin;
+            return Etape::Arreter;
         if (principal && valeurAnnulation() == 1) {
             CDbVecteursObjectTable* h = trou.release();
             Sortie_De_Cancellation(nullptr, &h, Resultat);
-            return Issue::Fin;
+            return Etape::Arreter;
         }
         if (echec) {
             if (trou == nullptr)
                 abandonnerAutour(p);
-            return Issue::Suite;
+            return Etape::Continuer;
         }
         *traite = true;
         return traiterTrou(std::move(trou), principal, rectTrou);
     }
 
-    Issue traiterTrou(ListePropre H, bool principal, Rect_Reel* rectTrou)
+    Etape traiterTrou(ListePropre H, bool principal, Rect_Reel* rectTrou)
     {
         Rect_Reel B;
         CDbMarkPointObject centre;
@@ -714,7 +714,7 @@ private:
             if (valeurAnnulation() != 0) {
                 CDbVecteursObjectTable* h = H.release();
                 Sortie_De_Cancellation(nullptr, &h, Resultat);
-                return Issue::Fin;
+                return Etape::Arreter;
             }
             *Groupe = nullptr;
             bool const recommencer = principal || !Intersection_Deux_Rect_Trou(&RectPrecedent, &RectCourant);
@@ -726,7 +726,7 @@ private:
                             &C, &g, Resultat, Erreur);
             *Groupe = g;
             if (*Erreur != 0)
-                return Issue::Fin;
+                return Etape::Arreter;
             if (DernierSucces && C != nullptr) {
                 Places->Mettre_Contour_dans_Liste(C);
                 PolysPlaces.append(g->Premier_Poly);
@@ -738,12 +738,12 @@ private:
                 Reparcours = true;
         }
         Desactiver_Points_Trouves_Dans_Rectangle(grille(), desactiver);
-        return Issue::Suite;
+        return Etape::Continuer;
     }
 
     // The grid points of a filled hole's rectangle are traced again for the holes the
     // fill left, restarting after each.
-    Issue reparcourir(Rect_Reel const& B)
+    Etape reparcourir(Rect_Reel const& B)
     {
         short const n = nbPoints();
         int k = 1;
@@ -757,13 +757,13 @@ private:
             }
             bool traite = false;
             Rect_Reel rect;
-            if (tracer(k - 1, false, &rect, &traite) == Issue::Fin)
-                return Issue::Fin;
+            if (tracer(k - 1, false, &rect, &traite) == Etape::Arreter)
+                return Etape::Arreter;
             if (traite)
                 k = 1;
         }
         Reparcours = pieces && n >= 1;
-        return Issue::Suite;
+        return Etape::Continuer;
     }
 
     void balayer()
@@ -781,9 +781,9 @@ private:
             }
             bool traite = false;
             Rect_Reel B;
-            if (tracer(i - 1, true, &B, &traite) == Issue::Fin)
+            if (tracer(i - 1, true, &B, &traite) == Etape::Arreter)
                 return;
-            if (traite && (DernierSucces || !Reparcours) && reparcourir(B) == Issue::Fin)
+            if (traite && (DernierSucces || !Reparcours) && reparcourir(B) == Etape::Arreter)
                 return;
         }
     }
