@@ -73,37 +73,6 @@ CDbPolygone* Polygone_Du_Bout_Link(CDbPolygoneTable* list, short position, short
     return polygon;
 }
 
-// The right-hand polygon of a piece's first size as the link view shows it: unplaced,
-// in the marker area, its rectangle that of the size.
-std::unique_ptr<CDbPolygone> Polygone_Droit_Link(CDbMarkerDrawing* drawing, CDbTissusObject* fabric,
-                                                 CDbPieceObject* piece, short* err)
-{
-    CDbPolygone* built = nullptr;
-    Generer_Listes_Dans_Polys_De_Piece_Grandeur(drawing, piece, 1, nullptr, err, &built);
-    // The polygon is made before its lists are filled: it is ours whatever the code.
-    std::unique_ptr<CDbPolygone> polygon(built);
-    if (*err != 0)
-        return nullptr;
-    polygon->Index_Grandeur_Display = 0;
-    polygon->Index_Piece = fabric->Retourne_Index_Piece_Dans_Tissu(piece, err);
-    if (*err != 0)
-        return nullptr;
-    polygon->Cote = true;
-    CDbPieceGrandeurObject* const size = piece->Get_Piece_Grandeur(1);
-    polygon->No_Grandeur = size->No_Grandeur;
-    Initialiser_Aire_Poly_Par_Piece_Grandeur(polygon.get(), size, false, err);
-    if (*err != 0)
-        return nullptr;
-    // As the size has it, empty flag included: the layout reads the bounds either way.
-    Copier_Rect_Tel_Quel(polygon->Rect_Englobant, size->Rect_Englobant);
-    polygon->Centre.x = (polygon->Rect_Englobant.Gauche + polygon->Rect_Englobant.Droite) / 2.0;
-    polygon->Centre.y = (polygon->Rect_Englobant.Bas + polygon->Rect_Englobant.Haut) / 2.0;
-    Set_Poly_Dans_Section(polygon.get(), 1, err);
-    if (*err != 0)
-        return nullptr;
-    return polygon;
-}
-
 // Every piece of the style, in chain order: its right-hand polygon, then for a paired
 // piece a mirrored left-hand copy right after it.
 void Remplir_Polys_Style_Link(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short style,
@@ -112,7 +81,8 @@ void Remplir_Polys_Style_Link(CDbMarkerDrawing* drawing, CDbTissusObject* fabric
     for (CDbPieceObject* piece = fabric->Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante()) {
         if (piece->Get_No_Style_Piece() != style)
             continue;
-        std::unique_ptr<CDbPolygone> right = Polygone_Droit_Link(drawing, fabric, piece, err);
+        t_Etape_Poly_Droit_Vue failed = t_Etape_Poly_Droit_Vue::Aucune;
+        std::unique_ptr<CDbPolygone> right = Polygone_Droit_De_Vue(drawing, fabric, piece, true, err, &failed);
         if (*err != 0)
             return;
         std::unique_ptr<CDbPolygone> left;
@@ -216,6 +186,47 @@ void CDbLinkDocumentObject::Get_Liste_Polys_Courante_Document_Link(CDbPolygoneTa
 
 // Built whole or not at all: everything made so far belongs to the document as soon as
 // it is made, and the document goes with its contents on an error code or an exception.
+std::unique_ptr<CDbPolygone> Polygone_Droit_De_Vue(CDbMarkerDrawing* drawing, CDbTissusObject* fabric,
+                                                  CDbPieceObject* piece, bool rectangleTelQuel, short* err,
+                                                  t_Etape_Poly_Droit_Vue* failed)
+{
+    auto stop = [failed](t_Etape_Poly_Droit_Vue step) {
+        *failed = step;
+        return std::unique_ptr<CDbPolygone>();
+    };
+    *failed = t_Etape_Poly_Droit_Vue::Aucune;
+    CDbPolygone* built = nullptr;
+    Generer_Listes_Dans_Polys_De_Piece_Grandeur(drawing, piece, 1, nullptr, err, &built);
+    // The polygon is made before its lists are filled: it is ours whatever the code.
+    std::unique_ptr<CDbPolygone> polygon(built);
+    if (*err != 0 || polygon == nullptr)
+        return stop(t_Etape_Poly_Droit_Vue::Listes);
+    polygon->Index_Grandeur_Display = 0;
+    if (fabric == nullptr) {
+        *err = kErreurIntrouvable;
+        return stop(t_Etape_Poly_Droit_Vue::Index);
+    }
+    polygon->Index_Piece = fabric->Retourne_Index_Piece_Dans_Tissu(piece, err);
+    if (*err != 0)
+        return stop(t_Etape_Poly_Droit_Vue::Index);
+    polygon->Cote = true;
+    CDbPieceGrandeurObject* const size = piece->Get_Piece_Grandeur(1);
+    polygon->No_Grandeur = size->No_Grandeur;
+    Initialiser_Aire_Poly_Par_Piece_Grandeur(polygon.get(), size, false, err);
+    if (*err != 0)
+        return stop(t_Etape_Poly_Droit_Vue::Aire);
+    if (rectangleTelQuel)
+        Copier_Rect_Tel_Quel(polygon->Rect_Englobant, size->Rect_Englobant);
+    else
+        polygon->Rect_Englobant = size->Rect_Englobant;
+    polygon->Centre.x = (polygon->Rect_Englobant.Gauche + polygon->Rect_Englobant.Droite) / 2.0;
+    polygon->Centre.y = (polygon->Rect_Englobant.Bas + polygon->Rect_Englobant.Haut) / 2.0;
+    Set_Poly_Dans_Section(polygon.get(), 1, err);
+    if (*err != 0)
+        return stop(t_Etape_Poly_Droit_Vue::Section);
+    return polygon;
+}
+
 CDbLinkDocumentObject* Nouveau_Link_Document_Hdl(CDbMarkerDrawing* drawing, short* err)
 {
     KIV_ASSERT(err != nullptr);

@@ -10,6 +10,8 @@
 
 #include <boost/scoped_ptr.hpp>
 
+#include <memory>
+
 namespace KivSystem {
 
 class CDbLiensPiecesTableObject;
@@ -19,6 +21,7 @@ class CDbPieceObject;
 class CDbPolygone;
 class CDbPolygoneTable;
 class CDbTissuStylesObjectTable;
+class CDbTissusObject;
 
 class CDbLinkDocumentObject
 {
@@ -43,6 +46,18 @@ public:
     QVector<CDbTissuStylesObjectTable*> Tissus;
     boost::scoped_ptr<QUndoStack> Undo_Stack;
 };
+
+// The step at which a piece's right-hand view polygon could not be made.
+enum class t_Etape_Poly_Droit_Vue : short { Aucune, Listes, Index, Aire, Section };
+
+// The right-hand polygon of a piece's first size as the link and tool views show it:
+// unplaced, in the marker area, centred on its size's rectangle. The link view keeps
+// that rectangle as the size has it, empty flag included (rectangleTelQuel), since it
+// lays out by the bounds alone; the tool view takes it by assignment, which leaves an
+// empty rectangle at -1, to which its layout gives no room.
+std::unique_ptr<CDbPolygone> Polygone_Droit_De_Vue(CDbMarkerDrawing* drawing, CDbTissusObject* fabric,
+                                                  CDbPieceObject* piece, bool rectangleTelQuel, short* err,
+                                                  t_Etape_Poly_Droit_Vue* failed);
 
 CDbLinkDocumentObject* Nouveau_Link_Document_Hdl(CDbMarkerDrawing* drawing, short* err);
 void Detruire_Link_Document_Hdl(short fabricCount, CDbLinkDocumentObject** document);

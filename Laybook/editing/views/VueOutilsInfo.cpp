@@ -2,6 +2,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
+#include "Laybook/editing/LinkDocument.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
@@ -103,33 +104,21 @@ CDbPolygone* Creer_Polygone_Droite(CDbPieceObject* piece, CDbMarkerDrawing* draw
 {
     KIV_ASSERT(piece != nullptr && drawing != nullptr);
     short err = 0;
-    CDbPolygone* made = nullptr;
-    Generer_Listes_Dans_Polys_De_Piece_Grandeur(drawing, piece, 1, nullptr, &err, &made);
-    std::unique_ptr<CDbPolygone> polygon(made);
-    if (err != 0 || polygon == nullptr)
+    t_Etape_Poly_Droit_Vue failed = t_Etape_Poly_Droit_Vue::Aucune;
+    std::unique_ptr<CDbPolygone> polygon
+        = Polygone_Droit_De_Vue(drawing, Tissu_Vue_Info(drawing, fabric), piece, false, &err, &failed);
+    switch (failed) {
+    case t_Etape_Poly_Droit_Vue::Aucune:
+        break;
+    case t_Etape_Poly_Droit_Vue::Listes:
         KIV_FAIL("Unexpected error:invalid generate list.");
-
-    polygon->Index_Grandeur_Display = 0;
-    short const index = Index_Piece_Vue_Info(Tissu_Vue_Info(drawing, fabric), piece);
-    if (index == 0)
+    case t_Etape_Poly_Droit_Vue::Index:
         KIV_FAIL("Unexpected error:invalid index.");
-    polygon->Index_Piece = index;
-
-    CDbPieceGrandeurObject* const size = piece->Get_Piece_Grandeur(1);
-    polygon->Cote = true;
-    polygon->No_Grandeur = size->No_Grandeur;
-    Initialiser_Aire_Poly_Par_Piece_Grandeur(polygon.get(), size, false, &err);
-    if (err != 0)
+    case t_Etape_Poly_Droit_Vue::Aire:
         KIV_FAIL("Unexpected error:fail to initialize the area.");
-
-    // By the rectangle's assignment: an empty size rectangle arrives with bounds -1,
-    // which the layout gives no room.
-    polygon->Rect_Englobant = size->Rect_Englobant;
-    polygon->Centre.x = (polygon->Rect_Englobant.Gauche + polygon->Rect_Englobant.Droite) * 0.5;
-    polygon->Centre.y = (polygon->Rect_Englobant.Bas + polygon->Rect_Englobant.Haut) * 0.5;
-    Set_Poly_Dans_Section(polygon.get(), 1, &err);
-    if (err != 0)
+    case t_Etape_Poly_Droit_Vue::Section:
         KIV_FAIL("Unexpected error:fail to set the polygon selected.");
+    }
     return polygon.release();
 }
 
