@@ -342,3 +342,8 @@ QString LIB_Avoir_Texte(std::vector<QString> const& table, int index)
     KIV_ASSERT(index >= 0 && static_cast<std::size_t>(index) < table.size());
     return QCoreApplication::tr(table[static_cast<std::size_t>(index)].toUtf8().constData());
 }
+
+QString KivSystem::errLockinString()
+{
+    return LIB_Avoir_Texte(strCFatal, 38);
+}

@@ -24,3 +24,8 @@ extern std::vector<QString> const strCFatal;          // fatal errors, 57 entrie
 // The entry at the index, translated in the context "QCoreApplication".
 // KivSystem::AssertionError when the index lies outside the table.
 QString LIB_Avoir_Texte(std::vector<QString> const& table, int index);
+
+namespace KivSystem {
+// Entry 38 of the fatal errors: the failure of a lock-in.
+QString errLockinString();
+} // namespace KivSystem
