@@ -2,6 +2,7 @@
 
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/editing/Chevauchement.h"
 #include "Laybook/editing/Deplacement_Groupes.h"
 #include "Laybook/editing/MarkerSelection.h"
@@ -33,7 +34,7 @@ namespace {
 
 [[noreturn]] void Echec_Lockin()
 {
-    KIV_THROW(FatalError(errLockinString()));
+    KIV_THROW(FatalError(appText(errLockinString.toUtf8().constData())));
 }
 
 void Verifier_Lockin(short code)

@@ -343,7 +343,10 @@ QString LIB_Avoir_Texte(std::vector<QString> const& table, int index)
     return QCoreApplication::tr(table[static_cast<std::size_t>(index)].toUtf8().constData());
 }
 
-QString KivSystem::errLockinString()
-{
-    return LIB_Avoir_Texte(strCFatal, 38);
-}
+namespace KivSystem {
+
+QString const errString = QCoreApplication::tr("Unexpected error: Cannot get information on the Marker.");
+// Defined after the table in the same file, so it is filled first.
+QString const errLockinString = strCFatal[38];
+
+} // namespace KivSystem

@@ -26,6 +26,12 @@ extern std::vector<QString> const strCFatal;          // fatal errors, 57 entrie
 QString LIB_Avoir_Texte(std::vector<QString> const& table, int index);
 
 namespace KivSystem {
+
+// Library-wide failure texts, raised in a FatalError by the commands that use them;
+// stored as loaded, like the tables' entries.
+// The marker information cannot be described or changed.
+extern QString const errString;
 // Entry 38 of the fatal errors: the failure of a lock-in.
-QString errLockinString();
+extern QString const errLockinString;
+
 } // namespace KivSystem
