@@ -133,7 +133,7 @@ short CGroupCommand::GroupAndUnGroup(bool group)
     return group ? Group() : UnGroup();
 }
 
-short CGroupCommand::treatGroup()
+short CGroupCommand::Prendre_Tissu_Et_Layer()
 {
     boost::shared_ptr<Document> const doc = document();
     if (doc == nullptr || doc->drawing() == nullptr)
@@ -150,6 +150,14 @@ short CGroupCommand::treatGroup()
     if (!single)
         return 3050;
     Layer = layer;
+    return 0;
+}
+
+short CGroupCommand::treatGroup()
+{
+    if (short const code = Prendre_Tissu_Et_Layer(); code != 0)
+        return code;
+    short err = 0;
     CDbGrPolysObject* const first = Tissu->GrPolys_Selectionne_Layer(Layer);
     if (first == nullptr)
         return 3021;
@@ -184,21 +192,8 @@ short CGroupCommand::treatGroup()
 
 short CGroupCommand::treatUnGroup()
 {
-    boost::shared_ptr<Document> const doc = document();
-    if (doc == nullptr || doc->drawing() == nullptr)
-        Refuser();
-    CDbMarkerDrawing* const drawing = doc->drawing().get();
-    Tissu = drawing->Avoir_Tissu_Courant();
-    if (Tissu == nullptr)
-        Refuser();
-    short err = 0;
-    short layer = 0;
-    bool const single = drawing->Document_Est_En_Mode_Mono_Layer(&err, &layer);
-    if (err != 0)
-        Refuser();
-    if (!single)
-        return 3050;
-    Layer = layer;
+    if (short const code = Prendre_Tissu_Et_Layer(); code != 0)
+        return code;
     QList<CDbGrPolysObject*> selected;
     for (CDbGrPolysObject* g = Tissu->Premier_GrPolys_Layer(Layer); g != nullptr && g->Get_Selection(); g = g->Suivant) {
         // Ungrouping would destroy the fusion, and a linked block's slave piece, for

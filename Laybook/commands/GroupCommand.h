@@ -73,6 +73,9 @@ signals:
 
 private:
     [[noreturn]] void Refuser() const;
+    // The current fabric and the single active layer become the command's; 3050
+    // without exactly one active layer.
+    short Prendre_Tissu_Et_Layer();
     Etat_Groupe Photographier(CDbGrPolysObject* group) const;
     void Restaurer(QVector<Etat_Groupe> const& states, QVector<CDbTextObject*> const& layerTexts, bool grouping);
 
