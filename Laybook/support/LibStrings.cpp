@@ -346,5 +346,7 @@ QString LIB_Avoir_Texte(std::vector<QString> const& table, int index)
 namespace KivSystem {
 
 QString const errString = QCoreApplication::tr("Unexpected error: Cannot get information on the Marker.");
+// Defined after the table in the same file, so it is filled first.
+QString const errLockinString = strCFatal[38];
 
 } // namespace KivSystem

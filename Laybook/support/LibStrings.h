@@ -31,5 +31,7 @@ namespace KivSystem {
 // stored as loaded, like the tables' entries.
 // The marker information cannot be described or changed.
 extern QString const errString;
+// Entry 38 of the fatal errors: the failure of a lock-in.
+extern QString const errLockinString;
 
 } // namespace KivSystem

@@ -1,0 +1,106 @@
+// The lock-in through the document's undo stack.
+
+#include "Laybook/commands/LockinCommand.h"
+#include "Laybook/editing/PrivateScrap.h"
+#include "Laybook/editing/Stand_By.h"
+#include "Laybook/editing/Zone_Visible.h"
+#include "Laybook/marker/fabrics/LayerObject.h"
+#include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "tests/Laybook/CommandMarker.h"
+#include "tests/Laybook/MarkerRoundTrip.h"
+
+#include <gtest/gtest.h>
+
+using namespace KivSystem;
+using LaybookTest::CommandMarker;
+using LaybookTest::placedAt;
+
+namespace {
+
+struct LockinWindow
+{
+    LockinWindow()
+    {
+        previous = setLecteurZoneVisible([](short, double) {
+            Rect_Reel r;
+            r.Gauche = -10.0;
+            r.Bas = -10.0;
+            r.Droite = 1000.0;
+            r.Haut = 1000.0;
+            r.Vide = false;
+            return r;
+        });
+    }
+    ~LockinWindow()
+    {
+        setLecteurZoneVisible(previous);
+        Private_Scrap_Data::Reset_Instance();
+    }
+    t_Lecteur_Zone_Visible previous;
+};
+
+} // namespace
+
+// A 40 x 60 group at the origin, occupied length 40: the copy turns about (20, 50),
+// lands at (40, 40)-(80, 100), selected; occupied length 80, 40 again after undo.
+TEST(LockinCommand, TurnsACopyAgainstThePlacement)
+{
+    LockinWindow window;
+    CommandMarker c;
+    CDbPieceObject* piece = c.m.addPiece(1, c.style, 40.0, 60.0);
+    CDbGrPolysObject* original = c.m.place(1, 1, piece, 1, placedAt(0.0, 0.0));
+    c.open();
+    short err = 0;
+    Recalculer_Et_Redessiner_Longueur_Du_Layer(&c.m.drawing(), c.fabric(), 1, &err);
+    ASSERT_EQ(err, 0);
+    ASSERT_NEAR(c.layer()->Longueur_Occupee, 40.0, 0.001);
+    CLockinCommand* command = nullptr;
+    LaybookTest::expectRoundTrip(c.m.drawing(), *c.stack, [&] {
+        command = new CLockinCommand(c.document);
+        EXPECT_EQ(command->text(), QStringLiteral("Lockin"));
+        ASSERT_TRUE(command->Lockin());
+        c.stack->push(command);
+        ASSERT_EQ(command->Groupes_Ajoutes.size(), 1);
+        EXPECT_TRUE(command->Groupes_Ajoutes.first()->Get_Selection());
+    });
+    ASSERT_EQ(command->Groupes_Ajoutes.size(), 1);
+    auto* copy = qobject_cast<CDbGrPolysObject*>(command->Groupes_Ajoutes.first());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, original);
+    Rect_Reel const r = copy->Get_Rect_Englobant_Polys();
+    EXPECT_NEAR(r.Gauche, 40.0, 0.001);
+    EXPECT_NEAR(r.Bas, 40.0, 0.001);
+    EXPECT_NEAR(r.Droite, 80.0, 0.001);
+    EXPECT_NEAR(r.Haut, 100.0, 0.001);
+    EXPECT_NEAR(c.layer()->Longueur_Occupee, 80.0, 0.001);
+    c.stack->undo();
+    EXPECT_NEAR(c.layer()->Longueur_Occupee, 40.0, 0.001);
+    EXPECT_EQ(command->Groupes_Possedes.size(), 1);
+}
+
+// Stale groups in the scrap (perhaps of another marker) are never turned and placed.
+TEST(LockinCommand, NothingToCopyPlacesNothing)
+{
+    LockinWindow window;
+    CommandMarker c;
+    c.open();
+    auto* stale = new CDbGrPolysObject();
+    Private_Scrap_Data::instance().Groupes = stale;
+    CLockinCommand command(c.document);
+    EXPECT_FALSE(command.Lockin());
+    EXPECT_EQ(Private_Scrap_Data::instance().Groupes, stale);
+    EXPECT_TRUE(command.Groupes_Ajoutes.isEmpty());
+    EXPECT_EQ(c.layer()->Groupes_Places, nullptr);
+}
+
+TEST(LockinCommand, NotExactlyOneActiveLayerRefusesQuietly)
+{
+    LockinWindow window;
+    CommandMarker c;
+    c.place(0.0, 0.0);
+    c.open();
+    c.m.drawing().Layers.first()->Rang_Stocke = 0;
+    CLockinCommand command(c.document);
+    EXPECT_FALSE(command.Lockin());
+    EXPECT_TRUE(c.shown.isEmpty());
+}
