@@ -23,6 +23,8 @@ constexpr double k_Clic_X_Max = 5000.0;
 
 bool Clic_Groupe_Sur_Pli(CDbGrPolysObject const* group)
 {
+    if (group->Plie)
+        return true;
     for (CDbPolygone const* p = group->Premier_Poly; p != nullptr; p = p->Poly_Suivant)
         if (p->Sur_Pli)
             return true;
