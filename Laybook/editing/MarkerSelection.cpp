@@ -214,6 +214,16 @@ void Oublier_Objets_Des_Selections(QList<CDbMarkerObject*> const& objects)
     }
 }
 
+void Vider_Selections_Du_Dessin(CDbMarkerDrawing const* drawing) noexcept
+{
+    if (drawing == nullptr)
+        return;
+    for (CMarkerSelection* selection : Selections_Vivantes()) {
+        if (selection->d != nullptr && selection->d->Drawing == drawing)
+            selection->d->purge();
+    }
+}
+
 // ---- Accessors and the list.
 
 bool CMarkerSelection::isEmpty() const

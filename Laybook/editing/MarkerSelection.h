@@ -89,6 +89,9 @@ QVector<CDbTextObject*> Textes_Du_Layer(CDbLayerTissuObject const& record);
 // Objects about to be freed leave the list and the last object of every selection
 // alive, whichever document it belongs to.
 void Oublier_Objets_Des_Selections(QList<CDbMarkerObject*> const& objects);
+// Every selection made on the content is emptied, for when its model is exchanged: the
+// objects listed, the fabric and the content itself are named nowhere afterwards.
+void Vider_Selections_Du_Dessin(CDbMarkerDrawing const* drawing) noexcept;
 CDbTissusObject* getCurrentTissusAndLayer(CDbMarkerDrawing const* drawing, CDbTissusObject*& fabric, short& layer,
                                           short* code);
 

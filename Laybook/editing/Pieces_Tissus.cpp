@@ -584,14 +584,9 @@ void Traiter_Sortir_Piece_Tissus(CDbMarkerDrawing* drawing, CDbTissusObject* fab
     Sortir_Piece_Tissus(drawing, layers, fabric, position, cleanUp, code);
     if (*code != 0)
         return;
-    std::unique_ptr<CDbPieceObject> removed(object);
-    removed->Set_Piece_Suivante(nullptr);
-    if (removed->Get_Linked_Block_Piece() != nullptr) {
-        Traitemnt_Pour_Detruire_Piece_Esclave(drawing, removed->Get_Linked_Block_Piece(), code);
-        if (*code != 0)
-            return;
-    }
-    removed.reset();
+    Detruire_Piece_Sortie(drawing, object, code);
+    if (*code != 0)
+        return;
     std::unique_ptr<CDbChemin2IndicesObjectTable> const styles = Table_Identite_Styles(drawing);
     if (!cleanUp) {
         Mettre_A_Jour_Tissus(drawing, *styles, code);
@@ -600,6 +595,16 @@ void Traiter_Sortir_Piece_Tissus(CDbMarkerDrawing* drawing, CDbTissusObject* fab
     Detruire_Tissu_Vide(drawing, fabric, code);
     if (*code == 0)
         Eliminer_Inutiles_Et_Mettre_A_Jour(drawing, *styles, code);
+}
+
+void Detruire_Piece_Sortie(CDbMarkerDrawing* drawing, CDbPieceObject* piece, short* code)
+{
+    KIV_ASSERT(drawing != nullptr && piece != nullptr && code != nullptr);
+    *code = 0;
+    std::unique_ptr<CDbPieceObject> removed(piece);
+    removed->Set_Piece_Suivante(nullptr);
+    if (removed->Get_Linked_Block_Piece() != nullptr)
+        Traitemnt_Pour_Detruire_Piece_Esclave(drawing, removed->Get_Linked_Block_Piece(), code);
 }
 
 void Sortir_Piece_Tissus(CDbMarkerDrawing* drawing, short layerCount, CDbTissusObject* fabric, short piece,

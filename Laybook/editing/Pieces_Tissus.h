@@ -42,6 +42,9 @@ void Traiter_Sortir_Piece_Tissus(CDbMarkerDrawing* drawing, CDbTissusObject* fab
 // piece is shifted down once this one is unlinked.
 void Sortir_Piece_Tissus(CDbMarkerDrawing* drawing, short layerCount, CDbTissusObject* fabric, short piece,
                          bool cleanUp, short* code);
+// A piece already out of its fabric's chain is destroyed, the slave piece of its
+// linked block first; the piece is freed even when that destruction reports a code.
+void Detruire_Piece_Sortie(CDbMarkerDrawing* drawing, CDbPieceObject* piece, short* code);
 void Eliminer_Styles_Inutiles(CDbMarkerDrawing* drawing, CDbChemin2IndicesObjectTable* styles);
 // A fabric left without pieces has nothing to lay: it goes, and then the styles
 // nothing uses any more.

@@ -158,6 +158,12 @@ RGBColor classicConvert<RGBColor, QColor>(QColor const& colour)
 }
 
 template <>
+QColor classicConvert<QColor, RGBColor>(RGBColor const& colour)
+{
+    return QColor(colour.red / 256, colour.green / 256, colour.blue / 256, 255);
+}
+
+template <>
 Rect_Reel classicConvert<Rect_Reel, QRectF>(QRectF const& rect)
 {
     return Vers_Rect_Reel(rect);

@@ -143,6 +143,9 @@ To classicConvert(From const& from);
 // Each 8-bit channel shifted left by 8 (the low byte zero).
 template <>
 RGBColor classicConvert<RGBColor, QColor>(QColor const& colour);
+// The high byte of each channel, opaque.
+template <>
+QColor classicConvert<QColor, RGBColor>(RGBColor const& colour);
 
 // x, y, width, height become left x, bottom y, right x + width, top y + height; an
 // invalid rectangle gives an empty one, as the visible area of a view is read.

@@ -8,6 +8,7 @@
 #include "Laybook/base/IndexTypes.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/cutting/CutInfoObject.h"
+#include "Laybook/io/KivIO.h"
 #include "Laybook/jobs/Indx_Polygone.h"
 #include "Laybook/marker/contours/Union_Polygones.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
@@ -105,7 +106,7 @@ void CDbKivSvgGenerator::exportPolygone(QDomElement& parent, SvgOptions const& o
     short erreur = 0;
     RGBColor const couleur
         = t_Couleur(polygon->Get_Couleur_Poly(drawing, fabric, layer, layer, &erreur), 1.0f).Appliquer_Coefficient(1.0);
-    mColour = QColor(couleur.red >> 8, couleur.green >> 8, couleur.blue >> 8, 255);
+    mColour = classicConvert<QColor, RGBColor>(couleur);
 
     if (CDbPolygone* jumeau = polygon->Poly_Cut_Down) {
         bool ecrireJumeau = false;

@@ -33,9 +33,6 @@ void marquerPercage(QDomElement& element, double x, double y)
 
 // Below it a symbol element is not written; a negative size is not mirrored here.
 constexpr double kTailleMinimale = 0.0001;
-// The two constants of the cross-bar length, applied as the painter applies them.
-constexpr float kPouce = 2.5396825396825f;
-constexpr float kFacteurBarre = 0.50793654f;
 
 } // namespace
 
@@ -93,9 +90,8 @@ void CDbKivSvgGenerator::exportUserPunchHole(QDomElement& parent, SvgOptions con
     // Points of very old files carry no record: there is nothing to draw.
     if (record == nullptr)
         return;
-    float const taille[10]
-        = {record->Etendue_1, record->Etendue_2, record->Etendue_3, record->Etendue_4, record->Taille_1,
-           record->Taille_2,  record->Taille_3,  record->Taille_4,  record->Taille_5,  record->Taille_6};
+    t_Tailles_Punch const tailles = LIB_Tailles_Punch(*record);
+    float const* const taille = tailles.Taille;
     auto place = [&](double u, double v) {
         LIB_Rotation_Poincon(record, &u, &v);
         return QPointF(x + u, y + v);
@@ -117,10 +113,8 @@ void CDbKivSvgGenerator::exportUserPunchHole(QDomElement& parent, SvgOptions con
         return element;
     };
 
-    float const barre = (taille[0] + taille[1]) / kPouce * kFacteurBarre;
-    float const barreVerticale = (taille[2] + taille[3]) / kPouce * kFacteurBarre;
-    float const demiBarre = barre / 2;
-    float const demiBarreVerticale = barreVerticale / 2;
+    float const demiBarre = tailles.Barre / 2;
+    float const demiBarreVerticale = tailles.Barre_Verticale / 2;
     // An arm runs from its end to the punch, then its bar's two strokes close on the end.
     auto bras = [&](double eu, double ev, double tu, double tv) {
         QDomElement premier = ligne(eu, ev, 0.0, 0.0);

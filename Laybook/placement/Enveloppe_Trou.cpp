@@ -47,18 +47,6 @@ bool memePosition(t_Point2D const& a, t_Point2D const& b)
     return sont_presque_egaux_Auto(a.x, b.x) && sont_presque_egaux_Auto(a.y, b.y);
 }
 
-struct ListeDetruite
-{
-    void operator()(CDbVecteursObjectTable* l) const { Detruire_Liste_De_Vecteurs(&l); }
-};
-using ListePropre = std::unique_ptr<CDbVecteursObjectTable, ListeDetruite>;
-
-struct ContourDetruit
-{
-    void operator()(CDbContourObject* c) const { Detruire_Contour(&c); }
-};
-using ContourPropre = std::unique_ptr<CDbContourObject, ContourDetruit>;
-
 // The contour a walk starts against: the one whose edge was touched, unless that is
 // the moving contour itself.
 CDbContourObject* contourDeDepart(CDbContourObject* moving, CDbContourObject* vertexContour,

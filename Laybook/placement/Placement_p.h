@@ -1,15 +1,19 @@
 #pragma once
 
 // What several placement sources share: the marker's tolerance, vectors made from the
-// settings' zero vector, the reach of the walls that close an area, and the contour
-// moves and failure count of the walks around placed contours.
+// settings' zero vector, the reach of the walls that close an area, the contour
+// moves and failure count of the walks around placed contours, and owners of the
+// working lists and contours a step makes for itself.
 
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/marker/contours/ContourObject.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
+#include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
+
+#include <memory>
 
 namespace KivSystem {
 
@@ -40,5 +44,18 @@ inline void deplacer(CDbContourObject* c, t_Point2D const& v)
     c->Add_Vect_Contours(v);
     c->Rect_Inter = Add_Vect_Rect(v, c->Rect_Inter);
 }
+
+// A point list or a contour of the step's own, freed however the step ends.
+struct ListeDetruite
+{
+    void operator()(CDbVecteursObjectTable* l) const { Detruire_Liste_De_Vecteurs(&l); }
+};
+using ListePropre = std::unique_ptr<CDbVecteursObjectTable, ListeDetruite>;
+
+struct ContourDetruit
+{
+    void operator()(CDbContourObject* c) const { Detruire_Contour(&c); }
+};
+using ContourPropre = std::unique_ptr<CDbContourObject, ContourDetruit>;
 
 } // namespace KivSystem

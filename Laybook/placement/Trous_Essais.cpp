@@ -60,11 +60,7 @@ t_Point2D centreDe(CDbContourObject const* c)
     return t_Point2D(c->Centre.x, c->Centre.y);
 }
 
-struct EssaiContourDetruit
-{
-    void operator()(CDbContourObject* c) const { Detruire_Contour(&c); }
-};
-using ContourEssai = std::unique_ptr<CDbContourObject, EssaiContourDetruit>;
+using ContourEssai = ContourPropre;
 
 ContourEssai dupliquer(CDbContourObject* c)
 {

@@ -342,3 +342,9 @@ QString LIB_Avoir_Texte(std::vector<QString> const& table, int index)
     KIV_ASSERT(index >= 0 && static_cast<std::size_t>(index) < table.size());
     return QCoreApplication::tr(table[static_cast<std::size_t>(index)].toUtf8().constData());
 }
+
+namespace KivSystem {
+
+QString const errString = QCoreApplication::tr("Unexpected error: Cannot get information on the Marker.");
+
+} // namespace KivSystem

@@ -24,3 +24,12 @@ extern std::vector<QString> const strCFatal;          // fatal errors, 57 entrie
 // The entry at the index, translated in the context "QCoreApplication".
 // KivSystem::AssertionError when the index lies outside the table.
 QString LIB_Avoir_Texte(std::vector<QString> const& table, int index);
+
+namespace KivSystem {
+
+// Library-wide failure texts, raised in a FatalError by the commands that use them;
+// stored as loaded, like the tables' entries.
+// The marker information cannot be described or changed.
+extern QString const errString;
+
+} // namespace KivSystem

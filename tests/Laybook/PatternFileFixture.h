@@ -43,6 +43,8 @@ struct PatternPiece
     QString fabric;
     // A slit user notch on the second point of the outline.
     bool userNotch = false;
+    // Pieces per garment; 0 keeps what an empty piece starts with.
+    short perGarment = 0;
 };
 
 struct PatternFileSpec
@@ -106,6 +108,8 @@ inline std::unique_ptr<KivSystem::CDbPieceObject> patternPiece(PatternPiece cons
         Set_Vecteur_Direction_Notch(notch, 0.0f, 1.0f);
     }
     piece->Set_KIV_Piece_String(CDbPieceInfo::e_Info_Tissu, p.fabric);
+    if (p.perGarment > 0)
+        piece->Set_KIV_Piece_Quantite(p.perGarment);
     return piece;
 }
 

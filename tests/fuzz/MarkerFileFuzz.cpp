@@ -26,6 +26,12 @@
 //   9 the fabric's layer records;
 //   10 a group count and the groups, hung on layer 1 of fabric 1.
 // What reads whole is written back where a writer exists and must read again the same.
+// The search of a similar marker (mode 11, after those):
+//   11 the judge of one candidate: bit 0 of byte 1 folds the open marker's fabric, bit 1
+//     orders three garments of its first size instead of one (so that the styles do
+//     not pair and the candidate's size blocks are read); the rest is the candidate's
+//     body. A candidate is judged or skipped; nothing else may come out, and no record
+//     may stay behind.
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/marker/file/MarkerFileFixtures.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -51,8 +57,11 @@
 #include "Laybook/marker/settings/OldPreference.h"
 #include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/pattern/grading/Gradation.h"
+#include "Laybook/update/Criteres_File_Data.h"
+#include "Laybook/update/SimilarMarkerSearch.h"
 #include "tests/Laybook/FakeTextMetrics.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/update/SimilarCandidates.h"
 
 #include <QBuffer>
 #include <QSettings>
@@ -604,6 +613,69 @@ QList<QByteArray> seeds()
 
 } // namespace fabrics
 
+// The judge of a candidate marker file.
+namespace candidates {
+
+enum Mode { Judge = fabrics::AllModes, AllModes };
+
+SimilarTest::Spec documentSpec(std::uint8_t flags)
+{
+    SimilarTest::Spec spec;
+    spec.fold = (flags & 1) != 0 ? 1 : 0;
+    return spec;
+}
+
+void run(std::uint8_t flags, QByteArray const& body)
+{
+    LaybookTest::ScopedTextMetrics metrics;
+    std::unique_ptr<LaybookTest::MarkerFixture> document = SimilarTest::marker(documentSpec(flags));
+    if ((flags & 2) != 0)
+        document->drawing().Avoir_Style(0)->Set_Qte_BreakDown_Grandeur_Layer(0, 0, 0, 3);
+    KivSystem::CDbPiecesObjectTable pieces = SimilarTest::piecesOf(*document);
+    QBuffer buffer;
+    buffer.setData(body);
+    buffer.open(QIODevice::ReadOnly);
+    Fixe_Nb_Criteres_Alloues_A_Zero();
+    std::unique_ptr<Criteres_File_Data> record = Juger_Candidat_Ressemblance(&document->drawing(), &pieces, &buffer, 0);
+    require(Get_Nb_Criteres_Alloues() == (record != nullptr ? 1 : 0));
+    if (record != nullptr)
+        require(record->Meilleur_Tissu_File >= 1 && record->Meilleur_Tissu_File <= record->Get_Nb_Tissu_File());
+    record.reset();
+    require(Get_Nb_Criteres_Alloues() == 0);
+}
+
+// Candidates as the writer makes them: like the open marker, folded, wider, on two
+// fabrics, with nothing placed, and one of two garments that pairs with three only
+// through its size blocks.
+QList<QByteArray> seeds()
+{
+    LaybookTest::ScopedTextMetrics metrics;
+    QList<QByteArray> list;
+    auto const add = [&](std::uint8_t flags, SimilarTest::Spec const& spec) {
+        list << QByteArray(1, char(Judge)) + QByteArray(1, char(flags)) + SimilarTest::body(spec);
+    };
+    SimilarTest::Spec spec;
+    add(0, spec);
+    SimilarTest::Spec twice;
+    twice.garments = 2;
+    add(2, twice);
+    SimilarTest::Spec folded;
+    folded.fold = 1;
+    add(1, folded);
+    SimilarTest::Spec wider;
+    wider.width = 154;
+    add(0, wider);
+    SimilarTest::Spec two;
+    two.fabrics = 2;
+    add(0, two);
+    SimilarTest::Spec empty;
+    empty.placed = false;
+    add(0, empty);
+    return list;
+}
+
+} // namespace candidates
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -612,7 +684,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     new KivApplication(KivFuzz::appArgc(), KivFuzz::appArgv(**argv));
     // Old strings have a codec chosen here, never by asking, and notices never block.
     MarkerFileTest::prepareProcess();
-    KivFuzz::writeSeeds(*argc, *argv, seeds() + records::seeds() + fabrics::seeds());
+    KivFuzz::writeSeeds(*argc, *argv, seeds() + records::seeds() + fabrics::seeds() + candidates::seeds());
     return 0;
 }
 
@@ -621,7 +693,11 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     if (size < 2)
         return 0;
     QByteArray const rest = KivFuzz::bytes(data + 2, size - 2);
-    int const mode = data[0] % fabrics::AllModes;
+    int const mode = data[0] % candidates::AllModes;
+    if (mode == candidates::Judge) {
+        candidates::run(data[1], rest);
+        return 0;
+    }
     if (mode >= records::AllModes) {
         fabrics::run(mode, fabrics::kVersions[data[1] % fabrics::kVersionCount], rest);
         return 0;

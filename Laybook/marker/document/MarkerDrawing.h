@@ -209,6 +209,20 @@ public:
     void Clic_Piece_Refresh(short index, short* err);
     void Operer_Piece_Charte_Refresh(short code, CDbScaleObject scale, short* err);
 
+    // The model: styles, fabrics with their layers, pieces and placed groups, document
+    // layers (with the print table sharing them), the size display table, the current
+    // fabric, the linked files and the file's unknown sections. The rest stays with the
+    // content: undo stacks, views, refresh record, scrap, screen settings and what
+    // describes the file (summary, versions, print record, path).
+    // The views, a refresh record and the cut view point into the model, so it is
+    // exchangeable only while none of them is open.
+    bool Modele_Echangeable() const;
+    // This content and the other trade their models: every object keeps its identity and
+    // goes with its model. The selections made on either content are emptied first.
+    // AssertionError, nothing changed, for the content itself or while either model is
+    // not exchangeable.
+    void Echanger_Modele(CDbMarkerDrawing& other);
+
     // Marker information, links and references.
     void Generer_Doc_Data(CDbLayerObjectTable& layers, CDbNewStyleObjectTable* styles,
                           CDbNewTissusObjectTableTable* fabrics, bool flag);

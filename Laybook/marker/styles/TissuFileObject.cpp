@@ -553,6 +553,13 @@ void CDbTissuFileObjectTable::Copie_Liste_De_Tissu_File_Data(CDbTissuFileObjectT
     }
 }
 
+CDbTissuFileObject* CDbTissuFileObjectTable::Get_Tissu_File(short i) const
+{
+    if (i < 0 || static_cast<std::size_t>(i) >= size())
+        throw std::out_of_range("vector::_M_range_check");
+    return (*this)[static_cast<std::size_t>(i)];
+}
+
 CDbLayerTissu& CDbTissuFileObjectTable::Get_Layer_Tissu_File(short fabric, short layerCount, short layer)
 {
     CDbTissuFileObject& fichier = Tissu_File_Present(*this, static_cast<short>(fabric - 1));

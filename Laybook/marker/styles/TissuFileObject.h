@@ -159,6 +159,8 @@ public:
 
     void Detruire_Liste_De_Tissu_File_Data();
     void Copie_Liste_De_Tissu_File_Data(CDbTissuFileObjectTable const& source);
+    // 0-based; std::out_of_range outside the table; may be null.
+    CDbTissuFileObject* Get_Tissu_File(short i) const;
     CDbLayerTissu& Get_Layer_Tissu_File(short fabric, short layerCount, short layer);
     CDbLayerTissu& Get_Layer_Tissu_Existant_File(short fabric, short layer);
     void Set_Layer_Implique_Tissu_On(short fabric, short layer);

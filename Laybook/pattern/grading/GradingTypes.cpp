@@ -380,7 +380,7 @@ GradingNest GradingNest::convertFrom(t_Gradation const* gradation)
         GradingSize size(SizeNumber(info.Numero), SizeBreak(qint8(info.Cassure - 1)), info.Appellation);
         size.setShown(info.Affichee);
         const RGBColor rgb = info.Couleur;
-        size.setColor(QColor(rgb.red >> 8, rgb.green >> 8, rgb.blue >> 8, 255));
+        size.setColor(classicConvert<QColor, RGBColor>(rgb));
         nest.mSizes.insert(size);
     }
     return nest;

@@ -184,6 +184,21 @@ double LIB_Plus_Grande_Largeur_Objets_Punch(t_Punch_Carac* punch, short kind)
     return plus_grande;
 }
 
+t_Tailles_Punch LIB_Tailles_Punch(t_Punch_Carac const& punch)
+{
+    // The bar's two constants are applied as the symbol has always been drawn: the
+    // system's inch, then a factor; together a fifth to single precision.
+    constexpr float pouce = 2.5396825396825f;
+    constexpr float facteur_barre = 0.50793654f;
+    t_Tailles_Punch tailles{{punch.Etendue_1, punch.Etendue_2, punch.Etendue_3, punch.Etendue_4, punch.Taille_1,
+                             punch.Taille_2, punch.Taille_3, punch.Taille_4, punch.Taille_5, punch.Taille_6},
+                            0.0f,
+                            0.0f};
+    tailles.Barre = (punch.Etendue_1 + punch.Etendue_2) / pouce * facteur_barre;
+    tailles.Barre_Verticale = (punch.Etendue_3 + punch.Etendue_4) / pouce * facteur_barre;
+    return tailles;
+}
+
 t_Point_Caract::t_Point_Caract(t_Point_Caract const* source, CDbCopie mode)
     : t_Point2D(sourceExigee(source))
     , t_Objet_KIV(source, mode)

@@ -39,7 +39,8 @@ public:
     float Etendue_2 = 0.0f;
     float Etendue_3 = 0.0f;
     float Etendue_4 = 0.0f;
-    // Sizes of six figures centred on the punch; one is drawn above 0.0001 only.
+    // Sizes of six figures centred on the punch. A job document writes one above 0.0001;
+    // the painter draws one from 0.00006 in magnitude.
     float Taille_1 = 0.0f;
     float Taille_2 = 0.0f;
     float Taille_3 = 0.0f;
@@ -62,6 +63,18 @@ t_Punch_Carac* LIB_Multiplier_Matrice_Poincon(t_Punch_Carac* punch, double a, do
 void LIB_Rotation_Poincon(t_Punch_Carac const* punch, double* x, double* y);
 // The widest object of the punch; kind 1, 2 or 3.
 double LIB_Plus_Grande_Largeur_Objets_Punch(t_Punch_Carac* punch, short kind);
+
+// The sizes of the ten elements of a punch symbol in the order they are drawn (the
+// arms towards -x, +x, +y and -y, then the six figures), and the cross-bar lengths
+// of the horizontal and of the vertical arm pair, in single precision. Each arm of a
+// pair takes its pair's bar: a single arm of length L has a bar of L / 5.
+struct t_Tailles_Punch
+{
+    float Taille[10];
+    float Barre;
+    float Barre_Verticale;
+};
+t_Tailles_Punch LIB_Tailles_Punch(t_Punch_Carac const& punch);
 
 // The symmetric end of a point, read from the file codes 1 and 2.
 enum e_Bout_Symetrique : std::int32_t {
