@@ -1,16 +1,18 @@
 #include "Laybook/commands/ClickTransformCommand.h"
 
+#include "KivCore/app/KivApplication.h"
 #include "Laybook/editing/Chevauchement.h"
 #include "Laybook/editing/Deplacement_Groupes.h"
 #include "Laybook/editing/Echantillon.h"
-#include "Laybook/editing/Edition_p.h"
 #include "Laybook/editing/Stand_By.h"
 #include "Laybook/editing/Zone_Visible.h"
+#include "Laybook/geo/Point2D.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
-#include "Laybook/geo/Point2D.h"
 #include "Laybook/marker/objects/Polygone.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -29,6 +31,16 @@ bool Clic_Groupe_Sur_Pli(CDbGrPolysObject const* group)
         if (p->Sur_Pli)
             return true;
     return false;
+}
+
+// A headless program has nobody to warn; the refusal stands all the same.
+void Avertir_Clic_Pli()
+{
+    KivApplication const* const application = qobject_cast<KivApplication*>(QCoreApplication::instance());
+    if (application != nullptr)
+        application->displayWarning(
+            QCoreApplication::translate("CClickTransformCommand", "A folded piece cannot move up or down."), QString(),
+            nullptr);
 }
 
 } // namespace
@@ -81,7 +93,7 @@ bool CClickTransformCommand::Deplacer_Selection()
             if (err != 0)
                 return false;
             if (Clic_Groupe_Sur_Pli(g)) {
-                Avertir(QT_TRANSLATE_NOOP("CClickTransformCommand", "A folded piece cannot move up or down."));
+                Avertir_Clic_Pli();
                 return false;
             }
         }
