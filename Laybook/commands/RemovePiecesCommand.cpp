@@ -1,7 +1,8 @@
 #include "Laybook/commands/RemovePiecesCommand.h"
 
-#include "KivCore/core/Exceptions.h"
+#include "Laybook/marker/objects/MarkerObject.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 namespace KivSystem {
@@ -12,13 +13,36 @@ CRemovePiecesCommand::CRemovePiecesCommand(boost::shared_ptr<Document> document,
 {
     Tissu = fabric;
     Layer = layer;
+    setText(QCoreApplication::translate("QCoreApplication", "Remove"));
 }
 
-CRemovePiecesCommand::~CRemovePiecesCommand() = default;
+CRemovePiecesCommand::~CRemovePiecesCommand()
+{
+    qDeleteAll(Possedes);
+    Possedes.clear();
+    Retires.clear();
+}
 
 std::pair<QList<CDbMarkerObject*>, QList<CDbMarkerObject*>> CRemovePiecesCommand::applyChange()
 {
-    KIV_NOT_BUILT_YET();
+    return {QList<CDbMarkerObject*>(), Retires};
+}
+
+void CRemovePiecesCommand::redo()
+{
+    // Owned before the base runs: whatever it fails to take off is still not lost.
+    runGuarded([this] {
+        Possedes.resize(Retires.size());
+        for (int i = 0; i < Retires.size(); ++i)
+            Possedes[i] = Retires.at(i);
+    });
+    CMarkerUndoRedoCommand::redo();
+}
+
+void CRemovePiecesCommand::undo()
+{
+    CMarkerUndoRedoCommand::undo();
+    Possedes.clear();
 }
 
 } // namespace KivSystem

@@ -119,8 +119,9 @@ TEST_F(ClearingPieces, HybridFabricMovesThePickToStandByThroughTheStack)
     m.fabric(1)->Premiere_Piece = pieces.release();
 }
 
-// A fabric with pieces takes the pick off the layer and pushes the removal step, whose
-// recording is not written yet: its first redo shows so.
+// A fabric with pieces takes the pick off the layer and pushes the removal step; undo
+// puts the group back, redo takes it off again, and the step frees it when the stack
+// drops it applied.
 TEST_F(ClearingPieces, RemovalPathTakesThePickOffAndPushesItsStep)
 {
     QStringList shown;
@@ -130,14 +131,16 @@ TEST_F(ClearingPieces, RemovalPathTakesThePickOffAndPushesItsStep)
         return int(QMessageBox::Ok);
     });
     document->clear(view.get(), false, false);
-    setModalHook(ModalHook());
     EXPECT_EQ(m.layer(1, 1)->Groupes_Places, nullptr);
     EXPECT_EQ(document->undoStack()->count(), 1);
     EXPECT_EQ(document->undoStack()->text(0), QStringLiteral("Remove"));
-    EXPECT_EQ(shown, QStringList{QStringLiteral("not built yet")});
     EXPECT_FALSE(document->hasSelection());
-    // Nobody holds the removed group until the removal step records it.
-    delete group;
+    document->undoStack()->undo();
+    EXPECT_EQ(m.layer(1, 1)->Groupes_Places, group);
+    document->undoStack()->redo();
+    EXPECT_EQ(m.layer(1, 1)->Groupes_Places, nullptr);
+    setModalHook(ModalHook());
+    EXPECT_TRUE(shown.isEmpty());
 }
 
 // A shown section the view's filter hides moves nothing, and only says so.

@@ -240,19 +240,23 @@ TEST_F(DocumentEdits, AdditionStepRoundTripAndOwnership)
     EXPECT_EQ(c.stack->count(), 1);
 }
 
-// The removal step's own recording is another command's work: up to the push, the
-// document builds and pushes it, and its first redo shows what stopped it.
+// The document pushes the removal step with its own text; undo brings the group back,
+// redo takes it off again, and the step holds it while applied.
 TEST_F(DocumentEdits, RemovalStepIsPushedWithItsText)
 {
     CDbGrPolysObject* group = c.place(20.0, 10.0);
     c.open();
-    ASSERT_EQ(c.document->removeGrPolysObject(group, c.fabric(), 1), 0);
-    CMarkerUndoRedoCommand* step = c.document->pushRemoveCmdUndo({group}, c.fabric(), 1, QStringLiteral("Remove"));
-    ASSERT_NE(step, nullptr);
-    EXPECT_EQ(c.stack->count(), 1);
-    EXPECT_EQ(step->text(), QStringLiteral("Remove"));
-    EXPECT_EQ(c.shown, QStringList{QStringLiteral("not built yet")});
-    delete group;
+    LaybookTest::expectRoundTrip(c.m.drawing(), *c.stack, [&] {
+        ASSERT_EQ(c.document->removeGrPolysObject(group, c.fabric(), 1), 0);
+        CMarkerUndoRedoCommand* step =
+            c.document->pushRemoveCmdUndo({group}, c.fabric(), 1, QStringLiteral("Take off"));
+        ASSERT_NE(step, nullptr);
+        EXPECT_EQ(step->text(), QStringLiteral("Take off"));
+    });
+    EXPECT_TRUE(c.shown.isEmpty());
+    EXPECT_EQ(c.layer()->Groupes_Places, nullptr);
+    c.stack->undo();
+    EXPECT_EQ(c.layer()->Groupes_Places, group);
 }
 
 TEST_F(DocumentEdits, PasteIsOfferedByTheScrapOrTheSystemClipboard)

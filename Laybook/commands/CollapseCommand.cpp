@@ -1,0 +1,163 @@
+#include "Laybook/commands/CollapseCommand.h"
+
+#include "KivCore/core/Exceptions.h"
+#include "Laybook/marker/document/Document.h"
+#include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/groups/GroupeUtility.h"
+#include "Laybook/placement/Compaction_Pilotes.h"
+#include "Laybook/placement/StCollapse.h"
+
+#include <QCoreApplication>
+
+#include <functional>
+#include <memory>
+
+namespace KivSystem {
+
+namespace {
+
+QString Refus_Compaction(char const* context)
+{
+    return QCoreApplication::translate(context, "Unexpected error during Expand/Compact.");
+}
+
+// The compaction in place of the layer's chain, or of the chain given.
+typedef std::function<void(CDbGrPolysObject* groups, bool selection, short* err)> t_Compaction;
+
+struct Chaine_Copiee_Compaction
+{
+    ~Chaine_Copiee_Compaction() { CDbGrPolysObject::Detruire_Suite_De_GrPolys(&head); }
+    CDbGrPolysObject* head = nullptr;
+};
+
+// Steps shared by the two commands once the command's fabric and layer are known:
+// the view checks, the selection, every group recorded, then the compaction (on a
+// copy of the chain for a hybrid fabric, which the placed groups then follow).
+bool Compacter_Layer_Enregistre(CSnapshotCommand& command, CDbMarkerDrawing* drawing, char const* context,
+                                t_Compaction const& compaction,
+                                std::function<void(CDbGrPolysObject*)> const& record)
+{
+    CDbTissusObject* const fabric = command.Tissu;
+    short const layer = command.Layer;
+    KIV_ASSERT(fabric != nullptr);
+    CDbGrPolysObject* const groups = fabric->Get_Liste_Groupes_A_Placer(layer);
+    if (drawing->Mode_Cut_View || drawing->getLinkDoc() != nullptr || drawing->Pattern_Refresh != nullptr
+        || groups == nullptr)
+        return false;
+    CDbGrPolysObject* const selected = fabric->GrPolys_Selectionne_Layer(layer);
+    bool const selection = selected != nullptr;
+    if (selection && selected->getWorkSection() != 1)
+        return false;
+    short err = 0;
+    drawing->Set_Doc_Section_Active(1, &err);
+    if (err != 0)
+        KIV_THROW(FatalError(Refus_Compaction(context)));
+    for (CDbGrPolysObject* g : Gather_Placement_Original(drawing, fabric, groups))
+        record(g);
+    if (!fabric->Est_Tissu_Hybride()) {
+        compaction(fabric->Get_Liste_Groupes_A_Placer(layer), selection, &err);
+        if (err != 0)
+            KIV_THROW(FatalError(Refus_Compaction(context)));
+        return true;
+    }
+    CDbGrPolysObject* const placed = fabric->Get_Liste_Groupes_A_Placer(layer);
+    Chaine_Copiee_Compaction copies;
+    copies.head = Copie_Liste_De_GrPolys(placed, false, true);
+    Attribuer_Indexes_Polys_Hybrides(copies.head, &err);
+    if (err == 0)
+        compaction(copies.head, selection, &err);
+    if (err == 0)
+        Asservir_GrPolys_Place_Au_GrPolys_Traite(placed, copies.head, &err);
+    if (err == 0)
+        drawing->Full_Check_Overlap_Layer(1, fabric, layer);
+    if (err == 0)
+        fabric->Recalculer_Longueur_Du_Layer(layer, &err);
+    if (err != 0)
+        KIV_THROW(FatalError(Refus_Compaction(context)));
+    return true;
+}
+
+// The document's drawing, its current fabric and mono-layer layer become the
+// command's; false outside mono-layer mode.
+bool Preparer_Compaction(CSnapshotCommand& command, CDbMarkerDrawing*& drawing, char const* context)
+{
+    boost::shared_ptr<Document> const document = command.document();
+    KIV_ASSERT(document != nullptr);
+    drawing = document->drawing().get();
+    KIV_ASSERT(drawing != nullptr);
+    command.Tissu = drawing->Avoir_Tissu_Courant();
+    short err = 0;
+    short layer = 0;
+    bool const mono = drawing->Document_Est_En_Mode_Mono_Layer(&err, &layer);
+    if (err != 0)
+        KIV_THROW(FatalError(Refus_Compaction(context)));
+    command.Layer = layer;
+    return mono && command.Tissu != nullptr;
+}
+
+} // namespace
+
+CCollapseCommand::CCollapseCommand(boost::shared_ptr<Document> document) : CSnapshotCommand(document)
+{
+    setText(tr("Collapse"));
+}
+
+bool CCollapseCommand::Collapse(e_Collapse_Direction direction)
+{
+    CDbMarkerDrawing* drawing = nullptr;
+    if (!Preparer_Compaction(*this, drawing, "KivSystem::CCollapseCommand"))
+        return false;
+    if (direction == e_Collapse_X)
+        return CollapseX();
+    if (direction == e_Collapse_Y)
+        return CollapseY();
+    return false;
+}
+
+bool CCollapseCommand::CollapseX()
+{
+    return Collapse_Selon(1);
+}
+
+bool CCollapseCommand::CollapseY()
+{
+    return Collapse_Selon(3);
+}
+
+bool CCollapseCommand::Collapse_Selon(short method)
+{
+    boost::shared_ptr<Document> const document = this->document();
+    KIV_ASSERT(document != nullptr && document->drawing() != nullptr);
+    CDbMarkerDrawing* const drawing = document->drawing().get();
+    if (Tissu == nullptr)
+        return false;
+    short const layer = Layer;
+    return Compacter_Layer_Enregistre(
+        *this, drawing, "KivSystem::CCollapseCommand",
+        [&](CDbGrPolysObject* groups, bool selection, short* err) {
+            Appliquer_Accordeon_Sur_Placement(drawing, Tissu, layer, groups, selection, method, true, err);
+        },
+        [this](CDbGrPolysObject* g) { Photographier(g, false); });
+}
+
+CExpandCollapseCommand::CExpandCollapseCommand(boost::shared_ptr<Document> document) : CSnapshotCommand(document)
+{
+    setText(tr("Expand"));
+}
+
+bool CExpandCollapseCommand::ExpandCollapse()
+{
+    CDbMarkerDrawing* drawing = nullptr;
+    if (!Preparer_Compaction(*this, drawing, "QCoreApplication"))
+        return false;
+    short const layer = Layer;
+    return Compacter_Layer_Enregistre(
+        *this, drawing, "QCoreApplication",
+        [&](CDbGrPolysObject* groups, bool selection, short* err) {
+            DbStCollapse::Expand_And_Collapse_Par_Meilleure_Methode(drawing, Tissu, layer, groups, selection, 0, err);
+        },
+        [this](CDbGrPolysObject* g) { Photographier(g, false); });
+}
+
+} // namespace KivSystem

@@ -1,0 +1,156 @@
+// The fine rotation step: its refusals, its round trip through the stack with and
+// without the turn, the checks of its free steps and the chart turn's guard.
+
+#include "Laybook/commands/FineRotateCommand.h"
+#include "Laybook/marker/document/Document.h"
+#include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "Laybook/support/LibStrings.h"
+#include "tests/Laybook/CommandMarker.h"
+#include "tests/Laybook/MarkerRoundTrip.h"
+#include "tests/support/Throws.h"
+
+#include <gtest/gtest.h>
+
+using namespace KivSystem;
+using LaybookTest::CommandMarker;
+
+namespace {
+
+// The switch and step as set here, restored after.
+struct FineRotationOn
+{
+    explicit FineRotationOn(bool on)
+        : previousOn(CDbMarkerShareGlobales::instance()->getRotFineOn()),
+          previousStep(CDbMarkerShareGlobales::instance()->getRotFinePas())
+    {
+        CDbMarkerShareGlobales::instance()->setRotFineOn(on);
+        CDbMarkerShareGlobales::instance()->setRotFinePas(1.0);
+    }
+    ~FineRotationOn()
+    {
+        CDbMarkerShareGlobales::instance()->setRotFineOn(previousOn);
+        CDbMarkerShareGlobales::instance()->setRotFinePas(previousStep);
+    }
+    bool previousOn;
+    double previousStep;
+};
+
+} // namespace
+
+TEST(FineRotateCommand, WithTheSwitchOffNothingIsRecorded)
+{
+    FineRotationOn const settings(false);
+    CommandMarker c;
+    CDbGrPolysObject* group = c.place(30.0, 10.0, true);
+    c.open();
+    CFineRotateCommand command(c.document);
+    EXPECT_EQ(command.text(), QStringLiteral("Fine Rotate"));
+    EXPECT_FALSE(command.fineRotate(group, true, false, false));
+    EXPECT_FALSE(command.fineRotate(nullptr, true, false, false));
+    EXPECT_TRUE(command.Clones.isEmpty());
+    EXPECT_TRUE(command.Groupes_Modifies.isEmpty());
+}
+
+TEST(FineRotateCommand, TurnsThroughTheStack)
+{
+    FineRotationOn const settings(true);
+    CommandMarker c;
+    CDbGrPolysObject* group = c.place(30.0, 10.0, true);
+    c.place(70.0, 10.0);
+    c.open();
+    Rect_Reel const before = group->Get_Rect_Englobant_GrPolys();
+    LaybookTest::expectRoundTrip(c.m.drawing(), *c.stack, [&] {
+        auto* command = new CFineRotateCommand(c.document);
+        ASSERT_TRUE(command->fineRotate(group, true, false, false));
+        c.stack->push(command);
+    });
+    EXPECT_GT(group->Get_Rect_Englobant_GrPolys().Haut - group->Get_Rect_Englobant_GrPolys().Bas,
+              before.Haut - before.Bas + 0.01);
+    EXPECT_TRUE(c.shown.isEmpty());
+}
+
+// Recording only: the pair is listed and the group untouched; the creator turns it
+// before pushing.
+TEST(FineRotateCommand, RecordOnlyListsThePairWithoutTurning)
+{
+    FineRotationOn const settings(true);
+    CommandMarker c;
+    CDbGrPolysObject* group = c.place(30.0, 10.0, true);
+    c.open();
+    Rect_Reel const before = group->Get_Rect_Englobant_GrPolys();
+    LaybookTest::expectRoundTrip(c.m.drawing(), *c.stack, [&] {
+        auto* command = new CFineRotateCommand(c.document);
+        ASSERT_TRUE(command->fineRotate(group, true, false, true));
+        EXPECT_NEAR(group->Get_Rect_Englobant_GrPolys().Haut, before.Haut, 0.0005);
+        EXPECT_EQ(command->Clones.size(), 1);
+        short err = 0;
+        ASSERT_TRUE(group->Rotation_Fine_GrPolys(c.fabric(), 1, true, false, &err));
+        c.stack->push(command);
+    });
+}
+
+// A piece on the fold: the warning with short message 39, error 3015; the clone is
+// already listed and freed with the unpushed command.
+TEST(FineRotateCommand, AFoldedPieceIsRefusedWithItsReason)
+{
+    FineRotationOn const settings(true);
+    CommandMarker c;
+    CDbGrPolysObject* group = c.place(30.0, 10.0, true);
+    group->Plie = true;
+    group->Premier_Poly->Sur_Pli = true;
+    c.open();
+    CFineRotateCommand command(c.document);
+    EXPECT_FALSE(command.fineRotate(group, true, false, false));
+    EXPECT_EQ(command.Clones.size(), 1);
+    EXPECT_TRUE(command.Groupes_Modifies.isEmpty());
+    ASSERT_EQ(c.shown.size(), 1);
+    EXPECT_EQ(c.shown.first(), QStringLiteral("Cannot apply fine rotation. ") + strCMessageCourt.at(39));
+    short section = 0;
+    short err = 0;
+    Preparer_Rotation_Fine(&c.m.drawing(), c.fabric(), 1, group, false, &section, &err);
+    EXPECT_EQ(err, 3015);
+}
+
+TEST(FineRotateCommand, TheFreeStepsRefuseNullArguments)
+{
+    CommandMarker c;
+    CDbGrPolysObject* group = c.place(30.0, 10.0, true);
+    CDbMarkerDrawing* drawing = &c.m.drawing();
+    CDbTissusObject* fabric = c.fabric();
+    short err = 0;
+    short section = 0;
+    for (int i = 0; i < 3; ++i) {
+        CDbMarkerDrawing* d = i == 0 ? nullptr : drawing;
+        CDbTissusObject* f = i == 1 ? nullptr : fabric;
+        CDbGrPolysObject* g = i == 2 ? nullptr : group;
+        EXPECT_THROW(Rotation_Fine_Par_Clic_Toolbox(d, f, 1, g, true, false, &err), AssertionError);
+        EXPECT_THROW(Preparer_Rotation_Fine(d, f, 1, g, false, &section, &err), AssertionError);
+        EXPECT_THROW(Determiner_Si_Fait_Rotation_1_Step(d, f, 1, g, true, false, 0, &err), AssertionError);
+        EXPECT_THROW(Terminer_Rotation_Fine(d, f, 1, g, 1, &err), AssertionError);
+    }
+    EXPECT_THROW(Preparer_Rotation_Fine(drawing, fabric, 1, group, false, nullptr, &err), AssertionError);
+}
+
+// Above 21 steps nothing turns.
+TEST(FineRotateCommand, TooManyStepsTurnNothing)
+{
+    FineRotationOn const settings(true);
+    CommandMarker c;
+    CDbGrPolysObject* group = c.place(30.0, 10.0, true);
+    Rect_Reel const before = group->Get_Rect_Englobant_GrPolys();
+    short err = -1;
+    Determiner_Si_Fait_Rotation_1_Step(&c.m.drawing(), c.fabric(), 1, group, true, false, 22, &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_NEAR(group->Get_Rect_Englobant_GrPolys().Haut, before.Haut, 1e-9);
+}
+
+// The chart turn reads the refresh record only when there is one.
+TEST(FineRotateCommand, TheChartTurnNeedsARefresh)
+{
+    CommandMarker c;
+    c.open();
+    CFineRotateCommand command(c.document);
+    EXPECT_FALSE(command.fineRotateTable(true, false));
+    EXPECT_TRUE(command.Clones.isEmpty());
+}
