@@ -1,8 +1,8 @@
 #pragma once
 
 // Two moves of the selected groups of a layer, recorded as one undo step each:
-// - CClickTransformCommand: one step in a direction (a click on a direction button),
-//   with the layer's overlap handling; the move is made by the first redo.
+// - CClickTransformCommand: the arrow buttons' nudge by one step, which then settles
+//   overlaps as the layer is set to; the first redo makes the move.
 // - ClicTransXCommand: along X by a distance, kept between x 0 and 5000; the move is
 //   made by clicTransX before the push.
 // In both, the groups stay in the document and their clones, out of it, hold the

@@ -1,11 +1,10 @@
 #pragma once
 
-// A similar marker: a new marker for another order (its styles, sizes and quantities)
-// that reuses the lay of an existing one, the master. Its fabrics take the settings of
-// the master's fabrics of the same name, its quantities come from the master's
-// breakdown through the merged sizes, and its pieces are laid where the most alike
-// master pieces lie. And the following of a linked pattern style, which brings a
-// style's marker pieces in step with the pieces read again from its pattern file.
+// A similar marker lays a new order out the way an existing marker, the master, was
+// laid: fabrics named alike share their settings, the order's quantities are read
+// through the master's merged sizes, and each new piece goes where the master's
+// closest shape lies. Following a linked pattern style re-reads the style's pattern
+// file and brings its marker pieces up to date with it.
 //
 // Both change drawings directly and push no undo step: the class is used through its
 // static operations only, and stays abstract (it answers no document). They throw

@@ -163,8 +163,8 @@ void Substituer_Piece(CDbMarkerDrawing* drawing, t_Gradation* nest, CDbTissusObj
     bool const markerSingle = piece->Get_KIV_Piece_Simple();
     short const patternPerGarment = pattern->Get_KIV_Piece_Quantite();
     bool const patternSingle = pattern->Get_KIV_Piece_Simple();
-    // The piece keeps its place in the chain and in every placed polygon and now holds
-    // the pattern content; the pattern piece holds the former marker content.
+    // Swapping contents rather than objects: every chain and placed polygon that points
+    // at the marker piece stays valid, and the old content leaves with the pattern piece.
     Remplacer_Groupe_Par(pattern, piece);
     for (short k = 1; k <= layers; ++k) {
         for (CDbGrPolysObject* group = fabric->Layers->at(k - 1)->Groupes_Places; group != nullptr;

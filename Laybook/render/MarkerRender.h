@@ -84,10 +84,10 @@ public:
                              CDbPolygone* polygon, bool asReference, short monoLayer, Rect_Reel const* visible,
                              CDbGrPolysObject const* group, bool withIdLabel, bool plain, bool baseLevel,
                              short* err) const;
-    // Marks on the internal vectors of a piece drawn inside a group.
+    // Internal-vector marks for a piece that belongs to a group.
     void Dessine_Liste_De_Vecteurs_Groupes(CDbMarkerDrawing const* drawing, short section, double dx,
                                            CDbVecteursObjectTable* vectors, bool side) const;
-    // Marks on the internal vectors of a piece drawn alone.
+    // Internal-vector marks for a piece shown on its own.
     void Dessiner_Les_Vecteurs_Groupe(CDbMarkerDrawing const* drawing, bool side, CDbLiensObjectTable* links,
                                       t_Acces_Liste_Vecteurs const& vectors) const;
     // The piece's short identifier between quotes; out unchanged when there is none.

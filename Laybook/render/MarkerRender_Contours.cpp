@@ -1,6 +1,5 @@
-// The outline of a contour list with its notches and match marks, the filled surface
-// of a piece, the contour of a manually fused block, the marks of single points and
-// the internal links of a piece.
+// Everything drawn from a contour list: outlines with their notches and match marks,
+// piece fills, a hand-fused block's contour, point marks and a piece's inner links.
 //
 // A list holding a point that is not a number is left out whole: QPainter would draw
 // it anywhere.
