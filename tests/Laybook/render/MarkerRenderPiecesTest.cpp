@@ -1,5 +1,5 @@
-// Pieces and groups drawn whole. These reach the contour, notch and punch operations
-// of the renderer; while one of those is not there yet, the test is skipped.
+// Pieces and groups drawn whole, through the contour, notch and punch operations of
+// the renderer.
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/editing/LinkDocument.h"
@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <string>
 
 using KivSystem::CMarkerRender;
@@ -65,25 +64,6 @@ void setUpView(QPainter& painter, double height)
     painter.setPen(pen);
 }
 
-// False when the drawing reached an operation that is not there yet.
-bool drawn(std::function<void()> const& draw)
-{
-    try {
-        draw();
-    } catch (KivSystem::FatalError const& e) {
-        if (std::string(e.what()) == "not built yet")
-            return false;
-        throw;
-    }
-    return true;
-}
-
-#define DRAW_OR_SKIP(call)                                                                     \
-    if (!drawn([&] { call; })) {                                                               \
-        GTEST_SKIP() << "the contour, notch or punch drawing is not there yet";                \
-    }                                                                                          \
-    static_assert(true, "")
-
 // A closed rectangle list (five points).
 KivSystem::CDbVecteursObjectTable* rectangleList(double l, double b, double r, double t)
 {
@@ -127,7 +107,7 @@ TEST(MarkerRenderPieces, APieceDrawnAloneIsOutlinedInTheFirstTableColour)
     ImageView view;
     DrawContext context(&view.painter, MarkerFilter(1), nullptr, true, nullptr, nullptr);
     CMarkerRender render(context);
-    DRAW_OR_SKIP(render.drawPolygonObject(&marker.m.drawing(), marker.polygon, marker.polygon->Index_Piece));
+    render.drawPolygonObject(&marker.m.drawing(), marker.polygon, marker.polygon->Index_Piece);
     view.painter.end();
     QColor const first = KivSystem::classicConvert<QColor, RGBColor>(
         KivSystem::CDbMarkerShareGlobales::instance()->getColorTable()[0]);
@@ -167,7 +147,7 @@ TEST(MarkerRenderPieces, APieceInAGroupIsOutlinedInItsColourAndFilledWhenAsked)
         ImageView view;
         DrawContext context(&view.painter, MarkerFilter(1), nullptr, true, nullptr, nullptr);
         CMarkerRender render(context);
-        DRAW_OR_SKIP(render.drawGrPolysObject(&marker.m.drawing(), marker.m.fabric(1), 1, marker.group, 1, false));
+        render.drawGrPolysObject(&marker.m.drawing(), marker.m.fabric(1), 1, marker.group, 1, false);
         view.painter.end();
         if (!row.filled) {
             EXPECT_EQ(QColor(pixelAt(view.image, 10.1, 21.5)).rgb(), colour.rgb()) << row.why;
@@ -233,8 +213,8 @@ TEST(MarkerRenderPieces, TheLevelsDrawnFollowTheKindsOfTheTopLevels)
         CMarkerRender render(context);
         short err = 0;
         Rect_Reel const visible(0, 100, 100, 0);
-        DRAW_OR_SKIP(render.Dessine_Un_Polygone(&marker.m.drawing(), marker.m.fabric(1), 0, 1, p, false, 1, &visible,
-                                                marker.group, false, true, row.baseLevel, &err));
+        render.Dessine_Un_Polygone(&marker.m.drawing(), marker.m.fabric(1), 0, 1, p, false, 1, &visible, marker.group,
+                                   false, true, row.baseLevel, &err);
         EXPECT_EQ(err, 0) << row.why;
         std::vector<int> levels;
         for (RecordedCall const& call : device.engine().callsOf(RecordedCall::Polyline)) {
@@ -271,7 +251,7 @@ TEST(MarkerRenderPieces, LabelsStandAtThePieceCentre)
         setUpView(painter, 200);
         DrawContext context(&painter, MarkerFilter(1), nullptr, true, nullptr, nullptr);
         CMarkerRender render(context);
-        DRAW_OR_SKIP(render.drawGrPolysObject(&marker.m.drawing(), marker.m.fabric(1), 1, marker.group, 1, false));
+        render.drawGrPolysObject(&marker.m.drawing(), marker.m.fabric(1), 1, marker.group, 1, false);
         QStringList texts;
         for (RecordedCall const& call : device.engine().callsOf(RecordedCall::Text))
             texts << call.text;
@@ -300,7 +280,7 @@ TEST(MarkerRenderPieces, ALinkDocumentNamingNoFabricOutlinesThePieceOnly)
     setUpView(painter, 200);
     DrawContext context(&painter, MarkerFilter(1), nullptr, true, nullptr, nullptr);
     CMarkerRender render(context);
-    DRAW_OR_SKIP(render.drawPolygonObject(&marker.m.drawing(), marker.polygon, marker.polygon->Index_Piece));
+    render.drawPolygonObject(&marker.m.drawing(), marker.polygon, marker.polygon->Index_Piece);
     EXPECT_FALSE(device.engine().callsOf(RecordedCall::Polyline).isEmpty());
     EXPECT_TRUE(device.engine().callsOf(RecordedCall::Text).isEmpty());
     EXPECT_EQ(painter.transform(), QTransform(4, 0, 0, -4, 0, 200)) << "the painter is given back";
@@ -315,7 +295,7 @@ TEST(MarkerRenderPieces, TheObjectsDrawOperationsDrawThroughTheRenderer)
         QPainter painter(&device);
         setUpView(painter, 200);
         DrawContext context(&painter, MarkerFilter(1), nullptr, true, nullptr, nullptr);
-        DRAW_OR_SKIP(marker.group->draw(&marker.m.drawing(), context, 1, 0));
+        marker.group->draw(&marker.m.drawing(), context, 1, 0);
         EXPECT_FALSE(device.engine().callsOf(RecordedCall::Polyline).isEmpty());
         QStringList texts;
         for (RecordedCall const& call : device.engine().callsOf(RecordedCall::Text))
@@ -330,7 +310,7 @@ TEST(MarkerRenderPieces, TheObjectsDrawOperationsDrawThroughTheRenderer)
         QPainter painter(&device);
         setUpView(painter, 200);
         DrawContext context(&painter, MarkerFilter(1), nullptr, true, nullptr, nullptr);
-        DRAW_OR_SKIP(marker.polygon->draw(&marker.m.drawing(), context, 1, 1));
+        marker.polygon->draw(&marker.m.drawing(), context, 1, 1);
         QVector<RecordedCall> const lines = device.engine().callsOf(RecordedCall::Polyline);
         ASSERT_FALSE(lines.isEmpty());
         QColor const first = KivSystem::classicConvert<QColor, RGBColor>(
@@ -350,7 +330,7 @@ TEST(MarkerRenderPieces, ASelectedGroupIsDashedOnScreenAndSolidOnAPrinter)
         setUpView(painter, 200);
         DrawContext context(&painter, MarkerFilter(1), nullptr, true, nullptr, nullptr);
         CMarkerRender render(context);
-        DRAW_OR_SKIP(render.drawGrPolysObject(&marker.m.drawing(), marker.m.fabric(1), 1, marker.group, 1, false));
+        render.drawGrPolysObject(&marker.m.drawing(), marker.m.fabric(1), 1, marker.group, 1, false);
         QVector<RecordedCall> const lines = device.engine().callsOf(RecordedCall::Polyline);
         ASSERT_FALSE(lines.isEmpty());
         EXPECT_EQ(lines.front().pen.style(), type == 4 ? Qt::SolidLine : Qt::DashLine) << type;
@@ -383,7 +363,7 @@ TEST(MarkerRenderPieces, BlockLabelsOfGroupsStandUnderTheirPieceOnScreenAndOnAPr
         setUpView(painter, 200);
         DrawContext context(&painter, MarkerFilter(1), nullptr, true, nullptr, nullptr);
         CMarkerRender render(context);
-        DRAW_OR_SKIP(render.drawGrPolysObject(&marker.m.drawing(), marker.m.fabric(1), 1, marker.group, 1, false));
+        render.drawGrPolysObject(&marker.m.drawing(), marker.m.fabric(1), 1, marker.group, 1, false);
         QVector<RecordedCall> const texts = device.engine().callsOf(RecordedCall::Text);
         ASSERT_EQ(texts.size(), 1) << row.why;
         EXPECT_EQ(texts[0].text, row.label) << row.why;

@@ -45,7 +45,6 @@ using KivTest::thrownText;
 
 namespace {
 
-std::string const kNotBuilt = "not built yet";
 std::string const kUnexpected = "Unexpected error.";
 std::string const kInvalid = "Invalid Operation";
 
