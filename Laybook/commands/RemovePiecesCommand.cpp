@@ -30,7 +30,8 @@ std::pair<QList<CDbMarkerObject*>, QList<CDbMarkerObject*>> CRemovePiecesCommand
 
 void CRemovePiecesCommand::redo()
 {
-    // Owned before the base runs: whatever it fails to take off is still not lost.
+    // Ownership first: a redo that fails part-way through the layer still leaves every
+    // object with an owner.
     runGuarded([this] {
         Possedes.resize(Retires.size());
         for (int i = 0; i < Retires.size(); ++i)

@@ -1,9 +1,9 @@
 #pragma once
 
-// The undoable record of objects already taken off a fabric layer. The caller lifts
-// the objects before pushing; the first redo only records them. While the step is
-// applied the objects are out of the document and the command owns them: destroyed
-// applied, it deletes them; destroyed undone, they are the document's again.
+// Removal through the undo stack. The caller has lifted the objects off the layer
+// before the push, so the first redo only has to remember them; later redos lift them
+// again through the base. Objects out of the document must be freed by whoever holds
+// them: while the step stands that is this command, once undone it is the layer.
 
 #include "Laybook/commands/MarkerUndoRedoCommand.h"
 
@@ -18,21 +18,22 @@ class CRemovePiecesCommand : public CMarkerUndoRedoCommand
     Q_OBJECT
 
 public:
-    // Undo text "Remove".
+    // Titled "Remove" on the stack; the document may give it a title of its own.
     CRemovePiecesCommand(boost::shared_ptr<Document> document, QList<CDbMarkerObject*> const& removed,
                          CDbTissusObject* fabric, short layer);
-    // Deletes the objects still held out of the document.
+    // A step dropped while it stands holds the only pointers to its objects.
     ~CRemovePiecesCommand() override;
 
     boost::shared_ptr<Document> document() const override { return Doc.lock(); }
-    // (nothing, the removed objects): they are already out at the first redo.
+    // Nothing added and the lifted objects taken away, so that undo knows what to put
+    // back without the first redo lifting anything twice.
     std::pair<QList<CDbMarkerObject*>, QList<CDbMarkerObject*>> applyChange() override;
     void redo() override;
     void undo() override;
 
     boost::weak_ptr<Document> Doc;
     QList<CDbMarkerObject*> Retires;
-    // The removed objects while the step is applied.
+    // Filled exactly while the step stands: the objects this command must free.
     QVector<CDbMarkerObject*> Possedes;
 
 signals:

@@ -350,8 +350,8 @@ void Tester_Et_Generer_Successeurs(CDbLiensPiecesTableObject* table, QList<QList
     *result = neighbours.passe(frontier, successors);
 }
 
-// The links of a style form a forest: a link that would close a cycle, a second link
-// between the same two pieces included, is refused.
+// Matching follows links from piece to piece, so a link that closes a loop would send
+// it round for ever; a second link between the same two pieces is such a loop.
 void Valider_Le_Lien_Propose(CDbLienDeuxPiecesObject const& link, CDbLiensPiecesTableObject* table, bool* result)
 {
     KIV_ASSERT(result != nullptr);

@@ -13,7 +13,8 @@ class CDbMarkerDrawing;
 class CDbPieceObject;
 class CDbTissusObject;
 
-// count is in garments; each piece of the style moves by its own quantity per garment.
+// Signed and in garments: a cut-down garment gained or given back changes each piece of
+// its style by that piece's own quantity per garment.
 void Compteur_Des_Qte_Pieces_De_La_Grandeur_CD(CDbTissusObject* fabric, short layer,
                                                CDbGrandeurCutDownDisplayObject const& entry, short count);
 void Compteur_Des_Qte_Pieces_Des_Deux_Grandeurs_Originales(CDbTissusObject* fabric, short layer, short style,
@@ -42,12 +43,12 @@ void Traiter_Sortir_Piece_Tissus(CDbMarkerDrawing* drawing, CDbTissusObject* fab
 // piece is shifted down once this one is unlinked.
 void Sortir_Piece_Tissus(CDbMarkerDrawing* drawing, short layerCount, CDbTissusObject* fabric, short piece,
                          bool cleanUp, short* code);
-// A piece already out of its fabric's chain is destroyed, the slave piece of its
-// linked block first; the piece is freed even when that destruction reports a code.
+// For a piece its caller has already unlinked. A linked block's slave cannot outlive
+// its master, so it goes first; the piece is freed whatever that reports.
 void Detruire_Piece_Sortie(CDbMarkerDrawing* drawing, CDbPieceObject* piece, short* code);
 void Eliminer_Styles_Inutiles(CDbMarkerDrawing* drawing, CDbChemin2IndicesObjectTable* styles);
-// A fabric left without pieces has nothing to lay: it goes, and then the styles
-// nothing uses any more.
+// Run after removals: an empty fabric would still be shown and saved with the marker,
+// and the styles only it used would linger with it.
 void Traitemnt_Pour_Detruire_Tissu_Vide(CDbMarkerDrawing* drawing, short* code);
 
 } // namespace KivSystem
