@@ -60,6 +60,16 @@ inline long Nombre_Lignes_Repetition(double repeat, double length)
                 .arg(k_Lignes_Repetition_Max));
     return long(lignes);
 }
+// Where the first repeat in front of the marker starts: the offset moved back by whole
+// repeats until it lies below 0 (an offset within the tolerance of 0 starts at 0). For
+// a repeat Repetition_Utilisable accepts.
+inline double Debut_Premiere_Repetition(double offset, double repeat)
+{
+    if (std::fabs(offset) < k_Repetition_Min)
+        return 0.0;
+    double const t = std::trunc(offset / repeat);
+    return offset - repeat * (t + 1);
+}
 // Both margins become 0 when the horizontal lines leave no room between them.
 void Invalider_Marges_Swatch_Si_Largeur_Insuffisante(CDbTissusObject* fabric, short* err);
 void Position_Relative_Dans_Echantillon(CDbTissusObject* fabric, double x, double y, short* err, double* rx,

@@ -31,16 +31,6 @@ short fabricLayerCount(CDbTissusObject const* fabric)
     return fabric->Layers != nullptr ? static_cast<short>(fabric->Layers->size()) : short(0);
 }
 
-// Where the first stripe repeat in front of the marker starts: the offset moved back
-// by whole repeats until it lies at or below 0.
-double firstRepeatStart(double offset, double repeat)
-{
-    if (std::fabs(offset) < kLongueurNulle)
-        return 0.0;
-    double const t = std::trunc(offset / repeat);
-    return offset - repeat * (t + 1);
-}
-
 // A repeat read from a marker file may be zero, negative or no number at all, or so
 // fine that the walk over its repeats would take tens of millions of steps: such a
 // repeat draws no stripe ticks, and a too fine one says why in the log.
@@ -274,7 +264,7 @@ void CDbKivSvgGenerator::exportPropageEchantillon(QDomElement& parent, SvgOption
     // Ticks in front of the zone, one per horizontal stripe.
     double const topLimit = (width + my) * options.scaleY();
     double const firstY = Repetition_Utilisable(fabric->Repeat_Y)
-        ? firstRepeatStart(fabric->Swatch_Offset_Y, fabric->Repeat_Y)
+        ? Debut_Premiere_Repetition(fabric->Swatch_Offset_Y, fabric->Repeat_Y)
         : 0.0;
     if (walkableRepeats(fabric->Repeat_Y, firstY, propagate ? topLimit : firstY)) {
         double const top = width + my;
@@ -295,7 +285,7 @@ void CDbKivSvgGenerator::exportPropageEchantillon(QDomElement& parent, SvgOption
     // Ticks below the zone, one per vertical stripe.
     double const rightLimit = (mx + end) * options.scaleX();
     double const firstX = Repetition_Utilisable(fabric->Repeat_X)
-        ? firstRepeatStart(fabric->Swatch_Offset_X, fabric->Repeat_X)
+        ? Debut_Premiere_Repetition(fabric->Swatch_Offset_X, fabric->Repeat_X)
         : 0.0;
     if (walkableRepeats(fabric->Repeat_X, firstX, propagate ? rightLimit : firstX)) {
         double const right = mx + end;

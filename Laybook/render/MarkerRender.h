@@ -9,7 +9,8 @@
 // and divided by deviceScale. The operations live in one file per family of marks:
 // MarkerRender.cpp (set-up, pieces and groups), Etiquettes.cpp (label placement),
 // MarkerRender_Contours.cpp, MarkerRender_Crans.cpp, MarkerRender_Poincons.cpp,
-// MarkerRender_Textes.cpp, MarkerRender_Liens.cpp and MarkerRender_VueCoupe.cpp.
+// MarkerRender_Textes.cpp, MarkerRender_Liens.cpp, MarkerRender_VueCoupe.cpp and
+// MarkerRender_Echantillon.cpp.
 
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"
@@ -171,9 +172,11 @@ public:
                                  CDbTextObjectIter* texts, bool pieceText, bool skipFirst, short* code) const;
 
     // Links and guide lines.
+    // 2 device pixels wide; on a printer only when matching links are printed.
     void Dessine_Segment_Deux_Vecteurs_Lien(CDbMarkerDrawing const* drawing, short section,
                                             CDbMarkPointObject const& first, CDbMarkPointObject const& second,
                                             RGBColor colour) const;
+    // polygons[i] is the polygon of linkNumbers[i]; *code is the first look-up error.
     void Dessine_Les_Liens_Poly_Tissu(CDbMarkerDrawing const* drawing, CDbTissusObject* fabric, short section,
                                       CDbPolygone* polygon, QList<int> const& linkNumbers, CDbPolygone** polygons,
                                       double dx, short* code) const;
@@ -186,10 +189,13 @@ public:
     void Dessine_Liste_De_Liens_Coutures(CDbMarkerDrawing const* drawing, short section, double dx0,
                                          CDbLiensObjectTable* links, t_Acces_Liste_Vecteurs const& outline,
                                          t_Acces_Liste_Vecteurs const& vectors) const;
+    // Limited to the visible area of the fabric's width; nothing with the filter's 0x80000.
     void drawLineObject(CDbMarkerDrawing const* drawing, short section, double fabricWidth, CDbLineObject* line,
                         bool monoLayer, double xMin, double xMax) const;
 
-    // Plaid and stripe lines and swatch marks.
+    // Plaid and stripe lines and swatch marks. A repeat that is no length, or one too
+    // fine for the length walked, draws no stripes along its axis and sets no code.
+    // 3054: the drawing and the fabric count their layers differently.
     void drawPlaidStripes(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short* code);
     void Dessine_Et_Propage_Echantillon(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short mode, short layer,
                                         double x0, double x1, bool flag) const;

@@ -238,6 +238,11 @@ void CDbMarkerDrawing::Set_Index_Unite_Ecran(int index)
     Index_Unite_Ecran = Index_Unite_Ecran_Borne(index);
 }
 
+unsigned char CDbMarkerDrawing::Get_Index_Unite_Ecran() const
+{
+    return Index_Unite_Ecran_Borne(Index_Unite_Ecran);
+}
+
 bool CDbMarkerDrawing::Est_Document_Hybride() const
 {
     return Styles == nullptr || Styles->isEmpty();
@@ -593,7 +598,7 @@ double CDbMarkerDrawing::Pixel_A_CM_En_X(double pixels) const
     double const scale = view != nullptr ? view->getScale().first : 0.0;
     if (scale > 0.0)
         return pixels / scale;
-    return pixels / CDbMarkerShareGlobales::instance()->getMtcCM()[Index_Unite_Ecran_Borne(Index_Unite_Ecran)];
+    return pixels / CDbMarkerShareGlobales::instance()->getMtcCM()[Get_Index_Unite_Ecran()];
 }
 
 bool CDbMarkerDrawing::Est_Type_De_Lien_Present(CDbPrefDisplayPrint* flags)

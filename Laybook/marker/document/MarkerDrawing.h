@@ -102,6 +102,9 @@ public:
     bool getLockGuidesLine() const { return Bloquer_Lignes_Guides; }
     // 1 to 15: below 1 the default 7, above 15 the last entry.
     void Set_Index_Unite_Ecran(int index);
+    // The stored index under the same bound, whatever wrote it: the entry of the
+    // settings' pixel-to-centimetre table that every conversion reads.
+    unsigned char Get_Index_Unite_Ecran() const;
     bool Document_Est_En_Manuel_Fuse() const { return Etat_Manuel_Fuse != 0; }
     void Set_Etat_Manuel_Fuse_Document(short state);
     bool Est_Document_Hybride() const;
