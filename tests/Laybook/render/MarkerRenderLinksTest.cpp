@@ -2,6 +2,7 @@
 
 #include "KivCore/view/KivCursor.h"
 #include "Laybook/editing/LiensPieces.h"
+#include "Laybook/editing/LinkDocument.h"
 #include "Laybook/io/KivIO.h"
 #include "Laybook/marker/document/MarkerFilter.h"
 #include "Laybook/marker/objects/LineObject.h"
@@ -220,6 +221,30 @@ TEST(MarkerRenderLinks, OneLinkPrintsGreyWithoutColourAndSkipsAPointThatIsNoNumb
         b.y = std::numeric_limits<double>::quiet_NaN();
         render.Dessine_Segment_Deux_Vecteurs_Lien(&linked.m.drawing(), 1, a, b, RGBColor{65535, 0, 0});
         EXPECT_TRUE(scene.lines().isEmpty());
+    }
+}
+
+TEST(MarkerRenderLinks, InvertedCursorsTurnALinkWhiteOnlyInTheLinkView)
+{
+    KivSystem::CDbMarkPointObject a;
+    KivSystem::CDbMarkPointObject b;
+    b.x = 3;
+    for (bool linkView : {false, true}) {
+        SCOPED_TRACE(linkView);
+        LinkedPieces linked;
+        if (linkView) {
+            short err = -1;
+            linked.m.drawing().setLinkDoc(KivSystem::Nouveau_Link_Document_Hdl(&linked.m.drawing(), &err));
+            ASSERT_EQ(err, 0);
+        }
+        InvertedCursors cursors(true);
+        LinksScene scene;
+        DrawContext context(&scene.painter, scene.filter, nullptr, true, nullptr, nullptr);
+        CMarkerRender render(context);
+        render.Dessine_Segment_Deux_Vecteurs_Lien(&linked.m.drawing(), 1, a, b, RGBColor{65535, 0, 0});
+        QVector<RecordedCall> const lines = scene.lines();
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(lines[0].pen.color(), linkView ? QColor(255, 255, 255) : QColor(255, 0, 0));
     }
 }
 
