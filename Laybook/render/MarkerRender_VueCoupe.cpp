@@ -10,6 +10,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/cutting/CutInfoObject.h"
+#include "Laybook/io/KivIO.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/objects/Polygone.h"
