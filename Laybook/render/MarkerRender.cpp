@@ -39,9 +39,6 @@ namespace {
 
 constexpr char k_Contexte_Rendu[] = "KivSystem::CMarkerRender";
 
-// Pieces of the optimised cut view: without start/stop sections, and with them.
-constexpr RGBColor kRGB_Rouge = {60000, 0, 0};
-constexpr RGBColor kRGB_Bleu = {0, 0, 49152};
 constexpr RGBColor Lib_RGBNoir = {0, 0, 0};
 
 // The marker piece lookup answers a piece that is not there with one of these.

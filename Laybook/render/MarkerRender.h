@@ -126,14 +126,25 @@ public:
                                          t_Acces_Liste_Vecteurs const& vectors) const;
 
     // Cut view, previews and thumbnails.
+    // Pieces of the optimised cut view: cut all the way round, and with start/stop
+    // sections the cutter lifts over.
+    static constexpr RGBColor kRGB_Rouge = {60000, 0, 0};
+    static constexpr RGBColor kRGB_Bleu = {0, 0, 49152};
+    // The start index (1 for an unset one); in the cut view, a piece on a fold starts
+    // where the cutter leaves the fold.
     void Retourner_Point_Depart_Poly_Cut_View(CDbMarkerDrawing const* drawing, CDbPolygone* polygon,
                                               t_Acces_Liste_Vecteurs const& list, short* out) const;
+    // Every point of the list is marked, the cut start in bold.
     void Dessine_Poly_En_Cut_View(CDbMarkerDrawing const* drawing, double dx, t_Acces_Liste_Vecteurs const& list,
                                   bool onFold, CDbCutInfoObject const& cutInfo, Rect_Reel rect, bool mirroredX) const;
+    // The cutter's path from the start point around the piece, start/stop sections
+    // wider; drawn only once the optimised polygons are ready.
     void Dessine_Poly_En_Preview(CDbMarkerDrawing const* drawing, CDbTissusObject* fabric, double dx,
                                  CDbPolygone const* polygon);
     void Dessine_Poly_Sur_Pli_En_Preview(CDbMarkerDrawing const* drawing, CDbTissusObject* fabric, double dx,
                                          CDbPolygone const& polygon);
+    // The outline of size 1 fitted into the target; a cut-down piece shows both parts,
+    // each fitted into the whole target.
     void createPieceShapeThumb(CDbPieceObject* piece, QColor const& colour, QRectF const& target);
     void drawPolyline(CDbVecteursObjectTable* list, QColor colour, CCoordinateConversion const* conversion) const;
 

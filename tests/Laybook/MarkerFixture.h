@@ -771,6 +771,23 @@ inline void stripes(MarkerFixture& m, short fabricNumber, Stripes const& swatch)
         f->Lignes_Swatch_Horizontales->Inserer(new KivSystem::CDbLineObject(true, y));
 }
 
+// A text of one line at (x, y) in the work section, appended to a text list (a
+// piece's, a group's or a layer's), the list made when there is none; the list's
+// owner frees it.
+inline KivSystem::CDbTextObject* textOn(KivSystem::t_Liste_VoidPtr*& list, QString const& line, double x = 0.0,
+                                        double y = 0.0, short section = 1)
+{
+    if (list == nullptr)
+        list = KivSystem::Nouvelle_Liste_De_N_Textes(0);
+    auto* text = new KivSystem::CDbTextObject();
+    text->Set_Les_Lignes({line});
+    text->Centre.x = x;
+    text->Centre.y = y;
+    text->Work_Section = section;
+    KivSystem::Mk_Ajouter_Texte_A_Liste_De_Texte(list, text, false);
+    return text;
+}
+
 // Linked blocks: a blocking of margin 1 on a group, polygon or piece, holding the
 // master/slave kind, the placement code (relation type) and the block index.
 inline void blocked(KivSystem::CDbBlockingObject& blocking, short kind, short relation, short index)

@@ -99,17 +99,12 @@ private:
     std::size_t mNext = 0;
 };
 
-// Whether the list asked for a text to be drawn: the text drawing either drew or is
-// not there yet.
+// Whether the list had a text drawn.
 bool asksToDraw(CMarkerRender const& render, RecordingDevice& device, TextList& texts, bool skipFirst)
 {
     device.clear();
     short code = -1;
-    try {
-        render.Dessine_Liste_De_Textes(nullptr, 1, 0, 5000, &texts, true, skipFirst, &code);
-    } catch (KivSystem::FatalError const&) {
-        return true;
-    }
+    render.Dessine_Liste_De_Textes(nullptr, 1, 0, 5000, &texts, true, skipFirst, &code);
     EXPECT_EQ(code, 0);
     return !device.calls().isEmpty();
 }
