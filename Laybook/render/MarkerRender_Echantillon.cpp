@@ -115,7 +115,10 @@ void CMarkerRender::drawPlaidStripes(CDbMarkerDrawing* drawing, CDbTissusObject*
                                 : drawing->Document_Est_En_Mode_Mono_Layer(&monoErr, &active);
     QPainter* const painter = context->painter;
 
+    // A print table may name a layer the fabric lacks: nothing is drawn for it.
     if (mono) {
+        if (active < 1 || active > n)
+            return;
         QPainterPath const pieces = Get_Liste_Groupes_A_Placer_Path(drawing, 0, fabric, active);
         RelayBaton const baton = context->savePainterState();
         double const width = fabric->Get_Largeur_Layer_Tissu(active);
@@ -153,7 +156,7 @@ void CMarkerRender::drawPlaidStripes(CDbMarkerDrawing* drawing, CDbTissusObject*
     double xo = 0.0;
     for (short rank = 1; rank <= n; ++rank) {
         short const layer = layers.Retourne_Index_Layer_Pour_Rang_Donne(rank, true);
-        if (layer == 0)
+        if (layer < 1 || layer > n)
             continue;
         CDbGrPolysObject* const groups = fabric->Get_Liste_Groupes_A_Placer(layer);
         double const length = fabric->Get_Longueur_Occupee_Layer(layer);

@@ -302,6 +302,31 @@ TEST_F(StripesSettings, NothingIsDrawnWhenTheLayersDoNotAgreeOrInTheCutView)
     }
 }
 
+TEST_F(StripesSettings, APrintTableNamingALayerTheFabricLacksDrawsNothing)
+{
+    StripedLayer layer;
+    LaybookTest::Stripes swatch;
+    swatch.horizontal = {1};
+    LaybookTest::stripes(layer.m, 1, swatch);
+    KivSystem::CDbLayerObject idle(QStringLiteral("Layer #1"));
+    KivSystem::CDbLayerObject extra(QStringLiteral("Layer #2"));
+    idle.Rang_Stocke = 0;
+    extra.Rang_Stocke = 1;
+    KivSystem::CDbLayerObjectTable print;
+    print.append(&idle);
+    print.append(&extra);
+    layer.m.drawing().setPrintLayerObjectTable(print);
+    StripesScene scene(1, 4);
+    DrawContext context(&scene.painter, scene.filter, nullptr, true, nullptr, nullptr);
+    CMarkerRender render(context);
+    short code = -1;
+    EXPECT_NO_THROW(render.drawPlaidStripes(&layer.m.drawing(), layer.fabric(), &code));
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(scene.device.calls().isEmpty());
+    KivSystem::CDbLayerObjectTable none;
+    layer.m.drawing().setPrintLayerObjectTable(none);
+}
+
 TEST_F(StripesSettings, ARepeatThatIsNoLengthDrawsNoStripesAlongItsAxis)
 {
     double const nan = std::numeric_limits<double>::quiet_NaN();
