@@ -3,11 +3,16 @@
 // label, laid in a grid about four times as long as it is wide, drawn into an image
 // 4000 pixels wide. One row per marker size, from 125 pieces doubling to the size
 // asked for (default 2000), and one row of the largest marker with a tenth of its
-// length in view.
+// length in view. The "full" rows add a text on every piece, plaid lines in both
+// directions over the layer and a guide line every 10 cm; the largest marker also
+// gets one row for each of the three alone.
 
 #include "KivCore/app/KivApplication.h"
 #include "Laybook/editing/Zone_Visible.h"
 #include "Laybook/marker/document/MarkerFilter.h"
+#include "Laybook/marker/objects/LineObject.h"
+#include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "Laybook/marker/text/TextObject.h"
 #include "Laybook/render/DrawContext.h"
 #include "Laybook/render/MarkerRender.h"
 #include "tests/Laybook/MarkerFixture.h"
@@ -35,6 +40,14 @@ struct Marker
     double length = 0.0;
     double width = 0.0;
     int pieces = 0;
+};
+
+// What a frame draws besides the pieces.
+struct Extras
+{
+    bool texts = false;
+    bool stripes = false;
+    bool guides = false;
 };
 
 void addPunch(KivSystem::CDbMarkPointObject& point, double x, double y)
@@ -84,19 +97,36 @@ void build(Marker& marker, int pieces)
         polygon->Liste_Vect_Internes = KivSystem::Nouvelle_Liste_De_N_Vecteurs(2);
         addPunch((*polygon->Liste_Vect_Internes)[0], x + 3, y + 5);
         addPunch((*polygon->Liste_Vect_Internes)[1], x + 7, y + 5);
+        // A piece's first text is its own name, never drawn in a group: the second is.
+        LaybookTest::textOn(polygon->Textes, QStringLiteral("P%1").arg(n + 1), x + kRadius, y + kRadius);
+        LaybookTest::textOn(polygon->Textes, QStringLiteral("T%1").arg(n + 1), x + kRadius, y + kRadius - 2);
     }
+    marker.m.layer(1, 1)->Largeur = marker.width;
+    marker.m.layer(1, 1)->Longueur_Occupee = marker.length;
+    // A check of two lines each way every 5 cm.
+    LaybookTest::Stripes swatch;
+    swatch.repeatX = 5.0;
+    swatch.repeatY = 5.0;
+    swatch.vertical = {1.0, 3.0};
+    swatch.horizontal = {2.0, 4.0};
+    LaybookTest::stripes(marker.m, 1, swatch);
+    for (double x = 10.0; x < marker.length; x += 10.0)
+        marker.m.guideLine(1, 1, false, x);
 }
 
 // Best and median milliseconds per frame, the visible area running to visibleLength.
-void run(Marker& marker, double visibleLength, char const* label)
+void run(Marker& marker, double visibleLength, char const* label, Extras extras = {})
 {
+    // Piece texts are drawn with display flag 5; the guide lines show with 0x10000.
+    KivSystem::CDbMarkerShareGlobales::instance()->getDisplayPrint().Set_Flag(5, extras.texts);
     Rect_Reel const visible(0, marker.width, visibleLength, 0);
     KivSystem::t_Lecteur_Zone_Visible const previous =
         KivSystem::setLecteurZoneVisible([visible](short, double) { return visible; });
     double const scale = kImageWidth / marker.length;
     QImage image(kImageWidth, std::max(1, int(std::ceil(marker.width * scale))), QImage::Format_ARGB32);
     KivSystem::CDbTissusObject* fabric = marker.m.fabric(1);
-    KivSystem::MarkerFilter const filter(1);
+    KivSystem::MarkerFilter const filter(extras.guides ? 0x10001 : 1);
+    KivSystem::CDbLineTableObject* const guides = marker.m.layer(1, 1)->Lignes_Verticales;
     std::vector<double> frames;
     for (int f = 0; f < kFrames; ++f) {
         image.fill(Qt::white);
@@ -112,6 +142,17 @@ void run(Marker& marker, double visibleLength, char const* label)
         for (KivSystem::CDbGrPolysObject* g = marker.m.layer(1, 1)->Groupes_Places; g != nullptr; g = g->Suivant) {
             KivSystem::CMarkerRender render(context);
             render.drawGrPolysObject(&marker.m.drawing(), fabric, 1, g, 1, false);
+        }
+        if (extras.stripes) {
+            KivSystem::CMarkerRender render(context);
+            short code = 0;
+            render.drawPlaidStripes(&marker.m.drawing(), fabric, &code);
+        }
+        if (extras.guides) {
+            KivSystem::CDbLineTableObjectIter lines(guides);
+            KivSystem::CDbLineObject* line = nullptr;
+            while (lines.Suivant(&line))
+                line->draw(&marker.m.drawing(), context, 0, 1);
         }
         painter.end();
         frames.push_back(timer.nsecsElapsed() / 1e6);
@@ -134,8 +175,13 @@ int main(int argc, char** argv)
         Marker marker;
         build(marker, pieces);
         run(marker, marker.length, "whole");
-        if (pieces * 2 > largest)
+        run(marker, marker.length, "full", Extras{true, true, true});
+        if (pieces * 2 > largest) {
             run(marker, marker.length / 10, "tenth");
+            run(marker, marker.length, "texts", Extras{true, false, false});
+            run(marker, marker.length, "stripes", Extras{false, true, false});
+            run(marker, marker.length, "guides", Extras{false, false, true});
+        }
     }
     return 0;
 }
