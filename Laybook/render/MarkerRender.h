@@ -9,8 +9,8 @@
 // and divided by deviceScale. The operations live in one file per family of marks:
 // MarkerRender.cpp (set-up, pieces and groups), Etiquettes.cpp (label placement),
 // MarkerRender_Contours.cpp, MarkerRender_Crans.cpp, MarkerRender_Poincons.cpp,
-// MarkerRender_Textes.cpp, MarkerRender_Liens.cpp, MarkerRender_VueCoupe.cpp and
-// MarkerRender_Echantillon.cpp.
+// MarkerRender_Textes.cpp, MarkerRender_Liens.cpp, MarkerRender_VueCoupe.cpp,
+// MarkerRender_Miniatures.cpp and MarkerRender_Echantillon.cpp.
 
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"

@@ -24,11 +24,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QPolygonF>
 #include <QRectF>
 #include <QVector>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace KivSystem {
 
@@ -91,6 +93,119 @@ void Echantillon_Decaler(QVector<Echantillon_Trait>& list, double repeat)
     }
 }
 
+
+// Whether a closed outline crosses or touches itself, edges that follow each other
+// folding back included. The edges are swept in order of their left end, so an outline
+// of n points costs about n log n, not n squared.
+bool Echantillon_Contour_Se_Recoupe(QVector<QPointF> const& points)
+{
+    int const n = points.size();
+    if (n < 3)
+        return true;
+    auto cross = [](QPointF const& o, QPointF const& a, QPointF const& b) {
+        return (a.x() - o.x()) * (b.y() - o.y()) - (a.y() - o.y()) * (b.x() - o.x());
+    };
+    auto side = [](double v) { return (v > 0.0) - (v < 0.0); };
+    auto within = [](double v, double a, double b) { return std::min(a, b) <= v && v <= std::max(a, b); };
+    // Edge i runs from point i to point i + 1, the last one back to the first.
+    auto touch = [&](int i, int j) {
+        QPointF const& a = points[i];
+        QPointF const& b = points[(i + 1) % n];
+        QPointF const& c = points[j];
+        QPointF const& d = points[(j + 1) % n];
+        int const d1 = side(cross(c, d, a));
+        int const d2 = side(cross(c, d, b));
+        int const d3 = side(cross(a, b, c));
+        int const d4 = side(cross(a, b, d));
+        if (d1 * d2 < 0 && d3 * d4 < 0)
+            return true;
+        return (d1 == 0 && within(a.x(), c.x(), d.x()) && within(a.y(), c.y(), d.y()))
+               || (d2 == 0 && within(b.x(), c.x(), d.x()) && within(b.y(), c.y(), d.y()))
+               || (d3 == 0 && within(c.x(), a.x(), b.x()) && within(c.y(), a.y(), b.y()))
+               || (d4 == 0 && within(d.x(), a.x(), b.x()) && within(d.y(), a.y(), b.y()));
+    };
+    std::vector<int> order(n);
+    for (int i = 0; i < n; ++i)
+        order[i] = i;
+    auto left = [&](int i) { return std::min(points[i].x(), points[(i + 1) % n].x()); };
+    auto right = [&](int i) { return std::max(points[i].x(), points[(i + 1) % n].x()); };
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return left(a) < left(b); });
+    for (int u = 0; u < n; ++u) {
+        int const i = order[u];
+        for (int v = u + 1; v < n && left(order[v]) <= right(i); ++v) {
+            int const j = order[v];
+            bool const next = (i + 1) % n == j || (j + 1) % n == i;
+            if (!next) {
+                if (touch(i, j))
+                    return true;
+                continue;
+            }
+            // Neighbours share a point; they only meet elsewhere when they fold back
+            // along the same line.
+            int const first = (i + 1) % n == j ? i : j;
+            QPointF const& a = points[first];
+            QPointF const& o = points[(first + 1) % n];
+            QPointF const& b = points[(first + 2) % n];
+            if (cross(o, a, b) == 0.0
+                && (a.x() - o.x()) * (b.x() - o.x()) + (a.y() - o.y()) * (b.y() - o.y()) > 0.0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The area less the pieces. The general path operation costs far more than the lines it
+// clips once a layer holds hundreds of pieces, so the common case is built directly:
+// when the area is a rectangle holding every outline, and the outlines are simple
+// polygons whose bounds keep apart, each outline added to the rectangle as a hole
+// (even-odd) gives the same region in linear time.
+QPainterPath Echantillon_Hors_Pieces(QPainterPath const& area, QRectF const* areaRect, QPainterPath const& pieces)
+{
+    if (areaRect == nullptr || pieces.isEmpty())
+        return area.subtracted(pieces);
+    QVector<QRectF> bounds;
+    QVector<QPointF> outline;
+    auto closeOutline = [&]() {
+        if (outline.isEmpty())
+            return true;
+        // The path repeats its first point; the fill closes the outline itself.
+        QVector<QPointF> points;
+        for (QPointF const& p : outline)
+            if (points.isEmpty() || points.last() != p)
+                points.append(p);
+        while (points.size() > 1 && points.last() == points.first())
+            points.removeLast();
+        if (Echantillon_Contour_Se_Recoupe(points))
+            return false;
+        QRectF const box = QPolygonF(points).boundingRect();
+        if (!areaRect->contains(box))
+            return false;
+        bounds.append(box);
+        outline.clear();
+        return true;
+    };
+    for (int i = 0; i < pieces.elementCount(); ++i) {
+        QPainterPath::Element const e = pieces.elementAt(i);
+        if (e.isCurveTo())
+            return area.subtracted(pieces);
+        if (e.isMoveTo() && !closeOutline())
+            return area.subtracted(pieces);
+        outline.append(QPointF(e.x, e.y));
+    }
+    if (!closeOutline())
+        return area.subtracted(pieces);
+    std::sort(bounds.begin(), bounds.end(), [](QRectF const& a, QRectF const& b) { return a.left() < b.left(); });
+    for (int i = 0; i < bounds.size(); ++i) {
+        for (int j = i + 1; j < bounds.size() && bounds[j].left() <= bounds[i].right(); ++j) {
+            if (bounds[j].top() <= bounds[i].bottom() && bounds[i].top() <= bounds[j].bottom())
+                return area.subtracted(pieces);
+        }
+    }
+    QPainterPath result = pieces;
+    result.setFillRule(Qt::OddEvenFill);
+    result.addRect(*areaRect);
+    return result;
+}
 } // namespace
 
 void CMarkerRender::drawPlaidStripes(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short* code)
@@ -138,13 +253,16 @@ void CMarkerRender::drawPlaidStripes(CDbMarkerDrawing* drawing, CDbTissusObject*
             short currentLayer = 0;
             short currentErr = 0;
             getCurrentTissusAndLayer(drawing, current, currentLayer, &currentErr);
+            QRectF area;
             if (context->filter.isVisible(0x80000) && currentErr == 0 && current != nullptr && currentLayer > 0) {
+                area = QRectF(0.0, 0.0, 5000.0, current->Get_Largeur_Layer_Tissu(currentLayer));
                 clip = QPainterPath();
-                clip.addRect(QRectF(0.0, 0.0, 5000.0, current->Get_Largeur_Layer_Tissu(currentLayer)));
+                clip.addRect(area);
             } else if (clip.isEmpty()) {
-                clip.addRect(Echantillon_Zone(painter, onPrinter, width));
+                area = Echantillon_Zone(painter, onPrinter, width);
+                clip.addRect(area);
             }
-            clip = clip.subtracted(pieces);
+            clip = Echantillon_Hors_Pieces(clip, area.isNull() ? nullptr : &area, pieces);
         }
         painter->setClipPath(clip, Qt::ReplaceClip);
         Dessine_Et_Propage_Echantillon(drawing, fabric, 1, active, 0.0, 5000.0, false);
@@ -168,9 +286,13 @@ void CMarkerRender::drawPlaidStripes(CDbMarkerDrawing* drawing, CDbTissusObject*
             QPainterPath clip;
             if (painter->hasClipping())
                 clip = painter->clipPath();
-            if (clip.isEmpty() && !onPrinter)
-                clip.addRect(Echantillon_Zone(painter, false, fabric->Get_Largeur_Layer_Tissu(layer)));
-            painter->setClipPath(clip.subtracted(pieces), Qt::ReplaceClip);
+            QRectF area;
+            if (clip.isEmpty() && !onPrinter) {
+                area = Echantillon_Zone(painter, false, fabric->Get_Largeur_Layer_Tissu(layer));
+                clip.addRect(area);
+            }
+            painter->setClipPath(Echantillon_Hors_Pieces(clip, area.isNull() ? nullptr : &area, pieces),
+                                 Qt::ReplaceClip);
             Dessine_Et_Propage_Echantillon(drawing, fabric, 1, layer, xo, xo + p * length, false);
         }
         xo += p * length + p * space;

@@ -2,7 +2,6 @@
 
 #include "Laybook/render/MarkerRender.h"
 
-#include "KivCore/core/Exceptions.h"
 #include "KivCore/view/KivCursor.h"
 #include "Laybook/editing/LiensPieces.h"
 #include "Laybook/editing/Zone_Visible.h"

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -456,5 +457,57 @@ TEST_F(StripesSettings, TheSwatchInAPieceNeedsTheRepeatAndMode1)
         EXPECT_TRUE(scene.device.calls().isEmpty());
         render.Dessine_Et_Propage_Echantillon(&layer.m.drawing(), layer.fabric(), mode, 1, 0, 40, false);
         EXPECT_TRUE(scene.device.calls().isEmpty());
+    }
+}
+
+TEST_F(StripesSettings, TheClipAroundThePiecesIsTheVisibleAreaLessEveryOutline)
+{
+    // A five-pointed star drawn in one stroke: its centre lies inside the outline twice.
+    std::vector<t_Point2D> star;
+    for (int k = 0; k < 5; ++k) {
+        double const a = M_PI / 2 + k * 4 * M_PI / 5;
+        star.emplace_back(2 + 2 * std::cos(a), 2 + 2 * std::sin(a));
+    }
+    struct Row
+    {
+        char const* why;
+        std::vector<QPointF> places;
+        bool starred;
+        std::vector<QPointF> out;
+        std::vector<QPointF> in;
+    };
+    Row const rows[] = {
+        {"pieces apart", {{10, 20}, {30, 20}}, false, {{12, 21.5}, {32, 21.5}}, {{20, 21.5}, {50, 5}}},
+        {"overlapping pieces", {{10, 20}, {12, 20}}, false, {{11, 21.5}, {13, 21.5}, {15, 21.5}}, {{17, 21.5}}},
+        {"pieces side by side", {{10, 20}, {14, 20}}, false, {{12, 21.5}, {16, 21.5}}, {{19, 21.5}}},
+        {"a piece past the visible area", {{98, 10}}, false, {{99, 11}, {101, 11}}, {{97, 11}, {50, 5}}},
+        {"an outline crossing itself", {{10, 20}}, true, {{12, 22}, {12, 23.5}}, {{10.2, 20.2}, {50, 5}}},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.why);
+        MarkerFixture m;
+        m.addStyle(QStringLiteral("S"), {{1, QStringLiteral("M"), {1}}});
+        KivSystem::CDbPieceObject* piece = row.starred ? m.addOutlinePiece(1, 1, star) : m.addPiece(1, 1, 4, 3);
+        for (QPointF const& at : row.places)
+            m.place(1, 1, piece, 1, LaybookTest::placedAt(at.x(), at.y()));
+        m.layer(1, 1)->Largeur = 30;
+        m.layer(1, 1)->Longueur_Occupee = 120;
+        LaybookTest::Stripes swatch;
+        swatch.vertical = {2};
+        LaybookTest::stripes(m, 1, swatch);
+        LaybookTest::ScopedVisibleArea area(Rect_Reel(0, 30, 100, 0));
+        StripesScene scene;
+        DrawContext context(&scene.painter, scene.filter, nullptr, true, nullptr, nullptr);
+        CMarkerRender render(context);
+        short code = -1;
+        render.drawPlaidStripes(&m.drawing(), m.fabric(1), &code);
+        EXPECT_EQ(code, 0);
+        QVector<RecordedCall> const lines = scene.lines();
+        ASSERT_FALSE(lines.isEmpty());
+        QPainterPath const clip = lines[0].clip;
+        for (QPointF const& p : row.out)
+            EXPECT_FALSE(clip.contains(p)) << p.x() << ", " << p.y();
+        for (QPointF const& p : row.in)
+            EXPECT_TRUE(clip.contains(p)) << p.x() << ", " << p.y();
     }
 }
