@@ -479,6 +479,27 @@ TEST(MarkerRenderCutView, PreviewsOfBadCutInformationEndAndDrawNothingWrong)
     EXPECT_TRUE(scene.device.calls().isEmpty());
 }
 
+TEST(MarkerRenderCutView, WhatIsNotANumberIsLeftOut)
+{
+    MarkerFixture m;
+    m.fabric(1)->Mode_Pli = 1;
+    CutScene scene;
+    DrawContext context(&scene.painter, MarkerFilter(1), nullptr, true, nullptr, nullptr);
+    CMarkerRender render(context);
+    double const nan = std::nan("");
+    std::unique_ptr<CDbPolygone> polygon = cutPiece(square(), 1, false);
+    render.Dessine_Poly_En_Cut_View(nullptr, nan, polygon->Cut_Info.Contour_Interne, false, polygon->Cut_Info,
+                                    Rect_Reel(), false);
+    render.Dessine_Poly_En_Preview(&m.drawing(), m.fabric(1), nan, polygon.get());
+    render.Dessine_Poly_Sur_Pli_En_Preview(&m.drawing(), m.fabric(1), nan, *polygon);
+    (*polygon->Cut_Info.Contour_Interne)[2].y = nan;
+    render.Dessine_Poly_En_Cut_View(nullptr, 0, polygon->Cut_Info.Contour_Interne, false, polygon->Cut_Info,
+                                    Rect_Reel(), false);
+    render.Dessine_Poly_En_Preview(&m.drawing(), m.fabric(1), 0, polygon.get());
+    render.Dessine_Poly_Sur_Pli_En_Preview(&m.drawing(), m.fabric(1), 0, *polygon);
+    EXPECT_TRUE(scene.device.calls().isEmpty());
+}
+
 namespace {
 
 // Two 4 x 3 pieces in one group at (10, 20) and (20, 20), each with a cut contour.
