@@ -292,3 +292,46 @@ TEST(PatternRefreshFinish, HistoryGoesBeforePiecesAreFreed)
     c.stack->undo();
     c.stack->redo();
 }
+
+// Without a fabric the start tells of it and then cannot make the record.
+TEST(PatternRefreshStart, WithoutFabric)
+{
+    LaybookTest::ScopedTextMetrics metrics;
+    LaybookTest::MarkerFixture m({true}, 0);
+    QStringList shown;
+    setModalHook([&](QDialog& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        shown << (box != nullptr ? box->text() : QStringLiteral("<dialog>"));
+        return int(QMessageBox::Ok);
+    });
+    EXPECT_EQ(PatternRefreshCommand::Treatment_Pattern_Refresh(&m.drawing(), true, true), -1);
+    setModalHook(ModalHook());
+    EXPECT_EQ(shown, QStringList({kRefreshError, QStringLiteral("Running low on memory. Please quit KIV System as "
+                                                                "soon as possible.")}));
+    EXPECT_EQ(m.drawing().Pattern_Refresh, nullptr);
+}
+
+// The start unlinks the styles, makes the record with an empty table of originals;
+// the next call through the document finishes it.
+TEST(PatternRefreshStart, StartThenCancelThroughTheDocument)
+{
+    RefreshMarker c;
+    CDbStyleObject* const style = c.drawing().Avoir_Style(0);
+    style->Set_FileLink_Info(QStringLiteral("/patterns/coat.kiv"));
+    style->Active_Link_Info();
+    ASSERT_TRUE(style->Est_Linked());
+    c.open();
+    EXPECT_EQ(PatternRefreshCommand::PatternRefresh(c.document, false, false), 0);
+    EXPECT_TRUE(c.shown.isEmpty()) << c.shown.join('|').toStdString();
+    EXPECT_FALSE(style->Est_Linked());
+    CDbPatternRefreshObject* const record = c.drawing().Pattern_Refresh;
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->Pieces_Originales, nullptr);
+    EXPECT_TRUE(record->Pieces_Originales->isEmpty());
+    ASSERT_EQ(record->Tissus.size(), 1);
+    EXPECT_EQ(record->Tissus.at(0)->Pieces->Ancienne_Piece, c.piece);
+
+    EXPECT_EQ(PatternRefreshCommand::PatternRefresh(c.document, false, false), 0);
+    EXPECT_EQ(c.drawing().Pattern_Refresh, nullptr);
+    EXPECT_EQ(c.fabric()->Premiere_Piece, c.piece);
+}
