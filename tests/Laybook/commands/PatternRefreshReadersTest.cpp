@@ -187,7 +187,9 @@ TEST_F(RefreshReaders, StyleFileComparesTheSameTagsAsRawBytes)
         bool result;
         QString notice;
     } const rows[] = {
-        {310, 0, 0, "KIV2", true, {}},
+        // Below 4000 without groups, as for the refresh reader: the file has no piece.
+        {310, 0, 0, "KIV2", false, QStringLiteral("Cannot open this document, because there is no piece.")},
+        {310, 0, 0, "KIV3", false, kInvalid},
         {4800, 0, 0, "KIV1", true, {}},
         {4800, 0, 0, "KIV\xa0", false, kInvalid},
         {4801, 0, 0, "ABCD", true, {}},
@@ -203,6 +205,8 @@ TEST_F(RefreshReaders, StyleFileComparesTheSameTagsAsRawBytes)
         PatternFileSpec spec = withPieces(r.outer, r.tag);
         spec.embedded = r.embedded;
         spec.innerVersion = r.inner;
+        if (r.outer < 4000)
+            spec.pieces.clear();
         CDbNewTissusObjectTableTable lists;
         CDbNewStyleObjectTable styles;
         EXPECT_EQ(PatternRefreshCommand::LoadStyFile(files.write(QStringLiteral("s.kiv"), spec).path, &lists, &styles,
