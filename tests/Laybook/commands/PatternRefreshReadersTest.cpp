@@ -11,11 +11,15 @@
 #include "Laybook/marker/styles/PieceRefreshObject.h"
 #include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/update/MatchPatternDialog.h"
+#include "Laybook/update/PatternPieceScrap.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/PatternFileFixture.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -447,4 +451,21 @@ TEST_F(RefreshReaders, RefreshReaderOnNoRegularFile)
         EXPECT_TRUE(notices.isEmpty());
         EXPECT_EQ(record().Nid_Ouvert, nullptr);
     }
+}
+
+// The clipboard's piece joins the record; a record cut short is ignored.
+TEST_F(RefreshReaders, ClipboardPiecesIntoTheRecord)
+{
+    for (int cut : {7, 0}) {
+        SCOPED_TRACE(cut);
+        LaybookTest::ScrapRecordSpec spec;
+        spec.cut = cut;
+        auto* data = new QMimeData();
+        data->setData(patternPieceMimeType(), LaybookTest::scrapRecord(spec));
+        QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+        EXPECT_NO_THROW(PatternRefreshCommand::updateClipBoard(&m.drawing()));
+        EXPECT_EQ(record().Piece_Scrap != nullptr, cut == 0);
+        EXPECT_TRUE(notices.isEmpty());
+    }
+    QGuiApplication::clipboard()->clear();
 }
