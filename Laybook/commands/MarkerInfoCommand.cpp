@@ -40,7 +40,8 @@ void Verifier_Etape_Info(short err)
         Echec_Info_Marqueur();
 }
 
-// A copy of the model that owns nothing of the original: its file bytes read back.
+} // namespace
+
 std::unique_ptr<CDbMarkerDrawing> Copie_Du_Modele(CDbMarkerDrawing& drawing)
 {
     std::unique_ptr<CDbMarkerDrawing> copy;
@@ -61,8 +62,6 @@ std::unique_ptr<CDbMarkerDrawing> Copie_Du_Modele(CDbMarkerDrawing& drawing)
         copied->at(i)->setLinkedFilePassword(styles->at(i)->getLinkedFilePassword());
     return copy;
 }
-
-} // namespace
 
 CMarkerInfoCommand::CMarkerInfoCommand(boost::shared_ptr<Document> document, CDbNewStyleObjectTable* styles,
                                        CDbNewTissusObjectTableTable* fabrics, CDbLayerObjectTable* layers,

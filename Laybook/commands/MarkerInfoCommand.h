@@ -32,6 +32,11 @@ class CDbMarkerDrawing;
 class CDbNewStyleObjectTable;
 class CDbNewTissusObjectTableTable;
 
+// A copy of the content's model that owns nothing of the original (its file bytes read
+// back, the linked files' passwords carried over): the other half of a model exchange.
+// FatalError with errString when it cannot be made.
+std::unique_ptr<CDbMarkerDrawing> Copie_Du_Modele(CDbMarkerDrawing& drawing);
+
 class CMarkerInfoCommand : public CMarkerUndoRedoCommand
 {
     Q_OBJECT

@@ -19,6 +19,7 @@
 #include <QIODevice>
 #include <QTextCodec>
 
+#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -63,7 +64,7 @@ constexpr qint64 kSmallestGroupRecord = 2;
 PatternFileHeader readPatternFileHeader(QDataStream& stream, PatternHeaderMode mode, int programVersion)
 {
     KIV_ASSERT(stream.device() != nullptr);
-    const bool refresh = mode == PatternHeaderMode::PatternRefresh;
+    const bool refresh = mode != PatternHeaderMode::LinkedFile;
     PatternFileHeader header;
     header.outerVersion = readPatternInt16(stream);
     if (header.outerVersion > programVersion) {
@@ -93,10 +94,23 @@ PatternFileHeader readPatternFileHeader(QDataStream& stream, PatternHeaderMode m
         char bytes[4] = {0, 0, 0, 0};
         if (stream.readRawData(bytes, 4) != 4)
             throwInvalidPatternFormat();
-        const QString tag = oldFileCodec()->toUnicode(bytes, 4);
         readPatternInt16(stream);
-        if (v <= (refresh ? 4800 : 4999) && tag != QLatin1String("KIV1") && tag != QLatin1String("KIV2"))
-            return header;
+        if (v <= (refresh ? 4800 : 4999)) {
+            bool known = false;
+            switch (mode) {
+            case PatternHeaderMode::StyleFile:
+                known = std::memcmp(bytes, "KIV1", 4) == 0 || std::memcmp(bytes, "KIV2", 4) == 0;
+                break;
+            case PatternHeaderMode::LinkedFile:
+            case PatternHeaderMode::PatternRefresh: {
+                const QString tag = oldFileCodec()->toUnicode(bytes, 4);
+                known = tag == QLatin1String("KIV1") || tag == QLatin1String("KIV2");
+                break;
+            }
+            }
+            if (!known)
+                return header;
+        }
     }
     if (v <= 170) {
         if (refresh) {

@@ -12,7 +12,7 @@ class QDataStream;
 
 namespace KivSystem {
 
-enum class PatternHeaderMode { LinkedFile, PatternRefresh };
+enum class PatternHeaderMode { LinkedFile, PatternRefresh, StyleFile };
 
 struct PatternFileHeader
 {

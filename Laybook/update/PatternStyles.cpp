@@ -50,6 +50,8 @@ private:
     RelayBaton mBaton;
 };
 
+} // namespace
+
 void showPatternStylesError(std::exception const* error)
 {
     const QString text = error != nullptr
@@ -57,6 +59,8 @@ void showPatternStylesError(std::exception const* error)
                              : QCoreApplication::translate("KivSystem::KivApplication", "Unexpected Error");
     KivApplication::instance()->displayError(text, QString());
 }
+
+namespace {
 
 // Reads the pieces of one pattern style into the drawing; every error raises.
 void readPatternStylePieces(CDbMarkerDrawing* drawing, CDbStyleObject* style, CDbNewStyleObject const& description,

@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+#include <exception>
+
 namespace KivSystem {
 
 class CDbMarkerDrawing;
@@ -19,6 +21,10 @@ class CDbTissusObjectTable;
 // instant (any time zone), all bits set before 1904 or past 4294967294. The link
 // update dates from 1970 instead, so a fresh link counts as changed at its first check.
 quint32 DateToSeconds(QDateTime const& date);
+
+// What stopped the reading of a pattern file, shown with an empty title: the
+// exception's text, or "Unexpected Error" for one that is not a standard exception (null).
+void showPatternStylesError(std::exception const* error);
 
 // One style per description, appended to the table; AssertionError for a null table.
 void Generation_Styles(short layerCount, CDbStyleObjectTable* styles, CDbNewStyleObjectTable* descriptions,

@@ -1,8 +1,9 @@
 // Pattern files and pattern-piece clipboard data: the pattern-file header in the linked
 // reader's mode and in the pattern refresh's, the linked-file reader on a file, the
-// clipboard record reader and the first line of a protected file.
+// clipboard record reader, the first line of a protected file and the two readers of
+// the pattern refresh on a file.
 //
-// Input: byte 0 chooses the reader (modulo 5), byte 1 is an option:
+// Input: byte 0 chooses the reader (modulo 7), byte 1 is an option:
 //   0 the header in the linked reader's mode, then the nest and the plan when the
 //     header reads;
 //   1 the same in the pattern refresh's mode;
@@ -15,6 +16,11 @@
 //     need no password, and the password check of the dialog on the line's token with
 //     an empty password or (bit 0 of byte 1) one of the rest's bytes (its first byte
 //     gives the length).
+//   5 the refresh's pattern reader on the rest written to a file, for a marker whose
+//     style has three sizes, inside a refresh; the match dialog takes its first row,
+//     and bit 0 of byte 1 reads the file a second time;
+//   6 the style-file reader on the rest written to a file, twice when bit 0 of byte 1
+//     is set.
 #include "tests/Laybook/FakeTextMetrics.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/PatternFileFixture.h"
@@ -23,12 +29,17 @@
 
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/app/ModalHook.h"
+#include "Laybook/commands/PatternRefreshCommand.h"
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/io/KivIO.h"
 #include "Laybook/marker/styles/PieceRefreshObject.h"
+#include "Laybook/marker/fabrics/NewTissusObject.h"
 #include "Laybook/marker/file/MarkerFileWrapper.h"
+#include "Laybook/marker/styles/NewStyleObject.h"
+#include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/update/LinkedPatternReader.h"
 #include "Laybook/update/LinkedPatternReader_p.h"
+#include "Laybook/update/MatchPatternDialog.h"
 #include "Laybook/update/PatternPieceScrap.h"
 #include "Laybook/update/ProtectedFileOpenDialog.h"
 
@@ -47,7 +58,16 @@ using namespace KivSystem;
 
 namespace {
 
-enum Mode { LinkedHeader, RefreshHeader, LinkedFile, ClipboardRecord, PasswordLine, ModeCount };
+enum Mode {
+    LinkedHeader,
+    RefreshHeader,
+    LinkedFile,
+    ClipboardRecord,
+    PasswordLine,
+    RefreshFile,
+    StyleFile,
+    ModeCount
+};
 
 QByteArray seed(Mode mode, char option, QByteArray const& rest)
 {
@@ -79,6 +99,14 @@ QList<QByteArray> seeds()
         all << seed(LinkedHeader, 0, body) << seed(LinkedFile, 0, body) << seed(LinkedFile, 1, body);
     }
     all << seed(RefreshHeader, 0, LaybookTest::patternFileBody(refresh));
+    LaybookTest::PatternFileSpec refreshed = plain;
+    refreshed.refreshForm = true;
+    LaybookTest::PatternFileSpec older = embedded;
+    older.refreshForm = true;
+    for (LaybookTest::PatternFileSpec const& spec : {refreshed, older}) {
+        QByteArray const body = LaybookTest::patternFileBody(spec);
+        all << seed(RefreshFile, 0, body) << seed(RefreshFile, 1, body) << seed(StyleFile, 1, body);
+    }
     all << seed(LinkedFile, 0, KivSystem::wrapWithPassword(LaybookTest::patternFileBody(plain), QStringLiteral("pw")));
     all << seed(ClipboardRecord, 0, LaybookTest::scrapRecord({}));
     all << seed(ClipboardRecord, 1, LaybookTest::scrapRecord({}));
@@ -131,6 +159,69 @@ void readLinkedFile(QByteArray const& bytes, bool checkOnly)
     table.clearContents();
     if (nest != nullptr)
         Detruire_Gradation(&nest);
+}
+
+// The rest as a file of the fuzzer's temporary folder; empty when it cannot be written.
+QString writtenFile(QByteArray const& bytes)
+{
+    static QTemporaryDir folder;
+    QString const path = folder.filePath(QStringLiteral("refresh.kiv"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    file.write(bytes);
+    return path;
+}
+
+void readRefreshFile(QByteArray const& bytes, bool twice)
+{
+    QString const path = writtenFile(bytes);
+    if (path.isEmpty())
+        return;
+    LaybookTest::MarkerFixture m;
+    m.addStyle(QStringLiteral("coat"), {{1, "1", {1}}, {2, "2", {1}}, {3, "3", {1}}});
+    short err = 0;
+    m.drawing().Pattern_Refresh = Nouveau_Pattern_Refresh_Hdl(&m.drawing(), &err);
+    for (int i = 0; i < (twice ? 2 : 1); ++i) {
+        bool f[4] = {};
+        try {
+            PatternRefreshCommand::RefreshOpenPattern(&m.drawing(), path, &f[0], &f[1], &f[2], &f[3], nullptr,
+                                                      QString());
+        } catch (std::exception const&) {
+        } catch (t_Exception_KIV const&) {
+        }
+        CDbPatternRefreshObject const& record = *m.drawing().Pattern_Refresh;
+        // A reading that is done leaves its pieces and the nest they are graded in.
+        if (!f[3] && (record.Pieces_Ouvertes.isEmpty() || record.Nid_Cible == nullptr))
+            std::abort();
+        for (CDbPieceObject* piece : record.Pieces_Ouvertes) {
+            if (piece == nullptr)
+                std::abort();
+        }
+    }
+}
+
+void readStyleFile(QByteArray const& bytes, bool twice)
+{
+    QString const path = writtenFile(bytes);
+    if (path.isEmpty())
+        return;
+    LaybookTest::MarkerFixture m;
+    CDbLayerObjectTable layers = m.drawing().getLayerObjectTable();
+    CDbNewTissusObjectTableTable lists;
+    CDbNewStyleObjectTable styles;
+    for (int i = 0; i < (twice ? 2 : 1); ++i) {
+        std::size_t const before = styles.size();
+        bool read = false;
+        try {
+            read = PatternRefreshCommand::LoadStyFile(path, &lists, &styles, &layers, QString());
+        } catch (std::exception const&) {
+        } catch (t_Exception_KIV const&) {
+        }
+        // One style and one fabric list per file read, or neither.
+        if (styles.size() != before + (read ? 1 : 0) || std::size_t(lists.size()) != styles.size())
+            std::abort();
+    }
 }
 
 void readClipboardRecord(QByteArray const& bytes, bool oldFormat)
@@ -189,8 +280,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // Texts of pieces are measured without the font database, which would outlive the
     // process's leak check.
     KivSystem::setTextMetrics(std::make_unique<LaybookTest::FakeTextMetrics>());
-    // Notices are answered at once.
-    setModalHook([](QDialog&) { return int(QDialog::Accepted); });
+    // Notices are answered at once; the match dialog takes its first row.
+    setModalHook([](QDialog& dialog) {
+        if (auto* match = qobject_cast<MatchPatternDialog*>(&dialog))
+            match->accept();
+        return int(QDialog::Accepted);
+    });
     KivFuzz::writeSeeds(*argc, *argv, seeds());
     return 0;
 }
@@ -216,6 +311,12 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         break;
     case PasswordLine:
         askPassword(rest, option);
+        break;
+    case RefreshFile:
+        readRefreshFile(rest, option);
+        break;
+    case StyleFile:
+        readStyleFile(rest, option);
         break;
     }
     return 0;

@@ -200,6 +200,7 @@ void CDbMarkerDrawing::Initialise_Document_Mk()
     Links->Expand_Compact = settings->getExpandCompactLink();
     Links->Avec_Alerte = settings->getLinkAvecAlerte();
     Links_Desactives = false;
+    Mise_A_Jour = true;
     Undo_Stack.reset(new QUndoStack);
     Undo_Stack_Cut_View.reset(new QUndoStack);
     setUndoLimit(Limite_Undo_Reglages());
@@ -883,26 +884,6 @@ bool CDbMarkerDrawing::Full_Check_Overlap_Layer(short section, CDbTissusObject* 
         before = g->Get_Marque_Intersect_Polys();
     bool const after = Full_Check_Overlap_Entre_Polys_Layer(this, section, fabric, layer, first, true);
     return before || after;
-}
-
-bool CDbMarkerDrawing::Link_Existe_Dans_Document()
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbMarkerDrawing::Defaire_Links_Existant_Dans_Document()
-{
-    KIV_NOT_BUILT_YET();
-}
-
-bool CDbMarkerDrawing::Update_Si_Linked_Document_Mk()
-{
-    KIV_NOT_BUILT_YET();
-}
-
-void CDbMarkerDrawing::Update_Link_File(bool)
-{
-    KIV_NOT_BUILT_YET();
 }
 
 void Set_Etat_Manuel_Fuse_Document(CDbMarkerDrawing* drawing, short state)

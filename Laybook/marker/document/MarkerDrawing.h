@@ -234,7 +234,7 @@ public:
     bool Link_Existe_Dans_Document();
     void Defaire_Links_Existant_Dans_Document();
     bool Update_Si_Linked_Document_Mk();
-    void Update_Link_File(bool expandCompact);
+    bool Update_Link_File(bool expandCompact);
     // Checks whether the style can be linked to the pattern file; the body is with the
     // marker update (update/LinkedPatternReader.cpp).
     bool Traite_Open_Link_Pattern(short style, QString* path, bool* a, bool* b, bool* c, bool* d, bool* e, bool* f,
@@ -250,6 +250,9 @@ public:
                                              CDbGrPolysObject** groups, CDbGrPolysObject** groups2);
 
     bool Links_Desactives = false;
+    // Set from initialisation on; the link view clears it while it asks whether to take
+    // its piece links over.
+    bool Mise_A_Jour = true;
     // Sections of the file that no reader recognised, written back unchanged.
     QMap<unsigned int, QByteArray> Sections;
     // Owned.
