@@ -181,14 +181,28 @@ bool readRegularFile(QString const& path, QByteArray* data, qint64 byteLimit, bo
         return false;
     }
     // A file that grows after the size test is still read no further than the limit.
-    QByteArray bytes = byteLimit > 0 ? file.read(byteLimit + 1) : file.readAll();
+    // It is read in steps: asking for the limit at once would reserve and clear the
+    // whole limit for every file, however small.
+    QByteArray bytes;
+    if (byteLimit > 0) {
+        bytes.reserve(qMin<qint64>(status.st_size, byteLimit) + 1);
+        char step[64 * 1024];
+        for (;;) {
+            const qint64 got = file.read(step, qint64(sizeof step));
+            if (got <= 0)
+                break;
+            bytes.append(step, qsizetype(got));
+            if (bytes.size() > byteLimit) {
+                if (tooLarge != nullptr)
+                    *tooLarge = true;
+                return false;
+            }
+        }
+    } else {
+        bytes = file.readAll();
+    }
     if (file.error() != QFileDevice::NoError)
         return false;
-    if (byteLimit > 0 && bytes.size() > byteLimit) {
-        if (tooLarge != nullptr)
-            *tooLarge = true;
-        return false;
-    }
     *data = bytes;
     return true;
 }
