@@ -104,3 +104,34 @@ TEST(LockinCommand, NotExactlyOneActiveLayerRefusesQuietly)
     EXPECT_FALSE(command.Lockin());
     EXPECT_TRUE(c.shown.isEmpty());
 }
+
+// Without a selection, or with one lying in the stand-by section, every group of the
+// marker section is copied; a selection in the marker section copies only itself.
+TEST(LockinCommand, WhatIsCopied)
+{
+    struct Row
+    {
+        char const* name;
+        bool selectFirst;
+        bool standBySelected;
+        int copies;
+    };
+    for (Row const& row : {Row{"nothing selected", false, false, 2}, Row{"stand-by selection", false, true, 2},
+                           Row{"marker selection", true, false, 1}}) {
+        LockinWindow window;
+        CommandMarker c;
+        CDbPieceObject* piece = c.m.addPiece(1, c.style, 20.0, 30.0);
+        c.m.place(1, 1, piece, 1, placedAt(0.0, 0.0, row.selectFirst));
+        if (row.standBySelected)
+            c.m.place(1, 1, piece, 1, placedAt(300.0, 0.0, true, 2));
+        c.m.place(1, 1, piece, 1, placedAt(0.0, 40.0));
+        c.open();
+        auto* command = new CLockinCommand(c.document);
+        ASSERT_TRUE(command->Lockin()) << row.name;
+        c.stack->push(command);
+        EXPECT_EQ(command->Groupes_Ajoutes.size(), row.copies) << row.name;
+        for (CDbMarkerObject* copy : command->Groupes_Ajoutes)
+            EXPECT_EQ(copy->getWorkSection(), 1) << row.name;
+        c.stack->undo();
+    }
+}
