@@ -247,3 +247,46 @@ TEST(PlaidStripesCommand, NoLineInsideTheSwatchChangesNothing)
     EXPECT_EQ(p.c.layer()->Lignes_Horizontales->Lignes.size(), 2u);
     delete command;
 }
+
+// A precision of 0 counts as 1 (tolerance 0.1, not an endless one): 50.08 is still
+// 50, 50.5 is taken.
+TEST(PlaidStripesCommand, APrecisionOfZeroDividesByOne)
+{
+    Precision precision(0);
+    PlaidMarker p(true);
+    LaybookTest::Stripes swatch;
+    swatch.repeatX = 50.0;
+    swatch.repeatY = 30.0;
+    swatch.offsetX = 1.0;
+    swatch.offsetY = 2.0;
+    swatch.horizontal = {10.0};
+    LaybookTest::stripes(p.c.m, 1, swatch);
+    p.c.stack->push(p.on(50.08, 30.0));
+    EXPECT_DOUBLE_EQ(p.f()->Repeat_X, 50.0);
+    EXPECT_DOUBLE_EQ(p.f()->Marge_Loin, 3.0);
+    p.c.stack->push(p.on(50.5, 30.0));
+    EXPECT_DOUBLE_EQ(p.f()->Repeat_X, 50.5);
+}
+
+// Switching on takes the guide lines of every layer of the fabric; undo gives each
+// layer its own lines back, the inactive one's too.
+TEST(PlaidStripesCommand, UndoGivesEveryLayerItsLines)
+{
+    LaybookTest::MarkerFixture m({true, false});
+    m.addStyle(QStringLiteral("S"), {{38, QStringLiteral("38"), {1, 1}}});
+    m.fabric(1)->Set_Largeur_Layer_Tissu(1, 100.0);
+    m.fabric(1)->Set_Largeur_Layer_Tissu(2, 100.0);
+    m.guideLine(1, 1, true, 10.0);
+    CDbLineObject* other = m.guideLine(1, 2, false, 5.0);
+    LaybookTest::swatchOff(m, 1, true);
+    LaybookTest::settleForSaving(m);
+    boost::shared_ptr<Document> document = m.handOver();
+    QUndoStack* stack = document->undoStack();
+    LaybookTest::expectRoundTrip(m.drawing(), *stack, [&] {
+        stack->push(new CPlaidStripesCommand(document, true, 50.0, 30.0, 0.0, 0.0, 0.0, 0.0, false, false));
+        EXPECT_TRUE(m.layer(1, 2)->Lignes_Verticales->Lignes.empty());
+    });
+    stack->undo();
+    EXPECT_EQ(linesPlaidTest(m.layer(1, 2)->Lignes_Verticales), std::vector<CDbLineObject*>{other});
+    document.reset();
+}
