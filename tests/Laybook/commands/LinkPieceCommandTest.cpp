@@ -3,6 +3,7 @@
 #include "Laybook/commands/LinkPieceCommand.h"
 #include "Laybook/editing/LinkDocument.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
+#include "Laybook/marker/links/LienObject.h"
 #include "Laybook/marker/objects/PolygoneTable.h"
 #include "tests/Laybook/CommandMarker.h"
 
@@ -244,4 +245,40 @@ TEST(AddMatchPointCommand, MarksThePointUnderTheClick)
     EXPECT_FALSE(used.testChangeMatchPoint());
     EXPECT_FALSE(used.changeMatchPoint(false, false));
     EXPECT_TRUE(l.state() == linked);
+}
+
+// A base point that ends a seam cannot be picked; another base point can, and only
+// its own mark changes.
+TEST(AddMatchPointCommand, SeamEndsCannotBePicked)
+{
+    LinkMarker l;
+    // The 10 x 4 piece: a click is 5 pixels wide, nearly 3 cm at the default screen
+    // unit, and the two base points stand 3 cm from the corners and 4 cm apart.
+    CDbPolygone* p = l.poly(1);
+    LaybookTest::Extent const e = LaybookTest::extentOf(p->Get_Liste_Dernier_Contour());
+    ASSERT_NEAR(e.width(), 10.0, 1e-9);
+    double const y = (e.bottom + e.top) / 2.0;
+    Detruire_Liste_De_Vecteurs(&p->Liste_Vect_Internes);
+    p->Liste_Vect_Internes = Nouvelle_Liste_De_N_Vecteurs(2);
+    (*p->Liste_Vect_Internes)[0].x = e.left + 3.0;
+    (*p->Liste_Vect_Internes)[0].y = y;
+    (*p->Liste_Vect_Internes)[1].x = e.left + 7.0;
+    (*p->Liste_Vect_Internes)[1].y = y;
+    if (p->Liens == nullptr)
+        p->Liens = new CDbLiensObjectTable();
+    CDbLienObject seam;
+    seam.Sorte = e_Lien_Data_Couture;
+    seam.Index_V1 = 1;
+    seam.V1_Sur_Contour = false;
+    p->Liens->getLienObjectTable().append(seam);
+    LinkState const before = l.state();
+    CAddMatchPointCommand seamEnd(l.c.document, (*p->Liste_Vect_Internes)[0], true);
+    EXPECT_FALSE(seamEnd.testChangeMatchPoint());
+    EXPECT_FALSE(seamEnd.changeMatchPoint(false, true));
+    EXPECT_TRUE(l.state() == before);
+    auto* command = new CAddMatchPointCommand(l.c.document, (*p->Liste_Vect_Internes)[1], true);
+    l.stack->push(command);
+    EXPECT_FALSE((*p->Liste_Vect_Internes)[0].Etat_Match_Link_Vecteur_ON(p->Cote));
+    EXPECT_TRUE((*p->Liste_Vect_Internes)[1].Etat_Match_Link_Vecteur_ON(p->Cote));
+    l.roundTrip(before, l.state(), [] {});
 }
