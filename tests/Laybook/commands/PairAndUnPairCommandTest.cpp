@@ -145,3 +145,29 @@ TEST(PairAndUnPairCommand, DestroyedUndoneLeavesTheMateToTheLayer)
     c.stack->clear();
     EXPECT_TRUE(inLayerPairTest(c, h));
 }
+
+// A polygon of a cut-down size is skipped: not doubled, its mate stays, its
+// identifier untouched.
+TEST(PairAndUnPairCommand, CutDownSizesAreLeftAlone)
+{
+    PairedMarker p;
+    CommandMarker& c = p.c;
+    short const size = c.m.cutDownSize(p.piece, 38, 1);
+    CDbPieceGrandeurObject* record = p.piece->Get_Piece_Grandeur(size);
+    ASSERT_NE(record, nullptr);
+    // The cut-down record is made empty; it takes the whole size's outline here.
+    if (record->Contour == nullptr)
+        Dupliquer_Liste_Vect(p.piece->Get_Piece_Grandeur(1)->Contour, &record->Contour);
+    CDbGrPolysObject* g = c.m.place(1, 1, p.piece, size, handAt(0.0, false, true, 1));
+    CDbGrPolysObject* h = c.m.place(1, 1, p.piece, size, handAt(30.0, true, false, 1));
+    c.open();
+    // A mark that no evaluation would write.
+    g->Premier_Poly->ID_Txt = QStringLiteral("untouched");
+    auto* command = new CPairAndUnPairCommand(c.document, c.fabric(), 1);
+    c.stack->push(command);
+    EXPECT_EQ(command->text(), QStringLiteral("Pair"));
+    EXPECT_FALSE(g->Premier_Poly->Paire);
+    EXPECT_EQ(g->Premier_Poly->ID_Txt, QStringLiteral("untouched"));
+    EXPECT_TRUE(inLayerPairTest(c, h));
+    EXPECT_TRUE(command->Jumeaux.isEmpty());
+}
