@@ -211,8 +211,10 @@ bool CLockinCommand::Lockin()
                 short free = 0;
                 drawing->Retourne_Index_Block_Document_Disponible(&err, &free);
                 Verifier_Lockin(err);
-                target->Sorte = 3;
-                target->Relation = newRelation;
+                // Membership type 3 (an index of its own) and where the blocking sits;
+                // the shape of the blocking contour stays as it is.
+                target->Relation = 3;
+                target->Code_Placement = newRelation;
                 target->Index_Block = free;
             }
         }

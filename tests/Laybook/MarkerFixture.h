@@ -7,6 +7,7 @@
 // cleanly under the leak checker has checked the destruction too.
 
 #include "Laybook/editing/LiensPieces.h"
+#include "Laybook/editing/LinkDocument.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/document/Document.h"
@@ -865,6 +866,36 @@ inline void settleForSaving(MarkerFixture& m)
             fabric->Calculer_Aire_Place_Dans_Layer(k);
         }
     }
+}
+
+// The link view of the drawing: a link document built from its styles and pieces,
+// showing the fabric and style given, hung on the drawing, which frees it. The
+// document; its current polygon list holds one polygon per piece of the style.
+inline KivSystem::CDbLinkDocumentObject* linkView(MarkerFixture& m, short fabricNumber = 1, short style = 1)
+{
+    short err = 0;
+    KivSystem::CDbLinkDocumentObject* made = KivSystem::Nouveau_Link_Document_Hdl(&m.drawing(), &err);
+    if (err != 0 || made == nullptr)
+        throw std::runtime_error("fixture: no link document");
+    made->Tissu_Courant = fabricNumber;
+    made->Style_Courant = style;
+    m.drawing().getLinkDoc() = made;
+    return made;
+}
+
+// A swatch switched off: the values and flags cleared, both swatch tables empty, the
+// fabric one-way or not.
+inline void swatchOff(MarkerFixture& m, short fabricNumber, bool oneWay)
+{
+    KivSystem::CDbTissusObject* f = m.fabric(fabricNumber);
+    f->Swatch_On = false;
+    f->Repeat_X = f->Repeat_Y = f->Swatch_Offset_X = f->Swatch_Offset_Y = f->Marge_Loin = f->Marge_Pres = 0.0;
+    f->Lignes_Pleines = false;
+    f->Alignement_Moteur = false;
+    f->Lignes_Swatch_Horizontales->Vider();
+    f->Lignes_Swatch_Verticales->Vider();
+    if (oneWay && !f->Sens_Unique)
+        m.orientations(fabricNumber);
 }
 
 } // namespace LaybookTest

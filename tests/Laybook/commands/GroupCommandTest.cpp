@@ -3,6 +3,8 @@
 #include "Laybook/commands/GroupCommand.h"
 #include "Laybook/marker/contours/ContourObject.h"
 #include "Laybook/marker/fabrics/LayerObject.h"
+#include "Laybook/marker/text/TextObject.h"
+#include "Laybook/marker/text/TextObjectIter.h"
 #include "tests/Laybook/CommandMarker.h"
 #include "tests/Laybook/MarkerRoundTrip.h"
 
@@ -143,4 +145,55 @@ TEST(GroupCommand, AFusedGroupIsNotUngrouped)
     CGroupCommand command(c.document, false);
     EXPECT_EQ(command.treatUnGroup(), 4315);
     EXPECT_TRUE(command.Groupes_A_Traiter.isEmpty());
+}
+
+// With a text selected the last selected group escapes the blocking test, and the split
+// test needs a second selected group; a split partner left out of the selection is
+// refused with the warning, with 0 or, with a text, 3999.
+TEST(GroupCommand, TextsAndSplitPartners)
+{
+    struct Row
+    {
+        char const* name;
+        bool text;
+        bool blockLast;
+        bool splitPartner;
+        bool secondSelected;
+        short code;
+        bool recorded;
+        QString warning;
+    };
+    QString const split = QStringLiteral("Split parts of pieces, must be selected.");
+    for (Row const& row : {Row{"text, blocked group last", true, true, false, true, 0, true, QString()},
+                           Row{"split partner, no text", false, false, true, false, 0, false, split},
+                           Row{"split partner, text, second group", true, false, true, true, 3999, false, split},
+                           Row{"split partner, text, one group", true, false, true, false, 0, true, QString()}}) {
+        CommandMarker c;
+        LaybookTest::Placement part = placedAt(0.0, 0.0, true);
+        if (row.splitPartner)
+            part.splitPart = 1;
+        c.m.place(1, 1, c.piece, 1, part);
+        CDbGrPolysObject* second = row.secondSelected ? c.place(20.0, 0.0, true) : nullptr;
+        if (row.splitPartner) {
+            LaybookTest::Placement other = placedAt(40.0, 0.0);
+            other.splitPart = 0;
+            c.m.place(1, 1, c.piece, 1, other);
+        }
+        if (row.text) {
+            c.layer()->Textes = Nouvelle_Liste_De_N_Textes(0);
+            auto* text = new CDbTextObject;
+            text->Lignes = QStringList{QStringLiteral("T")};
+            text->Centre.x = 60.0;
+            text->setWorkSection(1);
+            text->Set_Selection(true);
+            Mk_Ajouter_Texte_A_Liste_De_Texte(c.layer()->Textes, text, false);
+        }
+        c.open();
+        if (row.blockLast && second != nullptr)
+            second->Contours_Fusion = new CDbContourObject();
+        CGroupCommand command(c.document, true);
+        EXPECT_EQ(command.treatGroup(), row.code) << row.name;
+        EXPECT_EQ(!command.Groupes_A_Traiter.isEmpty(), row.recorded) << row.name;
+        EXPECT_EQ(c.shown, row.warning.isEmpty() ? QStringList() : QStringList{row.warning}) << row.name;
+    }
 }

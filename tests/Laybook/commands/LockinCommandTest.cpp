@@ -104,3 +104,76 @@ TEST(LockinCommand, NotExactlyOneActiveLayerRefusesQuietly)
     EXPECT_FALSE(command.Lockin());
     EXPECT_TRUE(c.shown.isEmpty());
 }
+
+// Without a selection, or with one lying in the stand-by section, every group of the
+// marker section is copied; a selection in the marker section copies only itself.
+TEST(LockinCommand, WhatIsCopied)
+{
+    struct Row
+    {
+        char const* name;
+        bool selectFirst;
+        bool standBySelected;
+        int copies;
+    };
+    for (Row const& row : {Row{"nothing selected", false, false, 2}, Row{"stand-by selection", false, true, 2},
+                           Row{"marker selection", true, false, 1}}) {
+        LockinWindow window;
+        CommandMarker c;
+        CDbPieceObject* piece = c.m.addPiece(1, c.style, 20.0, 30.0);
+        c.m.place(1, 1, piece, 1, placedAt(0.0, 0.0, row.selectFirst));
+        if (row.standBySelected)
+            c.m.place(1, 1, piece, 1, placedAt(300.0, 0.0, true, 2));
+        c.m.place(1, 1, piece, 1, placedAt(0.0, 40.0));
+        c.open();
+        auto* command = new CLockinCommand(c.document);
+        ASSERT_TRUE(command->Lockin()) << row.name;
+        c.stack->push(command);
+        EXPECT_EQ(command->Groupes_Ajoutes.size(), row.copies) << row.name;
+        for (CDbMarkerObject* copy : command->Groupes_Ajoutes)
+            EXPECT_EQ(copy->getWorkSection(), 1) << row.name;
+        c.stack->undo();
+    }
+}
+
+// A blocked copy gets a block index of its own (type 3, on its first polygon: relation
+// 2) with its blocking shape unchanged, unless it already has type 1 or 3, relation 3
+// and an index.
+TEST(LockinCommand, BlockedCopiesGetAnIndexOfTheirOwn)
+{
+    struct Row
+    {
+        char const* name;
+        short kind;
+        short relation;
+        short index;
+        bool keeps;
+    };
+    for (Row const& row : {Row{"blocked, no block", 0, 0, 0, false}, Row{"own index kept", 1, 3, 5, true},
+                           Row{"relation 2 renumbered", 1, 2, 5, false}}) {
+        LockinWindow window;
+        CommandMarker c;
+        CDbPieceObject* piece = c.m.addPiece(1, c.style, 40.0, 60.0);
+        CDbGrPolysObject* original = c.m.place(1, 1, piece, 1, placedAt(0.0, 0.0));
+        LaybookTest::blocked(original->Premier_Poly->Blocking, row.kind, row.relation, row.index);
+        original->Premier_Poly->Blocking.Sorte = 1;
+        c.open();
+        auto* command = new CLockinCommand(c.document);
+        ASSERT_TRUE(command->Lockin()) << row.name;
+        c.stack->push(command);
+        ASSERT_EQ(command->Groupes_Ajoutes.size(), 1) << row.name;
+        auto* copy = qobject_cast<CDbGrPolysObject*>(command->Groupes_Ajoutes.first());
+        ASSERT_NE(copy, nullptr);
+        auto const [kind, relation, index] = LaybookTest::blockTriple(copy);
+        if (row.keeps) {
+            EXPECT_EQ(std::make_tuple(kind, relation, index), std::make_tuple(row.kind, row.relation, row.index))
+                << row.name;
+        } else {
+            EXPECT_EQ(kind, 3) << row.name;
+            EXPECT_EQ(relation, 2) << row.name;
+            EXPECT_GT(index, 0) << row.name;
+            EXPECT_NE(index, row.index) << row.name;
+        }
+        EXPECT_EQ(copy->Premier_Poly->Blocking.Sorte, 1) << row.name;
+    }
+}
