@@ -176,3 +176,84 @@ TEST(ScaleCommand, AFoldedGroupLeavesBeforeAFabricScale)
     c.stack->undo();
     c.stack->clear();
 }
+
+// Scaling a linked-block master takes its slave piece out with its placed groups,
+// which an older step holds: the stack is emptied before, and the scale still undoes
+// (the sanitised build sees a dangling step).
+TEST(ScaleCommand, ScalingALinkedBlockMasterEmptiesTheStackFirst)
+{
+    LaybookTest::ScopedTextMetrics metrics;
+    QStringList shown;
+    KivSystem::setModalHook([&shown](QDialog& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        shown << (box != nullptr ? box->text() : QStringLiteral("<not a message box>"));
+        return int(QMessageBox::Ok);
+    });
+    {
+        LaybookTest::MarkerFixture m({true}, 2);
+        short const style = m.addStyle(QStringLiteral("S"), {{38, QStringLiteral("38"), {1}}}, {1, 2});
+        CDbPieceObject* front = m.addPiece(1, style, 10.0, 4.0);
+        CDbPieceObject* block = m.addPiece(2, style, 30.0, 10.0);
+        CDbGrPolysObject* master = m.place(1, 1, front, 1, LaybookTest::placedAt(20.0, 30.0, true));
+        LaybookTest::blocked(master->Premier_Poly->Blocking, 1, 2, 5);
+        CDbGrPolysObject* slave = m.place(2, 1, block, 1, LaybookTest::placedAt(20.0, 30.0, true));
+        LaybookTest::slavePiece(block, 5)->Fabric_Id = QStringLiteral("Block Fabric");
+        LaybookTest::settleForSaving(m);
+        boost::shared_ptr<Document> document = m.handOver();
+        QUndoStack* stack = document->undoStack();
+        // The older step: a mirror of the slave's group on fabric 2.
+        document->drawing()->Set_Tissu_Courant(2);
+        auto* older = new CSymmetyCommand(document);
+        ASSERT_TRUE(older->Symmety(slave, false, true));
+        stack->push(older);
+        document->drawing()->Set_Tissu_Courant(1);
+        CDbScaleObject scale = overallScale(110.0f);
+        auto* command = new CScaleCommand(document, m.fabric(1), 1, &scale, true);
+        ASSERT_TRUE(command->doScale());
+        EXPECT_EQ(stack->count(), 0);
+        stack->push(command);
+        expectScaledRect(scaledContourRect(master), 19.5, 29.8, 30.5, 34.2, "scaled");
+        stack->undo();
+        stack->undo();
+        expectScaledRect(scaledContourRect(master), 20.0, 30.0, 30.0, 34.0, "undone");
+        stack->redo();
+        stack->clear();
+        document.reset();
+    }
+    KivSystem::setModalHook(KivSystem::ModalHook());
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QStringLiteral(" | ")).toStdString();
+}
+
+// A fabric scale refused on its second layer gives the first layer's groups, already
+// scaled, back too, and the fabric's record.
+TEST(ScaleCommand, AFabricScaleRefusedOnALaterLayerRestoresTheEarlierOnes)
+{
+    LaybookTest::ScopedTextMetrics metrics;
+    QStringList shown;
+    KivSystem::setModalHook([&shown](QDialog& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        shown << (box != nullptr ? box->text() : QStringLiteral("<not a message box>"));
+        return int(QMessageBox::Ok);
+    });
+    {
+        LaybookTest::MarkerFixture m({true, true});
+        short const style = m.addStyle(QStringLiteral("S"), {{38, QStringLiteral("38"), {2, 2}}});
+        CDbPieceObject* piece = m.addPiece(1, style, 10.0, 4.0);
+        CDbGrPolysObject* first = m.place(1, 1, piece, 1, LaybookTest::placedAt(20.0, 30.0));
+        CDbGrPolysObject* second = m.place(1, 2, piece, 1, LaybookTest::placedAt(20.0, 30.0));
+        // A polygon whose recorded scale has a zero percentage cannot be scaled again.
+        second->Premier_Poly->Scale = separateScale(0.0f, 100.0f);
+        LaybookTest::settleForSaving(m);
+        boost::shared_ptr<Document> document = m.handOver();
+        LaybookTest::MarkerState const before = LaybookTest::markerState(*document->drawing());
+        CDbScaleObject scale = overallScale(110.0f);
+        CScaleCommand command(document, m.fabric(1), 1, &scale, false);
+        EXPECT_FALSE(command.doScale());
+        expectScaledRect(scaledContourRect(first), 20.0, 30.0, 30.0, 34.0, "first layer given back");
+        LaybookTest::expectSameState(before, LaybookTest::markerState(*document->drawing()), "refused");
+        EXPECT_TRUE(m.fabric(1)->Scale == CDbScaleObject());
+        document.reset();
+    }
+    KivSystem::setModalHook(KivSystem::ModalHook());
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Cannot scale, one or more resulting pieces are not polygons.")});
+}
