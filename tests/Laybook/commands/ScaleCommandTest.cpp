@@ -10,6 +10,7 @@
 #include "Laybook/marker/objects/Polygone.h"
 #include "tests/Laybook/CommandMarker.h"
 #include "tests/Laybook/MarkerRoundTrip.h"
+#include "tests/Laybook/marker/groups/GroupFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -256,4 +257,31 @@ TEST(ScaleCommand, AFabricScaleRefusedOnALaterLayerRestoresTheEarlierOnes)
     }
     KivSystem::setModalHook(KivSystem::ModalHook());
     EXPECT_EQ(shown, QStringList{QStringLiteral("Cannot scale, one or more resulting pieces are not polygons.")});
+}
+
+// A scaled group without block values gets a new block index: kind 3 with 2 when it
+// holds a blocking polygon, with 1 when it only has fusion contours.
+TEST(ScaleCommand, BlockValuesOfAScaledGroup)
+{
+    for (bool blockingPolygon : {true, false}) {
+        SCOPED_TRACE(blockingPolygon ? "blocking polygon" : "fusion contours");
+        CommandMarker c;
+        CDbGrPolysObject* group = c.place(20.0, 30.0, true);
+        // A margin makes a blocking record; its three block values stay 0.
+        if (blockingPolygon) {
+            group->Premier_Poly->Blocking.Marge_1 = 1.0;
+        } else {
+            group->Contours_Fusion = GroupTest::contour(19.0, 29.0, 12.0, 6.0);
+            group->Blocking.Marge_1 = 1.0;
+        }
+        c.open();
+        CDbScaleObject scale = overallScale(110.0f);
+        CScaleCommand command(c.document, c.fabric(), 1, &scale, true);
+        ASSERT_TRUE(command.doScale());
+        auto const [kind, relation, index] = LaybookTest::blockTriple(group);
+        EXPECT_EQ(kind, 3);
+        EXPECT_EQ(relation, blockingPolygon ? 2 : 1);
+        EXPECT_GT(index, 0);
+        EXPECT_TRUE(c.shown.isEmpty()) << c.shown.join(QStringLiteral(" | ")).toStdString();
+    }
 }
