@@ -285,3 +285,20 @@ TEST(ScaleCommand, BlockValuesOfAScaledGroup)
         EXPECT_TRUE(c.shown.isEmpty()) << c.shown.join(QStringLiteral(" | ")).toStdString();
     }
 }
+
+// A polygon that already carries the scale asked is left as it is.
+TEST(ScaleCommand, APolygonAlreadyCarryingTheScaleStays)
+{
+    CommandMarker c;
+    CDbGrPolysObject* group = c.place(20.0, 30.0, true);
+    c.open();
+    CDbScaleObject scale = overallScale(110.0f);
+    auto* first = new CScaleCommand(c.document, c.fabric(), 1, &scale, true);
+    ASSERT_TRUE(first->doScale());
+    c.stack->push(first);
+    LaybookTest::MarkerState const once = LaybookTest::markerState(c.m.drawing());
+    CScaleCommand again(c.document, c.fabric(), 1, &scale, true);
+    ASSERT_TRUE(again.doScale());
+    expectScaledRect(scaledContourRect(group), 19.5, 29.8, 30.5, 34.2, "scaled once only");
+    LaybookTest::expectSameState(once, LaybookTest::markerState(c.m.drawing()), "same scale again");
+}
