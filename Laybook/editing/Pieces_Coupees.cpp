@@ -552,4 +552,12 @@ bool Est_Invalide_Pair_Unpair(CDbTissusObject* fabric, CDbGrPolysObject* group, 
     return false;
 }
 
+void Retirer_GrPolys_Des_Tables(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
+                                CDbGrPolysObject* group, bool updateDisplay, short* error)
+{
+    KIV_ASSERT(drawing != nullptr && fabric != nullptr && group != nullptr && error != nullptr);
+    *error = 0;
+    Retirer_Des_Tables(drawing, fabric, layer, group, updateDisplay, error);
+}
+
 } // namespace KivSystem

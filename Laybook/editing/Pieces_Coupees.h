@@ -36,4 +36,10 @@ bool Extraire_Gr_poly_Coupe(Document* document, CDbTissusObject* fabric, short l
                             bool updateDisplay, CDbGrPolysObject** list, short* error);
 bool Est_Invalide_Pair_Unpair(CDbTissusObject* fabric, CDbGrPolysObject* group, short layer, short* error);
 
+// The group's polygons go back to the pieces still to place (and, with updateDisplay,
+// leave the display table), as for a group taken off the layer; nothing on a hybrid
+// fabric. AssertionError for a null argument.
+void Retirer_GrPolys_Des_Tables(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
+                                CDbGrPolysObject* group, bool updateDisplay, short* error);
+
 } // namespace KivSystem

@@ -182,6 +182,7 @@ void CDbMarkerDrawing::Initialise_Document_Mk()
     Polys_Cut_Construits = false;
     Cut_Exporte = false;
     Polys_Cut_Prets = true;
+    Pas_De_Glissement = false;
     Tissu_Courant = 0;
     delete Display_Grandeurs;
     Display_Grandeurs = new CDbDisplayGrandeurObjectTable;

@@ -287,6 +287,9 @@ public:
     bool Polys_Cut_Construits = false;
     bool Cut_Exporte = false;
     bool Polys_Cut_Prets = true;
+    // Groups turned or mirrored stay where the transformation put them instead of
+    // sliding into the visible free place. Nothing in the library sets it.
+    bool Pas_De_Glissement = false;
     // Owned, with the polygons.
     QVector<CDbPolygone*>* Polys_Cut = nullptr;
     short Bas_Data_Window_Initial = 0;

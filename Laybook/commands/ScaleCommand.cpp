@@ -1,0 +1,366 @@
+#include "Laybook/commands/ScaleCommand.h"
+
+#include "KivCore/app/KivApplication.h"
+#include "KivCore/core/Exceptions.h"
+#include "Laybook/base/FailureText.h"
+#include "Laybook/commands/NotchConvertCommand.h"
+#include "Laybook/editing/Blocs_Lies.h"
+#include "Laybook/editing/MarkerSelection.h"
+#include "Laybook/editing/Pieces_Coupees.h"
+#include "Laybook/editing/PrivateScrap.h"
+#include "Laybook/marker/document/Document.h"
+#include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/LayerTissuObject.h"
+#include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/groups/GrPolysObject.h"
+#include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/pattern/notches/Notch.h"
+#include "Laybook/support/LibStrings.h"
+
+#include <QCoreApplication>
+#include <QUndoStack>
+
+#include <memory>
+
+namespace KivSystem {
+
+namespace {
+
+// The document's layer count differs from the fabric's.
+constexpr short k_Erreur_Nombre_Layers = 3054;
+// The warning of a refused scale, in the table of the editing tools' texts.
+constexpr int k_Texte_Pas_Polygones = 61;
+
+[[noreturn]] void Lever_Erreur_Scale()
+{
+    KIV_THROW(FatalError(QCoreApplication::translate("KivSystem::CScaleCommand", "Scale Error")));
+}
+
+void Avertir_Scale_Refuse()
+{
+    KivApplication const* const application = qobject_cast<KivApplication*>(QCoreApplication::instance());
+    if (application != nullptr)
+        application->displayWarning(LIB_Avoir_Texte(strUtilStrings, k_Texte_Pas_Polygones), QString(), nullptr);
+}
+
+bool A_Un_Polygone_Plie(CDbGrPolysObject const& group)
+{
+    for (CDbPolygone const* p = group.Premier_Poly; p != nullptr; p = p->Poly_Suivant) {
+        if (p->Sur_Pli)
+            return true;
+    }
+    return false;
+}
+
+bool Vider_Pile_Undo(CDbMarkerDrawing* drawing)
+{
+    if (drawing == nullptr || drawing->undoStack() == nullptr)
+        return false;
+    drawing->undoStack()->clear();
+    return true;
+}
+
+// Takes the folded groups of the run (the selected groups in a row from the first
+// selected one, or the whole chain) off the layer: their pieces go back to the pieces
+// to place and the groups are freed. Older commands may hold them, so the undo stack
+// is emptied before the first one goes.
+void Extraire_Gr_poly_Plie(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer, bool selectionOnly,
+                           bool currentLayer, CDbGrPolysObject** chain, short* error)
+{
+    KIV_ASSERT(drawing != nullptr && fabric != nullptr && chain != nullptr && error != nullptr);
+    *error = 0;
+    CDbGrPolysObject* g = *chain;
+    if (selectionOnly) {
+        while (g != nullptr && !g->Get_Selection())
+            g = g->Suivant;
+    }
+    bool pileVidee = false;
+    while (g != nullptr && (!selectionOnly || g->Get_Selection())) {
+        CDbGrPolysObject* const suivant = g->Suivant;
+        if (!A_Un_Polygone_Plie(*g)) {
+            g = suivant;
+            continue;
+        }
+        Retirer_GrPolys_Des_Tables(drawing, fabric, layer, g, currentLayer, error);
+        if (*error != 0)
+            return;
+        if (g->getWorkSection() == 1) {
+            CDbLayerTissuObject* const record = fabric->Layers->at(layer - 1);
+            record->Aire_Placee -= g->Aire;
+        }
+        if (!pileVidee)
+            pileVidee = Vider_Pile_Undo(drawing);
+        Pop_GrPolys_From_liste(&g, chain);
+        Oublier_Objets_Des_Selections({g});
+        delete g;
+        g = suivant;
+    }
+}
+
+bool Est_Groupe_Du_Run(CDbGrPolysObject const* g, bool selectionOnly)
+{
+    return g != nullptr && (!selectionOnly || g->Get_Selection());
+}
+
+void Convertir_Crans_Polygone_Scale(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
+                                    t_Notch_Table_Conversion const& table, CDbGrPolysObject* group,
+                                    CDbPolygone* polygon)
+{
+    for (CDbPolygone* q : {polygon, polygon->Poly_Cut_Down}) {
+        if (q != nullptr)
+            NotchConvertCommand::Convert_Replace_Notches_Polygone(drawing, fabric, layer, table, group, e_Crans_Tous,
+                                                                   e_Conversion_Reconvertir, q);
+    }
+}
+
+} // namespace
+
+CScaleCommand::CScaleCommand(boost::shared_ptr<Document> document, CDbTissusObject* fabric, short layer,
+                             CDbScaleObject* scale, bool selection)
+    : CSnapshotCommand(document), Selection(selection)
+{
+    Tissu = fabric;
+    Layer = layer;
+    if (scale != nullptr)
+        Nouveau_Scale = *scale;
+    setText(tr("Scale"));
+}
+
+CScaleCommand::~CScaleCommand()
+{
+    for (Paire const& p : Paires)
+        delete p.Copie;
+    Paires.clear();
+}
+
+void CScaleCommand::Echanger_Paires(bool backwards)
+{
+    boost::shared_ptr<Document> const document = this->document();
+    if (!document || Tissu == nullptr || Tissu->Layers == nullptr)
+        return;
+    for (Paire const& p : Paires) {
+        if (backwards)
+            document->replacePiece(p.Groupe, p.Copie, Tissu, p.Layer);
+        else
+            document->replacePiece(p.Copie, p.Groupe, Tissu, p.Layer);
+    }
+    if (!Tissu_Mis_A_L_Echelle)
+        return;
+    Tissu->Scale = backwards ? Ancien_Scale : Nouveau_Scale;
+    // The base measures the command's layer; the fabric scale measured the others.
+    short const n = Nombre_Layers_Tissu(*Tissu);
+    for (short i = 1; i <= n; ++i) {
+        if (i == Layer)
+            continue;
+        short err = 0;
+        Tissu->Recalculer_Longueur_Du_Layer(i, &err);
+        Tissu->Set_Longueur_Occupee_Stand_By(i, Tissu->Recalculer_Longueur_Du_Layer_Stand_By(i));
+    }
+}
+
+void CScaleCommand::redo()
+{
+    runGuarded([this] {
+        if (Premier_Redo)
+            Premier_Redo = false;
+        else
+            Echanger_Paires(false);
+    });
+    CMarkerUndoRedoCommand::redo();
+}
+
+void CScaleCommand::undo()
+{
+    runGuarded([this] { Echanger_Paires(true); });
+    CMarkerUndoRedoCommand::undo();
+}
+
+bool CScaleCommand::doScale()
+{
+    boost::shared_ptr<Document> const document = this->document();
+    if (!document)
+        return false;
+    bool result = false;
+    bool const ran = runShowingFailure([&] {
+        result = Selection ? scaleSelection(Nouveau_Scale, Tissu, Layer) : scaleTissus(Nouveau_Scale, Tissu, Layer);
+    });
+    if (!ran)
+        return false;
+    document->findOverlaps();
+    document->emitModified();
+    return result;
+}
+
+void CScaleCommand::Photographier_Run(CDbMarkerDrawing* drawing, short layer, CDbGrPolysObject* first,
+                                      bool selectionOnly)
+{
+    bool maitre = false;
+    for (CDbGrPolysObject* g = first; Est_Groupe_Du_Run(g, selectionOnly); g = g->Suivant)
+        maitre = maitre || DbCommun::Est_Maitre_De_Bloc_Lie(*g);
+    // The slaves' groups go with the master's scale; older commands may hold them.
+    if (maitre)
+        Vider_Pile_Undo(drawing);
+    for (CDbGrPolysObject* g = first; Est_Groupe_Du_Run(g, selectionOnly); g = g->Suivant) {
+        std::unique_ptr<CDbMarkerObject> clone(g->clone(true));
+        auto* copie = qobject_cast<CDbGrPolysObject*>(clone.get());
+        KIV_ASSERT(copie != nullptr);
+        short err = 0;
+        g->exchangeInfos(copie, &err);
+        if (err != 0)
+            Lever_Erreur_Scale();
+        Paires.append({g, copie, layer});
+        clone.release();
+    }
+}
+
+void CScaleCommand::Rendre_Groupes(Document& document)
+{
+    for (int i = Paires.size() - 1; i >= 0; --i) {
+        Paire const& p = Paires.at(i);
+        document.replacePiece(p.Groupe, p.Copie, Tissu, p.Layer);
+        delete p.Copie;
+    }
+    Paires.clear();
+}
+
+bool CScaleCommand::scaleSelection(CDbScaleObject&, CDbTissusObject* fabric, short layer)
+{
+    KIV_ASSERT(fabric != nullptr);
+    boost::shared_ptr<Document> const document = this->document();
+    KIV_ASSERT(document != nullptr);
+    CDbMarkerDrawing* const drawing = document->drawing().get();
+    KIV_ASSERT(drawing != nullptr);
+    short err = 0;
+    CDbGrPolysObject* chain = fabric->Get_Liste_Groupes_A_Placer(layer);
+    Extraire_Gr_poly_Coupe(document.get(), fabric, layer, true, true, &chain, &err);
+    if (err != 0)
+        KIV_THROW(FatalError(
+            QCoreApplication::translate("KivSystem::CScaleCommand", "Unexpected error: Cannot scale.")));
+    fabric->Set_Liste_Groupes_A_Placer(layer, chain);
+    Extraire_Gr_poly_Plie(drawing, fabric, layer, true, true, &chain, &err);
+    fabric->Set_Liste_Groupes_A_Placer(layer, chain);
+    if (err != 0)
+        Lever_Erreur_Scale();
+    CDbGrPolysObject* const first = fabric->GrPolys_Selectionne_Layer(layer);
+    Photographier_Run(drawing, layer, first, true);
+    if (Scale_Groupe(drawing, fabric, layer, Nouveau_Scale, true, first, &err) && err == 0) {
+        Private_Scrap_Data::instance().Vider_Private_Scrap();
+        return true;
+    }
+    Avertir_Scale_Refuse();
+    Rendre_Groupes(*document);
+    return false;
+}
+
+bool CScaleCommand::scaleTissus(CDbScaleObject& scale, CDbTissusObject* fabric, short layer)
+{
+    KIV_ASSERT(fabric != nullptr);
+    boost::shared_ptr<Document> const document = this->document();
+    KIV_ASSERT(document != nullptr);
+    CDbMarkerDrawing* const drawing = document->drawing().get();
+    KIV_ASSERT(drawing != nullptr);
+    short err = 0;
+    short const n = drawing->Nombre_De_Layers_Du_Document(&err);
+    if (err != 0)
+        Lever_Erreur_Scale();
+    if (n != Nombre_Layers_Tissu(*fabric)) {
+        err = k_Erreur_Nombre_Layers;
+        Lever_Erreur_Scale();
+    }
+    // A copy: the scale given may be the command's own old record.
+    CDbScaleObject const nouveau = scale;
+    Ancien_Scale = fabric->Scale;
+    fabric->Scale = nouveau;
+    Tissu_Mis_A_L_Echelle = true;
+    for (short i = 1; i <= n; ++i) {
+        CDbGrPolysObject* chain = fabric->Get_Liste_Groupes_A_Placer(i);
+        if (chain == nullptr)
+            continue;
+        Extraire_Gr_poly_Coupe(document.get(), fabric, i, false, i == layer, &chain, &err);
+        fabric->Set_Liste_Groupes_A_Placer(i, chain);
+        if (err != 0)
+            Lever_Erreur_Scale();
+        Extraire_Gr_poly_Plie(drawing, fabric, i, false, i == layer, &chain, &err);
+        fabric->Set_Liste_Groupes_A_Placer(i, chain);
+        if (err != 0)
+            Lever_Erreur_Scale();
+        Photographier_Run(drawing, i, chain, false);
+        bool const ok = Scale_Groupe(drawing, fabric, i, nouveau, false, chain, &err);
+        if (err != 0)
+            Lever_Erreur_Scale();
+        if (!ok) {
+            Rendre_Groupes(*document);
+            fabric->Scale = Ancien_Scale;
+            Tissu_Mis_A_L_Echelle = false;
+            Avertir_Scale_Refuse();
+            return false;
+        }
+    }
+    for (short i = 1; i <= n; ++i) {
+        if (i == layer)
+            continue;
+        fabric->Recalculer_Longueur_Du_Layer(i, &err);
+        if (err != 0)
+            Lever_Erreur_Scale();
+        fabric->Set_Longueur_Occupee_Stand_By(i, fabric->Recalculer_Longueur_Du_Layer_Stand_By(i));
+    }
+    Private_Scrap_Data::instance().Vider_Private_Scrap();
+    return true;
+}
+
+bool CScaleCommand::Scale_Groupe(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
+                                 CDbScaleObject const& scale, bool selectionOnly, CDbGrPolysObject* first,
+                                 short* error)
+{
+    KIV_ASSERT(drawing != nullptr && fabric != nullptr && error != nullptr);
+    *error = 0;
+    if (!Est_Groupe_Du_Run(first, selectionOnly))
+        return true;
+    t_Notch_Table_Conversion const table = fabric->Avoir_Table_Conversion();
+    bool result = true;
+    for (CDbGrPolysObject* g = first; result && Est_Groupe_Du_Run(g, selectionOnly); g = g->Suivant) {
+        for (CDbPolygone* p = g->Premier_Poly; p != nullptr; p = p->Poly_Suivant) {
+            CDbMarkPointObject const centre = p->Centre;
+            if (Poly_A_Meme_Scale(p, scale))
+                continue;
+            bool const ok = p->Scale_Polygone(drawing, fabric, scale, centre, error);
+            if (*error != 0)
+                return false;
+            // Each polygon's notches with its own group.
+            Convertir_Crans_Polygone_Scale(drawing, fabric, layer, table, g, p);
+            if (!ok) {
+                result = false;
+                break;
+            }
+        }
+        if (g->Contours_Fusion != nullptr) {
+            CDbBlockingObject const reglages = g->Blocking;
+            g->Fusion_GrPolys(reglages.Garder_Crans, reglages.Sorte, reglages.Uniforme, reglages.Marge_1,
+                              reglages.Marge_2, reglages.Marge_3, reglages.Marge_4, error);
+            if (*error != 0)
+                return false;
+        }
+        DbCommun::Eliminer_Piece_Esclave_Si_Le_GrPolys_Est_Maitre(drawing, fabric, g, true, true, true, error);
+        if (*error != 0)
+            return false;
+        short kind = 0;
+        short relation = 0;
+        short index = 0;
+        g->Get_Index_Et_Relation_Type_Blocking(&kind, &relation, &index);
+        if (kind == 0 && relation == 0 && index == 0) {
+            bool blocking = false;
+            for (CDbPolygone const* p = g->Premier_Poly; p != nullptr && !blocking; p = p->Poly_Suivant)
+                blocking = CDbPolygone::A_Blocking_Poly(p);
+            if (blocking || g->Contours_Fusion != nullptr) {
+                drawing->Retourne_Index_Block_Document_Disponible(error, &index);
+                if (*error != 0)
+                    return false;
+                g->Set_Index_Et_Relation_Type_Blocking(3, blocking ? 2 : 1, index);
+            }
+        }
+        fabric->Recalculer_Aire_GrPolys_Place(layer, g);
+    }
+    return result;
+}
+
+} // namespace KivSystem

@@ -1,0 +1,87 @@
+#pragma once
+
+// Applies a shrinkage scale to the selected groups of a layer, or to a whole fabric
+// with all its layers, as one undo step. Each polygon is scaled about its own centre,
+// its notches converted again, and the group's fusion, slaves, blocking numbers and
+// area brought up to date; a result that is no longer a polygon refuses the whole
+// scale and gives back what it changed.
+//
+// Folded groups and split parts of pieces are taken out before scaling; that cannot
+// be undone, so the undo stack is emptied there. Every group to be scaled is then
+// snapshotted (cloned, contents exchanged) with its own layer: undo and later redos
+// exchange those pairs and put the fabric's scale record back, without scaling again.
+// The command owns the clones.
+
+#include "Laybook/commands/SnapshotCommand.h"
+#include "Laybook/marker/settings/ScaleObject.h"
+
+#include <QVector>
+
+namespace KivSystem {
+
+class CDbMarkerDrawing;
+class CDbTissusObject;
+
+class CScaleCommand : public CSnapshotCommand
+{
+    Q_OBJECT
+
+public:
+    // Undo text "Scale". A null scale stands for no scale. selection: the selected
+    // groups of the layer, else the whole fabric.
+    CScaleCommand(boost::shared_ptr<Document> document, CDbTissusObject* fabric, short layer,
+                  CDbScaleObject* scale, bool selection);
+    ~CScaleCommand() override;
+
+    // The first redo, run by the push, records nothing more; later ones exchange the
+    // pairs again and set the new scale record.
+    void redo() override;
+    // Exchanges the pairs back and, for a fabric scale, puts the old record back.
+    void undo() override;
+
+    // Runs the selection or the fabric scale, then the overlap search and the modified
+    // signal. Whatever is thrown is shown and answers false.
+    bool doScale();
+    // The selected groups of the layer with the command's new scale (the first
+    // argument is not read). FatalError "Unexpected error: Cannot scale." when the split
+    // parts cannot be taken out, "Scale Error" when the folded groups cannot.
+    bool scaleSelection(CDbScaleObject& unused, CDbTissusObject* fabric, short layer);
+    // Every layer of the fabric; the fabric's previous record goes to the old scale.
+    // FatalError "Scale Error" on any error, 3054 a layer count that is not the
+    // document's.
+    bool scaleTissus(CDbScaleObject& scale, CDbTissusObject* fabric, short layer);
+    // The run of groups from the given one: the selected groups in a row, or the whole
+    // chain. False when a polygon was refused (the group's fusion, slaves, blocking and
+    // area are still brought up to date) or on an error code.
+    static bool Scale_Groupe(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
+                             CDbScaleObject const& scale, bool selectionOnly, CDbGrPolysObject* first, short* error);
+
+    bool Selection = false;
+    CDbScaleObject Nouveau_Scale;
+    CDbScaleObject Ancien_Scale;
+
+signals:
+    void changed();
+
+private:
+    struct Paire
+    {
+        CDbGrPolysObject* Groupe = nullptr;
+        // Owned: the group's state before the scale, or after it while undone.
+        CDbGrPolysObject* Copie = nullptr;
+        short Layer = 0;
+    };
+
+    // Clones the run about to be scaled; empties the undo stack first when a group of
+    // the run is a linked-block master, whose slaves the scale may free.
+    void Photographier_Run(CDbMarkerDrawing* drawing, short layer, CDbGrPolysObject* first, bool selectionOnly);
+    // Gives the groups their state from before and frees the clones.
+    void Rendre_Groupes(Document& document);
+    void Echanger_Paires(bool backwards);
+
+    QVector<Paire> Paires;
+    bool Tissu_Mis_A_L_Echelle = false;
+    bool Premier_Redo = true;
+};
+
+} // namespace KivSystem

@@ -1,0 +1,304 @@
+// The shrinkage scale as an undo step: polygons scaled about their own centres, the
+// fabric's scale record, the refusal that gives everything back, the folded groups
+// taken off first, and the errors shown by doScale.
+
+#include "Laybook/commands/ScaleCommand.h"
+#include "Laybook/commands/SymmetyCommand.h"
+#include "Laybook/editing/PrivateScrap.h"
+#include "Laybook/marker/document/Document.h"
+#include "Laybook/marker/fabrics/LayerTissuObject.h"
+#include "Laybook/marker/objects/Polygone.h"
+#include "tests/Laybook/CommandMarker.h"
+#include "tests/Laybook/MarkerRoundTrip.h"
+#include "tests/Laybook/marker/groups/GroupFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace KivSystem;
+using LaybookTest::CommandMarker;
+
+namespace {
+
+constexpr double kScaleNear = 1e-4;
+
+CDbScaleObject overallScale(float percent)
+{
+    CDbScaleObject s;
+    s.Mode = 1;
+    s.Pourcentage = percent;
+    return s;
+}
+
+CDbScaleObject separateScale(float x, float y)
+{
+    CDbScaleObject s;
+    s.Mode = 2;
+    s.Pourcentage_X = x;
+    s.Pourcentage_Y = y;
+    return s;
+}
+
+void expectScaledRect(Rect_Reel const& r, double left, double bottom, double right, double top, std::string const& what)
+{
+    EXPECT_NEAR(r.Gauche, left, kScaleNear) << what;
+    EXPECT_NEAR(r.Bas, bottom, kScaleNear) << what;
+    EXPECT_NEAR(r.Droite, right, kScaleNear) << what;
+    EXPECT_NEAR(r.Haut, top, kScaleNear) << what;
+}
+
+Rect_Reel scaledContourRect(CDbGrPolysObject const* group)
+{
+    LaybookTest::Extent const e = LaybookTest::extentOf(group->Premier_Poly->Liste_Vect_Contour[0]);
+    return Rect_Reel(e.left, e.top, e.right, e.bottom);
+}
+
+} // namespace
+
+// The polygon (20,30)-(30,34) scaled about its centre, on the selection and on the
+// whole fabric, pushed, undone and redone; only the fabric scale records the fabric's
+// scale, and undo puts the old record back.
+TEST(ScaleCommand, GoldensAndRoundTrips)
+{
+    struct Row
+    {
+        char const* name;
+        CDbScaleObject scale;
+        double left, bottom, right, top;
+    };
+    Row const rows[] = {
+        {"overall 110", overallScale(110.0f), 19.5, 29.8, 30.5, 34.2},
+        {"X 110, Y 50", separateScale(110.0f, 50.0f), 19.5, 31.0, 30.5, 33.0},
+    };
+    for (Row const& row : rows) {
+        for (bool selection : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (selection ? ", selection" : ", fabric"));
+            CommandMarker c;
+            CDbGrPolysObject* group = c.place(20.0, 30.0, true);
+            CDbGrPolysObject* other = c.place(60.0, 10.0, false);
+            c.open();
+            CDbScaleObject scale = row.scale;
+            LaybookTest::expectRoundTrip(c.m.drawing(), *c.stack, [&] {
+                auto* command = new CScaleCommand(c.document, c.fabric(), 1, &scale, selection);
+                EXPECT_EQ(command->text(), QStringLiteral("Scale"));
+                ASSERT_TRUE(command->doScale());
+                expectScaledRect(scaledContourRect(group), row.left, row.bottom, row.right, row.top, "scaled");
+                c.stack->push(command);
+            });
+            expectScaledRect(scaledContourRect(group), row.left, row.bottom, row.right, row.top, "after redo");
+            // The unselected group is scaled with the fabric only.
+            Rect_Reel const o = scaledContourRect(other);
+            EXPECT_EQ(std::abs(o.Droite - o.Gauche - 10.0) < kScaleNear, selection);
+            EXPECT_EQ(c.fabric()->Scale == row.scale, !selection);
+            c.stack->undo();
+            expectScaledRect(scaledContourRect(group), 20.0, 30.0, 30.0, 34.0, "undone");
+            EXPECT_TRUE(c.fabric()->Scale == CDbScaleObject());
+            EXPECT_TRUE(c.shown.isEmpty()) << c.shown.join(QStringLiteral(" | ")).toStdString();
+        }
+    }
+}
+
+// A result that is no polygon refuses the whole scale: warning, groups and the fabric's
+// record as they were, false.
+TEST(ScaleCommand, ARefusedScaleGivesEverythingBack)
+{
+    for (bool selection : {true, false}) {
+        SCOPED_TRACE(selection ? "selection" : "fabric");
+        CommandMarker c;
+        c.place(20.0, 30.0, true);
+        c.place(60.0, 10.0, true);
+        c.open();
+        LaybookTest::MarkerState const before = LaybookTest::markerState(c.m.drawing());
+        CDbScaleObject scale = overallScale(0.0f);
+        CScaleCommand command(c.document, c.fabric(), 1, &scale, selection);
+        EXPECT_FALSE(command.doScale());
+        EXPECT_EQ(c.shown, QStringList{QStringLiteral("Cannot scale, one or more resulting pieces are not polygons.")});
+        LaybookTest::expectSameState(before, LaybookTest::markerState(c.m.drawing()), "refused");
+        EXPECT_TRUE(c.fabric()->Scale == CDbScaleObject());
+    }
+}
+
+// Nothing selected: nothing scaled, the private scrap still emptied, true.
+TEST(ScaleCommand, NothingSelected)
+{
+    CommandMarker c;
+    CDbGrPolysObject* group = c.place(20.0, 30.0, false);
+    c.open();
+    Private_Scrap_Data::Reset_Instance();
+    Private_Scrap_Data::instance().Dessin_Source = &c.m.drawing();
+    CDbScaleObject scale = overallScale(110.0f);
+    CScaleCommand command(c.document, c.fabric(), 1, &scale, true);
+    EXPECT_TRUE(command.doScale());
+    EXPECT_EQ(Private_Scrap_Data::instance().Dessin_Source, nullptr);
+    expectScaledRect(scaledContourRect(group), 20.0, 30.0, 30.0, 34.0, "untouched");
+}
+
+// The document's layer count is not the fabric's: "Scale Error" shown, false, nothing
+// scaled.
+TEST(ScaleCommand, ALayerCountMismatchIsAScaleError)
+{
+    CommandMarker c;
+    CDbGrPolysObject* group = c.place(20.0, 30.0, true);
+    c.open();
+    c.fabric()->Layers->Ajoute_Sur_Liste_Layers_Tissu();
+    CDbScaleObject scale = overallScale(110.0f);
+    CScaleCommand command(c.document, c.fabric(), 1, &scale, false);
+    EXPECT_FALSE(command.doScale());
+    EXPECT_EQ(c.shown, QStringList{QStringLiteral("Scale Error")});
+    expectScaledRect(scaledContourRect(group), 20.0, 30.0, 30.0, 34.0, "untouched");
+    EXPECT_TRUE(c.fabric()->Scale == CDbScaleObject());
+}
+
+// A folded group leaves the layer before a fabric scale: its piece goes back to the
+// pieces to place and older steps go with the cleared stack; the scale itself is
+// still one undo step.
+TEST(ScaleCommand, AFoldedGroupLeavesBeforeAFabricScale)
+{
+    CommandMarker c;
+    CDbGrPolysObject* folded = c.place(20.0, 30.0, false);
+    folded->Premier_Poly->Sur_Pli = true;
+    CDbGrPolysObject* plain = c.place(60.0, 10.0, true);
+    c.open();
+    // An older step that holds the folded group.
+    auto* older = new CSymmetyCommand(c.document);
+    ASSERT_TRUE(older->Symmety(folded, false, false));
+    c.stack->push(older);
+    ASSERT_EQ(c.stack->count(), 1);
+    CDbScaleObject scale = overallScale(110.0f);
+    auto* command = new CScaleCommand(c.document, c.fabric(), 1, &scale, false);
+    ASSERT_TRUE(command->doScale());
+    EXPECT_EQ(c.stack->count(), 0);
+    EXPECT_EQ(c.layer()->Groupes_Places, plain);
+    EXPECT_EQ(plain->Suivant, nullptr);
+    c.stack->push(command);
+    c.stack->undo();
+    c.stack->redo();
+    c.stack->undo();
+    c.stack->clear();
+}
+
+// Scaling a linked-block master takes its slave piece out with its placed groups,
+// which an older step holds: the stack is emptied before, and the scale still undoes
+// (the sanitised build sees a dangling step).
+TEST(ScaleCommand, ScalingALinkedBlockMasterEmptiesTheStackFirst)
+{
+    LaybookTest::ScopedTextMetrics metrics;
+    QStringList shown;
+    KivSystem::setModalHook([&shown](QDialog& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        shown << (box != nullptr ? box->text() : QStringLiteral("<not a message box>"));
+        return int(QMessageBox::Ok);
+    });
+    {
+        LaybookTest::MarkerFixture m({true}, 2);
+        short const style = m.addStyle(QStringLiteral("S"), {{38, QStringLiteral("38"), {1}}}, {1, 2});
+        CDbPieceObject* front = m.addPiece(1, style, 10.0, 4.0);
+        CDbPieceObject* block = m.addPiece(2, style, 30.0, 10.0);
+        CDbGrPolysObject* master = m.place(1, 1, front, 1, LaybookTest::placedAt(20.0, 30.0, true));
+        LaybookTest::blocked(master->Premier_Poly->Blocking, 1, 2, 5);
+        CDbGrPolysObject* slave = m.place(2, 1, block, 1, LaybookTest::placedAt(20.0, 30.0, true));
+        LaybookTest::slavePiece(block, 5)->Fabric_Id = QStringLiteral("Block Fabric");
+        LaybookTest::settleForSaving(m);
+        boost::shared_ptr<Document> document = m.handOver();
+        QUndoStack* stack = document->undoStack();
+        // The older step: a mirror of the slave's group on fabric 2.
+        document->drawing()->Set_Tissu_Courant(2);
+        auto* older = new CSymmetyCommand(document);
+        ASSERT_TRUE(older->Symmety(slave, false, true));
+        stack->push(older);
+        document->drawing()->Set_Tissu_Courant(1);
+        CDbScaleObject scale = overallScale(110.0f);
+        auto* command = new CScaleCommand(document, m.fabric(1), 1, &scale, true);
+        ASSERT_TRUE(command->doScale());
+        EXPECT_EQ(stack->count(), 0);
+        stack->push(command);
+        expectScaledRect(scaledContourRect(master), 19.5, 29.8, 30.5, 34.2, "scaled");
+        stack->undo();
+        stack->undo();
+        expectScaledRect(scaledContourRect(master), 20.0, 30.0, 30.0, 34.0, "undone");
+        stack->redo();
+        stack->clear();
+        document.reset();
+    }
+    KivSystem::setModalHook(KivSystem::ModalHook());
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QStringLiteral(" | ")).toStdString();
+}
+
+// A fabric scale refused on its second layer gives the first layer's groups, already
+// scaled, back too, and the fabric's record.
+TEST(ScaleCommand, AFabricScaleRefusedOnALaterLayerRestoresTheEarlierOnes)
+{
+    LaybookTest::ScopedTextMetrics metrics;
+    QStringList shown;
+    KivSystem::setModalHook([&shown](QDialog& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        shown << (box != nullptr ? box->text() : QStringLiteral("<not a message box>"));
+        return int(QMessageBox::Ok);
+    });
+    {
+        LaybookTest::MarkerFixture m({true, true});
+        short const style = m.addStyle(QStringLiteral("S"), {{38, QStringLiteral("38"), {2, 2}}});
+        CDbPieceObject* piece = m.addPiece(1, style, 10.0, 4.0);
+        CDbGrPolysObject* first = m.place(1, 1, piece, 1, LaybookTest::placedAt(20.0, 30.0));
+        CDbGrPolysObject* second = m.place(1, 2, piece, 1, LaybookTest::placedAt(20.0, 30.0));
+        // A polygon whose recorded scale has a zero percentage cannot be scaled again.
+        second->Premier_Poly->Scale = separateScale(0.0f, 100.0f);
+        LaybookTest::settleForSaving(m);
+        boost::shared_ptr<Document> document = m.handOver();
+        LaybookTest::MarkerState const before = LaybookTest::markerState(*document->drawing());
+        CDbScaleObject scale = overallScale(110.0f);
+        CScaleCommand command(document, m.fabric(1), 1, &scale, false);
+        EXPECT_FALSE(command.doScale());
+        expectScaledRect(scaledContourRect(first), 20.0, 30.0, 30.0, 34.0, "first layer given back");
+        LaybookTest::expectSameState(before, LaybookTest::markerState(*document->drawing()), "refused");
+        EXPECT_TRUE(m.fabric(1)->Scale == CDbScaleObject());
+        document.reset();
+    }
+    KivSystem::setModalHook(KivSystem::ModalHook());
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Cannot scale, one or more resulting pieces are not polygons.")});
+}
+
+// A scaled group without block values gets a new block index: kind 3 with 2 when it
+// holds a blocking polygon, with 1 when it only has fusion contours.
+TEST(ScaleCommand, BlockValuesOfAScaledGroup)
+{
+    for (bool blockingPolygon : {true, false}) {
+        SCOPED_TRACE(blockingPolygon ? "blocking polygon" : "fusion contours");
+        CommandMarker c;
+        CDbGrPolysObject* group = c.place(20.0, 30.0, true);
+        // A margin makes a blocking record; its three block values stay 0.
+        if (blockingPolygon) {
+            group->Premier_Poly->Blocking.Marge_1 = 1.0;
+        } else {
+            group->Contours_Fusion = GroupTest::contour(19.0, 29.0, 12.0, 6.0);
+            group->Blocking.Marge_1 = 1.0;
+        }
+        c.open();
+        CDbScaleObject scale = overallScale(110.0f);
+        CScaleCommand command(c.document, c.fabric(), 1, &scale, true);
+        ASSERT_TRUE(command.doScale());
+        auto const [kind, relation, index] = LaybookTest::blockTriple(group);
+        EXPECT_EQ(kind, 3);
+        EXPECT_EQ(relation, blockingPolygon ? 2 : 1);
+        EXPECT_GT(index, 0);
+        EXPECT_TRUE(c.shown.isEmpty()) << c.shown.join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
+// A polygon that already carries the scale asked is left as it is.
+TEST(ScaleCommand, APolygonAlreadyCarryingTheScaleStays)
+{
+    CommandMarker c;
+    CDbGrPolysObject* group = c.place(20.0, 30.0, true);
+    c.open();
+    CDbScaleObject scale = overallScale(110.0f);
+    auto* first = new CScaleCommand(c.document, c.fabric(), 1, &scale, true);
+    ASSERT_TRUE(first->doScale());
+    c.stack->push(first);
+    LaybookTest::MarkerState const once = LaybookTest::markerState(c.m.drawing());
+    CScaleCommand again(c.document, c.fabric(), 1, &scale, true);
+    ASSERT_TRUE(again.doScale());
+    expectScaledRect(scaledContourRect(group), 19.5, 29.8, 30.5, 34.2, "scaled once only");
+    LaybookTest::expectSameState(once, LaybookTest::markerState(c.m.drawing()), "same scale again");
+}
