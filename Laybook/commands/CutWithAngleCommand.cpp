@@ -26,6 +26,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace KivSystem {
 
@@ -84,6 +85,21 @@ void Remplacer_Textes_Groupe(CDbGrPolysObject* group, t_Liste_VoidPtr* list)
 {
     CDbTextObject::Detruire_Liste_De_Textes(&group->Textes);
     group->Set_Liste_Textes(list);
+}
+
+// One side of a split of a text list on y, the copies of the other side freed. The
+// splitter hands the upper list first.
+template <class Splitter>
+bool Garder_Cote(t_Liste_VoidPtr const& list, double y, bool upper, Splitter split, Textes_Possedes* kept)
+{
+    t_Liste_VoidPtr* dessus = nullptr;
+    t_Liste_VoidPtr* dessous = nullptr;
+    CDbTexObjectVoidPtrIter it(list);
+    bool const fait = split(&it, &dessus, &dessous, y);
+    Textes_Possedes haut(dessus);
+    Textes_Possedes bas(dessous);
+    *kept = upper ? std::move(haut) : std::move(bas);
+    return fait;
 }
 
 // The crossing of the line with the piece's newest outline, from the points of the
@@ -287,47 +303,19 @@ bool CCutWithAngleCommand::CutWithAngle(CDbGrPolysObject* group, Point2D const& 
     double const bas = c - allowance;
     Textes_Possedes vide(new t_Liste_VoidPtr());
     t_Liste_VoidPtr const& textesPoly = p1->Textes != nullptr ? *p1->Textes : *vide;
+    auto const parMembre = [](CDbTextObjectIter* it, t_Liste_VoidPtr** dessus, t_Liste_VoidPtr** dessous, double y) {
+        return CDbTextObject::Split_L_Textes_y(it, dessus, dessous, y, false);
+    };
+    // The polygon's texts are shared out whatever their split answers.
     Textes_Possedes t1;
     Textes_Possedes t2;
-    {
-        t_Liste_VoidPtr* dessus = nullptr;
-        t_Liste_VoidPtr* dessous = nullptr;
-        CDbTexObjectVoidPtrIter it(textesPoly);
-        CDbTextObject::Split_L_Textes_y(&it, &dessus, &dessous, haut, false);
-        Textes_Possedes perdus(dessus);
-        t2.reset(dessous);
-    }
-    {
-        t_Liste_VoidPtr* dessus = nullptr;
-        t_Liste_VoidPtr* dessous = nullptr;
-        CDbTexObjectVoidPtrIter it(textesPoly);
-        CDbTextObject::Split_L_Textes_y(&it, &dessus, &dessous, bas, false);
-        Textes_Possedes perdus(dessous);
-        t1.reset(dessus);
-    }
-
+    Garder_Cote(textesPoly, haut, false, parMembre, &t2);
+    Garder_Cote(textesPoly, bas, true, parMembre, &t1);
     Textes_Possedes g1;
     Textes_Possedes g2;
-    {
-        t_Liste_VoidPtr* dessus = nullptr;
-        t_Liste_VoidPtr* dessous = nullptr;
-        CDbTexObjectVoidPtrIter it(*group->Textes);
-        bool const fait = Split_L_Textes_y(&it, &dessus, &dessous, haut);
-        Textes_Possedes perdus(dessus);
-        g2.reset(dessous);
-        if (!fait)
-            return echec();
-    }
-    {
-        t_Liste_VoidPtr* dessus = nullptr;
-        t_Liste_VoidPtr* dessous = nullptr;
-        CDbTexObjectVoidPtrIter it(*group->Textes);
-        bool const fait = Split_L_Textes_y(&it, &dessus, &dessous, bas);
-        Textes_Possedes perdus(dessous);
-        g1.reset(dessus);
-        if (!fait)
-            return echec();
-    }
+    if (!Garder_Cote(*group->Textes, haut, false, Split_L_Textes_y, &g2)
+        || !Garder_Cote(*group->Textes, bas, true, Split_L_Textes_y, &g1))
+        return echec();
     Remplacer_Textes_Groupe(c2.get(), g2.release());
     Remplacer_Textes_Groupe(c1.get(), g1.release());
 
