@@ -38,8 +38,7 @@ CDbGrPolysObject* Groupe_CD(CDbMarkerObject* object)
 
 } // namespace
 
-Table_Polys_Suspendue::Table_Polys_Suspendue(Document& document)
-    : Doc(document), Ancien(document.getModifyPolysTable())
+Table_Polys_Suspendue::Table_Polys_Suspendue(Document& document) : Doc(document), Ancien(document.getModifyPolysTable())
 {
     Doc.setModifyPolysTable(false);
 }
@@ -58,8 +57,7 @@ void Compter_Aire_Groupe_Layer(CDbTissusObject* fabric, short layer, CDbGrPolysO
     record.Aire_Placee = enters ? record.Aire_Placee + group->Aire : std::max(0.0, record.Aire_Placee - group->Aire);
 }
 
-CCutDowCommand::CCutDowCommand(boost::shared_ptr<Document> document, CutDownParam& param)
-    : Param(param), Doc(document)
+CCutDowCommand::CCutDowCommand(boost::shared_ptr<Document> document, CutDownParam& param) : Param(param), Doc(document)
 {
     Tissu = param.fabric;
     Layer = param.layer;
@@ -92,7 +90,7 @@ bool CCutDowCommand::CutDown()
 
     double const longueur = fabric->Get_Longueur_Occupee_Selon_Section(Param.layer, Param.section);
     bool auBout = partie->Get_Rect_Englobant_GrPolys().Droite + 1.0 > longueur
-                  || principal->Get_Rect_Englobant_GrPolys().Droite + 1.0 > longueur;
+        || principal->Get_Rect_Englobant_GrPolys().Droite + 1.0 > longueur;
 
     short err = 0;
     std::unique_ptr<CDbGrPolysObject> avant(Groupe_CD(principal->clone(true)));
@@ -263,9 +261,8 @@ void CCutDowCommand::undo()
     });
 }
 
-void CCutDowCommand::Remonter_GrPolys_Selection_Speciale(boost::shared_ptr<Document> document,
-                                                         CDbTissusObject* fabric, short section, short lengthLayer,
-                                                         short layer, short* error)
+void CCutDowCommand::Remonter_GrPolys_Selection_Speciale(boost::shared_ptr<Document> document, CDbTissusObject* fabric,
+                                                         short section, short lengthLayer, short layer, short* error)
 {
     KIV_ASSERT(error != nullptr);
     *error = 0;

@@ -13,8 +13,8 @@
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
-#include "Laybook/marker/groups/GroupeUtility.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
+#include "Laybook/marker/groups/GroupeUtility.h"
 #include "Laybook/marker/links/LienObject.h"
 #include "Laybook/marker/links/Liens_Continus.h"
 #include "Laybook/marker/objects/Polygone.h"
@@ -105,8 +105,7 @@ bool Garder_Cote(t_Liste_VoidPtr const& list, double y, bool upper, Splitter spl
 // The crossing of the line with the piece's newest outline, from the points of the
 // edges that meet it: the middle of the last two crossings. False when fewer than
 // three points were met.
-bool Centre_De_Coupe(CDbVecteursObjectTable const& contour, t_Point2D const& l1, t_Point2D const& l2,
-                     t_Point2D* centre)
+bool Centre_De_Coupe(CDbVecteursObjectTable const& contour, t_Point2D const& l1, t_Point2D const& l2, t_Point2D* centre)
 {
     QVector<short> pris;
     short const n = contour.Get_Nb_Points();

@@ -31,8 +31,7 @@ public:
     // Separates the block of the group; the polygon is not read. False at the first
     // failing step, what was done before it staying done (the part's texts stay with
     // the group then); 3007 inside when no block index is free.
-    bool unCutDown(short section, CDbTissusObject* fabric, short layer, CDbGrPolysObject* group,
-                   CDbPolygone* polygon);
+    bool unCutDown(short section, CDbTissusObject* fabric, short layer, CDbGrPolysObject* group, CDbPolygone* polygon);
 
     void redo() override;
     void undo() override;

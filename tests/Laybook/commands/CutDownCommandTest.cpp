@@ -4,8 +4,8 @@
 #include "Laybook/commands/CutDownCommand.h"
 #include "Laybook/commands/StandbyCommand.h"
 #include "Laybook/commands/UnCutDownCommand.h"
-#include "Laybook/marker/pieces/CutDownObject.h"
 #include "Laybook/containers/NIntListe.h"
+#include "Laybook/marker/pieces/CutDownObject.h"
 #include "tests/Laybook/CommandMarker.h"
 #include "tests/Laybook/MarkerRoundTrip.h"
 
@@ -357,8 +357,7 @@ TEST(UnCutDownCommand, TheBlockTakesThePartsBlocking)
         short expectedRelation;
         short expectedIndex;
     };
-    for (Row const& row : {Row{"master block", 1, 2, false, true, 1, 3, 2},
-                           Row{"kind 3", 3, 4, true, true, 3, 3, 4},
+    for (Row const& row : {Row{"master block", 1, 2, false, true, 1, 3, 2}, Row{"kind 3", 3, 4, true, true, 3, 3, 4},
                            Row{"kind 3 index 0", 3, 0, false, false, 0, 0, 0},
                            Row{"kind 2 with a polygon blocking", 2, 5, true, true, 3, 2, -1},
                            Row{"nothing", 0, 0, false, false, 0, 0, 0}}) {

@@ -1,9 +1,9 @@
 // Cutting a placed piece in two along a line through the undo stack, and the split of
 // text lists on a horizontal line.
 
+#include "Laybook/commands/CutWithAngleCommand.h"
 #include "KivCore/core/Exceptions.h"
 #include "KivCore/geometry/Point2D.h"
-#include "Laybook/commands/CutWithAngleCommand.h"
 #include "Laybook/commands/StandbyCommand.h"
 #include "Laybook/containers/NIntListe.h"
 #include "tests/Laybook/CommandMarker.h"
@@ -66,19 +66,24 @@ struct Tall
 
 // Direction 4 cuts at y 8: the group keeps the part above 7, a new group holds the part
 // below 9. Direction 2 cuts at x 4, turned about (4, 10) and back: the part left of 5
-// stays, the part right of 3 is new.
+// stays, the part right of 3 is new. An angle that adds up to less than 0.00006 cuts
+// horizontally. The parts overlap by twice the allowance across the line.
 TEST(CutWithAngleCommand, CutsThroughTheStack)
 {
     struct Row
     {
         char const* name;
         short direction;
+        double extraAngle;
         double position;
         Extent kept;
         Extent made;
+        double overlap;
     };
-    for (Row const& row : {Row{"horizontal", 4, 8.0, {0.0, 7.0, 10.0, 20.0}, {0.0, 0.0, 10.0, 9.0}},
-                           Row{"vertical", 2, 4.0, {0.0, 0.0, 5.0, 20.0}, {3.0, 0.0, 10.0, 20.0}}}) {
+    for (Row const& row : {Row{"horizontal", 4, 0.0, 8.0, {0.0, 7.0, 10.0, 20.0}, {0.0, 0.0, 10.0, 9.0}, 20.0},
+                           Row{"nearly flat", 0, 0.00005, 8.0, {0.0, 7.0, 10.0, 20.0}, {0.0, 0.0, 10.0, 9.0}, 20.0},
+                           Row{"45 less 45", 5, -45.0, 8.0, {0.0, 7.0, 10.0, 20.0}, {0.0, 0.0, 10.0, 9.0}, 20.0},
+                           Row{"vertical", 2, 0.0, 4.0, {0.0, 0.0, 5.0, 20.0}, {3.0, 0.0, 10.0, 20.0}, 40.0}}) {
         CommandMarker c;
         Tall t(c);
         c.open();
@@ -87,7 +92,8 @@ TEST(CutWithAngleCommand, CutsThroughTheStack)
             command = new CCutWithAngleCommand(c.document, c.fabric(), 1);
             EXPECT_EQ(command->text(), QStringLiteral("Cut with Angle"));
             // The point plays no part in a horizontal or vertical cut.
-            ASSERT_TRUE(command->CutWithAngle(t.group, KivSystem::Point2D(-50.0, 70.0), 1.0, row.position, 0.0, row.direction))
+            ASSERT_TRUE(command->CutWithAngle(t.group, KivSystem::Point2D(-50.0, 70.0), 1.0, row.position,
+                                              row.extraAngle, row.direction))
                 << row.name;
             c.stack->push(command);
         });
@@ -99,7 +105,7 @@ TEST(CutWithAngleCommand, CutsThroughTheStack)
         EXPECT_EQ(made->Premier_Poly->Partie_Coupee, 0) << row.name;
         EXPECT_EQ(t.group->Premier_Poly->Sorte_liste_vect_poly[t.group->Premier_Poly->Index_Transfo], 4);
         EXPECT_EQ(made->Premier_Poly->Sorte_liste_vect_poly[made->Premier_Poly->Index_Transfo], 4);
-        EXPECT_NEAR(t.group->Aire + made->Aire, 200.0 + 20.0 * (row.direction == 4 ? 1.0 : 2.0), 1e-6) << row.name;
+        EXPECT_NEAR(t.group->Aire + made->Aire, 200.0 + row.overlap, 1e-6) << row.name;
     }
 }
 
@@ -151,7 +157,8 @@ TEST(CutWithAngleCommand, RefusedCutsChangeNothing)
         LaybookTest::MarkerState const before = LaybookTest::markerState(c.m.drawing());
         CCutWithAngleCommand command(c.document, c.fabric(), 1);
         // Row 0: the line y = x - 100 passes far below the piece.
-        EXPECT_FALSE(command.CutWithAngle(t.group, KivSystem::Point2D(100.0, 0.0), 1.0, 8.0, 0.0, row == 0 ? 1 : 4)) << row;
+        EXPECT_FALSE(command.CutWithAngle(t.group, KivSystem::Point2D(100.0, 0.0), 1.0, 8.0, 0.0, row == 0 ? 1 : 4))
+            << row;
         LaybookTest::expectSameState(before, LaybookTest::markerState(c.m.drawing()), "refused");
         CDbTexObjectVoidPtrIter texts(*t.group->Textes);
         EXPECT_NEAR(Textes_Du_Parcours(&texts).first()->Centre.y, 8.0, 1e-9);
