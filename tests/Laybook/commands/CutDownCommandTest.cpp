@@ -384,3 +384,30 @@ TEST(UnCutDownCommand, TheBlockTakesThePartsBlocking)
         EXPECT_EQ(LaybookTest::blockTriple(b.main), row.changed ? expected : before) << row.name;
     }
 }
+
+// Joined, separated, both undone and redone twice: the block's text copies pass from
+// one command to the other and every one is freed once (ASan and LSan).
+TEST(UnCutDownCommand, WalksBackAndForthWithTheJoin)
+{
+    CommandMarker c;
+    Block b(c);
+    c.open();
+    LaybookTest::MarkerState const start = LaybookTest::markerState(c.m.drawing());
+    b.join(c);
+    LaybookTest::MarkerState const joined = LaybookTest::markerState(c.m.drawing());
+    auto* command = new CUnCutDownCommand(c.document);
+    ASSERT_TRUE(command->unCutDown(1, c.fabric(), 1, b.main, nullptr));
+    c.stack->push(command);
+    LaybookTest::MarkerState const separated = LaybookTest::markerState(c.m.drawing());
+    for (int i = 0; i < 2; ++i) {
+        c.stack->undo();
+        LaybookTest::expectSameState(joined, LaybookTest::markerState(c.m.drawing()), "separation undone");
+        c.stack->undo();
+        LaybookTest::expectSameState(start, LaybookTest::markerState(c.m.drawing()), "join undone");
+        EXPECT_EQ(textsOf(b.part->Textes).size(), 1u);
+        c.stack->redo();
+        c.stack->redo();
+        LaybookTest::expectSameState(separated, LaybookTest::markerState(c.m.drawing()), "both redone");
+    }
+    c.stack->undo();
+}
