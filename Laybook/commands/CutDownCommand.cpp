@@ -211,7 +211,12 @@ void CCutDowCommand::Redo_Suivant()
         return;
     CDbGrPolysObject* const partie = Param.partGroup;
     Table_Polys_Suspendue sansTable(*doc);
-    doc->removePiece(partie, Tissu, Layer);
+    // Taken off as the first redo took it: the document's removal would also take a
+    // linked block's slaves off with a part that still holds its polygon.
+    Compter_Aire_Groupe_Layer(Tissu, Layer, partie, false);
+    CDbGrPolysObject* retire = partie;
+    Tissu->Pop_Groupe_From_Layer(Layer, &retire);
+    partie->Set_Selection(false);
     CMarkerUndoRedoCommand::redo();
     QList<CDbTextObject*> copies;
     for (CDbMarkerObject* objet : Possedes)
