@@ -289,6 +289,17 @@ void Placer_Une_Piece(CDbMarkerDrawing* drawing, short section, short layer, CDb
                       CDbPolygone** polygon, short* err)
 {
     KIV_ASSERT(drawing != nullptr && piece != nullptr && polygon != nullptr && err != nullptr);
+    CDbTissusObject* const fabric = drawing->Avoir_Tissu_Courant();
+    bool const paired = fabric != nullptr && !piece->Get_KIV_Piece_Simple() && fabric->Mode_Pli != 0;
+    Placer_Une_Piece_En_Mode(drawing, section, layer, piece, size, pieceIndex, 0, right, paired, withContour, contour,
+                             polygon, err);
+}
+
+void Placer_Une_Piece_En_Mode(CDbMarkerDrawing* drawing, short section, short layer, CDbPieceObject* piece, short size,
+                              short pieceIndex, short displayIndex, bool right, bool paired, bool withContour,
+                              CDbContourObject** contour, CDbPolygone** polygon, short* err)
+{
+    KIV_ASSERT(drawing != nullptr && piece != nullptr && polygon != nullptr && err != nullptr);
     KIV_ASSERT(!withContour || contour != nullptr);
     *err = 0;
     *polygon = nullptr;
@@ -301,7 +312,7 @@ void Placer_Une_Piece(CDbMarkerDrawing* drawing, short section, short layer, CDb
     }
     bool const simple = piece->Get_KIV_Piece_Simple();
     bool const cd = piece->Piece_Grandeur_En_Cut_Down(size);
-    bool const pairePliee = !simple && fabric->Mode_Pli != 0;
+    bool const pairePliee = paired;
     CDbPieceGrandeurObject* const record = piece->Get_Piece_Grandeur(size);
 
     // A bundle reserved to read an orientation is released on every way out.
@@ -345,8 +356,8 @@ void Placer_Une_Piece(CDbMarkerDrawing* drawing, short section, short layer, CDb
             return;
         CDbPolygone* construit = nullptr;
         bool const drapeau = pairePliee && cd ? true : right;
-        Construire_Le_Poly_De_Piece_Grandeur(drawing, true, section, fabric, piece, pieceIndex, index, 0, drapeau,
-                                             pairePliee, err, &construit);
+        Construire_Le_Poly_De_Piece_Grandeur(drawing, true, section, fabric, piece, pieceIndex, index, displayIndex,
+                                             drapeau, pairePliee, err, &construit);
         if (i == 1)
             *polygon = construit;
         else
@@ -409,8 +420,8 @@ void Placer_Une_Piece(CDbMarkerDrawing* drawing, short section, short layer, CDb
         if (*err != 0)
             return;
         CDbPolygone* construit = nullptr;
-        Construire_Le_Poly_De_Piece_Grandeur(drawing, true, section, fabric, piece, pieceIndex, index, 0, right,
-                                             pairePliee, err, &construit);
+        Construire_Le_Poly_De_Piece_Grandeur(drawing, true, section, fabric, piece, pieceIndex, index, displayIndex,
+                                             right, pairePliee, err, &construit);
         second.reset(construit);
         if (*err != 0)
             return;

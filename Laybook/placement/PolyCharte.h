@@ -47,6 +47,13 @@ void Placer_Une_Piece(CDbMarkerDrawing* drawing, short section, short layer, CDb
                       short pieceIndex, bool right, bool withContour, CDbContourObject** contour,
                       CDbPolygone** polygon, short* err);
 
+// The same for a size chosen in the piece table: paired says whether the polygon
+// stands for both hands (the caller may place one hand of a paired piece on a folded
+// fabric), displayIndex is the entry of the drawing's size display table (0 none).
+void Placer_Une_Piece_En_Mode(CDbMarkerDrawing* drawing, short section, short layer, CDbPieceObject* piece, short size,
+                              short pieceIndex, short displayIndex, bool right, bool paired, bool withContour,
+                              CDbContourObject** contour, CDbPolygone** polygon, short* err);
+
 // The chart's transformations for a group of one polygon: cut-down, blocking adapted
 // to the polygon's turn and hand, notch conversion and the linked-block index. 3018
 // without group, 3023 without polygon, 3025 with more than one polygon, before

@@ -3,6 +3,8 @@
 // The two steps of the semi-automatic slide that the slide's own source and its tests
 // share: the working contour of a group and the final slide towards the fabric start.
 
+#include <QList>
+
 class Rect_Reel;
 
 namespace KivSystem {
@@ -11,6 +13,8 @@ class CDbContourObject;
 class CDbContourObjectsTable;
 class CDbGrPolysObject;
 class CDbMarkerDrawing;
+class CDbMarkerObject;
+class CDbPieceObject;
 class CDbPolygone;
 class CDbTissusObject;
 
@@ -42,6 +46,18 @@ Rect_Reel Ajuster_Zone_Recherche(CDbTissusObject* fabric, short layer, Rect_Reel
 // polygon's current list, by which the overlap marks later find the polygon. The
 // table owns the entry and detaches the list before deleting it.
 CDbContourObject* Emprunter_Contour_Poly(CDbContourObjectsTable& table, CDbPolygone* p);
+
+// One piece of the size (1-based index) and side at the end of the fabric
+// (Descente_Fin_Tissu.cpp): stacked on the column cursor (x, used height, width),
+// starting a new column when its size's rectangle would pass the layer width, and
+// put in a new group of the layer, appended to added. emptyLayer: the layer held
+// nothing when the drop began, so the first column needs no gap unless the gaps also
+// apply at the fabric's edges. On a failure before the group is in the layer, what
+// was built is freed and the piece counts as waiting again.
+void Placer_une_piece_fin_tissu(CDbMarkerDrawing* drawing, short section, CDbTissusObject* fabric, short layer,
+                                CDbPieceObject* piece, short pieceIndex, short size, bool right, bool emptyLayer,
+                                double* columnX, double* columnY, double* columnWidth, short* err,
+                                QList<CDbMarkerObject*>* added);
 
 } // namespace SemiAutomatic
 

@@ -3,6 +3,10 @@
 
 #include "Laybook/commands/FineRotateCommand.h"
 #include "Laybook/marker/document/Document.h"
+#include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/pieces/PieceObject.h"
+#include "Laybook/marker/styles/PieceRefreshObject.h"
+#include "Laybook/pattern/groups/Groupe_Bornes.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/support/LibStrings.h"
@@ -11,6 +15,9 @@
 #include "tests/support/Throws.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 using namespace KivSystem;
 using LaybookTest::CommandMarker;
@@ -153,4 +160,80 @@ TEST(FineRotateCommand, TheChartTurnNeedsARefresh)
     CFineRotateCommand command(c.document);
     EXPECT_FALSE(command.fineRotateTable(true, false));
     EXPECT_TRUE(command.Clones.isEmpty());
+}
+
+namespace {
+
+// The marker's piece in an open refresh of fabric 1, its record selected or not.
+struct ChartRefresh
+{
+    explicit ChartRefresh(bool selected)
+    {
+        c.open();
+        short err = 0;
+        c.m.drawing().Pattern_Refresh = Nouveau_Pattern_Refresh_Hdl(&c.m.drawing(), &err);
+        EXPECT_EQ(err, 0);
+        Set_Min_Max_Groupe(c.piece, false);
+        c.m.drawing().Pattern_Refresh->Tissus[0]->Piece_Selectionnee = selected ? c.m.pieceIndex(1, c.piece) : 0;
+    }
+    std::vector<CDbMarkPointObject> outline() const
+    {
+        CDbVecteursObjectTable const* list = c.piece->Get_Piece_Grandeur(1)->Contour;
+        std::vector<CDbMarkPointObject> points;
+        for (short i = 0; list != nullptr && i < list->Get_Nb_Points(); ++i)
+            points.push_back((*list)[i]);
+        return points;
+    }
+    CommandMarker c;
+};
+
+void expectSameOutline(std::vector<CDbMarkPointObject> const& expected, std::vector<CDbMarkPointObject> const& actual,
+                       char const* when)
+{
+    ASSERT_EQ(expected.size(), actual.size()) << when;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(expected[i].x, actual[i].x, 0.0001) << when << ", point " << i;
+        EXPECT_NEAR(expected[i].y, actual[i].y, 0.0001) << when << ", point " << i;
+    }
+}
+
+} // namespace
+
+// The chart turn changes the piece and not the marker: its step turns the piece back
+// on undo (the opposite turn) and again on every later redo.
+TEST(FineRotateCommand, TheChartTurnIsUndoneThroughTheStack)
+{
+    for (bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "forward" : "backward");
+        FineRotationOn on(true);
+        ChartRefresh r(true);
+        std::vector<CDbMarkPointObject> const before = r.outline();
+        auto* command = new CFineRotateCommand(r.c.document);
+        ASSERT_TRUE(command->fineRotateTable(forward, false));
+        std::vector<CDbMarkPointObject> const after = r.outline();
+        ASSERT_EQ(before.size(), after.size());
+        bool moved = false;
+        for (size_t i = 0; i < before.size(); ++i)
+            moved = moved || std::abs(before[i].x - after[i].x) > 0.001 || std::abs(before[i].y - after[i].y) > 0.001;
+        EXPECT_TRUE(moved) << "the chart turn turned nothing";
+        r.c.stack->push(command);
+        expectSameOutline(after, r.outline(), "after the push");
+        r.c.stack->undo();
+        expectSameOutline(before, r.outline(), "after undo");
+        r.c.stack->redo();
+        expectSameOutline(after, r.outline(), "after redo");
+        r.c.stack->undo();
+        expectSameOutline(before, r.outline(), "after undo, redo, undo");
+        EXPECT_TRUE(r.c.shown.isEmpty());
+    }
+}
+
+TEST(FineRotateCommand, TheChartTurnWithoutASelectedPieceChangesNothing)
+{
+    FineRotationOn on(true);
+    ChartRefresh r(false);
+    std::vector<CDbMarkPointObject> const before = r.outline();
+    CFineRotateCommand command(r.c.document);
+    EXPECT_TRUE(command.fineRotateTable(true, false));
+    expectSameOutline(before, r.outline(), "after the turn");
 }

@@ -1,0 +1,234 @@
+// Adding a piece picked in the piece table: the round trip of the "Add" step, the
+// quantity guard, the hand laid with Alt on a folded fabric, a cut-down size, and a
+// failure before the group reaches the layer, which gives everything back.
+
+#include "Laybook/commands/AddPieceCommand.h"
+
+#include "KivCore/view/KeyboardMonitor.h"
+#include "Laybook/editing/MarkerSelection.h"
+#include "Laybook/marker/document/Document.h"
+#include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/LayerTissuObject.h"
+#include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/groups/GrPolysObject.h"
+#include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/pieces/CutDownObject.h"
+#include "Laybook/marker/pieces/PieceObject.h"
+#include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "Laybook/marker/styles/DisplayGrandeurObject.h"
+#include "tests/Laybook/CommandMarker.h"
+#include "tests/Laybook/MarkerRoundTrip.h"
+
+#include <gtest/gtest.h>
+
+using namespace KivSystem;
+using LaybookTest::CommandMarker;
+
+namespace AddPieceTest {
+
+// The non-negative setting and the Alt key are global: each test puts them back.
+struct Globals
+{
+    explicit Globals(bool nonNegative, bool alt = false)
+    {
+        CDbMarkerShareGlobales::instance()->setNonNegative(nonNegative);
+        KeyboardMonitor::instance()->setKeyState(Qt::Key_Alt, alt);
+    }
+    ~Globals()
+    {
+        CDbMarkerShareGlobales::instance()->setNonNegative(saved);
+        KeyboardMonitor::instance()->setKeyState(Qt::Key_Alt, false);
+    }
+    bool saved = CDbMarkerShareGlobales::instance()->getNonNegative();
+};
+
+// One group already on the layer (x 0-10); the piece table shows size 38.
+struct TableMarker
+{
+    TableMarker()
+    {
+        c.place(0.0, 0.0);
+        c.open();
+        Ajouter_Une_Grandeur_Display(c.m.drawing().Display_Grandeurs, 38, QStringLiteral("38"), 4, c.style, 1);
+        pieceIndex = c.m.pieceIndex(1, c.piece);
+    }
+    short quantity(bool side) const { return c.piece->Get_Qte_Piece_Grandeur_Layer(1, side, 1); }
+    void setQuantity(bool side, short q) { c.piece->Set_Qte_Piece_Grandeur_Layer(1, side, 1, q); }
+    int groups() const
+    {
+        int n = 0;
+        for (CDbGrPolysObject* g = c.layer()->Groupes_Places; g != nullptr; g = g->Suivant)
+            ++n;
+        return n;
+    }
+    short add(bool side, short display = 1)
+    {
+        short err = -1;
+        CAddPieceCommand::ClicTable(c.document, 1, c.piece, pieceIndex, display, side, &err);
+        return err;
+    }
+
+    CommandMarker c;
+    short pieceIndex = 0;
+};
+
+
+TEST(AddPieceCommand, OnePieceFromTheTableIsOneSelectedAddStep)
+{
+    Globals g(true);
+    TableMarker t;
+    t.setQuantity(false, 1);
+    CDbGrPolysObject* const there = t.c.layer()->Groupes_Places;
+    CDbGrPolysObject* added = nullptr;
+    LaybookTest::expectRoundTrip(t.c.m.drawing(), *t.c.stack, [&] {
+        EXPECT_EQ(t.add(false), 0);
+        for (CDbGrPolysObject* g = t.c.layer()->Groupes_Places; g != nullptr; g = g->Suivant)
+            if (g != there)
+                added = g;
+        auto* selection = dynamic_cast<CMarkerSelection*>(t.c.document->selection().get());
+        ASSERT_NE(selection, nullptr);
+        EXPECT_TRUE(added != nullptr && selection->d->Liste.contains(added));
+    });
+    EXPECT_EQ(t.c.stack->text(t.c.stack->count() - 1), QStringLiteral("Add"));
+    EXPECT_EQ(t.groups(), 2);
+    EXPECT_EQ(t.quantity(false), 0);
+    ASSERT_NE(added, nullptr);
+    EXPECT_FALSE(added->Premier_Poly->Cote);
+    // Dropped beside or above the group already there, not over it, and the layer
+    // reaches it.
+    Rect_Reel const r = added->Premier_Poly->Rect_Englobant;
+    EXPECT_TRUE(r.Gauche >= 10.0 - 0.001 || r.Bas >= 4.0 - 0.001) << r.Gauche << " " << r.Bas;
+    EXPECT_GE(t.c.layer()->Longueur_Occupee, r.Droite - 0.001);
+    EXPECT_TRUE(t.c.shown.isEmpty());
+}
+
+TEST(AddPieceCommand, TheQuantityGuardFollowsTheNonNegativeSetting)
+{
+    {
+        SCOPED_TRACE("negative quantities forbidden");
+        Globals g(true);
+        TableMarker t;
+        t.setQuantity(false, 0);
+        EXPECT_EQ(t.add(false), 0);
+        EXPECT_EQ(t.c.stack->count(), 0);
+        EXPECT_EQ(t.groups(), 1);
+        EXPECT_EQ(t.quantity(false), 0);
+    }
+    {
+        SCOPED_TRACE("negative quantities allowed");
+        Globals g(false);
+        TableMarker t;
+        t.setQuantity(false, 0);
+        EXPECT_EQ(t.add(false), 0);
+        EXPECT_EQ(t.c.stack->count(), 1);
+        EXPECT_EQ(t.groups(), 2);
+        EXPECT_EQ(t.quantity(false), -1);
+    }
+    {
+        SCOPED_TRACE("an entry the table does not have");
+        Globals g(false);
+        TableMarker t;
+        t.setQuantity(false, 1);
+        for (short display : {short(0), short(2)}) {
+            EXPECT_EQ(t.add(false, display), 3002);
+            EXPECT_EQ(t.c.stack->count(), 0);
+            EXPECT_EQ(t.quantity(false), 1);
+        }
+    }
+}
+
+// On a folded fabric a paired piece is laid as a pair taking one of each hand, unless
+// Alt is held: then only the hand asked for.
+TEST(AddPieceCommand, AltLaysOneHandOfAPairOnAFoldedFabric)
+{
+    for (bool alt : {false, true}) {
+        SCOPED_TRACE(alt ? "Alt held" : "no Alt");
+        Globals g(true, alt);
+        TableMarker t;
+        t.c.piece->Set_KIV_Piece_Simple(false);
+        LaybookTest::foldedFabric(t.c.m, 1, 1, 100.0);
+        t.setQuantity(false, 2);
+        t.setQuantity(true, 2);
+        EXPECT_EQ(t.add(true), 0);
+        EXPECT_EQ(t.quantity(true), 1);
+        EXPECT_EQ(t.quantity(false), alt ? 2 : 1);
+        ASSERT_EQ(t.groups(), 2);
+        EXPECT_EQ(t.c.layer()->Groupes_Places->Premier_Poly->Paire, !alt);
+    }
+}
+
+
+// A single piece of a style of sizes 38 and 40 whose size 38 is cut down with 40.
+struct CutDownTable
+{
+    CutDownTable()
+    {
+        style = c.m.addStyle(QStringLiteral("C"), {{38, QStringLiteral("38"), {2}}, {40, QStringLiteral("40"), {2}}});
+        piece = c.m.addPiece(1, style, 12.0, 6.0);
+        size = c.m.cutDownSize(piece, 38, 40);
+        CDbPieceGrandeurObject* record = piece->Get_Piece_Grandeur(size);
+        if (record->Pos_Cut_Down == nullptr)
+            record->Pos_Cut_Down = new CDbCutDownObject;
+        c.open();
+        Ajouter_Une_Grandeur_Display_CD(c.m.drawing().Display_Grandeurs, 38, 40, QStringLiteral("38/40"), 2, style, 1);
+        pieceIndex = c.m.pieceIndex(1, piece);
+        piece->Set_Qte_Piece_Grandeur_Layer(size, false, 1, 2);
+    }
+    short add()
+    {
+        short err = -1;
+        CAddPieceCommand::ClicTable(c.document, 1, piece, pieceIndex, 1, false, &err);
+        return err;
+    }
+    CommandMarker c;
+    short style = 0;
+    CDbPieceObject* piece = nullptr;
+    short size = 0;
+    short pieceIndex = 0;
+};
+
+
+TEST(AddPieceCommand, ACutDownSizeOfASinglePieceCarriesItsSecondPart)
+{
+    Globals g(true);
+    CutDownTable t;
+    LaybookTest::expectRoundTrip(t.c.m.drawing(), *t.c.stack, [&] { EXPECT_EQ(t.add(), 0); });
+    CDbGrPolysObject* added = t.c.layer()->Groupes_Places;
+    ASSERT_NE(added, nullptr);
+    ASSERT_NE(added->Premier_Poly, nullptr);
+    EXPECT_FALSE(added->A_Plus_D_Un_Polygone());
+    EXPECT_EQ(added->Premier_Poly->Index_Grandeur, t.size);
+    EXPECT_NE(added->Premier_Poly->Poly_Cut_Down, nullptr);
+    EXPECT_EQ(t.piece->Get_Qte_Piece_Grandeur_Layer(t.size, false, 1), 1);
+}
+
+// Without the record that lays the second part against the first the build fails
+// after the quantity was taken: it comes back, and nothing built is left behind (the
+// leak checker sees the polygons).
+TEST(AddPieceCommand, AFailureBeforeTheLayerGivesTheQuantityBack)
+{
+    Globals g(true);
+    CutDownTable t;
+    CDbPieceGrandeurObject* record = t.piece->Get_Piece_Grandeur(t.size);
+    delete record->Pos_Cut_Down;
+    record->Pos_Cut_Down = nullptr;
+    EXPECT_NE(t.add(), 0);
+    EXPECT_EQ(t.piece->Get_Qte_Piece_Grandeur_Layer(t.size, false, 1), 2);
+    EXPECT_EQ(t.c.layer()->Groupes_Places, nullptr);
+    EXPECT_EQ(t.c.stack->count(), 0);
+}
+
+// The class's own step adds nothing; pushed, it only marks the document modified.
+TEST(AddPieceCommand, TheEmptyStepChangesNothing)
+{
+    TableMarker t;
+    LaybookTest::MarkerState const before = LaybookTest::markerState(t.c.m.drawing());
+    auto* command = new CAddPieceCommand(t.c.document);
+    EXPECT_EQ(command->text(), QStringLiteral("Add"));
+    t.c.stack->push(command);
+    t.c.stack->undo();
+    t.c.stack->redo();
+    LaybookTest::expectSameState(before, LaybookTest::markerState(t.c.m.drawing()), "after undo and redo");
+}
+
+} // namespace AddPieceTest
