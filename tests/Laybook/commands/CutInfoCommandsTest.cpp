@@ -338,8 +338,8 @@ TEST_F(ToolMarks, InternalStartPointsComeBackOnUndo)
     EXPECT_TRUE(command->testActiveInt());
     stack().push(command);
     auto const marked = internalState();
-    EXPECT_GT(orders(rightB()).at(1), 0);
-    EXPECT_GT(orders(leftB()).at(1), 0) << "the pair takes the same mark";
+    EXPECT_NE(orders(rightB()), clear[0]);
+    EXPECT_NE(orders(leftB()), clear[1]) << "the pair takes the same mark";
     stack().undo();
     EXPECT_EQ(internalState(), clear);
     stack().redo();
