@@ -98,6 +98,8 @@ void Remettre_Les_Groupes_Courants_Dans_Les_Tissus(CDbMarkerDrawing* drawing, sh
                 Detruire_Suite_De_GrPolys_Sans_Detruire_Poly(&record.Groupes_Cut_View);
             }
             record.Curseur = record.Groupes_Places;
+            // The current list named a cut-view group that is gone now.
+            record.Groupes_Courants = record.Groupes_Places;
             Annuler_Selection_Layer(drawing, fabric, layer, false);
         }
     }

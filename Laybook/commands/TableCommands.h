@@ -1,0 +1,42 @@
+#pragma once
+
+// Steps the piece-chart commands share: taking a piece's placed polygons off every
+// layer back to the quantities to place, and the check that lets a command empty the
+// marker's undo history before it does so.
+//
+// Taking placed groups off frees them, and an older command on the stack (a move, a
+// rotation) may still hold one: undoing it would read freed memory. A chart command
+// that is about to take a placed polygon off therefore empties the history first, at
+// its first redo and before any change, as a paste does.
+
+#include "Laybook/marker/groups/GroupeUtility.h"
+
+#include <functional>
+
+namespace KivSystem {
+
+class CDbMarkerDrawing;
+class CDbPieceObject;
+class CDbPolygone;
+class CDbTissusObject;
+
+// For every layer 1 to layerCount: the layer's selection cleared, the polygons the
+// selection mode names selected, and taken off to the quantities to place. Stops at
+// the first non-zero code.
+void Remonter_Polys_Piece_Charte(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layerCount,
+                                 short displayedLayer, short pieceIndex, short sizeIndex, short style,
+                                 remonter_piece_enum mode, short limit, short* err);
+
+// Empties the drawing's current undo history when a placed polygon of the fabric
+// answers the test.
+void Vider_Historique_Si_Polys_Places(CDbMarkerDrawing* drawing, CDbTissusObject* fabric,
+                                     std::function<bool(CDbPolygone const&)> const& taken);
+
+// A piece of a block leaves it: it takes the document's first free block index with
+// relation 3. Nothing for a piece outside any block.
+void Nouvel_Index_Block_Piece(CDbMarkerDrawing* drawing, CDbPieceObject* piece, short* err);
+
+// "The operation was unsuccessful." as the short-message table holds it.
+void Avertir_Operation_Echouee();
+
+} // namespace KivSystem

@@ -1,0 +1,304 @@
+#include "Laybook/commands/TableCutDownCommand.h"
+
+#include "Laybook/commands/TableCommands.h"
+#include "Laybook/editing/Blocs_Lies.h"
+#include "Laybook/editing/Pieces_Tissus.h"
+#include "Laybook/editing/PrivateScrap.h"
+#include "Laybook/marker/document/Document.h"
+#include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/Synchro_Tissus_Styles.h"
+#include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/pieces/PieceObject.h"
+#include "Laybook/marker/pieces/Pieces_Cut_Down.h"
+#include "Laybook/marker/pieces/Quantites_Pieces.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace KivSystem {
+
+namespace {
+
+// What every step of the command opens with.
+struct Contexte_Table_Cut_Down
+{
+    CDbMarkerDrawing* Dessin = nullptr;
+    // The layer shown alone, or 0.
+    short Mono = 0;
+    short Layers = 0;
+};
+
+bool Ouvrir_Table_Cut_Down(Document const* document, Contexte_Table_Cut_Down* context, short* error)
+{
+    *error = 0;
+    if (document == nullptr || document->drawing() == nullptr)
+        return false;
+    context->Dessin = document->drawing().get();
+    context->Dessin->Document_Est_En_Mode_Mono_Layer(error, &context->Mono);
+    if (*error != 0)
+        return false;
+    context->Layers = context->Dessin->Nombre_De_Layers_Du_Document(error);
+    return *error == 0;
+}
+
+// The piece goes back into its fabric's chain, where its area puts it; its position
+// is read back since the caller's record names it by position.
+bool Inserer_Piece_Charte(Contexte_Table_Cut_Down const& context, CDbTissusObject* fabric, CDbPieceObject* piece,
+                          short* index, short* error)
+{
+    short const fabricNumber = context.Dessin->getTissusTable().Trouve_Index_Tissus_Par_Tissu_Hdl(fabric);
+    Ajuster_Qte_Piece(context.Dessin, fabricNumber, piece, error);
+    if (*error != 0)
+        return false;
+    Inserer_Piece_Dans_Tissu_Cree_Si_Non_Trouve(context.Dessin, piece, error);
+    if (*error != 0)
+        return false;
+    *index = fabric->Retourne_Index_Piece_Dans_Tissu(piece, error);
+    return *error == 0;
+}
+
+bool Terminer_Table_Cut_Down(Contexte_Table_Cut_Down const& context, short* error)
+{
+    context.Dessin->Update_Tissus_Nb_Grandeurs(error);
+    if (*error == 0)
+        context.Dessin->Refaire_La_Table_En_Mono_Layer(context.Mono, error);
+    return *error == 0;
+}
+
+// Placed polygons off every layer, then the piece out of the chain.
+bool Sortir_Piece_Charte(Contexte_Table_Cut_Down const& context, CDbTissusObject* fabric, short index, short* error)
+{
+    Remonter_Polys_Piece_Charte(context.Dessin, fabric, context.Layers, context.Mono, index, 0, 0, remonter_piece_tous,
+                                0, error);
+    if (*error == 0)
+        Sortir_Piece_Tissus(context.Dessin, context.Layers, fabric, index, true, error);
+    return *error == 0;
+}
+
+// A piece leaving the chart takes its linked block's slaves with it.
+bool Liberer_Esclaves(Contexte_Table_Cut_Down const& context, CDbPieceObject* piece, short* error)
+{
+    if (piece->Get_Linked_Block_Piece() != nullptr)
+        Traitemnt_Pour_Detruire_Piece_Esclave(context.Dessin, piece->Get_Linked_Block_Piece(), error);
+    return *error == 0;
+}
+
+} // namespace
+
+TableCutDownCommand::TableCutDownCommand(boost::shared_ptr<Document> document, CTableCutDownCommand& record,
+                                         bool doCutDown, bool modify, short formerXCode, double formerXOffset,
+                                         short formerYCode, double formerYOffset)
+    : Doc(document)
+    , Faire(doCutDown)
+    , Modifier(modify)
+    , Ancien_Alignement_X(formerXCode)
+    , Ancien_Offset_X(formerXOffset)
+    , Ancien_Alignement_Y(formerYCode)
+    , Ancien_Offset_Y(formerYOffset)
+    , Record(record)
+{
+    setText(modify ? tr("Cut-Down-Modify") : tr("Cut-Down"));
+    Tissu = record.Tissu;
+    Layer = record.Layer;
+}
+
+TableCutDownCommand::~TableCutDownCommand()
+{
+    delete Piece_Gardee;
+}
+
+void TableCutDownCommand::Vider_Historique_Avant_Premier_Pas()
+{
+    if (Premier_Pas_Fait)
+        return;
+    Premier_Pas_Fait = true;
+    boost::shared_ptr<Document> const doc = document();
+    if (doc == nullptr || doc->drawing() == nullptr)
+        return;
+    CDbMarkerDrawing* const drawing = doc->drawing().get();
+    CDbTissusObject* const fabric = Modifier ? drawing->Avoir_Tissu_Courant() : Tissu;
+    // The modified piece goes whole: all its polygons, like a separation.
+    bool const joining = Faire && !Modifier;
+    short const first = joining ? Record.Index_Un : Record.Index_Cut_Down;
+    short const second = joining ? Record.Index_Deux : Record.Index_Cut_Down;
+    Vider_Historique_Si_Polys_Places(drawing, fabric, [first, second](CDbPolygone const& polygon) {
+        return polygon.Index_Piece == first || polygon.Index_Piece == second;
+    });
+}
+
+void TableCutDownCommand::Joindre()
+{
+    short error = 0;
+    Traitement_Faire_Le_Cut_Down_Piece_Charte(Record.Partie_Un, Record.Index_Un, Record.Partie_Deux, Record.Index_Deux,
+                                              Record.Alignement_X, Record.Offset_X, Record.Alignement_Y,
+                                              Record.Offset_Y, &error);
+}
+
+void TableCutDownCommand::Separer()
+{
+    short error = 0;
+    Defaire_Cut_Down_Piece_Charte(Record.Piece_Cut_Down, Record.Index_Cut_Down, &error);
+}
+
+void TableCutDownCommand::Changer(bool toNew)
+{
+    short error = 0;
+    if (toNew)
+        Modifier_Cut_Down_Piece_Charte(Record.Piece_Cut_Down, Record.Index_Cut_Down, Record.Alignement_X,
+                                       Record.Offset_X, Record.Alignement_Y, Record.Offset_Y, &error);
+    else
+        Modifier_Cut_Down_Piece_Charte(Record.Piece_Cut_Down, Record.Index_Cut_Down, Ancien_Alignement_X,
+                                       Ancien_Offset_X, Ancien_Alignement_Y, Ancien_Offset_Y, &error);
+}
+
+void TableCutDownCommand::redo()
+{
+    runGuarded([this] {
+        Vider_Historique_Avant_Premier_Pas();
+        if (Modifier)
+            Changer(true);
+        else if (Faire)
+            Joindre();
+        else
+            Separer();
+    });
+    CMarkerUndoRedoCommand::redo();
+}
+
+void TableCutDownCommand::undo()
+{
+    runGuarded([this] {
+        if (Modifier)
+            Changer(false);
+        else if (Faire)
+            Separer();
+        else
+            Joindre();
+    });
+    CMarkerUndoRedoCommand::undo();
+}
+
+bool TableCutDownCommand::Traitement_Faire_Le_Cut_Down_Piece_Charte(CDbPieceObject* first, short firstIndex,
+                                                                    CDbPieceObject* second, short secondIndex,
+                                                                    short xCode, double xOffset, short yCode,
+                                                                    double yOffset, short* error)
+{
+    Contexte_Table_Cut_Down context;
+    boost::shared_ptr<Document> const doc = document();
+    if (!Ouvrir_Table_Cut_Down(doc.get(), &context, error) || first == nullptr || second == nullptr)
+        return false;
+    CDbPieceObject* cutDown = Piece_Gardee;
+    Piece_Gardee = nullptr;
+    if (cutDown == nullptr) {
+        cutDown = Nouvelle_Piece_En_Cut_Down(context.Dessin, first, second, xCode, xOffset, yCode, yOffset, error);
+        if (*error != 0 || cutDown == nullptr) {
+            delete cutDown;
+            Avertir_Operation_Echouee();
+            return false;
+        }
+    }
+    // Until it is in the chart, the piece is the command's again on any failure.
+    Piece_Gardee = cutDown;
+    Private_Scrap_Data::instance().Vider_Private_Scrap();
+    Remonter_Polys_Piece_Charte(context.Dessin, Tissu, context.Layers, context.Mono, firstIndex, 0, 0,
+                                remonter_piece_tous, 0, error);
+    if (*error != 0)
+        return false;
+    Remonter_Polys_Piece_Charte(context.Dessin, Tissu, context.Layers, context.Mono, secondIndex, 0, 0,
+                                remonter_piece_tous, 0, error);
+    if (*error != 0)
+        return false;
+    // The higher position first, so that the lower one still names its piece.
+    Sortir_Piece_Tissus(context.Dessin, context.Layers, Tissu, std::max(firstIndex, secondIndex), true, error);
+    if (*error != 0)
+        return false;
+    Sortir_Piece_Tissus(context.Dessin, context.Layers, Tissu, std::min(firstIndex, secondIndex), true, error);
+    if (*error != 0)
+        return false;
+    first->Set_Piece_Suivante(nullptr);
+    second->Set_Piece_Suivante(nullptr);
+    cutDown->Set_Piece_CutDown_Un(first);
+    cutDown->Set_Piece_CutDown_Deux(second);
+    Piece_Gardee = nullptr;
+    Record.Piece_Cut_Down = cutDown;
+    if (!Inserer_Piece_Charte(context, Tissu, cutDown, &Record.Index_Cut_Down, error))
+        return false;
+    return Terminer_Table_Cut_Down(context, error);
+}
+
+bool TableCutDownCommand::Defaire_Cut_Down_Piece_Charte(CDbPieceObject* cutDown, short index, short* error)
+{
+    Contexte_Table_Cut_Down context;
+    boost::shared_ptr<Document> const doc = document();
+    if (!Ouvrir_Table_Cut_Down(doc.get(), &context, error) || cutDown == nullptr)
+        return false;
+    Private_Scrap_Data::instance().Vider_Private_Scrap();
+    if (!Sortir_Piece_Charte(context, Tissu, index, error))
+        return false;
+    CDbPieceObject* const first = cutDown->Get_Piece_CutDown_Un();
+    CDbPieceObject* const second = cutDown->Get_Piece_CutDown_Deux();
+    for (CDbPieceObject* part : {first, second}) {
+        Nouvel_Index_Block_Piece(context.Dessin, part, error);
+        if (*error != 0)
+            return false;
+    }
+    if (!Liberer_Esclaves(context, cutDown, error))
+        return false;
+    cutDown->Set_Piece_Suivante(nullptr);
+    cutDown->Set_Piece_CutDown_Un(nullptr);
+    cutDown->Set_Piece_CutDown_Deux(nullptr);
+    Piece_Gardee = cutDown;
+    Record.Partie_Un = first;
+    Record.Partie_Deux = second;
+    for (CDbPieceObject* part : {first, second}) {
+        short ignored = 0;
+        if (!Inserer_Piece_Charte(context, Tissu, part, &ignored, error))
+            return false;
+    }
+    if (!Terminer_Table_Cut_Down(context, error))
+        return false;
+    Record.Index_Un = Tissu->Retourne_Index_Piece_Dans_Tissu(first, error);
+    if (*error == 0)
+        Record.Index_Deux = Tissu->Retourne_Index_Piece_Dans_Tissu(second, error);
+    return *error == 0;
+}
+
+bool TableCutDownCommand::Modifier_Cut_Down_Piece_Charte(CDbPieceObject* cutDown, short index, short xCode,
+                                                         double xOffset, short yCode, double yOffset, short* error)
+{
+    Contexte_Table_Cut_Down context;
+    boost::shared_ptr<Document> const doc = document();
+    if (!Ouvrir_Table_Cut_Down(doc.get(), &context, error) || cutDown == nullptr)
+        return false;
+    CDbTissusObject* const fabric = context.Dessin->Avoir_Tissu_Courant();
+    CDbPieceObject* const first = cutDown->Get_Piece_CutDown_Un();
+    CDbPieceObject* const second = cutDown->Get_Piece_CutDown_Deux();
+    CDbPieceObject* replacement = Piece_Gardee;
+    Piece_Gardee = nullptr;
+    if (replacement == nullptr) {
+        replacement = Nouvelle_Piece_En_Cut_Down(context.Dessin, first, second, xCode, xOffset, yCode, yOffset, error);
+        if (*error != 0 || replacement == nullptr) {
+            delete replacement;
+            Avertir_Operation_Echouee();
+            return false;
+        }
+    }
+    Piece_Gardee = replacement;
+    Private_Scrap_Data::instance().Vider_Private_Scrap();
+    if (!Sortir_Piece_Charte(context, fabric, index, error) || !Liberer_Esclaves(context, cutDown, error))
+        return false;
+    cutDown->Set_Piece_Suivante(nullptr);
+    cutDown->Set_Piece_CutDown_Un(nullptr);
+    cutDown->Set_Piece_CutDown_Deux(nullptr);
+    // The replaced piece waits in the command for the opposite step.
+    Piece_Gardee = cutDown;
+    replacement->Set_Piece_CutDown_Un(first);
+    replacement->Set_Piece_CutDown_Deux(second);
+    Record.Piece_Cut_Down = replacement;
+    if (!Inserer_Piece_Charte(context, fabric, replacement, &Record.Index_Cut_Down, error))
+        return false;
+    return Terminer_Table_Cut_Down(context, error);
+}
+
+} // namespace KivSystem

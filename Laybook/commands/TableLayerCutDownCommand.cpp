@@ -1,0 +1,327 @@
+#include "Laybook/commands/TableLayerCutDownCommand.h"
+
+#include "KivCore/core/Exceptions.h"
+#include "Laybook/base/IndexTypes.h"
+#include "Laybook/base/MarkerErrorCodes.h"
+#include "Laybook/commands/TableCommands.h"
+#include "Laybook/editing/Pieces_Tissus.h"
+#include "Laybook/editing/PrivateScrap.h"
+#include "Laybook/editing/views/Charte_Operations.h"
+#include "Laybook/marker/document/Document.h"
+#include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/LayerTissuObject.h"
+#include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/pieces/CutDownObject.h"
+#include "Laybook/marker/pieces/PieceGrandeurObject.h"
+#include "Laybook/marker/pieces/PieceObject.h"
+#include "Laybook/marker/pieces/Pieces_Cut_Down.h"
+#include "Laybook/marker/styles/DisplayGrandeurObject.h"
+
+namespace KivSystem {
+
+namespace {
+
+constexpr short k_Grandeur_Sans_Cut_Down = 3063;
+
+short Layer_Mono(CDbMarkerDrawing* drawing, short* error)
+{
+    short layer = 0;
+    drawing->Document_Est_En_Mode_Mono_Layer(error, &layer);
+    return layer;
+}
+
+} // namespace
+
+TableLayerCutDownCommand::TableLayerCutDownCommand(boost::shared_ptr<Document> document,
+                                                   CTableLayerCutDownCommand& record, bool doCutDown, bool modify,
+                                                   short formerXCode, short formerYCode)
+    : Doc(document)
+    , Faire(doCutDown)
+    , Modifier(modify)
+    , Ancien_Alignement_X(formerXCode)
+    , Ancien_Alignement_Y(formerYCode)
+    , Record(record)
+{
+    setText(modify ? tr("Cut-Down-Modify") : tr("Cut-Down"));
+    Tissu = record.Tissu;
+    Layer = record.Layer;
+}
+
+CDbMarkerDrawing* TableLayerCutDownCommand::Dessin() const
+{
+    boost::shared_ptr<Document> const doc = document();
+    return doc != nullptr ? doc->drawing().get() : nullptr;
+}
+
+CDbDisplayGrandeurObject* TableLayerCutDownCommand::Grandeur_Affichee(short position) const
+{
+    t_1_Based const valid(position);
+    CDbMarkerDrawing* const drawing = Dessin();
+    if (drawing == nullptr || drawing->Display_Grandeurs == nullptr)
+        return nullptr;
+    return drawing->Display_Grandeurs->at(short(valid) - 1);
+}
+
+// The offsets a modification replaces are read before anything moves, and its
+// polygons leaving the layers make the older history unsafe.
+void TableLayerCutDownCommand::Premier_Pas()
+{
+    if (Premier_Pas_Fait)
+        return;
+    Premier_Pas_Fait = true;
+    CDbMarkerDrawing* const drawing = Dessin();
+    if (drawing == nullptr || Tissu == nullptr)
+        return;
+    short error = 0;
+    short position = 0;
+    if (!Index_Grand_CD_Existe(Tissu, Record.Style, Record.Premiere_Grandeur, Record.Seconde_Grandeur, &error,
+                               &position)
+        || position <= 0)
+        return;
+    if (Modifier) {
+        CDbPieceObject* const piece = Tissu->Premiere_Piece_Style_Tissu(Record.Style, &error);
+        CDbPieceGrandeurObject const* const size = piece != nullptr ? piece->Get_Piece_Grandeur(position) : nullptr;
+        if (size != nullptr && size->Pos_Cut_Down != nullptr) {
+            Ancien_Offset_X = size->Pos_Cut_Down->Offset_X;
+            Ancien_Offset_Y = size->Pos_Cut_Down->Offset_Y;
+        }
+    }
+    short const style = Record.Style;
+    // Only taking a garment back or modifying takes combined-size polygons off.
+    if (Modifier || !Faire)
+        Vider_Historique_Si_Polys_Places(drawing, Tissu, [this, style, position](CDbPolygone const& polygon) {
+            short err = 0;
+            CDbPieceObject* const piece = Tissu->Trouve_Piece_Selon_Index(polygon.Index_Piece, &err);
+            return err == 0 && piece != nullptr && piece->Get_No_Style_Piece() == style
+                   && polygon.Index_Grandeur == position;
+        });
+}
+
+void TableLayerCutDownCommand::Ajouter_Garment()
+{
+    short error = 0;
+    Faire_Le_Cut_Down_Deux_Grandeurs(Grandeur_Affichee(Record.Position_Premiere),
+                                     Grandeur_Affichee(Record.Position_Seconde), Record.Alignement_X, Record.Offset_X,
+                                     Record.Alignement_Y, Record.Offset_Y, &error);
+}
+
+void TableLayerCutDownCommand::Retirer_Garment()
+{
+    short error = 0;
+    Defaire_Cut_Down_Grandeur(Grandeur_Affichee(Record.Position_Combinee), &error);
+}
+
+void TableLayerCutDownCommand::Changer(bool toNew)
+{
+    short error = 0;
+    if (!Detruire_Les_Polys_Cut_Down_Grandeur_Modifie(Record.Style, Record.Premiere_Grandeur, Record.Seconde_Grandeur,
+                                                      &error))
+        return;
+    if (toNew)
+        Ajuster_Pos_Cut_Down_Grandeurs_Pieces_Tissu(Tissu, Record.Style, Record.Premiere_Grandeur,
+                                                    Record.Seconde_Grandeur, Record.Alignement_X, Record.Offset_X,
+                                                    Record.Alignement_Y, Record.Offset_Y, &error);
+    else
+        Ajuster_Pos_Cut_Down_Grandeurs_Pieces_Tissu(Tissu, Record.Style, Record.Premiere_Grandeur,
+                                                    Record.Seconde_Grandeur, Ancien_Alignement_X, Ancien_Offset_X,
+                                                    Ancien_Alignement_Y, Ancien_Offset_Y, &error);
+}
+
+void TableLayerCutDownCommand::redo()
+{
+    runGuarded([this] {
+        Premier_Pas();
+        if (Modifier)
+            Changer(true);
+        else if (Faire)
+            Ajouter_Garment();
+        else
+            Retirer_Garment();
+    });
+    CMarkerUndoRedoCommand::redo();
+}
+
+void TableLayerCutDownCommand::undo()
+{
+    runGuarded([this] {
+        if (Modifier)
+            Changer(false);
+        else if (Faire)
+            Retirer_Garment();
+        else
+            Ajouter_Garment();
+    });
+    CMarkerUndoRedoCommand::undo();
+}
+
+bool TableLayerCutDownCommand::Faire_Le_Cut_Down_Deux_Grandeurs(CDbDisplayGrandeurObject* first,
+                                                                CDbDisplayGrandeurObject* second, short xCode,
+                                                                double xOffset, short yCode, double yOffset,
+                                                                short* error)
+{
+    *error = 0;
+    CDbMarkerDrawing* const drawing = Dessin();
+    if (drawing == nullptr || Tissu == nullptr || first == nullptr || second == nullptr)
+        return false;
+    short const mono = Layer_Mono(drawing, error);
+    if (*error != 0)
+        return false;
+    Private_Scrap_Data::instance().Vider_Private_Scrap();
+    CDbLayerTissuObject& layer = Layer_Tissu_Valide(*Tissu, mono);
+    if (layer.Display_Cut_Down == nullptr)
+        layer.Display_Cut_Down = new CDbDisplayGrandCutDownLayerObjectTable();
+    CDbDisplayGrandCutDownLayerObjectTable& list = *layer.Display_Cut_Down;
+    short const style = first->No_Style;
+    short found = list.Retourne_Ind_Grand_CD_Display_Si_Existe(first->No_Grandeur, second->No_Grandeur, style);
+    CDbGrandeurCutDownDisplayObject entry;
+    if (found > 0) {
+        ++list[found - 1].Quantite;
+        entry = list[found - 1];
+    } else {
+        found = 0;
+        entry.Premiere_Grandeur = first->No_Grandeur;
+        entry.Seconde_Grandeur = second->No_Grandeur;
+        entry.No_Style = style;
+        entry.Quantite = 1;
+        list.append(entry);
+    }
+    Compteur_Des_Qte_Pieces_Des_Deux_Grandeurs_Originales(Tissu, mono, style, first->No_Grandeur, second->No_Grandeur,
+                                                          -1, error);
+    if (*error != 0)
+        return false;
+    short const layerCount = drawing->Nombre_De_Layers_Du_Document(error);
+    if (*error != 0)
+        return false;
+    Ajouter_Les_Pieces_Grandeurs_Cut_Down_Sur_Pieces_Tissu(layerCount, Tissu, entry, error);
+    if (*error != 0)
+        return false;
+    Ajuster_Pos_Cut_Down_Grandeurs_Pieces_Tissu(Tissu, style, first->No_Grandeur, second->No_Grandeur, xCode, xOffset,
+                                                yCode, yOffset, error);
+    if (*error != 0)
+        return false;
+    Compteur_Des_Qte_Pieces_De_La_Grandeur_CD(Tissu, mono, entry, 1);
+    drawing->Refaire_La_Table_En_Mono_Layer(mono, error);
+    if (*error != 0)
+        return false;
+    short const shown = drawing->Display_Grandeurs != nullptr ? short(drawing->Display_Grandeurs->size()) : short(0);
+    Record.Position_Combinee = static_cast<short>(shown - found);
+    Update_Nb_A_Placer_Layer_Tissu(drawing, Tissu, mono, error);
+    return *error == 0;
+}
+
+bool TableLayerCutDownCommand::Defaire_Cut_Down_Grandeur(CDbDisplayGrandeurObject* combined, short* error)
+{
+    *error = 0;
+    CDbMarkerDrawing* const drawing = Dessin();
+    if (drawing == nullptr || Tissu == nullptr || combined == nullptr)
+        return false;
+    Private_Scrap_Data::instance().Vider_Private_Scrap();
+    CDbLayerTissuObject& layer = Layer_Tissu_Valide(*Tissu, Layer);
+    // Both checks come before the quantities move, so that a refusal changes nothing.
+    if (layer.Display_Cut_Down == nullptr) {
+        *error = kErreurIntrouvable;
+        return false;
+    }
+    CDbDisplayGrandCutDownLayerObjectTable& list = *layer.Display_Cut_Down;
+    short const position
+        = list.Retourne_Ind_Grand_CD_Display_Si_Existe(combined->No_Grandeur, combined->Valeur_CD, combined->No_Style);
+    t_1_Based const valid(position);
+    Compteur_Des_Qte_Pieces_Des_Deux_Grandeurs_Originales(Tissu, Layer, combined->No_Style, combined->No_Grandeur,
+                                                          combined->Valeur_CD, 1, error);
+    if (*error != 0)
+        return false;
+    Record.Premiere_Grandeur = combined->No_Grandeur;
+    Record.Seconde_Grandeur = combined->Valeur_CD;
+    CDbGrandeurCutDownDisplayObject& entry = list[short(valid) - 1];
+    Compteur_Des_Qte_Pieces_De_La_Grandeur_CD(Tissu, Layer, entry, -1);
+    --entry.Quantite;
+    if (entry.Quantite == 0) {
+        CDbGrandeurCutDownDisplayObject const gone = entry;
+        bool hadSelection = false;
+        Detruire_Les_Polys_Cut_Down_Grandeur_Disparue(drawing, Tissu, Layer, gone, error, &hadSelection);
+        if (*error != 0)
+            return false;
+        short const layerCount = drawing->Nombre_De_Layers_Du_Document(error);
+        if (*error != 0)
+            return false;
+        if (La_Grandeur_CD_Est_Desactive_Dans_Layers_Tissu(layerCount, Tissu, gone)) {
+            Ajuster_Index_Grandeur_Polys(layerCount, Tissu, gone, error);
+            if (*error == 0)
+                Retirer_Des_Pieces_Grandeurs_Cut_Down_Sur_Pieces_Tissu(Tissu, gone, error);
+            if (*error != 0)
+                return false;
+        }
+        list.Retirer_Une_Grandeur_CutDown_Display(t_0_Based(short(short(valid) - 1)));
+        if (list.isEmpty()) {
+            delete layer.Display_Cut_Down;
+            layer.Display_Cut_Down = nullptr;
+        }
+    }
+    drawing->Refaire_La_Table_En_Mono_Layer(Layer, error);
+    if (*error != 0)
+        return false;
+    CDbPieceObject* const piece = Tissu->Premiere_Piece;
+    if (piece != nullptr && piece->Get_No_Style_Piece() == Record.Style) {
+        short ignored = 0;
+        Record.Position_Premiere = piece->Trouve_Piece_Index_Grandeur(Record.Premiere_Grandeur, -32000, &ignored);
+        Record.Position_Seconde = piece->Trouve_Piece_Index_Grandeur(Record.Seconde_Grandeur, -32000, &ignored);
+    }
+    return true;
+}
+
+void TableLayerCutDownCommand::Ajuster_Pos_Cut_Down_Grandeurs_Pieces_Tissu(CDbTissusObject* fabric, short style,
+                                                                          short firstSize, short secondSize,
+                                                                          short xCode, double xOffset, short yCode,
+                                                                          double yOffset, short* error)
+{
+    *error = 0;
+    short position = 0;
+    if (!Index_Grand_CD_Existe(fabric, style, firstSize, secondSize, error, &position) || position <= 0) {
+        *error = kErreurIntrouvable;
+        return;
+    }
+    for (CDbPieceObject* piece = fabric->Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante()) {
+        if (piece->Get_No_Style_Piece() != style)
+            continue;
+        CDbPieceGrandeurObject* const size = piece->Get_Piece_Grandeur(position);
+        if (size == nullptr || size->Pos_Cut_Down == nullptr) {
+            *error = k_Grandeur_Sans_Cut_Down;
+            return;
+        }
+        size->Pos_Cut_Down->Alignement_X = xCode;
+        size->Pos_Cut_Down->Offset_X = xOffset;
+        size->Pos_Cut_Down->Alignement_Y = yCode;
+        size->Pos_Cut_Down->Offset_Y = yOffset;
+    }
+}
+
+bool TableLayerCutDownCommand::Detruire_Les_Polys_Cut_Down_Grandeur_Modifie(short style, short firstSize,
+                                                                             short secondSize, short* error)
+{
+    *error = 0;
+    CDbMarkerDrawing* const drawing = Dessin();
+    if (drawing == nullptr || Tissu == nullptr)
+        return false;
+    CDbPieceObject* const piece = Tissu->Premiere_Piece_Style_Tissu(style, error);
+    if (*error != 0 || piece == nullptr)
+        return false;
+    short const size = piece->Trouve_Piece_Index_Grandeur(firstSize, secondSize, error);
+    if (*error != 0)
+        return false;
+    short const layerCount = drawing->Nombre_De_Layers_Du_Document(error);
+    if (*error != 0)
+        return false;
+    Remonter_Polys_Piece_Charte(drawing, Tissu, layerCount, Layer, 0, size, style, remonter_piece_grandeur_style_simple,
+                                0, error);
+    return *error == 0;
+}
+
+void TableLayerCutDownCommand::Update_Nb_A_Placer_Layer_Tissu(CDbMarkerDrawing* drawing, CDbTissusObject* fabric,
+                                                              short layer, short* error)
+{
+    *error = 0;
+    short const fabricNumber = drawing->getTissusTable().Trouve_Index_Tissus_Par_Tissu_Hdl(fabric);
+    Compte_pieces_A_Placer_Dans_Layer(drawing->Get_Styles(), fabric, fabricNumber, layer, error);
+}
+
+} // namespace KivSystem

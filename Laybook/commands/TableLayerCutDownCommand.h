@@ -1,0 +1,86 @@
+#pragma once
+
+// One garment of two sizes of a style cut as one combined size on a fabric layer, as
+// an undo step: adding it, taking it back, or changing where the second size's part
+// lies on the style's pieces. A modification records the placement it replaces, so
+// undo gives back the offsets as well as the alignment codes.
+
+#include "Laybook/commands/MarkerUndoRedoCommand.h"
+
+#include <boost/weak_ptr.hpp>
+
+namespace KivSystem {
+
+class CDbDisplayGrandeurObject;
+class CDbMarkerDrawing;
+
+class TableLayerCutDownCommand : public CMarkerUndoRedoCommand
+{
+    Q_OBJECT
+
+public:
+    // What the caller fills; the command keeps it up to date. Positions are 1-based in
+    // the drawing's table of displayed sizes.
+    struct CTableLayerCutDownCommand
+    {
+        CDbTissusObject* Tissu = nullptr;
+        short Layer = 1;
+        short Position_Premiere = 0;
+        short Position_Seconde = 0;
+        short Premiere_Grandeur = 0;
+        short Seconde_Grandeur = 0;
+        short Position_Combinee = 0;
+        short Style = 0;
+        short Alignement_X = 0;
+        double Offset_X = 0.0;
+        short Alignement_Y = 0;
+        double Offset_Y = 0.0;
+    };
+
+    TableLayerCutDownCommand(boost::shared_ptr<Document> document, CTableLayerCutDownCommand& record, bool doCutDown,
+                             bool modify, short formerXCode, short formerYCode);
+
+    boost::shared_ptr<Document> document() const override { return Doc.lock(); }
+    void redo() override;
+    void undo() override;
+
+    bool Faire_Le_Cut_Down_Deux_Grandeurs(CDbDisplayGrandeurObject* first, CDbDisplayGrandeurObject* second,
+                                          short xCode, double xOffset, short yCode, double yOffset, short* error);
+    // Refused with 3007 (no cut-down list on the layer) or FatalError "Invalid index."
+    // (no such entry) before anything changes.
+    bool Defaire_Cut_Down_Grandeur(CDbDisplayGrandeurObject* combined, short* error);
+    bool Detruire_Les_Polys_Cut_Down_Grandeur_Modifie(short style, short firstSize, short secondSize, short* error);
+    // 3007 when the style's first piece has no such combined size; 3063 at a piece size
+    // without cut-down record, the pieces before it keeping the new placement.
+    void Ajuster_Pos_Cut_Down_Grandeurs_Pieces_Tissu(CDbTissusObject* fabric, short style, short firstSize,
+                                                     short secondSize, short xCode, double xOffset, short yCode,
+                                                     double yOffset, short* error);
+    static void Update_Nb_A_Placer_Layer_Tissu(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
+                                               short* error);
+
+    boost::weak_ptr<Document> Doc;
+    bool Faire = true;
+    bool Modifier = false;
+    short Ancien_Alignement_X = 0;
+    short Ancien_Alignement_Y = 0;
+    CTableLayerCutDownCommand Record;
+    // Read from the style's first piece at the first modification.
+    double Ancien_Offset_X = 0.0;
+    double Ancien_Offset_Y = 0.0;
+
+signals:
+    void changed();
+
+private:
+    CDbMarkerDrawing* Dessin() const;
+    // FatalError "Invalid index." at 0 or less.
+    CDbDisplayGrandeurObject* Grandeur_Affichee(short position) const;
+    void Ajouter_Garment();
+    void Retirer_Garment();
+    void Changer(bool toNew);
+    void Premier_Pas();
+
+    bool Premier_Pas_Fait = false;
+};
+
+} // namespace KivSystem

@@ -1,0 +1,193 @@
+// Entering and leaving the cut view and clicking the cutting order, through the
+// document's undo stacks.
+
+#include "KivCore/app/ModalHook.h"
+#include "Laybook/commands/SequenceCommand.h"
+#include "Laybook/commands/SetCutViewCommand.h"
+#include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/MarkerRoundTrip.h"
+
+#include <QDialog>
+#include <QMessageBox>
+#include <QStringList>
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace KivSystem;
+using LaybookTest::MarkerFixture;
+using LaybookTest::Placement;
+
+namespace {
+
+// Three pieces side by side on each layer of each fabric, handed to a document.
+struct CutViewMarker
+{
+    explicit CutViewMarker(short fabrics = 1) : m({true}, fabrics)
+    {
+        setModalHook([this](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            shown << (box != nullptr ? box->text() : QString());
+            return int(QMessageBox::Ok);
+        });
+        std::vector<short> used;
+        for (short f = 1; f <= fabrics; ++f)
+            used.push_back(f);
+        short const style = m.addStyle(QStringLiteral("S"), {{1, QStringLiteral("M"), {3}}}, used);
+        for (short f = 1; f <= fabrics; ++f) {
+            CDbPieceObject* piece = m.addPiece(f, style, 10.0, 10.0);
+            for (double x : {0.0, 20.0, 40.0}) {
+                Placement at;
+                at.x = x;
+                groups.push_back(m.place(f, 1, piece, 1, at));
+            }
+        }
+        LaybookTest::settleForSaving(m);
+        document = m.handOver();
+    }
+    ~CutViewMarker()
+    {
+        document.reset();
+        setModalHook(ModalHook());
+    }
+
+    CDbLayerTissuObject& layer(short fabric = 1) const { return *m.layer(fabric, 1); }
+    QUndoStack& stack() const { return *m.drawing().undoStack(); }
+    // The group of the cutting list standing for a placed group.
+    CDbGrPolysObject* inView(CDbGrPolysObject* placed) const
+    {
+        for (CDbGrPolysObject* g = layer().Groupes_Cut_View; g != nullptr; g = g->Suivant) {
+            if (g->Premier_Poly == placed->Premier_Poly)
+                return g;
+        }
+        return nullptr;
+    }
+    std::vector<short> ranks() const
+    {
+        std::vector<short> made;
+        for (int i = 0; i < 3; ++i)
+            made.push_back(groups[i]->Get_Rang_Cut_Poly());
+        return made;
+    }
+    void enter()
+    {
+        stack().push(new CSetCutViewCommand(document, true));
+        ASSERT_TRUE(m.drawing().Mode_Cut_View);
+    }
+
+    MarkerFixture m;
+    std::vector<CDbGrPolysObject*> groups;
+    boost::shared_ptr<Document> document;
+    QStringList shown;
+};
+
+int chainLength(CDbGrPolysObject const* g)
+{
+    int n = 0;
+    for (; g != nullptr; g = g->Suivant)
+        ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(SetCutViewCommand, EnteringBuildsTheCuttingListsAndLeavingPutsThePlacedGroupsBack)
+{
+    CutViewMarker c(2);
+    auto* enter = new CSetCutViewCommand(c.document, true);
+    EXPECT_EQ(enter->text(), QStringLiteral("CutView"));
+    std::vector<bool> states;
+    QObject::connect(enter, &CSetCutViewCommand::changed, [&states](bool on) { states.push_back(on); });
+    QUndoStack& markerStack = c.stack();
+    markerStack.push(enter);
+
+    EXPECT_TRUE(c.m.drawing().Mode_Cut_View);
+    EXPECT_TRUE(c.m.drawing().Cut_View_Utilisee);
+    for (short f = 1; f <= 2; ++f) {
+        EXPECT_EQ(chainLength(c.layer(f).Groupes_Cut_View), 3) << f;
+        EXPECT_EQ(c.layer(f).Groupes_Courants, c.layer(f).Groupes_Cut_View) << f;
+    }
+    // The default order ranks the pieces from the left.
+    EXPECT_EQ(c.ranks(), (std::vector<short>{1, 2, 3}));
+    // From now on the cut view keeps a history of its own.
+    EXPECT_EQ(&c.stack(), c.m.drawing().Undo_Stack_Cut_View.get());
+
+    auto* leave = new CSetCutViewCommand(c.document, false);
+    QObject::connect(leave, &CSetCutViewCommand::changed, [&states](bool on) { states.push_back(on); });
+    c.stack().push(leave);
+    EXPECT_FALSE(c.m.drawing().Mode_Cut_View);
+    EXPECT_TRUE(c.m.drawing().Cut_View_Utilisee);
+    for (short f = 1; f <= 2; ++f) {
+        EXPECT_EQ(c.layer(f).Groupes_Cut_View, nullptr) << f;
+        EXPECT_EQ(c.layer(f).Groupes_Courants, c.layer(f).Groupes_Places) << f;
+    }
+    EXPECT_EQ(states, (std::vector<bool>{true, false}));
+
+    // Undoing the entry leaves the view again.
+    markerStack.undo();
+    EXPECT_FALSE(c.m.drawing().Mode_Cut_View);
+    EXPECT_EQ(c.layer().Groupes_Cut_View, nullptr);
+    EXPECT_EQ(states, (std::vector<bool>{true, false, false}));
+    EXPECT_TRUE(c.shown.isEmpty());
+}
+
+TEST(SetCutViewCommand, AFabricWithAnotherLayerCountStopsTheSwitch)
+{
+    CutViewMarker c(2);
+    c.m.fabric(2)->Layers->append(Nouveau_Layer_Tissu());
+    c.stack().push(new CSetCutViewCommand(c.document, true));
+    EXPECT_EQ(c.shown, QStringList{QStringLiteral("Unexpected error in Cut View.")});
+    // The flags were set before the walk and stay.
+    EXPECT_TRUE(c.m.drawing().Mode_Cut_View);
+    EXPECT_TRUE(c.m.drawing().Cut_View_Utilisee);
+    EXPECT_EQ(c.layer(2).Groupes_Cut_View, nullptr);
+}
+
+// The head of the current list has rank 1: the clicked rank-3 group takes 2 and the
+// group that had 2 takes 3; the clicked group then heads the list, so the next click
+// counts from 2.
+TEST(SequenceCommand, ClickingGivesTheNextRankAndUndoGivesBothBack)
+{
+    CutViewMarker c;
+    c.enter();
+    ASSERT_EQ(c.layer().Groupes_Courants->Get_Rang_Cut_Poly(), 1);
+
+    LaybookTest::expectRoundTrip(c.m.drawing(), c.stack(), [&c] {
+        auto* command = new CSequenceCommand(c.document, c.m.fabric(1), 1);
+        EXPECT_EQ(command->text(), QStringLiteral("Sequence"));
+        ASSERT_TRUE(command->changeSequence(c.inView(c.groups[2])));
+        c.stack().push(command);
+    });
+    EXPECT_EQ(c.ranks(), (std::vector<short>{1, 3, 2}));
+    EXPECT_EQ(c.layer().Groupes_Courants, c.inView(c.groups[2]));
+    EXPECT_EQ(c.layer().Groupes_Cut_View, c.inView(c.groups[2]));
+    EXPECT_TRUE(c.inView(c.groups[2])->Get_Selection());
+
+    // Rank 3 is next: the first group, clicked, exchanges with the middle one.
+    auto* second = new CSequenceCommand(c.document, c.m.fabric(1), 1);
+    ASSERT_TRUE(second->changeSequence(c.inView(c.groups[0])));
+    c.stack().push(second);
+    EXPECT_EQ(c.ranks(), (std::vector<short>{3, 1, 2}));
+    c.stack().undo();
+    EXPECT_EQ(c.ranks(), (std::vector<short>{1, 3, 2}));
+}
+
+TEST(SequenceCommand, WithNoGroupAtTheNextRankOnlyTheClickedOneChanges)
+{
+    CutViewMarker c;
+    c.enter();
+    ASSERT_EQ(c.layer().Groupes_Courants->Get_Rang_Cut_Poly(), 1);
+    c.groups[1]->Set_Rang_Cut_Poly(3);
+    // Rank 2 is next and nobody has it.
+    auto* command = new CSequenceCommand(c.document, c.m.fabric(1), 1);
+    ASSERT_TRUE(command->changeSequence(c.inView(c.groups[1])));
+    c.stack().push(command);
+    EXPECT_EQ(c.ranks(), (std::vector<short>{1, 2, 3}));
+    c.stack().undo();
+    EXPECT_EQ(c.ranks(), (std::vector<short>{1, 3, 3}));
+
+    CSequenceCommand unused(c.document, c.m.fabric(1), 1);
+    EXPECT_FALSE(unused.changeSequence(nullptr));
+}

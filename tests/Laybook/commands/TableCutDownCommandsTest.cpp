@@ -1,0 +1,366 @@
+// Cut-downs of the piece chart: two pieces joined into one and separated again, and
+// two sizes of a style cut as one combined size on a layer. Pieces and entries the
+// commands take out must come back as the same objects, and a refusal must change
+// nothing.
+
+#include "KivCore/app/ModalHook.h"
+#include "KivCore/core/Exceptions.h"
+#include "Laybook/commands/TableCutDownCommand.h"
+#include "Laybook/commands/TableLayerCutDownCommand.h"
+#include "Laybook/marker/pieces/CutDownObject.h"
+#include "Laybook/marker/pieces/Quantites_Pieces.h"
+#include "Laybook/marker/styles/DisplayGrandeurObject.h"
+#include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/MarkerRoundTrip.h"
+
+#include <QDialog>
+#include <QMessageBox>
+#include <QStringList>
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace KivSystem;
+using LaybookTest::MarkerFixture;
+
+namespace {
+
+std::vector<CDbPieceObject*> chartChain(CDbTissusObject* fabric)
+{
+    std::vector<CDbPieceObject*> made;
+    for (CDbPieceObject* p = fabric->Premiere_Piece; p != nullptr; p = p->Get_Piece_Suivante())
+        made.push_back(p);
+    return made;
+}
+
+// Five pieces of decreasing area in one style, no placed polygon; handed to a document.
+struct ChartMarker
+{
+    ChartMarker()
+    {
+        setModalHook([this](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            shown << (box != nullptr ? box->text() : QString());
+            return int(QMessageBox::Ok);
+        });
+        style = m.addStyle(QStringLiteral("S"), {{1, QStringLiteral("M"), {1}}});
+        // A piece finds its fabric by name when it goes back into the chart.
+        m.fabric(1)->setTissusName(QStringLiteral("Denim"));
+        for (double side : {50.0, 40.0, 30.0, 20.0, 10.0}) {
+            pieces.push_back(m.addPiece(1, style, side, side));
+            pieces.back()->Set_KIV_Piece_String(CDbPieceInfo::e_Info_Tissu, QStringLiteral("Denim"));
+        }
+        // Quantities as the breakdown gives them, which is what a piece coming back gets.
+        for (CDbPieceObject* piece : pieces) {
+            short err = 0;
+            Ajuster_Qte_Piece(&m.drawing(), 1, piece, &err);
+        }
+        LaybookTest::settleForSaving(m);
+        document = m.handOver();
+    }
+    ~ChartMarker()
+    {
+        document.reset();
+        setModalHook(ModalHook());
+    }
+
+    TableCutDownCommand::CTableCutDownCommand record(short first, short second) const
+    {
+        TableCutDownCommand::CTableCutDownCommand made;
+        made.Tissu = m.fabric(1);
+        made.Layer = 1;
+        made.Partie_Un = pieces.at(first - 1);
+        made.Index_Un = first;
+        made.Partie_Deux = pieces.at(second - 1);
+        made.Index_Deux = second;
+        made.Alignement_X = 0;
+        made.Offset_X = 2.0;
+        made.Alignement_Y = 1;
+        made.Offset_Y = 0.0;
+        return made;
+    }
+    QUndoStack& stack() const { return *document->undoStack(); }
+    CDbPieceObject* joined() const
+    {
+        for (CDbPieceObject* p : chartChain(m.fabric(1))) {
+            if (p->A_CutDown_Piece())
+                return p;
+        }
+        return nullptr;
+    }
+
+    MarkerFixture m;
+    short style = 0;
+    std::vector<CDbPieceObject*> pieces;
+    boost::shared_ptr<Document> document;
+    QStringList shown;
+};
+
+} // namespace
+
+// Parts at positions 5 and 2: the later one leaves first so that the earlier still
+// names its piece. Undo and redo move the same cut-down piece in and out of the chart.
+TEST(TableCutDownCommand, JoiningKeepsTheSameCutDownPieceAcrossUndoAndRedo)
+{
+    ChartMarker c;
+    TableCutDownCommand::CTableCutDownCommand record = c.record(5, 2);
+    auto* command = new TableCutDownCommand(c.document, record, true, false, 0, 0.0, 0, 0.0);
+    EXPECT_EQ(command->text(), QStringLiteral("Cut-Down"));
+    c.stack().push(command);
+    CDbPieceObject* const joined = c.joined();
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(joined->Get_Piece_CutDown_Un(), c.pieces[4]);
+    EXPECT_EQ(joined->Get_Piece_CutDown_Deux(), c.pieces[1]);
+    std::vector<CDbPieceObject*> const rest = chartChain(c.m.fabric(1));
+    EXPECT_EQ(rest.size(), 4u);
+    for (int kept : {0, 2, 3})
+        EXPECT_NE(std::find(rest.begin(), rest.end(), c.pieces[kept]), rest.end()) << kept;
+    EXPECT_EQ(command->Record.Piece_Cut_Down, joined);
+    EXPECT_EQ(rest.at(command->Record.Index_Cut_Down - 1), joined);
+
+    c.stack().undo();
+    EXPECT_EQ(c.joined(), nullptr);
+    EXPECT_EQ(chartChain(c.m.fabric(1)).size(), 5u);
+    EXPECT_EQ(command->Piece_Gardee, joined);
+    c.stack().redo();
+    EXPECT_EQ(c.joined(), joined);
+    EXPECT_EQ(command->Piece_Gardee, nullptr);
+    EXPECT_TRUE(c.shown.isEmpty());
+}
+
+TEST(TableCutDownCommand, SeparatingAndJoiningAgain)
+{
+    ChartMarker c;
+    TableCutDownCommand::CTableCutDownCommand record = c.record(1, 3);
+    auto* join = new TableCutDownCommand(c.document, record, true, false, 0, 0.0, 0, 0.0);
+    c.stack().push(join);
+    CDbPieceObject* const joined = c.joined();
+    ASSERT_NE(joined, nullptr);
+
+    TableCutDownCommand::CTableCutDownCommand separation = join->Record;
+    LaybookTest::expectRoundTrip(c.m.drawing(), c.stack(), [&] {
+        c.stack().push(new TableCutDownCommand(c.document, separation, false, false, 0, 0.0, 0, 0.0));
+    });
+    EXPECT_EQ(c.joined(), nullptr);
+    c.stack().undo();
+    EXPECT_EQ(c.joined(), joined);
+}
+
+// The modified piece replaces the old one; undo puts the old object back with its
+// placement, redo the new one.
+TEST(TableCutDownCommand, ModifyingExchangesTwoPiecesInTheChart)
+{
+    ChartMarker c;
+    TableCutDownCommand::CTableCutDownCommand record = c.record(1, 2);
+    auto* join = new TableCutDownCommand(c.document, record, true, false, 0, 0.0, 0, 0.0);
+    c.stack().push(join);
+    CDbPieceObject* const before = c.joined();
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(before->Get_Cut_Down_Piece(), nullptr);
+    CDbCutDownObject const former = *before->Get_Cut_Down_Piece();
+
+    TableCutDownCommand::CTableCutDownCommand change = join->Record;
+    change.Alignement_X = 2;
+    change.Offset_X = 5.0;
+    change.Alignement_Y = 0;
+    change.Offset_Y = 1.5;
+    auto* modify = new TableCutDownCommand(c.document, change, false, true, former.Alignement_X, former.Offset_X,
+                                           former.Alignement_Y, former.Offset_Y);
+    EXPECT_EQ(modify->text(), QStringLiteral("Cut-Down-Modify"));
+    LaybookTest::expectRoundTrip(c.m.drawing(), c.stack(), [&] { c.stack().push(modify); });
+    CDbPieceObject* const after = c.joined();
+    ASSERT_NE(after, before);
+    EXPECT_EQ(after->Get_Cut_Down_Piece()->Alignement_X, 2);
+    EXPECT_DOUBLE_EQ(after->Get_Cut_Down_Piece()->Offset_Y, 1.5);
+    EXPECT_EQ(after->Get_Piece_CutDown_Un(), c.pieces[0]);
+    c.stack().undo();
+    EXPECT_EQ(c.joined(), before);
+    EXPECT_EQ(before->Get_Cut_Down_Piece()->Alignement_X, former.Alignement_X);
+    EXPECT_EQ(before->Get_Piece_CutDown_Un(), c.pieces[0]);
+    c.stack().redo();
+    EXPECT_EQ(c.joined(), after);
+}
+
+// Block 1 stays in use by another piece of the chart: both parts leave their block
+// for the first free index, 2, with relation 3.
+TEST(TableCutDownCommand, APartOfABlockLeavesItWithAFreshIndex)
+{
+    ChartMarker c;
+    LaybookTest::blockedPiece(c.pieces[0], 1, 1);
+    LaybookTest::blockedPiece(c.pieces[1], 2, 1);
+    LaybookTest::blockedPiece(c.pieces[2], 1, 1);
+    TableCutDownCommand::CTableCutDownCommand record = c.record(1, 2);
+    c.stack().push(new TableCutDownCommand(c.document, record, true, false, 0, 0.0, 0, 0.0));
+    c.stack().undo();
+    for (CDbPieceObject* part : {c.pieces[0], c.pieces[1]}) {
+        short err = 0;
+        short relation = 0;
+        short block = 0;
+        part->Get_Index_Block_Et_Relation_Piece(&err, &relation, &block);
+        EXPECT_EQ(err, 0);
+        EXPECT_EQ(relation, 3);
+        EXPECT_EQ(block, 2);
+    }
+}
+
+namespace {
+
+// A style of sizes 1, 2 and 3, four garments each on the one layer, one piece; the
+// drawing's table of displayed sizes made.
+struct SizesMarker
+{
+    SizesMarker()
+    {
+        style = m.addStyle(QStringLiteral("S"), {{1, QStringLiteral("1"), {4}}, {2, QStringLiteral("2"), {4}},
+                                                 {3, QStringLiteral("3"), {4}}});
+        piece = m.addPiece(1, style, 10.0, 10.0);
+        LaybookTest::settleForSaving(m);
+        document = m.handOver();
+        short err = 0;
+        m.drawing().Refaire_La_Table_En_Mono_Layer(1, &err);
+    }
+    ~SizesMarker() { document.reset(); }
+
+    TableLayerCutDownCommand::CTableLayerCutDownCommand record() const
+    {
+        TableLayerCutDownCommand::CTableLayerCutDownCommand made;
+        made.Tissu = m.fabric(1);
+        made.Layer = 1;
+        made.Position_Premiere = 1;
+        made.Position_Seconde = 2;
+        made.Premiere_Grandeur = 1;
+        made.Seconde_Grandeur = 2;
+        made.Style = style;
+        made.Alignement_X = 1;
+        made.Offset_X = 3.0;
+        made.Alignement_Y = 2;
+        made.Offset_Y = 4.0;
+        return made;
+    }
+    QUndoStack& stack() const { return *document->undoStack(); }
+    CDbDisplayGrandCutDownLayerObjectTable* pairs() const { return m.layer(1, 1)->Display_Cut_Down; }
+    short combinedSize() const
+    {
+        short err = 0;
+        short const index = piece->Trouve_Piece_Index_Grandeur(1, 2, &err);
+        return err == 0 ? index : short(0);
+    }
+    // Right-hand quantities still to place of sizes 1, 2 and the combined size.
+    std::vector<short> quantities() const
+    {
+        std::vector<short> made;
+        for (short s : {short(1), short(2), combinedSize()})
+            made.push_back(s > 0 ? piece->Get_Qte_Piece_Grandeur_Layer(s, true, 1) : short(-1));
+        return made;
+    }
+    short shownSizes() const { return short(m.drawing().Display_Grandeurs->size()); }
+
+    MarkerFixture m;
+    short style = 0;
+    CDbPieceObject* piece = nullptr;
+    boost::shared_ptr<Document> document;
+};
+
+} // namespace
+
+TEST(TableLayerCutDownCommand, GarmentsOfTwoSizesGoIntoOneEntryAndComeBack)
+{
+    SizesMarker s;
+    std::vector<short> const start = s.quantities();
+    TableLayerCutDownCommand::CTableLayerCutDownCommand record = s.record();
+    auto* first = new TableLayerCutDownCommand(s.document, record, true, false, 0, 0);
+    EXPECT_EQ(first->text(), QStringLiteral("Cut-Down"));
+    s.stack().push(first);
+    ASSERT_NE(s.pairs(), nullptr);
+    ASSERT_EQ(s.pairs()->size(), 1);
+    EXPECT_EQ(s.pairs()->at(0).Quantite, 1);
+    ASSERT_GT(s.combinedSize(), 0);
+    // A new entry's combined size is the last displayed one.
+    EXPECT_EQ(first->Record.Position_Combinee, s.shownSizes());
+    EXPECT_EQ(s.quantities(), (std::vector<short>{short(start[0] - 1), short(start[1] - 1), 1}));
+    CDbCutDownObject const* placement = s.piece->Get_Piece_Grandeur(s.combinedSize())->Pos_Cut_Down;
+    ASSERT_NE(placement, nullptr);
+    EXPECT_EQ(placement->Alignement_X, 1);
+    EXPECT_DOUBLE_EQ(placement->Offset_Y, 4.0);
+
+    auto* second = new TableLayerCutDownCommand(s.document, record, true, false, 0, 0);
+    s.stack().push(second);
+    ASSERT_EQ(s.pairs()->size(), 1);
+    EXPECT_EQ(s.pairs()->at(0).Quantite, 2);
+
+    s.stack().undo();
+    ASSERT_NE(s.pairs(), nullptr);
+    EXPECT_EQ(s.pairs()->at(0).Quantite, 1);
+    EXPECT_GT(s.combinedSize(), 0) << "still used by one garment";
+
+    s.stack().undo();
+    EXPECT_EQ(s.pairs(), nullptr) << "the emptied list goes";
+    EXPECT_EQ(s.combinedSize(), 0) << "no layer uses the combined size";
+    EXPECT_EQ(s.quantities(), (std::vector<short>{start[0], start[1], -1}));
+    s.stack().redo();
+    EXPECT_EQ(s.pairs()->at(0).Quantite, 1);
+}
+
+// Undo of a modification gives back the former codes and offsets.
+TEST(TableLayerCutDownCommand, ModifyingThePlacementAndUndoingIt)
+{
+    SizesMarker s;
+    TableLayerCutDownCommand::CTableLayerCutDownCommand record = s.record();
+    s.stack().push(new TableLayerCutDownCommand(s.document, record, true, false, 0, 0));
+    TableLayerCutDownCommand::CTableLayerCutDownCommand change = s.record();
+    change.Alignement_X = 2;
+    change.Offset_X = 7.0;
+    change.Alignement_Y = 0;
+    change.Offset_Y = -1.0;
+    auto* modify = new TableLayerCutDownCommand(s.document, change, false, true, 1, 2);
+    EXPECT_EQ(modify->text(), QStringLiteral("Cut-Down-Modify"));
+    s.stack().push(modify);
+    CDbCutDownObject const* placement = s.piece->Get_Piece_Grandeur(s.combinedSize())->Pos_Cut_Down;
+    EXPECT_EQ(placement->Alignement_X, 2);
+    EXPECT_DOUBLE_EQ(placement->Offset_X, 7.0);
+    s.stack().undo();
+    EXPECT_EQ(placement->Alignement_X, 1);
+    EXPECT_DOUBLE_EQ(placement->Offset_X, 3.0);
+    EXPECT_EQ(placement->Alignement_Y, 2);
+    EXPECT_DOUBLE_EQ(placement->Offset_Y, 4.0);
+}
+
+// A refused take-back changes no quantity: without a list on the layer (3007), or
+// with no entry for the pair ("Invalid index.").
+TEST(TableLayerCutDownCommand, ARefusedTakeBackChangesNothing)
+{
+    SizesMarker s;
+    std::vector<short> const start = s.quantities();
+    TableLayerCutDownCommand::CTableLayerCutDownCommand record = s.record();
+    TableLayerCutDownCommand command(s.document, record, false, false, 0, 0);
+    CDbDisplayGrandeurObject combined;
+    combined.No_Grandeur = 1;
+    combined.Valeur_CD = 2;
+    combined.No_Style = s.style;
+    short error = 0;
+    EXPECT_FALSE(command.Defaire_Cut_Down_Grandeur(&combined, &error));
+    EXPECT_EQ(error, 3007);
+    EXPECT_EQ(s.quantities(), start);
+
+    s.m.cutDownPair(1, 1, 2, 3, s.style, 1);
+    EXPECT_THROW(command.Defaire_Cut_Down_Grandeur(&combined, &error), FatalError);
+    EXPECT_EQ(s.quantities(), start);
+
+    command.Ajuster_Pos_Cut_Down_Grandeurs_Pieces_Tissu(s.m.fabric(1), s.style, 1, 3, 0, 0.0, 0, 0.0, &error);
+    EXPECT_EQ(error, 3007) << "no combined size 1 with 3";
+
+    // Displayed positions are 1-based: the step is refused and shown.
+    QStringList shown;
+    setModalHook([&shown](QDialog& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        shown << (box != nullptr ? box->text() : QString());
+        return int(QMessageBox::Ok);
+    });
+    record.Position_Combinee = 0;
+    s.stack().push(new TableLayerCutDownCommand(s.document, record, false, false, 0, 0));
+    setModalHook(ModalHook());
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Invalid index.")});
+    EXPECT_EQ(s.quantities(), start);
+}
