@@ -850,4 +850,13 @@ inline void settleForSaving(MarkerFixture& m)
     }
 }
 
+// The fabric's pieces in chain order.
+inline std::vector<KivSystem::CDbPieceObject*> fabricPieces(KivSystem::CDbTissusObject* fabric)
+{
+    std::vector<KivSystem::CDbPieceObject*> made;
+    for (KivSystem::CDbPieceObject* p = fabric->Premiere_Piece; p != nullptr; p = p->Get_Piece_Suivante())
+        made.push_back(p);
+    return made;
+}
+
 } // namespace LaybookTest
