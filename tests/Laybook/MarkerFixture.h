@@ -898,4 +898,13 @@ inline void swatchOff(MarkerFixture& m, short fabricNumber, bool oneWay)
         m.orientations(fabricNumber);
 }
 
+// The fabric's pieces in chain order.
+inline std::vector<KivSystem::CDbPieceObject*> fabricPieces(KivSystem::CDbTissusObject* fabric)
+{
+    std::vector<KivSystem::CDbPieceObject*> made;
+    for (KivSystem::CDbPieceObject* p = fabric->Premiere_Piece; p != nullptr; p = p->Get_Piece_Suivante())
+        made.push_back(p);
+    return made;
+}
+
 } // namespace LaybookTest

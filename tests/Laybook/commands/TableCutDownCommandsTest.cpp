@@ -27,14 +27,6 @@ using LaybookTest::MarkerFixture;
 
 namespace {
 
-std::vector<CDbPieceObject*> chartChain(CDbTissusObject* fabric)
-{
-    std::vector<CDbPieceObject*> made;
-    for (CDbPieceObject* p = fabric->Premiere_Piece; p != nullptr; p = p->Get_Piece_Suivante())
-        made.push_back(p);
-    return made;
-}
-
 // Five pieces of decreasing area in one style, no placed polygon; handed to a document.
 struct ChartMarker
 {
@@ -84,7 +76,7 @@ struct ChartMarker
     QUndoStack& stack() const { return *document->undoStack(); }
     CDbPieceObject* joined() const
     {
-        for (CDbPieceObject* p : chartChain(m.fabric(1))) {
+        for (CDbPieceObject* p : LaybookTest::fabricPieces(m.fabric(1))) {
             if (p->A_CutDown_Piece())
                 return p;
         }
@@ -113,7 +105,7 @@ TEST(TableCutDownCommand, JoiningKeepsTheSameCutDownPieceAcrossUndoAndRedo)
     ASSERT_NE(joined, nullptr);
     EXPECT_EQ(joined->Get_Piece_CutDown_Un(), c.pieces[4]);
     EXPECT_EQ(joined->Get_Piece_CutDown_Deux(), c.pieces[1]);
-    std::vector<CDbPieceObject*> const rest = chartChain(c.m.fabric(1));
+    std::vector<CDbPieceObject*> const rest = LaybookTest::fabricPieces(c.m.fabric(1));
     EXPECT_EQ(rest.size(), 4u);
     for (int kept : {0, 2, 3})
         EXPECT_NE(std::find(rest.begin(), rest.end(), c.pieces[kept]), rest.end()) << kept;
@@ -122,7 +114,7 @@ TEST(TableCutDownCommand, JoiningKeepsTheSameCutDownPieceAcrossUndoAndRedo)
 
     c.stack().undo();
     EXPECT_EQ(c.joined(), nullptr);
-    EXPECT_EQ(chartChain(c.m.fabric(1)).size(), 5u);
+    EXPECT_EQ(LaybookTest::fabricPieces(c.m.fabric(1)).size(), 5u);
     EXPECT_EQ(command->Piece_Gardee, joined);
     c.stack().redo();
     EXPECT_EQ(c.joined(), joined);

@@ -12,12 +12,12 @@
 #include "Laybook/pattern/outlines/Droit_Fil.h"
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
 #include "Laybook/pattern/outlines/Parcours_Contour.h"
-#include "Laybook/pattern/points/AllocVecteurs.h"
 #include "Laybook/pattern/points/Listes_Vecteurs.h"
 #include "Laybook/pattern/points/Point_KIV.h"
 #include "Laybook/pattern/text/Texte_KIV.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/PatternFixtures.h"
+#include "tests/Laybook/PointPool.h"
 #include "tests/support/Throws.h"
 
 #include <gtest/gtest.h>
@@ -31,25 +31,13 @@
 using namespace KivSystem;
 using LaybookTest::BuiltPiece;
 using LaybookTest::builtPiece;
+using LaybookTest::poolSlotsAhead;
 using LaybookTest::curvedSquarePiece;
 using LaybookTest::squarePiece;
 
 namespace {
 
 constexpr double k_Tol = 1e-6;
-
-// The next slots of the point pool, the pool left as it was. An operation takes its
-// slots from the front and gives them back to the front, so a slot of this set that
-// is missing afterwards is a point that is still alive.
-std::set<t_Point_KIV*> poolSlotsAhead()
-{
-    std::vector<t_Point_KIV*> cases;
-    for (int i = 0; i < 300; ++i)
-        cases.push_back(t_AllocVecteurs::Alloue_Vecteur_Objet());
-    for (auto it = cases.rbegin(); it != cases.rend(); ++it)
-        t_AllocVecteurs::Libere_Vecteur_Objet(*it);
-    return std::set<t_Point_KIV*>(cases.begin(), cases.end());
-}
 
 // Every point the group reaches: contour, curve control points, free points.
 std::set<t_Point_KIV*> pointsOf(Groupe_Objet const* g)
