@@ -22,14 +22,6 @@ using LaybookTest::PatternPiece;
 
 namespace {
 
-std::vector<CDbPieceObject*> chainOf(CDbTissusObject* fabric)
-{
-    std::vector<CDbPieceObject*> pieces;
-    for (CDbPieceObject* p = fabric->Premiere_Piece; p != nullptr; p = p->Get_Piece_Suivante())
-        pieces.push_back(p);
-    return pieces;
-}
-
 t_Point_KIV* outlinePoint(CDbPieceObject* piece, int n)
 {
     t_Point_KIV* p = piece->Premier_Gabarit->Premier_Vecteur;
@@ -114,7 +106,7 @@ protected:
     }
     CDbPieceObject* withIdOf(CDbPieceObject const* model, CDbTissusObject* fabric)
     {
-        for (CDbPieceObject* p : chainOf(fabric)) {
+        for (CDbPieceObject* p : LaybookTest::fabricPieces(fabric)) {
             if (p->Get_Num_ID() == model->Get_Num_ID())
                 return p;
         }
@@ -144,8 +136,8 @@ TEST_F(FollowStyle, PatternPiecesOfAMissingFabricMakeItAndEveryPieceIsAddedWithI
     // Copies: the pattern pieces stay the caller's.
     EXPECT_NE(inSilk, b);
     EXPECT_NE(inCotton, a);
-    EXPECT_EQ(chainOf(silk).size(), 1u);
-    EXPECT_EQ(chainOf(m.fabric(1)).size(), 1u);
+    EXPECT_EQ(LaybookTest::fabricPieces(silk).size(), 1u);
+    EXPECT_EQ(LaybookTest::fabricPieces(m.fabric(1)).size(), 1u);
     // The style orders on the new fabric too; the quantities follow the breakdown.
     short code = -1;
     EXPECT_NE(m.drawing().Avoir_Style(0)->Trouver_Liste_Grandeurs_Layer(2, &code), nullptr);
@@ -179,7 +171,7 @@ TEST_F(FollowStyle, AMarkerPieceTakesItsPatternPiecesOutlineAndKeepsItsPlaceAndP
     wider->Set_KIV_Piece_Sym_Y_On(true);
     follow();
 
-    std::vector<CDbPieceObject*> const cotton = chainOf(m.fabric(1));
+    std::vector<CDbPieceObject*> const cotton = LaybookTest::fabricPieces(m.fabric(1));
     ASSERT_EQ(cotton.size(), 1u);
     EXPECT_EQ(cotton[0], marker);
     EXPECT_NEAR(outlinePoint(marker, 2)->x, 14.0, 1e-9);
@@ -241,7 +233,7 @@ TEST_F(FollowStyle, LinksToOtherPiecesSurviveOnlyAnUnchangedOutline)
             second.append(new CDbPieceObject(p, false, 1));
         }
         SimilarCommand::Asservir_Document_Mk_Style_KIV(&fresh.drawing(), 1, &nest, &first);
-        ASSERT_EQ(chainOf(fresh.fabric(1)).size(), 2u);
+        ASSERT_EQ(LaybookTest::fabricPieces(fresh.fabric(1)).size(), 2u);
         CDbLiensPiecesTableObject* links = fresh.links(1, 1, {MarkerFixture::link(1, 1, 2, 1)});
         row.change(second[0]);
         SimilarCommand::Asservir_Document_Mk_Style_KIV(&fresh.drawing(), 1, &nest, &second);
@@ -300,13 +292,13 @@ TEST_F(FollowStyle, OfTwoPiecesFindingOnePartnerEquallyTheFirstKeepsIt)
     piece(30.0, 20.0, QStringLiteral("Cotton"));
     piece(10.0, 5.0, QStringLiteral("Cotton"));
     follow();
-    std::vector<CDbPieceObject*> const before = chainOf(m.fabric(1));
+    std::vector<CDbPieceObject*> const before = LaybookTest::fabricPieces(m.fabric(1));
     ASSERT_EQ(before.size(), 2u);
     nextReading();
     CDbPieceObject* n1 = piece(12.0, 6.0, QStringLiteral("Cotton"));
     CDbPieceObject* n2 = piece(7.0, 7.0, QStringLiteral("Cotton"));
     follow();
-    std::vector<CDbPieceObject*> const after = chainOf(m.fabric(1));
+    std::vector<CDbPieceObject*> const after = LaybookTest::fabricPieces(m.fabric(1));
     ASSERT_EQ(after.size(), 2u);
     // The first marker piece had no partner and went; the last took the first new
     // piece's outline (12 x 6) and keeps its own identifier; the second new piece was

@@ -38,14 +38,6 @@ std::vector<SizeRow> twoSizes(std::vector<short> const& first, std::vector<short
     return {{1, "1", first}, {2, "2", second}};
 }
 
-std::vector<CDbPieceObject*> chain(CDbTissusObject* fabric)
-{
-    std::vector<CDbPieceObject*> pieces;
-    for (CDbPieceObject* p = fabric->Premiere_Piece; p != nullptr; p = p->Get_Piece_Suivante())
-        pieces.push_back(p);
-    return pieces;
-}
-
 // Two one-fabric markers of one style each, pieces added by the test.
 struct TwoMarkers
 {
@@ -78,7 +70,7 @@ TEST(SimilarNearestShape, IdenticalOutlinesGiveZeroAndTheLaterOfEqualPiecesWins)
     CDbPieceObject* near1 = m.slave.addPiece(1, 1, 10.0, 4.0);
     CDbPieceObject* other = m.slave.addPiece(1, 1, 30.0, 30.0);
     CDbPieceObject* near2 = m.slave.addPiece(1, 1, 10.0, 4.0);
-    std::vector<CDbPieceObject*> const order = chain(m.slave.fabric(1));
+    std::vector<CDbPieceObject*> const order = LaybookTest::fabricPieces(m.slave.fabric(1));
     ASSERT_EQ(order.size(), 3u);
     ASSERT_EQ(order[0], other);
     CDbPieceObject* nearest = nullptr;
