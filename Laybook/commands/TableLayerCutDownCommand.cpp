@@ -17,6 +17,8 @@
 #include "Laybook/marker/pieces/Pieces_Cut_Down.h"
 #include "Laybook/marker/styles/DisplayGrandeurObject.h"
 
+#include <stdexcept>
+
 namespace KivSystem {
 
 namespace {
@@ -59,7 +61,10 @@ CDbDisplayGrandeurObject* TableLayerCutDownCommand::Grandeur_Affichee(short posi
     CDbMarkerDrawing* const drawing = Dessin();
     if (drawing == nullptr || drawing->Display_Grandeurs == nullptr)
         return nullptr;
-    return drawing->Display_Grandeurs->at(short(valid) - 1);
+    CDbDisplayGrandeurObjectTable const& shown = *drawing->Display_Grandeurs;
+    if (short(valid) > shown.size())
+        throw std::out_of_range("displayed size position");
+    return shown.at(short(valid) - 1);
 }
 
 // The offsets a modification replaces are read before anything moves, and its

@@ -208,10 +208,14 @@ struct SizesMarker
         style = m.addStyle(QStringLiteral("S"), {{1, QStringLiteral("1"), {4}}, {2, QStringLiteral("2"), {4}},
                                                  {3, QStringLiteral("3"), {4}}});
         piece = m.addPiece(1, style, 10.0, 10.0);
+        // A layer without width shows no sizes; the default width is a setting.
+        m.layOut(1, {{0.0, 150.0}});
         LaybookTest::settleForSaving(m);
         document = m.handOver();
         short err = 0;
         m.drawing().Refaire_La_Table_En_Mono_Layer(1, &err);
+        EXPECT_EQ(err, 0);
+        EXPECT_EQ(shownSizes(), 3);
     }
     ~SizesMarker() { document.reset(); }
 
