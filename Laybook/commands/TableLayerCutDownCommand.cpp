@@ -208,8 +208,19 @@ bool TableLayerCutDownCommand::Faire_Le_Cut_Down_Deux_Grandeurs(CDbDisplayGrande
     drawing->Refaire_La_Table_En_Mono_Layer(mono, error);
     if (*error != 0)
         return false;
-    short const shown = drawing->Display_Grandeurs != nullptr ? short(drawing->Display_Grandeurs->size()) : short(0);
-    Record.Position_Combinee = static_cast<short>(shown - found);
+    // The combined size's own row: counting back from the end by the entry's place in
+    // the layer's list names another size once the entry existed already.
+    Record.Position_Combinee = 0;
+    if (CDbDisplayGrandeurObjectTable const* shown = drawing->Display_Grandeurs) {
+        for (int i = 0; i < shown->size() && Record.Position_Combinee == 0; ++i) {
+            CDbDisplayGrandeurObject const* row = shown->at(i);
+            if (row->No_Grandeur == entry.Premiere_Grandeur && row->Valeur_CD == entry.Seconde_Grandeur
+                && row->No_Style == style)
+                Record.Position_Combinee = static_cast<short>(i + 1);
+        }
+        if (Record.Position_Combinee == 0)
+            Record.Position_Combinee = static_cast<short>(shown->size() - found);
+    }
     Update_Nb_A_Placer_Layer_Tissu(drawing, Tissu, mono, error);
     return *error == 0;
 }

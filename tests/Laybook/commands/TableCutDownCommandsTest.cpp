@@ -205,6 +205,11 @@ struct SizesMarker
 {
     SizesMarker()
     {
+        setModalHook([this](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            shown << (box != nullptr ? box->text() : QString());
+            return int(QMessageBox::Ok);
+        });
         style = m.addStyle(QStringLiteral("S"), {{1, QStringLiteral("1"), {4}}, {2, QStringLiteral("2"), {4}},
                                                  {3, QStringLiteral("3"), {4}}});
         piece = m.addPiece(1, style, 10.0, 10.0);
@@ -217,7 +222,11 @@ struct SizesMarker
         EXPECT_EQ(err, 0);
         EXPECT_EQ(shownSizes(), 3);
     }
-    ~SizesMarker() { document.reset(); }
+    ~SizesMarker()
+    {
+        document.reset();
+        setModalHook(ModalHook());
+    }
 
     TableLayerCutDownCommand::CTableLayerCutDownCommand record() const
     {
@@ -257,6 +266,7 @@ struct SizesMarker
     short style = 0;
     CDbPieceObject* piece = nullptr;
     boost::shared_ptr<Document> document;
+    QStringList shown;
 };
 
 } // namespace
@@ -269,6 +279,7 @@ TEST(TableLayerCutDownCommand, GarmentsOfTwoSizesGoIntoOneEntryAndComeBack)
     auto* first = new TableLayerCutDownCommand(s.document, record, true, false, 0, 0);
     EXPECT_EQ(first->text(), QStringLiteral("Cut-Down"));
     s.stack().push(first);
+    EXPECT_TRUE(s.shown.isEmpty()) << s.shown.join(QStringLiteral(" | ")).toStdString();
     ASSERT_NE(s.pairs(), nullptr);
     ASSERT_EQ(s.pairs()->size(), 1);
     EXPECT_EQ(s.pairs()->at(0).Quantite, 1);
@@ -348,15 +359,8 @@ TEST(TableLayerCutDownCommand, ARefusedTakeBackChangesNothing)
     EXPECT_EQ(error, 3007) << "no combined size 1 with 3";
 
     // Displayed positions are 1-based: the step is refused and shown.
-    QStringList shown;
-    setModalHook([&shown](QDialog& dialog) {
-        auto* box = qobject_cast<QMessageBox*>(&dialog);
-        shown << (box != nullptr ? box->text() : QString());
-        return int(QMessageBox::Ok);
-    });
     record.Position_Combinee = 0;
     s.stack().push(new TableLayerCutDownCommand(s.document, record, false, false, 0, 0));
-    setModalHook(ModalHook());
-    EXPECT_EQ(shown, QStringList{QStringLiteral("Invalid index.")});
+    EXPECT_EQ(s.shown, QStringList{QStringLiteral("Invalid index.")});
     EXPECT_EQ(s.quantities(), start);
 }
