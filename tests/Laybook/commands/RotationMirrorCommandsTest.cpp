@@ -396,9 +396,9 @@ TEST(SymmetyCommand, ASecondMirrorOnOneCommandReplacesTheSavedBlock)
 namespace {
 
 // An open pattern refresh on the command marker's fabric with its piece current.
-struct ChartRefresh
+struct TurnChartRefresh
 {
-    explicit ChartRefresh(CommandMarker& c)
+    explicit TurnChartRefresh(CommandMarker& c)
     {
         short err = 0;
         refresh = Nouveau_Pattern_Refresh_Hdl(&c.m.drawing(), &err);
@@ -449,14 +449,14 @@ TEST(RotationMirrorCommands, ChartOperationsUndoAndRedo)
         }
         {
             CommandMarker c;
-            ChartRefresh r(c);
+            TurnChartRefresh r(c);
             r.entry().Piece_Selectionnee = 0;
             c.open();
             std::unique_ptr<CMarkerUndoRedoCommand> command;
             EXPECT_TRUE(row.run(c.document, command)) << "no current piece";
         }
         CommandMarker c;
-        ChartRefresh r(c);
+        TurnChartRefresh r(c);
         c.open();
         auto const extent = [&] { return LaybookTest::extentOf(c.piece->Get_Piece_Grandeur(1)->Contour); };
         auto const outline = [&] {
