@@ -1,14 +1,14 @@
 #pragma once
 
-// Joins two pieces placed on one fabric layer into one cutting block: the part is laid
-// against the main piece, the union of both outlines becomes the main polygon's newest
-// level, the part's polygon rides on the main polygon as its companion and the part's
-// texts follow it, carried by the block as copies.
+// Two placed pieces cut as one block: the cutter follows a single outline around both,
+// so the joined outline sits on top of the main polygon's levels, and the part travels
+// with the main polygon (as its companion, its texts copied onto the block) wherever
+// the block is moved.
 //
-// Ownership: the command owns the copy of the main group taken before the join, the
-// copy of the part group taken before the join, and its owned list: the part group
-// while the join is applied (it is then in no layer), the block's text copies while
-// the join is undone. Undo and redo only trade contents; no group changes identity.
+// Ownership: both copies made before the join are the command's, and so is whatever
+// is off the marker at the moment: the part group while joined, the block's text
+// copies while separated. Undo and redo trade contents only, so every group keeps its
+// identity and older steps on the stack stay valid.
 
 #include "Laybook/commands/MarkerUndoRedoCommand.h"
 
@@ -76,8 +76,8 @@ public:
         return {Liste_Apres, Liste_Avant};
     }
 
-    // Takes the selected groups of a layer off the marker, giving their pieces back to
-    // the quantities to place, and frees them. 3015 without a fabric.
+    // The selected groups leave the marker for good (freed, their pieces counted as
+    // waiting again). 3015 without a fabric.
     static void Remonter_GrPolys_Selection_Speciale(boost::shared_ptr<Document> document, CDbTissusObject* fabric,
                                                     short section, short lengthLayer, short layer, short* error);
 

@@ -33,8 +33,8 @@ public:
     // direction: 0 to 7 in steps of 45 degrees (4 to 7 repeat 0 to 3), any other value
     // v turns by v x 45; extraAngle is added (degrees, counter-clockwise). point lies on
     // an oblique line; cutPosition is the y of a horizontal line and the x of a
-    // vertical one. False, the group and the layer unchanged, when the line does not
-    // cut the piece or a part cannot be made.
+    // vertical one. A line that misses the piece, or a part that cannot be built,
+    // answers false and leaves everything as it was.
     bool CutWithAngle(CDbGrPolysObject* group, Point2D const& point, double allowance, double cutPosition,
                       double extraAngle, short direction);
 

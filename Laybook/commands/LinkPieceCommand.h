@@ -93,8 +93,8 @@ public:
     static void Ajout_Delete_Point_Match_Link(CDbMarkerDrawing* drawing, CDbPolygone* polygon, short point,
                                               bool contour, bool on, short* err);
 
-    // False when the click hits no point, hits a point a link uses, or the change
-    // fails; with test nothing changes.
+    // False for a click beside every point, on a point some link already uses, or
+    // when the change fails; with test it only answers.
     bool changeMatchPoint(bool test, bool on);
     bool testChangeMatchPoint() { return changeMatchPoint(true, false); }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// Pairing or unpairing the polygons of the first selected group of a fabric layer, as
-// one undo step: a single polygon becomes a doubled one and its placed mate leaves the
-// layer ("Pair"), or a doubled polygon becomes single again ("Unpair").
+// One undo step that makes the first selected group's polygon stand for both hands
+// ("Pair": its placed mate is no longer needed and leaves the layer) or for one hand
+// again ("Unpair").
 //
 // The change is made once, at the first redo. It keeps the group's former content in a
 // copy that the base exchanges with the group on undo and redo; the mates it took out

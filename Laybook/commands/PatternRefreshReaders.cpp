@@ -323,8 +323,7 @@ bool PatternRefreshCommand::LoadStyFile(QString path, CDbNewTissusObjectTableTab
 {
     KIV_ASSERT(fabricLists != nullptr && styles != nullptr && layers != nullptr);
     KivApplication* const app = KivApplication::instance();
-    // Strings of files older than version 5000 decode with the codec chosen once for
-    // the whole read.
+    // One codec for the whole file: older files must not switch codecs midway.
     RelayBaton const session = app->beginCompatSession();
     QFile file;
     const QString openError = RefreshReading::openForReading(path, file);

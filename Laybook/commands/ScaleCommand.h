@@ -42,8 +42,8 @@ public:
     // Runs the selection or the fabric scale, then the overlap search and the modified
     // signal. Whatever is thrown is shown and answers false.
     bool doScale();
-    // The selected groups of the layer with the command's new scale (the first
-    // argument is not read). FatalError "Unexpected error: Cannot scale." when the split
+    // Scales what is selected on the layer (the first argument is kept for the
+    // callers' sake and not read). FatalError "Unexpected error: Cannot scale." when the split
     // parts cannot be taken out, "Scale Error" when the folded groups cannot.
     bool scaleSelection(CDbScaleObject& unused, CDbTissusObject* fabric, short layer);
     // Every layer of the fabric; the fabric's previous record goes to the old scale.

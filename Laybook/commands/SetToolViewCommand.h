@@ -19,9 +19,9 @@ public:
 
     boost::shared_ptr<Document> document() const override { return Doc.lock(); }
 
-    // Leaving asks whether the edits are applied; false only on Cancel. Entering clears
-    // the cut-down selection of every layer of the current fabric first. The argument
-    // only travels to changed().
+    // Leaving asks whether the edits are applied; false only on Cancel. Entering
+    // drops any cut-down selection on the current fabric, since the view shows pieces,
+    // not placements. The argument only travels to changed().
     bool setToolView(bool state);
 
     boost::weak_ptr<Document> Doc;

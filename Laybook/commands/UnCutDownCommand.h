@@ -1,8 +1,8 @@
 #pragma once
 
-// Separates a cut-down block again: the main piece loses the joined outline and its
-// cut-down record, and the part returns to the layer as a group of its own with the
-// texts that came with it.
+// A cut-down block taken apart: the main polygon drops the joined outline and the
+// record of where the part lay, and the part is a group on the layer again, with its
+// own texts.
 //
 // Ownership: the command owns the group holding the block as it was (never in a layer)
 // and the part groups an undo took off the layer, each with its polygon and texts.

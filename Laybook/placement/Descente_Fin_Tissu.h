@@ -1,9 +1,9 @@
 #pragma once
 
 // Dropping many waiting pieces at once just after the end of a layer's placement,
-// without searching slots: columns filled from the lower edge up across the width, a
-// new column starting to the right when the next piece would pass the width. What is
-// placed ends selected and recorded as one "Add" step of the document.
+// without searching slots: column after column, each filled upwards until the next
+// piece would stick out of the fabric. The pieces end selected, recorded as one "Add"
+// step of the document.
 //
 // Codes go through the last short* argument, set to 0 first; the first failing step's
 // code is passed on. Pieces placed before a failure stay on the layer, neither

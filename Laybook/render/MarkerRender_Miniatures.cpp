@@ -75,7 +75,7 @@ void CMarkerRender::createPieceShapeThumb(CDbPieceObject* piece, QColor const& c
         return;
 
     if (piece->A_CutDown_Piece()) {
-        // Each part is fitted into the whole target by itself.
+        // Both parts use the whole target, each at its own scale.
         if (piece->Get_Piece_CutDown_Un() != piece)
             createPieceShapeThumb(piece->Get_Piece_CutDown_Un(), colour, target);
         if (piece->Get_Piece_CutDown_Deux() != piece)
