@@ -147,7 +147,7 @@ void CAddPieceCommand::ClicTable(boost::shared_ptr<Document> document, short lay
     CDbGrPolysObject* const placed = group.release();
     fabric->Recalculer_Aire_GrPolys_Place(layer, placed);
 
-    // From here on the group is part of the layer; a failure leaves it placed.
+    // The group now sits in the layer: a failure after this point leaves it placed.
     Descendre_GrPolys_Marker(drawing, 1, fabric, layer, &area, error);
     if (*error != 0)
         return;

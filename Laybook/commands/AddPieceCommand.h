@@ -25,13 +25,13 @@ public:
     boost::shared_ptr<Document> document() const override { return Doc.lock(); }
     std::pair<QList<CDbMarkerObject*>, QList<CDbMarkerObject*>> applyChange() override;
 
-    // Lays one piece of the size of display entry displayIndex (1-based) on the layer
-    // of the current fabric, drops it near the end of the placement, selects it and
-    // pushes one "Add" step. pieceIndex is the piece's 1-based place in the fabric's
-    // chain; sideFlag false lays the mirrored side. A paired piece on a folded fabric
-    // is laid as a pair unless Alt is held. *error is 0 on success, else the first
-    // failing step's code; a failure before the group is in the layer gives the
-    // quantities back and frees what was built, a later one leaves the group placed.
+    // The click in the piece table: a piece of the size shown at displayIndex (from 1)
+    // goes onto the current fabric's layer close to where the lay ends, selected, as
+    // one "Add" step the user can undo. pieceIndex counts from 1 along the fabric's
+    // pieces; sideFlag false asks for the mirrored hand. On a folded fabric a paired
+    // piece comes as a pair, which Alt overrides. *error stays 0 or takes the code of
+    // the step that failed; until the group is in the layer a failure undoes the quantity
+    // change and frees what was built, afterwards the group simply stays.
     // With negative quantities forbidden, a size with nothing left is no error and
     // changes nothing.
     static void ClicTable(boost::shared_ptr<Document> document, short layer, CDbPieceObject* piece, short pieceIndex,

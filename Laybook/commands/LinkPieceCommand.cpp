@@ -314,7 +314,7 @@ void CAddMatchPointCommand::Ajout_Delete_Point_Match_Link(CDbMarkerDrawing*, CDb
         return;
     p.Set_Match_Link_Vecteur(on, side);
     short const count = list->Get_Nb_Points();
-    // The first and the last point of a contour are one closing point.
+    // The contour closes on a copy of its first point: mark both copies alike.
     if (contour && count > 1) {
         if (point == 1)
             (*list)[static_cast<short>(count - 1)] = p;

@@ -1,9 +1,10 @@
 #pragma once
 
-// The link view's two undo steps: tying two pieces by one point of each (or untying
-// them), and setting or clearing the match mark of the point under a click. Both work
-// on the link document's current polygon list and current link list, both numbered
-// from 1, and record no marker object: the base only signals the modification.
+// Undo steps of the link view: a link between a point of one piece and a point of
+// another, made or taken away, and the match mark of a clicked point switched on or
+// off. They change the link document, not the marker's placed objects, so the base
+// has nothing to replay and only tells the document it changed. Polygons and links
+// are counted from 1, as the link view shows them.
 //
 // An adding step's undo removes the link its redo appended, by its number; after a
 // refused proposal it only resets the pending first end. A deleting step keeps the
@@ -26,8 +27,8 @@ class CLinkPieceCommand : public CMarkerUndoRedoCommand
     Q_OBJECT
 
 public:
-    // Adding: a, b, c are the second end (piece, point, contour choice). Deleting: a is
-    // the number of the link to delete.
+    // When adding, a, b and c name the link's other end (piece, point, whether the
+    // point is on the contour); when deleting, a is the link's number.
     CLinkPieceCommand(boost::shared_ptr<Document> document, short a, short b, bool c, bool add);
     ~CLinkPieceCommand() override;
 
@@ -36,8 +37,8 @@ public:
     void undo() override;
 
     bool setLinkPiece() { return true; }
-    // A link from the link document's pending first end to the end given; nothing
-    // without a pending end, a beep when the proposal is refused.
+    // Completes the link the user started with a first click; nothing when no link was
+    // started, a beep when the two ends cannot be linked.
     void Ajout_Lien_Match_Link(CDbMarkerDrawing* drawing, short piece, short point, bool contour, short* err);
     // Removes the link and keeps its ends and the rest of its record.
     void Elimine_Lien_Match_Link(CDbMarkerDrawing* drawing, short link, short* err);
@@ -85,11 +86,11 @@ public:
     static void Le_Point_Clic_Link_View(CDbMarkerDrawing* drawing, CDbPolygoneTable* list, CDbMarkPointObject point,
                                         short* err, CDbPolygone** polygon, short* piece, bool* contour,
                                         short* pointNumber);
-    // The first link of the current list with that end, or 0.
+    // 0 when no link of the current list ends there, else the first such link.
     static void Retourne_Index_Lien_Si_Poly_A_Lien(CDbMarkerDrawing* drawing, short piece, short point, bool contour,
                                                    short* link);
-    // Sets or clears the match mark of point n (from 1) for the polygon's side; 8002
-    // when the list or the point is missing.
+    // Switches the match mark of point n (counted from 1) on the polygon's hand; 8002
+    // when there is no such list or point.
     static void Ajout_Delete_Point_Match_Link(CDbMarkerDrawing* drawing, CDbPolygone* polygon, short point,
                                               bool contour, bool on, short* err);
 

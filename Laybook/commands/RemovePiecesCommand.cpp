@@ -30,8 +30,8 @@ std::pair<QList<CDbMarkerObject*>, QList<CDbMarkerObject*>> CRemovePiecesCommand
 
 void CRemovePiecesCommand::redo()
 {
-    // Ownership first: a redo that fails part-way through the layer still leaves every
-    // object with an owner.
+    // Ownership is taken before the layer is touched, so a redo that stops halfway
+    // still leaves every object with an owner.
     runGuarded([this] {
         Possedes.resize(Retires.size());
         for (int i = 0; i < Retires.size(); ++i)
