@@ -1,6 +1,5 @@
 // The record readers of the marker objects, the document base and the settings:
-// contour point and point lists (in floats and in doubles; the lists are read only,
-// their writer is not built yet), the marker text, its path
+// contour point and point lists (in floats and in doubles), the marker text, its path
 // and the text lists, the summary, the index table of a body, the print record, the
 // settings record, the cut information, the scale, linked-block and general plot
 // option records, and the marker options with the display and print flags.
@@ -107,26 +106,28 @@ Reader pointReader(char const* name, bool doubles)
             }};
 }
 
-// The list record: an int16 count, then the points. Its writer is not built yet: the
-// seed is laid out point by point, and nothing is written back.
+// The list record: an int16 count, then the points (a punch and a notch).
 void ecrireListe(QDataStream& s, bool doubles)
 {
-    Point punch{pointExemple()};
+    Liste l;
+    l.liste->getPointObjectTable().append(pointExemple());
     CDbMarkPointObject notch;
     notch.Caracteristique = 2;
     notch.Direction_Notch_Y = 1.0f;
-    s << qint16(2);
-    punch.point.write(s, 5000, doubles);
-    notch.write(s, 5000, doubles);
+    l.liste->getPointObjectTable().append(notch);
+    l.liste->write(s, 5000, doubles);
 }
 
 Reader listReader(char const* name, bool doubles)
 {
     return {name, k_Versions_Point, [doubles](QDataStream& s) { ecrireListe(s, doubles); },
-            [doubles](QDataStream& s, int version, QByteArray&) {
+            [doubles](QDataStream& s, int version, QByteArray& ecrit) {
                 Liste l;
                 l.liste->read(s, short(version), doubles);
-                return false;
+                if (!entier(s))
+                    return false;
+                ecrit = ecrire([&](QDataStream& o) { l.liste->write(o, 5000, doubles); });
+                return true;
             }};
 }
 

@@ -157,10 +157,8 @@ TEST_F(NotchedPiece, FoldedPiecesUnfoldWithTheirLevels)
         short top;
         int kind;
     };
-    // A blocked piece rebuilt in a group without a block number needs the document's
-    // next free block number, not built yet: that group is left unselected.
     for (Row const& row :
-         {Row{"plain", false, false, true, 0, 0}, Row{"blocked, then folded", true, false, false, 1, 1},
+         {Row{"plain", false, false, true, 0, 0}, Row{"blocked, then folded", true, false, true, 1, 1},
           Row{"cut down, then folded", false, true, true, 1, 2}}) {
         SCOPED_TRACE(row.name);
         CDbGrPolysObject* group = placeAt(20, row.selected);

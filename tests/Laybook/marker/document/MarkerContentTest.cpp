@@ -866,8 +866,8 @@ TEST(MarkerContent, TheFabricOfAStylesList)
     expectThrow<FatalError>([&] { Get_Tissu_Document_Pour_Tissu_Style(&d, 1, 0); }, "Invalid index.");
 }
 
-// The refresh has a destroying function not built yet, the link document an empty one,
-// and the cut polygons are chained: destruction logs and goes on, freeing everything.
+// A refresh record, a link document and cut polygons chained to each other: whatever
+// a destroying call reports, destruction logs it and goes on, freeing everything.
 TEST(MarkerContent, DestructionGoesOnWhenADestroyingCallFails)
 {
     Drawing* d = new Drawing({true, true}, 2);
