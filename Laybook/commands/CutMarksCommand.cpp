@@ -139,6 +139,14 @@ bool Pick_Vue_Outils(CDbMarkerDrawing* drawing, t_Point2D const& point, bool rem
                                      &pick->Polygone);
 }
 
+bool Pick_Pour_Marquer(CDbMarkerDrawing* drawing, t_Point2D const& point, bool removeAll, CToolViewPick* pick)
+{
+    if (drawing == nullptr || drawing->Vue_Outils == nullptr)
+        return false;
+    drawing->Vue_Outils->Nettoyer_Outil_SplitContour();
+    return Pick_Vue_Outils(drawing, point, removeAll, pick);
+}
+
 
 CCutMarksCommand::CCutMarksCommand(boost::shared_ptr<Document> document, bool set) : Doc(document), Fixer(set) {}
 

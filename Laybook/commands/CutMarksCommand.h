@@ -112,6 +112,9 @@ struct CToolViewPick
     bool Sur_Contour = false;
 };
 bool Pick_Vue_Outils(CDbMarkerDrawing* drawing, t_Point2D const& point, bool removeAll, CToolViewPick* pick);
+// The same pick for a command about to mark: a split the tool view had begun is
+// dropped first, hit or not.
+bool Pick_Pour_Marquer(CDbMarkerDrawing* drawing, t_Point2D const& point, bool removeAll, CToolViewPick* pick);
 
 
 // The commands that mark contour points in the chart tool view: their first redo runs

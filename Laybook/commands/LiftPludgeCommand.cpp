@@ -21,11 +21,8 @@ bool CLiftPludgeCommand::testActiveLiftPludge()
 void CLiftPludgeCommand::activeLiftPludge(bool set)
 {
     CDbMarkerDrawing* const drawing = Dessin();
-    if (drawing == nullptr || drawing->Vue_Outils == nullptr)
-        return;
-    drawing->Vue_Outils->Nettoyer_Outil_SplitContour();
     CToolViewPick pick;
-    if (!Pick_Vue_Outils(drawing, Point, Tout_Retirer, &pick))
+    if (!Pick_Pour_Marquer(drawing, Point, Tout_Retirer, &pick))
         return;
     if (Tout_Retirer)
         drawing->Vue_Outils->Retirer_Tous_Monte_Descend(pick.Polygone);

@@ -110,38 +110,19 @@ public:
 
     t_Coin_Couture* corner(Gabarit_Objet* gabarit)
     {
-        auto* coin = new t_Coin_Couture();
-        coins.push_back(coin);
-        appendTo(gabarit->Premier_Coin, coin, &t_Coin_Couture::Coin_Suivant);
-        remember(gabarit);
-        return coin;
+        return atEndOf(gabarit, gabarit->Premier_Coin, &t_Coin_Couture::Coin_Suivant, coins);
     }
 
     t_Pince_Contour* contourDart(Gabarit_Objet* gabarit)
     {
-        auto* pince = new t_Pince_Contour();
-        pinces_contour.push_back(pince);
-        appendTo(gabarit->Premiere_Pince, pince, &t_Pince_Contour::Pince_Suivante);
-        remember(gabarit);
-        return pince;
+        return atEndOf(gabarit, gabarit->Premiere_Pince, &t_Pince_Contour::Pince_Suivante, pinces_contour);
     }
 
-    t_Pli* pleat(Gabarit_Objet* gabarit)
-    {
-        auto* pli = new t_Pli();
-        plis.push_back(pli);
-        appendTo(gabarit->Premier_Pli, pli, &t_Pli::Pli_Suivant);
-        remember(gabarit);
-        return pli;
-    }
+    t_Pli* pleat(Gabarit_Objet* gabarit) { return atEndOf(gabarit, gabarit->Premier_Pli, &t_Pli::Pli_Suivant, plis); }
 
     t_Shirring* shirring(Gabarit_Objet* gabarit)
     {
-        auto* nouveau = new t_Shirring();
-        shirrings.push_back(nouveau);
-        appendTo(gabarit->Premier_Shirring, nouveau, &t_Shirring::Shirring_Suivant);
-        remember(gabarit);
-        return nouveau;
+        return atEndOf(gabarit, gabarit->Premier_Shirring, &t_Shirring::Shirring_Suivant, shirrings);
     }
 
     t_Pince_Interne* internalDart()
@@ -187,6 +168,17 @@ private:
         while (*fin != nullptr)
             fin = &((*fin)->*suivant);
         *fin = element;
+    }
+
+    // A fresh element the fixture owns, last in one of the outline's lists.
+    template <class T>
+    T* atEndOf(Gabarit_Objet* gabarit, T*& tete, T* T::*suivant, std::vector<T*>& owned)
+    {
+        auto* element = new T();
+        owned.push_back(element);
+        appendTo(tete, element, suivant);
+        remember(gabarit);
+        return element;
     }
 
     // A curve of its own between two ends that belong to someone else.

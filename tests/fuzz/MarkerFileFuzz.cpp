@@ -243,34 +243,19 @@ LaybookTest::MarkerFixture& marker()
 }
 
 // The file reader as it stands at a piece record, on the shared marker.
-class PieceReading
+class PieceReading : public MarkerFileTest::RecordReader
 {
 public:
-    PieceReading(QByteArray const& bytes, short version)
-    {
-        mReader.Drawing.reset(&marker().drawing());
-        mBuffer.setData(bytes);
-        mBuffer.open(QIODevice::ReadOnly);
-        mReader.Flux.setDevice(&mBuffer);
-        setupRecordStream(mReader.Flux);
-        mReader.Version = version;
-    }
-    ~PieceReading()
-    {
-        mReader.Flux.setDevice(nullptr);
-        static_cast<void>(mReader.Drawing.release());
-    }
-    PieceReading(PieceReading const&) = delete;
-    PieceReading& operator=(PieceReading const&) = delete;
+    PieceReading(QByteArray const& bytes, short version) : RecordReader(marker().drawing(), bytes, version) {}
 
     // Null when the record is refused.
     std::unique_ptr<CDbPieceObject> read(short sizes, short real)
     {
         short err = 0;
         std::unique_ptr<CDbPieceObject> piece(
-            CDbMarkerDirectServices::CreateNewPieceObject(kLayers, sizes, mReader.Version < 390, &err));
+            CDbMarkerDirectServices::CreateNewPieceObject(kLayers, sizes, reader().Version < 390, &err));
         try {
-            mReader.readPieceObject(piece.get(), sizes, real, kLayers);
+            reader().readPieceObject(piece.get(), sizes, real, kLayers);
         } catch (std::exception const&) {
             return nullptr;
         } catch (t_Exception_KIV const&) {
@@ -278,10 +263,6 @@ public:
         }
         return piece;
     }
-
-private:
-    CMarkerDirectReader mReader;
-    QBuffer mBuffer;
 };
 
 QByteArray writtenPiece(CDbPieceObject* piece, short sizes, short real, short version)
@@ -454,32 +435,14 @@ std::unique_ptr<LaybookTest::MarkerFixture> context()
 }
 
 // The reader as it stands at the fabrics, on a marker of the context.
-class Reading
+class Reading : public MarkerFileTest::RecordReader
 {
 public:
     Reading(LaybookTest::MarkerFixture& marker, QByteArray const& bytes, short version)
+        : RecordReader(marker.drawing(), bytes, version)
     {
-        mReader.Drawing.reset(&marker.drawing());
-        mBuffer.setData(bytes);
-        mBuffer.open(QIODevice::ReadOnly);
-        mReader.Flux.setDevice(&mBuffer);
-        setupRecordStream(mReader.Flux);
-        mReader.Version = version;
-        mReader.Nb_Tissus = 1;
+        reader().Nb_Tissus = 1;
     }
-    ~Reading()
-    {
-        mReader.Flux.setDevice(nullptr);
-        static_cast<void>(mReader.Drawing.release());
-    }
-    Reading(Reading const&) = delete;
-    Reading& operator=(Reading const&) = delete;
-
-    CMarkerDirectReader& reader() { return mReader; }
-
-private:
-    CMarkerDirectReader mReader;
-    QBuffer mBuffer;
 };
 
 // Writes with the file writer on the marker; what the writer refuses throws.

@@ -43,6 +43,13 @@ void Ajouter_Croisement(CDbVecteursObjectTable* list, short* count, CDbMarkPoint
 // dropped half made goes without them.
 using Liste_Partagee = std::unique_ptr<CDbVecteursObjectTable>;
 
+// Both axes count their points from 1; the list itself from 0.
+CDbMarkPointObject const& Point_Rang(CDbVecteursObjectTable* liste, short index)
+{
+    t_1_Based const k(index);
+    return liste->Get_Point_Mk(t_0_Based(static_cast<short>(k - 1)));
+}
+
 } // namespace
 
 void Rendre_Point_Simple(CDbMarkPointObject* p, bool keepCharacteristic)
@@ -159,14 +166,12 @@ void Croisement(CDbVecteursObjectTable const& list, short g, double autreG, doub
 
 double t_Splitter_Liste_Vect_X::Get_Coord(short index) const
 {
-    t_1_Based const k(index);
-    return Liste->Get_Point_Mk(t_0_Based(static_cast<short>(k - 1))).x;
+    return Point_Rang(Liste, index).x;
 }
 
 double t_Splitter_Liste_Vect_X::Get_Autre_Coord(short index) const
 {
-    t_1_Based const k(index);
-    return Liste->Get_Point_Mk(t_0_Based(static_cast<short>(k - 1))).y;
+    return Point_Rang(Liste, index).y;
 }
 
 void t_Splitter_Liste_Vect_X::Calc_Pt_Inter(short index, CDbMarkPointObject* out) const
@@ -184,14 +189,12 @@ void t_Splitter_Liste_Vect_X::Effectue_Fold(CDbVecteursObjectTable* list) const
 
 double t_Splitter_Liste_Vect_Y::Get_Coord(short index) const
 {
-    t_1_Based const k(index);
-    return Liste->Get_Point_Mk(t_0_Based(static_cast<short>(k - 1))).y;
+    return Point_Rang(Liste, index).y;
 }
 
 double t_Splitter_Liste_Vect_Y::Get_Autre_Coord(short index) const
 {
-    t_1_Based const k(index);
-    return Liste->Get_Point_Mk(t_0_Based(static_cast<short>(k - 1))).x;
+    return Point_Rang(Liste, index).x;
 }
 
 void t_Splitter_Liste_Vect_Y::Calc_Pt_Inter(short index, CDbMarkPointObject* out) const

@@ -48,6 +48,23 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // The units differ by measurement system; the number display is the same for all.
+    static void expectDefaults(KivLocale const& locale, LengthUnit length, AreaUnit area, WeightUnit weight,
+                               DensityUnit density)
+    {
+        EXPECT_EQ(locale.lengthUnit(), length);
+        EXPECT_EQ(locale.lengthUnitX(), length);
+        EXPECT_EQ(locale.lengthUnitY(), length);
+        EXPECT_EQ(locale.areaUnit(), area);
+        EXPECT_EQ(locale.weightUnit(), weight);
+        EXPECT_EQ(locale.densityUnit(), density);
+        EXPECT_EQ(locale.precision(), 3);
+        EXPECT_TRUE(locale.stripTrailingZeros());
+        EXPECT_TRUE(locale.unitInlined());
+        EXPECT_FALSE(locale.fractional());
+        EXPECT_EQ(locale.maxDenominator(), 64);
+    }
+
 private:
     QLocale mSavedDefault;
 };
@@ -56,18 +73,8 @@ private:
 
 TEST_F(KivLocaleTest, MetricDefaults)
 {
-    const KivLocale locale;
-    EXPECT_EQ(locale.lengthUnit(), LengthUnit::centimeter);
-    EXPECT_EQ(locale.lengthUnitX(), LengthUnit::centimeter);
-    EXPECT_EQ(locale.lengthUnitY(), LengthUnit::centimeter);
-    EXPECT_EQ(locale.areaUnit(), AreaUnit::squaredCentimeter);
-    EXPECT_EQ(locale.weightUnit(), WeightUnit::kilogram);
-    EXPECT_EQ(locale.densityUnit(), DensityUnit::kilogramPerSqMeter);
-    EXPECT_EQ(locale.precision(), 3);
-    EXPECT_TRUE(locale.stripTrailingZeros());
-    EXPECT_TRUE(locale.unitInlined());
-    EXPECT_FALSE(locale.fractional());
-    EXPECT_EQ(locale.maxDenominator(), 64);
+    expectDefaults(KivLocale(), LengthUnit::centimeter, AreaUnit::squaredCentimeter, WeightUnit::kilogram,
+                   DensityUnit::kilogramPerSqMeter);
 }
 
 TEST_F(KivLocaleTest, ImperialDefaults)
@@ -76,18 +83,8 @@ TEST_F(KivLocaleTest, ImperialDefaults)
     for (const char* name : {"en_US", "en_GB"}) {
         SCOPED_TRACE(name);
         useDefaultLocale(name);
-        const KivLocale locale;
-        EXPECT_EQ(locale.lengthUnit(), LengthUnit::inch);
-        EXPECT_EQ(locale.lengthUnitX(), LengthUnit::inch);
-        EXPECT_EQ(locale.lengthUnitY(), LengthUnit::inch);
-        EXPECT_EQ(locale.areaUnit(), AreaUnit::squaredInch);
-        EXPECT_EQ(locale.weightUnit(), WeightUnit::pound);
-        EXPECT_EQ(locale.densityUnit(), DensityUnit::poundPerSqFeet);
-        EXPECT_EQ(locale.precision(), 3);
-        EXPECT_TRUE(locale.stripTrailingZeros());
-        EXPECT_TRUE(locale.unitInlined());
-        EXPECT_FALSE(locale.fractional());
-        EXPECT_EQ(locale.maxDenominator(), 64);
+        expectDefaults(KivLocale(), LengthUnit::inch, AreaUnit::squaredInch, WeightUnit::pound,
+                       DensityUnit::poundPerSqFeet);
     }
 }
 

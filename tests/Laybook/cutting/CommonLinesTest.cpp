@@ -8,6 +8,7 @@
 #include "Laybook/cutting/Lignes_Communes_p.h"
 #include "Laybook/geo/Rect_Util_Marker.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
+#include "tests/Laybook/ModalNotes.h"
 #include "tests/Laybook/cutting/VueCoupeActiveGuard.h"
 #include "tests/Laybook/marker/objects/PolygoneFixture.h"
 
@@ -47,11 +48,7 @@ protected:
         g->setParvexMinLength(5.0);
         g->setParvexClockWise(false);
         CDbCutInfoObject::Reset_Liste_Polys_Modifies();
-        previous = setModalHook([this](QDialog& dialog) {
-            auto* box = qobject_cast<QMessageBox*>(&dialog);
-            boxes << (box != nullptr ? box->text() : QStringLiteral("<not a message box>"));
-            return int(QMessageBox::Ok);
-        });
+        previous = setModalHook(LaybookTest::noteAndAnswerOk(&boxes));
     }
     ~CommonLines() override
     {

@@ -8,6 +8,7 @@
 #include "Laybook/cutting/VueCoupeActive.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "tests/Laybook/ModalNotes.h"
 #include "tests/Laybook/cutting/VueCoupeActiveGuard.h"
 #include "tests/Laybook/marker/contours/ContourTestPoints.h"
 #include "tests/Laybook/marker/contours/ContourTestShapes.h"
@@ -57,11 +58,7 @@ protected:
         CDbMarkerShareGlobales::Reset_Instance();
         CDbMarkerShareGlobales::instance();
         CDbCutInfoObject::Reset_Liste_Polys_Modifies();
-        setModalHook([this](QDialog& dialog) {
-            auto* box = qobject_cast<QMessageBox*>(&dialog);
-            avertissements << (box ? box->text() : QStringLiteral("<not a message box>"));
-            return int(QMessageBox::Ok);
-        });
+        setModalHook(LaybookTest::noteAndAnswerOk(&avertissements));
     }
     void TearDown() override
     {

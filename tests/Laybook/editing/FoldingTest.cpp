@@ -12,6 +12,7 @@
 #include "Laybook/marker/links/LienObject.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/ModalNotes.h"
 #include "tests/support/Throws.h"
 
 #include <QDialog>
@@ -36,11 +37,7 @@ class Folding : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setModalHook([this](QDialog& dialog) {
-            auto* box = qobject_cast<QMessageBox*>(&dialog);
-            warnings << (box ? box->text() : QStringLiteral("<not a message box>"));
-            return int(QMessageBox::Ok);
-        });
+        setModalHook(LaybookTest::noteAndAnswerOk(&warnings));
         style = m.addStyle("S", {{1, "M", {1}}});
         piece = m.addPiece(1, style, 10, 4);
     }

@@ -7,6 +7,7 @@
 #include "Laybook/editing/Fusion_Groupes.h"
 #include "Laybook/marker/contours/ContourObject.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/ModalNotes.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +28,7 @@ class GroupFusion : public ::testing::Test
 public:
     void SetUp() override
     {
-        setModalHook([this](QDialog& dialog) {
-            auto* box = qobject_cast<QMessageBox*>(&dialog);
-            warnings << (box ? box->text() : QStringLiteral("<not a message box>"));
-            return int(QMessageBox::Ok);
-        });
+        setModalHook(LaybookTest::noteAndAnswerOk(&warnings));
     }
     void TearDown() override { setModalHook(ModalHook()); }
 

@@ -6,6 +6,7 @@
 #include "Laybook/editing/PrivateScrap.h"
 #include "Laybook/marker/objects/LineObject.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/ModalNotes.h"
 
 #include <QMessageBox>
 #include <QStringList>
@@ -35,11 +36,7 @@ protected:
     Scrap()
     {
         Private_Scrap_Data::Reset_Instance();
-        setModalHook([this](QDialog& dialog) {
-            auto* box = qobject_cast<QMessageBox*>(&dialog);
-            warnings << (box != nullptr ? box->text() : QStringLiteral("<not a message box>"));
-            return int(QMessageBox::Ok);
-        });
+        setModalHook(LaybookTest::noteAndAnswerOk(&warnings));
         style = m.addStyle(QStringLiteral("S"), {{38, "38", {4}}});
         piece = m.addPiece(1, style, 10.0, 4.0);
         m.layOut(1, {{120.0, 100.0}});

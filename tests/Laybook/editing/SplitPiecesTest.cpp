@@ -8,6 +8,7 @@
 #include "Laybook/editing/Pieces_Coupees.h"
 #include "Laybook/marker/document/Document.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/ModalNotes.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +30,7 @@ class SplitPieces : public ::testing::Test
 public:
     void SetUp() override
     {
-        setModalHook([this](QDialog& dialog) {
-            auto* box = qobject_cast<QMessageBox*>(&dialog);
-            warnings << (box ? box->text() : QStringLiteral("<not a message box>"));
-            return int(QMessageBox::Ok);
-        });
+        setModalHook(LaybookTest::noteAndAnswerOk(&warnings));
     }
     void TearDown() override { setModalHook(ModalHook()); }
 

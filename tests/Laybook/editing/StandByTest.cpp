@@ -11,6 +11,7 @@
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/objects/LineObject.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/ModalNotes.h"
 
 #include <QMessageBox>
 #include <QStringList>
@@ -34,11 +35,7 @@ class StandBy : public ::testing::Test
 protected:
     StandBy()
     {
-        setModalHook([this](QDialog& dialog) {
-            auto* box = qobject_cast<QMessageBox*>(&dialog);
-            warnings << (box != nullptr ? box->text() : QStringLiteral("<not a message box>"));
-            return int(QMessageBox::Ok);
-        });
+        setModalHook(LaybookTest::noteAndAnswerOk(&warnings));
         Document::msCheckOverlaps = true;
         style = m.addStyle(QStringLiteral("S"), {{38, "38", {4}}});
         piece = m.addPiece(1, style, 10.0, 4.0);

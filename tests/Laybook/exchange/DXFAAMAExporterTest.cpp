@@ -17,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -562,6 +564,20 @@ QString grammarFault(QByteArray const& text)
         return QStringLiteral("odd line count");
     static QRegularExpression const code(QStringLiteral("^ *[0-9]+$"));
     enum class Where { Top, Section, Block, Polyline };
+    // The records that only lead from one place to another.
+    struct Move
+    {
+        char const* record;
+        Where from;
+        Where to;
+    };
+    static Move const moves[] = {
+        {"ENDSEC", Where::Section, Where::Top},
+        {"BLOCK", Where::Section, Where::Block},
+        {"ENDBLK", Where::Block, Where::Section},
+        {"POLYLINE", Where::Block, Where::Polyline},
+        {"SEQEND", Where::Polyline, Where::Block},
+    };
     Where where = Where::Top;
     bool sawEof = false;
     for (int i = 0; i < lines.size(); i += 2) {
@@ -574,32 +590,18 @@ QString grammarFault(QByteArray const& text)
             return QStringLiteral("line %1: a group after EOF").arg(line);
         if (c.trimmed().toInt() != 0)
             continue;
-        if (value == QLatin1String("SECTION")) {
+        auto const move = std::find_if(std::begin(moves), std::end(moves),
+                                       [&](Move const& m) { return value == QLatin1String(m.record); });
+        if (move != std::end(moves)) {
+            if (where != move->from)
+                return QStringLiteral("line %1: %2 out of place").arg(line).arg(value);
+            where = move->to;
+        } else if (value == QLatin1String("SECTION")) {
             if (where != Where::Top)
                 return QStringLiteral("line %1: section inside a section").arg(line);
             if (i + 3 >= lines.size() || lines[i + 2] != "  2")
                 return QStringLiteral("line %1: section without a name").arg(line);
             where = Where::Section;
-        } else if (value == QLatin1String("ENDSEC")) {
-            if (where != Where::Section)
-                return QStringLiteral("line %1: ENDSEC out of place").arg(line);
-            where = Where::Top;
-        } else if (value == QLatin1String("BLOCK")) {
-            if (where != Where::Section)
-                return QStringLiteral("line %1: BLOCK out of place").arg(line);
-            where = Where::Block;
-        } else if (value == QLatin1String("ENDBLK")) {
-            if (where != Where::Block)
-                return QStringLiteral("line %1: ENDBLK out of place").arg(line);
-            where = Where::Section;
-        } else if (value == QLatin1String("POLYLINE")) {
-            if (where != Where::Block)
-                return QStringLiteral("line %1: POLYLINE out of place").arg(line);
-            where = Where::Polyline;
-        } else if (value == QLatin1String("SEQEND")) {
-            if (where != Where::Polyline)
-                return QStringLiteral("line %1: SEQEND out of place").arg(line);
-            where = Where::Block;
         } else if (value == QLatin1String("VERTEX")) {
             if (where != Where::Polyline)
                 return QStringLiteral("line %1: VERTEX outside a polyline").arg(line);

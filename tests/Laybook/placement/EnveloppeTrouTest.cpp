@@ -51,6 +51,35 @@ Contact pousser(CDbContourObject* c, CDbContourObjectsTable& t, t_Point2D const&
     return k;
 }
 
+// The walk round the table from where the mobile contour comes to rest when pushed
+// left, from the start given or else from the contour's first point. The flags start
+// at the values given, so that a test sees which ones the walk writes.
+struct Orbite
+{
+    bool contact = false;
+    QVector<t_Point2D> chemin;
+    bool bord = false;
+    bool echec = false;
+};
+
+Orbite orbiter(CDbMarkerDrawing* drawing, CDbContourObject* mobile, CDbContourObjectsTable& t, t_Point2D const* debut,
+               bool bord, bool echec)
+{
+    Orbite o;
+    o.bord = bord;
+    o.echec = echec;
+    Contact const k = pousser(mobile, t, t_Point2D(-1.0, 0.0), 20.0);
+    o.contact = k.sommet != nullptr;
+    if (!o.contact)
+        return o;
+    t_Point2D depart = debut != nullptr
+        ? *debut
+        : t_Point2D(mobile->Get_Point_Premier_Contour(0).x, mobile->Get_Point_Premier_Contour(0).y);
+    Faire_Contour_Exterieur_Libre_CCW(drawing, 1, mobile, t, k.sommet, k.segment, k.iSommet, k.iSegment, &depart,
+                                      &o.chemin, &o.bord, &o.echec);
+    return o;
+}
+
 CDbMarkPointObject departCoin(CDbContourObject const& c)
 {
     CDbMarkPointObject p = CDbMarkerShareGlobales::instance()->getOriginePoint();
@@ -190,37 +219,26 @@ TEST(ContourExterieur, EndsAtTheStartEdgeOrWhenTheOrbitCloses)
         t.add(0.0, 0.0, 10.0, 10.0);
         // Against the right side, so that the first step goes straight up.
         auto mobile = EnveloppeTest::contour(12.0, 4.0, 14.0, 6.0);
-        Contact const k = pousser(mobile.get(), t.table, t_Point2D(-1.0, 0.0), 20.0);
-        ASSERT_NE(k.sommet, nullptr);
-        t_Point2D depart(0.01, 5.0);
-        QVector<t_Point2D> chemin;
-        bool bord = false;
-        bool echec = true;
-        Faire_Contour_Exterieur_Libre_CCW(&m.drawing(), 1, mobile.get(), t.table, k.sommet, k.segment, k.iSommet,
-                                          k.iSegment, &depart, &chemin, &bord, &echec);
-        EXPECT_TRUE(bord);
-        EXPECT_FALSE(echec);
-        ASSERT_EQ(chemin.size(), 2);
-        EXPECT_EQ(chemin.front().x, 0.01);
-        EXPECT_EQ(chemin.back().x, 0.01);
-        EXPECT_GT(chemin.back().y, 5.0);
+        t_Point2D const depart(0.01, 5.0);
+        Orbite const o = orbiter(&m.drawing(), mobile.get(), t.table, &depart, false, true);
+        ASSERT_TRUE(o.contact);
+        EXPECT_TRUE(o.bord);
+        EXPECT_FALSE(o.echec);
+        ASSERT_EQ(o.chemin.size(), 2);
+        EXPECT_EQ(o.chemin.front().x, 0.01);
+        EXPECT_EQ(o.chemin.back().x, 0.01);
+        EXPECT_GT(o.chemin.back().y, 5.0);
     }
     {
         SCOPED_TRACE("an orbit round a lone contour closes: nothing kept, nothing failed");
         EnveloppeTest::Obstacles t;
         t.add(30.0, 30.0, 40.0, 40.0);
         auto mobile = EnveloppeTest::contour(45.0, 33.0, 47.0, 35.0);
-        Contact const k = pousser(mobile.get(), t.table, t_Point2D(-1.0, 0.0), 20.0);
-        ASSERT_NE(k.sommet, nullptr);
-        t_Point2D depart(mobile->Get_Point_Premier_Contour(0).x, mobile->Get_Point_Premier_Contour(0).y);
-        QVector<t_Point2D> chemin;
-        bool bord = true;
-        bool echec = true;
-        Faire_Contour_Exterieur_Libre_CCW(&m.drawing(), 1, mobile.get(), t.table, k.sommet, k.segment, k.iSommet,
-                                          k.iSegment, &depart, &chemin, &bord, &echec);
-        EXPECT_FALSE(bord);
-        EXPECT_FALSE(echec);
-        EXPECT_TRUE(chemin.isEmpty());
+        Orbite const o = orbiter(&m.drawing(), mobile.get(), t.table, nullptr, true, true);
+        ASSERT_TRUE(o.contact);
+        EXPECT_FALSE(o.bord);
+        EXPECT_FALSE(o.echec);
+        EXPECT_TRUE(o.chemin.isEmpty());
     }
 }
 
@@ -240,17 +258,11 @@ TEST(ContourExterieur, AnOrbitThatNeverClosesInTimeFails)
     EnveloppeTest::Obstacles t;
     t.add(rond);
     auto mobile = EnveloppeTest::contour(502.0, 249.5, 503.0, 250.5);
-    Contact const k = pousser(mobile.get(), t.table, t_Point2D(-1.0, 0.0), 20.0);
-    ASSERT_NE(k.sommet, nullptr);
-    t_Point2D depart(mobile->Get_Point_Premier_Contour(0).x, mobile->Get_Point_Premier_Contour(0).y);
-    QVector<t_Point2D> chemin;
-    bool bord = true;
-    bool echec = false;
-    Faire_Contour_Exterieur_Libre_CCW(&m.drawing(), 1, mobile.get(), t.table, k.sommet, k.segment, k.iSommet,
-                                      k.iSegment, &depart, &chemin, &bord, &echec);
-    EXPECT_TRUE(echec);
-    EXPECT_FALSE(bord);
-    EXPECT_TRUE(chemin.isEmpty());
+    Orbite const o = orbiter(&m.drawing(), mobile.get(), t.table, nullptr, true, false);
+    ASSERT_TRUE(o.contact);
+    EXPECT_TRUE(o.echec);
+    EXPECT_FALSE(o.bord);
+    EXPECT_TRUE(o.chemin.isEmpty());
 }
 
 TEST_F(Contours, QuadrantsOfAPoint)

@@ -15,6 +15,7 @@
 #include "tests/Laybook/FakeTextMetrics.h"
 #include "tests/KivCore/view/ViewFakes.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/ModalNotes.h"
 
 #include <QDialog>
 #include <QDir>
@@ -78,11 +79,7 @@ protected:
         settings.remove(QStringLiteral("autosave_interval"));
         Private_Scrap_Data::Reset_Instance();
         Document::msCheckOverlaps = true;
-        setModalHook([this](QDialog& dialog) {
-            auto* box = qobject_cast<QMessageBox*>(&dialog);
-            messages << (box != nullptr ? box->text() : QStringLiteral("<not a message box>"));
-            return int(QMessageBox::Ok);
-        });
+        setModalHook(LaybookTest::noteAndAnswerOk(&messages));
     }
     void TearDown() override
     {

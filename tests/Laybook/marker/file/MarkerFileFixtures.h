@@ -6,17 +6,20 @@
 // records and bodies of older files written out by hand.
 
 #include "Laybook/geo/Rect_Reel.h"
+#include "Laybook/io/KivIO.h"
 #include "Laybook/io/Table_Index.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerObject.h"
+#include "Laybook/marker/file/MarkerDirectReader.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/settings/ScaleObject.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/marker/text/TextObject.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QSettings>
 #include <QString>
@@ -355,6 +358,36 @@ struct Written
 {
     QByteArray bytes;
     t_Table_Index index;
+};
+
+// The file reader as it stands when it reaches a record: on the test's drawing,
+// which it borrows and gives back, at the bytes given, in the version given.
+class RecordReader
+{
+public:
+    RecordReader(KivSystem::CDbMarkerDrawing& drawing, QByteArray const& bytes, short version)
+    {
+        mReader.Drawing.reset(&drawing);
+        mBuffer.setData(bytes);
+        mBuffer.open(QIODevice::ReadOnly);
+        mReader.Flux.setDevice(&mBuffer);
+        KivSystem::setupRecordStream(mReader.Flux);
+        mReader.Version = version;
+    }
+    ~RecordReader()
+    {
+        mReader.Flux.setDevice(nullptr);
+        static_cast<void>(mReader.Drawing.release());
+    }
+    RecordReader(RecordReader const&) = delete;
+    RecordReader& operator=(RecordReader const&) = delete;
+
+    KivSystem::CMarkerDirectReader& reader() { return mReader; }
+    qint64 position() const { return mBuffer.pos(); }
+
+private:
+    KivSystem::CMarkerDirectReader mReader;
+    QBuffer mBuffer;
 };
 
 } // namespace MarkerFileTest

@@ -75,39 +75,19 @@ Written writePiece(CDbMarkerDrawing& drawing, CDbPieceObject* piece, short sizes
 }
 
 // A reader on the test's drawing, as the file reader stands when it reaches a piece.
-class PieceReader
+class PieceReader : public MarkerFileTest::RecordReader
 {
 public:
-    PieceReader(CDbMarkerDrawing& drawing, QByteArray const& bytes, short version)
-    {
-        mReader.Drawing.reset(&drawing);
-        mBuffer.setData(bytes);
-        mBuffer.open(QIODevice::ReadOnly);
-        mReader.Flux.setDevice(&mBuffer);
-        setupRecordStream(mReader.Flux);
-        mReader.Version = version;
-    }
-    ~PieceReader()
-    {
-        mReader.Flux.setDevice(nullptr);
-        static_cast<void>(mReader.Drawing.release());
-    }
-    PieceReader(PieceReader const&) = delete;
-    PieceReader& operator=(PieceReader const&) = delete;
+    using RecordReader::RecordReader;
 
     // A new piece as the reader makes one, filled from the bytes.
     PiecePtr read(short sizes, short real, short layers)
     {
         short err = 0;
-        PiecePtr piece(CDbMarkerDirectServices::CreateNewPieceObject(layers, sizes, mReader.Version < 390, &err));
-        mReader.readPieceObject(piece.get(), sizes, real, layers);
+        PiecePtr piece(CDbMarkerDirectServices::CreateNewPieceObject(layers, sizes, reader().Version < 390, &err));
+        reader().readPieceObject(piece.get(), sizes, real, layers);
         return piece;
     }
-    qint64 position() const { return mBuffer.pos(); }
-
-private:
-    CMarkerDirectReader mReader;
-    QBuffer mBuffer;
 };
 
 class PieceRecords : public ::testing::Test

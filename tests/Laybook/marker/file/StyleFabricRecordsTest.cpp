@@ -37,11 +37,12 @@
 #include <vector>
 
 using namespace KivSystem;
-using MarkerFileTest::OldFabric;
 using LaybookTest::fromHexText;
 using LaybookTest::hexText;
 using LaybookTest::MarkerFixture;
 using LaybookTest::thrownText;
+using MarkerFileTest::OldFabric;
+using MarkerFileTest::RecordReader;
 
 namespace {
 
@@ -62,35 +63,6 @@ QByteArray writeWith(CDbMarkerDrawing& drawing, std::function<void(CMarkerDirect
     writer.Flux.setDevice(nullptr);
     return bytes;
 }
-
-// A reader on the test's drawing, as the file reader stands when it reaches a record.
-class RecordReader
-{
-public:
-    RecordReader(CDbMarkerDrawing& drawing, QByteArray const& bytes, short version)
-    {
-        mReader.Drawing.reset(&drawing);
-        mBuffer.setData(bytes);
-        mBuffer.open(QIODevice::ReadOnly);
-        mReader.Flux.setDevice(&mBuffer);
-        setupRecordStream(mReader.Flux);
-        mReader.Version = version;
-    }
-    ~RecordReader()
-    {
-        mReader.Flux.setDevice(nullptr);
-        static_cast<void>(mReader.Drawing.release());
-    }
-    RecordReader(RecordReader const&) = delete;
-    RecordReader& operator=(RecordReader const&) = delete;
-
-    CMarkerDirectReader& reader() { return mReader; }
-    qint64 position() const { return mBuffer.pos(); }
-
-private:
-    CMarkerDirectReader mReader;
-    QBuffer mBuffer;
-};
 
 CDbLineTableObject* lineTable(bool horizontal, std::vector<std::pair<double, short>> const& lines)
 {

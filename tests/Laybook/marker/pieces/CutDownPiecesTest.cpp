@@ -12,6 +12,7 @@
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/pieces/Pieces_Cut_Down.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "tests/Laybook/ModalNotes.h"
 #include "tests/Laybook/marker/objects/PolygoneFixture.h"
 #include "tests/support/Throws.h"
 
@@ -50,11 +51,7 @@ class CutDownPieces : public PolygoneTest::Fixture
 protected:
     void SetUp() override
     {
-        setModalHook([this](QDialog& dialog) {
-            auto* box = qobject_cast<QMessageBox*>(&dialog);
-            warnings << (box ? box->text() : QStringLiteral("<not a message box>"));
-            return int(QMessageBox::Ok);
-        });
+        setModalHook(LaybookTest::noteAndAnswerOk(&warnings));
     }
     void TearDown() override { setModalHook(ModalHook()); }
 

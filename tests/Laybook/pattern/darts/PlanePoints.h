@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace LaybookTest {
@@ -47,6 +48,18 @@ inline std::vector<t_Point2D> positionsOf(std::vector<t_Point_KIV*> const& vecte
     for (t_Point_KIV const* p : vecteurs)
         positions.push_back(position(p));
     return positions;
+}
+
+// Every place checked against a tolerance the caller picks, each miss reported with
+// its index and what was compared.
+inline void expectPositions(std::vector<t_Point2D> const& got, std::vector<t_Point2D> const& want,
+                            std::string const& what, double eps = 1e-6)
+{
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(got[i].x, want[i].x, eps) << what << " point " << i;
+        EXPECT_NEAR(got[i].y, want[i].y, eps) << what << " point " << i;
+    }
 }
 
 } // namespace LaybookTest

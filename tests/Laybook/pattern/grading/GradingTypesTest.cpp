@@ -9,6 +9,7 @@
 #include "KivCore/core/KivInit.h"
 #include "Laybook/pattern/grading/Gradation.h"
 #include "tests/Laybook/LaybookTestSupport.h"
+#include "tests/Laybook/ModalNotes.h"
 #include "tests/support/WarningCatcher.h"
 
 #include <QCoreApplication>
@@ -56,11 +57,7 @@ protected:
         if (KivInit::instance().currentStage() < KivInit::Stage0)
             KivInit::instance().nextStage();
         removeKeys();
-        setModalHook([this](QDialog& dialog) {
-            auto* box = qobject_cast<QMessageBox*>(&dialog);
-            boxes.push_back(box ? box->text() : QStringLiteral("<not a message box>"));
-            return int(QMessageBox::Ok);
-        });
+        setModalHook(LaybookTest::noteAndAnswerOk(&boxes));
     }
 
     void TearDown() override

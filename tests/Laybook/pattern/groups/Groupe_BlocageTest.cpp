@@ -18,6 +18,7 @@
 #include "Laybook/pattern/points/Point_KIV.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/PatternFixtures.h"
+#include "tests/Laybook/pattern/darts/PlanePoints.h"
 #include "tests/support/Throws.h"
 
 #include <gtest/gtest.h>
@@ -33,30 +34,13 @@ using KivTest::expectThrow;
 using LaybookTest::BuiltPiece;
 using LaybookTest::builtPiece;
 using LaybookTest::curvedSquarePiece;
+using LaybookTest::expectPositions;
 using LaybookTest::GradedRectangle;
 using LaybookTest::gradedRectangle;
 using LaybookTest::nestOfBreaks;
+using LaybookTest::positionsOf;
 
 namespace {
-
-constexpr double k_Eps = 1e-6;
-
-std::vector<t_Point2D> positions(std::vector<t_Point_KIV*> const& points)
-{
-    std::vector<t_Point2D> p;
-    for (t_Point_KIV const* point : points)
-        p.push_back(*point);
-    return p;
-}
-
-void expectPositions(std::vector<t_Point2D> const& got, std::vector<t_Point2D> const& want, std::string const& what)
-{
-    ASSERT_EQ(got.size(), want.size()) << what;
-    for (std::size_t i = 0; i < want.size(); ++i) {
-        EXPECT_NEAR(got[i].x, want[i].x, k_Eps) << what << " point " << i;
-        EXPECT_NEAR(got[i].y, want[i].y, k_Eps) << what << " point " << i;
-    }
-}
 
 // The bounds the piece itself spans: the shrink guard reads the stored bounds, and
 // those a rebuild stores carry a margin.
@@ -121,7 +105,7 @@ TEST(BlockGroup, OutlinesMoveOutOrInByTheDistance)
         storeOwnBounds(p);
         Rect_Reel const stored = p.group->Rect_Englobant;
         EXPECT_EQ(Block_Groupe(p.group.get(), row.distance, &nest), row.accepted) << row.name;
-        std::vector<t_Point2D> got = positions(p.corners);
+        std::vector<t_Point2D> got = positionsOf(p.corners);
         got.resize(std::min(got.size(), row.result.size()));
         expectPositions(got, row.result, row.name);
         // Refused or not, the group is rebuilt: its bounds are computed again.
@@ -143,19 +127,19 @@ TEST(BlockGroup, ACurvedOutlineIsOffsetThroughItsEndsAndControlPoint)
 
     EXPECT_TRUE(Block_Groupe(curved.group.get(), 1, &nest));
     EXPECT_TRUE(Block_Groupe(plain.group.get(), 1, &nest));
-    std::vector<t_Point2D> got = positions(curved.corners);
+    std::vector<t_Point2D> got = positionsOf(curved.corners);
     got.insert(got.begin() + 2, *curved.curve->Vecteur_Ctl);
-    expectPositions(got, positions(plain.corners), "ends and control point");
+    expectPositions(got, positionsOf(plain.corners), "ends and control point");
     EXPECT_EQ(curved.curve->Vecteurs[0], curved.corners[1]);
     EXPECT_EQ(curved.curve->Vecteurs[9], curved.corners[2]);
     EXPECT_EQ(Vecteurs_Contour_En_Ordre(curved.outline).size(), contour);
     // The inner points follow the moved ends: computing the curve again leaves them.
     std::vector<t_Point2D> const inner
-        = positions(std::vector<t_Point_KIV*>(curved.curve->Vecteurs + 1, curved.curve->Vecteurs + 9));
+        = positionsOf(std::vector<t_Point_KIV*>(curved.curve->Vecteurs + 1, curved.curve->Vecteurs + 9));
     EXPECT_GT(inner[3].y, 14 - 2.0);
     Calcule_Courbe(curved.curve);
-    expectPositions(positions(std::vector<t_Point_KIV*>(curved.curve->Vecteurs + 1, curved.curve->Vecteurs + 9)), inner,
-                    "inner points");
+    expectPositions(positionsOf(std::vector<t_Point_KIV*>(curved.curve->Vecteurs + 1, curved.curve->Vecteurs + 9)),
+                    inner, "inner points");
 }
 
 TEST(BlockGroup, TwoPointsAtOnePlaceRaiseAndLeaveNothingBehind)
@@ -174,12 +158,12 @@ TEST(BlockGroup, TwoPointsAtOnePlaceRaiseAndLeaveNothingBehind)
 TEST(RectangularBlock, EnclosesThePieceAtEverySizeWithTheMargins)
 {
     GradedRectangle r = gradedRectangle();
-    std::vector<t_Point2D> const source = positions(r.piece.corners);
+    std::vector<t_Point2D> const source = positionsOf(r.piece.corners);
     std::unique_ptr<Groupe_Objet> bloc(Block_Groupe_Rectangulaire(r.piece.group.get(), &r.nest, 1, 2, 3, 4, 0, 0));
     ASSERT_NE(bloc, nullptr);
     EXPECT_NE(bloc.get(), r.piece.group.get());
     std::vector<t_Point_KIV*> const corners = Vecteurs_Contour_En_Ordre(bloc->Avoir_Gabarit_Unique());
-    expectPositions(positions(corners), {t_Point2D(-1, -4), t_Point2D(-1, 7), t_Point2D(13, 7), t_Point2D(13, -4)},
+    expectPositions(positionsOf(corners), {t_Point2D(-1, -4), t_Point2D(-1, 7), t_Point2D(13, 7), t_Point2D(13, -4)},
                     "base size");
     // The piece spans (0, 0)-(8, 4) at the first size and (0, 0)-(12, 6) at the third.
     std::vector<t_Point2D> const at[3] = {
@@ -197,7 +181,7 @@ TEST(RectangularBlock, EnclosesThePieceAtEverySizeWithTheMargins)
         }
         expectPositions(graded, at[s], "size " + std::to_string(s + 1));
     }
-    expectPositions(positions(r.piece.corners), source, "source");
+    expectPositions(positionsOf(r.piece.corners), source, "source");
 }
 
 TEST(RectangularBlock, BevelCodes)
@@ -214,7 +198,7 @@ TEST(RectangularBlock, BevelCodes)
         GradedRectangle r = gradedRectangle();
         std::unique_ptr<Groupe_Objet> bloc(
             Block_Groupe_Rectangulaire(r.piece.group.get(), &r.nest, 1, 2, 3, 4, row.code, 2));
-        expectPositions(positions(Vecteurs_Contour_En_Ordre(bloc->Avoir_Gabarit_Unique())), row.ring,
+        expectPositions(positionsOf(Vecteurs_Contour_En_Ordre(bloc->Avoir_Gabarit_Unique())), row.ring,
                         "bevel " + std::to_string(row.code));
     }
     // Refused before the rectangle is built: nothing made is left behind.
@@ -232,7 +216,7 @@ TEST(RectangularBlock, BevelCodes)
 TEST(BlockOneDirection, ChangesNothing)
 {
     GradedRectangle r = gradedRectangle();
-    std::vector<t_Point2D> const before = positions(r.piece.corners);
+    std::vector<t_Point2D> const before = positionsOf(r.piece.corners);
     Block_Groupe_Une_Direction(r.piece.group.get(), true, 5, &r.nest);
-    expectPositions(positions(r.piece.corners), before, "one direction");
+    expectPositions(positionsOf(r.piece.corners), before, "one direction");
 }

@@ -23,6 +23,7 @@
 #include "tests/Laybook/IrregularGrading.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/PatternFixtures.h"
+#include "tests/Laybook/pattern/darts/PlanePoints.h"
 #include "tests/Laybook/pattern/groups/FullPiece.h"
 #include "tests/support/Throws.h"
 
@@ -41,33 +42,27 @@ using KivTest::expectThrow;
 using LaybookTest::BuiltPiece;
 using LaybookTest::builtPiece;
 using LaybookTest::curvedSquarePiece;
+using LaybookTest::expectPositions;
 using LaybookTest::fillFullPiece;
 using LaybookTest::GradedRectangle;
 using LaybookTest::gradedRectangle;
 using LaybookTest::makeIrregular;
 using LaybookTest::nestOfBreaks;
+using LaybookTest::positionsOf;
 using LaybookTest::squarePiece;
 
 namespace {
 
 constexpr double k_EpsFormes = 1e-6;
 
-std::vector<t_Point2D> positionsFormes(std::vector<t_Point_KIV*> const& points)
-{
-    std::vector<t_Point2D> p;
-    for (t_Point_KIV const* point : points)
-        p.push_back(*point);
-    return p;
-}
-
 std::vector<t_Point2D> innerPoints(Courbe_Objet const* courbe)
 {
-    return positionsFormes(std::vector<t_Point_KIV*>(courbe->Vecteurs + 1, courbe->Vecteurs + 9));
+    return positionsOf(std::vector<t_Point_KIV*>(courbe->Vecteurs + 1, courbe->Vecteurs + 9));
 }
 
 std::vector<t_Point2D> contour(Gabarit_Objet const* gabarit)
 {
-    return positionsFormes(Vecteurs_Contour_En_Ordre(gabarit));
+    return positionsOf(Vecteurs_Contour_En_Ordre(gabarit));
 }
 
 // The same ring read from another point: rotated so that it starts where the
@@ -80,16 +75,6 @@ std::vector<t_Point2D> fromFirst(std::vector<t_Point2D> ring, t_Point2D const& f
     if (at != ring.end())
         std::rotate(ring.begin(), at, ring.end());
     return ring;
-}
-
-void expectFormesPositions(std::vector<t_Point2D> const& got, std::vector<t_Point2D> const& want,
-                           std::string const& what)
-{
-    ASSERT_EQ(got.size(), want.size()) << what;
-    for (std::size_t i = 0; i < want.size(); ++i) {
-        EXPECT_NEAR(got[i].x, want[i].x, k_EpsFormes) << what << " point " << i;
-        EXPECT_NEAR(got[i].y, want[i].y, k_EpsFormes) << what << " point " << i;
-    }
 }
 
 std::string const k_InvalidFormes = "Invalid Operation";
@@ -113,8 +98,8 @@ TEST(GeneratedRectangle, CornersRunUpFromTheCornerCopiedWithItsGrading)
     ASSERT_NE(gabarit, nullptr);
     EXPECT_FALSE(g->Est_Piece);
     std::vector<t_Point_KIV*> const corners = Vecteurs_Contour_En_Ordre(gabarit);
-    expectFormesPositions(positionsFormes(corners),
-                          {t_Point2D(2, 3), t_Point2D(2, 7), t_Point2D(12, 7), t_Point2D(12, 3)}, "rectangle");
+    expectPositions(positionsOf(corners), {t_Point2D(2, 3), t_Point2D(2, 7), t_Point2D(12, 7), t_Point2D(12, 3)},
+                    "rectangle");
     for (t_Point_KIV const* corner : corners) {
         EXPECT_NE(corner, coin.get());
         EXPECT_NE(corner->Get_Num_ID(), coin->Get_Num_ID());
@@ -152,7 +137,7 @@ TEST(Bevel, EachCornerIsCutAtFortyFiveDegreesWithLegsOfTheSize)
         Transformer_Coin_En_Biseau(g.get(), row.corner, 1);
         Gabarit_Objet* const gabarit = g->Avoir_Gabarit_Unique();
         std::string const what = "corner " + std::to_string(row.corner);
-        expectFormesPositions(fromFirst(contour(gabarit), row.ring.front()), row.ring, what);
+        expectPositions(fromFirst(contour(gabarit), row.ring.front()), row.ring, what);
         EXPECT_TRUE(LaybookTest::PatternFixture::ringIsConsistent(gabarit)) << what;
         for (t_Point_KIV const* point : Vecteurs_Contour_En_Ordre(gabarit)) {
             ASSERT_NE(point->Gradation_Irreguliere, nullptr) << what;
@@ -188,7 +173,7 @@ TEST(Bevel, RefusedBeforeAnythingChanges)
         std::vector<t_Point2D> const before = contour(row.piece->outline);
         expectThrow<AssertionError>([&] { Transformer_Coin_En_Biseau(row.piece->group.get(), row.corner, 1); },
                                     k_InvalidFormes);
-        expectFormesPositions(contour(row.piece->outline), before, row.name);
+        expectPositions(contour(row.piece->outline), before, row.name);
     }
     EXPECT_EQ(L_Get_V1(lien), linked.corners[0]);
     expectThrow<AssertionError>([] { Transformer_Coin_En_Biseau(nullptr, 1, 1); }, k_InvalidFormes);
@@ -294,8 +279,8 @@ TEST(Desizing, PointsMoveByTheirOffsetAtTheSizeEachTimeItIsApplied)
         GradedRectangle r = gradedRectangle();
         for (int i = 0; i < row.times; ++i)
             Gr_Genere_Desizing(r.piece.group.get(), row.size, &r.nest, false);
-        expectFormesPositions(contour(r.piece.outline), row.ring,
-                              "size " + std::to_string(row.size) + " x" + std::to_string(row.times));
+        expectPositions(contour(r.piece.outline), row.ring,
+                        "size " + std::to_string(row.size) + " x" + std::to_string(row.times));
     }
 }
 
@@ -338,9 +323,9 @@ TEST(Desizing, WithTheFlagOnlyCurvesAndCopiesAreRedone)
         *p.curve->Vecteurs[i] = t_Point2D(50, 50);
 
     Gr_Genere_Desizing(p.group.get(), 1, &nest, true);
-    expectFormesPositions(positionsFormes(p.corners),
-                          {t_Point2D(0, 0), t_Point2D(0, 10), t_Point2D(10, 10), t_Point2D(10, 0)}, "corners");
-    expectFormesPositions(innerPoints(p.curve), inner, "inner points");
+    expectPositions(positionsOf(p.corners), {t_Point2D(0, 0), t_Point2D(0, 10), t_Point2D(10, 10), t_Point2D(10, 0)},
+                    "corners");
+    expectPositions(innerPoints(p.curve), inner, "inner points");
 }
 
 TEST(Desizing, ASizeOutsideTheNestIsRefusedBeforeAnyPointMoves)
@@ -354,7 +339,7 @@ TEST(Desizing, ASizeOutsideTheNestIsRefusedBeforeAnyPointMoves)
         // (the sanitizer build reports a leak).
         expectThrow<FatalError>([&] { Gr_Genere_Desizing_Et_Recalcule(r.piece.group.get(), size, r.nest); },
                                 "Invalid index.");
-        expectFormesPositions(contour(r.piece.outline), before, "size " + std::to_string(size));
+        expectPositions(contour(r.piece.outline), before, "size " + std::to_string(size));
     }
     GradedRectangle r = gradedRectangle();
     expectThrow<AssertionError>([&] { Gr_Genere_Desizing(nullptr, 1, &r.nest, false); }, k_InvalidFormes);
@@ -366,8 +351,8 @@ TEST(Desizing, TheRecalculatingFormRebuildsTheBounds)
 {
     GradedRectangle r = gradedRectangle();
     Gr_Genere_Desizing_Et_Recalcule(r.piece.group.get(), 3, r.nest);
-    expectFormesPositions(contour(r.piece.outline),
-                          {t_Point2D(0, 0), t_Point2D(0, 6), t_Point2D(12, 6), t_Point2D(12, 0)}, "size 3");
+    expectPositions(contour(r.piece.outline), {t_Point2D(0, 0), t_Point2D(0, 6), t_Point2D(12, 6), t_Point2D(12, 0)},
+                    "size 3");
     Rect_Reel const bounds = r.piece.group->Rect_Englobant;
     EXPECT_GT(bounds.Droite, 12);
     EXPECT_GT(bounds.Haut, 6);
@@ -424,7 +409,7 @@ TEST(FitCurves, AGroupWithoutTemporaryPointsIsUnchanged)
     std::vector<t_Point2D> const before = contour(p.outline);
     Fit_Construire_Courbes(p.group.get(), 2, 20, 0.5);
     Fit_Construire_Courbes(l.group.get(), 2, 20, 0.5);
-    expectFormesPositions(contour(p.outline), before, "outline");
+    expectPositions(contour(p.outline), before, "outline");
     EXPECT_EQ(Courbes_En_Ordre(p.outline).size(), 1u);
     ASSERT_EQ(l.links().size(), 1u);
     EXPECT_FALSE(L_Est_Lien_Courbe(l.links()[0]));
@@ -528,10 +513,10 @@ TEST(OutOfArea, TheStoredBoundsDecideTheTranslation)
         // Stale bounds, as a caller may hold them: they alone are read.
         p.group->Rect_Englobant = row.bounds;
         Traitement_Gr_Hors_Du_Monde(p.group.get(), &nest);
-        expectFormesPositions(positionsFormes(p.corners),
-                              {t_Point2D(0, 0) + row.move, t_Point2D(0, 10) + row.move, t_Point2D(10, 10) + row.move,
-                               t_Point2D(10, 0) + row.move},
-                              "bounds left " + std::to_string(row.bounds.Gauche));
+        expectPositions(positionsOf(p.corners),
+                        {t_Point2D(0, 0) + row.move, t_Point2D(0, 10) + row.move, t_Point2D(10, 10) + row.move,
+                         t_Point2D(10, 0) + row.move},
+                        "bounds left " + std::to_string(row.bounds.Gauche));
         Rect_Reel const after = p.group->Rect_Englobant;
         EXPECT_EQ(after.Gauche != row.bounds.Gauche, row.rebuilt) << row.bounds.Gauche;
     }
@@ -544,8 +529,8 @@ TEST(OutOfArea, ALockedGroupIsRebuiltButNotMoved)
     p.group->Set_Lock(e_Lock_0);
     p.group->Rect_Englobant = Rect_Reel(-2, 30, 40, 10);
     Traitement_Gr_Hors_Du_Monde(p.group.get(), &nest);
-    expectFormesPositions(positionsFormes(p.corners),
-                          {t_Point2D(0, 0), t_Point2D(0, 10), t_Point2D(10, 10), t_Point2D(10, 0)}, "locked");
+    expectPositions(positionsOf(p.corners), {t_Point2D(0, 0), t_Point2D(0, 10), t_Point2D(10, 10), t_Point2D(10, 0)},
+                    "locked");
     EXPECT_NE(p.group->Rect_Englobant.Gauche, -2);
     expectThrow<AssertionError>([&] { Traitement_Gr_Hors_Du_Monde(nullptr, &nest); }, k_InvalidFormes);
 }
