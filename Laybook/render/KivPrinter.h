@@ -30,6 +30,7 @@ class QPrinter;
 namespace KivSystem {
 
 class CDbGrandeurAttributObject;
+class CMarkerRender;
 class CDbGrPolysObject;
 class CDbMarkerDrawing;
 class CDbPolygone;
@@ -166,6 +167,16 @@ public slots:
 private:
     // The printer's page rectangle in device units, rounded to whole units.
     QRect pageRect() const;
+    // What surrounds the pieces on a marker page: framing, plaid and stripes, guide
+    // marks and, with joinMarks, splice marks.
+    void printSurroundings(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, CMarkerRender& render,
+                           bool joinMarks, double scale, short* error);
+    // "Fabric:" and the fabric's name on the row at y.
+    void printFabricLine(CDbTissusObject* fabric, short y, short h);
+    // The X offset of the links of a group on layer: the earlier layers' occupied
+    // lengths, each followed by the space between layers. *lastLayer is the layer of
+    // the previous group (0 before the first).
+    static double linkOffset(CDbTissusObject* fabric, short layer, short* lastLayer, double offset);
 
     boost::scoped_ptr<CDbKivPrinterPrivate> d;
     bool noColor = false;
