@@ -29,6 +29,7 @@
 #include "Laybook/support/LibStrings.h"
 
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLineF>
 #include <QLocale>
@@ -65,9 +66,10 @@ QFontMetricsF blocsMetriques(QPainter const* painter)
     return QFontMetricsF(painter->font(), painter->device());
 }
 
+// The same line height as the job's: whole device units of the painter's font.
 short blocsHauteurLigne(QPainter const* painter)
 {
-    QFontMetricsF const metrics = blocsMetriques(painter);
+    QFontMetrics const metrics = painter->fontMetrics();
     return static_cast<short>(metrics.ascent() + metrics.descent() + metrics.leading());
 }
 

@@ -19,6 +19,7 @@
 #include "Laybook/marker/styles/StyleObject.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLineF>
 #include <QStringList>
@@ -46,7 +47,8 @@ protected:
         font.setPixelSize(10);
         printer.painter()->setFont(font);
         metrics.reset(new QFontMetricsF(printer.painter()->font(), &device));
-        h = static_cast<short>(metrics->ascent() + metrics->descent() + metrics->leading());
+        QFontMetrics const whole(printer.painter()->font(), &device);
+        h = static_cast<short>(whole.ascent() + whole.descent() + whole.leading());
         device.engine().calls.clear();
     }
     void TearDown() override
