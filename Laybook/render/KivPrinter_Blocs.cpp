@@ -186,7 +186,8 @@ void CDbKivPrinter::printHeaderInfo(QString title, QString fileName, QRectF cons
     // The name is cut into pieces that each fit beside the units. No room at all, or
     // more pieces than characters, would cut nothing: the name is then written once
     // and wraps in its box.
-    int const pieces = room > 0.0 ? static_cast<int>(std::floor(wanted / room + 0.9)) : 0;
+    double const cut = room > 0.0 ? std::floor(wanted / room + 0.9) : 0.0;
+    int const pieces = cut >= 1.0 && cut <= fileName.size() ? static_cast<int>(cut) : 0;
     int const perLine = pieces > 0 ? static_cast<int>(fileName.size() / pieces) : 0;
     if (perLine == 0) {
         blocsEcrire(painter, value, fileName, Qt::AlignLeft);

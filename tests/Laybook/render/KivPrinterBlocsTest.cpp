@@ -180,7 +180,10 @@ TEST_F(BlocsPrinter, FileNameWithoutRoomIsWrittenOnce)
         char const* name;
         double room;
     };
-    Row const rows[] = {{"no room", 0.0}, {"less room than one piece", 1.0}, {"negative room", -30.0}};
+    Row const rows[] = {{"no room", 0.0},
+                        {"less room than one piece", 1.0},
+                        {"far less room", 1e-12},
+                        {"negative room", -30.0}};
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
         device.engine().calls.clear();
@@ -227,7 +230,7 @@ struct BlocsMarker
 {
     explicit BlocsMarker(std::initializer_list<bool> layers = {true}) : m(layers)
     {
-        style = m.addStyle(QStringLiteral("patterns/Shirt.sty"), {{36, QString(), {2, 2}}, {38, QString(), {1, 1}}});
+        style = m.addStyle(QStringLiteral("patterns/Shirt.sty"), {{36, QString(), {2, 2}}, {38, QString(), {1, 1}}, {40, QString(), {0, 0}}});
         piece = m.addPiece(1, style, 10, 20);
         group = m.place(1, 1, piece, 1, LaybookTest::placedAt(0, 0));
         if (layers.size() == 1)
@@ -370,7 +373,7 @@ TEST_F(BlocsPrinter, StatisticsGathered)
     printer.gatherStatistics(drawing, marker.fabric(), 1, &table, &special);
     EXPECT_FALSE(special);
     ASSERT_NE(table.Styles[0], nullptr);
-    ASSERT_EQ(table.Styles[0]->Attributs.size(), 2);
+    ASSERT_EQ(table.Styles[0]->Attributs.size(), 3);
     CDbGrandeurAttributObject const& size1 = table.Styles[0]->Attributs[0];
     EXPECT_NEAR(size1.Aire, 200.0, 1e-9);
     EXPECT_NEAR(size1.Longueur_1, 60.0, 1e-9);
@@ -421,14 +424,20 @@ TEST_F(BlocsPrinter, StatisticsErrors)
     EXPECT_EQ(error, 3002);
 }
 
-// The information page: the style's file name only for a ".sty" file, and the
-// special treatments whose area is above the length tolerance.
+// The information page: the fabric's name as it is, the style's file name only for a
+// ".sty" file, a row per size ordered on the layer (cut-down sizes named by their
+// pair), and the special treatments whose area is above the length tolerance.
 TEST_F(BlocsPrinter, InformationPage)
 {
     BlocsMarker marker;
     marker.m.addStyle(QStringLiteral("other/Pants.STY"), {{1, QString(), {1, 1}}});
     marker.m.addPiece(1, 2, 5, 5);
     marker.fabric()->Options_Impression = 1;
+    marker.fabric()->Nom = QStringLiteral("A<&\"B");
+    CDbStyleObject* shirt = marker.m.drawing().Avoir_Style(0);
+    shirt->Set_Qte_BreakDown_Grandeur_Layer(0, 0, 0, 3);
+    marker.m.cutDownSize(marker.piece, 36, 38);
+    marker.m.cutDownPair(1, 1, 36, 38, marker.style, 1);
     CDbStylesAttributsObjectTable table(2);
     bool special = false;
     printer.gatherStatistics(&marker.m.drawing(), marker.fabric(), 1, &table, &special);
@@ -442,7 +451,13 @@ TEST_F(BlocsPrinter, InformationPage)
     EXPECT_TRUE(printer.data().pagePrinted);
     EXPECT_EQ(page, 1);
     QStringList const shown = texts();
+    EXPECT_TRUE(shown.contains(QStringLiteral("A<&\"B")));
     EXPECT_TRUE(shown.contains(QStringLiteral("Shirt.sty")));
+    // In the size table and in the statistics.
+    EXPECT_EQ(shown.count(QStringLiteral("36/38")), 2);
+    EXPECT_EQ(shown.count(QStringLiteral("38")), 2);
+    // Nothing ordered in size 40.
+    EXPECT_EQ(shown.count(QStringLiteral("40")), 0);
     EXPECT_FALSE(shown.join(QLatin1Char('|')).contains(QStringLiteral("Pants")));
     EXPECT_TRUE(shown.contains(QStringLiteral("Special Treatment")));
     EXPECT_TRUE(shown.contains(QStringLiteral("Fold")));
