@@ -485,6 +485,10 @@ bool CDbKivPrinter::printInformationPage(CDbMarkerDrawing* drawing, CDbTissusObj
                          {c2, blocsTexte(32) + (layerObject != nullptr ? layerObject->Nom : QString()), centre}});
             printLine(left, right, h, &y);
             piece = fabric->Premiere_Piece_Style_Tissu(s, &error);
+            // A hybrid fabric has no pieces: its sizes show what was ordered, and it
+            // has no cut-down sizes.
+            if (fabric->Est_Tissu_Hybride())
+                error = 0;
             raise();
 
             for (short k = 1; k <= sizeCount; ++k) {
@@ -496,12 +500,17 @@ bool CDbKivPrinter::printInformationPage(CDbMarkerDrawing* drawing, CDbTissusObj
                 blocsRangee(painter, box.left(), y, h,
                             {{c1, blocsNumeroTaille(sizes, piece, k), centre},
                              {c2, QLatin1Char(' ') + name, centre},
-                             {c2, QString::number(sizes->Quantite_Vetement_Par_Grandeur(fabric, layer, piece, k)),
+                             {c2,
+                              QString::number(piece != nullptr
+                                                  ? sizes->Quantite_Vetement_Par_Grandeur(fabric, layer, piece, k)
+                                                  : sizes->Get_Qte_BreakDown_Grandeur_Layer(
+                                                        static_cast<short>(k - 1), static_cast<short>(layer - 1))),
                               centre}});
                 y = static_cast<short>(y + h);
             }
             // The piece's sizes past the style's are its cut-down sizes.
-            for (short k = static_cast<short>(sizeCount + 1); k <= piece->Get_Nombre_De_Grandeurs_Piece(); ++k) {
+            short const pieceSizes = piece != nullptr ? piece->Get_Nombre_De_Grandeurs_Piece() : sizeCount;
+            for (short k = static_cast<short>(sizeCount + 1); k <= pieceSizes; ++k) {
                 short const garments = sizes->Quantite_Vetement_Par_Grandeur(fabric, layer, piece, k);
                 if (garments == 0)
                     continue;

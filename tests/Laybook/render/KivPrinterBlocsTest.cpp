@@ -466,4 +466,28 @@ TEST_F(BlocsPrinter, InformationPage)
     EXPECT_EQ(shown.count(QStringLiteral("Qty") + QStringLiteral("Layer #1")), 2);
 }
 
+// A hybrid fabric has no pieces and gathers no statistics: its page still lists the
+// style with what was ordered, without a statistics section, and printing goes on.
+TEST_F(BlocsPrinter, InformationPageOfAHybridFabric)
+{
+    MarkerFixture m;
+    m.addStyle(QStringLiteral("Shirt.sty"), {{36, QString(), {4}}});
+    m.layOut(1, {{100, 150}});
+    CDbTissusObject* fabric = m.fabric(1);
+    ASSERT_TRUE(fabric->Est_Tissu_Hybride());
+    fabric->Options_Impression = 1;
+    CDbStylesAttributsObjectTable table(1);
+    bool special = true;
+    printer.gatherStatistics(&m.drawing(), fabric, 1, &table, &special);
+    EXPECT_FALSE(special);
+    short page = 0;
+    EXPECT_TRUE(printer.printInformationPage(&m.drawing(), fabric, 1, area(), QStringLiteral("lay"), h, &page, &table,
+                                             special));
+    QStringList const shown = texts();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Shirt.sty")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("4")));
+    EXPECT_EQ(shown.count(QStringLiteral("36")), 1);
+    EXPECT_FALSE(shown.contains(QStringLiteral("Perimeter")));
+}
+
 } // namespace
