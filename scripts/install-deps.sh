@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-5compat-dev qt6-l10n-tools qt6-tools-dev
   libquazip1-qt6-dev libboost-dev libgtest-dev
   zip unzip fonts-dejavu-core
-  python3-ezdxf
+  python3-ezdxf poppler-utils
 )
 
 missing=()

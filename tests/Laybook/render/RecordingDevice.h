@@ -43,6 +43,8 @@ struct RecordedCall
     QTransform transform;
     bool clipped = false;
     QPainterPath clip;
+    // The page the call landed on, counting from 0; only a printer moves it on.
+    int page = 0;
 
     QVector<QLineF> lines() const
     {
@@ -149,6 +151,8 @@ public:
     }
 
     QVector<RecordedCall> calls;
+    // Raised by the printer that stands in front of the engine at each new page.
+    int page = 0;
 
     // The calls of one kind, in order.
     QVector<RecordedCall> callsOf(RecordedCall::Kind kind) const
@@ -168,6 +172,7 @@ private:
         call.pen = mPen;
         call.brush = mBrush;
         call.transform = mTransform;
+        call.page = page;
         if (QPainter* const p = painter()) {
             call.clipped = p->hasClipping();
             if (call.clipped)

@@ -1,0 +1,283 @@
+// Which page each fabric's marker lands on, with and without a page range, and how a
+// long marker is cut into tiles: checked on a recording printer, page by page.
+
+#include "Laybook/render/KivPrinter.h"
+#include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/render/RecordingPrinter.h"
+
+#include "KivCore/app/ModalHook.h"
+#include "KivCore/core/InfoBox.h"
+#include "Laybook/base/LegacyExceptions.h"
+#include "Laybook/marker/settings/MarkerOptions.h"
+#include "Laybook/marker/settings/MarkerShareGlobales.h"
+
+#include <QDialog>
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace KivSystem;
+using LaybookTest::MarkerFixture;
+using LaybookTest::RecordedCall;
+using LaybookTest::RecordingPrinter;
+
+namespace {
+
+struct PagesFabric
+{
+    double length = 60.0;
+    double width = 150.0;
+    // 1 the information page, 2 the marker.
+    unsigned char options = 2;
+};
+
+// A marker of one document layer and the fabrics given, each named F1, F2, ... with a
+// 5 x 5 piece at (1, 1) and its layer laid out to the length and width given; a
+// recording printer and the printer object on it. Boxes are answered and kept.
+class PagesJob : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Reset_Plot_Options_Marker();
+        CDbMarkerShareGlobales::Reset_Instance();
+        setModalHook([this](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            boxes << (box != nullptr ? box->text() : QStringLiteral("<dialog>"));
+            return int(QMessageBox::Ok);
+        });
+    }
+    void TearDown() override
+    {
+        setModalHook(ModalHook());
+        printer.reset();
+        device.reset();
+        document.reset();
+        marker.reset();
+        Reset_Plot_Options_Marker();
+        CDbMarkerShareGlobales::Reset_Instance();
+    }
+
+    void build(std::vector<PagesFabric> const& fabrics)
+    {
+        marker.reset(new MarkerFixture({true}, static_cast<short>(fabrics.size())));
+        std::vector<short> numbers;
+        for (short f = 1; f <= short(fabrics.size()); ++f)
+            numbers.push_back(f);
+        style = marker->addStyle(QStringLiteral("S.sty"), {{1, QStringLiteral("M"), {1}}}, numbers);
+        for (short f = 1; f <= short(fabrics.size()); ++f) {
+            CDbPieceObject* piece = marker->addPiece(f, style, 5, 5);
+            marker->place(f, 1, piece, 1, LaybookTest::placedAt(1, 1));
+            marker->layOut(f, {{fabrics[f - 1].length, fabrics[f - 1].width}});
+            marker->fabric(f)->Nom = QStringLiteral("F%1").arg(f);
+            marker->fabric(f)->Options_Impression = fabrics[f - 1].options;
+        }
+        marker->drawing().setPrintLayerObjectTable(marker->drawing().getLayerObjectTable());
+        document = marker->handOver();
+        device.reset(new RecordingPrinter());
+        printer.reset(new CDbKivPrinter(device.get()));
+    }
+
+    // The pages on which the text was drawn, in order of drawing.
+    std::vector<int> pagesOf(QString const& text) const
+    {
+        std::vector<int> pages;
+        for (RecordedCall const& call : device->calls())
+            if (call.kind == RecordedCall::Text && call.text == text)
+                pages.push_back(call.page);
+        return pages;
+    }
+
+    std::unique_ptr<MarkerFixture> marker;
+    boost::shared_ptr<Document> document;
+    std::unique_ptr<RecordingPrinter> device;
+    std::unique_ptr<CDbKivPrinter> printer;
+    short style = 0;
+    QStringList boxes;
+};
+
+// A piece's outline as the renderer hands it over: a closed polyline through the
+// corners, here picked by the point at (x, y).
+bool pagesOutlineThrough(RecordedCall const& call, double x, double y)
+{
+    if (call.kind != RecordedCall::Polyline)
+        return false;
+    for (QPointF const& p : call.points)
+        if (qAbs(p.x() - x) < 1e-9 && qAbs(p.y() - y) < 1e-9)
+            return true;
+    return false;
+}
+
+struct PagesRow
+{
+    char const* name;
+    std::vector<unsigned char> options;
+    int from;
+    int to;
+    // For F1, F2, ...: the pages its name was drawn on.
+    std::vector<std::vector<int>> namePages;
+    int newPages;
+    short pageCount;
+};
+
+TEST_F(PagesJob, EachFabricStartsWhereThePageDecisionsSay)
+{
+    PagesRow const rows[] = {
+        {"two markers", {2, 2}, 0, 0, {{0}, {1}}, 1, 1},
+        {"information page, then its marker", {3}, 0, 0, {{0, 1}}, 1, 0},
+        {"a marker, then a fabric with an information page", {2, 3}, 0, 0, {{0}, {1, 2}}, 2, 1},
+        {"range 2-2 over four", {2, 2, 2, 2}, 2, 2, {{}, {0}, {}, {}}, 0, 3},
+        {"range 1-1", {2, 2}, 1, 1, {{0}, {}}, 0, 2},
+        {"range 2-3", {2, 2, 2}, 2, 3, {{}, {0}, {1}}, 1, 3},
+        {"nothing chosen", {0, 0}, 0, 0, {{}, {}}, 0, 0},
+    };
+    for (PagesRow const& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<PagesFabric> fabrics;
+        for (unsigned char options : row.options)
+            fabrics.push_back({60, 150, options});
+        build(fabrics);
+        device->setFromTo(row.from, row.to);
+        EXPECT_TRUE(printer->print(document.get(), 1.0, false, false));
+        for (std::size_t f = 0; f < row.namePages.size(); ++f)
+            EXPECT_EQ(pagesOf(QStringLiteral("F%1").arg(f + 1)), row.namePages[f]) << "F" << f + 1;
+        EXPECT_EQ(device->newPages(), row.newPages);
+        EXPECT_EQ(printer->data().pageCount, row.pageCount);
+        EXPECT_FALSE(printer->painter()->isActive());
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(" | ").toStdString();
+    }
+}
+
+TEST_F(PagesJob, PagesBeforeTheRangeAreCountedWithoutDrawingAndTheJobStopsAfterIt)
+{
+    build({{}, {}, {}, {}});
+    device->setFromTo(2, 2);
+    ASSERT_TRUE(printer->print(document.get(), 1.0, false, false));
+    QVector<RecordedCall> const first = device->calls();
+    ASSERT_FALSE(first.isEmpty());
+    for (RecordedCall const& call : first)
+        EXPECT_EQ(call.page, 0);
+    EXPECT_EQ(pagesOf(QStringLiteral("Page:1")), std::vector<int>{0});
+
+    // A second print with the same range starts counting afresh and draws the same page.
+    device->engine().calls.clear();
+    ASSERT_TRUE(printer->print(document.get(), 1.0, false, false));
+    EXPECT_EQ(pagesOf(QStringLiteral("F2")).size(), 1u);
+    EXPECT_TRUE(pagesOf(QStringLiteral("F1")).empty());
+    EXPECT_EQ(device->calls().size(), first.size());
+
+    // And without a range every fabric is drawn, none on a blank page.
+    device->engine().calls.clear();
+    int const pagesBefore = device->newPages();
+    device->setFromTo(0, 0);
+    ASSERT_TRUE(printer->print(document.get(), 1.0, false, false));
+    EXPECT_EQ(device->newPages() - pagesBefore, 3);
+    EXPECT_EQ(device->pagesDrawn(), 4);
+    for (int f = 1; f <= 4; ++f)
+        EXPECT_EQ(pagesOf(QStringLiteral("F%1").arg(f)).size(), 1u) << f;
+}
+
+TEST_F(PagesJob, EmptyLayersPrintNoPage)
+{
+    build({{0.0, 150, 2}, {0.00005, 150, 2}});
+    device->engine().calls.clear();
+    EXPECT_TRUE(printer->print(document.get(), 1.0, false, false));
+    EXPECT_TRUE(device->calls().isEmpty());
+    EXPECT_EQ(device->newPages(), 0);
+    EXPECT_EQ(printer->data().pageCount, 0);
+}
+
+// A lay of 400 x 50 cut into tiles: with the page's header the tile is about 60 long.
+class PagesTiles : public PagesJob
+{
+protected:
+    void buildLong(std::vector<std::pair<double, double>> const& pieces)
+    {
+        build({{400, 50, 2}});
+        for (auto const& [x, length] : pieces) {
+            CDbPieceObject* piece = marker->addPiece(1, style, length, 5);
+            marker->place(1, 1, piece, 1, LaybookTest::placedAt(x, 10));
+        }
+    }
+    // The pages on which the outline through (x, y) was drawn.
+    std::vector<int> outlinePages(double x, double y) const
+    {
+        std::vector<int> pages;
+        for (RecordedCall const& call : device->calls())
+            if (pagesOutlineThrough(call, x, y))
+                pages.push_back(call.page);
+        return pages;
+    }
+    // Where the outline through (x, y) lands on the device, page by page.
+    std::vector<QPointF> outlineOnDevice(double x, double y) const
+    {
+        std::vector<QPointF> result;
+        for (RecordedCall const& call : device->calls())
+            if (pagesOutlineThrough(call, x, y))
+                result.push_back(call.transform.map(QPointF(x, y)));
+        return result;
+    }
+};
+
+TEST_F(PagesTiles, AGroupLongerThanATileIsDrawnOnEveryTileItTouches)
+{
+    buildLong({{1, 100}});
+    ASSERT_TRUE(printer->print(document.get(), 1.0, false, false));
+    // 1 to 101 spans two tiles; nothing lies further right, so no third page.
+    EXPECT_EQ(outlinePages(1, 10), (std::vector<int>{0, 1}));
+    EXPECT_EQ(device->newPages(), 1);
+    EXPECT_EQ(pagesOf(QStringLiteral("Page:2")), std::vector<int>{1});
+    // The small piece of the fixture lies on the first tile only.
+    EXPECT_EQ(outlinePages(1, 1), std::vector<int>{0});
+    // Each page shows the next stretch: the marker moves left by one page width.
+    std::vector<QPointF> const at = outlineOnDevice(1, 10);
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_NEAR(at[0].x() - at[1].x(), 560.0, 6.0);
+    EXPECT_NEAR(at[0].y(), at[1].y(), 1e-6);
+}
+
+TEST_F(PagesTiles, AGroupRightOfTheTileAddsPagesAndIsDrawnOnce)
+{
+    buildLong({{300, 5}});
+    ASSERT_TRUE(printer->print(document.get(), 1.0, false, false));
+    std::vector<int> const far = outlinePages(300, 10);
+    ASSERT_EQ(far.size(), 1u);
+    EXPECT_GT(far[0], 1);
+    EXPECT_EQ(far[0], device->newPages());
+    // Every page repeats its header and the framing.
+    for (int page = 0; page <= far[0]; ++page) {
+        EXPECT_EQ(pagesOf(QStringLiteral("Page:%1").arg(page + 1)), std::vector<int>{page});
+        EXPECT_FALSE(device->callsOn(page, RecordedCall::Lines).isEmpty()) << page;
+    }
+}
+
+TEST_F(PagesTiles, WithARangeTheTilesBeforeItAreLaidOutWithoutDrawing)
+{
+    buildLong({{1, 100}, {300, 5}});
+    device->setFromTo(2, 2);
+    ASSERT_TRUE(printer->print(document.get(), 1.0, false, false));
+    EXPECT_EQ(device->newPages(), 0);
+    EXPECT_EQ(outlinePages(1, 10), std::vector<int>{0});
+    EXPECT_TRUE(outlinePages(300, 10).empty());
+    EXPECT_TRUE(outlinePages(1, 1).empty());
+    EXPECT_EQ(pagesOf(QStringLiteral("F1")), std::vector<int>{0});
+    EXPECT_EQ(printer->data().pageCount, 3);
+}
+
+TEST_F(PagesTiles, AnEmptyGroupListDrawsNothing)
+{
+    buildLong({});
+    device->engine().calls.clear();
+    short pageNumber = 0;
+    short error = -1;
+    printer->printTissuInMultilPager(&marker->drawing(), marker->fabric(1), PrinterGroupList(), false, 400, false, 100,
+                                     1.0, QStringLiteral("T"), QStringLiteral("D"), &pageNumber, 10, &error);
+    EXPECT_EQ(error, 0);
+    EXPECT_TRUE(device->calls().isEmpty());
+    EXPECT_EQ(device->newPages(), 0);
+}
+
+} // namespace
