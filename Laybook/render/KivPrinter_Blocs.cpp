@@ -29,6 +29,7 @@
 #include "Laybook/support/LibStrings.h"
 
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLineF>
 #include <QLocale>
@@ -65,9 +66,10 @@ QFontMetricsF blocsMetriques(QPainter const* painter)
     return QFontMetricsF(painter->font(), painter->device());
 }
 
+// The same line height as the job's: whole device units of the painter's font.
 short blocsHauteurLigne(QPainter const* painter)
 {
-    QFontMetricsF const metrics = blocsMetriques(painter);
+    QFontMetrics const metrics = painter->fontMetrics();
     return static_cast<short>(metrics.ascent() + metrics.descent() + metrics.leading());
 }
 
@@ -184,7 +186,8 @@ void CDbKivPrinter::printHeaderInfo(QString title, QString fileName, QRectF cons
     // The name is cut into pieces that each fit beside the units. No room at all, or
     // more pieces than characters, would cut nothing: the name is then written once
     // and wraps in its box.
-    int const pieces = room > 0.0 ? static_cast<int>(std::floor(wanted / room + 0.9)) : 0;
+    double const cut = room > 0.0 ? std::floor(wanted / room + 0.9) : 0.0;
+    int const pieces = cut >= 1.0 && cut <= fileName.size() ? static_cast<int>(cut) : 0;
     int const perLine = pieces > 0 ? static_cast<int>(fileName.size() / pieces) : 0;
     if (perLine == 0) {
         blocsEcrire(painter, value, fileName, Qt::AlignLeft);
@@ -482,6 +485,10 @@ bool CDbKivPrinter::printInformationPage(CDbMarkerDrawing* drawing, CDbTissusObj
                          {c2, blocsTexte(32) + (layerObject != nullptr ? layerObject->Nom : QString()), centre}});
             printLine(left, right, h, &y);
             piece = fabric->Premiere_Piece_Style_Tissu(s, &error);
+            // A hybrid fabric has no pieces: its sizes show what was ordered, and it
+            // has no cut-down sizes.
+            if (fabric->Est_Tissu_Hybride())
+                error = 0;
             raise();
 
             for (short k = 1; k <= sizeCount; ++k) {
@@ -493,12 +500,17 @@ bool CDbKivPrinter::printInformationPage(CDbMarkerDrawing* drawing, CDbTissusObj
                 blocsRangee(painter, box.left(), y, h,
                             {{c1, blocsNumeroTaille(sizes, piece, k), centre},
                              {c2, QLatin1Char(' ') + name, centre},
-                             {c2, QString::number(sizes->Quantite_Vetement_Par_Grandeur(fabric, layer, piece, k)),
+                             {c2,
+                              QString::number(piece != nullptr
+                                                  ? sizes->Quantite_Vetement_Par_Grandeur(fabric, layer, piece, k)
+                                                  : sizes->Get_Qte_BreakDown_Grandeur_Layer(
+                                                        static_cast<short>(k - 1), static_cast<short>(layer - 1))),
                               centre}});
                 y = static_cast<short>(y + h);
             }
             // The piece's sizes past the style's are its cut-down sizes.
-            for (short k = static_cast<short>(sizeCount + 1); k <= piece->Get_Nombre_De_Grandeurs_Piece(); ++k) {
+            short const pieceSizes = piece != nullptr ? piece->Get_Nombre_De_Grandeurs_Piece() : sizeCount;
+            for (short k = static_cast<short>(sizeCount + 1); k <= pieceSizes; ++k) {
                 short const garments = sizes->Quantite_Vetement_Par_Grandeur(fabric, layer, piece, k);
                 if (garments == 0)
                     continue;
