@@ -280,4 +280,54 @@ TEST_F(PagesTiles, AnEmptyGroupListDrawsNothing)
     EXPECT_EQ(device->newPages(), 0);
 }
 
+// Turned, the lay runs down the page: a step along the marker's length moves the
+// drawing along the device's Y, with and without fitting.
+TEST_F(PagesJob, ATurnedMarkerRunsDownThePage)
+{
+    struct Row { bool rotate; bool fit; };
+    Row const rows[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (Row const& row : rows) {
+        SCOPED_TRACE(testing::Message() << (row.rotate ? "turned" : "straight") << (row.fit ? ", fitted" : ""));
+        build({{60, 150, 2}});
+        ASSERT_TRUE(printer->print(document.get(), 1.0, row.fit, row.rotate));
+        bool found = false;
+        for (RecordedCall const& call : device->calls()) {
+            if (!pagesOutlineThrough(call, 1, 1))
+                continue;
+            found = true;
+            QPointF const along = call.transform.map(QPointF(6, 1)) - call.transform.map(QPointF(1, 1));
+            if (row.rotate) {
+                EXPECT_NEAR(along.x(), 0.0, 1e-6);
+                EXPECT_GT(qAbs(along.y()), 1.0);
+            } else {
+                EXPECT_NEAR(along.y(), 0.0, 1e-6);
+                EXPECT_GT(along.x(), 1.0);
+            }
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
+// A piece lying far beyond the lay: the tiles walk out to it, the frame clips it away
+// and the job ends.
+TEST_F(PagesTiles, APieceOutsideTheFabricIsClippedToTheFrame)
+{
+    build({{60, 150, 2}});
+    CDbPieceObject* piece = marker->addPiece(1, style, 5, 5);
+    marker->place(1, 1, piece, 1, LaybookTest::placedAt(500, 10));
+    ASSERT_TRUE(printer->print(document.get(), 1.0, false, false));
+    bool seen = false;
+    for (RecordedCall const& call : device->calls()) {
+        if (!pagesOutlineThrough(call, 500, 10))
+            continue;
+        seen = true;
+        ASSERT_TRUE(call.clipped);
+        QRectF const clip = call.clip.boundingRect();
+        EXPECT_TRUE(clip.isEmpty() || QRectF(-1e-6, -1e-6, 62 + 2e-6, 152 + 2e-6).contains(clip))
+            << clip.x() << " " << clip.y() << " " << clip.width() << " " << clip.height();
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_GT(device->newPages(), 0);
+}
+
 } // namespace
