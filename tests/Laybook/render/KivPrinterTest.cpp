@@ -286,4 +286,25 @@ TEST_F(PrinterJob, OnePageUsesTheColourPenAndTheGreyFraming)
     EXPECT_TRUE(greyFrame);
 }
 
+// A single-layer marker with a changed manual fuse is printed with its selection
+// cleared and the fuse state back at 0; any other state is left alone.
+TEST_F(PrinterJob, AChangedManualFuseIsSettledBeforePrinting)
+{
+    struct Row { short fuse; bool cutView; short fuseAfter; bool selectedAfter; };
+    Row const rows[] = {{2, false, 0, false}, {1, false, 1, true}, {2, true, 2, true}};
+    start();
+    for (Row const& row : rows) {
+        SCOPED_TRACE(testing::Message() << "fuse " << row.fuse << (row.cutView ? " in the cut view" : ""));
+        KivSystem::CDbGrPolysObject* group = marker->layer(1, 1)->Groupes_Places;
+        ASSERT_NE(group, nullptr);
+        group->Set_Selection(true);
+        marker->drawing().Etat_Manuel_Fuse = row.fuse;
+        marker->drawing().Mode_Cut_View = row.cutView;
+        EXPECT_TRUE(printer->print(document.get(), 1.0, false, false));
+        EXPECT_EQ(marker->drawing().Etat_Manuel_Fuse, row.fuseAfter);
+        EXPECT_EQ(group->Get_Selection(), row.selectedAfter);
+        marker->drawing().Mode_Cut_View = false;
+    }
+}
+
 } // namespace
