@@ -297,8 +297,7 @@ bool CDbKivPrinter::print(Document* document, double scale, bool fit, bool rotat
             std::unique_ptr<CDbStylesAttributsObjectTable> const table(
                 new CDbStylesAttributsObjectTable(static_cast<short>(styles != nullptr ? styles->size() : 0)));
             bool special = false;
-            if (!fabric->Est_Tissu_Hybride())
-                gatherStatistics(drawing, fabric, z, table.get(), &special);
+            gatherStatistics(drawing, fabric, z, table.get(), &special);
             if (d->pageOpen) {
                 if (!printInformationPage(drawing, fabric, z, textBox, docName, h, &pageNumber, table.get(), special))
                     return false;

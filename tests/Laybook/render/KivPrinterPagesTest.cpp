@@ -280,4 +280,106 @@ TEST_F(PagesTiles, AnEmptyGroupListDrawsNothing)
     EXPECT_EQ(device->newPages(), 0);
 }
 
+// Turned, the lay runs down the page: a step along the marker's length moves the
+// drawing along the device's Y, with and without fitting.
+TEST_F(PagesJob, ATurnedMarkerRunsDownThePage)
+{
+    struct Row { bool rotate; bool fit; };
+    Row const rows[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (Row const& row : rows) {
+        SCOPED_TRACE(testing::Message() << (row.rotate ? "turned" : "straight") << (row.fit ? ", fitted" : ""));
+        build({{60, 150, 2}});
+        ASSERT_TRUE(printer->print(document.get(), 1.0, row.fit, row.rotate));
+        bool found = false;
+        for (RecordedCall const& call : device->calls()) {
+            if (!pagesOutlineThrough(call, 1, 1))
+                continue;
+            found = true;
+            QPointF const along = call.transform.map(QPointF(6, 1)) - call.transform.map(QPointF(1, 1));
+            if (row.rotate) {
+                EXPECT_NEAR(along.x(), 0.0, 1e-6);
+                EXPECT_GT(qAbs(along.y()), 1.0);
+            } else {
+                EXPECT_NEAR(along.y(), 0.0, 1e-6);
+                EXPECT_GT(along.x(), 1.0);
+            }
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
+// A piece lying far beyond the lay: the tiles walk out to it, the frame clips it away
+// and the job ends.
+TEST_F(PagesTiles, APieceOutsideTheFabricIsClippedToTheFrame)
+{
+    build({{60, 150, 2}});
+    CDbPieceObject* piece = marker->addPiece(1, style, 5, 5);
+    marker->place(1, 1, piece, 1, LaybookTest::placedAt(500, 10));
+    ASSERT_TRUE(printer->print(document.get(), 1.0, false, false));
+    bool seen = false;
+    for (RecordedCall const& call : device->calls()) {
+        if (!pagesOutlineThrough(call, 500, 10))
+            continue;
+        seen = true;
+        ASSERT_TRUE(call.clipped);
+        QRectF const clip = call.clip.boundingRect();
+        EXPECT_TRUE(clip.isEmpty() || QRectF(-1e-6, -1e-6, 62 + 2e-6, 152 + 2e-6).contains(clip))
+            << clip.x() << " " << clip.y() << " " << clip.width() << " " << clip.height();
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_GT(device->newPages(), 0);
+}
+
+// The matching links of the second layer's pieces stand one layer length plus the
+// gap to the right of where the pieces lie in their own layer, on one page and in
+// tiles alike.
+TEST_F(PagesJob, LinksOfALaterLayerAreShiftedByTheLayersBeforeIt)
+{
+    for (bool fit : {false, true}) {
+        SCOPED_TRACE(fit ? "one page" : "tiles");
+        printer.reset();
+        device.reset();
+        document.reset();
+        marker.reset(new MarkerFixture({true, true}));
+        Pref_Plot_Options_Marker().Set_Espace_Entre_Layers(5.0f);
+        Current_Plotting_Options_Marker().Set_Espace_Entre_Layers(5.0f);
+        short const style = marker->addStyle(QStringLiteral("S"), {{1, QStringLiteral("38"), {1, 1}}});
+        CDbPieceObject* a = marker->addPiece(1, style, 10.0, 10.0);
+        CDbPieceObject* b = marker->addPiece(1, style, 8.0, 8.0);
+        marker->place(1, 1, a, 1, LaybookTest::placedAt(1, 1));
+        CDbPolygone* own = marker->place(1, 2, a, 1, LaybookTest::placedAt(50, 10))->Premier_Poly;
+        CDbPolygone* other = marker->place(1, 2, b, 1, LaybookTest::placedAt(83, 13))->Premier_Poly;
+        (*own->Liste_Vect_Contour[0])[0].Set_Match_Link_Vecteur_ON(true);
+        (*other->Liste_Vect_Contour[0])[0].Set_Match_Link_Vecteur_ON(true);
+        LaybookTest::Stripes swatch;
+        swatch.vertical = {2.0};
+        LaybookTest::stripes(*marker, 1, swatch);
+        marker->links(1, style, {MarkerFixture::link(own->Index_Piece, 1, other->Index_Piece, 1)});
+        marker->drawing().setShowLinkPieces(true);
+        CDbMarkerShareGlobales::instance()->setImprimeLiens(true);
+        CDbMarkerShareGlobales::instance()->setImprimePlaid(false);
+        marker->layOut(1, {{60, 150}, {100, 150}});
+        marker->fabric(1)->Options_Impression = 2;
+        marker->drawing().setPrintLayerObjectTable(marker->drawing().getLayerObjectTable());
+        document = marker->handOver();
+        device.reset(new RecordingPrinter());
+        printer.reset(new CDbKivPrinter(device.get()));
+
+        ASSERT_TRUE(printer->print(document.get(), 1.0, fit, false));
+        // Links are drawn two device pixels wide; the framing and rules keep the
+        // painter's one-unit pen. Each piece of the pair draws the link from its side.
+        int links = 0;
+        for (RecordedCall const& call : device->calls()) {
+            if (call.kind != RecordedCall::Lines || call.pen.widthF() >= 1.0)
+                continue;
+            ++links;
+            ASSERT_EQ(call.points.size(), 2);
+            QLineF const line(call.points[0], call.points[1]);
+            EXPECT_TRUE(line == QLineF(115, 10, 148, 13) || line == QLineF(148, 13, 115, 10))
+                << line.x1() << "," << line.y1() << " " << line.x2() << "," << line.y2();
+        }
+        EXPECT_GE(links, 1);
+    }
+}
+
 } // namespace

@@ -1,0 +1,159 @@
+// The printer on a real PDF printer: the file is read back with the poppler tools
+// (pdfinfo for the page count, pdftoppm for the pixels of the first page).
+
+#include "Laybook/render/KivPrinter.h"
+#include "tests/Laybook/MarkerFixture.h"
+
+#include "Laybook/marker/settings/MarkerOptions.h"
+#include "Laybook/marker/settings/MarkerShareGlobales.h"
+
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace KivSystem;
+using LaybookTest::MarkerFixture;
+
+namespace {
+
+// Runs one of the poppler tools; a missing tool fails the test and names its package.
+QByteArray pdfToolOutput(QString const& tool, QStringList const& arguments)
+{
+    QString const program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty()) {
+        ADD_FAILURE() << tool.toStdString() << " is missing: install the package poppler-utils";
+        return QByteArray();
+    }
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        ADD_FAILURE() << tool.toStdString() << " failed: " << process.readAllStandardError().toStdString();
+        return QByteArray();
+    }
+    return process.readAllStandardOutput();
+}
+
+// A marker whose fabrics each lay the layers given (length, width), with a 5 x 5
+// piece at (1, 1) on every layer; 10 between layers, in the preferences and in the
+// plot options alike.
+class PdfPrint : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        Reset_Plot_Options_Marker();
+        CDbMarkerShareGlobales::Reset_Instance();
+        Pref_Plot_Options_Marker().Set_Espace_Entre_Layers(10.0f);
+        Current_Plotting_Options_Marker().Set_Espace_Entre_Layers(10.0f);
+    }
+    void TearDown() override
+    {
+        document.reset();
+        marker.reset();
+        Reset_Plot_Options_Marker();
+        CDbMarkerShareGlobales::Reset_Instance();
+    }
+
+    void build(short fabrics, std::vector<std::pair<double, double>> const& layers)
+    {
+        marker.reset(new MarkerFixture(std::vector<bool>(layers.size(), true), fabrics));
+        std::vector<short> numbers;
+        for (short f = 1; f <= fabrics; ++f)
+            numbers.push_back(f);
+        short const style = marker->addStyle(QStringLiteral("S.sty"), {{1, QStringLiteral("M"), {1, 1}}}, numbers);
+        for (short f = 1; f <= fabrics; ++f) {
+            CDbPieceObject* piece = marker->addPiece(f, style, 5, 5);
+            for (short n = 1; n <= short(layers.size()); ++n) {
+                marker->place(f, n, piece, 1, LaybookTest::placedAt(1, 1));
+                marker->layer(f, n)->Longueur_Occupee = layers[n - 1].first;
+                marker->layer(f, n)->Largeur = layers[n - 1].second;
+            }
+            marker->fabric(f)->Options_Impression = 2;
+        }
+        marker->drawing().getLayerObjectTable().Initialiser_Rang_Traitement_Layers();
+        marker->drawing().setPrintLayerObjectTable(marker->drawing().getLayerObjectTable());
+        document = marker->handOver();
+    }
+
+    // Prints on an A4 PDF printer with 10 mm margins; the output file is named before
+    // the printer object exists, since painting starts when it is built.
+    bool printPdf()
+    {
+        QPrinter pdf(QPrinter::ScreenResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(file());
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+        CDbKivPrinter printer(&pdf);
+        return printer.print(document.get(), 1.0, false, false);
+    }
+    QString file() const { return dir.filePath(QStringLiteral("marker.pdf")); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<MarkerFixture> marker;
+    boost::shared_ptr<Document> document;
+};
+
+TEST_F(PdfPrint, TwoFabricsGiveTwoPages)
+{
+    build(2, {{60, 150}});
+    ASSERT_TRUE(printPdf());
+    QString const info = QString::fromUtf8(pdfToolOutput(QStringLiteral("pdfinfo"), {file()}));
+    QRegularExpressionMatch const pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    ASSERT_TRUE(pages.hasMatch()) << info.toStdString();
+    EXPECT_EQ(pages.captured(1).toInt(), 2);
+}
+
+// Along a row through the lay, the framing's vertical lines stand where the layers
+// begin and end: 60, then the gap of 10, then 30.
+TEST_F(PdfPrint, TheFramingFollowsTheLayersAndTheGap)
+{
+    build(1, {{60, 150}, {30, 150}});
+    ASSERT_TRUE(printPdf());
+    QString const prefix = dir.filePath(QStringLiteral("page"));
+    pdfToolOutput(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"), QStringLiteral("1"),
+                   QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-gray"), QStringLiteral("-png"),
+                   QStringLiteral("-singlefile"), file(), prefix});
+    QImage const page(prefix + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+
+    // The centres of the dark runs of each row (thin lines come out light grey at this
+    // resolution); the rows crossing the lay above the pieces have exactly four, one
+    // per vertical line.
+    std::vector<std::vector<double>> crossings;
+    for (int y = 0; y < page.height(); ++y) {
+        std::vector<double> centres;
+        int start = -1;
+        for (int x = 0; x <= page.width(); ++x) {
+            bool const dark = x < page.width() && qGray(page.pixel(x, y)) < 240;
+            if (dark && start < 0)
+                start = x;
+            if (!dark && start >= 0) {
+                centres.push_back((start + x - 1) / 2.0);
+                start = -1;
+            }
+        }
+        if (centres.size() == 4)
+            crossings.push_back(centres);
+    }
+    ASSERT_GT(crossings.size(), 20u);
+    std::vector<double> const& c = crossings[crossings.size() / 2];
+    double const unit = (c[3] - c[0]) / 100.0;
+    EXPECT_NEAR(c[1] - c[0], 60 * unit, 1.0);
+    EXPECT_NEAR(c[2] - c[1], 10 * unit, 1.0);
+    EXPECT_NEAR(c[3] - c[2], 30 * unit, 1.0);
+}
+
+} // namespace
