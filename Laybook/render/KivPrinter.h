@@ -1,8 +1,8 @@
 #pragma once
 
-// Prints a marker document on a Qt printer, fabric after fabric: an optional
-// information page per fabric, then the marker fitted on one page or cut into tiles
-// along its length. The printer's page range is honoured by counting pages and
+// Sends a marker to a Qt printer one fabric at a time: an information page first
+// when asked for, then the lay, whole on a page when it fits there, otherwise in
+// strips laid on successive pages. The printer's page range is honoured by counting pages and
 // drawing only those inside it.
 //
 // The class is spread over four files: KivPrinter.cpp (the job, page decisions and
@@ -60,17 +60,17 @@ public:
         Document* document = nullptr; // not owned
         QPrinter* printer = nullptr;  // owned by whoever built the printer object
         QPainter* painter = nullptr;  // owned
-        // Printable area in device units: left 0, top 0, the page rectangle's width and
-        // its bottom edge + 1 as height.
+        // Where drawing may go, in device units, from the origin: as wide as the page
+        // rectangle, and one unit taller than its bottom edge.
         QRectF area;
         // Page margins in millimetres.
         double marginLeft = 0.0;
         double marginTop = 0.0;
         double marginRight = 0.0;
         double marginBottom = 0.0;
-        // Output has been produced on a page at or after the start of the range.
+        // Something was drawn on a page the range lets through.
         bool pagePrinted = false;
-        // Left edge of the value column of the text blocks.
+        // Where the values of the text blocks start, right of their labels.
         double indent = 0.0;
         bool printPreview = false;
         // Pages counted against the range; only initPrinter resets it.

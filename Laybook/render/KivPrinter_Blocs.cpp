@@ -1,10 +1,10 @@
 // The text blocks of a printed marker: the page header, the fabric's information
 // block and size lines, and the information page with the size tables of every style
-// and the cutting statistics of the placed pieces, gathered here as well.
+// and the counts of what is placed, which are collected in this file too.
 //
 // These work in page coordinates (device units, Y down) with the painter's font and
 // pen. A row is a label box across the rectangle and a value box starting `indent`
-// to its right; y is the caller's running line position and only grows.
+// to its right; the caller keeps the current y, which only ever moves down.
 
 #include "Laybook/render/KivPrinter.h"
 
@@ -73,7 +73,7 @@ short blocsHauteurLigne(QPainter const* painter)
     return static_cast<short>(metrics.ascent() + metrics.descent() + metrics.leading());
 }
 
-// Top-aligned in its box, wrapped at word boundaries inside the box's width.
+// Starts at the top of its box and breaks between words to stay inside it.
 void blocsEcrire(QPainter* painter, QRectF const& box, QString const& text, Qt::Alignment alignment)
 {
     painter->drawText(box, text, QTextOption(alignment));

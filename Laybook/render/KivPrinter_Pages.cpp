@@ -1,10 +1,10 @@
-// The marker of one fabric cut into tiles along its length, one tile per page. The
+// A lay too long for one page, printed as consecutive strips, a page each. The
 // group list is walked once per tile; a group's state (not yet, partly, wholly
 // printed) decides whether it is drawn again and when the next page is due.
 //
 // The tiles are rectangles in window units. Every page advance moves the tile right by
 // its width and translates the painter back by as much, so the translations pile up on
-// the painter and each page shows the next stretch of the marker.
+// the painter and every new page starts where the previous one stopped.
 
 #include "Laybook/render/KivPrinter.h"
 
