@@ -43,6 +43,7 @@ class CDbLiensPiecesTableObject;
 class CDbLinkedBlockObject;
 class CDbLineTableObject;
 class CDbMarkerDrawing;
+class CDbMarkerObject;
 class CDbMarkPointObject;
 class CDbMarquesRepriseObject;
 class CDbPieceObject;
@@ -182,7 +183,8 @@ public:
                                                bool rebuildBundles, CDbGrPolysObject* groups,
                                                CDbLineTableObject& lines, t_NIntListe_Indicee<void*>* texts,
                                                double gap, CDbMarkPointObject* offset, bool keepQuantities,
-                                               bool markCopies, short* err);
+                                               bool markCopies, short* err,
+                                               QList<CDbMarkerObject*>* handedBack = nullptr);
     bool Est_Link_Existe_Entre_Polygones(CDbPolygone* a, CDbPolygone* b, CDbLiensPiecesTableObject* links,
                                          CDbMarkPointObject* pointA, CDbMarkPointObject* pointB,
                                          CDbLienDeuxPiecesObject* link);
