@@ -92,3 +92,11 @@ bool Rafraichir_Document_Simule(CDbMarkerDrawing* drawing, CDbPatternRefreshObje
                                 CDbGrPolysObject* groups, short placeholderBase, short* err);
 
 } // namespace KivSystem
+
+namespace KivSystem {
+
+// Releases a simulated refresh record: the copies it still holds that no fabric's
+// chain took are freed with it (the record never frees its pieces).
+void Detruire_Refresh_Simule(CDbMarkerDrawing* drawing, CDbPatternRefreshObject** record, short* err);
+
+} // namespace KivSystem
