@@ -356,6 +356,54 @@ TEST(CopyPasteOtherLayer, AddsTheSourceLayersGarmentsAndMarksTheCopies)
     LaybookTest::expectSameState(undone, LaybookTest::markerState(t.m.drawing()), "after undo, redo, undo");
 }
 
+// Into another layer, the cut-down pairs of the source layer that the copies use move
+// with their garments: each garment of the pair joins the target's entry (made when
+// missing), takes one garment from each original size and gives one to the cut-down
+// size. A pair the copies do not use stays behind; a target table left empty goes.
+TEST(CopyPasteOtherLayer, CutDownPairsTheCopiesUseFollowThem)
+{
+    for (bool cutDownCopy : {true, false}) {
+        SCOPED_TRACE(cutDownCopy ? "a cut-down copy" : "a plain copy");
+        CopyPasteTwoLayers t;
+        short const style = t.m.addStyle(QStringLiteral("C"), {{38, QStringLiteral("38"), {3, 1}},
+                                                               {40, QStringLiteral("40"), {3, 1}},
+                                                               {42, QStringLiteral("42"), {3, 1}}});
+        CDbPieceObject* piece = t.m.addPiece(1, style, 8.0, 4.0);
+        short const joined = t.m.cutDownSize(piece, 38, 40);
+        t.m.cutDownSize(piece, 40, 42);
+        t.m.cutDownPair(1, 1, 38, 40, style, 2);
+        t.m.cutDownPair(1, 1, 40, 42, style, 1);
+        if (cutDownCopy)
+            t.m.cutDownPair(1, 2, 38, 40, style, 1);
+        CDbGrPolysObject* copied = t.m.place(1, 1, piece, 1, LaybookTest::placedAt(10.0, 10.0, true));
+        if (cutDownCopy)
+            copied->Premier_Poly->Index_Grandeur = joined;
+        t.open();
+        CopyPasteCommand::Copy(t.document);
+        short const before[3] = {piece->Get_Qte_Piece_Grandeur_Layer(1, true, 2),
+                                 piece->Get_Qte_Piece_Grandeur_Layer(2, true, 2),
+                                 piece->Get_Qte_Piece_Grandeur_Layer(joined, true, 2)};
+        short err = -1;
+        CopyPasteCommand::Paste(t.document, 1, 2, &err);
+        ASSERT_EQ(err, 0);
+        CDbDisplayGrandCutDownLayerObjectTable const* table = t.m.layer(1, 2)->Display_Cut_Down;
+        if (!cutDownCopy) {
+            EXPECT_EQ(table, nullptr);
+            EXPECT_EQ(piece->Get_Qte_Piece_Grandeur_Layer(1, true, 2), before[0] + 3 - 1);
+            continue;
+        }
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->size(), 1);
+        EXPECT_EQ(table->at(0).Premiere_Grandeur, 38);
+        EXPECT_EQ(table->at(0).Seconde_Grandeur, 40);
+        EXPECT_EQ(table->at(0).Quantite, 3);
+        EXPECT_EQ(piece->Get_Qte_Piece_Grandeur_Layer(1, true, 2), before[0] + 3 - 2);
+        EXPECT_EQ(piece->Get_Qte_Piece_Grandeur_Layer(2, true, 2), before[1] + 3 - 2);
+        EXPECT_EQ(piece->Get_Qte_Piece_Grandeur_Layer(joined, true, 2), before[2] + 2 - 1);
+        EXPECT_EQ(t.m.layer(1, 1)->Display_Cut_Down->size(), 2) << "the source layer keeps its pairs";
+    }
+}
+
 // A clipboard of guide lines and a text only: pasted into another layer, the lines
 // keep their order and all move by the same amount, the text comes along, and the
 // clipboard is emptied.
