@@ -404,6 +404,36 @@ TEST(CopyPasteOtherLayer, CutDownPairsTheCopiesUseFollowThem)
     }
 }
 
+// A hybrid fabric (no pieces) has no garments to move: the copies go into the other
+// layer as they are, with no bundle given, and the style's order stays.
+TEST(CopyPasteOtherLayer, HybridFabricMovesNoQuantity)
+{
+    CopyPasteScrapReset scrapReset;
+    LaybookTest::ScopedTextMetrics metrics;
+    MarkerFixture m{true, false};
+    m.addStyle(QStringLiteral("S"), {{38, QStringLiteral("38"), {4, 2}}});
+    for (short l : {1, 2})
+        m.fabric(1)->Set_Largeur_Layer_Tissu(l, 100.0);
+    auto* polygon = new CDbPolygone(2, 0, 0, 0);
+    LaybookTest::reshape(polygon, {{10.0, 10.0}, {20.0, 10.0}, {20.0, 14.0}, {10.0, 14.0}});
+    m.group(1, 1, {polygon})->Set_Selection(true);
+    ASSERT_TRUE(m.fabric(1)->Est_Tissu_Hybride());
+    LaybookTest::settleForSaving(m);
+    boost::shared_ptr<Document> document = m.handOver();
+    CopyPasteCommand::Copy(document);
+    ASSERT_NE(Private_Scrap_Data::instance().Groupes, nullptr);
+    short err = -1;
+    CopyPasteCommand::Paste(document, 1, 2, &err);
+    ASSERT_EQ(err, 0);
+    std::vector<CDbGrPolysObject*> const pasted = CopyPasteGroups(m.layer(1, 2), true);
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_EQ(pasted[0]->Premier_Poly->Bundle_Lettre, 0);
+    short code = 0;
+    EXPECT_EQ(m.drawing().Trouver_Liste_Grandeurs_Layer(0, 1, &code)->Get_Qte_BreakDown_Grandeur_Layer(0, 1), 2);
+    EXPECT_EQ(Private_Scrap_Data::instance().Dessin_Source, nullptr);
+    EXPECT_EQ(document->undoStack()->count(), 1);
+}
+
 // A clipboard of guide lines and a text only: pasted into another layer, the lines
 // keep their order and all move by the same amount, the text comes along, and the
 // clipboard is emptied.
