@@ -93,17 +93,6 @@ bool Layers_Differents(CDbLayerGrandeursObjectTable const& list, short sizeIndex
            && list.Get_Grandeur_Style(sizeIndex - 1)->Get_Nb_Layers() != layerCount;
 }
 
-// A double piece is cut for both hands at once, so its two counts can never differ;
-// a single piece keeps its count on side 1.
-void Ajouter_Qte(CDbPieceObject* piece, short sizeIndex, short layer, short added)
-{
-    piece->Set_Qte_Piece_Grandeur_Layer(
-        sizeIndex, true, layer, static_cast<short>(piece->Get_Qte_Piece_Grandeur_Layer(sizeIndex, true, layer) + added));
-    if (!piece->Get_KIV_Piece_Simple())
-        piece->Set_Qte_Piece_Grandeur_Layer(
-            sizeIndex, false, layer,
-            static_cast<short>(piece->Get_Qte_Piece_Grandeur_Layer(sizeIndex, false, layer) + added));
-}
 
 // Bundle tables are sized by the quantity per garment: when it changes, every layer's
 // tables of the size must follow, or bundles would name copies that no longer exist.
@@ -181,6 +170,18 @@ bool Reste_A_Placer(CDbPieceObject* piece, CDbPolygone const* polygon, short lay
 }
 
 } // namespace
+
+// A double piece is cut for both hands at once, so its two counts can never differ;
+// a single piece keeps its count on side 1.
+void Ajouter_Qte(CDbPieceObject* piece, short sizeIndex, short layer, short added)
+{
+    piece->Set_Qte_Piece_Grandeur_Layer(
+        sizeIndex, true, layer, static_cast<short>(piece->Get_Qte_Piece_Grandeur_Layer(sizeIndex, true, layer) + added));
+    if (!piece->Get_KIV_Piece_Simple())
+        piece->Set_Qte_Piece_Grandeur_Layer(
+            sizeIndex, false, layer,
+            static_cast<short>(piece->Get_Qte_Piece_Grandeur_Layer(sizeIndex, false, layer) + added));
+}
 
 void Compteur_Des_Qte_Pieces_De_La_Grandeur_CD(CDbTissusObject* fabric, short layer,
                                                CDbGrandeurCutDownDisplayObject const& entry, short count)

@@ -13,6 +13,9 @@ class CDbMarkerDrawing;
 class CDbPieceObject;
 class CDbTissusObject;
 
+// Adds to the piece's count of the size on the 1-based layer, in both hands for a
+// double piece; 16-bit arithmetic.
+void Ajouter_Qte(CDbPieceObject* piece, short sizeIndex, short layer, short added);
 // Signed and in garments: a cut-down garment gained or given back changes each piece of
 // its style by that piece's own quantity per garment.
 void Compteur_Des_Qte_Pieces_De_La_Grandeur_CD(CDbTissusObject* fabric, short layer,

@@ -129,7 +129,7 @@ public:
     // Clipboard and others.
     void copy();
     void cut();
-    void paste(short fabric, short layer, short* error);
+    void paste(short section, short layer, short* error);
     bool canPaste();
     void findOverlaps();
     void changeBreakMark(double position, bool a, bool b);

@@ -475,9 +475,9 @@ void Document::cut()
     CopyPasteCommand::Cut(shared_from_this());
 }
 
-void Document::paste(short fabric, short layer, short* error)
+void Document::paste(short section, short layer, short* error)
 {
-    CopyPasteCommand::Paste(shared_from_this(), fabric, layer, error);
+    CopyPasteCommand::Paste(shared_from_this(), section, layer, error);
 }
 
 bool Document::canPaste()

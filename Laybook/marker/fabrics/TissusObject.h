@@ -43,6 +43,7 @@ class CDbLiensPiecesTableObject;
 class CDbLinkedBlockObject;
 class CDbLineTableObject;
 class CDbMarkerDrawing;
+class CDbMarkerObject;
 class CDbMarkPointObject;
 class CDbMarquesRepriseObject;
 class CDbPieceObject;
@@ -178,11 +179,14 @@ public:
     CDbGrPolysObject* Retourner_GrPolys_Par_Rang_Cut_donne(short layer, short rank);
     void Remonter_GrPolys_Selection(CDbMarkerDrawing* drawing, short displayedLayer, short layer, bool redraw,
                                     bool cleanUp, short* err);
+    // Pasted copies into the layer, which owns them from then on; what a failure leaves
+    // outside is freed. Pushes "Paste", or hands the inserted objects back instead.
     void Inserer_GrPolys_Copie_Dans_Layer_Tissu(boost::shared_ptr<Document> document, short section, short layer,
                                                bool rebuildBundles, CDbGrPolysObject* groups,
                                                CDbLineTableObject& lines, t_NIntListe_Indicee<void*>* texts,
                                                double gap, CDbMarkPointObject* offset, bool keepQuantities,
-                                               bool markCopies, short* err);
+                                               bool markCopies, short* err,
+                                               QList<CDbMarkerObject*>* handedBack = nullptr);
     bool Est_Link_Existe_Entre_Polygones(CDbPolygone* a, CDbPolygone* b, CDbLiensPiecesTableObject* links,
                                          CDbMarkPointObject* pointA, CDbMarkPointObject* pointB,
                                          CDbLienDeuxPiecesObject* link);
