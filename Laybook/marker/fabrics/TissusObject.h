@@ -179,6 +179,8 @@ public:
     CDbGrPolysObject* Retourner_GrPolys_Par_Rang_Cut_donne(short layer, short rank);
     void Remonter_GrPolys_Selection(CDbMarkerDrawing* drawing, short displayedLayer, short layer, bool redraw,
                                     bool cleanUp, short* err);
+    // Pasted copies into the layer, which owns them from then on; what a failure leaves
+    // outside is freed. Pushes "Paste", or hands the inserted objects back instead.
     void Inserer_GrPolys_Copie_Dans_Layer_Tissu(boost::shared_ptr<Document> document, short section, short layer,
                                                bool rebuildBundles, CDbGrPolysObject* groups,
                                                CDbLineTableObject& lines, t_NIntListe_Indicee<void*>* texts,

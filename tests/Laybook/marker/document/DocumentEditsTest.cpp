@@ -397,3 +397,44 @@ TEST_F(DocumentEdits, JobDocumentsGoThroughTheGenerators)
     c.m.drawing().Tissus.removeLast();
     EXPECT_FALSE(c.document->hasSelection());
 }
+
+// The document's copy fills the clipboard and then tells the host the document
+// changed; the paste is offered afterwards.
+TEST_F(DocumentEdits, CopyFillsTheClipboardThenEmitsModified)
+{
+    Private_Scrap_Data::Reset_Instance();
+    c.place(20.0, 10.0, true);
+    c.open();
+    QSignalSpy modified(c.document.get(), &Document::modified);
+    c.document->copy();
+    ASSERT_EQ(modified.count(), 1);
+    EXPECT_TRUE(modified.at(0).at(0).toBool());
+    EXPECT_EQ(Private_Scrap_Data::instance().Dessin_Source, &c.m.drawing());
+    EXPECT_TRUE(c.document->canPaste());
+    EXPECT_EQ(c.stack->count(), 0);
+    Private_Scrap_Data::Reset_Instance();
+}
+
+// The cut takes the selection off and pushes "Cut"; the paste hands its section,
+// layer and error code through: the section becomes the active one, the copy lands
+// on the layer, the code is written, and a layer the fabric lacks is refused.
+TEST_F(DocumentEdits, CutAndPasteGoThroughTheClipboardCommands)
+{
+    Private_Scrap_Data::Reset_Instance();
+    c.place(20.0, 10.0, true);
+    c.open();
+    c.document->cut();
+    EXPECT_EQ(c.layer()->Groupes_Places, nullptr);
+    ASSERT_EQ(c.stack->count(), 1);
+    EXPECT_EQ(c.stack->text(0), QStringLiteral("Cut"));
+    short err = -1;
+    c.document->paste(2, 1, &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(c.m.drawing().Get_Doc_Section_Active(), 2);
+    ASSERT_NE(c.layer()->Groupes_Places, nullptr);
+    EXPECT_TRUE(c.layer()->Groupes_Places->Get_Selection());
+    ASSERT_EQ(c.stack->count(), 1);
+    EXPECT_EQ(c.stack->text(0), QStringLiteral("Paste"));
+    KivTest::expectThrow<FatalError>([&] { c.document->paste(1, 2, &err); }, "Invalid layer.");
+    Private_Scrap_Data::Reset_Instance();
+}
