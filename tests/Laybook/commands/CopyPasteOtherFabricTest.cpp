@@ -377,3 +377,33 @@ TEST_F(OtherFabricPasteTest, APieceOfAnotherDrawingBringsItsStyleAndIsUndoable)
         EXPECT_EQ(otherFabricGroupCount(dst.fabric(1), 1), 0);
     }
 }
+
+TEST_F(OtherFabricPasteTest, AFailureAfterTheRenumberingEmptiesTheScrap)
+{
+    // A cut-down copy whose destination layer has no cut-down pairs: 3060 once the
+    // copies name the destination's pieces. The scrap would bring the wrong pieces if
+    // it were pasted again, so it goes; the refresh record goes too and nothing is
+    // pushed.
+    MarkerFixture src;
+    short const srcStyle = src.addStyle("S", {{1, "M", {2}}, {2, "L", {2}}});
+    CDbPieceObject* copied = src.addPiece(1, srcStyle, 10, 4);
+    short const joined = src.cutDownSize(copied, 1, 2);
+    CDbGrPolysObject* group = src.place(1, 1, copied, 1, placedAt(0, 0, true));
+    scrapFrom(src, {group});
+    Private_Scrap_Data::instance().Groupes->Premier_Poly->Index_Grandeur = joined;
+
+    MarkerFixture dst;
+    short const own = dst.addStyle("Own", {{1, "M", {1}}});
+    dst.addPiece(1, own, 10, 5);
+    boost::shared_ptr<Document> document = dst.handOver();
+    short err = 0;
+    CopyPasteCommand::Paste_Dans_Tissus_Different(document, 1, 1, true, &err);
+    EXPECT_EQ(err, 3060);
+    EXPECT_EQ(Private_Scrap_Data::instance().Groupes, nullptr);
+    EXPECT_EQ(Private_Scrap_Data::instance().Dessin_Source, nullptr);
+    EXPECT_EQ(document->drawing()->Pattern_Refresh, nullptr);
+    EXPECT_EQ(document->undoStack()->count(), 0);
+    EXPECT_EQ(otherFabricGroupCount(dst.fabric(1), 1), 0);
+    // The styles and pieces brought over stay, as the paste leaves them on a failure.
+    EXPECT_EQ(otherFabricPieceCount(dst.fabric(1)), 2);
+}
