@@ -407,3 +407,39 @@ TEST_F(OtherFabricPasteTest, AFailureAfterTheRenumberingEmptiesTheScrap)
     // The styles and pieces brought over stay, as the paste leaves them on a failure.
     EXPECT_EQ(otherFabricPieceCount(dst.fabric(1)), 2);
 }
+
+TEST_F(OtherFabricPasteTest, TwinsPastedIntoAFoldedFabricPairAndUndoStaysClean)
+{
+    // Both hands of a paired piece, copied from a plain fabric into a folded one: the
+    // pairing takes one twin's group out and destroys it. "Paste" names only what is
+    // still on the layer, so undo and redo never reach the freed group.
+    MarkerFixture src;
+    foldedFabric(src, 1, 0, 100.0);
+    short const srcStyle = src.addStyle("S", {{1, "M", {1}}});
+    PieceOptions pairedPiece;
+    pairedPiece.single = false;
+    CDbPieceObject* copied = src.addPiece(1, srcStyle, 10, 4, pairedPiece);
+    Placement right = placedAt(0, 0, true);
+    Placement left = placedAt(0, 10, true);
+    left.hand = false;
+    scrapFrom(src, {src.place(1, 1, copied, 1, right), src.place(1, 1, copied, 1, left)});
+
+    MarkerFixture dst;
+    foldedFabric(dst, 1, 1, 100.0);
+    short const own = dst.addStyle("Own", {{1, "M", {1}}});
+    dst.addPiece(1, own, 10, 5);
+    boost::shared_ptr<Document> document = dst.handOver();
+    short err = -1;
+    CopyPasteCommand::Paste_Dans_Tissus_Different(document, 1, 1, true, &err);
+    EXPECT_EQ(err, 0);
+    int const placed = otherFabricGroupCount(dst.fabric(1), 1);
+    EXPECT_EQ(placed, 1);
+    QUndoStack* stack = document->undoStack();
+    ASSERT_EQ(stack->count(), 1);
+    stack->undo();
+    EXPECT_EQ(otherFabricGroupCount(dst.fabric(1), 1), 0);
+    stack->redo();
+    EXPECT_EQ(otherFabricGroupCount(dst.fabric(1), 1), placed);
+    stack->undo();
+    EXPECT_EQ(otherFabricGroupCount(dst.fabric(1), 1), 0);
+}
