@@ -14,6 +14,7 @@
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/pieces/PieceObject.h"
+#include "Laybook/marker/styles/LayerGrandeursObjectTable.h"
 #include "Laybook/marker/styles/PieceRefreshObject.h"
 #include "Laybook/marker/styles/StyleObject.h"
 #include "tests/Laybook/MarkerFixture.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 using namespace KivSystem;
@@ -306,4 +308,138 @@ TEST_F(OtherFabricPasteTest, PastedFoldedPiecesUnfoldOntoTheirEdge)
         }
         EXPECT_GT(now.top - now.bottom, 4.0 - 1e-9);
     }
+}
+
+TEST_F(OtherFabricPasteTest, APieceOfAnotherDrawingBringsItsStyleAndIsUndoable)
+{
+    struct Row
+    {
+        const char* name;
+        // The destination's styles: name, the fabric holding its breakdown, its
+        // quantity of size 1 on layer 1. The first one's piece is already there.
+        std::vector<std::tuple<QString, short, short>> styles;
+        int stylesAfter;
+        short pastedStyle;
+        // The pasted style's breakdown for fabric 1, layer 1, size 1.
+        short quantity;
+    };
+    std::vector<Row> const rows = {
+        {"identical breakdown", {{"S", 1, 2}}, 1, 1, 2},
+        {"a new style", {{"T", 1, 5}}, 2, 2, 2},
+        {"same pattern file in another case", {{"Own", 1, 9}, {"s", 2, 6}}, 2, 2, 2},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        Private_Scrap_Data::Reset_Instance();
+        warnings.clear();
+        MarkerFixture src;
+        short const srcStyle = src.addStyle("S", {{1, "M", {2}}});
+        CDbPieceObject* copied = src.addPiece(1, srcStyle, 10, 4);
+        src.addPiece(1, srcStyle, 10, 2);
+        scrapFrom(src, {src.place(1, 1, copied, 1, placedAt(0, 0, true))});
+
+        MarkerFixture dst({true}, 2);
+        for (auto const& [name, fabric, quantity] : row.styles)
+            dst.addStyle(name, {{1, "M", {quantity}}}, {fabric});
+        dst.addPiece(1, 1, 10, 5);
+        boost::shared_ptr<Document> document = dst.handOver();
+        short err = -1;
+        CopyPasteCommand::Paste_Dans_Tissus_Different(document, 1, 1, true, &err);
+        ASSERT_EQ(err, 0);
+        EXPECT_TRUE(warnings.isEmpty());
+        CDbMarkerDrawing& d = *document->drawing();
+        EXPECT_EQ(d.Get_Styles()->size(), row.stylesAfter);
+        // Every piece of the copied style came over.
+        EXPECT_EQ(otherFabricPieceCount(dst.fabric(1)), 3);
+        EXPECT_EQ(d.Pattern_Refresh, nullptr);
+        EXPECT_EQ(Private_Scrap_Data::instance().Groupes, nullptr);
+        ASSERT_EQ(otherFabricGroupCount(dst.fabric(1), 1), 1);
+        CDbPolygone* pasted = dst.fabric(1)->Premier_GrPolys_Layer(1)->Premier_Poly;
+        EXPECT_TRUE(pasted->Marque_Invalide);
+        short lookup = 0;
+        CDbPieceObject* piece = dst.fabric(1)->Trouve_Piece_Selon_Index(pasted->Index_Piece, &lookup);
+        ASSERT_EQ(lookup, 0);
+        ASSERT_NE(piece, nullptr);
+        EXPECT_NEAR(piece->Get_Piece_Grandeur(1)->Aire, 40.0, 1e-9);
+        EXPECT_EQ(piece->Get_No_Style_Piece(), row.pastedStyle);
+        CDbLayerGrandeursObjectTable* list = d.Trouver_Liste_Grandeurs_Layer(short(row.pastedStyle - 1), 1, &lookup);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->Get_Qte_BreakDown_Grandeur_Layer(0, 0), row.quantity);
+
+        QUndoStack* stack = document->undoStack();
+        ASSERT_EQ(stack->count(), 1);
+        EXPECT_EQ(stack->text(0), QStringLiteral("Paste"));
+        stack->undo();
+        EXPECT_EQ(otherFabricGroupCount(dst.fabric(1), 1), 0);
+        stack->redo();
+        EXPECT_EQ(otherFabricGroupCount(dst.fabric(1), 1), 1);
+        stack->undo();
+        EXPECT_EQ(otherFabricGroupCount(dst.fabric(1), 1), 0);
+    }
+}
+
+TEST_F(OtherFabricPasteTest, AFailureAfterTheRenumberingEmptiesTheScrap)
+{
+    // A cut-down copy whose destination layer has no cut-down pairs: 3060 once the
+    // copies name the destination's pieces. The scrap would bring the wrong pieces if
+    // it were pasted again, so it goes; the refresh record goes too and nothing is
+    // pushed.
+    MarkerFixture src;
+    short const srcStyle = src.addStyle("S", {{1, "M", {2}}, {2, "L", {2}}});
+    CDbPieceObject* copied = src.addPiece(1, srcStyle, 10, 4);
+    short const joined = src.cutDownSize(copied, 1, 2);
+    CDbGrPolysObject* group = src.place(1, 1, copied, 1, placedAt(0, 0, true));
+    scrapFrom(src, {group});
+    Private_Scrap_Data::instance().Groupes->Premier_Poly->Index_Grandeur = joined;
+
+    MarkerFixture dst;
+    short const own = dst.addStyle("Own", {{1, "M", {1}}});
+    dst.addPiece(1, own, 10, 5);
+    boost::shared_ptr<Document> document = dst.handOver();
+    short err = 0;
+    CopyPasteCommand::Paste_Dans_Tissus_Different(document, 1, 1, true, &err);
+    EXPECT_EQ(err, 3060);
+    EXPECT_EQ(Private_Scrap_Data::instance().Groupes, nullptr);
+    EXPECT_EQ(Private_Scrap_Data::instance().Dessin_Source, nullptr);
+    EXPECT_EQ(document->drawing()->Pattern_Refresh, nullptr);
+    EXPECT_EQ(document->undoStack()->count(), 0);
+    EXPECT_EQ(otherFabricGroupCount(dst.fabric(1), 1), 0);
+    // The styles and pieces brought over stay, as the paste leaves them on a failure.
+    EXPECT_EQ(otherFabricPieceCount(dst.fabric(1)), 2);
+}
+
+TEST_F(OtherFabricPasteTest, TwinsPastedIntoAFoldedFabricPairAndUndoStaysClean)
+{
+    // Both hands of a paired piece, copied from a plain fabric into a folded one: the
+    // pairing takes one twin's group out and destroys it. "Paste" names only what is
+    // still on the layer, so undo and redo never reach the freed group.
+    MarkerFixture src;
+    foldedFabric(src, 1, 0, 100.0);
+    short const srcStyle = src.addStyle("S", {{1, "M", {1}}});
+    PieceOptions pairedPiece;
+    pairedPiece.single = false;
+    CDbPieceObject* copied = src.addPiece(1, srcStyle, 10, 4, pairedPiece);
+    Placement right = placedAt(0, 0, true);
+    Placement left = placedAt(0, 10, true);
+    left.hand = false;
+    scrapFrom(src, {src.place(1, 1, copied, 1, right), src.place(1, 1, copied, 1, left)});
+
+    MarkerFixture dst;
+    foldedFabric(dst, 1, 1, 100.0);
+    short const own = dst.addStyle("Own", {{1, "M", {1}}});
+    dst.addPiece(1, own, 10, 5);
+    boost::shared_ptr<Document> document = dst.handOver();
+    short err = -1;
+    CopyPasteCommand::Paste_Dans_Tissus_Different(document, 1, 1, true, &err);
+    EXPECT_EQ(err, 0);
+    int const placed = otherFabricGroupCount(dst.fabric(1), 1);
+    EXPECT_EQ(placed, 1);
+    QUndoStack* stack = document->undoStack();
+    ASSERT_EQ(stack->count(), 1);
+    stack->undo();
+    EXPECT_EQ(otherFabricGroupCount(dst.fabric(1), 1), 0);
+    stack->redo();
+    EXPECT_EQ(otherFabricGroupCount(dst.fabric(1), 1), placed);
+    stack->undo();
+    EXPECT_EQ(otherFabricGroupCount(dst.fabric(1), 1), 0);
 }
