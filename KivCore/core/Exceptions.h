@@ -96,6 +96,3 @@ E const& locate(E const& e, char const* function, char const* file, int line)
         if (!(condition))                                                                     \
             KIV_THROW(::KivSystem::AssertionError(::KivSystem::invalidOperationText()));      \
     } while (false)
-
-// The one body of an operation whose own code is not written yet.
-#define KIV_NOT_BUILT_YET() KIV_THROW(::KivSystem::FatalError(std::string("not built yet")))
