@@ -443,3 +443,44 @@ TEST_F(OtherFabricPasteTest, TwinsPastedIntoAFoldedFabricPairAndUndoStaysClean)
     stack->undo();
     EXPECT_EQ(otherFabricGroupCount(dst.fabric(1), 1), 0);
 }
+
+TEST_F(OtherFabricPasteTest, FoldedCopiesIntoAPlainFabricTwiceAsWideUnfold)
+{
+    struct Row
+    {
+        const char* name;
+        double plainWidth;
+        int groupsLeft;
+    };
+    // Copied from a fabric folded on its near edge, 50 wide.
+    std::vector<Row> const rows = {
+        {"twice as wide keeps every piece", 100.0, 1},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        Private_Scrap_Data::Reset_Instance();
+        warnings.clear();
+        MarkerFixture src;
+        foldedFabric(src, 1, 1, 50.0);
+        short const srcStyle = src.addStyle("S", {{1, "M", {1}}});
+        CDbPieceObject* copied = src.addPiece(1, srcStyle, 10, 30);
+        CDbGrPolysObject* group = src.place(1, 1, copied, 1, placedAt(0, 0, true));
+        short err = -1;
+        DbGroupeUtility::Plier_poly(&src.drawing(), src.fabric(1), 1, group, group->Premier_Poly, false, &err);
+        ASSERT_EQ(err, 0);
+        scrapFrom(src, {group});
+
+        MarkerFixture dst;
+        foldedFabric(dst, 1, 0, row.plainWidth);
+        short const own = dst.addStyle("Own", {{1, "M", {1}}});
+        dst.addPiece(1, own, 10, 5);
+        boost::shared_ptr<Document> document = dst.handOver();
+        CopyPasteCommand::Paste_Dans_Tissus_Different(document, 1, 1, true, &err);
+        EXPECT_EQ(err, 0);
+        EXPECT_EQ(otherFabricGroupCount(dst.fabric(1), 1), row.groupsLeft);
+        EXPECT_EQ(document->undoStack()->count(), row.groupsLeft == 0 ? 0 : 1);
+        if (row.groupsLeft > 0) {
+            EXPECT_FALSE(dst.fabric(1)->Premier_GrPolys_Layer(1)->Plie);
+        }
+    }
+}
