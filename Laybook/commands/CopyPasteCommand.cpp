@@ -100,8 +100,8 @@ struct Textes_Orphelins
     t_Liste_VoidPtr* Liste = nullptr;
 };
 
-// The layer's cut-down sizes that the copied polygons use, moved with their garments
-// from the scrap's layer to the target layer of the same fabric. The target table is
+// Cut-down entries follow the copies from the source layer to the target layer of the
+// same fabric, garments included, but only those some copy still uses. The target table is
 // dropped again when it ends up empty, whatever stopped the transfer.
 void Transferer_Grandeurs_CD(CDbTissusObject* fabric, short srcLayer, short layer, CDbGrPolysObject* groups,
                              short* err)
@@ -161,8 +161,8 @@ void Transferer_Grandeurs_CD(CDbTissusObject* fabric, short srcLayer, short laye
     }
 }
 
-// Into another layer of the same fabric: the copied styles' garments of the scrap's
-// layer join the target layer's order before the copies are placed.
+// A paste onto a sibling layer: the target layer first takes over the garment counts
+// of every style the copies belong to, so that its order covers them.
 void Coller_Dans_Autre_Layer(boost::shared_ptr<Document> const& document, short section, short layer, short* err)
 {
     *err = 0;
@@ -319,7 +319,7 @@ void CopyPasteCommand::Paste(boost::shared_ptr<Document> document, short section
         // An empty scrap would wipe the history for nothing.
         if (scrap.Groupes == nullptr && !Scrap_A_Des_Lignes_Ou_Textes(scrap))
             return;
-        // The scrap stays: the same copy can be pasted again.
+        // Kept, so that a second paste repeats the first one further along.
         Vider_Historique(document);
         Inserer_Liste_Groupes_Dans_Tissu_Et_Ajuste_Bundles(document, section, fabric, layer, false, error);
         return;

@@ -1,7 +1,7 @@
 #pragma once
 
-// Copy, cut and paste of the placed groups, vertical guide lines and texts of the
-// current fabric layer, through the process-wide private scrap. The marker document
+// The clipboard of the marker: what is selected on the current fabric layer (groups,
+// guide lines, texts) goes to the process-wide private scrap and comes back from it. The marker document
 // forwards its copy, cut and paste to the static operations; no object of the class is
 // ever made (it answers no document), it only carries the translation context of the
 // "Cut" and "Paste" undo texts.
@@ -40,7 +40,7 @@ public:
     // document's modified signal itself, also when nothing was cut; FatalError
     // "Unexpected error: Cannot Edit" (and no signal) on a failed step.
     static void Cut(boost::shared_ptr<Document> document);
-    // Copies of the scrap go after what the 1-based layer of the current fabric holds;
+    // The copies land beyond the end of the given layer (counted from 1) of the current fabric;
     // section becomes the active work section. error: 0 or the failed step's code.
     static void Paste(boost::shared_ptr<Document> document, short section, short layer, short* error);
     // The scrap came from another fabric or another drawing: its styles and pieces are

@@ -56,11 +56,11 @@ void Construit_Liste_Index_Styles(CDbTissusObject* fabric, QVector<short> const&
 // without a breakdown list for the style and fabric.
 void Ajoute_Quantites_Dans_Layer_Destin(CDbMarkerDrawing* drawing, short fabricIndex, short destLayer,
                                         short srcLayer, short style, short* err);
-// Every polygon of the chain, and its paired polygon, takes its display size index on
-// the layer.
+// Gives each polygon in the chain, twins included, the display size index the layer
+// has for it.
 void Ajuster_Index_Grandeur_Table(CDbMarkerDrawing* drawing, short layer, CDbGrPolysObject* groups, short* err);
-// Some polygon of the chain (or its paired polygon) has the size index and its piece
-// the style. A failed piece lookup answers false with its code.
+// True when a polygon in the chain, or its twin, is of that size and its piece of that
+// style. A failed piece lookup answers false with its code.
 bool Ind_Grand_De_Style_Existe_Dans_Copie(CDbTissusObject* fabric, CDbGrPolysObject* groups, short style,
                                           short sizeIndex, short* err);
 // Copy under a pattern refresh: the piece handed over goes to the system clipboard.

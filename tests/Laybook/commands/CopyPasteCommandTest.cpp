@@ -1,4 +1,4 @@
-// Copy, cut and paste of placed groups within one fabric: where the copies land, what
+// The clipboard inside one fabric: where the copies land, what
 // a paste takes from the layer's order, the refusals, the round trips through the
 // document's stack, the copy under a pattern refresh, the private steps that the paste
 // into another fabric shares, and what a failed insertion leaves behind.
