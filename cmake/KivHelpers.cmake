@@ -146,6 +146,12 @@ function(kiv_add_test name)
     target_link_libraries(${name} PRIVATE KivTestMain_${T_MAIN})
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS})
+  if(KIV_SANITIZE)
+    # The code under test lives in the libraries, built at -O1 under the sanitizers; the
+    # tests' own sources, checked by the sanitizers all the same, compile in a third of
+    # the time unoptimised, and they are most of the build.
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60)
