@@ -73,7 +73,7 @@ void CAddPieceCommand::ClicTable(boost::shared_ptr<Document> document, short lay
         *error = kErreurPasDeTissu;
         return;
     }
-    // The entry comes from the caller's table row: one outside the table names no size.
+    // The row number comes from the view; a stale one must not read past the table.
     CDbDisplayGrandeurObjectTable const* const table = drawing->Display_Grandeurs;
     if (table == nullptr || displayIndex < 1 || displayIndex > table->size() || table->at(displayIndex - 1) == nullptr) {
         *error = kErreurHorsLimites;
@@ -104,9 +104,8 @@ void CAddPieceCommand::ClicTable(boost::shared_ptr<Document> document, short lay
     Quantites const quantities{piece, size, layer, sideFlag, pair};
     quantities.Ajouter(-1);
 
-    // Until the group is in the layer nothing of this call is in the marker: a failure
-    // gives the unit back and frees what was built, instead of leaving the table one
-    // short of what the layer holds.
+    // Nothing built so far is visible yet, so a failure can still put the count back
+    // and free it; otherwise the table would show one piece fewer than was placed.
     CDbPolygone* built = nullptr;
     SemiAutomatic::Placer_Une_Piece_En_Mode(drawing, 1, layer, piece, size, pieceIndex, displayIndex, sideFlag, pair,
                                             false, nullptr, &built, error);
@@ -147,7 +146,7 @@ void CAddPieceCommand::ClicTable(boost::shared_ptr<Document> document, short lay
     CDbGrPolysObject* const placed = group.release();
     fabric->Recalculer_Aire_GrPolys_Place(layer, placed);
 
-    // The group now sits in the layer: a failure after this point leaves it placed.
+    // From here the layer owns the group; later failures leave it where it is.
     Descendre_GrPolys_Marker(drawing, 1, fabric, layer, &area, error);
     if (*error != 0)
         return;

@@ -19,7 +19,7 @@ constexpr short k_Liste_Absente = 3074;
 constexpr short k_Lien_Hors_Liste = 3075;
 constexpr short k_Contour_Absent = 8002;
 
-// The link document's current lists; both null without a link document.
+// Either may be null: a marker need not have a link document.
 void Listes_Courantes(CDbMarkerDrawing* drawing, CDbLiensPiecesTableObject** links, CDbPolygoneTable** polygons)
 {
     *links = nullptr;
@@ -125,7 +125,7 @@ void CLinkPieceCommand::Elimine_Lien_Match_Link(CDbMarkerDrawing* drawing, short
     CDbLiensPiecesTableObject* table = nullptr;
     CDbPolygoneTable* list = nullptr;
     Listes_Courantes(drawing, &table, &list);
-    // The record is read before anything changes: a number beyond the list has none.
+    // Read first, so that a bad number fails before the list is touched.
     if (table == nullptr) {
         *err = k_Liste_Absente;
         return;
@@ -200,7 +200,7 @@ void CLinkPieceCommand::undo()
             return;
         short err = 0;
         if (Ajout) {
-            // Only the link this step appended; a refused proposal appended none.
+            // A refused click appended nothing, and other links are not ours to drop.
             if (Lien_Ajoute) {
                 Elimine_Lien_Match_Link(drawing, No_Lien, &err);
                 if (err != 0)
@@ -275,7 +275,7 @@ void CAddMatchPointCommand::Le_Point_Clic_Link_View(CDbMarkerDrawing* drawing, C
         CDbVecteursObjectTable const* const base = candidate->Liste_Vect_Internes;
         if (base != nullptr && base->Est_Clic_Dans_Point_Vecteur(false, click, tolerance, e_Pour_Notch_Non, &n)
             && n != 0) {
-            // A seam ends there: a match would follow the seam, not the piece.
+            // Matching here would tie the mark to the seam rather than to the piece.
             if (Vecteur_Groupe_Est_Lien_Couture(n, candidate->Liens))
                 continue;
             *polygon = candidate;
@@ -314,7 +314,7 @@ void CAddMatchPointCommand::Ajout_Delete_Point_Match_Link(CDbMarkerDrawing*, CDb
         return;
     p.Set_Match_Link_Vecteur(on, side);
     short const count = list->Get_Nb_Points();
-    // The contour closes on a copy of its first point: mark both copies alike.
+    // The last point of a closed outline stands for its first: both get the same mark.
     if (contour && count > 1) {
         if (point == 1)
             (*list)[static_cast<short>(count - 1)] = p;

@@ -1,14 +1,11 @@
 #pragma once
 
-// Undo steps of the link view: a link between a point of one piece and a point of
-// another, made or taken away, and the match mark of a clicked point switched on or
-// off. They change the link document, not the marker's placed objects, so the base
-// has nothing to replay and only tells the document it changed. Polygons and links
-// are counted from 1, as the link view shows them.
+// What the user does in the link view, made undoable. These edit the link document,
+// which the base knows nothing about, so each step keeps what it needs to reverse
+// itself and the base only reports the change. Numbers are 1-based like the view's.
 //
-// An adding step's undo removes the link its redo appended, by its number; after a
-// refused proposal it only resets the pending first end. A deleting step keeps the
-// whole record it removed, so that its undo re-makes it (appended last) as it was.
+// Undo of an addition removes exactly the link that redo created (a refused click
+// created none); undo of a deletion rebuilds the full record, which then sits last.
 
 #include "Laybook/commands/MarkerUndoRedoCommand.h"
 #include "Laybook/editing/LiensPieces.h"
@@ -27,8 +24,8 @@ class CLinkPieceCommand : public CMarkerUndoRedoCommand
     Q_OBJECT
 
 public:
-    // When adding, a, b and c name the link's other end (piece, point, whether the
-    // point is on the contour); when deleting, a is the link's number.
+    // Adding: (a, b, c) is the second end as piece, point and contour flag.
+    // Deleting: a alone, the link's number.
     CLinkPieceCommand(boost::shared_ptr<Document> document, short a, short b, bool c, bool add);
     ~CLinkPieceCommand() override;
 
@@ -37,10 +34,10 @@ public:
     void undo() override;
 
     bool setLinkPiece() { return true; }
-    // Completes the link the user started with a first click; nothing when no link was
-    // started, a beep when the two ends cannot be linked.
+    // Second click of a link: without a first click nothing happens; ends that cannot
+    // be joined only beep.
     void Ajout_Lien_Match_Link(CDbMarkerDrawing* drawing, short piece, short point, bool contour, short* err);
-    // Removes the link and keeps its ends and the rest of its record.
+    // Keeps everything undo needs to bring the link back.
     void Elimine_Lien_Match_Link(CDbMarkerDrawing* drawing, short link, short* err);
 
     boost::weak_ptr<Document> Doc;
@@ -53,9 +50,9 @@ public:
     short Piece_1 = 0;
     short Point_1 = 0;
     bool Contour_1 = false;
-    // Whether the last adding run appended a link.
+    // Undo must not remove a link this step never made.
     bool Lien_Ajoute = false;
-    // The fields of a deleted record past its ends, given back when it is re-made.
+    // Saved from a deleted link so that undo restores it whole.
     std::int32_t Sorte = 11;
     bool Flag_Sorte = false;
     QPointF Offset;
@@ -80,22 +77,20 @@ public:
     void redo() override;
     void undo() override;
 
-    // The polygon of the list (numbered from 1) and its point under the click, on the
-    // current contour (contour true) or the base point list; none leaves the polygon
-    // null and the numbers 0.
+    // Hit test of a click against the view's polygons; a miss answers a null polygon
+    // and zeros.
     static void Le_Point_Clic_Link_View(CDbMarkerDrawing* drawing, CDbPolygoneTable* list, CDbMarkPointObject point,
                                         short* err, CDbPolygone** polygon, short* piece, bool* contour,
                                         short* pointNumber);
-    // 0 when no link of the current list ends there, else the first such link.
+    // The first link ending on that point, or 0.
     static void Retourne_Index_Lien_Si_Poly_A_Lien(CDbMarkerDrawing* drawing, short piece, short point, bool contour,
                                                    short* link);
-    // Switches the match mark of point n (counted from 1) on the polygon's hand; 8002
-    // when there is no such list or point.
+    // 8002 for a point the polygon does not have (no list, or a number beyond it).
     static void Ajout_Delete_Point_Match_Link(CDbMarkerDrawing* drawing, CDbPolygone* polygon, short point,
                                               bool contour, bool on, short* err);
 
-    // False for a click beside every point, on a point some link already uses, or
-    // when the change fails; with test it only answers.
+    // test asks whether the click could change a mark, without changing it. A point
+    // already held by a link keeps its mark.
     bool changeMatchPoint(bool test, bool on);
     bool testChangeMatchPoint() { return changeMatchPoint(true, false); }
 

@@ -30,8 +30,7 @@ std::pair<QList<CDbMarkerObject*>, QList<CDbMarkerObject*>> CRemovePiecesCommand
 
 void CRemovePiecesCommand::redo()
 {
-    // Ownership is taken before the layer is touched, so a redo that stops halfway
-    // still leaves every object with an owner.
+    // Claim the objects first: if the base's redo throws midway, none is orphaned.
     runGuarded([this] {
         Possedes.resize(Retires.size());
         for (int i = 0; i < Retires.size(); ++i)
