@@ -118,15 +118,17 @@ function(kiv_add_library name kind)
 endfunction()
 
 # kiv_add_test(<name> [MAIN kivapp|qtcore|gui|plain] [SOURCES ...] LIBS ... [ENVIRONMENT VAR=value ...]
-#              [ALONE <file name> ...])
+#              [ALONE <file name> ...] [OWN_PROCESS <Suite.Test> ...])
 # One GoogleTest executable per area; without SOURCES it takes every .cpp file of
 # the calling folder, so several people can add test files to one area. MAIN chooses the application object the
 # test process creates: kivapp (a KivSystem::KivApplication, default), gui (a
 # QApplication), qtcore (a QCoreApplication) or plain (none, GoogleTest's own main).
 # ENVIRONMENT adds variables to every test of the executable (TZ=... for local times).
-# ALONE names sources that a KIV_UNITY build compiles on their own.
+# ALONE names sources that a KIV_UNITY build compiles on their own. OWN_PROCESS names
+# the tests (full GoogleTest names) that read process-wide state as it stands at load:
+# each runs in a process of its own, the others all together in one.
 function(kiv_add_test name)
-  cmake_parse_arguments(T "" "MAIN" "SOURCES;LIBS;ENVIRONMENT;ALONE" ${ARGN})
+  cmake_parse_arguments(T "" "MAIN" "SOURCES;LIBS;ENVIRONMENT;ALONE;OWN_PROCESS" ${ARGN})
   if(NOT T_MAIN)
     set(T_MAIN kivapp)
   endif()
@@ -152,18 +154,26 @@ function(kiv_add_test name)
     # the time unoptimised, and they are most of the build.
     target_compile_options(${name} PRIVATE -O0)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60)
-  # gtest_discover_tests passes PROPERTIES through several list expansions that split
-  # a list value: ENVIRONMENT kept its first variable only and the rest (TIMEOUT too)
-  # became bogus property names. The properties come from a file of our own instead,
-  # which ctest reads after the discovered tests.
+  # One process for all the tests of an executable: under the sanitizers a process
+  # spends about half a second loading the instrumented libraries, which, paid once
+  # per test case, was most of the test run. The output names each failing case.
   set(environment QT_QPA_PLATFORM=offscreen QT_HASH_SEED=0 ${KIV_SANITIZER_ENVIRONMENT} ${T_ENVIRONMENT})
-  set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
-  file(GENERATE OUTPUT ${properties_file} CONTENT
-    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${environment}\" TIMEOUT 300)\nendif()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
+  set(filter)
+  if(T_OWN_PROCESS)
+    list(JOIN T_OWN_PROCESS ":" excluded)
+    set(filter --gtest_filter=-${excluded})
+  endif()
+  add_test(NAME ${name} COMMAND ${name} ${filter})
+  # tests/support/FreshProcess.h fails, rather than skips, a test that needs a process
+  # of its own but was left out of OWN_PROCESS.
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment};KIV_TESTS_SHARE_PROCESS=1" TIMEOUT 900)
+  set(tests ${name})
+  foreach(test ${T_OWN_PROCESS})
+    add_test(NAME ${name}.${test} COMMAND ${name} --gtest_filter=${test})
+    set_tests_properties(${name}.${test} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
+    list(APPEND tests ${name}.${test})
+  endforeach()
+  set_property(TARGET ${name} PROPERTY KIV_TESTS ${tests})
 endfunction()
 
 # kiv_add_header_check(<name> FOLDERS <folder> ... [EXCLUDE <folder> ...] LIBS <target> ...)

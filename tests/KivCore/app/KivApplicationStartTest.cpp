@@ -5,6 +5,7 @@
 
 #include "tests/KivCore/app/BareMainWindow.h"
 #include "tests/KivCore/app/ModalDriver.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/WarningCatcher.h"
 
 #include <gtest/gtest.h>
@@ -223,15 +224,11 @@ public:
     QStringList opened;
 };
 
-// The closing request is taken once per process; a test that wants to see it
-// taken must be the first of its process to ask (CTest gives each its own).
-bool gCloseAsked = false;
-
+// The closing request is taken once per process, so each test that wants to see it
+// taken needs a process of its own.
 TEST(ReceiveAppMsg, CloseMessagesCloseTheWindowsOncePerProcess)
 {
-    if (gCloseAsked)
-        GTEST_SKIP() << "this process has already been asked to close";
-    gCloseAsked = true;
+    KIV_SKIP_UNLESS_OWN_PROCESS();
     KivApplication* app = KivApplication::instance();
     StubbornWindow window;
     window.show();
@@ -246,9 +243,7 @@ TEST(ReceiveAppMsg, CloseMessagesCloseTheWindowsOncePerProcess)
 
 TEST(ReceiveAppMsg, AnUpdaterMessageClosesTheWindowsToo)
 {
-    if (gCloseAsked)
-        GTEST_SKIP() << "this process has already been asked to close";
-    gCloseAsked = true;
+    KIV_SKIP_UNLESS_OWN_PROCESS();
     StubbornWindow window;
     window.show();
     KivApplication::instance()->receiveAppMsg(QStringLiteral("Updater:"));

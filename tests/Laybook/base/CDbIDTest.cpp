@@ -2,6 +2,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "tests/Laybook/LaybookTestSupport.h"
+#include "tests/support/FreshProcess.h"
 
 #include <QString>
 
@@ -55,12 +56,11 @@ CDbID withValue(std::int32_t value)
 
 } // namespace
 
-// Needs a process of its own: every ctest entry runs one test with a filter.
 TEST(CDbIDFreshProcess, FirstIdentifiersAreOneAndTwo)
 {
+    KIV_SKIP_UNLESS_OWN_PROCESS();
     ASSERT_EQ(counterAtLoad, 1);
-    if (CDbID::s_prochain_disponible != counterAtLoad)
-        GTEST_SKIP() << "another test of this process has taken identifiers";
+    ASSERT_EQ(CDbID::s_prochain_disponible, counterAtLoad);
     const CDbID first;
     const CDbID second;
     EXPECT_EQ(text(first), "1");

@@ -452,9 +452,11 @@ TEST_F(OtherFabricPasteTest, FoldedCopiesIntoAPlainFabricTwiceAsWideUnfold)
         double plainWidth;
         int groupsLeft;
     };
-    // Copied from a fabric folded on its near edge, 50 wide.
+    // Copied from a fabric folded on its near edge, 50 wide: the 80-high piece lies
+    // folded at 40 high and unfolds to 80 about the middle of the destination.
     std::vector<Row> const rows = {
         {"twice as wide keeps every piece", 100.0, 1},
+        {"the same width takes the overflowing piece off", 50.0, 0},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
@@ -463,7 +465,7 @@ TEST_F(OtherFabricPasteTest, FoldedCopiesIntoAPlainFabricTwiceAsWideUnfold)
         MarkerFixture src;
         foldedFabric(src, 1, 1, 50.0);
         short const srcStyle = src.addStyle("S", {{1, "M", {1}}});
-        CDbPieceObject* copied = src.addPiece(1, srcStyle, 10, 30);
+        CDbPieceObject* copied = src.addPiece(1, srcStyle, 10, 80);
         CDbGrPolysObject* group = src.place(1, 1, copied, 1, placedAt(0, 0, true));
         short err = -1;
         DbGroupeUtility::Plier_poly(&src.drawing(), src.fabric(1), 1, group, group->Premier_Poly, false, &err);

@@ -38,7 +38,7 @@ std::int32_t avance(std::vector<t_Point_KIV*>& points)
 } // namespace
 
 // The pool is process-wide: only a process that has taken no point yet sees the first
-// block. ctest runs every test in a process of its own.
+// block.
 TEST(PointPoolFreshProcess, BlocksOfAThousandAndTheLastFreedSlotFirst)
 {
     KIV_SKIP_UNLESS_OWN_PROCESS();
