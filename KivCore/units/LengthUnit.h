@@ -24,6 +24,10 @@ class QDataStream;
 
 namespace KivSystem {
 
+// The system's inch in centimetres: the inch of the length table, and the one-inch
+// margins and tolerances of the marker beyond its fabric's edges.
+constexpr double kSystemInchCm = 2.5396825396825;
+
 class LengthUnit
 {
 public:

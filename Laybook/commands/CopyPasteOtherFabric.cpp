@@ -8,6 +8,7 @@
 // a second paste cannot bring the wrong pieces.
 
 #include "Laybook/commands/CopyPasteCommand.h"
+#include "KivCore/units/LengthUnit.h"
 #include "Laybook/commands/CopyPasteCommand_p.h"
 
 #include "KivCore/app/KivApplication.h"
@@ -54,7 +55,7 @@ namespace OtherFabricPaste {
 constexpr short kNoCutDownTable = 3060;
 constexpr short kNoCutDownEntry = 3061;
 // How far a copy may reach beyond a narrower fabric's width and still be pasted.
-constexpr double kWidthAllowance = 2.5396825396825;
+constexpr double kWidthAllowance = kSystemInchCm;
 // Below this a bottom edge lies on the near fold line.
 constexpr double kOnFoldLine = 0.00006;
 

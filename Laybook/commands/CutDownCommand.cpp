@@ -1,6 +1,7 @@
 #include "Laybook/commands/CutDownCommand.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "KivCore/units/LengthUnit.h"
 #include "Laybook/commands/FineRotateCommand.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/editing/Edition_p.h"
@@ -29,7 +30,7 @@ namespace KivSystem {
 namespace {
 
 // How far a part's text may stand past the fabric's edges once the part is moved.
-constexpr double k_Marge_Texte = 2.5396825396825;
+constexpr double k_Marge_Texte = kSystemInchCm;
 
 CDbGrPolysObject* Groupe_CD(CDbMarkerObject* object)
 {

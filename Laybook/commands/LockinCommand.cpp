@@ -2,6 +2,7 @@
 
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Exceptions.h"
+#include "KivCore/units/LengthUnit.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/editing/Chevauchement.h"
 #include "Laybook/editing/Deplacement_Groupes.h"
@@ -230,10 +231,10 @@ bool CLockinCommand::Lockin()
     scrap.Vider_Private_Scrap();
     double const length = record->Longueur_Occupee + Tissu->Get_Gap_En_X_Dans_Tissu();
     Rect_Reel limit = window;
-    limit.Bas = std::max(window.Bas, -2.5396825396825);
+    limit.Bas = std::max(window.Bas, -kSystemInchCm);
     limit.Gauche = length - w;
     limit.Droite = length + w;
-    limit.Haut = std::min(window.Haut, record->Largeur + 2.5396825396825);
+    limit.Haut = std::min(window.Haut, record->Largeur + kSystemInchCm);
     Tissu->GrPolys_Selectionne_Layer(Layer);
     Tissu->Direction_Deplacement_Fin = 1;
     Translation_GrPolys_Tissus(drawing, 1, Tissu, Layer, &limit, nullptr, false, true, &err);

@@ -1,6 +1,7 @@
 #include "Laybook/editing/Stand_By.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "KivCore/units/LengthUnit.h"
 #include "Laybook/editing/Blocs_Lies.h"
 #include "Laybook/editing/Chevauchement.h"
 #include "Laybook/editing/Edition_p.h"
@@ -32,7 +33,7 @@ namespace KivSystem {
 namespace {
 
 // Below the lower fabric edge and beyond its width, a piece still counts as inside.
-constexpr double kTolerance_Bord = 2.5396825396825;
+constexpr double kTolerance_Bord = kSystemInchCm;
 
 void Englober(Rect_Reel& r, Rect_Reel const& other)
 {

@@ -1,6 +1,7 @@
 // The move of a drag, cut back so that what is dragged stays within its work section.
 
 #include "KivCore/core/Exceptions.h"
+#include "KivCore/units/LengthUnit.h"
 #include "Laybook/editing/Stand_By.h"
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
@@ -13,7 +14,7 @@ namespace DbCommun {
 namespace {
 
 // How far a dragged object may go past the low edges and above the section's top.
-constexpr double Marge_Drag = 2.5396825396825;
+constexpr double Marge_Drag = kSystemInchCm;
 constexpr double X_Max_Drag = 5000.0;
 // Vertical jitter of the pointer is not worth a limit.
 constexpr double Tolerance_Verticale = 0.00006;

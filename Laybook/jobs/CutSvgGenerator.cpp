@@ -1,6 +1,7 @@
 #include "Laybook/jobs/CutSvgGenerator.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "KivCore/units/LengthUnit.h"
 #include "Laybook/base/FailureText.h"
 #include "KivCore/plugins/PlotManager.h"
 #include "KivCore/units/KivLocale.h"
@@ -32,7 +33,7 @@ namespace KivSystem {
 namespace {
 
 // One inch of the system: the cutter's window reaches that far beyond the fabric.
-constexpr double kPouceSysteme = 2.5396825396825;
+constexpr double kPouceSysteme = kSystemInchCm;
 // A length at or below this is none.
 constexpr double kLongueurNulleCoupe = 0.00006;
 // The window order does not advance the cutter beyond 50 m.

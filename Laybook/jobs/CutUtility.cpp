@@ -1,5 +1,6 @@
 #include "Laybook/jobs/CutUtility.h"
 
+#include "KivCore/units/LengthUnit.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 
@@ -13,7 +14,7 @@ namespace KivSystem {
 namespace {
 
 // One inch of the system: the window reaches that far before a zero origin.
-constexpr double kPouceCoupeur = 2.5396825396825;
+constexpr double kPouceCoupeur = kSystemInchCm;
 // Mode 2 moves may leave the window by this much.
 constexpr double kMargeModeLarge = 15.0;
 

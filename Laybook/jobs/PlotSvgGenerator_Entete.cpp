@@ -7,6 +7,7 @@
 #include "KivCore/core/Exceptions.h"
 #include "KivCore/plugins/PlotManager.h"
 #include "KivCore/units/KivLocale.h"
+#include "KivCore/units/LengthUnit.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerObject.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
@@ -31,8 +32,6 @@ namespace {
 constexpr short kEnteteErreurListeGrandeurs = 3047;
 constexpr short kEnteteErreurLayers = 3054;
 constexpr double kEnteteLongueurNulle = 0.00006;
-// The system's inch, not the international one.
-constexpr double kEntetePouce = 2.5396825396825;
 
 QString enteteTexte(int index)
 {
@@ -135,7 +134,7 @@ QString enteteMesure(KivLocale const& locale, double value, bool inches, bool al
 {
     KivLocale::Options const options(KivLocale::ShowUnit | KivLocale::KeepTrailingZeros);
     if (inches)
-        return locale.formatNumber(value / kEntetePouce, options) + QStringLiteral(" in");
+        return locale.formatNumber(value / kSystemInchCm, options) + QStringLiteral(" in");
     return alongX ? locale.formatLengthX(value, options) : locale.formatLengthY(value, options);
 }
 

@@ -1,6 +1,7 @@
 #include "Laybook/placement/Compaction_Pilotes.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "KivCore/units/LengthUnit.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/editing/Chevauchement.h"
 #include "Laybook/geo/Rect_Reel.h"
@@ -27,7 +28,7 @@ namespace {
 constexpr double kLargeurMinCompaction = 0.00006;
 // Above the width by more than this after the compressions, a polygon is dropped
 // again onto the layer.
-constexpr double kDepassementRedescente = 2.5396825396825;
+constexpr double kDepassementRedescente = kSystemInchCm;
 constexpr double kLimiteGaucheRegion = -10.0;
 
 // The clone of the placed groups and its working list, and the fabric's spacing

@@ -47,8 +47,6 @@ namespace KivSystem {
 namespace {
 
 constexpr double kBlocsLongueurNulle = 0.00006;
-// The system's inch, not the international one.
-constexpr double kBlocsPouce = 2.5396825396825;
 constexpr short kBlocsErreurListeGrandeurs = 3047;
 constexpr short kBlocsErreurSansStyle = 3002;
 constexpr short kBlocsErreurPolyNul = 3023;
@@ -95,7 +93,7 @@ QString blocsMesure(KivLocale const& locale, double value, bool alongX)
     KivLocale::Options const options(KivLocale::ShowUnit | KivLocale::KeepTrailingZeros);
     LengthUnit const unit = alongX ? locale.lengthUnitX() : locale.lengthUnitY();
     if (unit == LengthUnit::inch)
-        return locale.formatNumber(value / kBlocsPouce, options) + QStringLiteral(" in");
+        return locale.formatNumber(value / kSystemInchCm, options) + QStringLiteral(" in");
     return alongX ? locale.formatLengthX(value, options) : locale.formatLengthY(value, options);
 }
 
@@ -348,7 +346,7 @@ void CDbKivPrinter::printAttribut(QRectF const& area, short y, CDbGrandeurAttrib
     // Kept as the statistics always printed it: the area in centimetres is divided by
     // the inch.
     if (locale.lengthUnit() == LengthUnit::centimeter)
-        surface /= kBlocsPouce;
+        surface /= kSystemInchCm;
     Qt::Alignment const centre = Qt::AlignHCenter;
     blocsRangee(d->painter, area.left(), y, h,
                 {{c5, label, alignment},

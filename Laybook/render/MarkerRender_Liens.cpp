@@ -2,6 +2,7 @@
 
 #include "Laybook/render/MarkerRender.h"
 
+#include "KivCore/units/LengthUnit.h"
 #include "KivCore/view/KivCursor.h"
 #include "Laybook/editing/LiensPieces.h"
 #include "Laybook/editing/Zone_Visible.h"
@@ -32,7 +33,7 @@ namespace KivSystem {
 namespace {
 
 // Guide lines overshoot the fabric by one inch of the system below 0 and beyond its width.
-constexpr double kLiens_Pouce = 2.5396825396825;
+constexpr double kLiens_Pouce = kSystemInchCm;
 
 // The colour-table entry of a display size index counted from 1. An index not yet
 // assigned (0) or read damaged (negative) still lands in the table: 0 takes entry 7.

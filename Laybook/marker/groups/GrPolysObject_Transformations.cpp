@@ -3,6 +3,7 @@
 
 #include "KivCore/app/Beep.h"
 #include "KivCore/core/Exceptions.h"
+#include "KivCore/units/LengthUnit.h"
 #include "KivCore/view/KeyboardMonitor.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/base/IndexTypes.h"
@@ -33,7 +34,7 @@ namespace KivSystem {
 namespace {
 
 // Texts may stand this far outside the layer across its width and before its start.
-constexpr double Debord_Textes = 2.5396825396825;
+constexpr double Debord_Textes = kSystemInchCm;
 constexpr double Degres_En_Radians = 0.017453292519943295;
 
 t_Point2D Centre_Rect(Rect_Reel const& r)

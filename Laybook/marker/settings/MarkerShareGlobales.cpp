@@ -3,6 +3,7 @@
 #include "KivCore/core/Exceptions.h"
 #include "KivCore/core/KivInit.h"
 #include "KivCore/core/Logger.h"
+#include "KivCore/units/LengthUnit.h"
 #include "Laybook/marker/settings/GeneralPlotOptions.h"
 #include "Laybook/marker/settings/SettingsStore_p.h"
 #include "Laybook/pattern/outlines/Courbe_Objet.h"
@@ -27,7 +28,7 @@ std::unique_ptr<CDbMarkerShareGlobales>& Proprietaire()
 }
 
 // Screen pixels per centimetre at zoom 1 over the marker plane's unit.
-constexpr double kFacteurMtcP0 = 2.5396825396825;
+constexpr double kFacteurMtcP0 = kSystemInchCm;
 
 // 0.2835 times 0.8, 1, 2, ... 90, written as the decimal constants users know.
 constexpr double kMtcCM[21] = {0.0,   0.2268, 0.2835, 0.567, 0.8505, 1.134,  1.4175, 1.701,  1.9845, 2.268, 2.5515,

@@ -1,4 +1,5 @@
 #include "KivCore/core/KivInit.h"
+#include "KivCore/units/LengthUnit.h"
 #include "Laybook/marker/settings/MarkerOptions.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/marker/settings/SettingsStore_p.h"
@@ -205,7 +206,7 @@ QDataStream& operator>>(QDataStream& stream, CDbMarkerShareGlobales& s)
     s.setPlotHeadersOn(Lire<bool>(stream));
     s.setPlotBreaksOn(Lire<bool>(stream));
     s.setPlotBreaksOnSplit(Lire<bool>(stream));
-    s.setPlotMarge(static_cast<float>(AuPlus(Lire<float>(stream), 2.5396825396825, 2.5396826f, 2.5396826f)));
+    s.setPlotMarge(static_cast<float>(AuPlus(Lire<float>(stream), kSystemInchCm, 2.5396826f, 2.5396826f)));
     s.setUsePlotOptionsFromFile(Lire<bool>(stream));
     s.setCutLongueur(Dessus(Lire<double>(stream), 5000.0, 5000.0, 5000.0));
     s.setCutEchelleX(AuPlus(Lire<double>(stream), 100.0, 100.0, 100.0));

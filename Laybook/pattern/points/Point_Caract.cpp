@@ -1,6 +1,7 @@
 #include "Laybook/pattern/points/Point_Caract.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "KivCore/units/LengthUnit.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/base/MarkerNumeric.h"
 
@@ -188,7 +189,7 @@ t_Tailles_Punch LIB_Tailles_Punch(t_Punch_Carac const& punch)
 {
     // The bar's two constants are applied as the symbol has always been drawn: the
     // system's inch, then a factor; together a fifth to single precision.
-    constexpr float pouce = 2.5396825396825f;
+    constexpr float pouce = static_cast<float>(KivSystem::kSystemInchCm);
     constexpr float facteur_barre = 0.50793654f;
     t_Tailles_Punch tailles{{punch.Etendue_1, punch.Etendue_2, punch.Etendue_3, punch.Etendue_4, punch.Taille_1,
                              punch.Taille_2, punch.Taille_3, punch.Taille_4, punch.Taille_5, punch.Taille_6},
