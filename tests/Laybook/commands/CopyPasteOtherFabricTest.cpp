@@ -155,6 +155,40 @@ TEST_F(OtherFabricPasteTest, GroupsReachingBeyondANarrowerFabricAreDropped)
     }
 }
 
+// Every piece trimmed away, the texts that still fit are pasted all the same, as one
+// "Paste" on a cleared history; the one reaching above the limit is freed by the
+// trimming (LeakSanitizer).
+TEST_F(OtherFabricPasteTest, TextsThatFitArePastedWhenNoPieceDoes)
+{
+    MarkerFixture shapes;
+    short const style = shapes.addStyle("S", {{1, "M", {1}}});
+    CDbGrPolysObject* high = shapes.place(1, 1, shapes.addPiece(1, style, 10, 4), 1, placedAt(0, 0));
+    high->Premier_Poly->Rect_Englobant.Haut = 142.6;
+    MarkerFixture src;
+    foldedFabric(src, 1, 0, 150.0);
+    scrapFrom(src, {high});
+    Private_Scrap_Data& scrap = Private_Scrap_Data::instance();
+    textOn(scrap.Textes, QStringLiteral("low"), 20.0, 5.0);
+    textOn(scrap.Textes, QStringLiteral("high"), 20.0, 146.0);
+
+    MarkerFixture dst;
+    foldedFabric(dst, 1, 0, 140.0);
+    boost::shared_ptr<Document> document = dst.handOver();
+    document->undoStack()->push(new QUndoCommand(QStringLiteral("older")));
+    short err = -1;
+    CopyPasteCommand::Paste_Dans_Tissus_Different(document, 1, 1, true, &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(otherFabricGroupCount(dst.fabric(1), 1), 0);
+    ASSERT_NE(dst.layer(1, 1)->Textes, nullptr);
+    ASSERT_EQ(dst.layer(1, 1)->Textes->Get_Nb_Elements(), 1);
+    auto const* pasted = static_cast<CDbTextObject*>(dst.layer(1, 1)->Textes->Get_Premier_Elem()->Valeur);
+    EXPECT_NEAR(pasted->Centre.y, 5.0, 1e-9);
+    EXPECT_EQ(warnings, QStringList{kNothingFits});
+    ASSERT_EQ(document->undoStack()->count(), 1);
+    EXPECT_EQ(document->undoStack()->text(0), QStringLiteral("Paste"));
+    EXPECT_TRUE(scrap.Textes == nullptr || scrap.Textes->Get_Nb_Elements() == 0);
+}
+
 TEST_F(OtherFabricPasteTest, NothingIsPastedWhenTheDestinationIsUnderRefresh)
 {
     MarkerFixture src;
