@@ -8,11 +8,11 @@
 // a second paste cannot bring the wrong pieces.
 
 #include "Laybook/commands/CopyPasteCommand.h"
-#include "KivCore/units/LengthUnit.h"
 #include "Laybook/commands/CopyPasteCommand_p.h"
 
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Exceptions.h"
+#include "KivCore/units/LengthUnit.h"
 #include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/editing/Blocs_Lies.h"
