@@ -25,7 +25,7 @@ namespace KivSystem {
 
 namespace {
 
-// One hand's count of the size still to place, or both hands' for a pair.
+// A pair is counted on both sides at once, so neither side can run out alone.
 struct Quantites
 {
     CDbPieceObject* piece;

@@ -1,9 +1,7 @@
 #pragma once
 
-// A piece taken from the table of pieces still to place. ClicTable is the working
-// entry: its undo step is the document's generic "Add", so this class carries no
-// objects of its own and its steps only tell the document it changed. Whatever it
-// could list stays owned by the layer.
+// ClicTable records its work with the document's own add step, so an instance of
+// this class never holds objects: its undo and redo only mark the document changed.
 
 #include "Laybook/commands/MarkerUndoRedoCommand.h"
 
@@ -18,16 +16,13 @@ class CAddPieceCommand : public CMarkerUndoRedoCommand
     Q_OBJECT
 
 public:
-    // Titled "Add".
     explicit CAddPieceCommand(boost::shared_ptr<Document> document);
 
     boost::shared_ptr<Document> document() const override { return Doc.lock(); }
     std::pair<QList<CDbMarkerObject*>, QList<CDbMarkerObject*>> applyChange() override;
 
-    // Indexes are 1-based, as the table shows them; sideFlag false wants the mirrored
-    // hand. A failure leaves *error set and the counts as they were, unless the group
-    // had already reached the layer, where it then stays. Asking for a size that is
-    // used up, while negative counts are refused, quietly does nothing.
+    // Until the new group is in the layer a failure gives the count back; after that
+    // the layer owns the group and it stays.
     static void ClicTable(boost::shared_ptr<Document> document, short layer, CDbPieceObject* piece, short pieceIndex,
                           short displayIndex, bool sideFlag, short* error);
 
