@@ -314,8 +314,8 @@ void CAddMatchPointCommand::Ajout_Delete_Point_Match_Link(CDbMarkerDrawing*, CDb
         return;
     p.Set_Match_Link_Vecteur(on, side);
     short const count = list->Get_Nb_Points();
-    // A closed outline repeats its first point at the end; a mark on one copy only
-    // would depend on which one the click found.
+    // A closed outline ends on a copy of its start; marking one copy alone would make
+    // the mark depend on which of the two the click found.
     if (contour && count > 1) {
         if (point == 1)
             (*list)[static_cast<short>(count - 1)] = p;
