@@ -907,4 +907,17 @@ inline std::vector<KivSystem::CDbPieceObject*> fabricPieces(KivSystem::CDbTissus
     return made;
 }
 
+inline int fabricPieceCount(KivSystem::CDbTissusObject* fabric)
+{
+    return static_cast<int>(fabricPieces(fabric).size());
+}
+
+inline int layerGroupCount(KivSystem::CDbTissusObject* fabric, short layer)
+{
+    int n = 0;
+    for (KivSystem::CDbGrPolysObject* g = fabric->Premier_GrPolys_Layer(layer); g != nullptr; g = g->Suivant)
+        ++n;
+    return n;
+}
+
 } // namespace LaybookTest

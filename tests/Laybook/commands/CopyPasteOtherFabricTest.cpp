@@ -35,22 +35,6 @@ using namespace LaybookTest;
 
 namespace {
 
-int otherFabricGroupCount(CDbTissusObject* fabric, short layer)
-{
-    int n = 0;
-    for (CDbGrPolysObject* g = fabric->Premier_GrPolys_Layer(layer); g != nullptr; g = g->Suivant)
-        ++n;
-    return n;
-}
-
-int otherFabricPieceCount(CDbTissusObject* fabric)
-{
-    int n = 0;
-    for (CDbPieceObject* p = fabric->Premiere_Piece; p != nullptr; p = p->Get_Piece_Suivante())
-        ++n;
-    return n;
-}
-
 class OtherFabricPasteTest : public ::testing::Test
 {
 protected:
@@ -148,7 +132,7 @@ TEST_F(OtherFabricPasteTest, GroupsReachingBeyondANarrowerFabricAreDropped)
         short err = -1;
         CopyPasteCommand::Paste_Dans_Tissus_Different(document, 1, 1, true, &err);
         EXPECT_EQ(err, 0);
-        EXPECT_EQ(otherFabricGroupCount(dst.fabric(1), 1), row.groupsLeft);
+        EXPECT_EQ(layerGroupCount(dst.fabric(1), 1), row.groupsLeft);
         EXPECT_EQ(warnings, row.groupsLeft == 0 ? QStringList{kNothingFits} : QStringList{});
         EXPECT_EQ(Private_Scrap_Data::instance().Groupes, nullptr);
         EXPECT_EQ(document->undoStack()->count(), row.groupsLeft == 0 ? 0 : 1);
@@ -178,7 +162,7 @@ TEST_F(OtherFabricPasteTest, TextsThatFitArePastedWhenNoPieceDoes)
     short err = -1;
     CopyPasteCommand::Paste_Dans_Tissus_Different(document, 1, 1, true, &err);
     EXPECT_EQ(err, 0);
-    EXPECT_EQ(otherFabricGroupCount(dst.fabric(1), 1), 0);
+    EXPECT_EQ(layerGroupCount(dst.fabric(1), 1), 0);
     ASSERT_NE(dst.layer(1, 1)->Textes, nullptr);
     ASSERT_EQ(dst.layer(1, 1)->Textes->Get_Nb_Elements(), 1);
     auto const* pasted = static_cast<CDbTextObject*>(dst.layer(1, 1)->Textes->Get_Premier_Elem()->Valeur);
@@ -208,7 +192,7 @@ TEST_F(OtherFabricPasteTest, NothingIsPastedWhenTheDestinationIsUnderRefresh)
     EXPECT_TRUE(warnings.isEmpty());
     EXPECT_EQ(document->drawing()->Pattern_Refresh, underWay);
     EXPECT_NE(Private_Scrap_Data::instance().Groupes, nullptr);
-    EXPECT_EQ(otherFabricPieceCount(dst.fabric(1)), 1);
+    EXPECT_EQ(fabricPieceCount(dst.fabric(1)), 1);
 }
 
 TEST_F(OtherFabricPasteTest, AHybridFabricTakesNoPiecesOfAnotherKind)
@@ -244,7 +228,7 @@ TEST_F(OtherFabricPasteTest, AHybridFabricTakesNoPiecesOfAnotherKind)
         EXPECT_EQ(err, 0);
         EXPECT_EQ(warnings, QStringList{kNothingFits});
         EXPECT_EQ(Private_Scrap_Data::instance().Groupes, nullptr);
-        EXPECT_EQ(otherFabricGroupCount(dst.fabric(1), 1), 0);
+        EXPECT_EQ(layerGroupCount(dst.fabric(1), 1), 0);
         EXPECT_EQ(document->undoStack()->count(), 0);
     }
 }
@@ -384,10 +368,10 @@ TEST_F(OtherFabricPasteTest, APieceOfAnotherDrawingBringsItsStyleAndIsUndoable)
         CDbMarkerDrawing& d = *document->drawing();
         EXPECT_EQ(d.Get_Styles()->size(), row.stylesAfter);
         // Every piece of the copied style came over.
-        EXPECT_EQ(otherFabricPieceCount(dst.fabric(1)), 3);
+        EXPECT_EQ(fabricPieceCount(dst.fabric(1)), 3);
         EXPECT_EQ(d.Pattern_Refresh, nullptr);
         EXPECT_EQ(Private_Scrap_Data::instance().Groupes, nullptr);
-        ASSERT_EQ(otherFabricGroupCount(dst.fabric(1), 1), 1);
+        ASSERT_EQ(layerGroupCount(dst.fabric(1), 1), 1);
         CDbPolygone* pasted = dst.fabric(1)->Premier_GrPolys_Layer(1)->Premier_Poly;
         EXPECT_TRUE(pasted->Marque_Invalide);
         short lookup = 0;
@@ -404,11 +388,11 @@ TEST_F(OtherFabricPasteTest, APieceOfAnotherDrawingBringsItsStyleAndIsUndoable)
         ASSERT_EQ(stack->count(), 1);
         EXPECT_EQ(stack->text(0), QStringLiteral("Paste"));
         stack->undo();
-        EXPECT_EQ(otherFabricGroupCount(dst.fabric(1), 1), 0);
+        EXPECT_EQ(layerGroupCount(dst.fabric(1), 1), 0);
         stack->redo();
-        EXPECT_EQ(otherFabricGroupCount(dst.fabric(1), 1), 1);
+        EXPECT_EQ(layerGroupCount(dst.fabric(1), 1), 1);
         stack->undo();
-        EXPECT_EQ(otherFabricGroupCount(dst.fabric(1), 1), 0);
+        EXPECT_EQ(layerGroupCount(dst.fabric(1), 1), 0);
     }
 }
 
@@ -437,9 +421,9 @@ TEST_F(OtherFabricPasteTest, AFailureAfterTheRenumberingEmptiesTheScrap)
     EXPECT_EQ(Private_Scrap_Data::instance().Dessin_Source, nullptr);
     EXPECT_EQ(document->drawing()->Pattern_Refresh, nullptr);
     EXPECT_EQ(document->undoStack()->count(), 0);
-    EXPECT_EQ(otherFabricGroupCount(dst.fabric(1), 1), 0);
+    EXPECT_EQ(layerGroupCount(dst.fabric(1), 1), 0);
     // The styles and pieces brought over stay, as the paste leaves them on a failure.
-    EXPECT_EQ(otherFabricPieceCount(dst.fabric(1)), 2);
+    EXPECT_EQ(fabricPieceCount(dst.fabric(1)), 2);
 }
 
 TEST_F(OtherFabricPasteTest, TwinsPastedIntoAFoldedFabricPairAndUndoStaysClean)
@@ -466,16 +450,16 @@ TEST_F(OtherFabricPasteTest, TwinsPastedIntoAFoldedFabricPairAndUndoStaysClean)
     short err = -1;
     CopyPasteCommand::Paste_Dans_Tissus_Different(document, 1, 1, true, &err);
     EXPECT_EQ(err, 0);
-    int const placed = otherFabricGroupCount(dst.fabric(1), 1);
+    int const placed = layerGroupCount(dst.fabric(1), 1);
     EXPECT_EQ(placed, 1);
     QUndoStack* stack = document->undoStack();
     ASSERT_EQ(stack->count(), 1);
     stack->undo();
-    EXPECT_EQ(otherFabricGroupCount(dst.fabric(1), 1), 0);
+    EXPECT_EQ(layerGroupCount(dst.fabric(1), 1), 0);
     stack->redo();
-    EXPECT_EQ(otherFabricGroupCount(dst.fabric(1), 1), placed);
+    EXPECT_EQ(layerGroupCount(dst.fabric(1), 1), placed);
     stack->undo();
-    EXPECT_EQ(otherFabricGroupCount(dst.fabric(1), 1), 0);
+    EXPECT_EQ(layerGroupCount(dst.fabric(1), 1), 0);
 }
 
 TEST_F(OtherFabricPasteTest, FoldedCopiesIntoAPlainFabricTwiceAsWideUnfold)
@@ -513,7 +497,7 @@ TEST_F(OtherFabricPasteTest, FoldedCopiesIntoAPlainFabricTwiceAsWideUnfold)
         boost::shared_ptr<Document> document = dst.handOver();
         CopyPasteCommand::Paste_Dans_Tissus_Different(document, 1, 1, true, &err);
         EXPECT_EQ(err, 0);
-        EXPECT_EQ(otherFabricGroupCount(dst.fabric(1), 1), row.groupsLeft);
+        EXPECT_EQ(layerGroupCount(dst.fabric(1), 1), row.groupsLeft);
         EXPECT_EQ(document->undoStack()->count(), row.groupsLeft == 0 ? 0 : 1);
         if (row.groupsLeft > 0) {
             EXPECT_FALSE(dst.fabric(1)->Premier_GrPolys_Layer(1)->Plie);

@@ -29,22 +29,6 @@ namespace {
 
 QString const kRefreshError = QStringLiteral("Unexpected error in refresh.");
 
-short countGroups(CDbTissusObject* fabric, short layer)
-{
-    short n = 0;
-    for (CDbGrPolysObject* g = fabric->Premier_GrPolys_Layer(layer); g != nullptr; g = g->Suivant)
-        ++n;
-    return n;
-}
-
-short countPieces(CDbTissusObject* fabric)
-{
-    short n = 0;
-    for (CDbPieceObject* p = fabric->Premiere_Piece; p != nullptr; p = p->Get_Piece_Suivante())
-        ++n;
-    return n;
-}
-
 // A marker handed to a document, with a refresh record made as a start makes it.
 struct RefreshMarker : CommandMarker
 {
@@ -128,10 +112,10 @@ TEST(PatternRefreshFinish, SameStyleKeepsThePlacementsWithTheNewOutline)
 
     CDbPieceObject* const now = c.fabric()->Premiere_Piece;
     ASSERT_NE(now, nullptr);
-    EXPECT_EQ(countPieces(c.fabric()), 1);
+    EXPECT_EQ(LaybookTest::fabricPieceCount(c.fabric()), 1);
     EXPECT_NE(now, pattern) << "a copy joins the fabric";
     EXPECT_DOUBLE_EQ(now->Get_Piece_Grandeur(1)->Aire, 48.0);
-    ASSERT_EQ(countGroups(c.fabric(), 1), 1);
+    ASSERT_EQ(LaybookTest::layerGroupCount(c.fabric(), 1), 1);
     group = c.fabric()->Premier_GrPolys_Layer(1);
     EXPECT_EQ(group->Premier_Poly->Index_Piece, 1);
     EXPECT_NEAR(group->Get_Rect_Englobant_GrPolys().Droite - group->Get_Rect_Englobant_GrPolys().Gauche, 12.0, 1e-3);
@@ -149,8 +133,8 @@ TEST(PatternRefreshFinish, OtherStyleSendsThePlacementsOff)
     c.match(c.entry(1), pattern);
     EXPECT_EQ(c.finish(true), 0);
     EXPECT_TRUE(c.shown.isEmpty()) << c.shown.join('|').toStdString();
-    EXPECT_EQ(countGroups(c.fabric(), 1), 0);
-    ASSERT_EQ(countPieces(c.fabric()), 2);
+    EXPECT_EQ(LaybookTest::layerGroupCount(c.fabric(), 1), 0);
+    ASSERT_EQ(LaybookTest::fabricPieceCount(c.fabric()), 2);
     CDbPieceObject* const largest = c.fabric()->Premiere_Piece;
     EXPECT_DOUBLE_EQ(largest->Get_Piece_Grandeur(1)->Aire, 44.0);
     // The marker's first style went with its only piece: T is style 1 now.
@@ -219,7 +203,7 @@ TEST(PatternRefreshFinish, GeneratedStyleAndEmptiedFabric)
         EXPECT_EQ(kept, generated);
         ASSERT_EQ(kept->Get_Nb_LGL(), 1);
         EXPECT_EQ(kept->Get_Index_Tissu_L_BreakDowns(0), 2);
-        ASSERT_EQ(countPieces(d.Avoir_Tissu(1)), 2);
+        ASSERT_EQ(LaybookTest::fabricPieceCount(d.Avoir_Tissu(1)), 2);
         EXPECT_EQ(d.Avoir_Tissu(1)->Premiere_Piece->Get_No_Style_Piece(), 2);
     }
 }
