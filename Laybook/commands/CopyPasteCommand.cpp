@@ -11,6 +11,7 @@
 #include "Laybook/editing/Pieces_Tissus.h"
 #include "Laybook/editing/PrivateScrap.h"
 #include "Laybook/editing/Stand_By.h"
+#include "Laybook/editing/views/Charte_Operations.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
@@ -439,8 +440,8 @@ void Edit_copy_Refresh(boost::shared_ptr<Document> document)
     record->Mode_Scrap = LIB_Avoir_Mode_Courant();
     CDbPieceObject* piece = record->Piece_Ouverte_Selectionnee;
     record->Valeur_Scrap = piece != nullptr ? 1 : 0;
-    if (piece == nullptr && record->Tissu_Courant > 0 && record->Tissu_Courant <= record->Tissus.size()) {
-        CDbTissusRefreshObject const* const fabricRecord = record->Tissus.at(record->Tissu_Courant - 1).get();
+    if (piece == nullptr) {
+        CDbTissusRefreshObject const* const fabricRecord = Tissu_Refresh_Courant(drawing);
         if (fabricRecord != nullptr && fabricRecord->Piece_Selectionnee != 0 && fabricRecord->Pieces != nullptr) {
             CDbPieceRefreshObject* const selected =
                 fabricRecord->Pieces->Trouve_Piece_Refresh_Selon_Index(fabricRecord->Piece_Selectionnee);
@@ -676,10 +677,7 @@ void CDbMarkerDrawing::Clear_Selection_Tissus_Refresh(short* err)
 {
     KIV_ASSERT(err != nullptr);
     *err = 0;
-    CDbPatternRefreshObject* const record = Pattern_Refresh;
-    if (record == nullptr || record->Tissu_Courant < 1 || record->Tissu_Courant > record->Tissus.size())
-        return;
-    CDbTissusRefreshObject* const fabricRecord = record->Tissus.at(record->Tissu_Courant - 1).get();
+    CDbTissusRefreshObject* const fabricRecord = Tissu_Refresh_Courant(this);
     if (fabricRecord == nullptr || fabricRecord->Piece_Selectionnee == 0)
         return;
     CDbPieceRefreshObject* previous = nullptr;

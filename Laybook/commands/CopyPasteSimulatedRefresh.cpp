@@ -43,13 +43,6 @@ constexpr CDbCopie kCopyKeepingIds = 1;
 // A blocked copy starts a block of its own in the destination.
 constexpr short kOwnBlockRelation = 3;
 
-CDbTissusRefreshObject* fabricRecord(CDbPatternRefreshObject* record, short number)
-{
-    if (record == nullptr || number < 1 || number > record->Nb_Tissus || number > record->Tissus.size())
-        return nullptr;
-    return record->Tissus.at(number - 1).get();
-}
-
 // Appending keeps the records in the order the copies were made, which decides the
 // order of insertion and so the positions the placeholders resolve to.
 void appendRecord(CDbTissusRefreshObject* fabric, CDbPieceObject* piece)
@@ -355,8 +348,8 @@ void Produire_Refresh_Simule(CDbMarkerDrawing* source, CDbMarkerDrawing* destina
         return;
     short const layerDelta = short(sourceLayers - destinationLayers);
 
-    CDbTissusRefreshObject* const from = fabricRecord(*sourceRecord, Private_Scrap_Data::instance().Tissu_Source);
-    CDbTissusRefreshObject* const into = fabricRecord(*destinationRecord, destination->Get_Tissu_Courant());
+    CDbTissusRefreshObject* const from = (*sourceRecord)->Tissu_Refresh(Private_Scrap_Data::instance().Tissu_Source);
+    CDbTissusRefreshObject* const into = (*destinationRecord)->Tissu_Refresh(destination->Get_Tissu_Courant());
     if (from == nullptr || into == nullptr) {
         *err = kErreurPasDeTissu;
         return;
@@ -441,7 +434,7 @@ bool Rafraichir_Document_Simule(CDbMarkerDrawing* drawing, CDbPatternRefreshObje
     KIV_ASSERT(drawing != nullptr && record != nullptr && err != nullptr);
     *err = 0;
     for (short f = 1; f <= record->Nb_Tissus; ++f) {
-        CDbTissusRefreshObject* const entry = fabricRecord(record, f);
+        CDbTissusRefreshObject* const entry = record->Tissu_Refresh(f);
         if (entry == nullptr)
             continue;
         for (CDbPieceRefreshObject* r = entry->Pieces; r != nullptr; r = r->Suivant) {
@@ -458,7 +451,7 @@ bool Rafraichir_Document_Simule(CDbMarkerDrawing* drawing, CDbPatternRefreshObje
     short const current = drawing->Get_Tissu_Courant();
     short placeholder = placeholderBase;
     for (short f = record->Nb_Tissus; f >= 1 && *err == 0; --f)
-        refreshFabric(drawing, fabricRecord(record, f), f, groups, &placeholder, err);
+        refreshFabric(drawing, record->Tissu_Refresh(f), f, groups, &placeholder, err);
     drawing->Set_Tissu_Courant(current == 0 ? short(1) : current);
     if (*err != 0)
         return false;
@@ -476,7 +469,7 @@ void Detruire_Refresh_Simule(CDbMarkerDrawing* drawing, CDbPatternRefreshObject*
     if (*record == nullptr)
         return;
     for (short f = 1; f <= (*record)->Nb_Tissus; ++f) {
-        CDbTissusRefreshObject* const entry = fabricRecord(*record, f);
+        CDbTissusRefreshObject* const entry = (*record)->Tissu_Refresh(f);
         for (CDbPieceRefreshObject* r = entry != nullptr ? entry->Pieces : nullptr; r != nullptr; r = r->Suivant) {
             if (!r->Change || r->Nouvelle_Piece == nullptr)
                 continue;

@@ -81,13 +81,6 @@ CDbTissusObject* fabricNumbered(CDbMarkerDrawing* drawing, short number)
     return fabric;
 }
 
-CDbTissusRefreshObject* fabricRecord(CDbPatternRefreshObject* record, int k)
-{
-    if (k < 0 || k >= record->Tissus.size() || k >= record->Nb_Tissus)
-        return nullptr;
-    return record->Tissus.at(k).get();
-}
-
 void requireLayers(CDbTissusObject const& fabric, short layerCount)
 {
     if (Nombre_Layers_Tissu(fabric) != layerCount)
@@ -121,7 +114,7 @@ bool prepareNewPieces(CDbMarkerDrawing* drawing, CDbPatternRefreshObject* record
 {
     bool needGenerated = false;
     for (int k = 0; k < record->Tissus.size(); ++k) {
-        CDbTissusRefreshObject* const fabricEntry = fabricRecord(record, k);
+        CDbTissusRefreshObject* const fabricEntry = record->Tissu_Refresh(k + 1);
         if (fabricEntry == nullptr)
             continue;
         for (CDbPieceRefreshObject* entry = fabricEntry->Pieces; entry != nullptr; entry = entry->Suivant) {
@@ -184,7 +177,7 @@ void removeUnkeptPieces(CDbMarkerDrawing* drawing, CDbPatternRefreshObject* reco
     requireLayers(*fabric, layerCount);
     for (short l = 1; l <= layerCount; ++l)
         Annuler_Selection_Layer(drawing, fabric, l, false);
-    CDbTissusRefreshObject* const fabricEntry = fabricRecord(record, k - 1);
+    CDbTissusRefreshObject* const fabricEntry = record->Tissu_Refresh(k);
     CDbPieceRefreshObject* cursor = nextKeeping(fabricEntry != nullptr ? fabricEntry->Pieces : nullptr);
     CDbPieceObject* lastKept = nullptr;
     short i = 1;
@@ -221,7 +214,7 @@ void addNewPieces(CDbMarkerDrawing* drawing, CDbPatternRefreshObject* record, sh
 {
     drawing->Set_Tissu_Courant(k);
     CDbTissusObject* const fabric = fabricNumbered(drawing, k);
-    CDbTissusRefreshObject* const fabricEntry = fabricRecord(record, k - 1);
+    CDbTissusRefreshObject* const fabricEntry = record->Tissu_Refresh(k);
     for (CDbPieceRefreshObject* entry = fabricEntry != nullptr ? fabricEntry->Pieces : nullptr; entry != nullptr;
          entry = entry->Suivant) {
         if (!entry->Change || entry->Nouvelle_Piece == nullptr)
@@ -488,7 +481,7 @@ int PatternRefreshCommand::Treatment_Pattern_Refresh(CDbMarkerDrawing* drawing, 
     if (apply) {
         bool anyEntry = false;
         for (int k = 0; k < record->Tissus.size() && !anyEntry; ++k) {
-            CDbTissusRefreshObject const* const fabricEntry = RefreshFinish::fabricRecord(record, k);
+            CDbTissusRefreshObject const* const fabricEntry = record->Tissu_Refresh(k + 1);
             anyEntry = fabricEntry != nullptr && fabricEntry->Pieces != nullptr;
         }
         if (!anyEntry) {

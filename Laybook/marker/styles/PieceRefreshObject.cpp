@@ -71,6 +71,13 @@ void CDbPieceOriginaleObject::Detruire_La_Piece()
     Piece = nullptr;
 }
 
+CDbTissusRefreshObject* CDbPatternRefreshObject::Tissu_Refresh(int number) const
+{
+    if (number < 1 || number > Nb_Tissus || number > Tissus.size())
+        return nullptr;
+    return Tissus.at(number - 1).get();
+}
+
 void CDbPatternRefreshObject::Initialise_Refresh(CDbMarkerDrawing* drawing, CDbTissusObjectTable& fabrics, short count)
 {
     KIV_ASSERT(drawing != nullptr);

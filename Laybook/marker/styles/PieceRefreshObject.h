@@ -97,6 +97,9 @@ public:
     void Initialise_Refresh(CDbMarkerDrawing* drawing, CDbTissusObjectTable& fabrics, short count);
     // The opened nest is replaced; null is accepted.
     void Set_Nid_Du_Patron_Ouvert(t_Gradation* nest);
+    // The entry of fabric number (from 1), or null for a number the record does not
+    // hold: callers pass numbers from the drawing and from the clipboard.
+    CDbTissusRefreshObject* Tissu_Refresh(int number) const;
 
     // Owned: the style generated for the opened pattern.
     CDbStyleObject* Style_Genere = nullptr;
