@@ -12,6 +12,7 @@
 #include "Laybook/io/KivIO.h"
 #include "Laybook/marker/file/MarkerFileWrapper.h"
 #include "Laybook/marker/pieces/PieceObject.h"
+#include "Laybook/pattern/grading/Grad_Reguliere.h"
 #include "Laybook/pattern/grading/Gradation.h"
 #include "Laybook/pattern/groups/Groupe_Objet.h"
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
@@ -45,6 +46,8 @@ struct PatternPiece
     bool userNotch = false;
     // Pieces per garment; 0 keeps what an empty piece starts with.
     short perGarment = 0;
+    // What grading adds to the third point in every size (its break-3 evolution).
+    t_Point2D gradedOffset{};
 };
 
 struct PatternFileSpec
@@ -100,6 +103,7 @@ inline std::unique_ptr<KivSystem::CDbPieceObject> patternPiece(PatternPiece cons
         G_Ajouter_Un_Vecteur_Contour(outline, point, nullptr);
         points.push_back(point);
     }
+    points[2]->Gradation.Evolutions[2] = p.gradedOffset;
     Ajouter_Un_Gabarit_Au_Groupe(piece.get(), outline);
     if (p.userNotch) {
         t_Point_KIV* notch = points[p.clockwise ? 4 : 1];
