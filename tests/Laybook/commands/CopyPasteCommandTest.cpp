@@ -320,8 +320,9 @@ TEST(CopyPasteCut, OnlyInMonoLayerMode)
 
 // Cutting a linked block's master takes the slave piece out of fabric 2 with its
 // groups, and fabric 2 with it. Nothing can give them back, so the history goes before
-// anything changes and the cut is no step; the clipboard still holds the master's
-// copy. A master without a slave takes nothing else and is cut through the stack.
+// anything changes and the cut is no step: the older mirror of the slave's group is
+// gone, and the clipboard still holds the master's copy. A master without a slave
+// takes nothing else and is cut through the stack.
 TEST(CopyPasteCut, ALinkedBlockMasterWithItsSlaveIsCutForGood)
 {
     for (bool withSlave : {true, false}) {
@@ -329,13 +330,13 @@ TEST(CopyPasteCut, ALinkedBlockMasterWithItsSlaveIsCutForGood)
         CopyPasteScrapReset scrapReset;
         LaybookTest::LinkedBlockMarker b(withSlave);
         b.open();
-        // An older step that holds the slave's group.
-        b.m.drawing().Set_Tissu_Courant(2);
-        auto* mirror = new CSymmetyCommand(b.document);
-        ASSERT_TRUE(mirror->Symmety(b.slaveGroup, false, true));
-        b.stack->push(mirror);
-        b.m.drawing().Set_Tissu_Courant(1);
         if (withSlave) {
+            b.m.drawing().Set_Tissu_Courant(2);
+            auto* mirror = new CSymmetyCommand(b.document);
+            ASSERT_TRUE(mirror->Symmety(b.slaveGroup, false, true));
+            b.stack->push(mirror);
+            b.m.drawing().Set_Tissu_Courant(1);
+            ASSERT_TRUE(b.master->Get_Selection());
             CopyPasteCommand::Cut(b.document);
             ASSERT_EQ(b.stack->count(), 0);
             EXPECT_EQ(b.slave(), nullptr);
@@ -347,7 +348,7 @@ TEST(CopyPasteCut, ALinkedBlockMasterWithItsSlaveIsCutForGood)
             LaybookTest::expectSameState(after, LaybookTest::markerState(b.m.drawing()), "undo after the cut");
         } else {
             LaybookTest::expectRoundTrip(b.m.drawing(), *b.stack, [&] { CopyPasteCommand::Cut(b.document); });
-            EXPECT_EQ(b.stack->text(1), QStringLiteral("Cut"));
+            EXPECT_EQ(b.stack->text(0), QStringLiteral("Cut"));
         }
         Private_Scrap_Data const& scrap = Private_Scrap_Data::instance();
         EXPECT_EQ(scrap.Dessin_Source, &b.m.drawing());

@@ -361,6 +361,9 @@ TEST(ScaleCommand, ARefusedScaleTakesNoFoldedGroupOff)
         auto* older = new CSymmetyCommand(c.document);
         ASSERT_TRUE(older->Symmety(folded, false, false));
         c.stack->push(older);
+        // The mirror leaves its group alone selected.
+        folded->Set_Selection(true);
+        plain->Set_Selection(true);
         double const area = c.layer()->Aire_Placee;
         short const toPlace = c.layer()->Nb_Pieces_A_Placer;
         expectAZeroScaleIsRefused(c.document, c.fabric(), selection, c.shown);
