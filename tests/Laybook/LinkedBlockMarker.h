@@ -8,6 +8,7 @@
 // out. Message boxes are answered and their texts kept.
 
 #include "KivCore/app/ModalHook.h"
+#include "Laybook/commands/SymmetyCommand.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "tests/Laybook/FakeTextMetrics.h"
@@ -16,6 +17,8 @@
 
 #include <QStringList>
 #include <QUndoStack>
+
+#include <stdexcept>
 
 namespace LaybookTest {
 
@@ -56,6 +59,21 @@ public:
         settleForSaving(m);
         document = m.handOver();
         stack = document->undoStack();
+    }
+
+    // An older step that holds the slave's group: a mirror of it, made on fabric 2;
+    // fabric 1 is current again afterwards.
+    void pushMirrorOfTheSlave()
+    {
+        m.drawing().Set_Tissu_Courant(2);
+        auto* mirror = new KivSystem::CSymmetyCommand(document);
+        bool const mirrored = mirror->Symmety(slaveGroup, false, true);
+        m.drawing().Set_Tissu_Courant(1);
+        if (!mirrored) {
+            delete mirror;
+            throw std::runtime_error("fixture: the slave's group was not mirrored");
+        }
+        stack->push(mirror);
     }
 
     // The slave piece of the block, null once it is gone.

@@ -7,7 +7,6 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/commands/CopyPasteCommand.h"
 #include "Laybook/commands/CopyPasteCommand_p.h"
-#include "Laybook/commands/SymmetyCommand.h"
 #include "Laybook/editing/PrivateScrap.h"
 #include "Laybook/editing/Stand_By.h"
 #include "Laybook/marker/document/Document.h"
@@ -331,11 +330,7 @@ TEST(CopyPasteCut, ALinkedBlockMasterWithItsSlaveIsCutForGood)
         LaybookTest::LinkedBlockMarker b(withSlave);
         b.open();
         if (withSlave) {
-            b.m.drawing().Set_Tissu_Courant(2);
-            auto* mirror = new CSymmetyCommand(b.document);
-            ASSERT_TRUE(mirror->Symmety(b.slaveGroup, false, true));
-            b.stack->push(mirror);
-            b.m.drawing().Set_Tissu_Courant(1);
+            b.pushMirrorOfTheSlave();
             ASSERT_TRUE(b.master->Get_Selection());
             CopyPasteCommand::Cut(b.document);
             ASSERT_EQ(b.stack->count(), 0);

@@ -55,6 +55,36 @@ Rect_Reel scaledContourRect(CDbGrPolysObject const* group)
     return Rect_Reel(e.left, e.top, e.right, e.bottom);
 }
 
+// A 10 x 4 group marked folded at (20, 30) and a plain selected one at (60, 10), with
+// an older step on the stack that holds the folded group: a mirror of it.
+struct FoldedMarker
+{
+    explicit FoldedMarker(bool foldedSelected)
+    {
+        folded = c.place(20.0, 30.0, foldedSelected);
+        folded->Premier_Poly->Sur_Pli = true;
+        plain = c.place(60.0, 10.0, true);
+        c.open();
+        auto* older = new CSymmetyCommand(c.document);
+        bool const mirrored = older->Symmety(folded, false, false);
+        EXPECT_TRUE(mirrored);
+        if (!mirrored) {
+            delete older;
+            return;
+        }
+        c.stack->push(older);
+        // The mirror changes the selection; a run of both groups is selected again.
+        if (foldedSelected) {
+            folded->Set_Selection(true);
+            plain->Set_Selection(true);
+        }
+    }
+
+    CommandMarker c;
+    CDbGrPolysObject* folded = nullptr;
+    CDbGrPolysObject* plain = nullptr;
+};
+
 // A scale of 0 % on layer 1 of the fabric is refused: false, the warning, the fabric's
 // record and the stack as they were; the older step on top of the stack still undoes
 // afterwards. What the marker holds is the caller's to compare.
@@ -172,15 +202,9 @@ TEST(ScaleCommand, ALayerCountMismatchIsAScaleError)
 // still one undo step.
 TEST(ScaleCommand, AFoldedGroupLeavesBeforeAFabricScale)
 {
-    CommandMarker c;
-    CDbGrPolysObject* folded = c.place(20.0, 30.0, false);
-    folded->Premier_Poly->Sur_Pli = true;
-    CDbGrPolysObject* plain = c.place(60.0, 10.0, true);
-    c.open();
-    // An older step that holds the folded group.
-    auto* older = new CSymmetyCommand(c.document);
-    ASSERT_TRUE(older->Symmety(folded, false, false));
-    c.stack->push(older);
+    FoldedMarker f(false);
+    CommandMarker& c = f.c;
+    CDbGrPolysObject* plain = f.plain;
     ASSERT_EQ(c.stack->count(), 1);
     CDbScaleObject scale = overallScale(110.0f);
     auto* command = new CScaleCommand(c.document, c.fabric(), 1, &scale, false);
@@ -329,11 +353,7 @@ TEST(ScaleCommand, ARefusedScaleOfALinkedBlockMasterTakesNoSlaveOut)
         SCOPED_TRACE(selection ? "selection holding the master" : "fabric");
         LaybookTest::LinkedBlockMarker b;
         b.open();
-        b.m.drawing().Set_Tissu_Courant(2);
-        auto* older = new CSymmetyCommand(b.document);
-        ASSERT_TRUE(older->Symmety(b.slaveGroup, false, true));
-        b.stack->push(older);
-        b.m.drawing().Set_Tissu_Courant(1);
+        b.pushMirrorOfTheSlave();
         LaybookTest::MarkerState const before = LaybookTest::markerState(b.m.drawing());
         expectAZeroScaleIsRefused(b.document, b.m.fabric(1), selection, b.shown);
         LaybookTest::expectSameState(before, LaybookTest::markerState(b.m.drawing()), "refused");
@@ -353,17 +373,11 @@ TEST(ScaleCommand, ARefusedScaleTakesNoFoldedGroupOff)
 {
     for (bool selection : {true, false}) {
         SCOPED_TRACE(selection ? "selection" : "fabric");
-        CommandMarker c;
-        CDbGrPolysObject* folded = c.place(20.0, 30.0, true);
-        folded->Premier_Poly->Sur_Pli = true;
-        CDbGrPolysObject* plain = c.place(60.0, 10.0, true);
-        c.open();
-        auto* older = new CSymmetyCommand(c.document);
-        ASSERT_TRUE(older->Symmety(folded, false, false));
-        c.stack->push(older);
-        // The mirror leaves its group alone selected.
-        folded->Set_Selection(true);
-        plain->Set_Selection(true);
+        FoldedMarker f(true);
+        CommandMarker& c = f.c;
+        CDbGrPolysObject* folded = f.folded;
+        CDbGrPolysObject* plain = f.plain;
+        ASSERT_EQ(c.stack->count(), 1);
         double const area = c.layer()->Aire_Placee;
         short const toPlace = c.layer()->Nb_Pieces_A_Placer;
         expectAZeroScaleIsRefused(c.document, c.fabric(), selection, c.shown);

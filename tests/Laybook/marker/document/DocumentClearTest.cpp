@@ -6,7 +6,6 @@
 #include "KivCore/view/DocumentView.h"
 #include "KivCore/view/ToolManager.h"
 #include "Laybook/commands/GroupCommand.h"
-#include "Laybook/commands/SymmetyCommand.h"
 #include "Laybook/editing/MarkerSelection.h"
 #include "Laybook/editing/PrivateScrap.h"
 #include "Laybook/marker/document/Document.h"
@@ -215,13 +214,9 @@ TEST_F(ClearingThroughAView, RemovingALinkedBlockMasterEmptiesTheStackAndIsNoSte
         b.open();
         QSignalSpy modified(b.document.get(), &Document::modified);
         switch (row.older) {
-        case Older::MirrorOfTheSlave: {
-            b.m.drawing().Set_Tissu_Courant(2);
-            auto* mirror = new CSymmetyCommand(b.document);
-            ASSERT_TRUE(mirror->Symmety(b.slaveGroup, false, true));
-            b.stack->push(mirror);
+        case Older::MirrorOfTheSlave:
+            b.pushMirrorOfTheSlave();
             break;
-        }
         case Older::GroupingOfTheSlave: {
             pickOnly(b, 2, b.slaveGroup);
             second->Set_Selection(true);
