@@ -740,6 +740,10 @@ bool Est_Maitre_De_Bloc_Lie(CDbGrPolysObject const& group)
     return index > 0 && kind == 1 && (relation == 1 || relation == 2);
 }
 
+namespace {
+
+// The slave piece that taking the group out would remove with its groups, and its
+// fabric number; null (and 0) when the group is no master or its block has no slave.
 CDbPieceObject* Piece_Esclave_Du_Maitre(CDbMarkerDrawing* drawing, CDbGrPolysObject const& group, short* slaveFabric)
 {
     KIV_ASSERT(drawing != nullptr && slaveFabric != nullptr);
@@ -758,6 +762,8 @@ CDbPieceObject* Piece_Esclave_Du_Maitre(CDbMarkerDrawing* drawing, CDbGrPolysObj
     *slaveFabric = fabric;
     return slave;
 }
+
+} // namespace
 
 bool Un_Maitre_Sortirait_Son_Esclave(CDbMarkerDrawing* drawing, QList<CDbMarkerObject*> const& objects)
 {

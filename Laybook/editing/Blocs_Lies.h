@@ -33,9 +33,6 @@ void Traitemnt_Pour_Modifier_Relation_Piece_Charte(CDbMarkerDrawing* drawing, CD
 // The group is the master of a linked block, whose slave pieces its removal or
 // validation takes out.
 bool Est_Maitre_De_Bloc_Lie(CDbGrPolysObject const& group);
-// The slave piece that taking the group out would remove with its groups, and its
-// fabric number; null (and 0) when the group is no master or its block has no slave.
-CDbPieceObject* Piece_Esclave_Du_Maitre(CDbMarkerDrawing* drawing, CDbGrPolysObject const& group, short* slaveFabric);
 // Whether one of the objects is a group whose removal would take a slave piece out.
 // That frees what older undo steps may hold and cannot be given back, so a removal
 // that would do it empties the undo stack first and is not itself undoable.
