@@ -555,6 +555,7 @@ TEST_F(Separation, CrossingPairsEndApartWithoutMovingBackwards)
     std::mt19937 hasard(20261231);
     std::uniform_real_distribution<double> unite(0.0, 1.0);
     auto uniforme = [&](double a, double b) { return a + (b - a) * unite(hasard); };
+    std::string const familles[] = {"rectangles ", "stars ", "random outlines "};
     for (int famille = 0; famille < 3; ++famille) {
         for (int n = 0; n < 150;) {
             std::vector<XY> a;
@@ -581,9 +582,7 @@ TEST_F(Separation, CrossingPairsEndApartWithoutMovingBackwards)
             Poly const q = trace(b);
             if (!seCroisent(p->Rect_Englobant, q->Rect_Englobant) || aireCommune(*p, *q) < 1e-6)
                 continue;
-            rows.push_back({std::string(famille == 0 ? "rectangles " : famille == 1 ? "stars " : "random outlines ")
-                                + std::to_string(n++),
-                            a, b});
+            rows.push_back({familles[famille] + std::to_string(n++), a, b});
         }
     }
 
