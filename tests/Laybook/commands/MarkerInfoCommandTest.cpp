@@ -110,6 +110,19 @@ public:
     QStringList texts;
 };
 
+// As the program holds a marker: the size counts and the display table of the one
+// active layer (layer 1) built, and the placed polygons pointing into that table.
+void heldAsTheProgramHoldsIt(MarkerFixture& m)
+{
+    short err = -1;
+    m.drawing().Update_Tissus_Nb_Grandeurs(&err);
+    EXPECT_EQ(err, 0);
+    m.drawing().Refaire_La_Table_En_Mono_Layer(1, &err);
+    EXPECT_EQ(err, 0);
+    m.drawing().Ajuster_Index_Grandeur_Display_Tissus_Groupes(1, &err);
+    EXPECT_EQ(err, 0);
+}
+
 // The marker before and after the change of these tests, each built by hand.
 // Before: layer 1 active, layer 2 not; fabrics "Cotton" and "Silk", 100 wide. Style A
 // (sizes S and M) is cut from Cotton, style B (size S) from Cotton and Silk, each
@@ -171,14 +184,7 @@ struct InfoMarker
             // one piece placed: one piece still to place.
             pieceA->Set_Qte_Piece_Grandeur_Layer(2, true, 1, 1);
         }
-        // As the program holds it: the size counts and the display table of the one
-        // active layer built, and the placed polygons pointing into that table.
-        m.drawing().Update_Tissus_Nb_Grandeurs(&err);
-        EXPECT_EQ(err, 0);
-        m.drawing().Refaire_La_Table_En_Mono_Layer(1, &err);
-        EXPECT_EQ(err, 0);
-        m.drawing().Ajuster_Index_Grandeur_Display_Tissus_Groupes(1, &err);
-        EXPECT_EQ(err, 0);
+        heldAsTheProgramHoldsIt(m);
     }
 
     // The point pool takes identifiers for a whole block when it grows, and the marker
@@ -573,7 +579,7 @@ void expectOwnDescription(MarkerFixture& m, bool taken)
 }
 
 // One style of one size, one 10 x 4 piece placed on one layer 100 wide, the fabric
-// named as given; the counts and the size table as the program holds them.
+// named as given.
 void oneStyleMarker(MarkerFixture& m, QString const& fabricName)
 {
     short const style = m.addStyle(QStringLiteral("S"), {{38, QStringLiteral("38"), {4}}});
@@ -583,13 +589,7 @@ void oneStyleMarker(MarkerFixture& m, QString const& fabricName)
     m.fabric(1)->setTissusName(fabricName);
     m.place(1, 1, piece, 1, LaybookTest::placedAt(10.0, 10.0));
     LaybookTest::settleForSaving(m);
-    short err = -1;
-    m.drawing().Update_Tissus_Nb_Grandeurs(&err);
-    EXPECT_EQ(err, 0);
-    m.drawing().Refaire_La_Table_En_Mono_Layer(1, &err);
-    EXPECT_EQ(err, 0);
-    m.drawing().Ajuster_Index_Grandeur_Display_Tissus_Groupes(1, &err);
-    EXPECT_EQ(err, 0);
+    heldAsTheProgramHoldsIt(m);
 }
 
 } // namespace
