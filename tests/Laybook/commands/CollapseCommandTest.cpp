@@ -37,6 +37,8 @@ struct SpreadLayer
             c.m.place(1, 1, c.piece, 1, at);
         }
         c.open();
+        // Overlaps marked as any check of the program leaves them.
+        c.document->findOverlaps();
     }
     CommandMarker c;
 };
