@@ -33,7 +33,9 @@ void Les_Voisins_Droite_Poly(CDbPolygoneTable* list, CDbPolygone* polygon, CDbPo
 // How far P can move in the direction before it touches another polygon of the list
 // or the bound, less 0.00006 so that nothing touches. Blocked, with a zero vector,
 // when P is at or beyond the bound or already overlaps a polygon in its sweep.
-// nearest is the list position of the closest obstacle, 0 for the bound.
+// nearest is the list position of the closest obstacle, 0 for the bound. Polygons
+// beyond the reach of the nearest rectangles are not measured: the answer is, to the
+// last bit, that of measuring every polygon of the sweep in list order (Poussees_p.h).
 void Distance_Poly_Liste_Polys(CDbPolygoneTable* list, CDbPolygone* polygon, bool useRectangles, short direction,
                                Rect_Reel bound, short* err, CDbMarkPointObject* vector, bool* blocked, short* nearest);
 
