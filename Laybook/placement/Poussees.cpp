@@ -396,6 +396,11 @@ void Pousser_Polys_Et_Voisins_Selon_Parcours(Rect_Reel region, CDbPolygoneTable*
         int suivant;
     };
     std::vector<Cadre> pile{{toPush, 0}};
+    // A polygon that stayed where it was stays again while nothing has moved since,
+    // and nothing but this loop moves the list's polygons meanwhile: its search is not
+    // run twice. A slot holds the count of moves at the polygon's last search.
+    long mouvements = 0;
+    std::vector<long> dernierEssai(static_cast<std::size_t>(list->size()), -1);
     while (!pile.empty()) {
         Cadre& cadre = pile.back();
         if (cadre.suivant >= cadre.liste->size()) {
@@ -412,6 +417,10 @@ void Pousser_Polys_Et_Voisins_Selon_Parcours(Rect_Reel region, CDbPolygoneTable*
             continue;
 
         long const slot = liste == list ? position : positionDans(list, p) - 1;
+        long& essai = dernierEssai[static_cast<std::size_t>(slot)];
+        if (essai == mouvements)
+            continue;
+        essai = mouvements;
         CDbMarkPointObject v;
         bool bloque = false;
         short proche = 0;
@@ -458,6 +467,7 @@ void Pousser_Polys_Et_Voisins_Selon_Parcours(Rect_Reel region, CDbPolygoneTable*
         }
         if (!bouge)
             continue;
+        ++mouvements;
         moved->append(p);
         CDbPolygoneTable* voisins = table->Get_Tranche(slot);
         if (voisins != nullptr)

@@ -1,8 +1,9 @@
-// The distance search of a working-list polygon skips the polygons out of its reach:
+// The distance search of a working-list polygon skips the polygons out of its reach,
+// and a push along a path does not search again a polygon that stayed where it was:
 // the answers must be exactly those of the search that measures every polygon of the
-// sweep (the same vector to the last bit, the same nearest polygon, the same
+// sweep each time (the same vector to the last bit, the same nearest polygon, the same
 // blocking), since every compaction follows them. The compressions of a fixed layout
-// end with the positions they had before, bit for bit.
+// end with the positions they had before either shortcut, bit for bit.
 
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/objects/PolygoneTable.h"
