@@ -264,9 +264,11 @@ TEST_F(Compressions, EndWhereTheyEndedBeforeTheSearchesWereShortened)
         {"along a path, left, with gaps",
          [&](CDbPolygoneTable* l, short* e) { Compression_Placement_Selon_Parcours(region, l, 0.5, 0.3, false, e); },
          0x794b3e437c713282ull},
-        {"inside a fabric 60 wide",
-         [&](CDbPolygoneTable* l, short* e) { Compression_Placement_Interieur_Tissu(region, l, 0.0, 0.0, 60.0, 100.0, e); },
-         0x395086abe5de2d03ull},
+        // With gaps the widening, and with it the separation of what it overlaps, is
+        // never used: only the pushes down and aside decide.
+        {"inside a fabric 60 wide, with gaps",
+         [&](CDbPolygoneTable* l, short* e) { Compression_Placement_Interieur_Tissu(region, l, 0.5, 0.3, 60.0, 100.0, e); },
+         0x23ab686e8e6cb6d8ull},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
