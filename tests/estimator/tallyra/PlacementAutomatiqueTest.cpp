@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -203,30 +204,32 @@ TEST_F(BridgeTest, AMarkerThatFailsWhileItIsPreparedStopsTheRun)
 }
 
 // A write-back that cannot finish saves nothing and says why once; a save that
-// fails says so.
+// fails says so once.
 TEST_F(BridgeTest, AWriteBackThatFailsSavesNothing)
 {
     const struct
     {
         char const* name;
-        char const* said; // null: nothing said
+        char const* said; // null: no line of the bridge's
+        int boxes;
         std::function<void(RecordingEngine&, QString const&)> spoil;
     } rows[] = {
-        {"the search failed", nullptr,
+        {"the search failed", nullptr, 0,
          [](RecordingEngine& e, QString const&) {
              // The base search refuses the configuration it was never given.
              EXPECT_FALSE(e.ParvexEngine::start());
              EXPECT_NE(e.avoirCodeErreur(), 0);
          }},
-        {"a placed polygon the bridge never made", "not saved",
+        {"a placed polygon the bridge never made", "not saved", 0,
          [](RecordingEngine& e, QString const&) {
              static n_Placeur::t_PolygonePlacement stranger(
                  std::vector<n_Placeur::t_Point>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
              e.placement.emplace_back(&stranger, e.placement.front().second);
          }},
-        {"the save fails", "could not be saved",
+        // A folder where the file was cannot be opened for writing: the writer's error
+        // notice says so, and only it.
+        {"the marker cannot be opened for writing", nullptr, 1,
          [](RecordingEngine&, QString const& path) {
-             // A folder where the file was: nothing can be written over it.
              QFile::remove(path);
              QDir().mkpath(path);
          }},
@@ -240,10 +243,11 @@ TEST_F(BridgeTest, AWriteBackThatFailsSavesNothing)
         ASSERT_EQ(marker.save(QFileInfo(path).fileName()), path);
         RecordingEngine engine(write(job(path)));
         KivTest::WarningCatcher log;
-        // The document shows a failed save in a box; here it is answered at once.
-        int boxes = 0;
-        const KivSystem::ModalHook previous = KivSystem::setModalHook([&](QDialog&) {
-            ++boxes;
+        // The document shows a file it cannot open in a box; here it is answered at once.
+        QStringList boxes;
+        const KivSystem::ModalHook previous = KivSystem::setModalHook([&](QDialog& dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(&dialog))
+                boxes << box->text();
             return int(QMessageBox::Ok);
         });
         {
@@ -259,12 +263,16 @@ TEST_F(BridgeTest, AWriteBackThatFailsSavesNothing)
             EXPECT_EQ(SavedMarker::bytes(path), before);
         }
         KivSystem::setModalHook(previous);
-        EXPECT_LE(boxes, 1);
+        EXPECT_EQ(boxes.size(), row.boxes) << boxes.join('|').toStdString();
+        if (row.boxes > 0) {
+            EXPECT_EQ(boxes.first(), QStringLiteral("Cannot open %1 for writing").arg(path));
+        }
         if (row.said) {
             EXPECT_EQ(log.lines().filter(QString::fromLatin1(row.said)).size(), 1)
                 << log.lines().join('|').toStdString();
         } else {
-            EXPECT_TRUE(log.lines().filter(QStringLiteral("Marker")).isEmpty()) << log.lines().join('|').toStdString();
+            EXPECT_TRUE(log.lines().filter(QRegularExpression(QStringLiteral("Marker|saved"))).isEmpty())
+                << log.lines().join('|').toStdString();
         }
     }
 }
