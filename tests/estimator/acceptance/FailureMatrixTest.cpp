@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 #include <functional>
 
 using namespace TallyraTest;
@@ -51,6 +53,18 @@ const Failure kFailures[] = {
          *marker = sevenByTwelve(f);
          QDir(f).mkdir(QStringLiteral("job.xml"));
          return f + QStringLiteral("/job.xml");
+     }},
+    {"JobIsAFifo",
+     [](QString const& f, QString* marker) {
+         *marker = sevenByTwelve(f);
+         const QString path = f + QStringLiteral("/job.fifo");
+         ::mkfifo(QFile::encodeName(path).constData(), 0600);
+         return path;
+     }},
+    {"JobIsAnEndlessDevice",
+     [](QString const& f, QString* marker) {
+         *marker = sevenByTwelve(f);
+         return QStringLiteral("/dev/zero");
      }},
     {"MalformedJob",
      [](QString const& f, QString* marker) {
@@ -132,6 +146,25 @@ const Failure kFailures[] = {
          j.preference(QStringLiteral("PlacementType"), QStringLiteral("2"));
          j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("0"));
          j.preference(QStringLiteral("MarkerPiecesInStandby"), QStringLiteral("0"));
+         j.markerPath(*marker);
+         return j.write(f);
+     }},
+    {"InterlockBeyondTheMarker",
+     [](QString const& f, QString* marker) {
+         *marker = sevenByTwelve(f);
+         JobFile j;
+         j.sections(QStringLiteral("1e9"));
+         j.section(QStringLiteral("Shirt"), 1, 36, 0);
+         j.section(QStringLiteral("Coat"), 2, 36, 0);
+         return writeSinglePass(j, *marker, f);
+     }},
+    {"TimeLimitBeyondTheMaximum",
+     [](QString const& f, QString* marker) {
+         *marker = sevenByTwelve(f);
+         JobFile j;
+         j.preference(QStringLiteral("TimeLimit"), QStringLiteral("2147483648"));
+         j.preference(QStringLiteral("PlacementType"), QStringLiteral("1"));
+         j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
          j.markerPath(*marker);
          return j.write(f);
      }},
