@@ -435,7 +435,7 @@ TEST_F(JobFileTest, BadJobFilesBuildNoJobData)
             EXPECT_TRUE(bridge.tacheLue());
             // The run then ends at the marker check, which says so once.
             ASSERT_EQ(warnings.lines().size(), 1) << warnings.lines().join('\n').toStdString();
-            EXPECT_TRUE(warnings.lines().front().contains(QStringLiteral("no such file")));
+            EXPECT_TRUE(warnings.lines().front().contains(QStringLiteral("it names no marker")));
             EXPECT_EQ(bridge.moteur(), nullptr);
         } else {
             EXPECT_FALSE(bridge.tacheLue());

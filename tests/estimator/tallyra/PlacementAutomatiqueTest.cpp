@@ -8,6 +8,7 @@
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "KivCore/app/ModalHook.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
+#include "Laybook/marker/file/MarkerFileWrapper.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/marker/styles/StyleObject.h"
@@ -25,6 +26,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cmath>
 #include <functional>
@@ -72,11 +75,39 @@ TEST_F(BridgeTest, AJobThatCannotRunTouchesNothing)
     const struct
     {
         char const* name;
-        std::function<QString(BridgeTest&, SavedMarker&)> prepare; // the marker path
+        std::function<QString(BridgeTest&, SavedMarker&)> prepare; // the marker path; empty: the job names none
         char const* type;
         char const* flags; // "c" chart, "s" stand-by
+        char const* said;
     } rows[] = {
-        {"no marker file", [](BridgeTest& t, SavedMarker&) { return t.mFolder.filePath("none.kmk"); }, "2", "c"},
+        {"no marker file", [](BridgeTest& t, SavedMarker&) { return t.mFolder.filePath("none.kmk"); }, "2", "c",
+         "not estimated: no such file"},
+        {"no marker named", [](BridgeTest&, SavedMarker&) { return QString(); }, "2", "c",
+         ": not estimated: it names no marker (Export/filePath)"},
+        {"a folder",
+         [](BridgeTest& t, SavedMarker&) {
+             QDir(t.mFolder.path()).mkdir("folder.kmk");
+             return t.mFolder.filePath("folder.kmk");
+         },
+         "2", "c", "not estimated: it is a folder"},
+        {"a FIFO",
+         [](BridgeTest& t, SavedMarker&) {
+             const QString path = t.mFolder.filePath("fifo.kmk");
+             ::mkfifo(QFile::encodeName(path).constData(), 0600);
+             return path;
+         },
+         "2", "c", "not estimated: it is not a regular file"},
+        {"protected by a password",
+         [](BridgeTest& t, SavedMarker& m) {
+             m.waiting(1);
+             const QByteArray plain = SavedMarker::bytes(m.save());
+             const QString path = t.mFolder.filePath("locked.kmk");
+             QFile f(path);
+             f.open(QIODevice::WriteOnly);
+             f.write(KivSystem::wrapWithPassword(plain, QStringLiteral("secret")));
+             return path;
+         },
+         "2", "c", "not estimated: it is protected by a password, which a job cannot give"},
         {"not a marker",
          [](BridgeTest& t, SavedMarker&) {
              const QString path = t.mFolder.filePath("junk.kmk");
@@ -85,7 +116,7 @@ TEST_F(BridgeTest, AJobThatCannotRunTouchesNothing)
              f.write(QByteArray(300, '\x7f'));
              return path;
          },
-         "2", "c"},
+         "2", "c", "not estimated: it could not be read"},
         {"cut short",
          [](BridgeTest& t, SavedMarker& m) {
              m.waiting(1);
@@ -96,40 +127,44 @@ TEST_F(BridgeTest, AJobThatCannotRunTouchesNothing)
              f.write(whole.left(whole.size() / 2));
              return path;
          },
-         "2", "c"},
+         "2", "c", "not estimated: it could not be read"},
         {"no layer width",
          [](BridgeTest&, SavedMarker& m) {
              m.waiting(1);
              m.fixture().layer(1, 1)->Largeur = 0.0;
              return m.save();
          },
-         "2", "c"},
+         "2", "c", "not estimated: its layer has no width"},
         {"timed search without a limit",
          [](BridgeTest&, SavedMarker& m) {
              m.waiting(1);
              return m.save();
          },
-         "1", "c0"},
+         "1", "c0", "not estimated: the timed search has no time limit"},
         {"nothing to place, nothing placed",
          [](BridgeTest&, SavedMarker& m) {
              m.waiting(1);
              return m.save();
          },
-         "2", ""},
+         "2", "", "not estimated: nothing to place and nothing placed"},
     };
     for (auto const& row : rows) {
         SCOPED_TRACE(row.name);
         SavedMarker marker(mFolder.path());
         const QString path = row.prepare(*this, marker);
-        const QByteArray before = SavedMarker::bytes(path);
+        // Only a regular file is read: the open of a FIFO would wait for a writer.
+        const bool regular = QFileInfo(path).isFile();
+        const QByteArray before = regular ? SavedMarker::bytes(path) : QByteArray();
         JobFile j;
         j.preference(QStringLiteral("PlacementType"), QString::fromLatin1(row.type));
         j.preference(QStringLiteral("TimeLimit"),
                      QString::fromLatin1(row.flags).contains('0') ? QStringLiteral("0") : QStringLiteral("10"));
         if (QString::fromLatin1(row.flags).contains('c'))
             j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
-        j.markerPath(path);
-        RecordingEngine engine(write(j));
+        if (!path.isEmpty())
+            j.markerPath(path);
+        const QString jobPath = write(j);
+        RecordingEngine engine(jobPath);
         KivTest::WarningCatcher log;
         {
             t_PlacementAutomatique bridge(&engine);
@@ -140,12 +175,16 @@ TEST_F(BridgeTest, AJobThatCannotRunTouchesNothing)
         }
         EXPECT_EQ(engine.initialisations, 0);
         EXPECT_EQ(engine.lectures, 0);
-        EXPECT_EQ(SavedMarker::bytes(path), before);
-        // One line of the bridge names the marker and the reason; the reader may have
-        // said more about a file it refused.
-        EXPECT_EQ(log.lines().filter(QStringLiteral("not estimated")).size(), 1)
-            << log.lines().join('|').toStdString();
-        EXPECT_TRUE(log.saw(path)) << log.lines().join('|').toStdString();
+        if (regular) {
+            EXPECT_EQ(SavedMarker::bytes(path), before);
+        }
+        // One line of the bridge names the job, the marker and the reason; the reader
+        // may have said more about a file it refused.
+        const QStringList lines = log.lines().filter(QStringLiteral("not estimated"));
+        ASSERT_EQ(lines.size(), 1) << log.lines().join('|').toStdString();
+        EXPECT_TRUE(lines.first().contains(jobPath)) << lines.first().toStdString();
+        EXPECT_TRUE(lines.first().contains(path)) << lines.first().toStdString();
+        EXPECT_TRUE(lines.first().contains(QString::fromLatin1(row.said))) << lines.first().toStdString();
     }
 }
 
