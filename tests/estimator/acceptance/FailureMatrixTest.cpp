@@ -39,6 +39,19 @@ QString writeSinglePass(JobFile j, QString const& marker, QString const& folder)
     return j.write(folder);
 }
 
+// The job of a timed search over the waiting pieces, with the time limit when one is
+// given, written into the folder.
+QString writeTimedSearch(QString const& limit, QString const& marker, QString const& folder)
+{
+    JobFile j;
+    if (!limit.isNull())
+        j.preference(QStringLiteral("TimeLimit"), limit);
+    j.preference(QStringLiteral("PlacementType"), QStringLiteral("1"));
+    j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
+    j.markerPath(marker);
+    return j.write(folder);
+}
+
 // Rows print as their names.
 void PrintTo(Failure const& row, std::ostream* out) { *out << row.name; }
 
@@ -123,21 +136,12 @@ const Failure kFailures[] = {
     {"TimedWithLimitZero",
      [](QString const& f, QString* marker) {
          *marker = sevenByTwelve(f);
-         JobFile j;
-         j.preference(QStringLiteral("TimeLimit"), QStringLiteral("0"));
-         j.preference(QStringLiteral("PlacementType"), QStringLiteral("1"));
-         j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
-         j.markerPath(*marker);
-         return j.write(f);
+         return writeTimedSearch(QStringLiteral("0"), *marker, f);
      }},
     {"TimedWithoutLimit",
      [](QString const& f, QString* marker) {
          *marker = sevenByTwelve(f);
-         JobFile j;
-         j.preference(QStringLiteral("PlacementType"), QStringLiteral("1"));
-         j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
-         j.markerPath(*marker);
-         return j.write(f);
+         return writeTimedSearch(QString(), *marker, f);
      }},
     {"NeitherFlagAndNothingPlaced",
      [](QString const& f, QString* marker) {
@@ -161,12 +165,7 @@ const Failure kFailures[] = {
     {"TimeLimitBeyondTheMaximum",
      [](QString const& f, QString* marker) {
          *marker = sevenByTwelve(f);
-         JobFile j;
-         j.preference(QStringLiteral("TimeLimit"), QStringLiteral("2147483648"));
-         j.preference(QStringLiteral("PlacementType"), QStringLiteral("1"));
-         j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
-         j.markerPath(*marker);
-         return j.write(f);
+         return writeTimedSearch(QStringLiteral("2147483648"), *marker, f);
      }},
     {"PieceWiderThanTheStrip",
      [](QString const& f, QString* marker) {

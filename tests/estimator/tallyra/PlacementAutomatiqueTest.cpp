@@ -101,31 +101,19 @@ TEST_F(BridgeTest, AJobThatCannotRunTouchesNothing)
          [](BridgeTest& t, SavedMarker& m) {
              m.waiting(1);
              const QByteArray plain = SavedMarker::bytes(m.save());
-             const QString path = t.mFolder.filePath("locked.kmk");
-             QFile f(path);
-             f.open(QIODevice::WriteOnly);
-             f.write(KivSystem::wrapWithPassword(plain, QStringLiteral("secret")));
-             return path;
+             return JobFile::writeBytes(t.mFolder.path(), KivSystem::wrapWithPassword(plain, "secret"), "locked.kmk");
          },
          "2", "c", "not estimated: it is protected by a password, which a job cannot give"},
         {"not a marker",
          [](BridgeTest& t, SavedMarker&) {
-             const QString path = t.mFolder.filePath("junk.kmk");
-             QFile f(path);
-             f.open(QIODevice::WriteOnly);
-             f.write(QByteArray(300, '\x7f'));
-             return path;
+             return JobFile::writeBytes(t.mFolder.path(), QByteArray(300, '\x7f'), "junk.kmk");
          },
          "2", "c", "not estimated: it could not be read"},
         {"cut short",
          [](BridgeTest& t, SavedMarker& m) {
              m.waiting(1);
              const QByteArray whole = SavedMarker::bytes(m.save());
-             const QString path = t.mFolder.filePath("short.kmk");
-             QFile f(path);
-             f.open(QIODevice::WriteOnly);
-             f.write(whole.left(whole.size() / 2));
-             return path;
+             return JobFile::writeBytes(t.mFolder.path(), whole.left(whole.size() / 2), "short.kmk");
          },
          "2", "c", "not estimated: it could not be read"},
         {"no layer width",
