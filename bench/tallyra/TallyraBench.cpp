@@ -51,7 +51,8 @@ namespace {
 
 using namespace n_Banc;
 
-// The best known utilisation of the garment instances (bench/tallyra/README.md).
+// The best known utilisation of the garment instances, from the README of the shared
+// instances (../shared/bench/instances/README.md, see bench/README.md).
 const std::map<std::string, double> k_meilleursConnus = {
     {"albano", 89.82}, {"dagli", 90.17}, {"mao", 86.87},     {"marques", 92.02},
     {"shirts", 90.92}, {"swim", 79.83},  {"trousers", 92.62},

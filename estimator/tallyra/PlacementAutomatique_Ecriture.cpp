@@ -86,15 +86,17 @@ bool t_PlacementAutomatique::sauvegarder()
         return false;
     mASauvegarder = false;
     bool sauve = false;
+    QString echec;
     try {
-        sauve = mDocument->save(mTache.cheminMarker, 0);
+        sauve = mDocument->save(mTache.cheminMarker, 0, &echec);
     } catch (...) {
-        KivSystem::DefaultLogger(2) << "Marker" << mTache.cheminMarker << "not saved:" << raisonException();
-        return false;
+        echec = raisonException();
     }
-    if (!sauve)
-        KivSystem::DefaultLogger(2) << "Marker" << mTache.cheminMarker
-                                    << "could not be saved; the file was kept as it was";
+    // A file that cannot be opened was already reported by the writer's error notice
+    // (a box, or without a screen its line): the job's line would say it twice.
+    if (!sauve && !echec.isEmpty())
+        KivSystem::DefaultLogger(2) << "Job" << mMoteur->avoirCheminTache() << ": marker" << mTache.cheminMarker
+                                    << "not saved, the file was kept as it was:" << echec;
     return sauve;
 }
 
