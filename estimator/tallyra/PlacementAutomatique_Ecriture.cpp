@@ -17,6 +17,8 @@
 #include "estimator/tallyra/MarkerThread.h"
 #include "estimator/tallyra/PlacementAutomatique_p.h"
 
+#include <QSettings>
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -93,7 +95,12 @@ bool t_PlacementAutomatique::sauvegarder()
         echec = raisonException();
     }
     // A file that cannot be opened was already reported by the writer's error notice
-    // (a box, or without a screen its line): the job's line would say it twice.
+    // (a box, or without a screen its line): the job's line would say it twice. A user
+    // who switched error boxes off gets inline help instead, which a program without a
+    // window drops: then the job's line says it.
+    if (!sauve && echec.isEmpty()
+        && !QSettings().value(QStringLiteral("notice/error/aggressive"), true).toBool())
+        echec = QStringLiteral("it cannot be opened for writing");
     if (!sauve && !echec.isEmpty())
         KivSystem::DefaultLogger(2) << "Job" << mMoteur->avoirCheminTache() << ": marker" << mTache.cheminMarker
                                     << "not saved, the file was kept as it was:" << echec;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -80,6 +81,9 @@ struct FailedSave
     bool sizeLimit;
     // The line, from the marker's path and the job's.
     std::function<void(QString const& line, QString const& marker, QString const& job)> check;
+    // The user switched error boxes off: the writer's notice is inline help, which a
+    // program without a window drops.
+    bool errorBoxesOff = false;
 };
 
 // Rows print as their names.
@@ -90,18 +94,29 @@ void saysItCannotOpen(QString const& line, QString const& marker, QString const&
     EXPECT_EQ(line, QStringLiteral("Error: Cannot open %1 for writing").arg(marker));
 }
 
+// The reason the job's own line gives for the save it could not make; empty when the
+// line is not the job's.
+QString jobsReason(QString const& line, QString const& marker, QString const& job)
+{
+    const QString said = QStringLiteral("Job %1 : marker %2 not saved, the file was kept as it was: ").arg(job, marker);
+    const qsizetype at = line.indexOf(said);
+    // The log quotes the whole line.
+    return at < 0 ? QString() : line.mid(at + said.size()).remove(QLatin1Char('"')).trimmed();
+}
+
 const FailedSave kFailedSaves[] = {
     {"ReadOnlyMarker", FailedSave::Marker, false, saysItCannotOpen},
     {"ReadOnlyFolder", FailedSave::Folder, false, saysItCannotOpen},
     // The disk refuses the write: the job's line carries the save's own reason.
     {"WriteRefused", FailedSave::Nothing, true,
      [](QString const& line, QString const& marker, QString const& job) {
-         const QString said = QStringLiteral("Job %1 : marker %2 not saved, the file was kept as it was: ").arg(job, marker);
-         const qsizetype at = line.indexOf(said);
-         ASSERT_GE(at, 0) << line.toStdString();
-         // The log quotes the whole line.
-         EXPECT_FALSE(line.mid(at + said.size()).remove(QLatin1Char('"')).trimmed().isEmpty()) << "no reason given";
+         EXPECT_FALSE(jobsReason(line, marker, job).isEmpty()) << "no reason given: " << line.toStdString();
      }},
+    {"ReadOnlyMarkerErrorBoxesOff", FailedSave::Marker, false,
+     [](QString const& line, QString const& marker, QString const& job) {
+         EXPECT_EQ(jobsReason(line, marker, job), QStringLiteral("it cannot be opened for writing"));
+     },
+     true},
 };
 
 class FailedSaves : public Acceptance, public ::testing::WithParamInterface<FailedSave>
@@ -119,6 +134,14 @@ TEST_P(FailedSaves, EndOnOneLineWithTheMarkerAsItWas)
     const QByteArray before = hash(marker);
     const QStringList files = QDir(place).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
+    if (row.errorBoxesOff) {
+        QSettings settings(tallyra().environment().value(QStringLiteral("XDG_CONFIG_HOME"))
+                               + QStringLiteral("/KIV System/Tallyra.conf"),
+                           QSettings::IniFormat);
+        settings.setValue(QStringLiteral("notice/error/aggressive"), false);
+        settings.sync();
+        ASSERT_EQ(settings.status(), QSettings::NoError);
+    }
     std::unique_ptr<Unwritable> lock;
     if (row.locked != FailedSave::Nothing) {
         lock = std::make_unique<Unwritable>(row.locked == FailedSave::Marker ? marker : place);
