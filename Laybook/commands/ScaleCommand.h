@@ -3,8 +3,9 @@
 // Applies a shrinkage scale to the selected groups of a layer, or to a whole fabric
 // with all its layers, as one undo step. Each polygon is scaled about its own centre,
 // its notches converted again, and the group's fusion, slaves, blocking numbers and
-// area brought up to date; a result that is no longer a polygon refuses the whole
-// scale and gives back what it changed.
+// area brought up to date. A result that is no longer a polygon refuses the whole
+// scale: every polygon it would reach is tried on a copy first, so a refused scale
+// changes nothing, takes nothing out and keeps the undo stack.
 //
 // Folded groups and split parts of pieces are taken out before scaling; that cannot
 // be undone, so the undo stack is emptied there. Every group to be scaled is then

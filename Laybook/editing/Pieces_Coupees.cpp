@@ -31,11 +31,6 @@ bool Est_Coupee(CDbPolygone const* polygon)
     return polygon != nullptr && polygon->Partie_Coupee != -1;
 }
 
-bool Poly_Split(CDbPolygone const* polygon)
-{
-    return Est_Coupee(polygon) || Est_Coupee(polygon->Poly_Cut_Down);
-}
-
 // Any pairing of a polygon or its second portion with another polygon or its second portion.
 bool Partenaires_Split(CDbPolygone* q, CDbPolygone* p)
 {
@@ -114,6 +109,11 @@ void Vider_Undo(CDbMarkerDrawing* drawing)
 }
 
 } // namespace
+
+bool Poly_Split(CDbPolygone const* polygon)
+{
+    return Est_Coupee(polygon) || Est_Coupee(polygon->Poly_Cut_Down);
+}
 
 void Chercher_Autre_Poly_Coupe(CDbGrPolysObject* first, CDbPolygone* polygon, CDbPolygone** other)
 {

@@ -12,6 +12,8 @@ class CDbPolygone;
 class CDbTissusObject;
 class Document;
 
+// The polygon or its second portion is a part of a split piece.
+bool Poly_Split(CDbPolygone const* polygon);
 void Chercher_Autre_Poly_Coupe(CDbGrPolysObject* first, CDbPolygone* polygon, CDbPolygone** other);
 bool Chercher_Autre_Poly_Coupe_CD(CDbGrPolysObject* first, CDbPolygone* polygon, CDbPolygone** other);
 bool Poly_Est_Dans_GrPolys_CD(CDbPolygone* polygon, CDbGrPolysObject* first);

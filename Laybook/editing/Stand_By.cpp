@@ -169,12 +169,17 @@ void Deplacer_GrPolys_Selection_Du_Ou_Dans_Stand_By(CDbMarkerDrawing* drawing, C
     while (group != nullptr && !group->Get_Selection())
         group = group->Suivant;
     for (; group != nullptr && group->Get_Selection(); group = group->Suivant) {
+        // A selection may hold groups of both sections: one already in the target
+        // section is neither added nor taken off again.
+        bool const changes = group->Premier_Poly == nullptr || group->Premier_Poly->No_Section != section;
         if (section == 1) {
             group->Set_Marque_Intersect_Polys(true);
-            record.Aire_Placee += group->Aire;
+            if (changes)
+                record.Aire_Placee += group->Aire;
         } else if (section == 2) {
             group->Set_Marque_Intersect_Polys(false);
-            record.Aire_Placee -= group->Aire;
+            if (changes)
+                record.Aire_Placee -= group->Aire;
         }
         group->setWorkSection(section);
         if (section == 1 || section == 2) {
@@ -303,6 +308,15 @@ void Clic_Remonter_La_Selection_GrPolys_Lignes_Textes_Layer(boost::shared_ptr<Do
         return;
     short const active = drawing->Get_Doc_Section_Active();
     CDbLayerTissuObject& record = Layer_Tissu_Valide(*fabric, layer);
+    // A master's slave pieces go with their groups, which older commands may hold: the
+    // stack goes before anything changes.
+    for (CDbGrPolysObject* g = record.Groupes_Places; g != nullptr; g = g->Suivant) {
+        if (g->Get_Selection() && DbCommun::Est_Maitre_De_Bloc_Lie(*g)) {
+            if (QUndoStack* const stack = document->undoStack())
+                stack->clear();
+            break;
+        }
+    }
     double right = 0.0;
     CDbGrPolysObject* group = record.Groupes_Places;
     while (group != nullptr) {
@@ -322,11 +336,6 @@ void Clic_Remonter_La_Selection_GrPolys_Lignes_Textes_Layer(boost::shared_ptr<Do
         removed.append(group);
         Retirer_Du_Chainage(fabric, record, layer, group);
         group->Set_Selection(false);
-        // The slave's pieces go with their groups, which older commands may hold.
-        if (DbCommun::Est_Maitre_De_Bloc_Lie(*group)) {
-            if (QUndoStack* const stack = document->undoStack())
-                stack->clear();
-        }
         DbCommun::Eliminer_Piece_Esclave_Si_Le_GrPolys_Est_Maitre(drawing, fabric, group, false, true, false, code);
         if (*code != 0)
             return;

@@ -22,7 +22,6 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
 
@@ -397,8 +396,8 @@ void DXFAAMAExporter::exportDocument(Document const& doc, QIODevice*, QString co
         QString const path = KivApplication::instance()->getSaveFileName(filters, caption, fabric->Get_Nom());
         if (QFileInfo(path).baseName().isEmpty())
             continue;
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        SaveFile file(path);
+        if (!file.open())
             KIV_THROW(IOError(file.errorString()));
         QByteArray const bytes = fabricDxf(*drawing, *fabric, f);
         QString const failure = writeAndCommit(file, {QByteArrayView(bytes)});

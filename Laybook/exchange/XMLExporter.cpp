@@ -26,7 +26,6 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStringList>
 #include <QXmlStreamWriter>
 
@@ -332,8 +331,8 @@ void XMLExporter::exportDocument(Document const& doc, QIODevice* device, QString
         dialogFilters, QCoreApplication::translate("QApplication", "Export Document as"), doc.name());
     if (QFileInfo(path).baseName().isEmpty())
         return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    SaveFile file(path);
+    if (!file.open())
         KIV_THROW(IOError(file.errorString()));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);

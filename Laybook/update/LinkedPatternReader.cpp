@@ -3,6 +3,7 @@
 
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/CoordinateBound.h"
 #include "Laybook/io/KivIO.h"
 #include "Laybook/io/StreamRoom.h"
 #include "Laybook/marker/document/Document.h"
@@ -11,14 +12,18 @@
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/pattern/grading/Gradation.h"
+#include "Laybook/pattern/grading/Grad_Reguliere.h"
 #include "Laybook/pattern/groups/Groupe_Objet.h"
+#include "Laybook/pattern/iterators/Iter_KIVSt.h"
 #include "Laybook/pattern/outlines/Skip_Frames.h"
+#include "Laybook/pattern/points/Point_KIV.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QIODevice>
 #include <QTextCodec>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -58,6 +63,33 @@ void showLinkedPatternError(QString const& text)
 
 // The smallest group record: enough to refuse a count the bytes left cannot hold.
 constexpr qint64 kSmallestGroupRecord = 2;
+
+// Every point of the piece, at its base and at each size of the file's nest, lies
+// within the coordinate bound. A flipped byte in a grading can leave a size that is
+// not a number, or one far beyond any marker: the piece would then take its place in
+// the marker and no save could write it again.
+bool gradedPointsAdmitted(CDbPieceObject* piece, t_Gradation const& nest)
+{
+    const short sizes = nest.Nid_Nb_Grandeurs();
+    t_Iter_Vecteur_Groupe points;
+    points.Debut(piece);
+    t_Point_KIV* point = nullptr;
+    while (points.Suivant(point)) {
+        if (!Coordonnee_Admise(point->x) || !Coordonnee_Admise(point->y))
+            return false;
+        // A point graded irregularly in a nest of fewer sizes is read as it was: its
+        // missing sizes are refused where they are asked for.
+        short last = sizes;
+        if (point->Gradation_Irreguliere != nullptr)
+            last = std::min(last, point->Gradation_Irreguliere->Get_Nb_Grandeurs());
+        for (short size = 1; size <= last; ++size) {
+            const t_Point2D graded = Get_Vecteur_x_y_Index(point, &nest, size);
+            if (!Coordonnee_Admise(graded.x) || !Coordonnee_Admise(graded.y))
+                return false;
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -225,6 +257,8 @@ bool Lecture_De_Pieces_Linked_Pattern(CDbMarkerDrawing* drawing, short styleNumb
         std::unique_ptr<CDbPieceObject> piece(CDbPieceObject::Create_Piece_Vide());
         piece->Read(fileNest.get(), QString(), stream, v, nullptr, nullptr, nullptr, true, nullptr);
         requirePatternStream(stream);
+        if (!gradedPointsAdmitted(piece.get(), *fileNest))
+            throwInvalidPatternFormat();
         if (v > 4799)
             piece->Construct_User_Notch_Sur_Groupe(fileNest.get());
         piece->Inverser_KIV_Piece();

@@ -12,6 +12,7 @@
 #include "Laybook/io/KivIO.h"
 #include "Laybook/marker/file/MarkerFileWrapper.h"
 #include "Laybook/marker/pieces/PieceObject.h"
+#include "Laybook/pattern/grading/Grad_Reguliere.h"
 #include "Laybook/pattern/grading/Gradation.h"
 #include "Laybook/pattern/groups/Groupe_Objet.h"
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
@@ -45,6 +46,10 @@ struct PatternPiece
     bool userNotch = false;
     // Pieces per garment; 0 keeps what an empty piece starts with.
     short perGarment = 0;
+    // What grading adds to the third point in every size (its break-3 evolution).
+    t_Point2D gradedOffset{};
+    // An outline without a single point: the rest above is not used.
+    bool noContour = false;
 };
 
 struct PatternFileSpec
@@ -92,6 +97,8 @@ inline std::unique_ptr<KivSystem::CDbPieceObject> patternPiece(PatternPiece cons
     std::vector<t_Point2D> corners = {{0, 0}, {p.width / 2, 0}, {p.width, 0}, {p.width, p.height}, {0, p.height}};
     if (p.clockwise)
         corners = {{0, 0}, {0, p.height}, {p.width, p.height}, {p.width, 0}, {p.width / 2, 0}};
+    if (p.noContour)
+        corners.clear();
     std::vector<t_Point_KIV*> points;
     for (t_Point2D const& c : corners) {
         t_Point_KIV* point = Nouveau_Vecteur_Objet();
@@ -100,8 +107,10 @@ inline std::unique_ptr<KivSystem::CDbPieceObject> patternPiece(PatternPiece cons
         G_Ajouter_Un_Vecteur_Contour(outline, point, nullptr);
         points.push_back(point);
     }
+    if (!points.empty())
+        points[2]->Gradation.Evolutions[2] = p.gradedOffset;
     Ajouter_Un_Gabarit_Au_Groupe(piece.get(), outline);
-    if (p.userNotch) {
+    if (p.userNotch && !points.empty()) {
         t_Point_KIV* notch = points[p.clockwise ? 4 : 1];
         notch->Caracteristique = 10;
         notch->Inside_Notch.Reel_1 = 1.0;

@@ -5,6 +5,7 @@
 #include "KivCore/core/Logger.h"
 #include "KivCore/view/DocumentView.h"
 #include "KivCore/windows/MainWindow.h"
+#include "Laybook/editing/Blocs_Lies.h"
 #include "Laybook/editing/PrivateScrap.h"
 #include "Laybook/editing/Stand_By.h"
 #include "Laybook/exchange/Piece.h"
@@ -381,9 +382,23 @@ void Document::clear(DocumentView const* view, bool a, bool b)
             emit openStandby();
         return;
     }
+    // Taking a linked block's master off takes its slave piece out with the slave's
+    // groups, and the slave's fabric when that empties it. Older steps may name them
+    // and no step can give them back: the history goes before anything changes, and
+    // the removal is final.
+    bool const forGood = DbCommun::Un_Maitre_Sortirait_Son_Esclave(drawing, picked);
+    if (forGood) {
+        if (QUndoStack* const stack = undoStack())
+            stack->clear();
+    }
     for (CDbMarkerObject* object : picked)
         removePiece(object, fabric, layer);
-    pushRemoveCmdUndo(picked, fabric, layer, tr("Remove"));
+    if (forGood) {
+        dropRemoved(picked, fabric, layer);
+        emitModified();
+    } else {
+        pushRemoveCmdUndo(picked, fabric, layer, tr("Remove"));
+    }
     purgeSelection(false, false);
     if (DocumentScene* const scene = view->scene())
         scene->emitSelectionChanged();

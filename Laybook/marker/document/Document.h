@@ -100,7 +100,10 @@ public:
     virtual boost::shared_ptr<Selection> pick(QPolygonF const& polygon, MarkerFilter const& filter) const;
     virtual bool purgeSelection(bool a, bool b) const;
 
-    // Edits by object: each catches and shows what its object throws.
+    // Edits by object: each catches and shows what its object throws. clear() takes the
+    // picks off the layer through the "Remove" step, or, when a pick is a linked
+    // block's master whose slave piece would leave with it, for good: the undo stack is
+    // emptied first and no step is pushed.
     void clear(DocumentView const* view, bool a, bool b);
     void addPiece(CDbMarkerObject* object, CDbTissusObject* fabric, short layer);
     void removePiece(CDbMarkerObject* object, CDbTissusObject* fabric, short layer);
@@ -125,6 +128,10 @@ public:
     CMarkerUndoRedoCommand* pushReplaceCmdUndo(QList<CDbMarkerObject*> const& after,
                                                QList<CDbMarkerObject*> const& before, CDbTissusObject* fabric,
                                                short layer, QString const& text);
+    // What a removal that no step can undo (it took a linked block's slave out) does
+    // instead of pushing: frees the objects it took off the layer, once no selection
+    // names them. One the layer still holds (a guide line while lines are locked) stays.
+    void dropRemoved(QList<CDbMarkerObject*> const& objects, CDbTissusObject* fabric, short layer);
 
     // Clipboard and others.
     void copy();

@@ -20,6 +20,7 @@
 #include "Laybook/commands/RemovePiecesCommand.h"
 #include "Laybook/editing/Blocs_Lies.h"
 #include "Laybook/editing/Chevauchement.h"
+#include "Laybook/editing/MarkerSelection.h"
 #include "Laybook/editing/PrivateScrap.h"
 #include "Laybook/editing/Stand_By.h"
 #include "Laybook/exchange/Piece.h"
@@ -282,6 +283,22 @@ short Document::removeGrPolysObject(CDbGrPolysObject* group, CDbTissusObject* fa
         group->Set_Selection(false);
     });
     return code;
+}
+
+void Document::dropRemoved(QList<CDbMarkerObject*> const& objects, CDbTissusObject* fabric, short layer)
+{
+    QList<CDbMarkerObject*> gone;
+    // Nothing is freed that a failed walk could not tell out of the layer, or that a
+    // selection may still name.
+    bool const sorted = Editer_Sans_Lever([&] {
+        for (CDbMarkerObject* object : objects) {
+            if (fabric == nullptr || fabric->Layers == nullptr || !Objet_Dans_Le_Layer(object, *fabric, layer))
+                gone.append(object);
+        }
+        Oublier_Objets_Des_Selections(gone);
+    });
+    if (sorted)
+        qDeleteAll(gone);
 }
 
 // The two groups trade contents, each keeping its place. Which one sits in the layer

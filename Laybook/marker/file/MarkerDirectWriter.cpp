@@ -18,7 +18,6 @@
 #include "Laybook/support/Librairie.h"
 
 #include <QBuffer>
-#include <QSaveFile>
 #include <QString>
 
 namespace KivSystem {
@@ -80,9 +79,8 @@ bool CMarkerDirectWriter::writeDiskFile(QString const& path, short version, QStr
 
     // Nothing replaces the old file before commit(): a failure or an exception on the
     // way drops the temporary file and leaves the old one as it was.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
+    SaveFile file(path);
+    if (!file.open()) {
         KivApplication::instance()->displayError(appText("Cannot open %1 for writing").arg(path), QString());
         return false;
     }

@@ -16,6 +16,7 @@
 #include "Laybook/update/PatternPieceScrap.h"
 #include "tests/Laybook/CommandMarker.h"
 #include "tests/Laybook/FakeTextMetrics.h"
+#include "tests/Laybook/LinkedBlockMarker.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/MarkerRoundTrip.h"
 #include "tests/support/Throws.h"
@@ -314,6 +315,42 @@ TEST(CopyPasteCut, OnlyInMonoLayerMode)
     }
     m.drawing().Layers = layers;
     EXPECT_EQ(modified.count(), 1);
+}
+
+// Cutting a linked block's master takes the slave piece out of fabric 2 with its
+// groups, and fabric 2 with it. Nothing can give them back, so the history goes before
+// anything changes and the cut is no step: the older mirror of the slave's group is
+// gone, and the clipboard still holds the master's copy. A master without a slave
+// takes nothing else and is cut through the stack.
+TEST(CopyPasteCut, ALinkedBlockMasterWithItsSlaveIsCutForGood)
+{
+    for (bool withSlave : {true, false}) {
+        SCOPED_TRACE(withSlave ? "with its slave" : "without a slave");
+        CopyPasteScrapReset scrapReset;
+        LaybookTest::LinkedBlockMarker b(withSlave);
+        b.open();
+        if (withSlave) {
+            b.pushMirrorOfTheSlave();
+            ASSERT_TRUE(b.master->Get_Selection());
+            CopyPasteCommand::Cut(b.document);
+            ASSERT_EQ(b.stack->count(), 0);
+            EXPECT_EQ(b.slave(), nullptr);
+            EXPECT_EQ(b.m.drawing().Get_Nb_Tissus(), 1);
+            EXPECT_EQ(b.m.layer(1, 1)->Groupes_Places, nullptr);
+            LaybookTest::MarkerState const after = LaybookTest::markerState(b.m.drawing());
+            b.stack->undo();
+            b.stack->undo();
+            LaybookTest::expectSameState(after, LaybookTest::markerState(b.m.drawing()), "undo after the cut");
+        } else {
+            LaybookTest::expectRoundTrip(b.m.drawing(), *b.stack, [&] { CopyPasteCommand::Cut(b.document); });
+            EXPECT_EQ(b.stack->text(0), QStringLiteral("Cut"));
+        }
+        Private_Scrap_Data const& scrap = Private_Scrap_Data::instance();
+        EXPECT_EQ(scrap.Dessin_Source, &b.m.drawing());
+        ASSERT_NE(scrap.Groupes, nullptr);
+        EXPECT_EQ(scrap.Groupes->Suivant, nullptr);
+        EXPECT_TRUE(b.shown.isEmpty()) << b.shown.join(QStringLiteral(" | ")).toStdString();
+    }
 }
 
 // Into another layer: the copied style's garments of the source layer join the

@@ -361,6 +361,23 @@ TEST_F(RefreshReaders, DamagedGroupsChangeNothingButTheOpenedNest)
     EXPECT_EQ(notices, QStringList(kInvalid));
 }
 
+// A piece whose outline holds no point has no size to measure: the opening fails, the
+// record is left as it was, and the contour the refresh had computed for the first
+// size goes too (the leak checker of the sanitizer build watches that last part).
+TEST_F(RefreshReaders, APieceWithoutContourChangesNothing)
+{
+    PatternFileSpec spec = withPieces(5000);
+    PatternPiece empty = cotton();
+    empty.noContour = true;
+    spec.pieces = {empty};
+    Opened const o = open(spec);
+    EXPECT_EQ(o.raised, "Invalid Operation");
+    EXPECT_EQ(o.flags(), "0001");
+    EXPECT_TRUE(notices.isEmpty());
+    EXPECT_EQ(record().Pieces_Ouvertes.size(), 0);
+    EXPECT_EQ(record().Style_Genere, nullptr);
+}
+
 TEST_F(RefreshReaders, StyleFilesShareFabricsByName)
 {
     CDbLayerObjectTable layers = m.drawing().getLayerObjectTable();

@@ -65,6 +65,47 @@ TEST(StandbyCommand, ThePlacedAreaFollowsUndoAndRedo)
     EXPECT_DOUBLE_EQ(c.layer()->Aire_Placee, 70.0);
 }
 
+// A selection from both sections goes to the other section of its last group: only
+// the group that changes section changes the placed area, by its own area (a 10 x 4
+// group 40, a 10 x 3 one 30), and undo gives back the area before.
+TEST(StandbyCommand, AMixedSelectionCountsOnlyTheGroupThatChangesSection)
+{
+    struct Row
+    {
+        char const* name;
+        short firstSection;
+        short lastSection;
+    };
+    Row const rows[] = {
+        {"fabric, then stand-by: to the fabric", 1, 2},
+        {"stand-by, then fabric: to the stand-by", 2, 1},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        CommandMarker c;
+        CDbPieceObject* narrow = c.m.addPiece(1, c.style, 10.0, 3.0);
+        CDbGrPolysObject* first = c.place(20.0, 10.0, true, row.firstSection);
+        CDbGrPolysObject* last =
+            c.m.place(1, 1, narrow, 1, LaybookTest::placedAt(40.0, 10.0, true, row.lastSection));
+        c.place(60.0, 30.0);
+        c.open();
+        double const before = c.layer()->Aire_Placee;
+        short const target = row.lastSection == 1 ? 2 : 1;
+        CDbGrPolysObject* const moving = row.firstSection == target ? last : first;
+        double const after = target == 1 ? before + moving->Aire : before - moving->Aire;
+        LaybookTest::expectRoundTrip(c.m.drawing(), *c.stack, [&] {
+            auto* command = new CStandbyCommand(c.document);
+            ASSERT_TRUE(command->Standby());
+            c.stack->push(command);
+        });
+        EXPECT_EQ(first->getWorkSection(), target);
+        EXPECT_EQ(last->getWorkSection(), target);
+        EXPECT_DOUBLE_EQ(c.layer()->Aire_Placee, after);
+        c.stack->undo();
+        EXPECT_DOUBLE_EQ(c.layer()->Aire_Placee, before);
+    }
+}
+
 TEST(TransFineCommand, WithoutASlideDirectionNothingIsRecorded)
 {
     CommandMarker c;

@@ -5,6 +5,7 @@
 #include "Laybook/support/RGBColor.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/exchange/ExportSupport.h"
+#include "tests/support/FailingCalls.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -14,6 +15,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -547,6 +550,40 @@ TEST_F(XmlExport, AFullDiskKeepsTheEarlierFile)
     }
     EXPECT_EQ(readAll(path), QByteArray("earlier bytes\n"));
     EXPECT_EQ(QDir(mDir.path()).entryList(QDir::Files), QStringList{QStringLiteral("full.xml")});
+}
+
+// The disk may take the bytes and refuse them only at the sync or the close: the
+// export fails there, says why, and the earlier file stays.
+TEST_F(XmlExport, ADiskThatRefusesTheDataLateKeepsTheEarlierFileAndSaysWhy)
+{
+    MarkerFixture m;
+    boost::shared_ptr<Document> document = m.handOver();
+    QString const path = pathOf(QStringLiteral("late.xml"));
+    struct Row
+    {
+        char const* call;
+        int error;
+        char const* text;
+    };
+    Row const rows[] = {
+        {"fdatasync", EIO, "Cannot write the file to the disk: Input/output error"},
+        {"close", ENOSPC, "Cannot close the file: disk full"},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.call);
+        writeFile(path, "earlier bytes\n");
+        SaveDialogs dialogs({path});
+        KivTest::FailingCalls const failing(row.call, QStringLiteral("*/late.xml*"), row.error);
+        try {
+            XMLExporter().exportDocument(*document, nullptr, QStringLiteral("XML File (*.xml)"));
+            ADD_FAILURE() << "no IOError";
+        } catch (IOError const& e) {
+            EXPECT_STREQ(e.what(), row.text);
+        }
+        EXPECT_GT(failing.failed(), 0);
+        EXPECT_EQ(readAll(path), QByteArray("earlier bytes\n"));
+        EXPECT_EQ(QDir(mDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("late.xml")});
+    }
 }
 
 } // namespace

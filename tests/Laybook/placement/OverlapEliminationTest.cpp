@@ -96,6 +96,32 @@ TEST_F(OverlapElimination, SeparatesOverlappingPairsUntilSettled)
     }
 }
 
+TEST_F(OverlapElimination, ACrossingPairEndsApartWithNothingMovedBackwards)
+{
+    // Two bars 40 long crossing, deeper than the trial steps reach, and a piece clear of
+    // both: the separation once slid one bar back past its start and left them crossing,
+    // and the passes stopped there.
+    std::vector<Poly> polys;
+    polys.push_back(boite(0, 14, 40, 16));
+    polys.push_back(boite(14, 0, 16, 40));
+    polys.push_back(boite(60, 0, 70, 10));
+    std::vector<XY> departs;
+    for (Poly const& p : polys)
+        departs.push_back(points(p->Liste_Vect_Contour[0]).front());
+    CDbPolygoneTable t = table(polys);
+    short err = 77;
+    Eliminer_Overlaps_Liste_Polygones(&t, &err);
+    EXPECT_EQ(err, 0);
+    for (size_t i = 0; i < polys.size(); ++i) {
+        SCOPED_TRACE(i);
+        CDbPolygone* hit = nullptr;
+        EXPECT_FALSE(Intersect_Poly_Avec_Liste_Polygones(polys[i].get(), &t, &err, &hit));
+        XY const fin = points(polys[i]->Liste_Vect_Contour[0]).front();
+        EXPECT_GE(fin.first, departs[i].first - 1e-9);
+        EXPECT_GE(fin.second, departs[i].second - 1e-9);
+    }
+}
+
 TEST_F(OverlapElimination, CancellationStopsBetweenPasses)
 {
     std::vector<Poly> polys;

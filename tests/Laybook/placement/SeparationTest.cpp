@@ -7,6 +7,7 @@
 
 #include "Laybook/placement/Separation.h"
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/geo/Rect_Util_Marker.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "tests/Laybook/marker/objects/PolygoneFixture.h"
 #include "tests/Laybook/placement/EnveloppeFixture.h"
@@ -15,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -299,6 +302,22 @@ TEST_F(Separation, TooLargeASeparationIsRedoneByTheCheapestElementaryOne)
     expectCoin(*y, 5, 2, 1e-7);
 }
 
+// A polygon whose level 0 is the closed outline through the points, its rectangle
+// computed.
+Poly trace(std::vector<XY> pts)
+{
+    pts.push_back(pts.front());
+    Poly p(polygone());
+    CDbVecteursObjectTable* l = Nouvelle_Liste_De_N_Vecteurs(static_cast<short>(pts.size()));
+    for (size_t i = 0; i < pts.size(); ++i) {
+        (*l)[static_cast<short>(i)].x = pts[i].first;
+        (*l)[static_cast<short>(i)].y = pts[i].second;
+    }
+    p->Remplace_Contour(0, l);
+    p->Calc_Rect_Englobant_Selon_Dernier_Contour(false);
+    return p;
+}
+
 // An outer contour Z over the square (0, 0)-(20, 20): a band 2 wide along its top,
 // right and bottom sides, open on the left, with a block reaching 0.5 into each corner
 // of the inner square (5, 5)-(15, 15) that the pattern names. Without blocks a bump
@@ -325,16 +344,7 @@ Poly coque(bool tr, bool tl, bool br, bool bl)
         ajouter({{5.5, 2}, {5.5, 5.5}, {0, 5.5}});
     else
         ajouter({{0, 2}});
-    pts.push_back({0, 0});
-    Poly p(polygone());
-    CDbVecteursObjectTable* l = Nouvelle_Liste_De_N_Vecteurs(static_cast<short>(pts.size()));
-    for (size_t i = 0; i < pts.size(); ++i) {
-        (*l)[static_cast<short>(i)].x = pts[i].first;
-        (*l)[static_cast<short>(i)].y = pts[i].second;
-    }
-    p->Remplace_Contour(0, l);
-    p->Calc_Rect_Englobant_Selon_Dernier_Contour(false);
-    return p;
+    return trace(pts);
 }
 
 TEST_F(Separation, CornerTableOfADeepOverlap)
@@ -474,6 +484,153 @@ TEST_F(Separation, RandomNestedRectanglesEndApartWithoutMovingBackwards)
                                         << gy << ", " << gw << ", " << gh << ")"
                                         << (grandEnPremier ? ", large one first" : ", small one first"));
         separerImbriques(gx, gy, gw, gh, px, py, pw, ph, grandEnPremier);
+    }
+}
+
+// The corners of a rectangle from (x0, y0) to (x1, y1), counter-clockwise.
+std::vector<XY> coins(double x0, double y0, double x1, double y1)
+{
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+// An outline around (cx, cy) whose points lie at the given radii, in turn, at equal
+// angles from the angle phase, stretched by rx across and ry up: alternate radii 1 and
+// less make a star.
+std::vector<XY> etoile(double cx, double cy, double rx, double ry, std::vector<double> const& rayons, double phase)
+{
+    std::vector<XY> pts;
+    double const pas = 2.0 * M_PI / static_cast<double>(rayons.size());
+    for (size_t k = 0; k < rayons.size(); ++k) {
+        double const a = phase + pas * static_cast<double>(k);
+        pts.emplace_back(cx + rx * rayons[k] * std::cos(a), cy + ry * rayons[k] * std::sin(a));
+    }
+    return pts;
+}
+
+std::vector<double> branches(int n, double creux)
+{
+    std::vector<double> r;
+    for (int k = 0; k < 2 * n; ++k)
+        r.push_back(k % 2 == 0 ? 1.0 : creux);
+    return r;
+}
+
+// A deep overlap of two rectangles where each stands out of the other on some side,
+// so that neither holds the other.
+bool seCroisent(Rect_Reel r1, Rect_Reel r2)
+{
+    Rect_Reel const i = Intersection_Rectangle(&r1, &r2);
+    double const h1 = r1.Haut - r1.Bas, h2 = r2.Haut - r2.Bas;
+    double const w1 = r1.Droite - r1.Gauche, w2 = r2.Droite - r2.Gauche;
+    return !i.Vide && i.Haut - i.Bas >= 0.75 * std::min(h1, h2) && i.Droite - i.Gauche >= 0.75 * std::min(w1, w2)
+        && !(h1 >= h2 && w1 >= w2) && !(h2 >= h1 && w2 >= w1);
+}
+
+struct CrossingRow
+{
+    std::string name;
+    std::vector<XY> a, b;
+};
+
+TEST_F(Separation, CrossingPairsEndApartWithoutMovingBackwards)
+{
+    // No corner table applies to a crossing pair: choosing X or Y pushes one contour by
+    // the overlap's width or height, which leaves it across the other, and its slide
+    // back then ran past its start. The trial count is the default, which is also the
+    // most a marker file holds: a crossing deeper than ten unit steps cannot be freed
+    // by stepping.
+    std::vector<CrossingRow> rows = {
+        {"a plus of bars 10 long", coins(0, 4, 10, 6), coins(4, 0, 6, 10)},
+        {"the same, the tall bar first", coins(4, 0, 6, 10), coins(0, 4, 10, 6)},
+        {"a plus of bars 40 long", coins(0, 14, 40, 16), coins(14, 0, 16, 40)},
+        {"a plus off centre", coins(0, 1, 30, 4), coins(25, -10, 28, 20)},
+        {"squares offset, one wider, the other taller", coins(0, 0, 10, 10), coins(1, -1, 12, 8.6)},
+        {"a wide star across a tall one", etoile(20, 20, 15, 3, branches(5, 0.4), 0.3),
+         etoile(20, 20, 3, 15, branches(5, 0.4), 0.1)},
+        {"a wide star across a tall one, deep in its branches", etoile(0, 0, 40, 6, branches(7, 0.6), 0),
+         etoile(0, 0, 6, 40, branches(7, 0.6), 0.2)},
+    };
+    // Random crossing pairs of each kind: rectangles, stars and outlines with random
+    // radii.
+    std::mt19937 hasard(20261231);
+    std::uniform_real_distribution<double> unite(0.0, 1.0);
+    auto uniforme = [&](double a, double b) { return a + (b - a) * unite(hasard); };
+    std::string const familles[] = {"rectangles ", "stars ", "random outlines "};
+    for (int famille = 0; famille < 3; ++famille) {
+        for (int n = 0; n < 150;) {
+            std::vector<XY> a;
+            std::vector<XY> b;
+            if (famille == 0) {
+                double const x = uniforme(0, 20), y = uniforme(0, 20);
+                double const u = uniforme(0, 20), v = uniforme(0, 20);
+                a = coins(x, y, x + uniforme(1, 40), y + uniforme(1, 40));
+                b = coins(u, v, u + uniforme(1, 40), v + uniforme(1, 40));
+            } else {
+                int const k = 4 + static_cast<int>(uniforme(0, 6));
+                std::vector<double> ra = branches(k, 0.4);
+                std::vector<double> rb = branches(k, 0.4);
+                if (famille == 2) {
+                    for (double& r : ra)
+                        r = uniforme(0.2, 1);
+                    for (double& r : rb)
+                        r = uniforme(0.2, 1);
+                }
+                a = etoile(uniforme(10, 20), uniforme(10, 20), uniforme(1, 20), uniforme(1, 20), ra, uniforme(0, 1));
+                b = etoile(uniforme(10, 20), uniforme(10, 20), uniforme(1, 20), uniforme(1, 20), rb, uniforme(0, 1));
+            }
+            Poly const p = trace(a);
+            Poly const q = trace(b);
+            if (!seCroisent(p->Rect_Englobant, q->Rect_Englobant) || aireCommune(*p, *q) < 1e-6)
+                continue;
+            rows.push_back({familles[famille] + std::to_string(n++), a, b});
+        }
+    }
+
+    for (CrossingRow const& row : rows) {
+        SCOPED_TRACE(row.name);
+        Poly c1 = trace(row.a);
+        Poly c2 = trace(row.b);
+        ASSERT_TRUE(seCroisent(c1->Rect_Englobant, c2->Rect_Englobant));
+        ASSERT_GT(aireCommune(*c1, *c2), 1e-6);
+        XY const depart1 = coin(*c1);
+        XY const depart2 = coin(*c2);
+        short err = 77;
+        Liberer_Les_Deux_Polygones(c1.get(), c2.get(), &err);
+        EXPECT_EQ(err, 0);
+        EXPECT_LT(aireCommune(*c1, *c2), 1e-9);
+        XY const fin1 = coin(*c1);
+        XY const fin2 = coin(*c2);
+        EXPECT_GE(fin1.first, depart1.first - 1e-9);
+        EXPECT_GE(fin1.second, depart1.second - 1e-9);
+        EXPECT_GE(fin2.first, depart2.first - 1e-9);
+        EXPECT_GE(fin2.second, depart2.second - 1e-9);
+    }
+}
+
+TEST_F(Separation, ACrossingTheStepsCannotFreeIsPushedPastTheOther)
+{
+    // Bars 40 long crossing near their middles: ten unit steps free nothing. Of the
+    // pushes past the other's rectangle, each slid back to just short of touching, the
+    // cheapest is kept. The move is larger than the validation allows, but no
+    // elementary try frees the pair, so it stays.
+    struct
+    {
+        char const* name;
+        double hauteBas;
+        double largeX, largeY, hauteX, hauteY;
+    } const rows[] = {
+        {"the wide bar pushed right past the tall one", 0, 15.00006, 14, 13, 0},
+        {"the tall bar lifted past the wide one", 2, 0, 14, 13, 16.00006},
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.name);
+        Poly large = boite(0, 14, 40, 16);
+        Poly haute = boite(13, row.hauteBas, 15, 40);
+        short err = 77;
+        Liberer_Les_Deux_Polygones(large.get(), haute.get(), &err);
+        EXPECT_EQ(err, 0);
+        expectCoin(*large, row.largeX, row.largeY, 1e-7);
+        expectCoin(*haute, row.hauteX, row.hauteY, 1e-7);
     }
 }
 

@@ -3,10 +3,14 @@
 
 #include "Laybook/render/KivPrinter.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/ModalNotes.h"
+#include "tests/support/FailingCalls.h"
 
 #include "Laybook/marker/settings/MarkerOptions.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -18,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 #include <vector>
 
@@ -59,6 +64,7 @@ protected:
     }
     void TearDown() override
     {
+        KivSystem::setModalHook(KivSystem::ModalHook());
         document.reset();
         marker.reset();
         Reset_Plot_Options_Marker();
@@ -96,7 +102,11 @@ protected:
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
         CDbKivPrinter printer(&pdf);
-        return printer.print(document.get(), 1.0, false, false);
+        bool const printed = printer.print(document.get(), 1.0, false, false);
+        // The printer is the caller's: it names the caller's file again.
+        EXPECT_EQ(pdf.outputFileName(), file());
+        EXPECT_EQ(pdf.outputFormat(), QPrinter::PdfFormat);
+        return printed;
     }
     QString file() const { return dir.filePath(QStringLiteral("marker.pdf")); }
 
@@ -154,6 +164,65 @@ TEST_F(PdfPrint, TheFramingFollowsTheLayersAndTheGap)
     EXPECT_NEAR(c[1] - c[0], 60 * unit, 1.0);
     EXPECT_NEAR(c[2] - c[1], 10 * unit, 1.0);
     EXPECT_NEAR(c[3] - c[2], 30 * unit, 1.0);
+}
+
+QByteArray fileBytes(QString const& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// A print whose file the disk refuses, at any step up to the rename, answers false,
+// says why, and leaves the earlier PDF whole; so does a job whose PDF was cut on its
+// way. A print that succeeds replaces it with a whole PDF and leaves nothing beside.
+TEST_F(PdfPrint, AFileThatCannotBeWrittenKeepsTheEarlierPdf)
+{
+    build(1, {{60, 150}});
+    QStringList shown;
+    KivSystem::setModalHook(LaybookTest::noteAndAnswerOk(&shown));
+    QByteArray const earlier("%PDF-1.4 the earlier print\n%%EOF\n");
+    struct Row
+    {
+        char const* call;
+        char const* pattern; // the file, or the memory the job paints into
+        int error;
+        char const* reason;
+    };
+    Row const rows[] = {
+        {"write", "*/marker.pdf*", ENOSPC, "Cannot write the file: disk full"},
+        {"write", "*/marker.pdf*", EFBIG, "Cannot write the file: file too large"},
+        {"fdatasync", "*/marker.pdf*", EIO, "Cannot write the file to the disk: Input/output error"},
+        {"close", "*/marker.pdf*", EIO, "Cannot close the file: Input/output error"},
+        {"rename", "*/marker.pdf*", EACCES, "Cannot replace the file: Permission denied"},
+        {"write", "/memfd:*", ENOSPC, "The print job did not write the whole PDF"},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.call << " " << row.reason);
+        {
+            QFile old(file());
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            ASSERT_EQ(old.write(earlier), earlier.size());
+        }
+        shown.clear();
+        {
+            KivTest::FailingCalls const failing(row.call, QString::fromLatin1(row.pattern), row.error);
+            EXPECT_FALSE(printPdf());
+            EXPECT_GT(failing.failed(), 0);
+        }
+        EXPECT_EQ(fileBytes(file()), earlier);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("marker.pdf")});
+        QString const warning =
+            QStringLiteral("The PDF file %1 was not written: %2").arg(file(), QString::fromLatin1(row.reason));
+        EXPECT_EQ(shown.join(QLatin1Char('|')).toStdString(), warning.toStdString());
+    }
+
+    shown.clear();
+    ASSERT_TRUE(printPdf());
+    QByteArray const printed = fileBytes(file());
+    EXPECT_TRUE(printed.startsWith("%PDF-"));
+    EXPECT_TRUE(printed.endsWith("%%EOF\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("marker.pdf")});
+    EXPECT_TRUE(shown.isEmpty());
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <tuple>
 
@@ -371,6 +372,43 @@ TEST_F(LinkedReader, DamagedFiles)
     PatternFileBuilder::writeBytes(files.pathOf(QStringLiteral("plan.kiv")), body.left(int(offset - 5)));
     o = readPath(files.pathOf(QStringLiteral("plan.kiv")));
     EXPECT_NE(o.raised, "none");
+}
+
+// A grading that puts a size where no marker can hold it is damage like a cut record:
+// the usual refusal, and no piece of the file joins the table.
+TEST_F(LinkedReader, GradedSizesBeyondTheCoordinateBoundAreDamage)
+{
+    double const nan = std::numeric_limits<double>::quiet_NaN();
+    double const infinity = std::numeric_limits<double>::infinity();
+    struct Row
+    {
+        char const* name;
+        t_Point2D offset;
+        bool read;
+    } const rows[] = {
+        {"an ordinary offset", {2.5, -1.0}, true},
+        {"an offset to the bound", {999990.0, 0.0}, true},
+        {"not a number", {nan, 0.0}, false},
+        {"an infinity", {0.0, -infinity}, false},
+        {"beyond the bound", {0.0, 2000000.0}, false},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        PatternFileSpec spec;
+        PatternPiece graded = cotton();
+        graded.gradedOffset = row.offset;
+        spec.pieces = {cotton(), graded};
+        notices.clear();
+        Outcome const o = read(spec);
+        if (row.read) {
+            EXPECT_EQ(o.raised, "none");
+            EXPECT_EQ(o.pieces, 2);
+        } else {
+            EXPECT_EQ(o.raised, "format: Cannot open, the document has an invalid format.");
+            EXPECT_EQ(o.pieces, 1);
+            EXPECT_FALSE(o.nest);
+        }
+    }
 }
 
 TEST_F(LinkedReader, CheckOnlyWrapperShowsErrorsAndNeverLinksABrokenFile)
