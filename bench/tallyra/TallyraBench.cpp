@@ -287,7 +287,10 @@ bool Mesurer(QString const& fichier, t_OptionsTache const& options, long pasHorl
     }
     const QString maison = dossier.filePath(QStringLiteral("home"));
     QDir().mkpath(maison + QStringLiteral("/.config"));
-    const double garde = options.type == 2 ? 600.0 : 3.0 * options.temps + 60.0;
+    // A single pass (type 2) and the estimated search (type 0, at least a minute per
+    // group whatever the limit) take their own time: only the timed search is held to
+    // a multiple of SECONDS.
+    const double garde = options.type == 2 ? 600.0 : options.type == 0 ? 3600.0 : 3.0 * options.temps + 60.0;
     const t_Execution execution = Executer(programme, conversion.tache, maison, garde);
 
     std::string verdictTexte = "feasible";
