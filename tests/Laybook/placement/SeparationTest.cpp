@@ -563,8 +563,8 @@ TEST_F(Separation, CrossingPairsEndApartWithoutMovingBackwards)
     // No corner table applies to a crossing pair: choosing X or Y pushes one contour by
     // the overlap's width or height, which leaves it across the other, and its slide
     // back then ran past its start. The trial count is the default, which is also the
-    // most a marker file holds: a crossing deeper than ten unit steps cannot be freed
-    // by stepping.
+    // least a marker file gives (it reads any count up to ten as ten): a crossing deeper
+    // than ten unit steps cannot be freed by stepping.
     std::vector<PairRow> rows = {
         {"a plus of bars 10 long", coins(0, 4, 10, 6), coins(4, 0, 6, 10)},
         {"the same, the tall bar first", coins(4, 0, 6, 10), coins(0, 4, 10, 6)},
