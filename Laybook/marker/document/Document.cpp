@@ -397,7 +397,12 @@ void Document::clear(DocumentView const* view, bool a, bool b)
         dropRemoved(picked, fabric, layer);
         emitModified();
     } else {
-        pushRemoveCmdUndo(picked, fabric, layer, tr("Remove"));
+        // A picked guide line stays while the lines are locked or hidden. Listed, the
+        // step's undo would put it in a second time, and the step dropped applied would
+        // free a line the layer holds.
+        QList<CDbMarkerObject*> removed;
+        if (takenOffLayer(picked, fabric, layer, removed) && !removed.isEmpty())
+            pushRemoveCmdUndo(removed, fabric, layer, tr("Remove"));
     }
     purgeSelection(false, false);
     if (DocumentScene* const scene = view->scene())

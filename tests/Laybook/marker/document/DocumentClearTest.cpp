@@ -260,3 +260,60 @@ TEST_F(ClearingThroughAView, AMasterWithoutASlaveIsRemovedThroughTheStack)
     EXPECT_EQ(LaybookTest::blockTriple(b.master), std::make_tuple(short(1), short(2), LinkedBlockMarker::k_Block));
     EXPECT_EQ(b.m.drawing().Get_Nb_Tissus(), 2);
 }
+
+// A picked guide line that the layer keeps (lines locked or hidden) has not left it, so
+// the removal step does not list it: undo would put it in a second time, and the step
+// dropped while applied would free a line the layer still holds. Lines shown and
+// unlocked leave with the group and come back with it. A kept line picked alone makes
+// no step.
+TEST_F(ClearingThroughAView, AGuideLineTheLayerKeepsIsNoPartOfTheRemoval)
+{
+    struct Row
+    {
+        char const* name;
+        bool locked;
+        bool shown;
+        size_t linesAfter;
+    };
+    Row const rows[] = {
+        {"lines shown and unlocked", false, true, 0},
+        {"lines locked", true, true, 1},
+        {"lines hidden", false, false, 1},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        MarkerFixture m;
+        short const style = m.addStyle(QStringLiteral("S"), {{38, "38", {2}}});
+        CDbPieceObject* piece = m.addPiece(1, style, 10.0, 4.0);
+        m.layOut(1, {{120.0, 100.0}});
+        CDbGrPolysObject* group = m.place(1, 1, piece, 1, LaybookTest::placedAt(60.0, 10.0, true));
+        CDbLineObject* line = m.guideLine(1, 1, false, 40.0);
+        LaybookTest::settleForSaving(m);
+        boost::shared_ptr<Document> document = m.handOver();
+        // Locking deselects the lines, but the click pick takes a line while they are
+        // locked; hiding them deselects nothing.
+        m.drawing().setLockGuidesLine(row.locked);
+        auto const selection = boost::static_pointer_cast<CMarkerSelection>(document->selection());
+        selection->insertSelectedObject(group);
+        line->Set_Selection(true);
+        selection->insertSelectedObject(line);
+        m.drawing().setShowGuidesLine(row.shown);
+        QUndoStack* const stack = document->undoStack();
+        LaybookTest::expectRoundTrip(m.drawing(), *stack, [&] { document->clear(view.get(), false, false); });
+        CDbLineTableObject::t_Lignes const& lines = m.layer(1, 1)->Lignes_Verticales->Lignes;
+        EXPECT_EQ(lines.size(), row.linesAfter);
+        // Dropped applied, the step frees what it took off and nothing the layer holds.
+        stack->clear();
+        EXPECT_EQ(lines.size(), row.linesAfter);
+        if (row.linesAfter == 0)
+            continue;
+        EXPECT_EQ((*lines.begin())->Position, 40.0);
+        // The kept line picked alone: nothing leaves, and no empty step is pushed.
+        line->Set_Selection(true);
+        selection->insertSelectedObject(line);
+        LaybookTest::MarkerState const kept = LaybookTest::markerState(m.drawing());
+        document->clear(view.get(), false, false);
+        EXPECT_EQ(stack->count(), 0);
+        LaybookTest::expectSameState(kept, LaybookTest::markerState(m.drawing()), "the kept line alone");
+    }
+}
