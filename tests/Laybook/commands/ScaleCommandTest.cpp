@@ -220,8 +220,8 @@ TEST(ScaleCommand, AFoldedGroupLeavesBeforeAFabricScale)
 }
 
 // Scaling a linked-block master takes its slave piece out with its placed groups,
-// which an older step holds: the stack is emptied before, and the scale still undoes
-// (the sanitised build sees a dangling step).
+// which an older step holds: the stack is emptied before (the sanitised build sees a
+// dangling step), and the push adds no step, so undo leaves the master scaled.
 TEST(ScaleCommand, ScalingALinkedBlockMasterEmptiesTheStackFirst)
 {
     LaybookTest::ScopedTextMetrics metrics;
@@ -254,12 +254,11 @@ TEST(ScaleCommand, ScalingALinkedBlockMasterEmptiesTheStackFirst)
         ASSERT_TRUE(command->doScale());
         EXPECT_EQ(stack->count(), 0);
         stack->push(command);
+        EXPECT_EQ(stack->count(), 0);
         expectScaledRect(scaledContourRect(master), 19.5, 29.8, 30.5, 34.2, "scaled");
         stack->undo();
         stack->undo();
-        expectScaledRect(scaledContourRect(master), 20.0, 30.0, 30.0, 34.0, "undone");
-        stack->redo();
-        stack->clear();
+        expectScaledRect(scaledContourRect(master), 19.5, 29.8, 30.5, 34.2, "nothing to undo");
         document.reset();
     }
     KivSystem::setModalHook(KivSystem::ModalHook());
@@ -389,5 +388,43 @@ TEST(ScaleCommand, ARefusedScaleTakesNoFoldedGroupOff)
         expectScaledRect(scaledContourRect(plain), 60.0, 10.0, 70.0, 14.0, "unscaled");
         ASSERT_EQ(c.stack->count(), 1);
         c.stack->undo();
+    }
+}
+
+// Scaling a linked-block master takes its slave piece out of fabric 2 with its placed
+// group and makes a new slave from the scaled master: no undo can give the slave back
+// as it was. The stack is emptied before anything changes and the push adds no step;
+// the marker stays scaled. A master whose block has no slave scales through the stack
+// as any group, and undo gives back the first bytes.
+TEST(ScaleCommand, ScalingAMasterWhoseSlaveLeavesIsNoStep)
+{
+    for (bool withSlave : {true, false}) {
+        for (bool selection : {true, false}) {
+            SCOPED_TRACE(std::string(withSlave ? "with a slave" : "without a slave")
+                         + (selection ? ", selection" : ", fabric"));
+            LaybookTest::LinkedBlockMarker b(withSlave);
+            b.open();
+            CDbScaleObject scale = overallScale(110.0f);
+            if (!withSlave) {
+                LaybookTest::expectRoundTrip(b.m.drawing(), *b.stack, [&] {
+                    auto* command = new CScaleCommand(b.document, b.m.fabric(1), 1, &scale, selection);
+                    ASSERT_TRUE(command->doScale());
+                    b.stack->push(command);
+                });
+                EXPECT_TRUE(b.shown.isEmpty()) << b.shown.join(QStringLiteral(" | ")).toStdString();
+                continue;
+            }
+            b.pushMirrorOfTheSlave();
+            auto* command = new CScaleCommand(b.document, b.m.fabric(1), 1, &scale, selection);
+            ASSERT_TRUE(command->doScale());
+            EXPECT_EQ(b.stack->count(), 0);
+            LaybookTest::MarkerState const after = LaybookTest::markerState(b.m.drawing());
+            b.stack->push(command);
+            EXPECT_EQ(b.stack->count(), 0);
+            expectScaledRect(scaledContourRect(b.master), 19.5, 29.8, 30.5, 34.2, "scaled");
+            b.stack->undo();
+            LaybookTest::expectSameState(after, LaybookTest::markerState(b.m.drawing()), "undo after the scale");
+            EXPECT_TRUE(b.shown.isEmpty()) << b.shown.join(QStringLiteral(" | ")).toStdString();
+        }
     }
 }
