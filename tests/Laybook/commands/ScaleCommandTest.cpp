@@ -391,21 +391,33 @@ TEST(ScaleCommand, ARefusedScaleTakesNoFoldedGroupOff)
     }
 }
 
-// Scaling a linked-block master takes its slave piece out of fabric 2 with its placed
-// group and makes a new slave from the scaled master: no undo can give the slave back
-// as it was. The stack is emptied before anything changes and the push adds no step;
-// the marker stays scaled. A master whose block has no slave scales through the stack
-// as any group, and undo gives back the first bytes.
+// Scaling a linked-block master takes its slave piece out with its placed group and
+// makes a new slave from the scaled master: no undo can give the slave back as it was.
+// The stack is emptied before anything changes and the push adds no step; the marker
+// stays scaled. The slave may lie on another fabric or, when the block record names
+// the master's own fabric, right after the master on its layer, where a fabric scale
+// walks on past the group that left. A master whose block has no slave scales through
+// the stack as any group, and undo gives back the first bytes.
 TEST(ScaleCommand, ScalingAMasterWhoseSlaveLeavesIsNoStep)
 {
-    for (bool withSlave : {true, false}) {
+    struct Row
+    {
+        char const* name;
+        bool withSlave;
+        short slaveFabric;
+    };
+    Row const rows[] = {
+        {"a slave on another fabric", true, 2},
+        {"a slave on the master's layer", true, 1},
+        {"no slave", false, 2},
+    };
+    for (Row const& row : rows) {
         for (bool selection : {true, false}) {
-            SCOPED_TRACE(std::string(withSlave ? "with a slave" : "without a slave")
-                         + (selection ? ", selection" : ", fabric"));
-            LaybookTest::LinkedBlockMarker b(withSlave);
+            SCOPED_TRACE(std::string(row.name) + (selection ? ", selection" : ", fabric"));
+            LaybookTest::LinkedBlockMarker b(row.withSlave, true, row.slaveFabric);
             b.open();
             CDbScaleObject scale = overallScale(110.0f);
-            if (!withSlave) {
+            if (!row.withSlave) {
                 LaybookTest::expectRoundTrip(b.m.drawing(), *b.stack, [&] {
                     auto* command = new CScaleCommand(b.document, b.m.fabric(1), 1, &scale, selection);
                     ASSERT_TRUE(command->doScale());
@@ -415,8 +427,9 @@ TEST(ScaleCommand, ScalingAMasterWhoseSlaveLeavesIsNoStep)
                 continue;
             }
             b.pushMirrorOfTheSlave();
+            b.master->Set_Selection(true);
             auto* command = new CScaleCommand(b.document, b.m.fabric(1), 1, &scale, selection);
-            ASSERT_TRUE(command->doScale());
+            ASSERT_TRUE(command->doScale()) << b.shown.join(QStringLiteral(" | ")).toStdString();
             EXPECT_EQ(b.stack->count(), 0);
             LaybookTest::MarkerState const after = LaybookTest::markerState(b.m.drawing());
             b.stack->push(command);

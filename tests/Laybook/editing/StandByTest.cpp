@@ -10,6 +10,7 @@
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/objects/LineObject.h"
+#include "tests/Laybook/LinkedBlockMarker.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/ModalNotes.h"
 
@@ -449,4 +450,31 @@ TEST(StandBySlaves, CuttingAMasterRemovesItsSlaveAfterEmptyingTheStack)
     EXPECT_EQ(removed.at(0), t.master);
     for (CDbMarkerObject* object : removed)
         delete object;
+}
+
+// A block record may name the master's own fabric: the slave's group then lies on the
+// master's layer, right after it. Taking the selected run off, the slave piece leaves
+// with its group once the walk is over, so the walk never steps onto that group freed:
+// selected, it is taken off with the run; not selected, it ends the run and goes with
+// its piece, and the selected group after it stays.
+TEST(StandBySlaves, TakingAMasterOffWhoseSlaveLiesOnItsLayer)
+{
+    for (bool slaveSelected : {false, true}) {
+        SCOPED_TRACE(slaveSelected ? "the slave's group selected too" : "the slave's group not selected");
+        LaybookTest::LinkedBlockMarker b(true, true, 1);
+        CDbGrPolysObject* other = b.m.place(1, 1, b.front, 1, placedAt(100.0, 30.0, true));
+        b.slaveGroup->Set_Selection(slaveSelected);
+        LaybookTest::settleForSaving(b.m);
+        ASSERT_EQ(b.master->Suivant, b.slaveGroup);
+        ASSERT_EQ(b.slaveGroup->Suivant, other);
+        short code = -1;
+        b.m.fabric(1)->Remonter_GrPolys_Selection(&b.m.drawing(), 1, 1, false, true, &code);
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(b.slave(), nullptr);
+        CDbGrPolysObject* const left = b.m.layer(1, 1)->Groupes_Places;
+        EXPECT_EQ(left, slaveSelected ? nullptr : other);
+        if (left != nullptr) {
+            EXPECT_EQ(left->Suivant, nullptr);
+        }
+    }
 }

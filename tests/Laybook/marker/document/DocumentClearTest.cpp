@@ -12,6 +12,8 @@
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/document/MarkerFilter.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
+#include "Laybook/marker/file/MarkerDirectReader.h"
+#include "Laybook/marker/file/MarkerDirectWriter.h"
 #include "tests/KivCore/view/ViewFakes.h"
 #include "tests/Laybook/LinkedBlockMarker.h"
 #include "tests/Laybook/MarkerFixture.h"
@@ -241,6 +243,44 @@ TEST_F(ClearingThroughAView, RemovingALinkedBlockMasterEmptiesTheStackAndIsNoSte
         EXPECT_GE(modified.count(), 1);
         LaybookTest::MarkerState const after = LaybookTest::markerState(b.m.drawing());
         b.stack->undo();
+        b.stack->undo();
+        LaybookTest::expectSameState(after, LaybookTest::markerState(b.m.drawing()), "undo after the removal");
+        EXPECT_TRUE(b.shown.isEmpty()) << b.shown.join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
+// A block record may name the master's own fabric (a file may, and so may an edit of
+// the block): the slave piece is then fabric 1's and its group lies on the master's
+// layer, as the marker read back shows. Removing the master with the slave's group
+// picked too, in either order, reads no group after the slave's removal freed it; the
+// removal is for good as with a slave on another fabric.
+TEST_F(ClearingThroughAView, RemovingAMasterWhoseSlaveLiesOnItsLayer)
+{
+    for (bool masterFirst : {true, false}) {
+        SCOPED_TRACE(masterFirst ? "master picked first" : "slave's group picked first");
+        LinkedBlockMarker b(true, true, 1);
+        b.open();
+        std::unique_ptr<CDbMarkerDrawing> const read
+            = CMarkerDirectReader().readBody(CMarkerDirectWriter(&b.m.drawing()).writeBody(0));
+        ASSERT_NE(read, nullptr);
+        short slaveFabric = 0;
+        CDbPieceObject* slave = nullptr;
+        read->Retourne_Linked_Block_Correspondant_Index(LinkedBlockMarker::k_Block, &slaveFabric, &slave);
+        EXPECT_EQ(slaveFabric, 1);
+        EXPECT_NE(slave, nullptr);
+        b.pushMirrorOfTheSlave();
+        b.document->purgeSelection(false, false);
+        auto const selection = boost::static_pointer_cast<CMarkerSelection>(b.document->selection());
+        for (CDbGrPolysObject* g : masterFirst ? QList<CDbGrPolysObject*>{b.master, b.slaveGroup}
+                                               : QList<CDbGrPolysObject*>{b.slaveGroup, b.master}) {
+            g->Set_Selection(true);
+            selection->insertSelectedObject(g);
+        }
+        b.document->clear(view.get(), false, false);
+        EXPECT_EQ(b.stack->count(), 0);
+        EXPECT_EQ(b.slave(), nullptr);
+        EXPECT_EQ(b.m.layer(1, 1)->Groupes_Places, nullptr);
+        LaybookTest::MarkerState const after = LaybookTest::markerState(b.m.drawing());
         b.stack->undo();
         LaybookTest::expectSameState(after, LaybookTest::markerState(b.m.drawing()), "undo after the removal");
         EXPECT_TRUE(b.shown.isEmpty()) << b.shown.join(QStringLiteral(" | ")).toStdString();
