@@ -409,6 +409,8 @@ void Selection_Groupes_Sortis_Tissus(CDbMarkerDrawing* drawing, CDbTissusObject*
     auto const outside = [width](Rect_Reel const& r, bool folded) {
         return r.Bas < -kTolerance_Bord || r.Haut > width || (folded && r.Bas > k_Tol);
     };
+    // The slaves of the fused groups that lose polygons leave after the walk.
+    QList<CDbGrPolysObject*> fused;
     CDbGrPolysObject* group = record.Groupes_Places;
     while (group != nullptr) {
         CDbGrPolysObject* const next = group->Suivant;
@@ -456,21 +458,15 @@ void Selection_Groupes_Sortis_Tissus(CDbMarkerDrawing* drawing, CDbTissusObject*
                 made.release();
             }
         }
-        if (selected) {
+        if (selected)
             fabric->Mettre_Groupe_Premier_Du_Layer(layer, group);
-        } else if (lostPolygons && group->Contours_Fusion != nullptr) {
-            DbCommun::Eliminer_Piece_Esclave_Si_Le_GrPolys_Est_Maitre(drawing, fabric, group, false, false, false,
-                                                                   code);
-            if (*code != 0)
-                return;
-            group->Detruire_Blocking_Fusion();
-            group->Blocking.Effacer_Forme();
-            group->Eval_Rect_Et_Aire(code);
-            if (*code != 0)
-                return;
-        }
+        else if (lostPolygons && group->Contours_Fusion != nullptr)
+            fused.append(group);
         group = next;
     }
+    DbGroupeUtility::Eliminer_Esclaves_Apres_Selection(drawing, fabric, layer, fused, false, code);
+    if (*code != 0)
+        return;
     CDbGrPolysObject* chain = record.Groupes_Places;
     QVector<CDbGrPolysObject*> selectedGroups;
     for (CDbGrPolysObject* g = chain; g != nullptr; g = g->Suivant) {
