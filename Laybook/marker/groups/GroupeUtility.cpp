@@ -55,6 +55,14 @@ void Inserer_Dans_Liste_Du_Layer(CDbTissusObject* fabric, short layer, CDbGrPoly
     Inserer_GrPolys_Dans_Un_Layer(group, &(record.*list));
 }
 
+// A fused group that lost polygons to a selection is no block any more.
+void Defaire_Fusion_Groupe(CDbGrPolysObject* group, short* error)
+{
+    group->Detruire_Blocking_Fusion();
+    group->Blocking.Effacer_Forme();
+    group->Eval_Rect_Et_Aire(error);
+}
+
 // The groups of a chain as they stand now: the walks below add groups to the chain
 // they walk and move groups within it.
 std::vector<CDbGrPolysObject*> Groupes_De_La_Chaine(CDbGrPolysObject* first)
@@ -439,9 +447,7 @@ void DbGroupeUtility::Selection_Polys_Piece(CDbMarkerDrawing* drawing, CDbTissus
                 masters.append(g);
                 continue;
             }
-            g->Detruire_Blocking_Fusion();
-            g->Blocking.Effacer_Forme();
-            g->Eval_Rect_Et_Aire(error);
+            Defaire_Fusion_Groupe(g, error);
             if (*error != 0)
                 return;
         }
@@ -470,9 +476,7 @@ void DbGroupeUtility::Eliminer_Esclaves_Apres_Selection(CDbMarkerDrawing* drawin
         DbCommun::Eliminer_Piece_Esclave_Si_Le_GrPolys_Est_Maitre(drawing, fabric, g, false, cleanUp, false, error);
         if (*error != 0)
             return;
-        g->Detruire_Blocking_Fusion();
-        g->Blocking.Effacer_Forme();
-        g->Eval_Rect_Et_Aire(error);
+        Defaire_Fusion_Groupe(g, error);
         if (*error != 0)
             return;
     }
