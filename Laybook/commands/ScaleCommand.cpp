@@ -196,6 +196,8 @@ void CScaleCommand::Echanger_Paires(bool backwards)
     if (!document || Tissu == nullptr || Tissu->Layers == nullptr)
         return;
     for (Paire const& p : Paires) {
+        if (!p.Groupe)
+            continue;
         if (backwards)
             document->replacePiece(p.Groupe, p.Copie, Tissu, p.Layer);
         else
@@ -278,7 +280,8 @@ void CScaleCommand::Rendre_Groupes(Document& document)
 {
     for (int i = Paires.size() - 1; i >= 0; --i) {
         Paire const& p = Paires.at(i);
-        document.replacePiece(p.Groupe, p.Copie, Tissu, p.Layer);
+        if (p.Groupe)
+            document.replacePiece(p.Groupe, p.Copie, Tissu, p.Layer);
         delete p.Copie;
     }
     Paires.clear();

@@ -18,6 +18,7 @@
 #include "Laybook/commands/SnapshotCommand.h"
 #include "Laybook/marker/settings/ScaleObject.h"
 
+#include <QPointer>
 #include <QVector>
 
 namespace KivSystem {
@@ -69,7 +70,9 @@ signals:
 private:
     struct Paire
     {
-        CDbGrPolysObject* Groupe = nullptr;
+        // Null once freed: a slave lying on the master's own layer leaves with its
+        // groups during the scale of the master.
+        QPointer<CDbGrPolysObject> Groupe;
         // Owned: the group's state before the scale, or after it while undone.
         CDbGrPolysObject* Copie = nullptr;
         short Layer = 0;

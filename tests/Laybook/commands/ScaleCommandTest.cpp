@@ -441,3 +441,23 @@ TEST(ScaleCommand, ScalingAMasterWhoseSlaveLeavesIsNoStep)
         }
     }
 }
+
+// The slave lying on the master's layer with its group in the selection, and a block
+// record naming no fabric, so that the new slave cannot be made once the old one has
+// left with its group: the scale fails, the master is given back unscaled, and the
+// group that left is not read again.
+TEST(ScaleCommand, AScaleFailingAfterTheSlaveLeftItsLayerGivesTheMasterBack)
+{
+    LaybookTest::LinkedBlockMarker b(true, true, 1);
+    b.m.fabric(1)->setTissusName(QString());
+    b.slave()->Get_Linked_Block_Piece()->Fabric_Id = QString();
+    b.open();
+    b.slaveGroup->Set_Selection(true);
+    CDbScaleObject scale = overallScale(110.0f);
+    CScaleCommand command(b.document, b.m.fabric(1), 1, &scale, true);
+    EXPECT_FALSE(command.doScale());
+    EXPECT_EQ(b.slave(), nullptr);
+    EXPECT_EQ(b.stack->count(), 0);
+    expectScaledRect(scaledContourRect(b.master), 20.0, 30.0, 30.0, 34.0, "given back");
+    EXPECT_EQ(b.m.layer(1, 1)->Groupes_Places, b.master);
+}
