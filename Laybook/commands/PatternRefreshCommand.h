@@ -45,7 +45,8 @@ public:
     // Reads one pattern file into the drawing's refresh record, which must exist. The
     // user says which style the file stands for; notDone stays true unless the pieces
     // were read. Outputs that a path does not reach keep their values. A record that
-    // cannot be read shows "Cannot open, the document has an invalid format." and
+    // cannot be read, or whose points some size of the nest puts beyond the coordinate
+    // bound or nowhere, shows "Cannot open, the document has an invalid format." and
     // leaves the record as it was, but for the opened nest, which is replaced as soon
     // as it is read. A version 0 file raises FormatError.
     static void RefreshOpenPattern(CDbMarkerDrawing* drawing, QString path, bool* undefinedNest, bool* noPiece,

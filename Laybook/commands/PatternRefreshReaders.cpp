@@ -284,6 +284,8 @@ void PatternRefreshCommand::RefreshOpenPattern(CDbMarkerDrawing* drawing, QStrin
             std::unique_ptr<CDbPieceObject> piece(CDbPieceObject::Create_Piece_Vide());
             piece->Read(readNest, path, stream, walk.version, nullptr, nullptr, nullptr, true, nullptr);
             RefreshReading::requireStream(stream);
+            if (!gradedPointsAdmitted(piece.get(), *readNest))
+                KIV_THROW(FormatError(RefreshReading::invalidFormatText()));
             if (walk.version > 4799)
                 piece->Construct_User_Notch_Sur_Groupe(readNest);
             piece->Inverser_KIV_Piece();

@@ -64,33 +64,6 @@ void showLinkedPatternError(QString const& text)
 // The smallest group record: enough to refuse a count the bytes left cannot hold.
 constexpr qint64 kSmallestGroupRecord = 2;
 
-// Every point of the piece, at its base and at each size of the file's nest, lies
-// within the coordinate bound. A flipped byte in a grading can leave a size that is
-// not a number, or one far beyond any marker: the piece would then take its place in
-// the marker and no save could write it again.
-bool gradedPointsAdmitted(CDbPieceObject* piece, t_Gradation const& nest)
-{
-    const short sizes = nest.Nid_Nb_Grandeurs();
-    t_Iter_Vecteur_Groupe points;
-    points.Debut(piece);
-    t_Point_KIV* point = nullptr;
-    while (points.Suivant(point)) {
-        if (!Coordonnee_Admise(point->x) || !Coordonnee_Admise(point->y))
-            return false;
-        // A point graded irregularly in a nest of fewer sizes is read as it was: its
-        // missing sizes are refused where they are asked for.
-        short last = sizes;
-        if (point->Gradation_Irreguliere != nullptr)
-            last = std::min(last, point->Gradation_Irreguliere->Get_Nb_Grandeurs());
-        for (short size = 1; size <= last; ++size) {
-            const t_Point2D graded = Get_Vecteur_x_y_Index(point, &nest, size);
-            if (!Coordonnee_Admise(graded.x) || !Coordonnee_Admise(graded.y))
-                return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 PatternFileHeader readPatternFileHeader(QDataStream& stream, PatternHeaderMode mode, int programVersion)
@@ -186,6 +159,30 @@ void KIV_Skip_Plan(QDataStream& stream, short version)
         scratch->Skip(stream, version, false, ignored, ignored);
         requirePatternStream(stream);
     }
+}
+
+bool gradedPointsAdmitted(CDbPieceObject* piece, t_Gradation const& nest)
+{
+    KIV_ASSERT(piece != nullptr);
+    const short sizes = nest.Nid_Nb_Grandeurs();
+    t_Iter_Vecteur_Groupe points;
+    points.Debut(piece);
+    t_Point_KIV* point = nullptr;
+    while (points.Suivant(point)) {
+        if (!Coordonnee_Admise(point->x) || !Coordonnee_Admise(point->y))
+            return false;
+        // A point graded irregularly in a nest of fewer sizes is read as it was: its
+        // missing sizes are refused where they are asked for.
+        short last = sizes;
+        if (point->Gradation_Irreguliere != nullptr)
+            last = std::min(last, point->Gradation_Irreguliere->Get_Nb_Grandeurs());
+        for (short size = 1; size <= last; ++size) {
+            const t_Point2D graded = Get_Vecteur_x_y_Index(point, &nest, size);
+            if (!Coordonnee_Admise(graded.x) || !Coordonnee_Admise(graded.y))
+                return false;
+        }
+    }
+    return true;
 }
 
 bool Lecture_De_Pieces_Linked_Pattern(CDbMarkerDrawing* drawing, short styleNumber, bool checkOnly, QString path,

@@ -7,6 +7,7 @@
 #include "KivCore/app/ModalHook.h"
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/marker/fabrics/NewTissusObject.h"
+#include "Laybook/marker/file/MarkerDirectWriter.h"
 #include "Laybook/marker/styles/NewStyleObject.h"
 #include "Laybook/marker/styles/PieceRefreshObject.h"
 #include "Laybook/marker/styles/StyleObject.h"
@@ -27,6 +28,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -79,10 +81,7 @@ protected:
             notices << (box != nullptr ? box->text() : QStringLiteral("<dialog>"));
             return int(QMessageBox::Ok);
         });
-        m.addStyle(QStringLiteral("/patterns/coat.kiv"), {{1, "1", {1}}, {2, "2", {1}}, {3, "3", {1}}});
-        m.fabric(1)->Nom = QStringLiteral("Cotton");
-        short err = 0;
-        m.drawing().Pattern_Refresh = Nouveau_Pattern_Refresh_Hdl(&m.drawing(), &err);
+        startRefresh(m);
     }
     ~RefreshReaders() override
     {
@@ -90,17 +89,47 @@ protected:
         QSettings().remove(QStringLiteral("compat/locale"));
     }
 
+    // The marker of every test: the style "coat" of three sizes, the fabric "Cotton",
+    // and a refresh begun.
+    static void startRefresh(MarkerFixture& marker)
+    {
+        marker.addStyle(QStringLiteral("/patterns/coat.kiv"), {{1, "1", {1}}, {2, "2", {1}}, {3, "3", {1}}});
+        marker.fabric(1)->Nom = QStringLiteral("Cotton");
+        short err = 0;
+        marker.drawing().Pattern_Refresh = Nouveau_Pattern_Refresh_Hdl(&marker.drawing(), &err);
+    }
+
     CDbPatternRefreshObject& record() { return *m.drawing().Pattern_Refresh; }
+
+    // The opened pieces added to fabric 1 as the user would add them, the refresh
+    // finished, and the marker written as a save writes it; a new refresh begins.
+    static void finishAndSave(CDbMarkerDrawing& drawing)
+    {
+        CDbPatternRefreshObject& refresh = *drawing.Pattern_Refresh;
+        refresh.Pieces_Originales = new CDbPieceOriginaleObjectTable();
+        CDbPieceRefreshObject** tail = &refresh.Tissus.at(0)->Pieces;
+        while (*tail != nullptr)
+            tail = &(*tail)->Suivant;
+        for (CDbPieceObject* piece : qAsConst(refresh.Pieces_Ouvertes)) {
+            *tail = new CDbPieceRefreshObject(true, nullptr, piece, nullptr);
+            tail = &(*tail)->Suivant;
+        }
+        EXPECT_EQ(PatternRefreshCommand::Treatment_Pattern_Refresh(&drawing, false, true), 0);
+        EXPECT_NO_THROW(CMarkerDirectWriter(&drawing).writeBody(0));
+        short err = 0;
+        drawing.Pattern_Refresh = Nouveau_Pattern_Refresh_Hdl(&drawing, &err);
+    }
 
     Opened open(PatternFileSpec const& spec, QString const& name = QStringLiteral("p.kiv"))
     {
         return openPath(files.write(name, spec).path);
     }
-    Opened openPath(QString const& path)
+    Opened openPath(QString const& path) { return openIn(m.drawing(), path); }
+    static Opened openIn(CDbMarkerDrawing& drawing, QString const& path)
     {
         Opened o;
         try {
-            PatternRefreshCommand::RefreshOpenPattern(&m.drawing(), path, &o.undefinedNest, &o.noPiece, &o.desizing,
+            PatternRefreshCommand::RefreshOpenPattern(&drawing, path, &o.undefinedNest, &o.noPiece, &o.desizing,
                                                       &o.notDone, nullptr, QString());
         } catch (FormatError const& e) {
             o.raised = std::string("format: ") + e.what();
@@ -376,6 +405,48 @@ TEST_F(RefreshReaders, APieceWithoutContourChangesNothing)
     EXPECT_TRUE(notices.isEmpty());
     EXPECT_EQ(record().Pieces_Ouvertes.size(), 0);
     EXPECT_EQ(record().Style_Genere, nullptr);
+}
+
+// A grading that puts a size where no marker can hold it is damage like a cut record:
+// the usual message and the record as it was. What reads is finished into the marker,
+// which must still save.
+TEST_F(RefreshReaders, GradedSizesBeyondTheCoordinateBoundAreDamage)
+{
+    double const nan = std::numeric_limits<double>::quiet_NaN();
+    double const infinity = std::numeric_limits<double>::infinity();
+    struct Row
+    {
+        char const* name;
+        t_Point2D offset;
+        bool read;
+    } const rows[] = {
+        {"an ordinary offset", {2.5, -1.0}, true},
+        {"an offset to the bound", {999990.0, 0.0}, true},
+        {"not a number", {nan, 0.0}, false},
+        {"an infinity", {0.0, -infinity}, false},
+        {"beyond the bound", {0.0, 2000000.0}, false},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        PatternFileSpec spec = withPieces(5000);
+        PatternPiece graded = cotton();
+        graded.gradedOffset = row.offset;
+        spec.pieces = {cotton(), graded};
+        notices.clear();
+        Opened const o = open(spec);
+        EXPECT_EQ(o.raised, "none");
+        if (row.read) {
+            EXPECT_EQ(o.flags(), "0000");
+            EXPECT_TRUE(notices.isEmpty());
+            EXPECT_EQ(record().Pieces_Ouvertes.size(), 2);
+        } else {
+            EXPECT_EQ(o.flags(), "0001");
+            EXPECT_EQ(notices, QStringList(kInvalid));
+            EXPECT_EQ(record().Pieces_Ouvertes.size(), 0);
+            EXPECT_EQ(record().Style_Genere, nullptr);
+        }
+        finishAndSave(m.drawing());
+    }
 }
 
 TEST_F(RefreshReaders, StyleFilesShareFabricsByName)
