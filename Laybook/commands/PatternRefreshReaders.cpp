@@ -292,6 +292,15 @@ void PatternRefreshCommand::RefreshOpenPattern(CDbMarkerDrawing* drawing, QStrin
             piece->Mettre_Strings_KIV_Piece_Info();
             batch.pieces.append(piece.release());
         }
+        // Completing measures each size of a piece: a piece without an outline, or
+        // whose outline holds no point, has nothing to measure and is refused with
+        // the records that cannot be read. Only the batch's pieces change.
+        for (CDbPieceObject* piece : qAsConst(batch.pieces)) {
+            short err = 0;
+            const short result = piece->Completer_Info_Piece_Marker(drawing, drawing->Get_Tissu_Courant(), style,
+                                                                    readNest, chosen, true, &err);
+            KIV_ASSERT(result == 0 && err == 0);
+        }
     } catch (NonFatalError const&) {
         // A record, or the notches it marks, that cannot be made into a piece.
         RefreshReading::showError(RefreshReading::invalidFormatText());
@@ -299,12 +308,6 @@ void PatternRefreshCommand::RefreshOpenPattern(CDbMarkerDrawing* drawing, QStrin
     } catch (t_Exception_KIV const&) {
         RefreshReading::showError(RefreshReading::invalidFormatText());
         return;
-    }
-    for (CDbPieceObject* piece : qAsConst(batch.pieces)) {
-        short err = 0;
-        const short result = piece->Completer_Info_Piece_Marker(drawing, drawing->Get_Tissu_Courant(), style,
-                                                                readNest, chosen, true, &err);
-        KIV_ASSERT(result == 0 && err == 0);
     }
 
     record->Nid_Cible = nestInUse;

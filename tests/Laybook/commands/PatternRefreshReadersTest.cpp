@@ -390,21 +390,38 @@ TEST_F(RefreshReaders, DamagedGroupsChangeNothingButTheOpenedNest)
     EXPECT_EQ(notices, QStringList(kInvalid));
 }
 
-// A piece whose outline holds no point has no size to measure: the opening fails, the
-// record is left as it was, and the contour the refresh had computed for the first
-// size goes too (the leak checker of the sanitizer build watches that last part).
+// A piece whose outline holds no point has no size to measure: the opening tells as for
+// any damaged file and leaves the record as it was, in a first opening (whose generated
+// style goes) and after one; the contour the refresh had computed for the first size
+// goes too (the leak checker of the sanitizer build watches those last parts).
 TEST_F(RefreshReaders, APieceWithoutContourChangesNothing)
 {
     PatternFileSpec spec = withPieces(5000);
     PatternPiece empty = cotton();
     empty.noContour = true;
-    spec.pieces = {empty};
-    Opened const o = open(spec);
-    EXPECT_EQ(o.raised, "Invalid Operation");
-    EXPECT_EQ(o.flags(), "0001");
-    EXPECT_TRUE(notices.isEmpty());
-    EXPECT_EQ(record().Pieces_Ouvertes.size(), 0);
-    EXPECT_EQ(record().Style_Genere, nullptr);
+    spec.pieces = {cotton(), empty};
+    for (bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "after an opening" : "a first opening");
+        if (earlier) {
+            ASSERT_EQ(open(withPieces(5000), QStringLiteral("good.kiv")).flags(), "0000");
+        }
+        int const count = record().Pieces_Ouvertes.size();
+        CDbPieceObject* const first = count > 0 ? record().Pieces_Ouvertes.at(0) : nullptr;
+        CDbStyleObject* const generated = record().Style_Genere;
+        t_Gradation* const target = record().Nid_Cible;
+        notices.clear();
+        Opened const o = open(spec);
+        EXPECT_EQ(o.raised, "none");
+        EXPECT_EQ(o.flags(), "0001");
+        EXPECT_EQ(notices, QStringList(kInvalid));
+        ASSERT_EQ(record().Pieces_Ouvertes.size(), count);
+        if (count > 0) {
+            EXPECT_EQ(record().Pieces_Ouvertes.at(0), first);
+        }
+        EXPECT_EQ(record().Pieces_Ouvertes_Remplacees.size(), 0);
+        EXPECT_EQ(record().Style_Genere, generated);
+        EXPECT_EQ(record().Nid_Cible, target);
+    }
 }
 
 // A grading that puts a size where no marker can hold it is damage like a cut record:
