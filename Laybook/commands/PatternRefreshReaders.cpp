@@ -305,6 +305,12 @@ void PatternRefreshCommand::RefreshOpenPattern(CDbMarkerDrawing* drawing, QStrin
         // A record, or the notches it marks, that cannot be made into a piece.
         RefreshReading::showError(RefreshReading::invalidFormatText());
         return;
+    } catch (FatalError const&) {
+        // The record readers refuse some damaged fields (an irregular grading's base
+        // size below one, the unknown identifier) as errors of state: from a file
+        // they are damage.
+        RefreshReading::showError(RefreshReading::invalidFormatText());
+        return;
     } catch (t_Exception_KIV const&) {
         RefreshReading::showError(RefreshReading::invalidFormatText());
         return;

@@ -4,6 +4,7 @@
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/CoordinateBound.h"
+#include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/io/KivIO.h"
 #include "Laybook/io/StreamRoom.h"
 #include "Laybook/marker/document/Document.h"
@@ -79,7 +80,13 @@ PatternFileHeader readPatternFileHeader(QDataStream& stream, PatternHeaderMode m
     readPatternInt16(stream);
     header.version = header.outerVersion;
     if (header.outerVersion > 398 && readPatternInt16(stream) != 0) {
-        header.version = CPlnt_Util_Base::skipHeader(stream, header.outerVersion);
+        // The skipper refuses a stream that ends inside the embedded header with the
+        // legacy read error; for the readers of this header it is a header cut short.
+        try {
+            header.version = CPlnt_Util_Base::skipHeader(stream, header.outerVersion);
+        } catch (t_Exception_IO const&) {
+            throwInvalidPatternFormat();
+        }
         requirePatternStream(stream);
     }
     // A version below 0 is no version either: nothing says how such a file reads.

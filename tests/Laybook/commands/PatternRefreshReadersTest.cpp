@@ -466,6 +466,46 @@ TEST_F(RefreshReaders, GradedSizesBeyondTheCoordinateBoundAreDamage)
     }
 }
 
+// Hostile pattern files: every flipped byte of a good file (cut files are the rows
+// above), each opened in a marker of its own. A file that reads is finished into the
+// marker, which must still save; any other gives one message (none for the flags that
+// say why) or, for a header without a version or cut short, the documented
+// FormatError, and leaves the record as it was.
+TEST_F(RefreshReaders, HostileFiles)
+{
+    PatternFileSpec spec = withPieces(5000);
+    spec.pieces = {cotton()};
+    QByteArray const good = LaybookTest::patternFileBody(spec);
+    QString const path = files.pathOf(QStringLiteral("h.kiv"));
+    auto attempt = [&](QByteArray const& bytes, int flippedAt) {
+        SCOPED_TRACE(flippedAt);
+        PatternFileBuilder::writeBytes(path, bytes);
+        MarkerFixture marker;
+        startRefresh(marker);
+        notices.clear();
+        Opened const o = openIn(marker.drawing(), path);
+        CDbPatternRefreshObject const& refresh = *marker.drawing().Pattern_Refresh;
+        if (!o.notDone) {
+            EXPECT_TRUE(notices.isEmpty());
+            finishAndSave(marker.drawing());
+            return;
+        }
+        EXPECT_TRUE(refresh.Pieces_Ouvertes.isEmpty());
+        EXPECT_EQ(refresh.Style_Genere, nullptr);
+        if (o.raised == "none") {
+            EXPECT_EQ(notices.size(), o.undefinedNest || o.noPiece || o.desizing ? 0 : 1);
+        } else {
+            EXPECT_EQ(o.raised, "format: " + kInvalid.toStdString());
+            EXPECT_TRUE(notices.isEmpty());
+        }
+    };
+    for (int i = 0; i < good.size(); ++i) {
+        QByteArray flipped = good;
+        flipped[i] = char(flipped[i] ^ 0xFF);
+        attempt(flipped, i);
+    }
+}
+
 TEST_F(RefreshReaders, StyleFilesShareFabricsByName)
 {
     CDbLayerObjectTable layers = m.drawing().getLayerObjectTable();
