@@ -28,7 +28,6 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include <limits>
 #include <optional>
 #include <string>
 
@@ -429,21 +428,7 @@ TEST_F(RefreshReaders, APieceWithoutContourChangesNothing)
 // which must still save.
 TEST_F(RefreshReaders, GradedSizesBeyondTheCoordinateBoundAreDamage)
 {
-    double const nan = std::numeric_limits<double>::quiet_NaN();
-    double const infinity = std::numeric_limits<double>::infinity();
-    struct Row
-    {
-        char const* name;
-        t_Point2D offset;
-        bool read;
-    } const rows[] = {
-        {"an ordinary offset", {2.5, -1.0}, true},
-        {"an offset to the bound", {999990.0, 0.0}, true},
-        {"not a number", {nan, 0.0}, false},
-        {"an infinity", {0.0, -infinity}, false},
-        {"beyond the bound", {0.0, 2000000.0}, false},
-    };
-    for (Row const& row : rows) {
+    for (LaybookTest::GradedOffsetRow const& row : LaybookTest::gradedOffsetRows()) {
         SCOPED_TRACE(row.name);
         PatternFileSpec spec = withPieces(5000);
         PatternPiece graded = cotton();
