@@ -394,6 +394,10 @@ bool PatternRefreshCommand::LoadStyFile(QString path, CDbNewTissusObjectTableTab
     } catch (NonFatalError const&) {
         RefreshReading::showError(RefreshReading::invalidFormatText());
         return false;
+    } catch (FatalError const&) {
+        // As for the refresh's reader: the record readers' refusals of damaged fields.
+        RefreshReading::showError(RefreshReading::invalidFormatText());
+        return false;
     } catch (t_Exception_KIV const&) {
         RefreshReading::showError(RefreshReading::invalidFormatText());
         return false;

@@ -21,7 +21,7 @@
 //     and bit 0 of byte 1 reads the file a second time; only the header's FormatError
 //     may leave the reader;
 //   6 the style-file reader on the rest written to a file, twice when bit 0 of byte 1
-//     is set.
+//     is set; no exception may leave the reader.
 #include "tests/Laybook/FakeTextMetrics.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/PatternFileFixture.h"
@@ -215,12 +215,8 @@ void readStyleFile(QByteArray const& bytes, bool twice)
     CDbNewStyleObjectTable styles;
     for (int i = 0; i < (twice ? 2 : 1); ++i) {
         std::size_t const before = styles.size();
-        bool read = false;
-        try {
-            read = PatternRefreshCommand::LoadStyFile(path, &lists, &styles, &layers, QString());
-        } catch (std::exception const&) {
-        } catch (t_Exception_KIV const&) {
-        }
+        // The reader tells every damage itself: an exception that leaves it is a find.
+        bool const read = PatternRefreshCommand::LoadStyFile(path, &lists, &styles, &layers, QString());
         // One style and one fabric list per file read, or neither.
         if (styles.size() != before + (read ? 1 : 0) || std::size_t(lists.size()) != styles.size())
             std::abort();

@@ -570,6 +570,29 @@ TEST_F(RefreshReaders, StyleFileRefusals)
     }
 }
 
+// Every flipped byte of a good file: the style-file reader describes it, or tells once
+// and appends nothing.
+TEST_F(RefreshReaders, StyleFileHostileFiles)
+{
+    QByteArray const good = LaybookTest::patternFileBody(withPieces(5000));
+    QString const path = files.pathOf(QStringLiteral("s.kiv"));
+    CDbLayerObjectTable layers = m.drawing().getLayerObjectTable();
+    for (int i = 0; i < good.size(); ++i) {
+        SCOPED_TRACE(i);
+        QByteArray flipped = good;
+        flipped[i] = char(flipped[i] ^ 0xFF);
+        PatternFileBuilder::writeBytes(path, flipped);
+        notices.clear();
+        CDbNewTissusObjectTableTable lists;
+        CDbNewStyleObjectTable styles;
+        bool read = false;
+        EXPECT_NO_THROW(read = PatternRefreshCommand::LoadStyFile(path, &lists, &styles, &layers, QString()));
+        EXPECT_EQ(notices.size(), read ? 0 : 1);
+        EXPECT_EQ(int(styles.size()), read ? 1 : 0);
+        EXPECT_EQ(lists.size(), read ? 1 : 0);
+    }
+}
+
 // A FIFO or a folder in place of a pattern file gives nothing to read, and no hang.
 TEST_F(RefreshReaders, RefreshReaderOnNoRegularFile)
 {
