@@ -461,3 +461,69 @@ TEST(ScaleCommand, AScaleFailingAfterTheSlaveLeftItsLayerGivesTheMasterBack)
     expectScaledRect(scaledContourRect(b.master), 20.0, 30.0, 30.0, 34.0, "given back");
     EXPECT_EQ(b.m.layer(1, 1)->Groupes_Places, b.master);
 }
+
+// A scale so small that every scaled edge is shorter than a margin can be drawn from:
+// each polygon takes the scale, so nothing refuses it beforehand. A fused group with a
+// margin then fails its fusion (an error code); a blocked polygon whose notches were
+// converted has them converted again and blocked anew, which throws (the text shown
+// is the thrown one, so a row showing another no longer reaches the throw). Either
+// way the scale changes nothing: the same bytes and the fabric's record, and the
+// older mirror on the stack still undoes to the first bytes.
+TEST(ScaleCommand, AScaleFailingOrThrowingAfterItsSnapshotGivesEverythingBack)
+{
+    enum class Group { Fused, BlockedAndConverted };
+    struct Row
+    {
+        char const* name;
+        Group group;
+        bool selection;
+        CDbScaleObject scale;
+        char const* shown;
+    };
+    Row const rows[] = {
+        {"fused, selection, 0.0001 %", Group::Fused, true, overallScale(0.0001f),
+         "Cannot scale, one or more resulting pieces are not polygons."},
+        {"fused, fabric, 0.0001 %", Group::Fused, false, overallScale(0.0001f), "Scale Error"},
+        {"fused, fabric, X 0.0001 %, Y 0.0001 %", Group::Fused, false, separateScale(0.0001f, 0.0001f),
+         "Scale Error"},
+        {"blocked and converted, selection, 0.0001 %", Group::BlockedAndConverted, true, overallScale(0.0001f),
+         "Invalid Operation"},
+        {"blocked and converted, fabric, 0.0001 %", Group::BlockedAndConverted, false, overallScale(0.0001f),
+         "Unexpected error."},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        CommandMarker c;
+        CDbGrPolysObject* failing = c.place(20.0, 30.0, true);
+        if (row.group == Group::Fused) {
+            failing->Contours_Fusion = GroupTest::contour(19.0, 29.0, 12.0, 6.0);
+            failing->Blocking.Marge_1 = 1.0;
+        } else {
+            short err = 0;
+            failing->Blocking_GrPolys(&c.m.drawing(), c.fabric(), 1, false, 0, true, 1.0, 0.0, 0.0, 0.0, &err);
+            ASSERT_EQ(err, 0);
+            failing->Premier_Poly->Etat_Conversion_Notch = 2;
+        }
+        CDbGrPolysObject* plain = c.place(60.0, 10.0, true);
+        c.open();
+        LaybookTest::MarkerState const first = LaybookTest::markerState(c.m.drawing());
+        auto* older = new CSymmetyCommand(c.document);
+        ASSERT_TRUE(older->Symmety(plain, false, false));
+        c.stack->push(older);
+        failing->Set_Selection(true);
+        plain->Set_Selection(true);
+        LaybookTest::MarkerState const before = LaybookTest::markerState(c.m.drawing());
+        {
+            CDbScaleObject scale = row.scale;
+            CScaleCommand command(c.document, c.fabric(), 1, &scale, row.selection);
+            EXPECT_FALSE(command.doScale());
+        }
+        EXPECT_EQ(c.shown, QStringList{QString::fromLatin1(row.shown)});
+        LaybookTest::expectSameState(before, LaybookTest::markerState(c.m.drawing()), "failed");
+        EXPECT_TRUE(c.fabric()->Scale == CDbScaleObject());
+        expectScaledRect(scaledContourRect(failing), 20.0, 30.0, 30.0, 34.0, "given back");
+        ASSERT_EQ(c.stack->count(), 1);
+        c.stack->undo();
+        LaybookTest::expectSameState(first, LaybookTest::markerState(c.m.drawing()), "older step undone");
+    }
+}
