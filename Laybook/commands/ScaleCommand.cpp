@@ -276,7 +276,7 @@ void CScaleCommand::Photographier_Run(CDbMarkerDrawing*, short layer, CDbGrPolys
     }
 }
 
-void CScaleCommand::Rendre_Groupes(Document& document)
+void CScaleCommand::Rendre_Tout(Document& document)
 {
     for (int i = Paires.size() - 1; i >= 0; --i) {
         Paire const& p = Paires.at(i);
@@ -285,6 +285,10 @@ void CScaleCommand::Rendre_Groupes(Document& document)
         delete p.Copie;
     }
     Paires.clear();
+    if (Tissu_Mis_A_L_Echelle) {
+        Tissu->Scale = Ancien_Scale;
+        Tissu_Mis_A_L_Echelle = false;
+    }
 }
 
 bool CScaleCommand::scaleSelection(CDbScaleObject&, CDbTissusObject* fabric, short layer)
@@ -313,13 +317,20 @@ bool CScaleCommand::scaleSelection(CDbScaleObject&, CDbTissusObject* fabric, sho
     if (err != 0)
         Lever_Erreur_Scale();
     CDbGrPolysObject* const first = fabric->GrPolys_Selectionne_Layer(layer);
-    Photographier_Run(drawing, layer, first, true);
-    if (Scale_Groupe(drawing, fabric, layer, Nouveau_Scale, true, first, &err) && err == 0) {
+    bool scaled = false;
+    try {
+        Photographier_Run(drawing, layer, first, true);
+        scaled = Scale_Groupe(drawing, fabric, layer, Nouveau_Scale, true, first, &err) && err == 0;
+    } catch (...) {
+        Rendre_Tout(*document);
+        throw;
+    }
+    if (scaled) {
         Private_Scrap_Data::instance().Vider_Private_Scrap();
         return true;
     }
     Avertir_Scale_Refuse();
-    Rendre_Groupes(*document);
+    Rendre_Tout(*document);
     return false;
 }
 
@@ -350,39 +361,42 @@ bool CScaleCommand::scaleTissus(CDbScaleObject& scale, CDbTissusObject* fabric, 
     }
     Sans_Retour_Si_Un_Esclave_Sort(drawing, all);
     Ancien_Scale = fabric->Scale;
-    fabric->Scale = nouveau;
-    Tissu_Mis_A_L_Echelle = true;
-    for (short i = 1; i <= n; ++i) {
-        CDbGrPolysObject* chain = fabric->Get_Liste_Groupes_A_Placer(i);
-        if (chain == nullptr)
-            continue;
-        Extraire_Gr_poly_Coupe(document.get(), fabric, i, false, i == layer, &chain, &err);
-        fabric->Set_Liste_Groupes_A_Placer(i, chain);
-        if (err != 0)
-            Lever_Erreur_Scale();
-        Extraire_Gr_poly_Plie(drawing, fabric, i, false, i == layer, &chain, &err);
-        fabric->Set_Liste_Groupes_A_Placer(i, chain);
-        if (err != 0)
-            Lever_Erreur_Scale();
-        Photographier_Run(drawing, i, chain, false);
-        bool const ok = Scale_Groupe(drawing, fabric, i, nouveau, false, chain, &err);
-        if (err != 0)
-            Lever_Erreur_Scale();
-        if (!ok) {
-            Rendre_Groupes(*document);
-            fabric->Scale = Ancien_Scale;
-            Tissu_Mis_A_L_Echelle = false;
-            Avertir_Scale_Refuse();
-            return false;
+    try {
+        fabric->Scale = nouveau;
+        Tissu_Mis_A_L_Echelle = true;
+        for (short i = 1; i <= n; ++i) {
+            CDbGrPolysObject* chain = fabric->Get_Liste_Groupes_A_Placer(i);
+            if (chain == nullptr)
+                continue;
+            Extraire_Gr_poly_Coupe(document.get(), fabric, i, false, i == layer, &chain, &err);
+            fabric->Set_Liste_Groupes_A_Placer(i, chain);
+            if (err != 0)
+                Lever_Erreur_Scale();
+            Extraire_Gr_poly_Plie(drawing, fabric, i, false, i == layer, &chain, &err);
+            fabric->Set_Liste_Groupes_A_Placer(i, chain);
+            if (err != 0)
+                Lever_Erreur_Scale();
+            Photographier_Run(drawing, i, chain, false);
+            bool const ok = Scale_Groupe(drawing, fabric, i, nouveau, false, chain, &err);
+            if (err != 0)
+                Lever_Erreur_Scale();
+            if (!ok) {
+                Rendre_Tout(*document);
+                Avertir_Scale_Refuse();
+                return false;
+            }
         }
-    }
-    for (short i = 1; i <= n; ++i) {
-        if (i == layer)
-            continue;
-        fabric->Recalculer_Longueur_Du_Layer(i, &err);
-        if (err != 0)
-            Lever_Erreur_Scale();
-        fabric->Set_Longueur_Occupee_Stand_By(i, fabric->Recalculer_Longueur_Du_Layer_Stand_By(i));
+        for (short i = 1; i <= n; ++i) {
+            if (i == layer)
+                continue;
+            fabric->Recalculer_Longueur_Du_Layer(i, &err);
+            if (err != 0)
+                Lever_Erreur_Scale();
+            fabric->Set_Longueur_Occupee_Stand_By(i, fabric->Recalculer_Longueur_Du_Layer_Stand_By(i));
+        }
+    } catch (...) {
+        Rendre_Tout(*document);
+        throw;
     }
     Private_Scrap_Data::instance().Vider_Private_Scrap();
     return true;

@@ -13,7 +13,8 @@
 // step: the push drops it (an obsolete command). Every group to be scaled is then
 // snapshotted (cloned, contents exchanged) with its own layer: undo and later redos
 // exchange those pairs and put the fabric's scale record back, without scaling again.
-// The command owns the clones.
+// A scale that still fails, or throws, once its groups are snapshotted gives them
+// and the record back before it answers. The command owns the clones.
 
 #include "Laybook/commands/SnapshotCommand.h"
 #include "Laybook/marker/settings/ScaleObject.h"
@@ -86,8 +87,11 @@ private:
     void Sans_Retour_Si_Un_Esclave_Sort(CDbMarkerDrawing* drawing, QList<CDbMarkerObject*> const& groups);
     // Clones the run about to be scaled.
     void Photographier_Run(CDbMarkerDrawing* drawing, short layer, CDbGrPolysObject* first, bool selectionOnly);
-    // Gives the groups their state from before and frees the clones.
-    void Rendre_Groupes(Document& document);
+    // Gives back what the scale took since its first photograph, whether it was
+    // refused, failed or threw: each group its state from before (the clones are
+    // freed) and the fabric its scale record. What left before the photographs (the
+    // folded groups, the split parts, a master's slave) cannot come back.
+    void Rendre_Tout(Document& document);
     void Echanger_Paires(bool backwards);
 
     QVector<Paire> Paires;

@@ -2,6 +2,7 @@
 // follows the group back and forth, the refusals and their warnings, the slide into the
 // visible free place, and the same operations on the piece chart of a pattern refresh.
 
+#include "KivCore/core/Exceptions.h"
 #include "Laybook/commands/RotateCommand.h"
 #include "Laybook/commands/SymmetyCommand.h"
 #include "Laybook/editing/Rotation_Groupes.h"
@@ -15,6 +16,7 @@
 #include "Laybook/pattern/groups/Groupe_Bornes.h"
 #include "tests/Laybook/CommandMarker.h"
 #include "tests/Laybook/MarkerRoundTrip.h"
+#include "tests/support/Throws.h"
 
 #include <gtest/gtest.h>
 
@@ -343,6 +345,49 @@ TEST(SymmetyCommand, RefusalsAndForce)
     CSymmetyCommand command(c.document);
     EXPECT_FALSE(command.Symmety(group, false, false));
     EXPECT_TRUE(c.shown.isEmpty());
+}
+
+// A polygon collapsed to a point, or shrunk a millionfold, has no corner to start its
+// cut from: the mirror's photograph throws while it copies the group, before anything
+// is exchanged. The error reaches the caller, the command lists nothing, the marker
+// keeps its bytes and the older step on the stack still undoes.
+TEST(SymmetyCommand, APhotographThatThrowsChangesNothing)
+{
+    struct Row
+    {
+        char const* name;
+        double shrink;
+    };
+    Row const rows[] = {{"collapsed to a point", 0.0}, {"shrunk a millionfold", 1e-6}};
+    for (Row const& row : rows) {
+        for (bool aboutX : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (aboutX ? ", about X" : ", about Y"));
+            CommandMarker c;
+            CDbGrPolysObject* group = c.place(20.0, 30.0, true);
+            CDbGrPolysObject* other = c.place(60.0, 10.0);
+            CDbVecteursObjectTable& contour = *group->Premier_Poly->Liste_Vect_Contour[0];
+            for (short i = 0; i < contour.Get_Nb_Points(); ++i) {
+                contour[i].x = 20.0 + (contour[i].x - 20.0) * row.shrink;
+                contour[i].y = 30.0 + (contour[i].y - 30.0) * row.shrink;
+            }
+            group->Premier_Poly->Calc_Rect_Englobant_Selon_Premier_Contour(true);
+            group->Calcul_Rect_Englobant_Groupe();
+            c.open();
+            LaybookTest::MarkerState const first = LaybookTest::markerState(c.m.drawing());
+            auto* older = new CSymmetyCommand(c.document);
+            ASSERT_TRUE(older->Symmety(other, true, false));
+            c.stack->push(older);
+            LaybookTest::MarkerState const before = LaybookTest::markerState(c.m.drawing());
+            CSymmetyCommand command(c.document);
+            KivTest::expectThrow<FatalError>([&] { command.Symmety(group, aboutX, false); }, "Unexpected error.");
+            EXPECT_TRUE(command.Clones.isEmpty());
+            EXPECT_TRUE(command.Groupes_Modifies.isEmpty());
+            LaybookTest::expectSameState(before, LaybookTest::markerState(c.m.drawing()), "thrown");
+            ASSERT_EQ(c.stack->count(), 1);
+            c.stack->undo();
+            LaybookTest::expectSameState(first, LaybookTest::markerState(c.m.drawing()), "older step undone");
+        }
+    }
 }
 
 // Mirrors pushed, undone and redone, with and without a linked block, whose mirror

@@ -55,6 +55,43 @@ Rect_Reel scaledContourRect(CDbGrPolysObject const* group)
     return Rect_Reel(e.left, e.top, e.right, e.bottom);
 }
 
+// A group that a scale too small to draw a margin from makes fail once it is scaled:
+// a fused group with a margin fails its fusion (an error code); a blocked polygon
+// whose notches were converted has them converted again and blocked anew, which
+// throws. The group is the piece placed at (20, 30).
+enum class Failing { Fused, BlockedAndConverted };
+
+void makeFailing(Failing how, CDbMarkerDrawing& drawing, CDbTissusObject* fabric, short layer, CDbGrPolysObject* group)
+{
+    if (how == Failing::Fused) {
+        group->Contours_Fusion = GroupTest::contour(19.0, 29.0, 12.0, 6.0);
+        group->Blocking.Marge_1 = 1.0;
+        return;
+    }
+    short err = 0;
+    group->Blocking_GrPolys(&drawing, fabric, layer, false, 0, true, 1.0, 0.0, 0.0, 0.0, &err);
+    EXPECT_EQ(err, 0) << "the group was not blocked";
+    group->Premier_Poly->Etat_Conversion_Notch = 2;
+}
+
+// The texts of the message boxes shown while it lives, each answered Ok.
+struct ShownTexts
+{
+    ShownTexts()
+    {
+        KivSystem::setModalHook([this](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            texts << (box != nullptr ? box->text() : QStringLiteral("<not a message box>"));
+            return int(QMessageBox::Ok);
+        });
+    }
+    ~ShownTexts() { KivSystem::setModalHook(KivSystem::ModalHook()); }
+    ShownTexts(ShownTexts const&) = delete;
+    ShownTexts& operator=(ShownTexts const&) = delete;
+
+    QStringList texts;
+};
+
 // A 10 x 4 group marked folded at (20, 30) and a plain selected one at (60, 10), with
 // an older step on the stack that holds the folded group: a mirror of it.
 struct FoldedMarker
@@ -460,4 +497,91 @@ TEST(ScaleCommand, AScaleFailingAfterTheSlaveLeftItsLayerGivesTheMasterBack)
     EXPECT_EQ(b.stack->count(), 0);
     expectScaledRect(scaledContourRect(b.master), 20.0, 30.0, 30.0, 34.0, "given back");
     EXPECT_EQ(b.m.layer(1, 1)->Groupes_Places, b.master);
+}
+
+// A scale so small that every scaled edge is shorter than a margin can be drawn from:
+// each polygon takes the scale, so nothing refuses it beforehand, and the failing
+// group fails or throws once it is scaled (the text shown for a throw is the thrown
+// one, so a row showing another no longer reaches the throw). Either way the scale
+// changes nothing: the same bytes and the fabric's record, and the older mirror on
+// the stack still undoes to the first bytes.
+TEST(ScaleCommand, AScaleFailingOrThrowingAfterItsSnapshotGivesEverythingBack)
+{
+    struct Row
+    {
+        char const* name;
+        Failing group;
+        bool selection;
+        CDbScaleObject scale;
+        char const* shown;
+    };
+    Row const rows[] = {
+        {"fused, selection, 0.0001 %", Failing::Fused, true, overallScale(0.0001f),
+         "Cannot scale, one or more resulting pieces are not polygons."},
+        {"fused, fabric, 0.0001 %", Failing::Fused, false, overallScale(0.0001f), "Scale Error"},
+        {"fused, fabric, X 0.0001 %, Y 0.0001 %", Failing::Fused, false, separateScale(0.0001f, 0.0001f),
+         "Scale Error"},
+        {"blocked and converted, selection, 0.0001 %", Failing::BlockedAndConverted, true, overallScale(0.0001f),
+         "Invalid Operation"},
+        {"blocked and converted, fabric, 0.0001 %", Failing::BlockedAndConverted, false, overallScale(0.0001f),
+         "Unexpected error."},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        CommandMarker c;
+        CDbGrPolysObject* failing = c.place(20.0, 30.0, true);
+        makeFailing(row.group, c.m.drawing(), c.fabric(), 1, failing);
+        CDbGrPolysObject* plain = c.place(60.0, 10.0, true);
+        c.open();
+        LaybookTest::MarkerState const first = LaybookTest::markerState(c.m.drawing());
+        auto* older = new CSymmetyCommand(c.document);
+        ASSERT_TRUE(older->Symmety(plain, false, false));
+        c.stack->push(older);
+        failing->Set_Selection(true);
+        plain->Set_Selection(true);
+        LaybookTest::MarkerState const before = LaybookTest::markerState(c.m.drawing());
+        {
+            CDbScaleObject scale = row.scale;
+            CScaleCommand command(c.document, c.fabric(), 1, &scale, row.selection);
+            EXPECT_FALSE(command.doScale());
+        }
+        EXPECT_EQ(c.shown, QStringList{QString::fromLatin1(row.shown)});
+        LaybookTest::expectSameState(before, LaybookTest::markerState(c.m.drawing()), "failed");
+        EXPECT_TRUE(c.fabric()->Scale == CDbScaleObject());
+        expectScaledRect(scaledContourRect(failing), 20.0, 30.0, 30.0, 34.0, "given back");
+        ASSERT_EQ(c.stack->count(), 1);
+        c.stack->undo();
+        LaybookTest::expectSameState(first, LaybookTest::markerState(c.m.drawing()), "older step undone");
+    }
+}
+
+// The same failures on the second layer of a fabric scale: the first layer's group,
+// already scaled, comes back too.
+TEST(ScaleCommand, AFabricScaleFailingOrThrowingOnALaterLayerGivesTheEarlierOnesBack)
+{
+    LaybookTest::ScopedTextMetrics metrics;
+    for (bool fused : {true, false}) {
+        SCOPED_TRACE(fused ? "fused" : "blocked and converted");
+        ShownTexts shown;
+        LaybookTest::MarkerFixture m({true, true});
+        short const style = m.addStyle(QStringLiteral("S"), {{38, QStringLiteral("38"), {2, 2}}});
+        CDbPieceObject* piece = m.addPiece(1, style, 10.0, 4.0);
+        CDbGrPolysObject* first = m.place(1, 1, piece, 1, LaybookTest::placedAt(20.0, 30.0));
+        CDbGrPolysObject* second = m.place(1, 2, piece, 1, LaybookTest::placedAt(20.0, 30.0));
+        makeFailing(fused ? Failing::Fused : Failing::BlockedAndConverted, m.drawing(), m.fabric(1), 2, second);
+        LaybookTest::settleForSaving(m);
+        boost::shared_ptr<Document> document = m.handOver();
+        LaybookTest::MarkerState const before = LaybookTest::markerState(*document->drawing());
+        {
+            CDbScaleObject scale = overallScale(0.0001f);
+            CScaleCommand command(document, m.fabric(1), 1, &scale, false);
+            EXPECT_FALSE(command.doScale());
+        }
+        EXPECT_EQ(shown.texts,
+                  QStringList{fused ? QStringLiteral("Scale Error") : QStringLiteral("Unexpected error.")});
+        expectScaledRect(scaledContourRect(first), 20.0, 30.0, 30.0, 34.0, "first layer given back");
+        LaybookTest::expectSameState(before, LaybookTest::markerState(*document->drawing()), "failed");
+        EXPECT_TRUE(m.fabric(1)->Scale == CDbScaleObject());
+        document.reset();
+    }
 }
