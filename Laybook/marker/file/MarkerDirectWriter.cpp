@@ -11,9 +11,12 @@
 #include "Laybook/marker/document/Impression.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerObject.h"
+#include "Laybook/marker/fabrics/LayerTissuObject.h"
+#include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/file/Data_File_Link.h"
 #include "Laybook/marker/file/MarkerFileWrapper.h"
 #include "Laybook/marker/file/MarkerRecords_p.h"
+#include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/support/Librairie.h"
 
@@ -65,6 +68,26 @@ short dataWindowBottom(CDbMarkerDrawing const& drawing)
     return short(standard + kBottomMargin + 1);
 }
 
+// Reading a marker made from styles shows the sizes of the current fabric and looks up
+// the piece of each polygon placed there. On a fabric without pieces no polygon has
+// one, and the file would never open again. Every layer counts, though the reader
+// looks only at those whose sizes it shows: no edit lays a polygon on such a fabric.
+bool Polygone_Sans_Piece_Sur_Tissu_Courant(CDbMarkerDrawing const& drawing)
+{
+    CDbTissusObject const* const fabric = drawing.Avoir_Tissu_Courant();
+    if (drawing.Est_Document_Hybride() || fabric == nullptr || !fabric->Est_Tissu_Hybride()
+        || fabric->Layers == nullptr)
+        return false;
+    for (CDbLayerTissuObject const* layer : *fabric->Layers) {
+        for (CDbGrPolysObject const* g = layer != nullptr ? layer->Groupes_Places : nullptr; g != nullptr;
+             g = g->Suivant) {
+            if (g->Premier_Poly != nullptr)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 CMarkerDirectWriter::CMarkerDirectWriter(CDbMarkerDrawing* drawing) : Drawing(drawing) {}
@@ -114,6 +137,8 @@ QByteArray CMarkerDirectWriter::writeBody(short requested)
         if (layer == nullptr)
             KIV_FAIL("Unexpected error:can not write this file!");
     }
+    if (Polygone_Sans_Piece_Sur_Tissu_Courant(*Drawing))
+        KIV_FAIL("Unexpected error:can not write this file!");
 
     QByteArray body;
     QBuffer buffer(&body);
