@@ -1,6 +1,7 @@
 #include "Laybook/exchange/PieceEditor.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/CoordinateBound.h"
 #include "Laybook/exchange/Piece.h"
 #include "Laybook/exchange/PieceEditor_p.h"
 #include "Laybook/geo/Point2D.h"
@@ -22,9 +23,11 @@
 #include "Laybook/pattern/points/Listes_Vecteurs.h"
 #include "Laybook/pattern/points/Point_KIV.h"
 #include "Laybook/pattern/seams/Couture.h"
+#include "Laybook/pattern/text/Texte_KIV.h"
 
 #include <cfloat>
 #include <cmath>
+#include <memory>
 #include <set>
 
 namespace KivSystem {
@@ -56,6 +59,17 @@ void orienterCransContour(Gabarit_Objet* outline)
     } while (p != nullptr && p != first);
 }
 
+// Whether the edit, made on a copy of the group, leaves every position of the copy
+// within the marker file's bound: the group itself is edited only once that is known.
+// What the edit throws on the copy comes out before the group has changed.
+template <typename Edit>
+bool editionDansLesBornes(Groupe_Objet const* group, Edit const& edit)
+{
+    std::unique_ptr<Groupe_Objet> const copy(new Groupe_Objet(group, true, CDbCopie(1)));
+    edit(copy.get());
+    return Import_Groupe_Valide(*copy);
+}
+
 } // namespace
 
 bool Import_Reel_Valide(double value)
@@ -63,12 +77,33 @@ bool Import_Reel_Valide(double value)
     return std::isfinite(value) && std::fabs(value) <= double(FLT_MAX);
 }
 
+bool Import_Coordonnee_Valide(double value)
+{
+    return Coordonnee_Admise(value);
+}
+
 bool Import_Point_Valide(KivPoint const& point)
 {
-    if (!Import_Reel_Valide(point.x) || !Import_Reel_Valide(point.y))
+    if (!Import_Coordonnee_Valide(point.x) || !Import_Coordonnee_Valide(point.y))
         return false;
     if (point.notchType() == 2 || point.notchType() == 4)
         return Import_Reel_Valide(point.orientationX()) && Import_Reel_Valide(point.orientationY());
+    return true;
+}
+
+bool Import_Groupe_Valide(Groupe_Objet const& group)
+{
+    t_Points_Du_Groupe points;
+    Gr_Rassembler_Points(group, e_Avec_Template, &points);
+    t_Elem<t_Point_KIV*>* cell = points.Points.Get_Premier_Elem();
+    for (std::int32_t i = 0; i < points.Points.Get_Nb_Elements() && cell != nullptr; ++i, cell = cell->Suivant) {
+        if (!Import_Coordonnee_Valide(cell->Valeur->x) || !Import_Coordonnee_Valide(cell->Valeur->y))
+            return false;
+    }
+    for (t_Texte_KIV const* text : group.Textes) {
+        if (!Import_Coordonnee_Valide(text->center()->x) || !Import_Coordonnee_Valide(text->center()->y))
+            return false;
+    }
     return true;
 }
 
@@ -348,16 +383,25 @@ void PieceEditor::rotationGroupe(double angle)
     Rect_Reel const box = Get_Groupe_Rect_Englobant(group, false);
     t_Point2D const centre((box.Gauche + box.Droite) / 2.0, (box.Haut + box.Bas) / 2.0);
     double const r = std::fabs(std::fmod(angle, k_Pi));
-    if (r > 0.001 && std::fabs(r - k_Pi) > 0.001)
-        Gr_Rotation_Totale(group, -angle, &centre);
+    if (r <= 0.001 || std::fabs(r - k_Pi) <= 0.001)
+        return;
+    auto const turn = [angle, &centre](Groupe_Objet* g) { Gr_Rotation_Totale(g, -angle, &centre); };
+    if (!editionDansLesBornes(group, turn)) {
+        logImportRefusal("Cannot edit piece:", "invalid coordinate");
+        return;
+    }
+    turn(group);
 }
 
 bool PieceEditor::layoutPiece(KivPoint displacement)
 {
-    if (!Import_Reel_Valide(displacement.x) || !Import_Reel_Valide(displacement.y))
+    if (!Import_Coordonnee_Valide(displacement.x) || !Import_Coordonnee_Valide(displacement.y))
         return refusEditeur("Cannot edit piece:", "invalid coordinate");
     t_Point2D const by(displacement.x, displacement.y);
-    Gr_Translation_Totale(d->group(), &by, false, e_Deplacement_Selon_Lock);
+    auto const move = [&by](Groupe_Objet* g) { Gr_Translation_Totale(g, &by, false, e_Deplacement_Selon_Lock); };
+    if (!editionDansLesBornes(d->group(), move))
+        return refusEditeur("Cannot edit piece:", "invalid coordinate");
+    move(d->group());
     return true;
 }
 
@@ -386,6 +430,16 @@ bool PieceEditor::addMinitor(KivPoint a, KivPoint b)
     t_Point_KIV* const pointB = pointA == nullptr ? nullptr : find(pointA, bt);
     if (pointA == nullptr || pointB == nullptr)
         return refusEditeur(refused, "point not on the contour");
+    // The copy's outline has the same points in the same order.
+    bool const dansLesBornes = editionDansLesBornes(group, [&](Groupe_Objet* g) {
+        t_Point_KIV* const a = find(Premier_Gabarit_Du_Groupe(g)->Premier_Vecteur, at);
+        KIV_ASSERT(a != nullptr);
+        t_Point_KIV* const b = find(a, bt);
+        KIV_ASSERT(b != nullptr);
+        PieceMirror::create(g, a, b);
+    });
+    if (!dansLesBornes)
+        return refusEditeur(refused, "invalid coordinate");
     // The unfolding destroys the discarded stretch: entries naming those points go, so
     // a later call converts their import points afresh instead of reading freed ones.
     // A mirror refused midway has changed the group too.

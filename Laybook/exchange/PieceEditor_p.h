@@ -26,10 +26,17 @@ void logImportRefusal(char const* text, char const* detail = nullptr);
 // The marker keeps 16-bit counts of points, links and texts.
 constexpr int k_Import_Max_Count = 32767;
 
-// Finite and within single precision: the marker stores its coordinates as floats.
+// Finite and within single precision: angles and notch orientations, which the marker
+// stores as floats.
 bool Import_Reel_Valide(double value);
+// Within the marker file's bound (Laybook/base/CoordinateBound.h): every position the
+// editor is given or makes is asked here, as a marker holding one beyond it could no
+// longer be saved.
+bool Import_Coordonnee_Valide(double value);
 // The position, and the orientation of a notch the editor takes over.
 bool Import_Point_Valide(KivPoint const& point);
+// Every position of the group (its points, the centres of its texts) as above.
+bool Import_Groupe_Valide(Groupe_Objet const& group);
 int Import_Nb_Vecteurs_Groupe(Groupe_Objet const* group);
 int Import_Nb_Liens_Groupe(Groupe_Objet const* group);
 
