@@ -163,6 +163,19 @@ protected:
         return Document::load(path(name), QString());
     }
 
+    // A marker made from one style, whose fabric 1 holds a piece (placed on layer 1 or
+    // not) and fabric 2 none, handed over to its document with the current fabric given.
+    static boost::shared_ptr<Document> styleMarker(LaybookTest::MarkerFixture& m, bool placed, short current)
+    {
+        short const style = m.addStyle(QStringLiteral("Shirt"), {{38, "38", {2}}});
+        CDbPieceObject* const front = m.addPiece(1, style, 30.0, 20.0);
+        if (placed)
+            m.place(1, 1, front, 1);
+        LaybookTest::settleForSaving(m);
+        m.drawing().Set_Tissu_Courant(current);
+        return m.handOver();
+    }
+
     LaybookTest::ScopedTextMetrics metrics;
     QTemporaryDir folder;
     QStringList shown;
@@ -260,13 +273,7 @@ TEST_F(ImportedPieceFiles, AMarkerMadeFromStylesRefusesAnImport)
         SCOPED_TRACE(row.name);
         shown.clear();
         LaybookTest::MarkerFixture m({true}, 2);
-        short const style = m.addStyle(QStringLiteral("Shirt"), {{38, "38", {2}}});
-        CDbPieceObject* const front = m.addPiece(1, style, 30.0, 20.0);
-        if (row.stylePiecePlaced)
-            m.place(1, 1, front, 1);
-        LaybookTest::settleForSaving(m);
-        m.drawing().Set_Tissu_Courant(row.fabric);
-        boost::shared_ptr<Document> const document = m.handOver();
+        boost::shared_ptr<Document> const document = styleMarker(m, row.stylePiecePlaced, row.fabric);
         std::int32_t const fresh = freshIdentifiers();
         QByteArray before;
         ASSERT_TRUE(save(*document, QStringLiteral("before.mrk"), fresh, &before));
@@ -305,11 +312,7 @@ TEST_F(ImportedPieceFiles, AMarkerItsReaderWouldRefuseIsNotSaved)
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
         LaybookTest::MarkerFixture m({true}, 2);
-        short const style = m.addStyle(QStringLiteral("Shirt"), {{38, "38", {2}}});
-        m.place(1, 1, m.addPiece(1, style, 30.0, 20.0), 1);
-        LaybookTest::settleForSaving(m);
-        m.drawing().Set_Tissu_Courant(row.current);
-        boost::shared_ptr<Document> const document = m.handOver();
+        boost::shared_ptr<Document> const document = styleMarker(m, true, row.current);
         std::int32_t const fresh = freshIdentifiers();
         QByteArray before;
         ASSERT_TRUE(save(*document, QStringLiteral("kept.mrk"), fresh, &before));
