@@ -39,6 +39,8 @@ constexpr int kCountLimit = 32767;
 constexpr qint16 kReservedMarker = -30000;
 // The data-window bottom is moved at least this far below its default.
 constexpr int kBottomMargin = 63;
+// A fabric layer no wider than this shows no size.
+constexpr double kLargeurNulle = 0.00006;
 
 // The stream's device is the writer's buffer only while one body is written.
 class WritingScope
@@ -68,22 +70,34 @@ short dataWindowBottom(CDbMarkerDrawing const& drawing)
     return short(standard + kBottomMargin + 1);
 }
 
-// Reading a marker made from styles shows the sizes of the current fabric and looks up
-// the piece of each polygon placed there. On a fabric without pieces no polygon has
-// one, and the file would never open again. Every layer counts, though the reader
-// looks only at those whose sizes it shows: no edit lays a polygon on such a fabric.
-bool Polygone_Sans_Piece_Sur_Tissu_Courant(CDbMarkerDrawing const& drawing)
+// Reading a marker made from styles rebuilds the size list of the current fabric and
+// looks up the piece of each polygon on the layers it shows: the one layer of a
+// single-layer marker when that layer has a width, every active layer otherwise. On a
+// fabric without pieces no polygon has a piece, and the file would never open again.
+bool Polygone_Sans_Piece_Montre(CDbMarkerDrawing const& drawing)
 {
-    CDbTissusObject const* const fabric = drawing.Avoir_Tissu_Courant();
+    CDbTissusObject* const fabric = drawing.Avoir_Tissu_Courant();
     if (drawing.Est_Document_Hybride() || fabric == nullptr || !fabric->Est_Tissu_Hybride()
         || fabric->Layers == nullptr)
         return false;
-    for (CDbLayerTissuObject const* layer : *fabric->Layers) {
-        for (CDbGrPolysObject const* g = layer != nullptr ? layer->Groupes_Places : nullptr; g != nullptr;
+    auto const holds = [fabric](short layer) {
+        CDbLayerTissuObject const* const record
+            = layer >= 1 && layer <= fabric->Layers->size() ? fabric->Layers->at(layer - 1) : nullptr;
+        for (CDbGrPolysObject const* g = record != nullptr ? record->Groupes_Places : nullptr; g != nullptr;
              g = g->Suivant) {
             if (g->Premier_Poly != nullptr)
                 return true;
         }
+        return false;
+    };
+    short err = 0;
+    short single = 0;
+    if (drawing.Document_Est_En_Mode_Mono_Layer(&err, &single))
+        return holds(single) && fabric->Get_Largeur_Layer_Tissu(single) > kLargeurNulle;
+    for (short layer = 1; layer <= drawing.Layers.size(); ++layer) {
+        CDbLayerObject const* const shown = drawing.Layers.at(layer - 1);
+        if (shown != nullptr && shown->Rang_Stocke != 0 && holds(layer))
+            return true;
     }
     return false;
 }
@@ -137,7 +151,7 @@ QByteArray CMarkerDirectWriter::writeBody(short requested)
         if (layer == nullptr)
             KIV_FAIL("Unexpected error:can not write this file!");
     }
-    if (Polygone_Sans_Piece_Sur_Tissu_Courant(*Drawing))
+    if (Polygone_Sans_Piece_Montre(*Drawing))
         KIV_FAIL("Unexpected error:can not write this file!");
 
     QByteArray body;

@@ -293,25 +293,32 @@ TEST_F(ImportedPieceFiles, AMarkerMadeFromStylesRefusesAnImport)
 }
 
 // A polygon of no piece laid where the reader refuses it (by hand, as no edit lays it
-// there any more): the save answers false and the earlier file stays as it was. On a
-// fabric without pieces that is not the current one the reader takes it.
+// there any more): the save answers false and the earlier file stays as it was. The
+// reader looks for the pieces of the current fabric's polygons on the layers whose sizes
+// it shows; elsewhere it takes a polygon of no piece on a fabric without pieces.
 TEST_F(ImportedPieceFiles, AMarkerItsReaderWouldRefuseIsNotSaved)
 {
     struct Row
     {
         char const* name;
+        std::vector<bool> layers;
         short current;
-        short laidOn;
+        short fabric;
+        short layer;
+        bool widthless;
         bool saved;
     };
     Row const rows[] = {
-        {"on a fabric with pieces", 1, 1, false},
-        {"on the current fabric, without pieces", 2, 2, false},
-        {"on another fabric without pieces", 1, 2, true},
+        {"on a fabric with pieces", {true}, 1, 1, 1, false, false},
+        {"on the current fabric without pieces", {true}, 2, 2, 1, false, false},
+        {"on a layer shown of several", {true, true}, 2, 2, 2, false, false},
+        {"on another fabric without pieces", {true}, 1, 2, 1, false, true},
+        {"on a layer without width", {true}, 2, 2, 1, true, true},
+        {"on a layer not shown", {true, false}, 2, 2, 2, false, true},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
-        LaybookTest::MarkerFixture m({true}, 2);
+        LaybookTest::MarkerFixture m(row.layers, 2);
         boost::shared_ptr<Document> const document = styleMarker(m, true, row.current);
         std::int32_t const fresh = freshIdentifiers();
         QByteArray before;
@@ -321,8 +328,10 @@ TEST_F(ImportedPieceFiles, AMarkerItsReaderWouldRefuseIsNotSaved)
         imported(*document, false, internalLine)->Convertir_Groupes_KIV_En_Groupes_Marker(&chain);
         ASSERT_NE(chain, nullptr);
         short err = 0;
-        Mettre_Liste_GrPolys_Dans_Layer_Tissu(m.fabric(row.laidOn), 1, chain, &err);
+        Mettre_Liste_GrPolys_Dans_Layer_Tissu(m.fabric(row.fabric), row.layer, chain, &err);
         ASSERT_EQ(err, 0);
+        if (row.widthless)
+            m.fabric(row.fabric)->Set_Largeur_Layer_Tissu(row.layer, 0.0);
 
         QByteArray after;
         EXPECT_EQ(save(*document, QStringLiteral("kept.mrk"), fresh, &after), row.saved);
@@ -333,6 +342,6 @@ TEST_F(ImportedPieceFiles, AMarkerItsReaderWouldRefuseIsNotSaved)
         }
         boost::shared_ptr<Document> const opened = Document::load(path(QStringLiteral("kept.mrk")), QString());
         ASSERT_NE(opened, nullptr);
-        EXPECT_EQ(polygonsOf(opened->drawing()->Avoir_Tissu(1), 1).size(), 1u);
+        EXPECT_EQ(polygonsOf(opened->drawing()->Avoir_Tissu(short(row.fabric - 1)), row.layer).size(), 1u);
     }
 }
