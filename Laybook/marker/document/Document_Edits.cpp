@@ -595,11 +595,14 @@ void Document::addPiece(boost::shared_ptr<Piece> piece)
             Mettre_Liste_GrPolys_Dans_Layer_Tissu(fabric, mono, handed, &err);
             if (err == 0) {
                 Layer_Tissu_Valide(*fabric, mono).Total_Vetements = 0;
-                // The laying counted the groups as pieces to place; the reader counts
-                // them from the styles' orders, which an imported piece is not part of.
+                // The layer is left as its reader will make it. The laying counted the
+                // groups as pieces to place; the reader counts them from the styles'
+                // orders, which an imported piece is not part of. It also measures the
+                // groups again, which places the label of a piece too small for one.
                 CDbStyleObjectTable none;
                 Compte_pieces_A_Placer_Dans_Layer(drawing->Styles != nullptr ? drawing->Styles : &none, fabric,
                                                   drawing->Get_Tissu_Courant(), mono, &err);
+                fabric->Calculer_Aire_Place_Dans_Layer(mono);
                 ++drawing->Compteur_Modifications;
             }
         }

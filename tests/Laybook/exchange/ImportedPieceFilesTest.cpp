@@ -252,6 +252,33 @@ TEST_F(ImportedPieceFiles, AnImportLeavesTheCountOfPiecesToPlaceTheReaderFinds)
     EXPECT_EQ(exportedTotals(*opened), totals);
 }
 
+// A piece too small for a label keeps its label point on its centre when it is
+// converted; the reader measures the layer's groups again and places the label as for
+// any piece. The import leaves the layer as it will be read, so the file saved from
+// what was read is the one that was saved. (Once a find of the piece-import fuzz
+// target: a sliver of a piece.)
+TEST_F(ImportedPieceFiles, APieceTooSmallForALabelIsPlacedAsItWillBeRead)
+{
+    boost::shared_ptr<Document> const document = Document::create(true);
+    boost::shared_ptr<Piece> const piece = document->createPiece(QStringLiteral("Sliver"));
+    ASSERT_TRUE(Piece::startEdition(piece)->addContour(rectangle(1, 2, 0.5, 0.25)));
+    document->addPiece(piece);
+    std::vector<CDbPolygone*> const placed = polygonsOf(document->drawing()->Avoir_Tissu_Courant(), 1);
+    ASSERT_EQ(placed.size(), 1u);
+    std::int32_t const fresh = freshIdentifiers();
+    QByteArray first;
+    boost::shared_ptr<Document> const opened = reopened(*document, QStringLiteral("first.mrk"), fresh, &first);
+    ASSERT_NE(opened, nullptr);
+    std::vector<CDbPolygone*> const back = polygonsOf(opened->drawing()->Avoir_Tissu_Courant(), 1);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0]->Centre.Caracteristique, placed[0]->Centre.Caracteristique);
+    EXPECT_EQ(back[0]->Centre.Direction_Notch_X, placed[0]->Centre.Direction_Notch_X);
+    EXPECT_EQ(back[0]->Centre.Direction_Notch_Y, placed[0]->Centre.Direction_Notch_Y);
+    QByteArray second;
+    ASSERT_TRUE(save(*opened, QStringLiteral("second.mrk"), fresh, &second));
+    EXPECT_EQ(second, first);
+}
+
 // A fabric whose pieces come from styles binds every placed polygon to one of them,
 // and the reader of a marker made from styles looks up the piece of every polygon on
 // the current fabric: with an imported piece such a marker would never open again.
