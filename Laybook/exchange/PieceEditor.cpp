@@ -79,7 +79,11 @@ bool Import_Reel_Valide(double value)
 
 bool Import_Coordonnee_Valide(double value)
 {
-    return Coordonnee_Admise(value);
+    // A hundredth of a millimetre inside the bound: the conversion to the marker
+    // computes the points of curves again from those given, and its rounding must not
+    // carry a point lying on the bound past it.
+    constexpr double k_Marge = 0.001;
+    return Coordonnee_Admise(value) && std::fabs(value) <= k_Coordonnee_Max - k_Marge;
 }
 
 bool Import_Point_Valide(KivPoint const& point)

@@ -29,9 +29,9 @@ constexpr int k_Import_Max_Count = 32767;
 // Finite and within single precision: angles and notch orientations, which the marker
 // stores as floats.
 bool Import_Reel_Valide(double value);
-// Within the marker file's bound (Laybook/base/CoordinateBound.h): every position the
-// editor is given or makes is asked here, as a marker holding one beyond it could no
-// longer be saved.
+// Within the marker file's bound (Laybook/base/CoordinateBound.h), by a hundredth of
+// a millimetre: every position the editor is given or makes is asked here, as a
+// marker holding one beyond the bound could no longer be saved.
 bool Import_Coordonnee_Valide(double value);
 // The position, and the orientation of a notch the editor takes over.
 bool Import_Point_Valide(KivPoint const& point);

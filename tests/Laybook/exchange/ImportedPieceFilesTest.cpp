@@ -279,6 +279,32 @@ TEST_F(ImportedPieceFiles, APieceTooSmallForALabelIsPlacedAsItWillBeRead)
     EXPECT_EQ(second, first);
 }
 
+// What the editor takes, the marker saves. (Once a find of the piece-import fuzz
+// target: a flat curved piece moved onto the bound; the conversion computed its curve
+// points again and rounded one past the bound, so the marker could not be saved.)
+TEST_F(ImportedPieceFiles, WhatTheEditorTakesIsSaved)
+{
+    boost::shared_ptr<Document> const document = Document::create(true);
+    boost::shared_ptr<Piece> const piece = Piece::create(*document, QStringLiteral("Flat"), true);
+    {
+        boost::shared_ptr<PieceEditor> const editor = Piece::startEdition(piece);
+        Handle const a = pt(0, 0, KivPoint::CurveEndOff);
+        Handle const b = pt(1, 0, KivPoint::CurvePointOff);
+        boost::shared_ptr<KivContour> const lens = contourOf({a, b});
+        boost::shared_ptr<KivCurve> const flat = lens->addCurve(a, b);
+        ASSERT_TRUE(flat != nullptr);
+        flat->control()->x = 0.1;
+        flat->control()->y = 0.0;
+        ASSERT_TRUE(editor->addContourAndSewing(lens, {}, false, false));
+        editor->layoutPiece(KivPoint(5, -1000000, KivPoint::Ordinary));
+    }
+    document->addPiece(piece);
+    ASSERT_EQ(polygonsOf(document->drawing()->Avoir_Tissu_Courant(), 1).size(), 1u);
+    QByteArray bytes;
+    EXPECT_TRUE(save(*document, QStringLiteral("flat.mrk"), freshIdentifiers(), &bytes));
+    EXPECT_NE(Document::load(path(QStringLiteral("flat.mrk")), QString()), nullptr);
+}
+
 // A fabric whose pieces come from styles binds every placed polygon to one of them,
 // and the reader of a marker made from styles looks up the piece of every polygon on
 // the current fabric: with an imported piece such a marker would never open again.

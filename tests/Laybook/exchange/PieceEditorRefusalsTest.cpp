@@ -312,7 +312,8 @@ TEST(PieceEditorRefusalsTest, SixteenBitCountOfLinks)
 }
 
 // The marker file refuses a position more than its bound (1e6) from the origin: the
-// editor refuses it on the way in, and refuses a move that would carry the piece there.
+// editor refuses one on the way in, and refuses a move that would carry the piece
+// past it.
 TEST(PieceEditorRefusalsTest, PositionsBeyondTheMarkerFilesBound)
 {
     using RefusalRows::Furnished;
@@ -378,7 +379,7 @@ TEST(PieceEditorRefusalsTest, MovesThatWouldCarryThePiecePastTheBound)
     QList<KivText> const none;
     QList<KivText> const low{KivText(3, -50, 0, 0, QStringLiteral("LOW"), QString())};
     std::vector<Row> const rows = {
-        {"an eighth of a turn", rectangle(0, 0, 1000000, 1000000), none,
+        {"an eighth of a turn", rectangle(0, 0, 999999, 999999), none,
          [pi](PieceEditor& e) {
              e.rotationGroupe(pi / 4);
              return false;
@@ -392,11 +393,18 @@ TEST(PieceEditorRefusalsTest, MovesThatWouldCarryThePiecePastTheBound)
         {"a text carried past", rectangle(0, 0, 10, 10), low,
          [](PieceEditor& e) { return e.layoutPiece(KivPoint(0, -999960, KivPoint::Ordinary)); },
          "Cannot edit piece: invalid coordinate"},
-        {"moved to the bound", rectangle(0, 0, 10, 10), none,
-         [](PieceEditor& e) { return e.layoutPiece(KivPoint(999990, -1000000, KivPoint::Ordinary)); }, nullptr},
-        {"unfolded to the bound", rectangle(999980, 0, 10, 10), none,
+        // The editor keeps a hundredth of a millimetre inside the bound, for the
+        // rounding of the curves the marker computes again.
+        {"moved onto the bound", rectangle(0, 0, 10, 10), none,
+         [](PieceEditor& e) { return e.layoutPiece(KivPoint(999990, 0, KivPoint::Ordinary)); },
+         "Cannot edit piece: invalid coordinate"},
+        {"moved to the editor's bound", rectangle(0, 0, 10, 10), none,
+         [](PieceEditor& e) { return e.layoutPiece(KivPoint(999989.999, -999999.999, KivPoint::Ordinary)); },
+         nullptr},
+        {"unfolded to the editor's bound", rectangle(999979.998, 0, 10, 10), none,
          [](PieceEditor& e) {
-             return e.addMinitor(KivPoint(999990, 0, KivPoint::Ordinary), KivPoint(999990, 10, KivPoint::Ordinary));
+             return e.addMinitor(KivPoint(999989.998, 0, KivPoint::Ordinary),
+                                 KivPoint(999989.998, 10, KivPoint::Ordinary));
          },
          nullptr},
     };
