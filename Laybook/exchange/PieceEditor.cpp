@@ -91,7 +91,7 @@ bool Import_Point_Valide(KivPoint const& point)
     if (!Import_Coordonnee_Valide(point.x) || !Import_Coordonnee_Valide(point.y))
         return false;
     if (point.notchType() == 2 || point.notchType() == 4)
-        return Import_Reel_Valide(point.orientationX()) && Import_Reel_Valide(point.orientationY());
+        return Import_Coordonnee_Valide(point.orientationX()) && Import_Coordonnee_Valide(point.orientationY());
     return true;
 }
 

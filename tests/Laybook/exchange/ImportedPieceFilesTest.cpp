@@ -279,30 +279,51 @@ TEST_F(ImportedPieceFiles, APieceTooSmallForALabelIsPlacedAsItWillBeRead)
     EXPECT_EQ(second, first);
 }
 
-// What the editor takes, the marker saves. (Once a find of the piece-import fuzz
-// target: a flat curved piece moved onto the bound; the conversion computed its curve
-// points again and rounded one past the bound, so the marker could not be saved.)
+// What the editor takes, the marker saves. (Each row once a find of the piece-import
+// fuzz target: a flat curved piece moved onto the bound, whose curve points the
+// conversion computed again and rounded past it; a notch oriented near the float
+// range, which a turn of the piece carried past it. Either way the marker could no
+// longer be saved.)
 TEST_F(ImportedPieceFiles, WhatTheEditorTakesIsSaved)
 {
-    boost::shared_ptr<Document> const document = Document::create(true);
-    boost::shared_ptr<Piece> const piece = Piece::create(*document, QStringLiteral("Flat"), true);
+    struct Row
     {
-        boost::shared_ptr<PieceEditor> const editor = Piece::startEdition(piece);
-        Handle const a = pt(0, 0, KivPoint::CurveEndOff);
-        Handle const b = pt(1, 0, KivPoint::CurvePointOff);
-        boost::shared_ptr<KivContour> const lens = contourOf({a, b});
-        boost::shared_ptr<KivCurve> const flat = lens->addCurve(a, b);
-        ASSERT_TRUE(flat != nullptr);
-        flat->control()->x = 0.1;
-        flat->control()->y = 0.0;
-        ASSERT_TRUE(editor->addContourAndSewing(lens, {}, false, false));
-        editor->layoutPiece(KivPoint(5, -1000000, KivPoint::Ordinary));
+        char const* name;
+        std::function<void(PieceEditor&)> edit;
+    };
+    Row const rows[] = {
+        {"a flat curve moved onto the bound",
+         [](PieceEditor& editor) {
+             Handle const a = pt(0, 0, KivPoint::CurveEndOff);
+             Handle const b = pt(1, 0, KivPoint::CurvePointOff);
+             boost::shared_ptr<KivContour> const flat = contourOf({a, b});
+             boost::shared_ptr<KivCurve> const curve = flat->addCurve(a, b);
+             ASSERT_TRUE(curve != nullptr);
+             curve->control()->x = 0.1;
+             curve->control()->y = 0.0;
+             ASSERT_TRUE(editor.addContourAndSewing(flat, {}, false, false));
+             editor.layoutPiece(KivPoint(5, -1000000, KivPoint::Ordinary));
+         }},
+        {"a notch oriented near the float range, turned",
+         [](PieceEditor& editor) {
+             ASSERT_TRUE(editor.addContour(rectangle(0, 0, 10, 10)));
+             Handle const notch = pt(5, 5);
+             notch->setNotch(3e38, 3e38, 4);
+             editor.addInternalPoint(notch);
+             editor.rotationGroupe(1.0);
+         }},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        boost::shared_ptr<Document> const document = Document::create(true);
+        boost::shared_ptr<Piece> const piece = Piece::create(*document, QStringLiteral("Front"), true);
+        row.edit(*Piece::startEdition(piece));
+        document->addPiece(piece);
+        ASSERT_EQ(polygonsOf(document->drawing()->Avoir_Tissu_Courant(), 1).size(), 1u);
+        QByteArray bytes;
+        EXPECT_TRUE(save(*document, QStringLiteral("taken.mrk"), freshIdentifiers(), &bytes));
+        EXPECT_NE(Document::load(path(QStringLiteral("taken.mrk")), QString()), nullptr);
     }
-    document->addPiece(piece);
-    ASSERT_EQ(polygonsOf(document->drawing()->Avoir_Tissu_Courant(), 1).size(), 1u);
-    QByteArray bytes;
-    EXPECT_TRUE(save(*document, QStringLiteral("flat.mrk"), freshIdentifiers(), &bytes));
-    EXPECT_NE(Document::load(path(QStringLiteral("flat.mrk")), QString()), nullptr);
 }
 
 // A fabric whose pieces come from styles binds every placed polygon to one of them,

@@ -346,6 +346,13 @@ TEST(PieceEditorRefusalsTest, PositionsBeyondTheMarkerFilesBound)
          "Cannot add line to piece: invalid coordinate"},
         {"punch hole", [](Furnished& s) { return s.editor->addPunchHole(KivPoint(0, 1e20, KivPoint::Ordinary)); },
          "Cannot add point to piece: invalid coordinate"},
+        {"notch orientation",
+         [](Furnished& s) {
+             Handle const notch = pt(1, 1);
+             notch->setNotch(1, 3e38, 2);
+             return s.editor->addInternalPoint(notch);
+         },
+         "Cannot add point to piece: invalid coordinate"},
         {"text", [](Furnished& s) { return s.editor->addPieceText({KivText(1, 2e6, 0, 0, QStringLiteral("A"), QString())}); },
          "Cannot add text to piece: invalid coordinate"},
         {"mirror axis", [&](Furnished& s) {
