@@ -22,6 +22,7 @@
 #include "Laybook/pattern/points/Geom_Vecteurs.h"
 #include "Laybook/pattern/points/Listes_Vecteurs.h"
 #include "Laybook/pattern/points/Point_KIV.h"
+#include "Laybook/pattern/points/Rotateur.h"
 #include "Laybook/pattern/seams/Couture.h"
 #include "Laybook/pattern/text/Texte_KIV.h"
 
@@ -59,15 +60,30 @@ void orienterCransContour(Gabarit_Objet* outline)
     } while (p != nullptr && p != first);
 }
 
-// Whether the edit, made on a copy of the group, leaves every position of the copy
-// within the marker file's bound: the group itself is edited only once that is known.
-// What the edit throws on the copy comes out before the group has changed.
-template <typename Edit>
-bool editionDansLesBornes(Groupe_Objet const* group, Edit const& edit)
+// Whether every position of the group, where `place` puts it, lies within the bound:
+// its points, and the centres of its texts. A move or a turn is checked so before the
+// group changes.
+template <typename Place>
+bool positionsDansLesBornes(Groupe_Objet& group, Place const& place)
 {
-    std::unique_ptr<Groupe_Objet> const copy(new Groupe_Objet(group, true, CDbCopie(1)));
-    edit(copy.get());
-    return Import_Groupe_Valide(*copy);
+    t_Points_Du_Groupe points;
+    Gr_Rassembler_Points(group, e_Avec_Template, &points);
+    auto const valide = [](t_Point2D const& p) { return Import_Coordonnee_Valide(p.x) && Import_Coordonnee_Valide(p.y); };
+    t_Elem<t_Point_KIV*>* cell = points.Points.Get_Premier_Elem();
+    for (std::int32_t i = 0; i < points.Points.Get_Nb_Elements() && cell != nullptr; ++i, cell = cell->Suivant) {
+        if (!valide(place(*cell->Valeur)))
+            return false;
+    }
+    for (t_Texte_KIV* text : group.Textes) {
+        if (!valide(place(*text->center())))
+            return false;
+    }
+    return true;
+}
+
+t_Point2D enPlace(t_Point_KIV const& p)
+{
+    return t_Point2D(p.x, p.y);
 }
 
 } // namespace
@@ -92,22 +108,6 @@ bool Import_Point_Valide(KivPoint const& point)
         return false;
     if (point.notchType() == 2 || point.notchType() == 4)
         return Import_Coordonnee_Valide(point.orientationX()) && Import_Coordonnee_Valide(point.orientationY());
-    return true;
-}
-
-bool Import_Groupe_Valide(Groupe_Objet const& group)
-{
-    t_Points_Du_Groupe points;
-    Gr_Rassembler_Points(group, e_Avec_Template, &points);
-    t_Elem<t_Point_KIV*>* cell = points.Points.Get_Premier_Elem();
-    for (std::int32_t i = 0; i < points.Points.Get_Nb_Elements() && cell != nullptr; ++i, cell = cell->Suivant) {
-        if (!Import_Coordonnee_Valide(cell->Valeur->x) || !Import_Coordonnee_Valide(cell->Valeur->y))
-            return false;
-    }
-    for (t_Texte_KIV const* text : group.Textes) {
-        if (!Import_Coordonnee_Valide(text->center()->x) || !Import_Coordonnee_Valide(text->center()->y))
-            return false;
-    }
     return true;
 }
 
@@ -389,12 +389,18 @@ void PieceEditor::rotationGroupe(double angle)
     double const r = std::fabs(std::fmod(angle, k_Pi));
     if (r <= 0.001 || std::fabs(r - k_Pi) <= 0.001)
         return;
-    auto const turn = [angle, &centre](Groupe_Objet* g) { Gr_Rotation_Totale(g, -angle, &centre); };
-    if (!editionDansLesBornes(group, turn)) {
+    // Each point is turned as the turn of the group will turn it, into a scratch point.
+    t_Rotateur_Pivot const rotateur(-angle, centre);
+    t_Point_KIV tourne;
+    auto const place = [&rotateur, &tourne](t_Point_KIV& p) {
+        Rotation(&p, rotateur.Sinus, rotateur.Cosinus, &rotateur.Pivot, &tourne);
+        return enPlace(tourne);
+    };
+    if (!positionsDansLesBornes(*group, place)) {
         logImportRefusal("Cannot edit piece:", "invalid coordinate");
         return;
     }
-    turn(group);
+    Gr_Rotation_Totale(group, -angle, &centre);
 }
 
 bool PieceEditor::layoutPiece(KivPoint displacement)
@@ -402,10 +408,10 @@ bool PieceEditor::layoutPiece(KivPoint displacement)
     if (!Import_Coordonnee_Valide(displacement.x) || !Import_Coordonnee_Valide(displacement.y))
         return refusEditeur("Cannot edit piece:", "invalid coordinate");
     t_Point2D const by(displacement.x, displacement.y);
-    auto const move = [&by](Groupe_Objet* g) { Gr_Translation_Totale(g, &by, false, e_Deplacement_Selon_Lock); };
-    if (!editionDansLesBornes(d->group(), move))
+    auto const place = [&by](t_Point_KIV& p) { return enPlace(p) += by; };
+    if (!positionsDansLesBornes(*d->group(), place))
         return refusEditeur("Cannot edit piece:", "invalid coordinate");
-    move(d->group());
+    Gr_Translation_Totale(d->group(), &by, false, e_Deplacement_Selon_Lock);
     return true;
 }
 
@@ -434,16 +440,19 @@ bool PieceEditor::addMinitor(KivPoint a, KivPoint b)
     t_Point_KIV* const pointB = pointA == nullptr ? nullptr : find(pointA, bt);
     if (pointA == nullptr || pointB == nullptr)
         return refusEditeur(refused, "point not on the contour");
-    // The copy's outline has the same points in the same order.
-    bool const dansLesBornes = editionDansLesBornes(group, [&](Groupe_Objet* g) {
-        t_Point_KIV* const a = find(Premier_Gabarit_Du_Groupe(g)->Premier_Vecteur, at);
-        KIV_ASSERT(a != nullptr);
-        t_Point_KIV* const b = find(a, bt);
-        KIV_ASSERT(b != nullptr);
-        PieceMirror::create(g, a, b);
-    });
-    if (!dansLesBornes)
-        return refusEditeur(refused, "invalid coordinate");
+    // The unfolding is tried on a copy first, whose outline has the same points in the
+    // same order: what it throws, or a position it would carry past the bound, comes
+    // out before the group has changed.
+    {
+        std::unique_ptr<Groupe_Objet> const copy(new Groupe_Objet(group, true, CDbCopie(1)));
+        t_Point_KIV* const copyA = find(Premier_Gabarit_Du_Groupe(copy.get())->Premier_Vecteur, at);
+        KIV_ASSERT(copyA != nullptr);
+        t_Point_KIV* const copyB = find(copyA, bt);
+        KIV_ASSERT(copyB != nullptr);
+        PieceMirror::create(copy.get(), copyA, copyB);
+        if (!positionsDansLesBornes(*copy, enPlace))
+            return refusEditeur(refused, "invalid coordinate");
+    }
     // The unfolding destroys the discarded stretch: entries naming those points go, so
     // a later call converts their import points afresh instead of reading freed ones.
     // A mirror refused midway has changed the group too.

@@ -36,8 +36,6 @@ bool Import_Coordonnee_Valide(double value);
 // held in floats, which turns and unfoldings of the piece must not carry past the
 // float range, so it is bounded as a position is.
 bool Import_Point_Valide(KivPoint const& point);
-// Every position of the group (its points, the centres of its texts) as above.
-bool Import_Groupe_Valide(Groupe_Objet const& group);
 int Import_Nb_Vecteurs_Groupe(Groupe_Objet const* group);
 int Import_Nb_Liens_Groupe(Groupe_Objet const* group);
 

@@ -272,6 +272,32 @@ TEST(PieceEditorMirrorTest, DiscardedStretchLeavesTheEditorsTable)
     EXPECT_EQ(link->V2, EditorRows::at(e.outline(), 10, 20));
 }
 
+// An unfolding may leave points that share an identifier, which the pattern model's
+// copy of a group cannot take. Moving and turning the piece afterwards answer as ever:
+// their check of the bound copies nothing. (Once a find of the piece-import fuzz
+// target, where the move threw.)
+TEST(PieceEditorMirrorTest, MovesAfterAnUnfoldingAnswerWithoutThrowing)
+{
+    ImportFixture f;
+    boost::shared_ptr<Piece> const piece = f.garmentPiece();
+    boost::shared_ptr<PieceEditor> const editor = Piece::startEdition(piece);
+    Handle const low = pt(0.5, 5);
+    Handle const high = pt(10, 10, KivPoint::CurveEndOff);
+    boost::shared_ptr<KivContour> const outline = contourOf({low, high});
+    boost::shared_ptr<KivCurve> const edge = outline->addCurve(low, high);
+    ASSERT_TRUE(edge != nullptr);
+    edge->control()->x = 1;
+    edge->control()->y = 1;
+    ASSERT_TRUE(editor->addContourAndSewing(outline, {}, false, false));
+    boost::shared_ptr<KivCurve> const line(new KivCurve(pt(10, 10, KivPoint::CurveEndOff), high));
+    line->control()->x = 0;
+    line->control()->y = 0.1;
+    ASSERT_TRUE(editor->addInternalSegment(line));
+    ASSERT_TRUE(editor->addMinitor(KivPoint(10, 10, KivPoint::Ordinary), KivPoint(0.5, 5, KivPoint::Ordinary)));
+    EXPECT_TRUE(editor->layoutPiece(KivPoint(1, 1, KivPoint::Ordinary)));
+    editor->rotationGroupe(1.0);
+}
+
 TEST(PieceEditorPlacementTest, EmptyGroupTurnsAndMovesWithoutHarm)
 {
     EditorRows::Edited e;
