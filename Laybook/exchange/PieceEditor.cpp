@@ -290,12 +290,20 @@ bool PieceEditor::addContourAndSewing(boost::shared_ptr<KivContour> contour,
     t_Point_KIV* a = nullptr;
     t_Point_KIV* b = nullptr;
     if (outline != nullptr && outline->Premier_Vecteur != nullptr) {
-        // Collected once so the search below cannot loop on a malformed ring.
+        // Collected once so the search below cannot loop on a malformed ring. The walk
+        // hands out a curve's control point between its ends; it is no point of the
+        // outline, and a link ended there would outlive the curve.
         std::vector<t_Point_KIV*> ring;
         t_Iter_Vecteur_Sans_Cbe_Gab walk(outline, outline->Premier_Vecteur);
         t_Point_KIV* p = nullptr;
-        while (walk.Suivant(p))
-            ring.push_back(p);
+        for (;;) {
+            // The walk's state is that of the point it hands out next.
+            bool const control = walk.Courbe != nullptr && walk.Etat == 2;
+            if (!walk.Suivant(p))
+                break;
+            if (!control)
+                ring.push_back(p);
+        }
         auto near = [](t_Point_KIV const* p, KivPoint const& k) {
             return std::fabs(p->x - k.x) <= 1e-12 && std::fabs(p->y - k.y) <= 1e-12;
         };

@@ -131,6 +131,30 @@ TEST(PieceEditorOutlineTest, OnlyOneOpenSewingLineIsClosed)
     }
 }
 
+// The search for the outline point that closes an open sewing line passes over the
+// control points of the outline's curves, which are no points of the outline: a link
+// ended on one, and an unfolding that freed the curve left the link on freed memory.
+// (Once a find of the piece-import fuzz target.)
+TEST(PieceEditorOutlineTest, AnOpenSewingLineIsClosedOnAnOutlinePointNotOnACurveControl)
+{
+    EditorRows::Edited e;
+    boost::shared_ptr<KivContour> const square = rectangle(0, 0, 10, 10);
+    std::vector<Handle> const corners = square->points();
+    // The bottom edge is curved, its control lying where the corner (10, 10) lies.
+    boost::shared_ptr<KivCurve> const bottom = square->addCurve(corners[0], corners[1]);
+    ASSERT_TRUE(bottom != nullptr);
+    bottom->control()->x = 10;
+    bottom->control()->y = 10;
+    std::list<boost::shared_ptr<KivContour>> const lines{contourOf({pt(10, 10), pt(5, 5)})};
+    ASSERT_TRUE(e.editor->addContourAndSewing(square, lines, false, false));
+    Lien_Objet* const closing = linksOf(e.group()).back();
+    t_Point_KIV* const corner = EditorRows::at(e.outline(), 10, 10);
+    ASSERT_TRUE(corner != nullptr);
+    EXPECT_EQ(closing->V2, corner);
+    // Unfolding about the left edge frees the curve with its control.
+    EXPECT_TRUE(e.editor->addMinitor(KivPoint(0, 10, KivPoint::Ordinary), KivPoint(0, 0, KivPoint::Ordinary)));
+}
+
 TEST(PieceEditorOutlineTest, TheOtherSewingCallsDoNothing)
 {
     EditorRows::Edited e;
