@@ -460,6 +460,12 @@ bool PieceEditor::addMinitor(KivPoint a, KivPoint b)
         PieceMirror::create(copy.get(), copyA, copyB);
         if (!positionsDansLesBornes(*copy, enPlace))
             return refusEditeur(refused, "invalid coordinate");
+        // An outline is a simple polygon, as the editor takes none other: an unfolding
+        // that folds the piece over itself would leave points that the conversion to
+        // the marker merges under the curves that hold them.
+        short code = 0;
+        if (!G_Est_Un_Polygone(Premier_Gabarit_Du_Groupe(copy.get()), &code))
+            return refusEditeur(refused, "the contour is not a polygon");
     }
     // The unfolding destroys the discarded stretch: entries naming those points go, so
     // a later call converts their import points afresh instead of reading freed ones.

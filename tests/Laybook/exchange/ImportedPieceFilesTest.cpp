@@ -281,9 +281,10 @@ TEST_F(ImportedPieceFiles, APieceTooSmallForALabelIsPlacedAsItWillBeRead)
 
 // What the editor takes, the marker saves. (Each row once a find of the piece-import
 // fuzz target: a flat curved piece moved onto the bound, whose curve points the
-// conversion computed again and rounded past it; a notch oriented near the float
-// range, which a turn of the piece carried past it. Either way the marker could no
-// longer be saved.)
+// conversion computed again and rounded past it; a piece unfolded over itself, whose
+// points the conversion merged under the curves holding them, which then read freed
+// memory; a notch oriented near the float range, which a turn of the piece carried
+// past it.)
 TEST_F(ImportedPieceFiles, WhatTheEditorTakesIsSaved)
 {
     struct Row
@@ -303,6 +304,21 @@ TEST_F(ImportedPieceFiles, WhatTheEditorTakesIsSaved)
              curve->control()->y = 0.0;
              ASSERT_TRUE(editor.addContourAndSewing(flat, {}, false, false));
              editor.layoutPiece(KivPoint(5, -1000000, KivPoint::Ordinary));
+         }},
+        {"a piece unfolded twice, folding over itself the second time",
+         [](PieceEditor& editor) {
+             Handle const a = pt(0, 0, KivPoint::CurvePointOff);
+             Handle const b = pt(100, 0);
+             Handle const c = pt(100, 0.001);
+             Handle const d = pt(0, 100);
+             boost::shared_ptr<KivContour> const outline = contourOf({a, b, c, d});
+             boost::shared_ptr<KivCurve> const bulge = outline->addCurve(c, d);
+             ASSERT_TRUE(bulge != nullptr);
+             bulge->control()->x = 3.14159265358979323846;
+             bulge->control()->y = 1000;
+             ASSERT_TRUE(editor.addContour(outline));
+             ASSERT_TRUE(editor.addMinitor(KivPoint(0, 0, KivPoint::Ordinary), KivPoint(100, 0, KivPoint::Ordinary)));
+             EXPECT_FALSE(editor.addMinitor(KivPoint(0, 100, KivPoint::Ordinary), KivPoint(0, 0, KivPoint::Ordinary)));
          }},
         {"a notch oriented near the float range, turned",
          [](PieceEditor& editor) {
