@@ -432,6 +432,14 @@ bool PieceEditor::addMinitor(KivPoint a, KivPoint b)
     Gabarit_Objet* const outline = Premier_Gabarit_Du_Groupe(group);
     if (outline == nullptr || outline->Premier_Vecteur == nullptr)
         return refusEditeur(refused, "no contour");
+    // The unfolded piece holds at most twice the points of the half: it must keep
+    // within the marker's 16-bit counts.
+    {
+        t_Points_Du_Groupe points;
+        Gr_Rassembler_Points(*group, e_Avec_Template, &points);
+        if (2 * points.Points.Get_Nb_Elements() > k_Import_Max_Count)
+            return refusEditeur(refused, "too many points");
+    }
     t_Point2D const at(a.x, a.y);
     t_Point2D const bt(b.x, b.y);
     // Each search goes once round the ring at most.

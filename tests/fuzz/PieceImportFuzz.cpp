@@ -19,7 +19,7 @@
 //           (two numbers).
 // Calls: 0 addContour, 1 addContourAndSewing (a contour, a count byte modulo 3, that
 // many contours), 2 changePointType, 3 rotationGroupe (number), 4 layoutPiece (two
-// numbers), 5 addMinitor (two points, their positions taken), 6 addPieceInfo and
+// numbers), 5 addMinitor (two points, their positions taken; four at most), 6 addPieceInfo and
 // 7 addPieceText (a count byte modulo 4, that many texts at two numbers each),
 // 8 addInternalPoint (point), 9 a straight internal line (two points), 10 a curved one
 // (two points, a control of two numbers), 11 a chain (contour), 12 addPunchHole (two
@@ -133,6 +133,10 @@ char const* const kTexts[] = {"PIECE NAME: Front",
 int const kTextCount = int(sizeof(kTexts) / sizeof(kTexts[0]));
 
 int const kMaxSteps = 64;
+// Each unfolding doubles the inside of a piece, and the pattern model pairs what it
+// reflects by a linear search: near the 16-bit counts one unfolding takes a minute.
+// The editor bounds the counts; the time is the model's, and scripts keep under it.
+int const kMaxUnfoldings = 4;
 int const kMaxPoints = 64;
 int const kCallCount = 14;
 
@@ -149,6 +153,8 @@ public:
     Script(std::uint8_t const* data, std::size_t size) : mData(data), mSize(size) {}
 
     bool atEnd() const { return mAt >= mSize; }
+    // Unfoldings asked so far; past kMaxUnfoldings a call reads its operands only.
+    int unfoldings = 0;
     std::uint8_t byte() { return mAt < mSize ? mData[mAt++] : std::uint8_t(0); }
 
     double number()
@@ -276,6 +282,8 @@ void runStep(Script& s, PieceEditor& editor, Piece& piece)
     case 5: {
         boost::shared_ptr<KivPoint> const a = s.point();
         boost::shared_ptr<KivPoint> const b = s.point();
+        if (++s.unfoldings > kMaxUnfoldings)
+            break;
         try {
             editor.addMinitor(KivPoint(a->x, a->y, KivPoint::Ordinary), KivPoint(b->x, b->y, KivPoint::Ordinary));
         } catch (std::exception const&) {

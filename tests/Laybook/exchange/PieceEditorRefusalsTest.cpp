@@ -273,9 +273,12 @@ TEST(PieceEditorRefusalsTest, SixteenBitCountsOfTheGroup)
     EXPECT_FALSE(s.editor->addPunchHole(KivPoint(7, 7, KivPoint::Ordinary)));
     EXPECT_FALSE(s.editor->addInternalSegment(pt(7, 7), pt(8, 8)));
     EXPECT_FALSE(s.editor->addInternalSegment(contourOf({pt(7, 7), pt(8, 8)})));
-    EXPECT_EQ(log.lines().size(), 4);
+    // The unfolded piece would hold twice the points of the half.
+    EXPECT_FALSE(s.editor->addMinitor(KivPoint(0, 10, KivPoint::Ordinary), KivPoint(0, 0, KivPoint::Ordinary)));
+    EXPECT_EQ(log.lines().size(), 5);
     EXPECT_TRUE(log.saw(QStringLiteral("Cannot add point to piece: too many points")));
     EXPECT_TRUE(log.saw(QStringLiteral("Cannot add line to piece: too many points")));
+    EXPECT_TRUE(log.saw(QStringLiteral("Cannot mirror piece: too many points")));
     EXPECT_EQ(pictureOf(group), full);
     // A line between points the group has already needs no new point.
     EXPECT_TRUE(s.editor->addInternalSegment(s.inside, s.square->points()[2]));
