@@ -90,17 +90,19 @@ QStringList exportedTotals(Document const& document)
     return totals;
 }
 
-// What a placed polygon's file keeps of its outline and lines: the contour and
-// internal points, and each link's ends, kind and line info.
+// What a placed polygon's file keeps of its outline, label and lines: the contour and
+// internal points, the label point and its width share, and each link's ends, kind and
+// line info.
 struct PolygonPicture
 {
     std::vector<std::pair<double, double>> contour;
     std::vector<std::pair<double, double>> internal;
+    std::vector<double> label;
     std::vector<std::vector<int>> links;
 
     bool operator==(PolygonPicture const& o) const
     {
-        return contour == o.contour && internal == o.internal && links == o.links;
+        return contour == o.contour && internal == o.internal && label == o.label && links == o.links;
     }
 };
 
@@ -111,6 +113,8 @@ PolygonPicture pictureOf(CDbPolygone const& polygon)
         picture.contour.emplace_back(p.x, p.y);
     for (CDbMarkPointObject const& p : polygon.Liste_Vect_Internes->getPointObjectTable())
         picture.internal.emplace_back(p.x, p.y);
+    picture.label = {polygon.Centre.Direction_Notch_X, polygon.Centre.Direction_Notch_Y,
+                     double(polygon.Centre.Caracteristique)};
     for (CDbLienObject const& l : polygon.Liens->getLienObjectTable()) {
         CDbTraitInfo const& line = l.Trait_Info;
         picture.links.push_back({l.V1_Sur_Contour, l.V2_Sur_Contour, l.Index_V1, l.Index_V2, int(l.Sorte),
@@ -271,9 +275,7 @@ TEST_F(ImportedPieceFiles, APieceTooSmallForALabelIsPlacedAsItWillBeRead)
     ASSERT_NE(opened, nullptr);
     std::vector<CDbPolygone*> const back = polygonsOf(opened->drawing()->Avoir_Tissu_Courant(), 1);
     ASSERT_EQ(back.size(), 1u);
-    EXPECT_EQ(back[0]->Centre.Caracteristique, placed[0]->Centre.Caracteristique);
-    EXPECT_EQ(back[0]->Centre.Direction_Notch_X, placed[0]->Centre.Direction_Notch_X);
-    EXPECT_EQ(back[0]->Centre.Direction_Notch_Y, placed[0]->Centre.Direction_Notch_Y);
+    EXPECT_TRUE(pictureOf(*back[0]) == pictureOf(*placed[0]));
     QByteArray second;
     ASSERT_TRUE(save(*opened, QStringLiteral("second.mrk"), fresh, &second));
     EXPECT_EQ(second, first);
