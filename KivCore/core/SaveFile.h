@@ -2,46 +2,197 @@
 
 // The one way a file of the system replaces the old one: everything is written to a
 // temporary file beside the target, which is renamed over the target only when every
-// byte reached it. Header only, so that programs linking none of the libraries (the
-// updater's helper) save the same way.
+// byte is on the disk. Header only, so that programs linking none of the libraries
+// (the updater's helper) save the same way.
 //
-// QSaveFile::commit() is not enough on its own on Qt 6.4: write() only fills a buffer,
-// and when the flush that commit() does first fails (a full disk, a file-size limit),
-// commit() still renames the short temporary file over the target and answers true.
-// So the buffer is flushed and the device's error read before commit() is asked.
+// Written with the system calls rather than QSaveFile: on Qt 6.4 QSaveFile::commit()
+// renames the temporary file over the target even when the sync to the disk or the
+// close failed, which is where network disks and quotas report their write errors,
+// and a failed flush surfaces as "Unknown error". Here every step is checked before
+// the rename, and a failure says which step failed and why.
 
 #include <QByteArrayView>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QString>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <utility>
 
 namespace KivSystem {
 
-// Writes the parts one after the other to an open save file and puts it in place of
-// its target. Answers an empty text when the target now holds every part; otherwise
-// why it does not, the target is left byte for byte as it was and the temporary file
-// goes with the save file object.
-inline QString writeAndCommit(QSaveFile& file, QList<QByteArrayView> const& parts)
+// Why a step of a save failed, from the system's error number: the two a user can
+// act on in plain words, any other in the system's own text.
+inline QString saveFailureReason(int error)
 {
-    bool written = true;
-    for (QByteArrayView const& part : parts) {
-        if (file.write(part.data(), part.size()) != part.size()) {
-            written = false;
-            break;
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QCoreApplication::translate("KivSystem::SaveFile", "disk full");
+    case EFBIG:
+        return QCoreApplication::translate("KivSystem::SaveFile", "file too large");
+    default:
+        return qt_error_string(error);
+    }
+}
+
+// A save in progress: open() makes the temporary file beside the target and
+// writeAndCommit() fills it and puts it in place of the target. Until then the
+// target is not touched, and a save that is never committed, or fails, leaves no
+// temporary file behind.
+class SaveFile
+{
+public:
+    explicit SaveFile(QString target) : mTarget(std::move(target)) {}
+    ~SaveFile() { discard(); }
+    SaveFile(SaveFile const&) = delete;
+    SaveFile& operator=(SaveFile const&) = delete;
+
+    // Creates the temporary file. The target of a symbolic link is the file replaced,
+    // as a user who saves through a link expects; an existing target that is a folder
+    // or not writable is refused. False with the reason in errorString().
+    bool open()
+    {
+        discard();
+        QFileInfo existing(mTarget);
+        if (existing.isSymLink()) {
+            int depth = 128;
+            while (--depth > 0 && existing.isSymLink())
+                existing.setFile(existing.symLinkTarget());
         }
+        if (existing.isDir())
+            return fail(QCoreApplication::translate("KivSystem::SaveFile", "The file name refers to a folder"));
+        if (existing.exists() && !existing.isWritable())
+            return fail(QCoreApplication::translate("KivSystem::SaveFile", "The existing file is not writable"));
+        mFinal = existing.filePath();
+        mExisted = existing.exists();
+
+        // Until it has the target's permissions, a replacement is readable by its
+        // owner only; a new file gets the usual ones (the umask applies).
+        const int mode = mExisted ? 0600 : 0666;
+        static char const kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QString name = mFinal + QLatin1Char('.');
+            for (int i = 0; i < 6; ++i)
+                name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof(kLetters) - 1))]);
+            const QByteArray path = QFile::encodeName(name);
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            if (fd >= 0) {
+                mFd = fd;
+                mTemporary = path;
+                mError.clear();
+                return true;
+            }
+            if (errno != EEXIST)
+                return failStep(QT_TRANSLATE_NOOP("KivSystem::SaveFile", "Cannot create the temporary file"), errno);
+        }
+        return failStep(QT_TRANSLATE_NOOP("KivSystem::SaveFile", "Cannot create the temporary file"), EEXIST);
     }
-    written = written && file.flush() && file.error() == QFileDevice::NoError;
-    if (!written) {
-        // cancelWriting() puts its own text in errorString(): the cause is read first.
-        const QString failure = file.errorString();
-        file.cancelWriting();
-        return failure.isEmpty() ? QStringLiteral("Write error") : failure;
+
+    QString errorString() const { return mError; }
+    QString fileName() const { return mTarget; }
+
+private:
+    friend QString writeAndCommit(SaveFile& file, QList<QByteArrayView> const& parts);
+
+    bool fail(QString const& text)
+    {
+        mError = text;
+        discard();
+        return false;
     }
-    if (!file.commit())
-        return file.errorString().isEmpty() ? QStringLiteral("Rename error") : file.errorString();
-    return QString();
+    bool failStep(char const* step, int error)
+    {
+        return fail(QStringLiteral("%1: %2").arg(QCoreApplication::translate("KivSystem::SaveFile", step),
+                                                 saveFailureReason(error)));
+    }
+
+    bool writeAll(QByteArrayView part)
+    {
+        char const* data = part.data();
+        qint64 left = part.size();
+        while (left > 0) {
+            // Kept well below what one call may take.
+            const size_t chunk = size_t(std::min<qint64>(left, qint64(1) << 30));
+            const ssize_t written = ::write(mFd, data, chunk);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return failStep(QT_TRANSLATE_NOOP("KivSystem::SaveFile", "Cannot write the file"),
+                                written < 0 ? errno : EIO);
+            data += written;
+            left -= written;
+        }
+        return true;
+    }
+
+    bool commit()
+    {
+        if (mExisted) {
+            struct stat target{};
+            struct stat temporary{};
+            if (::stat(QFile::encodeName(mFinal).constData(), &target) == 0 && ::fstat(mFd, &temporary) == 0
+                && (temporary.st_mode & 0777) != (target.st_mode & 0777)
+                && ::fchmod(mFd, target.st_mode & 0777) != 0)
+                return failStep(QT_TRANSLATE_NOOP("KivSystem::SaveFile", "Cannot keep the file's permissions"),
+                                errno);
+        }
+        // A file system that cannot sync this file says EINVAL: nothing was lost.
+        if (::fdatasync(mFd) != 0 && errno != EINVAL)
+            return failStep(QT_TRANSLATE_NOOP("KivSystem::SaveFile", "Cannot write the file to the disk"), errno);
+        // Closed once whatever it answers (retrying could close another file); an
+        // error here is a write the disk refused after all.
+        const int fd = std::exchange(mFd, -1);
+        if (::close(fd) != 0)
+            return failStep(QT_TRANSLATE_NOOP("KivSystem::SaveFile", "Cannot close the file"), errno);
+        if (::rename(mTemporary.constData(), QFile::encodeName(mFinal).constData()) != 0)
+            return failStep(QT_TRANSLATE_NOOP("KivSystem::SaveFile", "Cannot replace the file"), errno);
+        mTemporary.clear();
+        mError.clear();
+        return true;
+    }
+
+    // Closes and removes the temporary file, if there is one. The error number of
+    // the step that failed is read before this runs.
+    void discard()
+    {
+        if (mFd >= 0)
+            ::close(std::exchange(mFd, -1));
+        if (!mTemporary.isEmpty())
+            ::unlink(std::exchange(mTemporary, QByteArray()).constData());
+    }
+
+    QString mTarget;
+    QString mFinal; // the target with its links followed
+    QByteArray mTemporary;
+    bool mExisted = false;
+    int mFd = -1;
+    QString mError;
+};
+
+// Writes the parts one after the other to an open save file and puts it in place of
+// its target. Answers an empty text when the target now holds every part, on the
+// disk; otherwise why it does not (also in errorString()), the target is left byte
+// for byte as it was and the temporary file is gone.
+inline QString writeAndCommit(SaveFile& file, QList<QByteArrayView> const& parts)
+{
+    if (file.mFd < 0)
+        return file.mError.isEmpty() ? QCoreApplication::translate("KivSystem::SaveFile", "The file is not open")
+                                     : file.mError;
+    for (QByteArrayView const& part : parts) {
+        if (!file.writeAll(part))
+            return file.mError;
+    }
+    return file.commit() ? QString() : file.mError;
 }
 
 // A write past the process's file-size limit raises SIGXFSZ, whose default action ends

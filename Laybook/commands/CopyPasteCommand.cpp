@@ -5,6 +5,7 @@
 #include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/commands/CopyPasteCommand_p.h"
 #include "Laybook/containers/NIntListe.h"
+#include "Laybook/editing/Blocs_Lies.h"
 #include "Laybook/editing/Edition_p.h"
 #include "Laybook/editing/MarkerSelection.h"
 #include "Laybook/editing/Pieces_Coupees.h"
@@ -274,13 +275,23 @@ void CopyPasteCommand::Cut(boost::shared_ptr<Document> document)
             if (!drawing->Aucune_Coupe_Symetrique_En_Cours)
                 Annuler_Selection_CD(drawing, fabric, layer, &err);
             if (err == 0) {
+                // Taking off a linked block's master takes its slave piece out for good:
+                // the history goes before anything changes and the cut is no step.
+                QList<CDbMarkerObject*> selected;
+                for (CDbGrPolysObject* g = fabric->Premier_GrPolys_Layer(layer); g != nullptr; g = g->Suivant) {
+                    if (g->Get_Selection())
+                        selected.append(g);
+                }
+                bool const forGood = DbCommun::Un_Maitre_Sortirait_Son_Esclave(drawing, selected);
+                if (forGood)
+                    Vider_Historique(document);
                 bool failed = false;
                 Edit_Copy(drawing, layer, false, false, &failed);
-                // Taking off a linked block's master frees its slave's groups: the
-                // removal clears the history itself before they go.
                 QList<CDbMarkerObject*> removed;
                 Clic_Remonter_La_Selection_GrPolys_Lignes_Textes_Layer(document, fabric, layer, removed, &err);
-                if (err == 0)
+                if (err == 0 && forGood)
+                    document->dropRemoved(removed, fabric, layer);
+                else if (err == 0)
                     document->pushRemoveCmdUndo(removed, fabric, layer, tr("Cut"));
             }
         }
@@ -297,6 +308,10 @@ void CopyPasteCommand::Paste(boost::shared_ptr<Document> document, short section
     CDbMarkerDrawing* const drawing = Dessin_Du_Document(document);
     CDbTissusObject* const fabric = drawing->Avoir_Tissu_Courant();
     KIV_ASSERT(fabric != nullptr);
+    // Before the layer's length is read: a layer outside the fabric is refused with
+    // its code and nothing changed.
+    if (Layer_Tissu_Ou_Erreur(*fabric, layer, error) == nullptr)
+        return;
     Private_Scrap_Data& scrap = Private_Scrap_Data::instance();
     double const extent =
         fabric->Get_Longueur_Occupee_Layer(layer) + fabric->Get_Gap_En_X_Dans_Tissu() + scrap.X_Max - scrap.X_Min;

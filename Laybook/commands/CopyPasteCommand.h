@@ -36,7 +36,9 @@ public:
     // mono-layer mode. FatalError "Unexpected error: Cannot Edit" when the layer test
     // fails.
     static void Copy(boost::shared_ptr<Document> document);
-    // Copies, then takes the selection off the layer and pushes "Cut". Emits the
+    // Copies, then takes the selection off the layer and pushes "Cut". A selection
+    // holding a linked block's master whose slave piece would leave with it is cut for
+    // good: the undo stack is emptied first and no step is pushed. Emits the
     // document's modified signal itself, also when nothing was cut; FatalError
     // "Unexpected error: Cannot Edit" (and no signal) on a failed step.
     static void Cut(boost::shared_ptr<Document> document);

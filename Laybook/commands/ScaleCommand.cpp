@@ -113,6 +113,63 @@ void Convertir_Crans_Polygone_Scale(CDbMarkerDrawing* drawing, CDbTissusObject* 
     }
 }
 
+// Each polygon of the group that does not carry the scale yet, about its own centre;
+// with a conversion table, its notches are converted again, with the group's. False
+// at the first refusal or error code.
+bool Scale_Polygones_Groupe(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
+                            CDbScaleObject const& scale, CDbGrPolysObject* group,
+                            t_Notch_Table_Conversion const* table, short* error)
+{
+    for (CDbPolygone* p = group->Premier_Poly; p != nullptr; p = p->Poly_Suivant) {
+        CDbMarkPointObject const centre = p->Centre;
+        if (Poly_A_Meme_Scale(p, scale))
+            continue;
+        bool const ok = p->Scale_Polygone(drawing, fabric, scale, centre, error);
+        if (*error != 0)
+            return false;
+        if (table != nullptr)
+            Convertir_Crans_Polygone_Scale(drawing, fabric, layer, *table, group, p);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool A_Une_Partie_Coupee(CDbGrPolysObject const& group)
+{
+    for (CDbPolygone const* p = group.Premier_Poly; p != nullptr; p = p->Poly_Suivant) {
+        if (Poly_Split(p))
+            return true;
+    }
+    return false;
+}
+
+// Whether every polygon of the run that the scale will reach takes it, tried on copies
+// of the groups: a refusal is then known before any group leaves the layer or any
+// slave its fabric. The folded groups and those holding parts of split pieces leave
+// before the scale, so they are not tried. An error code is left to the scale itself.
+bool Run_Accepte_Le_Scale(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, CDbScaleObject const& scale,
+                          CDbGrPolysObject* first, bool selectionOnly)
+{
+    for (CDbGrPolysObject* g = first; Est_Groupe_Du_Run(g, selectionOnly); g = g->Suivant) {
+        if (A_Un_Polygone_Plie(*g) || A_Une_Partie_Coupee(*g))
+            continue;
+        std::unique_ptr<CDbMarkerObject> const copie(g->clone(true));
+        auto* const essai = qobject_cast<CDbGrPolysObject*>(copie.get());
+        KIV_ASSERT(essai != nullptr);
+        short err = 0;
+        if (!Scale_Polygones_Groupe(drawing, fabric, 0, scale, essai, nullptr, &err) && err == 0)
+            return false;
+    }
+    return true;
+}
+
+void Ajouter_Run(QList<CDbMarkerObject*>& groups, CDbGrPolysObject* first, bool selectionOnly)
+{
+    for (CDbGrPolysObject* g = first; Est_Groupe_Du_Run(g, selectionOnly); g = g->Suivant)
+        groups.append(g);
+}
+
 } // namespace
 
 CScaleCommand::CScaleCommand(boost::shared_ptr<Document> document, CDbTissusObject* fabric, short layer,
@@ -139,6 +196,8 @@ void CScaleCommand::Echanger_Paires(bool backwards)
     if (!document || Tissu == nullptr || Tissu->Layers == nullptr)
         return;
     for (Paire const& p : Paires) {
+        if (!p.Groupe)
+            continue;
         if (backwards)
             document->replacePiece(p.Groupe, p.Copie, Tissu, p.Layer);
         else
@@ -191,15 +250,19 @@ bool CScaleCommand::doScale()
     return result;
 }
 
-void CScaleCommand::Photographier_Run(CDbMarkerDrawing* drawing, short layer, CDbGrPolysObject* first,
-                                      bool selectionOnly)
+void CScaleCommand::Sans_Retour_Si_Un_Esclave_Sort(CDbMarkerDrawing* drawing,
+                                                    QList<CDbMarkerObject*> const& groups)
 {
-    bool maitre = false;
-    for (CDbGrPolysObject* g = first; Est_Groupe_Du_Run(g, selectionOnly); g = g->Suivant)
-        maitre = maitre || DbCommun::Est_Maitre_De_Bloc_Lie(*g);
-    // The slaves' groups go with the master's scale; older commands may hold them.
-    if (maitre)
-        Vider_Pile_Undo(drawing);
+    if (!DbCommun::Un_Maitre_Sortirait_Son_Esclave(drawing, groups))
+        return;
+    Vider_Pile_Undo(drawing);
+    // The host pushes a scale that answered true: the stack deletes an obsolete command
+    // instead of adding it.
+    setObsolete(true);
+}
+
+void CScaleCommand::Photographier_Run(CDbMarkerDrawing*, short layer, CDbGrPolysObject* first, bool selectionOnly)
+{
     for (CDbGrPolysObject* g = first; Est_Groupe_Du_Run(g, selectionOnly); g = g->Suivant) {
         std::unique_ptr<CDbMarkerObject> clone(g->clone(true));
         auto* copie = qobject_cast<CDbGrPolysObject*>(clone.get());
@@ -217,7 +280,8 @@ void CScaleCommand::Rendre_Groupes(Document& document)
 {
     for (int i = Paires.size() - 1; i >= 0; --i) {
         Paire const& p = Paires.at(i);
-        document.replacePiece(p.Groupe, p.Copie, Tissu, p.Layer);
+        if (p.Groupe)
+            document.replacePiece(p.Groupe, p.Copie, Tissu, p.Layer);
         delete p.Copie;
     }
     Paires.clear();
@@ -230,6 +294,13 @@ bool CScaleCommand::scaleSelection(CDbScaleObject&, CDbTissusObject* fabric, sho
     KIV_ASSERT(document != nullptr);
     CDbMarkerDrawing* const drawing = document->drawing().get();
     KIV_ASSERT(drawing != nullptr);
+    if (!Run_Accepte_Le_Scale(drawing, fabric, Nouveau_Scale, fabric->GrPolys_Selectionne_Layer(layer), true)) {
+        Avertir_Scale_Refuse();
+        return false;
+    }
+    QList<CDbMarkerObject*> run;
+    Ajouter_Run(run, fabric->GrPolys_Selectionne_Layer(layer), true);
+    Sans_Retour_Si_Un_Esclave_Sort(drawing, run);
     short err = 0;
     CDbGrPolysObject* chain = fabric->Get_Liste_Groupes_A_Placer(layer);
     Extraire_Gr_poly_Coupe(document.get(), fabric, layer, true, true, &chain, &err);
@@ -269,6 +340,15 @@ bool CScaleCommand::scaleTissus(CDbScaleObject& scale, CDbTissusObject* fabric, 
     }
     // A copy: the scale given may be the command's own old record.
     CDbScaleObject const nouveau = scale;
+    QList<CDbMarkerObject*> all;
+    for (short i = 1; i <= n; ++i) {
+        if (!Run_Accepte_Le_Scale(drawing, fabric, nouveau, fabric->Get_Liste_Groupes_A_Placer(i), false)) {
+            Avertir_Scale_Refuse();
+            return false;
+        }
+        Ajouter_Run(all, fabric->Get_Liste_Groupes_A_Placer(i), false);
+    }
+    Sans_Retour_Si_Un_Esclave_Sort(drawing, all);
     Ancien_Scale = fabric->Scale;
     fabric->Scale = nouveau;
     Tissu_Mis_A_L_Echelle = true;
@@ -319,20 +399,9 @@ bool CScaleCommand::Scale_Groupe(CDbMarkerDrawing* drawing, CDbTissusObject* fab
     t_Notch_Table_Conversion const table = fabric->Avoir_Table_Conversion();
     bool result = true;
     for (CDbGrPolysObject* g = first; result && Est_Groupe_Du_Run(g, selectionOnly); g = g->Suivant) {
-        for (CDbPolygone* p = g->Premier_Poly; p != nullptr; p = p->Poly_Suivant) {
-            CDbMarkPointObject const centre = p->Centre;
-            if (Poly_A_Meme_Scale(p, scale))
-                continue;
-            bool const ok = p->Scale_Polygone(drawing, fabric, scale, centre, error);
-            if (*error != 0)
-                return false;
-            // Each polygon's notches with its own group.
-            Convertir_Crans_Polygone_Scale(drawing, fabric, layer, table, g, p);
-            if (!ok) {
-                result = false;
-                break;
-            }
-        }
+        result = Scale_Polygones_Groupe(drawing, fabric, layer, scale, g, &table, error);
+        if (*error != 0)
+            return false;
         if (g->Contours_Fusion != nullptr) {
             CDbBlockingObject const reglages = g->Blocking;
             g->Fusion_GrPolys(reglages.Garder_Crans, reglages.Sorte, reglages.Uniforme, reglages.Marge_1,

@@ -740,23 +740,56 @@ bool Est_Maitre_De_Bloc_Lie(CDbGrPolysObject const& group)
     return index > 0 && kind == 1 && (relation == 1 || relation == 2);
 }
 
+namespace {
+
+// The slave piece that taking the group out would remove with its groups, and its
+// fabric number; null (and 0) when the group is no master or its block has no slave.
+CDbPieceObject* Piece_Esclave_Du_Maitre(CDbMarkerDrawing* drawing, CDbGrPolysObject const& group, short* slaveFabric)
+{
+    KIV_ASSERT(drawing != nullptr && slaveFabric != nullptr);
+    *slaveFabric = 0;
+    if (!Est_Maitre_De_Bloc_Lie(group))
+        return nullptr;
+    short kind = 0;
+    short relation = 0;
+    short index = 0;
+    group.Get_Index_Et_Relation_Type_Blocking(&kind, &relation, &index);
+    short fabric = 0;
+    CDbPieceObject* slave = nullptr;
+    drawing->Retourne_Linked_Block_Correspondant_Index(index, &fabric, &slave);
+    if (slave == nullptr || fabric == 0 || slave->Get_Linked_Block_Piece() == nullptr)
+        return nullptr;
+    *slaveFabric = fabric;
+    return slave;
+}
+
+} // namespace
+
+bool Un_Maitre_Sortirait_Son_Esclave(CDbMarkerDrawing* drawing, QList<CDbMarkerObject*> const& objects)
+{
+    for (CDbMarkerObject* object : objects) {
+        auto const* group = qobject_cast<CDbGrPolysObject*>(object);
+        short fabric = 0;
+        if (group != nullptr && Piece_Esclave_Du_Maitre(drawing, *group, &fabric) != nullptr)
+            return true;
+    }
+    return false;
+}
+
 void Eliminer_Piece_Esclave_Si_Le_GrPolys_Est_Maitre(CDbMarkerDrawing* drawing, CDbTissusObject* fabric,
                                                      CDbGrPolysObject* group, bool regenerate, bool cleanUp, bool,
                                                      short* code)
 {
     KIV_ASSERT(drawing != nullptr && fabric != nullptr && group != nullptr && code != nullptr);
     *code = 0;
-    if (!Est_Maitre_De_Bloc_Lie(*group))
+    short slaveFabric = 0;
+    CDbPieceObject* const slave = Piece_Esclave_Du_Maitre(drawing, *group, &slaveFabric);
+    if (slave == nullptr)
         return;
     short kind = 0;
     short relation = 0;
     short index = 0;
     group->Get_Index_Et_Relation_Type_Blocking(&kind, &relation, &index);
-    short slaveFabric = 0;
-    CDbPieceObject* slave = nullptr;
-    drawing->Retourne_Linked_Block_Correspondant_Index(index, &slaveFabric, &slave);
-    if (slave == nullptr || slaveFabric == 0 || slave->Get_Linked_Block_Piece() == nullptr)
-        return;
     ++drawing->Compteur_Modifications;
     CDbTissusObject* const owner = drawing->Avoir_Tissu(static_cast<short>(slaveFabric - 1));
     short const position = Position_Dans_Tissu(owner, slave, code);

@@ -4,6 +4,8 @@
 // slave block piece share a document-wide linked-block index from 1 to 32766. Codes
 // through a trailing short*, set to 0 first; the first non-zero code stops.
 
+#include <QList>
+
 #include <boost/shared_ptr.hpp>
 
 #include <bitset>
@@ -14,6 +16,7 @@ class CDbChemin2IndicesObjectTable;
 class CDbGrPolysObject;
 class CDbLinkedBlockObject;
 class CDbMarkerDrawing;
+class CDbMarkerObject;
 class CDbPieceObject;
 class CDbTissusObject;
 class Document;
@@ -30,6 +33,10 @@ void Traitemnt_Pour_Modifier_Relation_Piece_Charte(CDbMarkerDrawing* drawing, CD
 // The group is the master of a linked block, whose slave pieces its removal or
 // validation takes out.
 bool Est_Maitre_De_Bloc_Lie(CDbGrPolysObject const& group);
+// Whether one of the objects is a group whose removal would take a slave piece out.
+// That frees what older undo steps may hold and cannot be given back, so a removal
+// that would do it empties the undo stack first and is not itself undoable.
+bool Un_Maitre_Sortirait_Son_Esclave(CDbMarkerDrawing* drawing, QList<CDbMarkerObject*> const& objects);
 // The third flag is not read.
 void Eliminer_Piece_Esclave_Si_Le_GrPolys_Est_Maitre(CDbMarkerDrawing* drawing, CDbTissusObject* fabric,
                                                      CDbGrPolysObject* group, bool regenerate, bool cleanUp,

@@ -169,12 +169,17 @@ void Deplacer_GrPolys_Selection_Du_Ou_Dans_Stand_By(CDbMarkerDrawing* drawing, C
     while (group != nullptr && !group->Get_Selection())
         group = group->Suivant;
     for (; group != nullptr && group->Get_Selection(); group = group->Suivant) {
+        // A selection may hold groups of both sections: one already in the target
+        // section is neither added nor taken off again.
+        bool const changes = group->Premier_Poly == nullptr || group->Premier_Poly->No_Section != section;
         if (section == 1) {
             group->Set_Marque_Intersect_Polys(true);
-            record.Aire_Placee += group->Aire;
+            if (changes)
+                record.Aire_Placee += group->Aire;
         } else if (section == 2) {
             group->Set_Marque_Intersect_Polys(false);
-            record.Aire_Placee -= group->Aire;
+            if (changes)
+                record.Aire_Placee -= group->Aire;
         }
         group->setWorkSection(section);
         if (section == 1 || section == 2) {
@@ -253,13 +258,22 @@ void CDbTissusObject::Remonter_GrPolys_Selection(CDbMarkerDrawing* drawing, shor
             (lastTaken != nullptr ? lastTaken->Suivant : takenOut) = group;
             lastTaken = group;
             forgotten.append(group);
-            if (group->Premier_Poly != nullptr) {
-                DbCommun::Eliminer_Piece_Esclave_Si_Le_GrPolys_Est_Maitre(drawing, this, group, false, cleanUp, false,
-                                                                       err);
-                if (*err != 0)
-                    break;
-            }
             group = next;
+        }
+        // The slaves of the groups taken out leave once the walk is over, also when it
+        // stopped: a block record may name this very fabric, and its slave piece then
+        // takes its groups off this layer, the walk's next one among them, and
+        // deselects it.
+        short const walk = *err;
+        for (CDbGrPolysObject* g = takenOut; g != nullptr; g = g->Suivant) {
+            if (g->Premier_Poly == nullptr)
+                continue;
+            short gone = 0;
+            DbCommun::Eliminer_Piece_Esclave_Si_Le_GrPolys_Est_Maitre(drawing, this, g, false, cleanUp, false, &gone);
+            if (gone != 0) {
+                *err = walk != 0 ? walk : gone;
+                break;
+            }
         }
     } catch (...) {
         free();
@@ -303,7 +317,17 @@ void Clic_Remonter_La_Selection_GrPolys_Lignes_Textes_Layer(boost::shared_ptr<Do
         return;
     short const active = drawing->Get_Doc_Section_Active();
     CDbLayerTissuObject& record = Layer_Tissu_Valide(*fabric, layer);
+    // A master's slave pieces go with their groups, which older commands may hold: the
+    // stack goes before anything changes.
+    for (CDbGrPolysObject* g = record.Groupes_Places; g != nullptr; g = g->Suivant) {
+        if (g->Get_Selection() && DbCommun::Est_Maitre_De_Bloc_Lie(*g)) {
+            if (QUndoStack* const stack = document->undoStack())
+                stack->clear();
+            break;
+        }
+    }
     double right = 0.0;
+    QList<CDbGrPolysObject*> taken;
     CDbGrPolysObject* group = record.Groupes_Places;
     while (group != nullptr) {
         CDbGrPolysObject* const next = group->Suivant;
@@ -317,21 +341,28 @@ void Clic_Remonter_La_Selection_GrPolys_Lignes_Textes_Layer(boost::shared_ptr<Do
         if (group->Premier_Poly != nullptr) {
             Modifier_Poly_Dans_Les_Tables(group->Premier_Poly, drawing, layer, fabric, 1, code);
             if (*code != 0)
-                return;
+                break;
         }
         removed.append(group);
+        taken.append(group);
         Retirer_Du_Chainage(fabric, record, layer, group);
         group->Set_Selection(false);
-        // The slave's pieces go with their groups, which older commands may hold.
-        if (DbCommun::Est_Maitre_De_Bloc_Lie(*group)) {
-            if (QUndoStack* const stack = document->undoStack())
-                stack->clear();
-        }
-        DbCommun::Eliminer_Piece_Esclave_Si_Le_GrPolys_Est_Maitre(drawing, fabric, group, false, true, false, code);
-        if (*code != 0)
-            return;
         group = next;
     }
+    // The slaves of the groups taken off leave once the walk is over, also when it
+    // stopped: a block record may name this very fabric, and its slave piece then takes
+    // its groups off this layer, the walk's next one among them, and deselects it.
+    short const walk = *code;
+    for (CDbGrPolysObject* g : taken) {
+        short gone = 0;
+        DbCommun::Eliminer_Piece_Esclave_Si_Le_GrPolys_Est_Maitre(drawing, fabric, g, false, true, false, &gone);
+        if (gone != 0) {
+            *code = walk != 0 ? walk : gone;
+            return;
+        }
+    }
+    if (walk != 0)
+        return;
     if (active == 1 && drawing->getShowGuidesLine() && !drawing->getLockGuidesLine()) {
         for (CDbLineTableObject* table : {record.Lignes_Horizontales, record.Lignes_Verticales}) {
             if (table == nullptr)
@@ -378,6 +409,8 @@ void Selection_Groupes_Sortis_Tissus(CDbMarkerDrawing* drawing, CDbTissusObject*
     auto const outside = [width](Rect_Reel const& r, bool folded) {
         return r.Bas < -kTolerance_Bord || r.Haut > width || (folded && r.Bas > k_Tol);
     };
+    // The slaves of the fused groups that lose polygons leave after the walk.
+    QList<CDbGrPolysObject*> fused;
     CDbGrPolysObject* group = record.Groupes_Places;
     while (group != nullptr) {
         CDbGrPolysObject* const next = group->Suivant;
@@ -425,21 +458,15 @@ void Selection_Groupes_Sortis_Tissus(CDbMarkerDrawing* drawing, CDbTissusObject*
                 made.release();
             }
         }
-        if (selected) {
+        if (selected)
             fabric->Mettre_Groupe_Premier_Du_Layer(layer, group);
-        } else if (lostPolygons && group->Contours_Fusion != nullptr) {
-            DbCommun::Eliminer_Piece_Esclave_Si_Le_GrPolys_Est_Maitre(drawing, fabric, group, false, false, false,
-                                                                   code);
-            if (*code != 0)
-                return;
-            group->Detruire_Blocking_Fusion();
-            group->Blocking.Effacer_Forme();
-            group->Eval_Rect_Et_Aire(code);
-            if (*code != 0)
-                return;
-        }
+        else if (lostPolygons && group->Contours_Fusion != nullptr)
+            fused.append(group);
         group = next;
     }
+    DbGroupeUtility::Eliminer_Esclaves_Apres_Selection(drawing, fabric, layer, fused, false, code);
+    if (*code != 0)
+        return;
     CDbGrPolysObject* chain = record.Groupes_Places;
     QVector<CDbGrPolysObject*> selectedGroups;
     for (CDbGrPolysObject* g = chain; g != nullptr; g = g->Suivant) {

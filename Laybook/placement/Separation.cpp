@@ -415,6 +415,36 @@ void Choisir_Sans_Reculer(CDbContourObject* first, CDbContourObject* second, CDb
     deplacerVers(c2, choix2);
 }
 
+// The last resort for a pair that the moves before leave overlapping (an overlap deeper
+// than the trial count reaches, or no trial steps at all): one contour pushed right past
+// the other's rectangle, or up past it, then slid back until just short of touching. The
+// pair overlaps where the contour stood before the push, so the slide meets the other
+// contour before it gets back there: the pair ends apart and nothing moves backwards.
+// Of the four pushes the cheapest is taken, X before Y and c1 before c2 on a tie.
+void Degager_Au_Dela(CDbContourObject* c1, CDbContourObject* c2)
+{
+    CDbContourObject* const candidats[2][2] = {{c1, c2}, {c2, c1}};
+    CDbContourObject* retenu = nullptr;
+    t_Point2D deplacement;
+    double meilleur = 0.0;
+    for (short direction : {1, 3}) {
+        for (auto const& paire : candidats) {
+            CDbContourObject* const mobile = paire[0];
+            Rect_Reel const& rm = mobile->Rect_Englobant;
+            Rect_Reel const& ro = paire[1]->Rect_Englobant;
+            double const dx = direction == 1 ? ro.Droite - rm.Gauche : 0.0;
+            double const dy = direction == 3 ? ro.Haut - rm.Bas : 0.0;
+            double const c = coutPoussee(paire[1], mobile, dx, dy, direction);
+            if (retenu == nullptr || c < meilleur) {
+                retenu = mobile;
+                meilleur = c;
+                deplacement = direction == 1 ? t_Point2D(c, 0.0) : t_Point2D(0.0, c);
+            }
+        }
+    }
+    Add_Vect_Contour_Si(retenu, vecteur(deplacement.x, deplacement.y));
+}
+
 } // namespace
 
 void Valider_Deplacement_Ou_Refaire(CDbMarkPointObject start1, CDbMarkPointObject start2, CDbMarkPointObject end1,
@@ -468,7 +498,8 @@ void Liberer_Les_Deux_Polygones(CDbContourObject* c1, CDbContourObject* c2, shor
             y = c1;
         }
         if (z == nullptr) {
-            Choisir_Et_Degager_En_X_Ou_En_Y(c1, c2);
+            // Crossing: each stands out of the other on some side.
+            Choisir_Sans_Reculer(c1, c2, c1, c2, err);
         } else {
             Rect_Reel const ry = y->Rect_Englobant;
             int const coins = (Est_Dans_Contour(vecteur(ry.Droite, ry.Haut), *z) ? 8 : 0)
@@ -533,6 +564,11 @@ void Liberer_Les_Deux_Polygones(CDbContourObject* c1, CDbContourObject* c2, shor
 
     if (*err != 0)
         return;
+    // Every path above may leave the pair overlapping when the trial count is too small
+    // for its steps; a pair is never left that way. The validation after it only trades
+    // that move for an elementary one that frees the pair.
+    if (seChevauchent(c1, c2))
+        Degager_Au_Dela(c1, c2);
     Valider_Deplacement_Ou_Refaire(start1, start2, c1->Centre, c2->Centre, c1, c2, err);
 }
 

@@ -18,6 +18,7 @@
 #include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/render/DrawContext.h"
 #include "Laybook/render/MarkerRender.h"
+#include "Laybook/render/PdfSpool.h"
 #include "Laybook/support/LibStrings.h"
 
 #include <QApplication>
@@ -53,23 +54,26 @@ InfoBox* printerInfoBox()
 }
 
 // Whatever way print leaves, the progress bar goes and the printer gets its page out;
-// a job left open would hold the device for the next print.
+// a job left open would hold the device for the next print. A job that did not end
+// well leaves its PDF file as it was.
 class PrinterJobEnd
 {
 public:
-    explicit PrinterJobEnd(QPainter* painter) : mPainter(painter) {}
+    PrinterJobEnd(QPainter* painter, PdfSpool* pdf) : mPainter(painter), mPdf(pdf) {}
     ~PrinterJobEnd()
     {
         if (InfoBox* const box = printerInfoBox())
             box->clearItems(InfoBox::ItemProgress);
         if (mPainter->isActive())
             mPainter->end();
+        mPdf->detach();
     }
     PrinterJobEnd(PrinterJobEnd const&) = delete;
     PrinterJobEnd& operator=(PrinterJobEnd const&) = delete;
 
 private:
     QPainter* mPainter;
+    PdfSpool* mPdf;
 };
 
 // The marker of one fabric: the copied group chain and the painter state saved for
@@ -121,6 +125,8 @@ CDbKivPrinter::CDbKivPrinterPrivate::~CDbKivPrinterPrivate()
             painter->end();
         delete painter;
     }
+    // Only now, with the painting ended, may the printer get its file name back.
+    pdf.reset();
 }
 
 CDbKivPrinter::CDbKivPrinter(QPrinter* printer) : QObject(nullptr)
@@ -149,7 +155,11 @@ void CDbKivPrinter::initPrinter(QPrinter* printer)
     d->printer = printer;
     if (printer == nullptr)
         return;
-    d->painter = new QPainter(printer);
+    d->pdf = std::make_unique<PdfSpool>(printer);
+    d->painter = new QPainter();
+    // A PDF file that cannot be written leaves the painter idle: print says so.
+    if (d->pdf->attach())
+        d->painter->begin(printer);
 
     QRect const pr = pageRect();
     d->area = QRectF(0.0, 0.0, pr.width(), pr.top() + pr.height());
@@ -216,7 +226,7 @@ bool CDbKivPrinter::print(Document* document, double scale, bool fit, bool rotat
     // The job cannot start on a painter that is not painting, on a page with no room
     // or with a scale that would give no tile or a tile without end: say so and draw
     // nothing, rather than report a print that never happened.
-    if (painter != nullptr && !painter->isActive())
+    if (painter != nullptr && !painter->isActive() && d->pdf->attach())
         painter->begin(d->printer);
     QRect const pr = pageRect();
     bool const scaleUsable = fit || (std::isfinite(scale) && scale > 0.0);
@@ -225,7 +235,7 @@ bool CDbKivPrinter::print(Document* document, double scale, bool fit, bool rotat
             app->displayWarning(tr("Unable to start print job."), QString(), nullptr);
         return false;
     }
-    PrinterJobEnd const jobEnd(painter);
+    PrinterJobEnd const jobEnd(painter, d->pdf.get());
 
     d->document = document;
     d->pageOpen = true;
@@ -234,7 +244,7 @@ bool CDbKivPrinter::print(Document* document, double scale, bool fit, bool rotat
     d->drawOn = true;
     CDbMarkerDrawing* const drawing = document != nullptr ? document->drawing().get() : nullptr;
     if (drawing == nullptr)
-        return true;
+        return endJob();
     short const fabricCount = drawing->Get_Nb_Tissus();
 
     if (!drawing->Mode_Cut_View && drawing->Pattern_Refresh == nullptr && drawing->getLinkDoc() == nullptr
@@ -320,7 +330,19 @@ bool CDbKivPrinter::print(Document* document, double scale, bool fit, bool rotat
                 throw t_Exception_Impression(error);
         }
     }
-    return true;
+    return endJob();
+}
+
+bool CDbKivPrinter::endJob()
+{
+    d->painter->end();
+    QString const failure = d->pdf->commit();
+    if (failure.isEmpty())
+        return true;
+    if (KivApplication* const app = printerApplication())
+        app->displayWarning(tr("The PDF file %1 was not written: %2").arg(d->printer->outputFileName(), failure),
+                            QString(), nullptr);
+    return false;
 }
 
 void CDbKivPrinter::printTissu(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, double width, QString title,

@@ -22,6 +22,7 @@
 #include <boost/scoped_ptr.hpp>
 
 #include <list>
+#include <memory>
 #include <utility>
 
 class QPainter;
@@ -37,6 +38,7 @@ class CDbPolygone;
 class CDbStylesAttributsObjectTable;
 class CDbTissusObject;
 class Document;
+class PdfSpool;
 
 // The placed groups of a fabric's layers in layer order, each with its layer.
 using PrinterGroupList = std::list<std::pair<CDbGrPolysObject*, short>>;
@@ -60,6 +62,8 @@ public:
         Document* document = nullptr; // not owned
         QPrinter* printer = nullptr;  // owned by whoever built the printer object
         QPainter* painter = nullptr;  // owned
+        // A PDF file is written only once its job has ended (not null once a printer is set).
+        std::unique_ptr<PdfSpool> pdf;
         // Where drawing may go, in device units, from the origin: as wide as the page
         // rectangle, and one unit taller than its bottom edge.
         QRectF area;
@@ -107,8 +111,9 @@ public:
     // How far a tile reaches up into the header box once the range has opened.
     double getIntervalVerticalPrintHeight(QRectF const& r, bool flag) const;
 
-    // Prints the whole document. False with a warning when the job cannot start; a
-    // model error code leaves as t_Exception_Impression.
+    // Prints the whole document. False with a warning when the job cannot start or
+    // its PDF file cannot be written (the earlier file then stays as it was); a model
+    // error code leaves as t_Exception_Impression.
     bool print(Document* document, double scale, bool fit, bool rotate);
 
     // --- one fabric's marker
@@ -165,6 +170,9 @@ public slots:
     void isPrintPreview(bool preview);
 
 private:
+    // Ends the painting and puts the job's PDF file in place; false with a warning
+    // when that file cannot be written.
+    bool endJob();
     // The printer's page rectangle in device units, rounded to whole units.
     QRect pageRect() const;
     // What surrounds the pieces on a marker page: framing, plaid and stripes, guide

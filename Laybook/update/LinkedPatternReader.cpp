@@ -3,6 +3,8 @@
 
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/CoordinateBound.h"
+#include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/io/KivIO.h"
 #include "Laybook/io/StreamRoom.h"
 #include "Laybook/marker/document/Document.h"
@@ -11,14 +13,18 @@
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/pattern/grading/Gradation.h"
+#include "Laybook/pattern/grading/Grad_Reguliere.h"
 #include "Laybook/pattern/groups/Groupe_Objet.h"
+#include "Laybook/pattern/iterators/Iter_KIVSt.h"
 #include "Laybook/pattern/outlines/Skip_Frames.h"
+#include "Laybook/pattern/points/Point_KIV.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QIODevice>
 #include <QTextCodec>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -74,7 +80,13 @@ PatternFileHeader readPatternFileHeader(QDataStream& stream, PatternHeaderMode m
     readPatternInt16(stream);
     header.version = header.outerVersion;
     if (header.outerVersion > 398 && readPatternInt16(stream) != 0) {
-        header.version = CPlnt_Util_Base::skipHeader(stream, header.outerVersion);
+        // The skipper refuses a stream that ends inside the embedded header with the
+        // legacy read error; for the readers of this header it is a header cut short.
+        try {
+            header.version = CPlnt_Util_Base::skipHeader(stream, header.outerVersion);
+        } catch (t_Exception_IO const&) {
+            throwInvalidPatternFormat();
+        }
         requirePatternStream(stream);
     }
     // A version below 0 is no version either: nothing says how such a file reads.
@@ -156,6 +168,30 @@ void KIV_Skip_Plan(QDataStream& stream, short version)
     }
 }
 
+bool gradedPointsAdmitted(CDbPieceObject* piece, t_Gradation const& nest)
+{
+    KIV_ASSERT(piece != nullptr);
+    const short sizes = nest.Nid_Nb_Grandeurs();
+    t_Iter_Vecteur_Groupe points;
+    points.Debut(piece);
+    t_Point_KIV* point = nullptr;
+    while (points.Suivant(point)) {
+        if (!Coordonnee_Admise(point->x) || !Coordonnee_Admise(point->y))
+            return false;
+        // A point graded irregularly in a nest of fewer sizes is read as it was: its
+        // missing sizes are refused where they are asked for.
+        short last = sizes;
+        if (point->Gradation_Irreguliere != nullptr)
+            last = std::min(last, point->Gradation_Irreguliere->Get_Nb_Grandeurs());
+        for (short size = 1; size <= last; ++size) {
+            const t_Point2D graded = Get_Vecteur_x_y_Index(point, &nest, size);
+            if (!Coordonnee_Admise(graded.x) || !Coordonnee_Admise(graded.y))
+                return false;
+        }
+    }
+    return true;
+}
+
 bool Lecture_De_Pieces_Linked_Pattern(CDbMarkerDrawing* drawing, short styleNumber, bool checkOnly, QString path,
                                       t_Gradation** nest, CDbPiecesObjectTable* table, bool* undefinedNest,
                                       bool* noPiece, bool* desizing, bool* otherSizeCount, bool* noFabric,
@@ -225,6 +261,8 @@ bool Lecture_De_Pieces_Linked_Pattern(CDbMarkerDrawing* drawing, short styleNumb
         std::unique_ptr<CDbPieceObject> piece(CDbPieceObject::Create_Piece_Vide());
         piece->Read(fileNest.get(), QString(), stream, v, nullptr, nullptr, nullptr, true, nullptr);
         requirePatternStream(stream);
+        if (!gradedPointsAdmitted(piece.get(), *fileNest))
+            throwInvalidPatternFormat();
         if (v > 4799)
             piece->Construct_User_Notch_Sur_Groupe(fileNest.get());
         piece->Inverser_KIV_Piece();

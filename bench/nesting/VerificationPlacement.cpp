@@ -1,5 +1,6 @@
 #include "bench/nesting/VerificationPlacement.h"
 
+#include "bench/nesting/AireCommune.h"
 #include "estimator/engine/EtatDePlacement.h"
 
 #include <algorithm>
@@ -14,17 +15,6 @@ namespace {
 
 using n_Placeur::t_Point;
 using t_Contour = std::vector<t_Point>;
-
-// The overlap area is measured by slabs rather than by clipping one outline with
-// the other. The engine leaves its pieces touching, 1e-4 apart or a rounding error
-// into one another along edges a thousand units long; a general overlay (as
-// Boost.Geometry's) has to decide the topology of such near-touching outlines, and
-// either closes the gap on its integer grid or, without the grid, may take a
-// touching piece as lying wholly inside the other. Here nothing is decided: the
-// strip between two consecutive x values at which an edge starts, ends or crosses
-// another holds outlines that are straight lines across it, so the length that the
-// two cross-sections share varies linearly within it and its value at the middle
-// gives the area exactly (up to rounding of the same order as the coordinates').
 
 struct t_Boite
 {
@@ -66,88 +56,6 @@ double perimetre(t_Contour const& c)
         precedent = &p;
     }
     return somme;
-}
-
-// The intervals of y that the outline covers at abscissa x (even-odd rule), as
-// consecutive pairs of bounds. Only edges that strictly span x take part.
-void coupe(t_Contour const& c, double x, std::vector<double>& bornes)
-{
-    bornes.clear();
-    t_Point const* q0 = &c.back();
-    for (t_Point const& q1 : c) {
-        if ((q0->x < x && x < q1.x) || (q1.x < x && x < q0->x))
-            bornes.push_back(q0->y + (q1.y - q0->y) * (x - q0->x) / (q1.x - q0->x));
-        q0 = &q1;
-    }
-    std::sort(bornes.begin(), bornes.end());
-}
-
-double longueurCommune(std::vector<double> const& a, std::vector<double> const& b)
-{
-    double longueur = 0.0;
-    for (std::size_t i = 0; i + 1 < a.size(); i += 2)
-        for (std::size_t j = 0; j + 1 < b.size(); j += 2) {
-            const double bas = std::max(a[i], b[j]);
-            const double haut = std::min(a[i + 1], b[j + 1]);
-            if (haut > bas)
-                longueur += haut - bas;
-        }
-    return longueur;
-}
-
-double aireCommune(t_Contour const& a, t_Boite const& ba, t_Contour const& b, t_Boite const& bb)
-{
-    const double gauche = std::max(ba.gauche, bb.gauche);
-    const double droite = std::min(ba.droite, bb.droite);
-    if (!(droite > gauche))
-        return 0.0;
-    std::vector<double> xs;
-    for (t_Point const& p : a)
-        xs.push_back(p.x);
-    for (t_Point const& p : b)
-        xs.push_back(p.x);
-    // Where an edge of one outline crosses an edge of the other.
-    t_Point const* a0 = &a.back();
-    for (t_Point const& a1 : a) {
-        t_Point const* b0 = &b.back();
-        for (t_Point const& b1 : b) {
-            const double ux = a1.x - a0->x;
-            const double uy = a1.y - a0->y;
-            const double vx = b1.x - b0->x;
-            const double vy = b1.y - b0->y;
-            const double det = ux * vy - uy * vx;
-            if (det != 0.0) {
-                const double wx = b0->x - a0->x;
-                const double wy = b0->y - a0->y;
-                const double s = (wx * vy - wy * vx) / det;
-                const double t = (wx * uy - wy * ux) / det;
-                if (0.0 <= s && s <= 1.0 && 0.0 <= t && t <= 1.0)
-                    xs.push_back(a0->x + s * ux);
-            }
-            b0 = &b1;
-        }
-        a0 = &a1;
-    }
-    std::sort(xs.begin(), xs.end());
-    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-
-    double total = 0.0;
-    std::vector<double> coupeA;
-    std::vector<double> coupeB;
-    double x0 = gauche;
-    for (std::size_t k = 0; k <= xs.size(); ++k) {
-        const double x1 = k < xs.size() ? std::min(xs[k], droite) : droite;
-        if (x1 > x0) {
-            const double milieu = (x0 + x1) / 2.0;
-            coupe(a, milieu, coupeA);
-            coupe(b, milieu, coupeB);
-            total += longueurCommune(coupeA, coupeB) * (x1 - x0);
-            x0 = x1;
-        }
-        if (x0 >= droite)
-            break;
-    }
-    return total;
 }
 
 struct t_PiecePosee
@@ -281,7 +189,7 @@ t_Verdict VerifierPlacement(std::vector<t_PieceAVerifier> const& pieces, double 
                 continue;
             if (pb.boite.bas >= pa.boite.haut || pa.boite.bas >= pb.boite.haut)
                 continue;
-            const double commune = aireCommune(pa.contour, pa.boite, pb.contour, pb.boite);
+            const double commune = AireCommune(pa.contour, pb.contour);
             const double permise = k_facteurChevauchement * std::min(pa.perimetre, pb.perimetre);
             if (commune > permise) {
                 std::ostringstream texte;

@@ -1,5 +1,7 @@
 #include "bench/tallyra/VerificationMarker.h"
 
+#include "bench/nesting/AireCommune.h"
+
 #include "Laybook/editing/LiensPieces.h"
 #include "Laybook/marker/contours/ContourObject.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
@@ -70,13 +72,20 @@ std::vector<t_Point2D> Ouvert(std::vector<t_Point2D> points)
     return points;
 }
 
-t_PolygoneBg PolygoneBg(std::vector<t_Point2D> const& contour)
+// Whether two outlines share more than rounding: the area is measured by slabs, which
+// decide no topology, so outlines a few millionths apart along nearly collinear edges
+// share nothing.
+bool Chevauchent(std::vector<t_Point2D> const& a, std::vector<t_Point2D> const& b)
 {
-    t_PolygoneBg polygone;
-    for (t_Point2D const& p : Ouvert(contour))
-        bg::append(polygone.outer(), t_PointBg(p.x, p.y));
-    bg::correct(polygone);
-    return polygone;
+    return AireCommune(Ouvert(a), Ouvert(b)) >= k_aireChevauchementMarker;
+}
+
+bg::model::box<t_PointBg> Boite(std::vector<t_Point2D> const& contour)
+{
+    bg::model::multi_point<t_PointBg> points;
+    for (t_Point2D const& p : contour)
+        bg::append(points, t_PointBg(p.x, p.y));
+    return bg::return_envelope<bg::model::box<t_PointBg>>(points);
 }
 
 KivSystem::CDbLayerTissuObject* Layer(KivSystem::CDbTissusObject* tissu)
@@ -226,21 +235,10 @@ std::vector<t_Point2D> ContourAttendu(KivSystem::CDbTissusObject* tissu, KivSyst
     return contour;
 }
 
-double AireCommune(t_PolygoneBg const& a, t_PolygoneBg const& b)
-{
-    std::vector<t_PolygoneBg> commun;
-    bg::intersection(a, b, commun);
-    double surface = 0.0;
-    for (t_PolygoneBg const& morceau : commun)
-        surface += bg::area(morceau);
-    return surface;
-}
-
 // Whether a comes closer to b than the gaps: a overlaps b grown by the rectangle
 // [-gx, gx] x [-gy, gy], which is b with every edge swept over the rectangle.
-bool TropProches(t_PolygoneBg const& a, std::vector<t_Point2D> const& b, double gx, double gy)
+bool TropProches(std::vector<t_Point2D> const& a, std::vector<t_Point2D> const& b, double gx, double gy)
 {
-    auto chevauche = [&a](t_PolygoneBg const& c) { return AireCommune(a, c) >= k_aireChevauchementMarker; };
     std::vector<t_Point2D> const ring = Ouvert(b);
     for (std::size_t i = 0; i < ring.size(); ++i) {
         t_Point2D const& p = ring[i];
@@ -254,7 +252,10 @@ bool TropProches(t_PolygoneBg const& a, std::vector<t_Point2D> const& b, double 
         }
         t_PolygoneBg balayage;
         bg::convex_hull(coins, balayage);
-        if (chevauche(balayage))
+        std::vector<t_Point2D> contour;
+        for (t_PointBg const& coin : balayage.outer())
+            contour.emplace_back(coin.x(), coin.y());
+        if (Chevauchent(a, contour))
             return true;
     }
     return false;
@@ -404,7 +405,7 @@ t_VerdictMarker VerifierMarker(t_ReleveMarker const& avant, KivSystem::CDbMarker
     }
 
     // The marker area: strip, overlaps, length and area.
-    std::vector<std::pair<t_PolygoneReleve, t_PolygoneBg>> marker;
+    std::vector<std::pair<t_PolygoneReleve, bg::model::box<t_PointBg>>> marker;
     std::vector<KivSystem::CDbPolygone*> polygonesMarker;
     double longueur = 0.0;
     double aire = 0.0;
@@ -425,7 +426,7 @@ t_VerdictMarker VerifierMarker(t_ReleveMarker const& avant, KivSystem::CDbMarker
                         break;
                     }
                 }
-                marker.emplace_back(p, PolygoneBg(p.contour));
+                marker.emplace_back(p, Boite(p.contour));
             }
             for (KivSystem::CDbPolygone* p = g->Premier_Poly; p != nullptr; p = p->Poly_Suivant)
                 polygonesMarker.push_back(p);
@@ -434,18 +435,18 @@ t_VerdictMarker VerifierMarker(t_ReleveMarker const& avant, KivSystem::CDbMarker
     for (std::size_t a = 0; a < marker.size(); ++a) {
         for (std::size_t b = a + 1; b < marker.size(); ++b) {
             // Boxes further apart than the gaps hold outlines further apart.
-            auto const boiteA = bg::return_envelope<bg::model::box<t_PointBg>>(marker[a].second);
-            auto boiteB = bg::return_envelope<bg::model::box<t_PointBg>>(marker[b].second);
+            auto const& boiteA = marker[a].second;
+            auto boiteB = marker[b].second;
             boiteB.min_corner() = t_PointBg(boiteB.min_corner().x() - options.ecartX,
                                             boiteB.min_corner().y() - options.ecartY);
             boiteB.max_corner() = t_PointBg(boiteB.max_corner().x() + options.ecartX,
                                             boiteB.max_corner().y() + options.ecartY);
             if (bg::disjoint(boiteA, boiteB))
                 continue;
-            if (AireCommune(marker[a].second, marker[b].second) >= k_aireChevauchementMarker)
+            if (Chevauchent(marker[a].first.contour, marker[b].first.contour))
                 echec("overlap: " + Nom(marker[a].first) + " and " + Nom(marker[b].first));
             else if ((options.ecartX > 0.0 || options.ecartY > 0.0)
-                     && TropProches(marker[a].second, marker[b].first.contour,
+                     && TropProches(marker[a].first.contour, marker[b].first.contour,
                                     std::max(0.0, options.ecartX - k_toleranceEcart),
                                     std::max(0.0, options.ecartY - k_toleranceEcart)))
                 echec("gap: " + Nom(marker[a].first) + " and " + Nom(marker[b].first) + " are closer than the gaps");
@@ -455,12 +456,12 @@ t_VerdictMarker VerifierMarker(t_ReleveMarker const& avant, KivSystem::CDbMarker
     // fusion contours, else its polygons' top levels. Each must stay in the strip and
     // clear of every other group's.
     {
-        std::vector<std::vector<t_PolygoneBg>> enveloppes;
+        std::vector<std::vector<std::vector<t_Point2D>>> enveloppes;
         bool auDela = false;
         for (t_GroupeReleve const& groupe : releve.groupes) {
             if (groupe.section != k_sectionMarker)
                 continue;
-            std::vector<t_PolygoneBg> contours;
+            std::vector<std::vector<t_Point2D>> contours;
             auto ajouter = [&](std::vector<t_Point2D> const& contour) {
                 for (t_Point2D const& point : contour) {
                     if (point.x < -k_toleranceMarker || point.y < -k_toleranceMarker
@@ -470,13 +471,13 @@ t_VerdictMarker VerifierMarker(t_ReleveMarker const& avant, KivSystem::CDbMarker
                         break;
                     }
                 }
-                contours.push_back(PolygoneBg(contour));
+                contours.push_back(contour);
             };
             for (std::vector<t_Point2D> const& fusion : groupe.fusions)
                 ajouter(fusion);
             for (t_PolygoneReleve const& p : groupe.polygones) {
                 if (!groupe.fusions.empty() || p.enveloppe.empty())
-                    contours.push_back(PolygoneBg(p.contour));
+                    contours.push_back(p.contour);
                 else
                     ajouter(p.enveloppe);
             }
@@ -487,9 +488,9 @@ t_VerdictMarker VerifierMarker(t_ReleveMarker const& avant, KivSystem::CDbMarker
         }
         for (std::size_t a = 0; auDela && a < enveloppes.size(); ++a) {
             for (std::size_t b = a + 1; b < enveloppes.size(); ++b) {
-                for (t_PolygoneBg const& pa : enveloppes[a]) {
-                    for (t_PolygoneBg const& pb : enveloppes[b]) {
-                        if (AireCommune(pa, pb) >= k_aireChevauchementMarker)
+                for (std::vector<t_Point2D> const& pa : enveloppes[a]) {
+                    for (std::vector<t_Point2D> const& pb : enveloppes[b]) {
+                        if (Chevauchent(pa, pb))
                             echec("overlap: the fusion or blocking contours of two groups overlap");
                     }
                 }

@@ -2,8 +2,9 @@
 
 // An independent check of a marker the estimating program saved, shared by the
 // program's acceptance tests and its benchmark. It reads the marker model as any
-// reader of the file would and judges it with its own geometry (Boost.Geometry):
-// nothing of the bridge or the nesting engine takes part.
+// reader of the file would and judges it with its own geometry (Boost.Geometry, and
+// the nesting checker's measure of shared area, bench/nesting/AireCommune.h): nothing
+// of the bridge or the nesting engine takes part.
 //
 //     n_Banc::t_ReleveMarker avant = n_Banc::ReleverMarker(dessin);   // before the run
 //     ... the run, the reload ...

@@ -12,6 +12,7 @@
 #include "Laybook/io/KivIO.h"
 #include "Laybook/marker/file/MarkerFileWrapper.h"
 #include "Laybook/marker/pieces/PieceObject.h"
+#include "Laybook/pattern/grading/Grad_Reguliere.h"
 #include "Laybook/pattern/grading/Gradation.h"
 #include "Laybook/pattern/groups/Groupe_Objet.h"
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
@@ -28,6 +29,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -45,7 +47,34 @@ struct PatternPiece
     bool userNotch = false;
     // Pieces per garment; 0 keeps what an empty piece starts with.
     short perGarment = 0;
+    // What grading adds to the third point in every size (its break-3 evolution).
+    t_Point2D gradedOffset{};
+    // An outline without a single point: the rest above is not used.
+    bool noContour = false;
 };
+
+// What grading may add to a point, as files both readers refuse or read: offsets up to
+// the coordinate bound are read, a value that is not a number, an infinity or one
+// beyond the bound is damage.
+struct GradedOffsetRow
+{
+    char const* name;
+    t_Point2D offset;
+    bool read;
+};
+
+inline std::vector<GradedOffsetRow> gradedOffsetRows()
+{
+    double const nan = std::numeric_limits<double>::quiet_NaN();
+    double const infinity = std::numeric_limits<double>::infinity();
+    return {
+        {"an ordinary offset", {2.5, -1.0}, true},
+        {"an offset to the bound", {999990.0, 0.0}, true},
+        {"not a number", {nan, 0.0}, false},
+        {"an infinity", {0.0, -infinity}, false},
+        {"beyond the bound", {0.0, 2000000.0}, false},
+    };
+}
 
 struct PatternFileSpec
 {
@@ -92,6 +121,8 @@ inline std::unique_ptr<KivSystem::CDbPieceObject> patternPiece(PatternPiece cons
     std::vector<t_Point2D> corners = {{0, 0}, {p.width / 2, 0}, {p.width, 0}, {p.width, p.height}, {0, p.height}};
     if (p.clockwise)
         corners = {{0, 0}, {0, p.height}, {p.width, p.height}, {p.width, 0}, {p.width / 2, 0}};
+    if (p.noContour)
+        corners.clear();
     std::vector<t_Point_KIV*> points;
     for (t_Point2D const& c : corners) {
         t_Point_KIV* point = Nouveau_Vecteur_Objet();
@@ -100,8 +131,10 @@ inline std::unique_ptr<KivSystem::CDbPieceObject> patternPiece(PatternPiece cons
         G_Ajouter_Un_Vecteur_Contour(outline, point, nullptr);
         points.push_back(point);
     }
+    if (!points.empty())
+        points[2]->Gradation.Evolutions[2] = p.gradedOffset;
     Ajouter_Un_Gabarit_Au_Groupe(piece.get(), outline);
-    if (p.userNotch) {
+    if (p.userNotch && !points.empty()) {
         t_Point_KIV* notch = points[p.clockwise ? 4 : 1];
         notch->Caracteristique = 10;
         notch->Inside_Notch.Reel_1 = 1.0;

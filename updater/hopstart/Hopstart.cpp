@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 
 namespace KivSystem {
 
@@ -18,16 +17,15 @@ constexpr int kMomentMs = 1000;
 constexpr char kUpdaterProgram[] = "KivUpdater";
 
 // Writes the whole content beside the target and renames it over the target only
-// when everything was written: a failed try leaves the old updater in place.
-bool replaceFile(QString const& target, QByteArray const& content)
+// when everything was written and the new file has the old one's permissions (an
+// updater that is no longer executable could never start again): a failed try
+// leaves the old updater in place. Answers why the try failed, or an empty text.
+QString replaceFile(QString const& target, QByteArray const& content)
 {
-    const QFile::Permissions permissions = QFileInfo(target).permissions();
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    // The new file must stay as executable as the one it replaces.
-    out.setPermissions(permissions);
-    return writeAndCommit(out, {content}).isEmpty();
+    SaveFile out(target);
+    if (!out.open())
+        return out.errorString();
+    return writeAndCommit(out, {content});
 }
 
 } // namespace
@@ -72,13 +70,17 @@ int runHopstart(QStringList const& arguments, HopstartEnvironment const& environ
     in.close();
 
     bool replaced = false;
+    QString failure;
     for (int attempt = 0; attempt < kTries && !replaced; ++attempt) {
         if (environment.waitMoment)
             environment.waitMoment();
-        replaced = replaceFile(target, content);
+        failure = replaceFile(target, content);
+        replaced = failure.isEmpty();
     }
-    if (!replaced)
+    if (!replaced) {
+        qWarning("Hopstart: %s not replaced: %s", qPrintable(target), qPrintable(failure));
         return 0;
+    }
 
     QFile::remove(source);
     if (environment.startDetached)

@@ -210,6 +210,8 @@ void AutoUpdate::DownloadFile()
     canceled = false;
     redirectCount = 0;
     authAnswered = false;
+    if (state == Downloading)
+        ++downloads;
     StartRequest();
 }
 
@@ -229,8 +231,13 @@ void AutoUpdate::StartRequest()
 
 void AutoUpdate::on_http_read()
 {
+    storeArrived();
+}
+
+bool AutoUpdate::storeArrived()
+{
     if (!reply || !file)
-        return;
+        return true;
     if (resumeOffset > 0) {
         // A server that ignored the "Range" sends the whole archive: the bytes kept
         // from the earlier try would stand in front of it.
@@ -238,9 +245,14 @@ void AutoUpdate::on_http_read()
             file->resize(0);
         resumeOffset = 0;
     }
-    file->write(reply->readAll());
-    // On disk as it arrives: a later start resumes from what is there.
-    file->flush();
+    // On disk as it arrives: a later start resumes from what is there. A full disk
+    // ends the task here; downloading again could only fail the same way.
+    const QByteArray arrived = reply->readAll();
+    if (file->write(arrived) != arrived.size() || !file->flush()) {
+        failSaving(file->fileName(), file->errorString());
+        return false;
+    }
+    return true;
 }
 
 void AutoUpdate::updateDataReadProgress(qint64 bytesRead, qint64 totalBytes)
@@ -281,9 +293,8 @@ void AutoUpdate::on_http_finished()
         return;
     }
 
-    on_http_read(); // bytes that arrived with the end of the transfer
-    if (file)
-        file->flush();
+    if (!storeArrived()) // bytes that arrived with the end of the transfer
+        return;
     const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
 
     if (reply->error() != QNetworkReply::NoError) {
@@ -295,10 +306,14 @@ void AutoUpdate::on_http_finished()
         dropReply();
         if (state != FetchingInfo) {
             const int unpacked = ExtractFile();
+            if (unpacked < 0)
+                return;
             if (unpacked > 0) {
                 verifyDownloadedFile(unpacked);
                 return;
             }
+            if (!mayDownloadAgain())
+                return;
         }
         // The update information is decided on; an archive that unpacked nothing is
         // fetched again from the start.
@@ -454,9 +469,21 @@ void AutoUpdate::on_checkUpdate(bool is_update)
 void AutoUpdate::beginDownload(bool again)
 {
     state = Downloading;
+    if (!again)
+        downloads = 0;
     const QString text = again ? tr("Some of the update files may be broken. Download %1 again...").arg(appInfo.product)
                                : tr("%1 is downloading...").arg(appInfo.product);
     showDialog(text, 1);
+}
+
+bool AutoUpdate::mayDownloadAgain()
+{
+    if (downloads < kMaxDownloads)
+        return true;
+    showMessage(tr("The update files of %1 were still broken after %2 downloads.")
+                    .arg(appInfo.product, QString::number(kMaxDownloads)));
+    QuitApp(true);
+    return false;
 }
 
 void AutoUpdate::on_cancelUpdate()

@@ -55,11 +55,19 @@ constexpr qint64 kMaxPatchInfoBytes = 64 * 1024;
 // elements too deeply, with the parser's message and position.
 bool readPatchInfo(QByteArray const& data, PatchInfo* info, QString* message, int* line, int* column);
 
+// A file that could not be written, and why.
+struct WriteFailure
+{
+    QString path;
+    QString reason;
+};
+
 // Unpacks the package archive into the folder it lies in. The announced size bounds
 // both the bytes written and the number of entries; the result is the count of
 // bytes written, or a count above the announced size when the archive would have
-// passed either bound.
-qint64 unpackPackageArchive(QString const& archivePath, qint64 announcedSize);
+// passed either bound. A write the disk refuses stops the unpacking: the entry's
+// file goes and, when `failure` is given, names itself and the reason there.
+qint64 unpackPackageArchive(QString const& archivePath, qint64 announcedSize, WriteFailure* failure = nullptr);
 
 class AutoUpdate : public QObject
 {
@@ -79,6 +87,9 @@ public:
 
     // Redirections followed within one transfer.
     static constexpr int kMaxRedirects = 5;
+    // Downloads of the package within one task: one that fails its check is fetched
+    // again, up to this many in all, then the task gives up.
+    static constexpr int kMaxDownloads = 5;
 
     explicit AutoUpdate(UpdaterPlatform platform = UpdaterPlatform::system(), QObject* parent = nullptr);
     ~AutoUpdate() override;
@@ -92,7 +103,8 @@ public:
     void RunTask(bool quitIfEmpty);
     void StartRequest();
     bool ParsePatchInfo();
-    // Unpacks the archive beside itself; the number of bytes written.
+    // Unpacks the archive beside itself; the number of bytes written, or -1 when the
+    // disk refused a write and the task ended.
     int ExtractFile();
     void verifyDownloadedFile(int size);
     void SetupUpdate();
@@ -164,6 +176,11 @@ private:
     // ends the task; `reason` is a text of our own, never one that quotes the address.
     void endTransferWithError(int code, QString const& reason);
     void failSaving(QString const& path, QString const& reason);
+    // Writes what has arrived to the file, on to the disk; false when the disk refused
+    // it and the task ended.
+    bool storeArrived();
+    // Whether the package may be fetched once more; when not, the task ends saying so.
+    bool mayDownloadAgain();
     // The announced checksum, when there is one, matches the unpacked package.
     bool packageChecksumMatches();
 
@@ -191,6 +208,7 @@ private:
     int redirectCount = 0;    // of the transfer in flight
     bool authAnswered = false; // of the transfer in flight
     qint64 resumeOffset = 0;  // bytes kept from an earlier try, until the answer shows whether they stay
+    int downloads = 0;        // of the package in this task
 };
 
 } // namespace KivSystem

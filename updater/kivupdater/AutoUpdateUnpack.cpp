@@ -38,7 +38,7 @@ QString entryTarget(QString const& folder, QString const& archivePath, QString c
     return target;
 }
 
-qint64 unpackEntry(QuaZipFile& entry, QString const& target, qint64 budget, bool& exceeded)
+qint64 unpackEntry(QuaZipFile& entry, QString const& target, qint64 budget, bool& exceeded, WriteFailure* failure)
 {
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -55,8 +55,17 @@ qint64 unpackEntry(QuaZipFile& entry, QString const& target, qint64 budget, bool
             out.remove();
             return 0;
         }
-        out.write(chunk.constData(), read);
+        if (out.write(chunk.constData(), read) != read) {
+            *failure = {target, out.errorString()};
+            out.remove();
+            return 0;
+        }
         budget -= read;
+    }
+    if (!out.flush()) {
+        *failure = {target, out.errorString()};
+        out.remove();
+        return 0;
     }
     out.close();
     return QFileInfo(target).size();
@@ -64,17 +73,19 @@ qint64 unpackEntry(QuaZipFile& entry, QString const& target, qint64 budget, bool
 
 } // namespace
 
-qint64 unpackPackageArchive(QString const& archivePath, qint64 announcedSize)
+qint64 unpackPackageArchive(QString const& archivePath, qint64 announcedSize, WriteFailure* failure)
 {
     const QString folder = QFileInfo(archivePath).absolutePath() + QLatin1Char('/');
     qint64 total = 0;
     bool exceeded = false;
+    WriteFailure refused;
     QuaZip zip(archivePath);
     // Entry names not flagged as UTF-8 are in the DOS Cyrillic code page.
     zip.setFileNameCodec(QTextCodec::codecForName("IBM866"));
     if (zip.open(QuaZip::mdUnzip)) {
         qint64 entries = 0;
-        for (bool more = zip.goToFirstFile(); more && !exceeded; more = zip.goToNextFile()) {
+        for (bool more = zip.goToFirstFile(); more && !exceeded && refused.path.isEmpty();
+             more = zip.goToNextFile()) {
             // Every entry costs work, even one that writes nothing: an archive may
             // hold no more entries than the bytes it announces.
             if (++entries > announcedSize) {
@@ -95,12 +106,14 @@ qint64 unpackPackageArchive(QString const& archivePath, qint64 announcedSize)
                 if (name.endsWith(QLatin1Char('/')))
                     QDir().mkpath(target);
                 else
-                    total += unpackEntry(entry, target, announcedSize - total, exceeded);
+                    total += unpackEntry(entry, target, announcedSize - total, exceeded, &refused);
             }
             entry.close();
         }
         zip.close();
     }
+    if (failure != nullptr)
+        *failure = refused;
     // More than the announced size can never pass the check: say so with a count
     // just above it.
     if (exceeded) {
@@ -116,8 +129,13 @@ int AutoUpdate::ExtractFile()
     if (!file)
         return 0;
     file->close();
-    const qint64 total = unpackPackageArchive(QFileInfo(file->fileName()).absoluteFilePath(), packageSize);
+    WriteFailure failure;
+    const qint64 total = unpackPackageArchive(QFileInfo(file->fileName()).absoluteFilePath(), packageSize, &failure);
     releaseFile(true);
+    if (!failure.path.isEmpty()) {
+        failSaving(failure.path, failure.reason);
+        return -1;
+    }
     return int(qBound(qint64(0), total, qint64(INT_MAX)));
 }
 
@@ -143,7 +161,7 @@ void AutoUpdate::verifyDownloadedFile(int size)
     updateTooltip();
     if (size == packageSize && packageChecksumMatches()) {
         SetupUpdate();
-    } else {
+    } else if (mayDownloadAgain()) {
         beginDownload(true);
         RunTask(true);
     }

@@ -5,6 +5,7 @@
 #include "KivCore/core/Logger.h"
 #include "KivCore/view/DocumentView.h"
 #include "KivCore/windows/MainWindow.h"
+#include "Laybook/editing/Blocs_Lies.h"
 #include "Laybook/editing/PrivateScrap.h"
 #include "Laybook/editing/Stand_By.h"
 #include "Laybook/exchange/Piece.h"
@@ -19,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <QUndoGroup>
 #include <QUndoStack>
 #include <QVariant>
@@ -202,25 +204,31 @@ CDbMarkerDrawing* Document::buildDrawing(QString const& path)
     return nullptr;
 }
 
-bool Document::save(QString const& path, int version) const
+bool Document::save(QString const& path, int version, QString* failure) const
 {
-    // The writer knows these versions only; any other is refused before a file is
-    // touched.
+    auto fail = [failure](QString const& why, bool logged) {
+        if (failure != nullptr)
+            *failure = why;
+        else if (logged)
+            Journaliser("save", why);
+        return false;
+    };
+    // The writer knows these versions only; any other is refused, unlogged, before a
+    // file is touched.
     if (version != 0 && version != 5000 && version != 4800)
-        return false;
+        return fail(QStringLiteral("version %1 is not one the writer knows").arg(version), false);
     if (!d->Drawing)
-        return false;
+        return fail(QStringLiteral("the document has no content"), false);
     try {
         Reinitialiser_Codec_Compat();
         CMarkerDirectWriter writer(d->Drawing.get());
         QString const password = property("write_password").toString();
-        return writer.writeDiskFile(path, static_cast<short>(version), password);
+        return writer.writeDiskFile(path, static_cast<short>(version), password, failure);
     } catch (std::exception const& e) {
-        Journaliser("save", QString::fromLocal8Bit(e.what()));
+        return fail(QString::fromLocal8Bit(e.what()), true);
     } catch (...) {
-        Journaliser("save", QStringLiteral("unknown exception"));
+        return fail(QStringLiteral("unknown exception"), true);
     }
-    return false;
 }
 
 std::pair<QString, int> Document::autoSave()
@@ -381,9 +389,39 @@ void Document::clear(DocumentView const* view, bool a, bool b)
             emit openStandby();
         return;
     }
-    for (CDbMarkerObject* object : picked)
-        removePiece(object, fabric, layer);
-    pushRemoveCmdUndo(picked, fabric, layer, tr("Remove"));
+    // Taking a linked block's master off takes its slave piece out with the slave's
+    // groups, and the slave's fabric when that empties it. Older steps may name them
+    // and no step can give them back: the history goes before anything changes, and
+    // the removal is final.
+    bool const forGood = DbCommun::Un_Maitre_Sortirait_Son_Esclave(drawing, picked);
+    if (forGood) {
+        if (QUndoStack* const stack = undoStack())
+            stack->clear();
+    }
+    // A block record may name the master's own fabric: its slave piece then leaves this
+    // layer with its groups while the master is taken off, and a pick among them is
+    // gone before its turn.
+    QList<QPointer<CDbMarkerObject>> const held(picked.cbegin(), picked.cend());
+    for (QPointer<CDbMarkerObject> const& object : held) {
+        if (object)
+            removePiece(object, fabric, layer);
+    }
+    picked.clear();
+    for (QPointer<CDbMarkerObject> const& object : held) {
+        if (object)
+            picked.append(object);
+    }
+    if (forGood) {
+        dropRemoved(picked, fabric, layer);
+        emitModified();
+    } else {
+        // A picked guide line stays while the lines are locked or hidden. Listed, the
+        // step's undo would put it in a second time, and the step dropped applied would
+        // free a line the layer holds.
+        QList<CDbMarkerObject*> removed;
+        if (takenOffLayer(picked, fabric, layer, removed) && !removed.isEmpty())
+            pushRemoveCmdUndo(removed, fabric, layer, tr("Remove"));
+    }
     purgeSelection(false, false);
     if (DocumentScene* const scene = view->scene())
         scene->emitSelectionChanged();

@@ -70,8 +70,10 @@ public:
     static bool getDecryptedFileData(QByteArray& data, QString const& path, QString const& password);
     // A new content attached to no document; the caller owns it.
     static CDbMarkerDrawing* buildDrawing(QString const& path);
-    // Version 0 writes the current version.
-    bool save(QString const& path, int version) const;
+    // Version 0 writes the current version. A file that cannot be opened is shown in
+    // the error notice (the writer's); why any other save failed is logged, or handed
+    // to a caller that gives `failure` and reports it itself.
+    bool save(QString const& path, int version, QString* failure = nullptr) const;
     // The autosave folder and interval from the settings.
     static std::pair<QString, int> autoSave();
     void setAutoSave(QString const& folder, int interval);
@@ -100,7 +102,10 @@ public:
     virtual boost::shared_ptr<Selection> pick(QPolygonF const& polygon, MarkerFilter const& filter) const;
     virtual bool purgeSelection(bool a, bool b) const;
 
-    // Edits by object: each catches and shows what its object throws.
+    // Edits by object: each catches and shows what its object throws. clear() takes the
+    // picks off the layer through the "Remove" step, which lists only what left the
+    // layer, or, when a pick is a linked block's master whose slave piece would leave
+    // with it, for good: the undo stack is emptied first and no step is pushed.
     void clear(DocumentView const* view, bool a, bool b);
     void addPiece(CDbMarkerObject* object, CDbTissusObject* fabric, short layer);
     void removePiece(CDbMarkerObject* object, CDbTissusObject* fabric, short layer);
@@ -125,6 +130,10 @@ public:
     CMarkerUndoRedoCommand* pushReplaceCmdUndo(QList<CDbMarkerObject*> const& after,
                                                QList<CDbMarkerObject*> const& before, CDbTissusObject* fabric,
                                                short layer, QString const& text);
+    // What a removal that no step can undo (it took a linked block's slave out) does
+    // instead of pushing: frees the objects it took off the layer, once no selection
+    // names them. One the layer still holds (a guide line while lines are locked) stays.
+    void dropRemoved(QList<CDbMarkerObject*> const& objects, CDbTissusObject* fabric, short layer);
 
     // Clipboard and others.
     void copy();
@@ -160,6 +169,12 @@ private slots:
 
 private:
     Document();
+
+    // Which of the objects a removal really took off the layer: one the layer still
+    // holds (a guide line while the lines are locked or hidden) did not leave. False,
+    // after showing why, when the walk failed.
+    bool takenOffLayer(QList<CDbMarkerObject*> const& objects, CDbTissusObject* fabric, short layer,
+                       QList<CDbMarkerObject*>& gone) const;
 
     boost::scoped_ptr<DocumentPrivate> d;
 };

@@ -20,6 +20,7 @@
 #include "Laybook/commands/RemovePiecesCommand.h"
 #include "Laybook/editing/Blocs_Lies.h"
 #include "Laybook/editing/Chevauchement.h"
+#include "Laybook/editing/MarkerSelection.h"
 #include "Laybook/editing/PrivateScrap.h"
 #include "Laybook/editing/Stand_By.h"
 #include "Laybook/exchange/Piece.h"
@@ -284,6 +285,32 @@ short Document::removeGrPolysObject(CDbGrPolysObject* group, CDbTissusObject* fa
     return code;
 }
 
+bool Document::takenOffLayer(QList<CDbMarkerObject*> const& objects, CDbTissusObject* fabric, short layer,
+                             QList<CDbMarkerObject*>& gone) const
+{
+    gone.clear();
+    bool const sorted = Editer_Sans_Lever([&] {
+        for (CDbMarkerObject* object : objects) {
+            if (fabric == nullptr || fabric->Layers == nullptr || !Objet_Dans_Le_Layer(object, *fabric, layer))
+                gone.append(object);
+        }
+    });
+    if (!sorted)
+        gone.clear();
+    return sorted;
+}
+
+void Document::dropRemoved(QList<CDbMarkerObject*> const& objects, CDbTissusObject* fabric, short layer)
+{
+    QList<CDbMarkerObject*> gone;
+    // Nothing is freed that a failed walk could not tell out of the layer, or that a
+    // selection may still name.
+    bool const sorted = takenOffLayer(objects, fabric, layer, gone)
+                        && Editer_Sans_Lever([&] { Oublier_Objets_Des_Selections(gone); });
+    if (sorted)
+        qDeleteAll(gone);
+}
+
 // The two groups trade contents, each keeping its place. Which one sits in the layer
 // depends on the caller (a redo passes the copy first, an undo the layer's group
 // first, a first alignment step the layer's group first too), so the roles are read
@@ -328,6 +355,12 @@ short Document::replaceGrPolysObject(CDbGrPolysObject* first, CDbGrPolysObject* 
                 return;
         }
         if (msCheckOverlaps) {
+            // The entering contents bring back the overlap marks they had when they
+            // left the layer, which the checks made since never saw: marked, they are
+            // checked again like any moved group, so a replayed exchange gives the
+            // marks the first change gave. The check leaves the stand-by area unmarked.
+            if (entreSurTissu)
+                entrant->Set_Marque_Intersect_Polys(true);
             QVector<Rect_Reel> changed;
             Full_Check_Overlap_Entre_Polys_Layer_Si(drawing().get(), 1, fabric, layer,
                                                     fabric->Get_Liste_Groupes_A_Placer(t_1_Based(layer)), true,

@@ -21,7 +21,6 @@
 #include "Laybook/support/Librairie.h"
 
 #include <QBuffer>
-#include <QSaveFile>
 #include <QString>
 
 namespace KivSystem {
@@ -108,7 +107,8 @@ CMarkerDirectWriter::CMarkerDirectWriter(CDbMarkerDrawing* drawing) : Drawing(dr
 
 CMarkerDirectWriter::~CMarkerDirectWriter() = default;
 
-bool CMarkerDirectWriter::writeDiskFile(QString const& path, short version, QString const& password)
+bool CMarkerDirectWriter::writeDiskFile(QString const& path, short version, QString const& password,
+                                        QString* failure)
 {
     KIV_ASSERT(version == 0 || version == kCurrentVersion || version == kCopyVersion);
     KIV_ASSERT(Drawing != nullptr);
@@ -117,18 +117,20 @@ bool CMarkerDirectWriter::writeDiskFile(QString const& path, short version, QStr
 
     // Nothing replaces the old file before commit(): a failure or an exception on the
     // way drops the temporary file and leaves the old one as it was.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
+    SaveFile file(path);
+    if (!file.open()) {
         KivApplication::instance()->displayError(appText("Cannot open %1 for writing").arg(path), QString());
         return false;
     }
     // The line and the body go out one after the other: a body of many megabytes is
     // not copied once more to join them.
     const PasswordForm form = passwordForm(writeBody(version), password);
-    const QString failure = writeAndCommit(file, {form.line, form.body});
-    if (!failure.isEmpty()) {
-        DefaultLogger(2) << QStringLiteral("Marker file %1 not saved: %2").arg(path, failure);
+    const QString why = writeAndCommit(file, {form.line, form.body});
+    if (!why.isEmpty()) {
+        if (failure != nullptr)
+            *failure = why;
+        else
+            DefaultLogger(2) << QStringLiteral("Marker file %1 not saved: %2").arg(path, why);
         return false;
     }
     return true;

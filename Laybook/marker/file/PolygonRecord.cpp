@@ -70,9 +70,6 @@ constexpr short k_V_Centre_Float = 349;
 constexpr short k_V_Sorte_Blocking_Flag = 350;
 constexpr short k_V_Crans_Lus_Gardes = 4500;
 constexpr short k_V_Etat_Notch = 4200;
-// From this document version the head of a polygon's texts (its piece information)
-// is left out of the record.
-constexpr short k_D_Sans_Texte_De_Tete = 5000;
 
 using MarkerRecords::k_Sorte_Pli;
 constexpr int k_Sorte_Max = 4;
@@ -144,7 +141,10 @@ struct Ecriture
 {
     short Code_Bundle = 0;
     bool Listes = false;
-    // The texts as field 17 holds them: the head left out from document version 5000.
+    // The texts as field 17 holds them: every text of the polygon, the first (its piece
+    // information) included. Nothing in the file could give the first back to a
+    // polygon that stores its lists (an imported piece has no piece to take it from),
+    // so it is never left out, whatever the document's version.
     TextesPossedes Textes;
 };
 
@@ -183,7 +183,7 @@ bool pieceLisible(CDbPolygone const& p, CDbTissusObject& fabric, bool hybride)
            && p.Index_Grandeur <= piece->Get_Nombre_De_Grandeurs_Piece();
 }
 
-Ecriture preparerEcriture(CDbPolygone& p, CDbMarkerDrawing const& drawing, CDbTissusObject& fabric, short version)
+Ecriture preparerEcriture(CDbPolygone& p, CDbTissusObject& fabric, short version)
 {
     KIV_ASSERT(p.Index_Transfo >= 0 && p.Index_Transfo <= CDbPolygone::Max_Transfo_Poly_Marker_Auto());
     for (short niveau = 0; niveau <= p.Index_Transfo; ++niveau)
@@ -218,9 +218,6 @@ Ecriture preparerEcriture(CDbPolygone& p, CDbMarkerDrawing const& drawing, CDbTi
     t_NIntListe_Indicee<void*>* copie = nullptr;
     CDbTextObject::Dupliquer_Liste_De_Textes(&textes, &copie);
     e.Textes.reset(copie);
-    void* tete = nullptr;
-    if (drawing.getVersionDocument() >= k_D_Sans_Texte_De_Tete && e.Textes->Pop(tete))
-        delete static_cast<CDbTextObject*>(tete);
     return e;
 }
 
@@ -377,12 +374,12 @@ void CDbPolygone::write(QDataStream& stream, CDbMarkerDrawing const* drawing, CD
 {
     KIV_ASSERT(drawing != nullptr && fabric != nullptr);
     // Everything that can refuse is settled first: a refused polygon writes nothing.
-    Ecriture const propre = preparerEcriture(*this, *drawing, *fabric, version);
+    Ecriture const propre = preparerEcriture(*this, *fabric, version);
     std::optional<Ecriture> compagnon;
     if (Poly_Cut_Down != nullptr) {
         // The reader refuses a companion of a companion.
         KIV_ASSERT(Poly_Cut_Down->Poly_Cut_Down == nullptr);
-        compagnon = preparerEcriture(*Poly_Cut_Down, *drawing, *fabric, version);
+        compagnon = preparerEcriture(*Poly_Cut_Down, *fabric, version);
     }
     ecrireEnregistrement(*this, propre, compagnon ? &*compagnon : nullptr, stream, *drawing, *fabric, version);
 }

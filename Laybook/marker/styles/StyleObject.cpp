@@ -3,6 +3,7 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/base/IndexTypes.h"
+#include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
@@ -392,22 +393,26 @@ void Recalculer_Parametres_Pieces_Grandeurs(CDbMarkerDrawing*, t_Gradation* nest
     // A size that fails ends the work: the sizes before it keep their new values.
     for (short size = 1; size <= nest->Nid_Nb_Grandeurs(); ++size) {
         CDbPieceGrandeurObject* const record = piece->Get_Piece_Grandeur(size);
-        CDbVecteursObjectTable* computed = Contour_Piece_Grandeur_Du_Gabarit(outline, nest, size, code);
-        if (*code != 0) {
-            Detruire_Liste_De_Vecteurs(&computed);
+        // The rectangle throws for a contour without a point: the list goes then too,
+        // and the size's record is left as it was.
+        std::unique_ptr<CDbVecteursObjectTable, void (*)(CDbVecteursObjectTable*)> computed(
+            Contour_Piece_Grandeur_Du_Gabarit(outline, nest, size, code),
+            [](CDbVecteursObjectTable* l) { Detruire_Liste_De_Vecteurs(&l); });
+        if (*code != 0)
             return;
-        }
-        record->Aire = Aire_Liste_Vect(computed);
+        double const area = Aire_Liste_Vect(computed.get());
+        Rect_Reel rectangle;
         CDbMarkPointObject centre = CDbMarkerShareGlobales::instance()->getOriginePoint();
-        Calcul_Rect_Englobant(&record->Rect_Englobant, &centre, false, computed);
+        Calcul_Rect_Englobant(&rectangle, &centre, false, computed.get());
+        record->Aire = area;
+        record->Rect_Englobant = rectangle;
         // A record kept without its contour list stays without one.
         if (record->Contour != nullptr) {
             CDbVecteursObjectTable* copy = nullptr;
-            Dupliquer_Liste_Vect(computed, &copy);
+            Dupliquer_Liste_Vect(computed.get(), &copy);
             Detruire_Liste_De_Vecteurs(&record->Contour);
             record->Contour = copy;
         }
-        Detruire_Liste_De_Vecteurs(&computed);
     }
 }
 

@@ -1,18 +1,23 @@
-// Replacing a file through a temporary one: a write that fails, whether at once or only
-// when the last buffer is flushed, leaves the old file byte for byte and no temporary
-// file; the program's start-up makes a file-size limit such a failure.
+// Replacing a file through a temporary one: a step that fails, the write, the sync to
+// the disk, the close, the permissions or the rename, leaves the old file byte for byte
+// and no temporary file, and says why; the program's start-up makes a file-size limit
+// such a failure.
 
 #include "KivCore/core/SaveFile.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FailingCalls.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <csignal>
 
 using namespace KivSystem;
@@ -27,19 +32,24 @@ QByteArray fileBytes(QString const& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-// Child exit codes: the save answered success, or failure.
+// Child exit codes: the save answered success, or failure because the file grew too
+// large, or failure for another reason.
 constexpr int kReplaced = 0;
 constexpr int kRefused = 1;
+constexpr int kRefusedOtherwise = 3;
 
 int saveInChild(QString const& target, QList<QByteArrayView> const& parts, rlim_t limit)
 {
     return KivTest::exitCodeInChild([&] {
         if (!KivTest::limitFileSize(limit))
             return KivTest::kChildCannotRun;
-        QSaveFile file(target);
-        if (!file.open(QIODevice::WriteOnly))
+        SaveFile file(target);
+        if (!file.open())
             return 2;
-        return writeAndCommit(file, parts).isEmpty() ? kReplaced : kRefused;
+        QString const failure = writeAndCommit(file, parts);
+        if (failure.isEmpty())
+            return kReplaced;
+        return failure == QStringLiteral("Cannot write the file: file too large") ? kRefused : kRefusedOtherwise;
     });
 }
 
@@ -98,4 +108,160 @@ TEST(SaveFile, AWriteWithinTheLimitReplacesTheFile)
     ASSERT_EQ(saveInChild(target, {first, second}, kLimit), kReplaced);
     EXPECT_EQ(fileBytes(target), first + second);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("new.dat")});
+}
+
+namespace {
+
+constexpr mode_t kShared = 0644;
+
+mode_t modeOf(QString const& path)
+{
+    struct stat status{};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+void writeOld(QString const& path, mode_t mode)
+{
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    ASSERT_EQ(old.write("old content"), 11);
+    old.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+QStringList filesIn(QTemporaryDir const& folder)
+{
+    return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+} // namespace
+
+// Network disks and quotas report a refused write as late as the sync or the close;
+// the rename must not come after such an answer. The target's permissions differ from
+// the temporary file's, so that they are set too.
+TEST(SaveFile, AStepTheDiskRefusesKeepsTheOldFileAndSaysWhy)
+{
+    struct Row
+    {
+        char const* call;
+        int error;
+        char const* text;
+    };
+    Row const rows[] = {
+        {"write", ENOSPC, "Cannot write the file: disk full"},
+        {"write", EFBIG, "Cannot write the file: file too large"},
+        {"write", EDQUOT, "Cannot write the file: disk full"},
+        {"fdatasync", EIO, "Cannot write the file to the disk: Input/output error"},
+        {"fdatasync", ENOSPC, "Cannot write the file to the disk: disk full"},
+        {"close", EIO, "Cannot close the file: Input/output error"},
+        {"close", EDQUOT, "Cannot close the file: disk full"},
+        {"fchmod", EPERM, "Cannot keep the file's permissions: Operation not permitted"},
+        {"rename", EACCES, "Cannot replace the file: Permission denied"},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.call << " " << row.text);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        QString const target = folder.filePath(QStringLiteral("kept.dat"));
+        writeOld(target, kShared);
+
+        SaveFile file(target);
+        ASSERT_TRUE(file.open());
+        QString failure;
+        {
+            KivTest::FailingCalls const failing(row.call, QStringLiteral("*/kept.dat*"), row.error);
+            failure = writeAndCommit(file, {QByteArrayView("new "), QByteArrayView("content")});
+            EXPECT_GT(failing.failed(), 0);
+        }
+        EXPECT_EQ(failure, QString::fromLatin1(row.text));
+        EXPECT_EQ(file.errorString(), failure);
+        EXPECT_EQ(fileBytes(target), QByteArray("old content"));
+        EXPECT_EQ(modeOf(target), kShared);
+        EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("kept.dat")});
+    }
+}
+
+// What the target had is what the new file gets; a new file gets what any file
+// made here gets. A save through a symbolic link replaces the file it names.
+TEST(SaveFile, TheNewFileKeepsTheTargetsPermissionsAndItsLinks)
+{
+    mode_t const mask = ::umask(022);
+    struct Row
+    {
+        char const* what;
+        mode_t before; // 0: no file before
+        mode_t after;
+    };
+    Row const rows[] = {
+        {"a new file", 0, 0644},
+        {"a shared file", 0644, 0644},
+        {"a private file", 0600, 0600},
+        {"a program", 0755, 0755},
+        {"a group file", 0660, 0660},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        QString const target = folder.filePath(QStringLiteral("file.dat"));
+        if (row.before != 0)
+            writeOld(target, row.before);
+        SaveFile file(target);
+        ASSERT_TRUE(file.open());
+        EXPECT_EQ(writeAndCommit(file, {QByteArrayView("new content")}), QString());
+        EXPECT_EQ(fileBytes(target), QByteArray("new content"));
+        EXPECT_EQ(modeOf(target), row.after);
+        EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("file.dat")});
+    }
+    ::umask(mask);
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString const real = folder.filePath(QStringLiteral("real.dat"));
+    QString const link = folder.filePath(QStringLiteral("link.dat"));
+    writeOld(real, 0640);
+    ASSERT_TRUE(QFile::link(real, link));
+    SaveFile file(link);
+    ASSERT_TRUE(file.open());
+    EXPECT_EQ(writeAndCommit(file, {QByteArrayView("new content")}), QString());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(fileBytes(real), QByteArray("new content"));
+    EXPECT_EQ(modeOf(real), mode_t(0640));
+}
+
+// A save that cannot start, or is dropped before its commit, leaves nothing behind.
+TEST(SaveFile, ASaveThatNeverCommitsLeavesTheFolderAsItWas)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString const target = folder.filePath(QStringLiteral("kept.dat"));
+    writeOld(target, kShared);
+    {
+        SaveFile dropped(target);
+        ASSERT_TRUE(dropped.open());
+        EXPECT_EQ(filesIn(folder).size(), 2);
+    }
+    EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("kept.dat")});
+    EXPECT_EQ(fileBytes(target), QByteArray("old content"));
+
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sub")));
+    struct Row
+    {
+        QString target;
+        char const* text;
+    };
+    Row const rows[] = {
+        {folder.filePath(QStringLiteral("sub")), "The file name refers to a folder"},
+        {folder.filePath(QStringLiteral("missing/kept.dat")),
+         "Cannot create the temporary file: No such file or directory"},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.text);
+        SaveFile file(row.target);
+        EXPECT_FALSE(file.open());
+        EXPECT_EQ(file.errorString(), QString::fromLatin1(row.text));
+        EXPECT_EQ(writeAndCommit(file, {QByteArrayView("new content")}), QString::fromLatin1(row.text));
+    }
+    EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("kept.dat")});
+    EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("sub"))).isDir());
 }

@@ -16,6 +16,7 @@
 #include "Laybook/update/PatternPieceScrap.h"
 #include "tests/Laybook/CommandMarker.h"
 #include "tests/Laybook/FakeTextMetrics.h"
+#include "tests/Laybook/LinkedBlockMarker.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/MarkerRoundTrip.h"
 #include "tests/support/Throws.h"
@@ -231,6 +232,30 @@ TEST(CopyPasteSameLayer, ExtentUpTo5000IsPastedBeyondIsRefused)
     }
 }
 
+// A layer outside 1 to the fabric's count is refused with 3048 before anything is read
+// or changed: the selection, the marker and the history stay.
+TEST(CopyPasteSameLayer, ALayerOutsideTheFabricIsRefused)
+{
+    for (short layer : {short(0), short(2), short(-1)}) {
+        SCOPED_TRACE(testing::Message() << "layer " << layer);
+        CopyPasteScrapReset scrapReset;
+        CommandMarker c;
+        CDbGrPolysObject* kept = c.place(10.0, 10.0, true);
+        c.open();
+        CopyPasteCommand::Copy(c.document);
+        c.document->pushRemoveCmdUndo({}, c.fabric(), 1, QStringLiteral("Earlier"));
+        LaybookTest::MarkerState const before = LaybookTest::markerState(c.m.drawing());
+        short err = -1;
+        c.document->paste(1, layer, &err);
+        EXPECT_EQ(err, 3048);
+        ASSERT_EQ(c.stack->count(), 1);
+        EXPECT_EQ(c.stack->text(0), QStringLiteral("Earlier"));
+        EXPECT_TRUE(kept->Get_Selection());
+        EXPECT_TRUE(c.shown.isEmpty());
+        LaybookTest::expectSameState(before, LaybookTest::markerState(c.m.drawing()), "after the refusal");
+    }
+}
+
 // With the non-negative setting, a copy whose piece has no garment left is dropped and
 // the remaining copies move so that the leftmost starts at the layer's length plus the
 // gap. Piece A (all 4 placed) and piece B (1 of 4 placed) are copied.
@@ -314,6 +339,70 @@ TEST(CopyPasteCut, OnlyInMonoLayerMode)
     }
     m.drawing().Layers = layers;
     EXPECT_EQ(modified.count(), 1);
+}
+
+// Cutting a linked block's master takes the slave piece out of fabric 2 with its
+// groups, and fabric 2 with it. Nothing can give them back, so the history goes before
+// anything changes and the cut is no step: the older mirror of the slave's group is
+// gone, and the clipboard still holds the master's copy. A master without a slave
+// takes nothing else and is cut through the stack.
+TEST(CopyPasteCut, ALinkedBlockMasterWithItsSlaveIsCutForGood)
+{
+    for (bool withSlave : {true, false}) {
+        SCOPED_TRACE(withSlave ? "with its slave" : "without a slave");
+        CopyPasteScrapReset scrapReset;
+        LaybookTest::LinkedBlockMarker b(withSlave);
+        b.open();
+        if (withSlave) {
+            b.pushMirrorOfTheSlave();
+            ASSERT_TRUE(b.master->Get_Selection());
+            CopyPasteCommand::Cut(b.document);
+            ASSERT_EQ(b.stack->count(), 0);
+            EXPECT_EQ(b.slave(), nullptr);
+            EXPECT_EQ(b.m.drawing().Get_Nb_Tissus(), 1);
+            EXPECT_EQ(b.m.layer(1, 1)->Groupes_Places, nullptr);
+            LaybookTest::MarkerState const after = LaybookTest::markerState(b.m.drawing());
+            b.stack->undo();
+            b.stack->undo();
+            LaybookTest::expectSameState(after, LaybookTest::markerState(b.m.drawing()), "undo after the cut");
+        } else {
+            LaybookTest::expectRoundTrip(b.m.drawing(), *b.stack, [&] { CopyPasteCommand::Cut(b.document); });
+            EXPECT_EQ(b.stack->text(0), QStringLiteral("Cut"));
+        }
+        Private_Scrap_Data const& scrap = Private_Scrap_Data::instance();
+        EXPECT_EQ(scrap.Dessin_Source, &b.m.drawing());
+        ASSERT_NE(scrap.Groupes, nullptr);
+        EXPECT_EQ(scrap.Groupes->Suivant, nullptr);
+        EXPECT_TRUE(b.shown.isEmpty()) << b.shown.join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
+// A block record naming the master's own fabric puts the slave piece there, its group
+// right after the master on the same layer. Cutting the master takes that group out
+// with the slave piece, after the walk of the selection has passed it: the walk never
+// meets it freed, whether the group was selected too or not, and every selected group
+// leaves the layer.
+TEST(CopyPasteCut, AMasterWhoseSlaveLiesOnItsLayerIsCutWithoutReadingTheSlaveFreed)
+{
+    for (bool slaveSelected : {false, true}) {
+        SCOPED_TRACE(slaveSelected ? "the slave's group selected too" : "the master alone selected");
+        CopyPasteScrapReset scrapReset;
+        LaybookTest::LinkedBlockMarker b(true, true, 1);
+        CDbGrPolysObject* other = b.m.place(1, 1, b.front, 1, LaybookTest::placedAt(100.0, 30.0, true));
+        b.slaveGroup->Set_Selection(slaveSelected);
+        b.open();
+        ASSERT_EQ(b.master->Suivant, b.slaveGroup);
+        ASSERT_EQ(b.slaveGroup->Suivant, other);
+        b.pushMirrorOfTheSlave();
+        for (CDbGrPolysObject* g : {b.master, other})
+            g->Set_Selection(true);
+        b.slaveGroup->Set_Selection(slaveSelected);
+        CopyPasteCommand::Cut(b.document);
+        EXPECT_EQ(b.stack->count(), 0);
+        EXPECT_EQ(b.slave(), nullptr);
+        EXPECT_EQ(b.m.layer(1, 1)->Groupes_Places, nullptr);
+        EXPECT_TRUE(b.shown.isEmpty()) << b.shown.join(QStringLiteral(" | ")).toStdString();
+    }
 }
 
 // Into another layer: the copied style's garments of the source layer join the

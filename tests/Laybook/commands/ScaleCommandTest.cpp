@@ -9,6 +9,7 @@
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "tests/Laybook/CommandMarker.h"
+#include "tests/Laybook/LinkedBlockMarker.h"
 #include "tests/Laybook/MarkerRoundTrip.h"
 #include "tests/Laybook/marker/groups/GroupFixture.h"
 
@@ -52,6 +53,52 @@ Rect_Reel scaledContourRect(CDbGrPolysObject const* group)
 {
     LaybookTest::Extent const e = LaybookTest::extentOf(group->Premier_Poly->Liste_Vect_Contour[0]);
     return Rect_Reel(e.left, e.top, e.right, e.bottom);
+}
+
+// A 10 x 4 group marked folded at (20, 30) and a plain selected one at (60, 10), with
+// an older step on the stack that holds the folded group: a mirror of it.
+struct FoldedMarker
+{
+    explicit FoldedMarker(bool foldedSelected)
+    {
+        folded = c.place(20.0, 30.0, foldedSelected);
+        folded->Premier_Poly->Sur_Pli = true;
+        plain = c.place(60.0, 10.0, true);
+        c.open();
+        auto* older = new CSymmetyCommand(c.document);
+        bool const mirrored = older->Symmety(folded, false, false);
+        EXPECT_TRUE(mirrored);
+        if (!mirrored) {
+            delete older;
+            return;
+        }
+        c.stack->push(older);
+        // The mirror changes the selection; a run of both groups is selected again.
+        if (foldedSelected) {
+            folded->Set_Selection(true);
+            plain->Set_Selection(true);
+        }
+    }
+
+    CommandMarker c;
+    CDbGrPolysObject* folded = nullptr;
+    CDbGrPolysObject* plain = nullptr;
+};
+
+// A scale of 0 % on layer 1 of the fabric is refused: false, the warning, the fabric's
+// record and the stack as they were; the older step on top of the stack still undoes
+// afterwards. What the marker holds is the caller's to compare.
+void expectAZeroScaleIsRefused(boost::shared_ptr<Document> const& document, CDbTissusObject* fabric, bool selection,
+                               QStringList const& shown)
+{
+    QUndoStack* const stack = document->undoStack();
+    int const depth = stack->count();
+    CDbScaleObject scale = overallScale(0.0f);
+    CScaleCommand command(document, fabric, 1, &scale, selection);
+    EXPECT_FALSE(command.doScale());
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Cannot scale, one or more resulting pieces are not polygons.")});
+    EXPECT_TRUE(fabric->Scale == CDbScaleObject());
+    EXPECT_EQ(stack->count(), depth);
 }
 
 } // namespace
@@ -155,15 +202,9 @@ TEST(ScaleCommand, ALayerCountMismatchIsAScaleError)
 // still one undo step.
 TEST(ScaleCommand, AFoldedGroupLeavesBeforeAFabricScale)
 {
-    CommandMarker c;
-    CDbGrPolysObject* folded = c.place(20.0, 30.0, false);
-    folded->Premier_Poly->Sur_Pli = true;
-    CDbGrPolysObject* plain = c.place(60.0, 10.0, true);
-    c.open();
-    // An older step that holds the folded group.
-    auto* older = new CSymmetyCommand(c.document);
-    ASSERT_TRUE(older->Symmety(folded, false, false));
-    c.stack->push(older);
+    FoldedMarker f(false);
+    CommandMarker& c = f.c;
+    CDbGrPolysObject* plain = f.plain;
     ASSERT_EQ(c.stack->count(), 1);
     CDbScaleObject scale = overallScale(110.0f);
     auto* command = new CScaleCommand(c.document, c.fabric(), 1, &scale, false);
@@ -179,8 +220,8 @@ TEST(ScaleCommand, AFoldedGroupLeavesBeforeAFabricScale)
 }
 
 // Scaling a linked-block master takes its slave piece out with its placed groups,
-// which an older step holds: the stack is emptied before, and the scale still undoes
-// (the sanitised build sees a dangling step).
+// which an older step holds: the stack is emptied before (the sanitised build sees a
+// dangling step), and the push adds no step, so undo leaves the master scaled.
 TEST(ScaleCommand, ScalingALinkedBlockMasterEmptiesTheStackFirst)
 {
     LaybookTest::ScopedTextMetrics metrics;
@@ -213,12 +254,11 @@ TEST(ScaleCommand, ScalingALinkedBlockMasterEmptiesTheStackFirst)
         ASSERT_TRUE(command->doScale());
         EXPECT_EQ(stack->count(), 0);
         stack->push(command);
+        EXPECT_EQ(stack->count(), 0);
         expectScaledRect(scaledContourRect(master), 19.5, 29.8, 30.5, 34.2, "scaled");
         stack->undo();
         stack->undo();
-        expectScaledRect(scaledContourRect(master), 20.0, 30.0, 30.0, 34.0, "undone");
-        stack->redo();
-        stack->clear();
+        expectScaledRect(scaledContourRect(master), 19.5, 29.8, 30.5, 34.2, "nothing to undo");
         document.reset();
     }
     KivSystem::setModalHook(KivSystem::ModalHook());
@@ -301,4 +341,123 @@ TEST(ScaleCommand, APolygonAlreadyCarryingTheScaleStays)
     ASSERT_TRUE(again.doScale());
     expectScaledRect(scaledContourRect(group), 19.5, 29.8, 30.5, 34.2, "scaled once only");
     LaybookTest::expectSameState(once, LaybookTest::markerState(c.m.drawing()), "same scale again");
+}
+
+// The refusal is known before anything leaves: the master's slave stays in fabric 2 and
+// no block fabric is made, whether the master is scaled in a selection or with its
+// fabric; the older mirror of the slave's group stays on the stack.
+TEST(ScaleCommand, ARefusedScaleOfALinkedBlockMasterTakesNoSlaveOut)
+{
+    for (bool selection : {true, false}) {
+        SCOPED_TRACE(selection ? "selection holding the master" : "fabric");
+        LaybookTest::LinkedBlockMarker b;
+        b.open();
+        b.pushMirrorOfTheSlave();
+        LaybookTest::MarkerState const before = LaybookTest::markerState(b.m.drawing());
+        expectAZeroScaleIsRefused(b.document, b.m.fabric(1), selection, b.shown);
+        LaybookTest::expectSameState(before, LaybookTest::markerState(b.m.drawing()), "refused");
+        ASSERT_EQ(b.stack->count(), 1);
+        b.stack->undo();
+        EXPECT_EQ(b.m.drawing().Get_Nb_Tissus(), 2);
+        EXPECT_NE(b.slave(), nullptr);
+        EXPECT_EQ(LaybookTest::blockTriple(b.master),
+                  std::make_tuple(short(1), short(2), LaybookTest::LinkedBlockMarker::k_Block));
+    }
+}
+
+// Nor does a folded group of the run leave the layer before a refusal (its pieces stay
+// placed, the placed area as it was), and the older mirror of it stays on the stack.
+// A polygon marked folded by hand is no file's, so the layer is compared in memory.
+TEST(ScaleCommand, ARefusedScaleTakesNoFoldedGroupOff)
+{
+    for (bool selection : {true, false}) {
+        SCOPED_TRACE(selection ? "selection" : "fabric");
+        FoldedMarker f(true);
+        CommandMarker& c = f.c;
+        CDbGrPolysObject* folded = f.folded;
+        CDbGrPolysObject* plain = f.plain;
+        ASSERT_EQ(c.stack->count(), 1);
+        double const area = c.layer()->Aire_Placee;
+        short const toPlace = c.layer()->Nb_Pieces_A_Placer;
+        expectAZeroScaleIsRefused(c.document, c.fabric(), selection, c.shown);
+        EXPECT_EQ(c.layer()->Groupes_Places, folded);
+        EXPECT_EQ(folded->Suivant, plain);
+        EXPECT_EQ(plain->Suivant, nullptr);
+        EXPECT_DOUBLE_EQ(c.layer()->Aire_Placee, area);
+        EXPECT_EQ(c.layer()->Nb_Pieces_A_Placer, toPlace);
+        expectScaledRect(scaledContourRect(plain), 60.0, 10.0, 70.0, 14.0, "unscaled");
+        ASSERT_EQ(c.stack->count(), 1);
+        c.stack->undo();
+    }
+}
+
+// Scaling a linked-block master takes its slave piece out with its placed group and
+// makes a new slave from the scaled master: no undo can give the slave back as it was.
+// The stack is emptied before anything changes and the push adds no step; the marker
+// stays scaled. The slave may lie on another fabric or, when the block record names
+// the master's own fabric, right after the master on its layer, where a fabric scale
+// walks on past the group that left. A master whose block has no slave scales through
+// the stack as any group, and undo gives back the first bytes.
+TEST(ScaleCommand, ScalingAMasterWhoseSlaveLeavesIsNoStep)
+{
+    struct Row
+    {
+        char const* name;
+        bool withSlave;
+        short slaveFabric;
+    };
+    Row const rows[] = {
+        {"a slave on another fabric", true, 2},
+        {"a slave on the master's layer", true, 1},
+        {"no slave", false, 2},
+    };
+    for (Row const& row : rows) {
+        for (bool selection : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (selection ? ", selection" : ", fabric"));
+            LaybookTest::LinkedBlockMarker b(row.withSlave, true, row.slaveFabric);
+            b.open();
+            CDbScaleObject scale = overallScale(110.0f);
+            if (!row.withSlave) {
+                LaybookTest::expectRoundTrip(b.m.drawing(), *b.stack, [&] {
+                    auto* command = new CScaleCommand(b.document, b.m.fabric(1), 1, &scale, selection);
+                    ASSERT_TRUE(command->doScale());
+                    b.stack->push(command);
+                });
+                EXPECT_TRUE(b.shown.isEmpty()) << b.shown.join(QStringLiteral(" | ")).toStdString();
+                continue;
+            }
+            b.pushMirrorOfTheSlave();
+            b.master->Set_Selection(true);
+            auto* command = new CScaleCommand(b.document, b.m.fabric(1), 1, &scale, selection);
+            ASSERT_TRUE(command->doScale()) << b.shown.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(b.stack->count(), 0);
+            LaybookTest::MarkerState const after = LaybookTest::markerState(b.m.drawing());
+            b.stack->push(command);
+            EXPECT_EQ(b.stack->count(), 0);
+            expectScaledRect(scaledContourRect(b.master), 19.5, 29.8, 30.5, 34.2, "scaled");
+            b.stack->undo();
+            LaybookTest::expectSameState(after, LaybookTest::markerState(b.m.drawing()), "undo after the scale");
+            EXPECT_TRUE(b.shown.isEmpty()) << b.shown.join(QStringLiteral(" | ")).toStdString();
+        }
+    }
+}
+
+// The slave lying on the master's layer with its group in the selection, and a block
+// record naming no fabric, so that the new slave cannot be made once the old one has
+// left with its group: the scale fails, the master is given back unscaled, and the
+// group that left is not read again.
+TEST(ScaleCommand, AScaleFailingAfterTheSlaveLeftItsLayerGivesTheMasterBack)
+{
+    LaybookTest::LinkedBlockMarker b(true, true, 1);
+    b.m.fabric(1)->setTissusName(QString());
+    b.slave()->Get_Linked_Block_Piece()->Fabric_Id = QString();
+    b.open();
+    b.slaveGroup->Set_Selection(true);
+    CDbScaleObject scale = overallScale(110.0f);
+    CScaleCommand command(b.document, b.m.fabric(1), 1, &scale, true);
+    EXPECT_FALSE(command.doScale());
+    EXPECT_EQ(b.slave(), nullptr);
+    EXPECT_EQ(b.stack->count(), 0);
+    expectScaledRect(scaledContourRect(b.master), 20.0, 30.0, 30.0, 34.0, "given back");
+    EXPECT_EQ(b.m.layer(1, 1)->Groupes_Places, b.master);
 }

@@ -96,6 +96,32 @@ TEST_F(OverlapElimination, SeparatesOverlappingPairsUntilSettled)
     }
 }
 
+TEST_F(OverlapElimination, ACrossingPairEndsApartWithNothingMovedBackwards)
+{
+    // Two bars 40 long crossing, deeper than the trial steps reach, and a piece clear of
+    // both: the separation once slid one bar back past its start and left them crossing,
+    // and the passes stopped there.
+    std::vector<Poly> polys;
+    polys.push_back(boite(0, 14, 40, 16));
+    polys.push_back(boite(14, 0, 16, 40));
+    polys.push_back(boite(60, 0, 70, 10));
+    std::vector<XY> departs;
+    for (Poly const& p : polys)
+        departs.push_back(points(p->Liste_Vect_Contour[0]).front());
+    CDbPolygoneTable t = table(polys);
+    short err = 77;
+    Eliminer_Overlaps_Liste_Polygones(&t, &err);
+    EXPECT_EQ(err, 0);
+    for (size_t i = 0; i < polys.size(); ++i) {
+        SCOPED_TRACE(i);
+        CDbPolygone* hit = nullptr;
+        EXPECT_FALSE(Intersect_Poly_Avec_Liste_Polygones(polys[i].get(), &t, &err, &hit));
+        XY const fin = points(polys[i]->Liste_Vect_Contour[0]).front();
+        EXPECT_GE(fin.first, departs[i].first - 1e-9);
+        EXPECT_GE(fin.second, departs[i].second - 1e-9);
+    }
+}
+
 TEST_F(OverlapElimination, CancellationStopsBetweenPasses)
 {
     std::vector<Poly> polys;
@@ -114,10 +140,11 @@ TEST_F(OverlapElimination, CancellationStopsBetweenPasses)
     EXPECT_EQ(hit, polys[1].get());
 }
 
-TEST_F(OverlapElimination, StopsWhenTheSamePairStaysPut)
+TEST_F(OverlapElimination, ADeepOverlapWithNoTrialStepsEndsApart)
 {
-    // With no trial steps allowed the deep overlap cannot be freed: the pair stays
-    // overlapping where it is and the work ends.
+    // With no trial steps allowed no step frees the deep overlap: the pair once stayed
+    // overlapping where it was and the passes stopped on it. The outer one is lifted
+    // past the inner one and slid back down onto it.
     CDbMarkerShareGlobales::instance()->setIterationsAvantPousser(0);
     std::vector<Poly> polys;
     polys.push_back(boite(0, 3.5, 20, 23.5));
@@ -126,8 +153,10 @@ TEST_F(OverlapElimination, StopsWhenTheSamePairStaysPut)
     short err = 77;
     Eliminer_Overlaps_Liste_Polygones(&t, &err);
     EXPECT_EQ(err, 0);
-    expectCoinPolygone(*polys[0], 0, 3.5);
+    expectCoinPolygone(*polys[0], 0, 12.00006);
     expectCoinPolygone(*polys[1], 5, 2);
+    CDbPolygone* hit = nullptr;
+    EXPECT_FALSE(Intersect_Poly_Avec_Liste_Polygones(polys[0].get(), &t, &err, &hit));
 }
 
 TEST_F(OverlapElimination, BrokenArguments)

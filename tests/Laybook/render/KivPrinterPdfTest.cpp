@@ -3,10 +3,14 @@
 
 #include "Laybook/render/KivPrinter.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/ModalNotes.h"
+#include "tests/support/FailingCalls.h"
 
 #include "Laybook/marker/settings/MarkerOptions.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -18,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 #include <vector>
 
@@ -59,6 +64,7 @@ protected:
     }
     void TearDown() override
     {
+        KivSystem::setModalHook(KivSystem::ModalHook());
         document.reset();
         marker.reset();
         Reset_Plot_Options_Marker();
@@ -88,7 +94,7 @@ protected:
 
     // Prints on an A4 PDF printer with 10 mm margins; the output file is named before
     // the printer object exists, since painting starts when it is built.
-    bool printPdf()
+    bool printPdf(double scale = 1.0, bool rotate = false)
     {
         QPrinter pdf(QPrinter::ScreenResolution);
         pdf.setOutputFormat(QPrinter::PdfFormat);
@@ -96,7 +102,11 @@ protected:
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
         CDbKivPrinter printer(&pdf);
-        return printer.print(document.get(), 1.0, false, false);
+        bool const printed = printer.print(document.get(), scale, false, rotate);
+        // The printer is the caller's: it names the caller's file again.
+        EXPECT_EQ(pdf.outputFileName(), file());
+        EXPECT_EQ(pdf.outputFormat(), QPrinter::PdfFormat);
+        return printed;
     }
     QString file() const { return dir.filePath(QStringLiteral("marker.pdf")); }
 
@@ -154,6 +164,107 @@ TEST_F(PdfPrint, TheFramingFollowsTheLayersAndTheGap)
     EXPECT_NEAR(c[1] - c[0], 60 * unit, 1.0);
     EXPECT_NEAR(c[2] - c[1], 10 * unit, 1.0);
     EXPECT_NEAR(c[3] - c[2], 30 * unit, 1.0);
+}
+
+QByteArray fileBytes(QString const& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// A print whose file the disk refuses, at any step up to the rename, answers false,
+// says why, and leaves the earlier PDF whole; so does a job whose PDF was cut on its
+// way. A print that succeeds replaces it with a whole PDF and leaves nothing beside.
+TEST_F(PdfPrint, AFileThatCannotBeWrittenKeepsTheEarlierPdf)
+{
+    build(1, {{60, 150}});
+    QStringList shown;
+    KivSystem::setModalHook(LaybookTest::noteAndAnswerOk(&shown));
+    QByteArray const earlier("%PDF-1.4 the earlier print\n%%EOF\n");
+    struct Row
+    {
+        char const* call;
+        char const* pattern; // the file, or the memory the job paints into
+        int error;
+        char const* reason;
+    };
+    Row const rows[] = {
+        {"write", "*/marker.pdf*", ENOSPC, "Cannot write the file: disk full"},
+        {"write", "*/marker.pdf*", EFBIG, "Cannot write the file: file too large"},
+        {"fdatasync", "*/marker.pdf*", EIO, "Cannot write the file to the disk: Input/output error"},
+        {"close", "*/marker.pdf*", EIO, "Cannot close the file: Input/output error"},
+        {"rename", "*/marker.pdf*", EACCES, "Cannot replace the file: Permission denied"},
+        {"write", "/memfd:*", ENOSPC, "The print job did not write the whole PDF"},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.call << " " << row.reason);
+        {
+            QFile old(file());
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            ASSERT_EQ(old.write(earlier), earlier.size());
+        }
+        shown.clear();
+        {
+            KivTest::FailingCalls const failing(row.call, QString::fromLatin1(row.pattern), row.error);
+            EXPECT_FALSE(printPdf());
+            EXPECT_GT(failing.failed(), 0);
+        }
+        EXPECT_EQ(fileBytes(file()), earlier);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("marker.pdf")});
+        QString const warning =
+            QStringLiteral("The PDF file %1 was not written: %2").arg(file(), QString::fromLatin1(row.reason));
+        EXPECT_EQ(shown.join(QLatin1Char('|')).toStdString(), warning.toStdString());
+    }
+
+    shown.clear();
+    ASSERT_TRUE(printPdf());
+    QByteArray const printed = fileBytes(file());
+    EXPECT_TRUE(printed.startsWith("%PDF-"));
+    EXPECT_TRUE(printed.endsWith("%%EOF\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("marker.pdf")});
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+// The pieces are drawn in red, the framing and marks in grey: the red ink of all the
+// pages grows with the scale as the outlines do, so an outline left off the pages or
+// cut short shows as missing ink. 64 pieces of 10 x 7 cover a lay of 200 x 150.
+TEST_F(PdfPrint, EveryPieceIsInkedAtEveryScale)
+{
+    auto redInk = [this](double scale, bool rotate) {
+        build(1, {{200, 150}});
+        for (double x = 5; x < 190; x += 23)
+            for (double y = 5; y < 140; y += 17)
+                marker->place(1, 1, marker->addPiece(1, 1, 10, 7), 1, LaybookTest::placedAt(x, y));
+        if (!printPdf(scale, rotate))
+            return -1.0;
+        QDir const pages(dir.path(), QStringLiteral("ink-*.png"));
+        for (QString const& old : pages.entryList())
+            QFile::remove(pages.filePath(old));
+        pdfToolOutput(QStringLiteral("pdftoppm"),
+                      {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"), file(),
+                       dir.filePath(QStringLiteral("ink"))});
+        double red = 0.0;
+        for (QString const& name : QDir(dir.path(), QStringLiteral("ink-*.png")).entryList()) {
+            QImage const page = QImage(dir.filePath(name)).convertToFormat(QImage::Format_RGB32);
+            for (int y = 0; y < page.height(); ++y) {
+                auto const* line = reinterpret_cast<QRgb const*>(page.constScanLine(y));
+                for (int x = 0; x < page.width(); ++x)
+                    red += qRed(line[x]) > 150 && qGreen(line[x]) < 120 && qBlue(line[x]) < 120 ? 1.0 : 0.0;
+            }
+        }
+        return red;
+    };
+    for (bool rotate : {false, true}) {
+        SCOPED_TRACE(rotate ? "turned" : "straight");
+        double const whole = redInk(1.0, rotate);
+        ASSERT_GT(whole, 1000.0);
+        for (double scale : {2.0, 5.0}) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale);
+            double const ratio = redInk(scale, rotate) / whole;
+            EXPECT_GT(ratio, 0.9 * scale);
+            EXPECT_LT(ratio, 1.2 * scale);
+        }
+    }
 }
 
 } // namespace

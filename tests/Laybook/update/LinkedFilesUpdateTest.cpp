@@ -453,16 +453,16 @@ TEST_F(LinkedFiles, OverlapHandlingMeasuresEveryLayer)
     EXPECT_FALSE(group->Get_Selection());
 }
 
-// Hostile linked files: every cut length of a good file, every flipped byte of its
-// header, nest, plan and piece count, and a FIFO in a file's place. Each gives one message and leaves the marker as it was, or
-// (a flip that still reads) updates the style with no message at all.
+// Hostile linked files: every cut length of a good file, every flipped byte of it, and
+// a FIFO in a file's place. Each gives one message and leaves the marker as it was, or
+// (a flip that still reads) updates the style with no message at all and leaves a
+// marker that can still be saved.
 TEST_F(LinkedFiles, HostileFiles)
 {
     open();
     PatternFileSpec spec = goodSpec();
     spec.pieces = {linkedCotton(30.0)};
-    qint64 groupCount = 0;
-    QByteArray const good = LaybookTest::patternFileBody(spec, &groupCount);
+    QByteArray const good = LaybookTest::patternFileBody(spec);
     // The measures an update pass recomputes, settled once, so that a pass that
     // changes nothing leaves the same bytes.
     ASSERT_TRUE(drawing->Update_Link_File(false));
@@ -478,6 +478,7 @@ TEST_F(LinkedFiles, HostileFiles)
         if (applied) {
             EXPECT_TRUE(result) << what << ' ' << n;
             EXPECT_TRUE(shown.isEmpty()) << what << ' ' << n;
+            EXPECT_NO_THROW(modelBytes()) << what << ' ' << n;
         } else {
             EXPECT_EQ(shown.size(), 1) << what << ' ' << n << ": " << shown.join(QLatin1Char('|')).toStdString();
             EXPECT_TRUE(modelBytes() == before) << what << ' ' << n;
@@ -485,9 +486,7 @@ TEST_F(LinkedFiles, HostileFiles)
     };
     for (int cut = 1; cut <= good.size(); ++cut)
         attempt(good.left(good.size() - cut), "cut", cut);
-    // Flips inside the piece record can give a coordinate that is not a number, which
-    // the piece reader takes as it comes: they are left to that reader's own rows.
-    for (int i = 0; i < groupCount + 2; ++i) {
+    for (int i = 0; i < good.size(); ++i) {
         QByteArray flipped = good;
         flipped[i] = char(flipped[i] ^ 0xFF);
         attempt(flipped, "flipped", i);

@@ -373,6 +373,29 @@ TEST_F(LinkedReader, DamagedFiles)
     EXPECT_NE(o.raised, "none");
 }
 
+// A grading that puts a size where no marker can hold it is damage like a cut record:
+// the usual refusal, and no piece of the file joins the table.
+TEST_F(LinkedReader, GradedSizesBeyondTheCoordinateBoundAreDamage)
+{
+    for (LaybookTest::GradedOffsetRow const& row : LaybookTest::gradedOffsetRows()) {
+        SCOPED_TRACE(row.name);
+        PatternFileSpec spec;
+        PatternPiece graded = cotton();
+        graded.gradedOffset = row.offset;
+        spec.pieces = {cotton(), graded};
+        notices.clear();
+        Outcome const o = read(spec);
+        if (row.read) {
+            EXPECT_EQ(o.raised, "none");
+            EXPECT_EQ(o.pieces, 2);
+        } else {
+            EXPECT_EQ(o.raised, "format: Cannot open, the document has an invalid format.");
+            EXPECT_EQ(o.pieces, 1);
+            EXPECT_FALSE(o.nest);
+        }
+    }
+}
+
 TEST_F(LinkedReader, CheckOnlyWrapperShowsErrorsAndNeverLinksABrokenFile)
 {
     PatternFileSpec good;

@@ -1,4 +1,6 @@
 #include "updater/hopstart/Hopstart.h"
+#include "tests/support/FailingCalls.h"
+#include "tests/support/WarningCatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 namespace {
 
@@ -149,6 +153,30 @@ TEST_F(HopstartTest, TargetThatFreesUpDuringTheFourthMomentIsReplacedThen)
     EXPECT_EQ(readFile(updater), QByteArray("new updater"));
     EXPECT_FALSE(QFile::exists(source));
     EXPECT_EQ(starts.size(), 1);
+}
+
+// An updater that is not executable could never start again: a try whose permission
+// change is refused fails like one that cannot write, the old updater stays, and the
+// last reason is told.
+TEST_F(HopstartTest, ARefusedPermissionChangeKeepsTheOldUpdater)
+{
+    KivTest::WarningCatcher const warnings;
+    {
+        KivTest::FailingCalls const failing("fchmod", QFileInfo(folder.path()).canonicalFilePath() + QStringLiteral("/*"),
+                                            EPERM);
+        EXPECT_EQ(runHopstart({source, updater, QStringLiteral("x")}, environment), 0);
+        EXPECT_EQ(failing.failed(), 10);
+    }
+    EXPECT_EQ(waits, 10);
+    EXPECT_EQ(readFile(updater), QByteArray("old updater"));
+    EXPECT_EQ(QFileInfo(updater).permissions() & kExecutable, kExecutable);
+    EXPECT_EQ(readFile(source), QByteArray("new updater"));
+    EXPECT_TRUE(starts.isEmpty());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("KivUpdater"), QStringLiteral("KivUpdater.new")}));
+    EXPECT_TRUE(KivTest::WarningCatcher::saw(
+        QStringLiteral("Hopstart: %1 not replaced: Cannot keep the file's permissions: Operation not permitted")
+            .arg(updater)));
 }
 
 } // namespace

@@ -3,11 +3,14 @@
 
 #include "updater/dialogs/DialogPlacement.h"
 #include "updater/platform/TrayIcon.h"
+#include "tests/support/FailingCalls.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <cerrno>
 
 namespace UpdaterTest {
 namespace {
@@ -242,6 +245,70 @@ TEST_F(AutoUpdateTaskTest, BrokenPackageIsFetchedAgainUntilCancelledAndNeverInst
         EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("kivfoo.deb.zip")));
     }
     EXPECT_TRUE(installer.calls().isEmpty());
+}
+
+// A package that keeps failing its check is not fetched for ever: after the last of
+// the downloads allowed the task ends and says so.
+TEST_F(AutoUpdateTaskTest, BrokenPackageIsFetchedAFewTimesAtMost)
+{
+    servePackage("sha256=\"" + sha256Hex("something else") + "\"");
+    startUntilOffered();
+    press("button_download");
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(server.countRequests(kArchivePath), AutoUpdate::kMaxDownloads);
+    EXPECT_NE(update->currentState(), AutoUpdate::Installing);
+    ASSERT_TRUE(desktop.icon);
+    ASSERT_EQ(desktop.icon->balloons.size(), 1);
+    EXPECT_EQ(desktop.icon->balloons.at(0).text,
+              QStringLiteral("The update files of Foo were still broken after 5 downloads."));
+    EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("kivfoo.deb.zip")));
+    EXPECT_FALSE(setting(QStringLiteral("Foo")).isValid()); // giving up is not the user's cancel
+    EXPECT_TRUE(installer.calls().isEmpty());
+}
+
+// A disk that refuses what arrives (full, or past a size limit) ends the task at the
+// first refused write, whichever file it was writing, says why, and leaves no part of
+// that file behind; nothing is fetched again.
+TEST_F(AutoUpdateTaskTest, AWriteTheDiskRefusesEndsTheTaskAndSaysWhy)
+{
+    struct Row
+    {
+        char const* file;
+        int error;
+        int archiveRequests;
+    };
+    Row const rows[] = {
+        {"PatchInfo.xml", ENOSPC, 0},
+        {"kivfoo.deb.zip", ENOSPC, 1},
+        {"kivfoo.deb.zip", EFBIG, 1},
+        {"kivfoo.deb", ENOSPC, 1}, // the unpacked package
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.file << " " << row.error);
+        clearUpdaterState();
+        setSetting(QStringLiteral("server/url"), server.baseUrl());
+        setSetting(QStringLiteral("installer/program"), installer.program());
+        servePackage();
+        const int archiveRequestsBefore = server.countRequests(kArchivePath);
+        KivTest::FailingCalls const failing("write", QStringLiteral("*/Foo/") + QLatin1String(row.file), row.error);
+        ASSERT_TRUE(start(fooCaller()));
+        if (row.archiveRequests > 0) {
+            ASSERT_TRUE(waitForDialog("CheckDialog"));
+            press("button_download");
+        }
+        ASSERT_TRUE(waitForEnd());
+        EXPECT_GT(failing.failed(), 0);
+        EXPECT_EQ(server.countRequests(kArchivePath) - archiveRequestsBefore, row.archiveRequests);
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_TRUE(installer.calls().isEmpty());
+        if (row.archiveRequests > 0) {
+            ASSERT_TRUE(desktop.icon);
+            ASSERT_EQ(desktop.icon->balloons.size(), 1);
+            EXPECT_EQ(desktop.icon->balloons.at(0).text,
+                      QStringLiteral("Unable to save the file %1%2: %3.")
+                          .arg(folder(), QLatin1String(row.file), qt_error_string(row.error)));
+        }
+    }
 }
 
 TEST_F(AutoUpdateTaskTest, CancelMessageDuringAStalledDownloadDeletesThePartialArchive)

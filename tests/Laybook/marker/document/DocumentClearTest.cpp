@@ -5,12 +5,19 @@
 #include "KivCore/core/Exceptions.h"
 #include "KivCore/view/DocumentView.h"
 #include "KivCore/view/ToolManager.h"
+#include "Laybook/commands/GroupCommand.h"
 #include "Laybook/editing/MarkerSelection.h"
 #include "Laybook/editing/PrivateScrap.h"
 #include "Laybook/marker/document/Document.h"
+#include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/document/MarkerFilter.h"
+#include "Laybook/marker/fabrics/LayerTissuObject.h"
+#include "Laybook/marker/file/MarkerDirectReader.h"
+#include "Laybook/marker/file/MarkerDirectWriter.h"
 #include "tests/KivCore/view/ViewFakes.h"
+#include "tests/Laybook/LinkedBlockMarker.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/MarkerRoundTrip.h"
 
 #include <QDialog>
 #include <QMessageBox>
@@ -36,10 +43,11 @@ public:
     mutable MarkerFilter shown = MarkerFilter::defaultPlanView();
 };
 
-class ClearingPieces : public ::testing::Test
+// A view whose scene shows the fabric section, as clear() needs one.
+class ClearingThroughAView : public ::testing::Test
 {
 protected:
-    ClearingPieces() : window(&tools)
+    ClearingThroughAView() : window(&tools)
     {
         Private_Scrap_Data::Reset_Instance();
         Document::msCheckOverlaps = true;
@@ -47,15 +55,8 @@ protected:
             return boost::shared_ptr<DocumentScene>(boost::make_shared<FilteredScene>(rect, parent));
         });
         view.reset(new DocumentView);
-        short const style = m.addStyle(QStringLiteral("S"), {{38, "38", {2}}});
-        piece = m.addPiece(1, style, 10.0, 4.0);
-        m.layOut(1, {{120.0, 100.0}});
-        group = m.place(1, 1, piece, 1, LaybookTest::placedAt(60.0, 10.0, true));
-        document = m.handOver();
-        selection = boost::static_pointer_cast<CMarkerSelection>(document->selection());
-        selection->insertSelectedObject(group);
     }
-    ~ClearingPieces() override
+    ~ClearingThroughAView() override
     {
         view.reset();
         DocumentScene::registerImplementation(DocumentScene::Implementation());
@@ -64,6 +65,22 @@ protected:
     ToolManager tools;
     KivTest::FakeMainWindow window;
     std::unique_ptr<DocumentView> view;
+};
+
+class ClearingPieces : public ClearingThroughAView
+{
+protected:
+    ClearingPieces()
+    {
+        short const style = m.addStyle(QStringLiteral("S"), {{38, "38", {2}}});
+        piece = m.addPiece(1, style, 10.0, 4.0);
+        m.layOut(1, {{120.0, 100.0}});
+        group = m.place(1, 1, piece, 1, LaybookTest::placedAt(60.0, 10.0, true));
+        document = m.handOver();
+        selection = boost::static_pointer_cast<CMarkerSelection>(document->selection());
+        selection->insertSelectedObject(group);
+    }
+
     MarkerFixture m;
     CDbPieceObject* piece = nullptr;
     CDbGrPolysObject* group = nullptr;
@@ -158,4 +175,185 @@ TEST_F(ClearingPieces, HiddenSectionOnlyTellsTheHost)
     document->clear(view.get(), false, false);
     EXPECT_EQ(modified.count(), 1);
     m.fabric(1)->Premiere_Piece = pieces.release();
+}
+
+namespace {
+
+using LaybookTest::LinkedBlockMarker;
+
+// The picked objects of a document: the given group alone, on the current fabric.
+void pickOnly(LinkedBlockMarker& b, short fabric, CDbGrPolysObject* group)
+{
+    b.document->purgeSelection(false, false);
+    b.m.drawing().Set_Tissu_Courant(fabric);
+    group->Set_Selection(true);
+    boost::static_pointer_cast<CMarkerSelection>(b.document->selection())->insertSelectedObject(group);
+}
+
+} // namespace
+
+// Removing a linked block's master takes the slave piece out of fabric 2 with its
+// groups, and fabric 2 with it. Nothing can give them back, so the history goes
+// before anything changes and the removal is no step: no older step reads what went,
+// and no undo claims to give back the master without its slave.
+TEST_F(ClearingThroughAView, RemovingALinkedBlockMasterEmptiesTheStackAndIsNoStep)
+{
+    enum class Older { MirrorOfTheSlave, GroupingOfTheSlave, RemovalOnTheSlavesFabric };
+    struct Row
+    {
+        char const* name;
+        Older older;
+    };
+    Row const rows[] = {
+        {"a mirror of the slave's group", Older::MirrorOfTheSlave},
+        {"a grouping of the slave's groups", Older::GroupingOfTheSlave},
+        {"a removal on the slave's fabric", Older::RemovalOnTheSlavesFabric},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        LinkedBlockMarker b;
+        CDbGrPolysObject* second = row.older == Older::GroupingOfTheSlave ? b.placeBlockPiece(60.0, 30.0) : nullptr;
+        b.open();
+        QSignalSpy modified(b.document.get(), &Document::modified);
+        switch (row.older) {
+        case Older::MirrorOfTheSlave:
+            b.pushMirrorOfTheSlave();
+            break;
+        case Older::GroupingOfTheSlave: {
+            pickOnly(b, 2, b.slaveGroup);
+            second->Set_Selection(true);
+            auto* grouping = new CGroupCommand(b.document, true);
+            ASSERT_EQ(grouping->treatGroup(), 0);
+            b.stack->push(grouping);
+            break;
+        }
+        case Older::RemovalOnTheSlavesFabric:
+            pickOnly(b, 2, b.slaveGroup);
+            b.document->clear(view.get(), false, false);
+            ASSERT_EQ(b.stack->count(), 1);
+            break;
+        }
+        ASSERT_EQ(b.stack->count(), 1);
+        pickOnly(b, 1, b.master);
+        b.document->clear(view.get(), false, false);
+        ASSERT_EQ(b.stack->count(), 0);
+        EXPECT_EQ(b.slave(), nullptr);
+        EXPECT_EQ(b.m.drawing().Get_Nb_Tissus(), 1);
+        EXPECT_EQ(b.m.layer(1, 1)->Groupes_Places, nullptr);
+        EXPECT_GE(modified.count(), 1);
+        LaybookTest::MarkerState const after = LaybookTest::markerState(b.m.drawing());
+        b.stack->undo();
+        b.stack->undo();
+        LaybookTest::expectSameState(after, LaybookTest::markerState(b.m.drawing()), "undo after the removal");
+        EXPECT_TRUE(b.shown.isEmpty()) << b.shown.join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
+// A block record may name the master's own fabric (a file may, and so may an edit of
+// the block): the slave piece is then fabric 1's and its group lies on the master's
+// layer, as the marker read back shows. Removing the master with the slave's group
+// picked too, in either order, reads no group after the slave's removal freed it; the
+// removal is for good as with a slave on another fabric.
+TEST_F(ClearingThroughAView, RemovingAMasterWhoseSlaveLiesOnItsLayer)
+{
+    for (bool masterFirst : {true, false}) {
+        SCOPED_TRACE(masterFirst ? "master picked first" : "slave's group picked first");
+        LinkedBlockMarker b(true, true, 1);
+        b.open();
+        std::unique_ptr<CDbMarkerDrawing> const read
+            = CMarkerDirectReader().readBody(CMarkerDirectWriter(&b.m.drawing()).writeBody(0));
+        ASSERT_NE(read, nullptr);
+        short slaveFabric = 0;
+        CDbPieceObject* slave = nullptr;
+        read->Retourne_Linked_Block_Correspondant_Index(LinkedBlockMarker::k_Block, &slaveFabric, &slave);
+        EXPECT_EQ(slaveFabric, 1);
+        EXPECT_NE(slave, nullptr);
+        b.pushMirrorOfTheSlave();
+        b.document->purgeSelection(false, false);
+        auto const selection = boost::static_pointer_cast<CMarkerSelection>(b.document->selection());
+        for (CDbGrPolysObject* g : masterFirst ? QList<CDbGrPolysObject*>{b.master, b.slaveGroup}
+                                               : QList<CDbGrPolysObject*>{b.slaveGroup, b.master}) {
+            g->Set_Selection(true);
+            selection->insertSelectedObject(g);
+        }
+        b.document->clear(view.get(), false, false);
+        EXPECT_EQ(b.stack->count(), 0);
+        EXPECT_EQ(b.slave(), nullptr);
+        EXPECT_EQ(b.m.layer(1, 1)->Groupes_Places, nullptr);
+        LaybookTest::MarkerState const after = LaybookTest::markerState(b.m.drawing());
+        b.stack->undo();
+        LaybookTest::expectSameState(after, LaybookTest::markerState(b.m.drawing()), "undo after the removal");
+        EXPECT_TRUE(b.shown.isEmpty()) << b.shown.join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
+// A master whose block has no slave left takes nothing else with it: its removal is
+// an ordinary step, and undo gives the master back with its block as it was.
+TEST_F(ClearingThroughAView, AMasterWithoutASlaveIsRemovedThroughTheStack)
+{
+    LinkedBlockMarker b(false);
+    b.open();
+    pickOnly(b, 1, b.master);
+    LaybookTest::expectRoundTrip(b.m.drawing(), *b.stack, [&] { b.document->clear(view.get(), false, false); });
+    EXPECT_EQ(b.stack->text(0), QStringLiteral("Remove"));
+    b.stack->undo();
+    EXPECT_EQ(LaybookTest::blockTriple(b.master), std::make_tuple(short(1), short(2), LinkedBlockMarker::k_Block));
+    EXPECT_EQ(b.m.drawing().Get_Nb_Tissus(), 2);
+}
+
+// A picked guide line that the layer keeps (lines locked or hidden) has not left it, so
+// the removal step does not list it: undo would put it in a second time, and the step
+// dropped while applied would free a line the layer still holds. Lines shown and
+// unlocked leave with the group and come back with it. A kept line picked alone makes
+// no step.
+TEST_F(ClearingThroughAView, AGuideLineTheLayerKeepsIsNoPartOfTheRemoval)
+{
+    struct Row
+    {
+        char const* name;
+        bool locked;
+        bool shown;
+        size_t linesAfter;
+    };
+    Row const rows[] = {
+        {"lines shown and unlocked", false, true, 0},
+        {"lines locked", true, true, 1},
+        {"lines hidden", false, false, 1},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        MarkerFixture m;
+        short const style = m.addStyle(QStringLiteral("S"), {{38, "38", {2}}});
+        CDbPieceObject* piece = m.addPiece(1, style, 10.0, 4.0);
+        m.layOut(1, {{120.0, 100.0}});
+        CDbGrPolysObject* group = m.place(1, 1, piece, 1, LaybookTest::placedAt(60.0, 10.0, true));
+        CDbLineObject* line = m.guideLine(1, 1, false, 40.0);
+        LaybookTest::settleForSaving(m);
+        boost::shared_ptr<Document> document = m.handOver();
+        // Locking deselects the lines, but the click pick takes a line while they are
+        // locked; hiding them deselects nothing.
+        m.drawing().setLockGuidesLine(row.locked);
+        auto const selection = boost::static_pointer_cast<CMarkerSelection>(document->selection());
+        selection->insertSelectedObject(group);
+        line->Set_Selection(true);
+        selection->insertSelectedObject(line);
+        m.drawing().setShowGuidesLine(row.shown);
+        QUndoStack* const stack = document->undoStack();
+        LaybookTest::expectRoundTrip(m.drawing(), *stack, [&] { document->clear(view.get(), false, false); });
+        CDbLineTableObject::t_Lignes const& lines = m.layer(1, 1)->Lignes_Verticales->Lignes;
+        EXPECT_EQ(lines.size(), row.linesAfter);
+        // Dropped applied, the step frees what it took off and nothing the layer holds.
+        stack->clear();
+        EXPECT_EQ(lines.size(), row.linesAfter);
+        if (row.linesAfter == 0)
+            continue;
+        EXPECT_EQ((*lines.begin())->Position, 40.0);
+        // The kept line picked alone: nothing leaves, and no empty step is pushed.
+        line->Set_Selection(true);
+        selection->insertSelectedObject(line);
+        LaybookTest::MarkerState const kept = LaybookTest::markerState(m.drawing());
+        document->clear(view.get(), false, false);
+        EXPECT_EQ(stack->count(), 0);
+        LaybookTest::expectSameState(kept, LaybookTest::markerState(m.drawing()), "the kept line alone");
+    }
 }

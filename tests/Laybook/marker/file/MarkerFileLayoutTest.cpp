@@ -21,6 +21,7 @@
 #include "Laybook/marker/styles/StyleObject.h"
 #include "tests/Laybook/marker/file/MarkerFileFixtures.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FailingCalls.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -746,6 +747,25 @@ TEST_F(MarkerFile, AWriteRefusedByTheDiskKeepsTheOldMarker)
     if (faults == KivTest::kChildCannotRun)
         GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root and mount namespaces)";
     EXPECT_EQ(faults, 0) << "1: answered true, 2: old bytes changed, 4: files left, 64/65: set-up failed";
+}
+
+// A disk that takes every write and refuses the data only at the sync or the close
+// (a network disk, a quota) still fails the save before anything replaces the marker.
+TEST_F(MarkerFile, ADiskThatRefusesTheDataLateKeepsTheOldMarker)
+{
+    struct Row
+    {
+        char const* call;
+        int error;
+    };
+    Row const rows[] = {{"fdatasync", EIO}, {"close", EDQUOT}, {"write", ENOSPC}};
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.call);
+        writeFile(path(), fileA());
+        KivTest::FailingCalls const failing(row.call, QStringLiteral("*/marker.mkr*"), row.error);
+        EXPECT_EQ(failedSaveFaults(folder.path(), 100), 0) << "1: answered true, 2: old bytes changed, 4: files left";
+        EXPECT_GT(failing.failed(), 0);
+    }
 }
 
 TEST_F(MarkerFile, ASaveKeepsTheFilePermissions)

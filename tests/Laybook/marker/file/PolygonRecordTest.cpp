@@ -342,12 +342,17 @@ TEST_F(PolygonRecord, EveryKindOfStoredPolygonWritesTheSameBytesAgain)
              link.Index_V1 = 1;
              p.Liens->getLienObjectTable().append(link);
          }},
-        {"texts before the head is left out", hybrid(),
+        {"texts of an older document", hybrid(),
          [](CDbPolygone& p) {
              p.Textes->Ajouter_Fin(text("HEAD", 1));
              p.Textes->Ajouter_Fin(text("T", 2));
          },
          4999},
+        {"texts", hybrid(),
+         [](CDbPolygone& p) {
+             p.Textes->Ajouter_Fin(text("HEAD", 1));
+             p.Textes->Ajouter_Fin(text("T", 2));
+         }},
         {"negative turns and both mirrors", hybrid(),
          [](CDbPolygone& p) {
              p.Nb_Rotations_45 = -3;
@@ -375,21 +380,26 @@ TEST_F(PolygonRecord, EveryKindOfStoredPolygonWritesTheSameBytesAgain)
     }
 }
 
-TEST_F(PolygonRecord, FromDocumentVersion5000TheHeadTextIsLeftOut)
+// The first text of a polygon (its piece information) is stored with the others, in
+// a document of any version: nothing else in the file could give it back, and each
+// save and load once lost one text.
+TEST_F(PolygonRecord, EveryTextIsStoredTheFirstIncluded)
 {
-    auto p = triangle();
-    p->Textes->Ajouter_Fin(text("HEAD", 1));
-    p->Textes->Ajouter_Fin(text("T", 2));
-    QByteArray const bytes = write(*p, hybrid());
-    EXPECT_EQ(hexText(bytes.mid(6, 2)), "00 01");
-    auto back = read(bytes, hybrid());
-    ASSERT_EQ(back->Textes->Get_Nb_Elements(), 1);
-    EXPECT_EQ(static_cast<CDbTextObject*>((*back->Textes)[0])->Lignes, QStringList({"T"}));
-    // The polygon's own list is untouched by the writer.
-    EXPECT_EQ(p->Textes->Get_Nb_Elements(), 2);
-    // With its head made again, it writes the same record.
-    Mk_Ajouter_Texte_A_Liste_De_Texte(back->Textes, text("HEAD", 1), true);
-    EXPECT_EQ(hexText(write(*back, hybrid())), hexText(bytes));
+    for (short document : {short(4999), short(5000)}) {
+        SCOPED_TRACE(document);
+        marker.drawing().setVersions(document, 5000);
+        auto p = triangle();
+        p->Textes->Ajouter_Fin(text("HEAD", 1));
+        p->Textes->Ajouter_Fin(text("T", 2));
+        QByteArray const bytes = write(*p, hybrid());
+        EXPECT_EQ(hexText(bytes.mid(6, 2)), "00 02");
+        auto back = read(bytes, hybrid());
+        ASSERT_EQ(back->Textes->Get_Nb_Elements(), 2);
+        EXPECT_EQ(static_cast<CDbTextObject*>((*back->Textes)[0])->Lignes, QStringList({"HEAD"}));
+        EXPECT_EQ(static_cast<CDbTextObject*>((*back->Textes)[1])->Lignes, QStringList({"T"}));
+        EXPECT_EQ(p->Textes->Get_Nb_Elements(), 2);
+        EXPECT_EQ(hexText(write(*back, hybrid())), hexText(bytes));
+    }
 
     auto none = triangle();
     EXPECT_EQ(hexText(write(*none, hybrid()).mid(6, 2)), "00 00");

@@ -8,6 +8,7 @@
 #include "Laybook/marker/file/Data_File_Link.h"
 #include "Laybook/marker/styles/LayerGrandeursObjectTable.h"
 #include "Laybook/marker/styles/NewStyleObject.h"
+#include "Laybook/pattern/outlines/Gabarit_Objet.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/support/Throws.h"
@@ -476,6 +477,31 @@ TEST(StylePieces, RecomputingTheSizesFromANewNest)
                             kUnexpectedStyle);
     expectThrow<AssertionError>([&] { Recalculer_Parametres_Pieces_Grandeurs(nullptr, &longer, true, nullptr, &code); },
                                 kInvalidStyle);
+}
+
+// An outline without a point has no rectangle: the first size throws, its record keeps
+// what it held and the contour computed for it is freed (the leak checker of the
+// sanitizer build watches that).
+TEST(StylePieces, RecomputingAPieceWithoutContour)
+{
+    MarkerFixture f({true});
+    short const style = f.addStyle(QStringLiteral("A"), {{1, QStringLiteral("S"), {1}}});
+    CDbPieceObject* piece = f.addPiece(1, style, 10, 4);
+    // The rectangle waits aside while an empty outline stands in for it.
+    Gabarit_Objet* const rectangle = Premier_Gabarit_Du_Groupe(piece);
+    Retirer_Un_Gabarit_Du_Groupe(piece, rectangle);
+    Gabarit_Objet* empty = Nouveau_Gabarit();
+    Ajouter_Un_Gabarit_Au_Groupe(piece, empty);
+
+    t_Gradation nest = LaybookTest::nestOfBreaks({3}, 1);
+    short code = -1;
+    expectThrow<AssertionError>([&] { Recalculer_Parametres_Pieces_Grandeurs(&f.drawing(), &nest, false, piece, &code); },
+                                kInvalidStyle);
+    EXPECT_DOUBLE_EQ(piece->Get_Piece_Grandeur(1)->Aire, 40.0);
+
+    Retirer_Un_Gabarit_Du_Groupe(piece, empty);
+    Detruire_Gabarit(&empty);
+    Ajouter_Un_Gabarit_Au_Groupe(piece, rectangle);
 }
 
 TEST(StyleAttributes, FiveOwnValuesAndOnePerStyle)
