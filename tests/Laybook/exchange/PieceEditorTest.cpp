@@ -322,6 +322,62 @@ TEST(PieceEditorMirrorTest, MovesAfterAnUnfoldingAnswerWithoutThrowing)
     editor->rotationGroupe(1.0);
 }
 
+// A line of no length on the fold's line, from a point of the outline to a free point
+// on it: the unfolding merges the line with its reflection and drops both, and the
+// outline keeps its point, which the fold or a curve still names. Both halves here
+// are ones the mirror's own check refuses, line or no line: the refusal comes, by
+// throwing, with the group as it was. (Once finds of the piece-import fuzz target,
+// where the unfolding freed the outline point and then read it.)
+TEST(PieceEditorMirrorTest, ALineOfNoLengthOnTheFoldLeavesTheOutlineWhole)
+{
+    struct Row
+    {
+        char const* name;
+        // Gives the outline and the line, and answers the fold's ends.
+        std::function<std::pair<XY, XY>(PieceEditor&)> edit;
+    };
+    Row const rows[] = {
+        {"at an end of the fold",
+         [](PieceEditor& editor) {
+             Handle const end = pt(100, 7, KivPoint::CurvePoint);
+             EXPECT_TRUE(editor.addContour(
+                 contourOf({pt(0, 0, KivPoint::CurvePoint), end, pt(7, 7, KivPoint::CurvePoint)})));
+             EXPECT_TRUE(editor.addInternalSegment(end, pt(100, 7, KivPoint::CurvePoint)));
+             EXPECT_TRUE(editor.addPunchHole(KivPoint(7, 7, KivPoint::Ordinary)));
+             return std::make_pair(XY(0, 0), XY(100, 7));
+         }},
+        {"at an outline point past the fold that ends a curve",
+         [](PieceEditor& editor) {
+             Handle const end = pt(10, 0);
+             Handle const past = pt(0.001, 0.001, KivPoint::OrdinaryOff);
+             boost::shared_ptr<KivContour> const outline = contourOf({pt(3.14159265358979323846, 0), end, past});
+             boost::shared_ptr<KivCurve> const curve = outline->addCurve(end, past);
+             EXPECT_TRUE(curve != nullptr);
+             curve->control()->x = 0.001;
+             curve->control()->y = 0.001;
+             EXPECT_TRUE(editor.addContour(outline));
+             double const tiny = std::numeric_limits<double>::min();
+             EXPECT_TRUE(editor.addInternalSegment(contourOf({pt(0.001, 0.001, KivPoint::OrdinaryOff),
+                                                             pt(tiny, tiny, KivPoint::Type0Off),
+                                                             pt(tiny, tiny, KivPoint::Type0Off),
+                                                             pt(0.001, 1e-71, KivPoint::CurveEnd)})));
+             return std::make_pair(XY(3.14159265358979323846, 0), XY(10, 0));
+         }},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        EditorRows::Edited e;
+        std::pair<XY, XY> const fold = row.edit(*e.editor);
+        KivPoint const a(fold.first.first, fold.first.second, KivPoint::Ordinary);
+        KivPoint const b(fold.second.first, fold.second.second, KivPoint::Ordinary);
+        GroupPicture const before = pictureOf(e.group());
+        EXPECT_THROW(e.editor->addMinitor(a, b), std::exception);
+        EXPECT_EQ(pictureOf(e.group()), before);
+        // The piece goes on taking calls.
+        EXPECT_TRUE(e.editor->layoutPiece(KivPoint(1, 1, KivPoint::Ordinary)));
+    }
+}
+
 TEST(PieceEditorPlacementTest, EmptyGroupTurnsAndMovesWithoutHarm)
 {
     EditorRows::Edited e;
