@@ -286,7 +286,9 @@ TEST_F(ImportedPieceFiles, APieceTooSmallForALabelIsPlacedAsItWillBeRead)
 // conversion computed again and rounded past it; a piece unfolded over itself, whose
 // points the conversion merged under the curves holding them, which then read freed
 // memory; a notch oriented near the float range, which a turn of the piece carried
-// past it.)
+// past it; a line doubling back over points a hair apart to an outline corner, where
+// the conversion merged the points and a link from a point to itself kept the one
+// merged away, which the merge then read.)
 TEST_F(ImportedPieceFiles, WhatTheEditorTakesIsSaved)
 {
     struct Row
@@ -330,6 +332,15 @@ TEST_F(ImportedPieceFiles, WhatTheEditorTakesIsSaved)
              editor.addInternalPoint(notch);
              editor.rotationGroupe(1.0);
          }},
+        {"a line doubling back over points a hair apart to an outline corner",
+         [](PieceEditor& editor) {
+             Handle const corner = pt(0, 0);
+             ASSERT_TRUE(editor.addContour(contourOf({corner, pt(20, 20), pt(0, 20)})));
+             // The fourth point lies where the second does: the line takes the second
+             // again, and two links join it to the third.
+             ASSERT_TRUE(editor.addInternalSegment(
+                 contourOf({pt(-10, 1000), pt(0.001, 0.001), pt(0, 0.001), pt(0.001, 0.001), corner})));
+         }},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
@@ -337,6 +348,7 @@ TEST_F(ImportedPieceFiles, WhatTheEditorTakesIsSaved)
         boost::shared_ptr<Piece> const piece = Piece::create(*document, QStringLiteral("Front"), true);
         row.edit(*Piece::startEdition(piece));
         document->addPiece(piece);
+        ASSERT_TRUE(shown.isEmpty()) << shown.join(QStringLiteral(" / ")).toStdString();
         ASSERT_EQ(polygonsOf(document->drawing()->Avoir_Tissu_Courant(), 1).size(), 1u);
         QByteArray bytes;
         EXPECT_TRUE(save(*document, QStringLiteral("taken.mrk"), freshIdentifiers(), &bytes));
