@@ -12,6 +12,7 @@
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/groups/GroupeUtility.h"
+#include "Laybook/marker/links/LienObject.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/pieces/Conversion.h"
 #include "Laybook/marker/text/TextObject.h"
@@ -270,6 +271,14 @@ void Piece::Convertir_Groupes_KIV_En_Groupes_Marker(CDbGrPolysObject** chain)
     polygon->No_Bundle = 0;
     polygon->Cote = true;
     polygon->No_Section = 1;
+    // The links name the pattern lines of the working copy, which goes when this
+    // returns. A polygon of no piece has no pattern line to name: its reader finds none
+    // either, so the placed polygon is the one its file gives back. The editor gives
+    // imported lines no line style of their own, so nothing is drawn otherwise.
+    if (polygon->Liens != nullptr) {
+        for (CDbLienObject& link : polygon->Liens->getLienObjectTable())
+            link.Trait_Info.Lien_KIV = nullptr;
+    }
     std::unique_ptr<CDbGrPolysObject> placed(new CDbGrPolysObject());
     placed->Aire = polygon->Aire;
     placed->Rect_Englobant = polygon->Rect_Englobant;

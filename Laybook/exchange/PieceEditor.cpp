@@ -1,6 +1,7 @@
 #include "Laybook/exchange/PieceEditor.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/CoordinateBound.h"
 #include "Laybook/exchange/Piece.h"
 #include "Laybook/exchange/PieceEditor_p.h"
 #include "Laybook/geo/Point2D.h"
@@ -21,10 +22,13 @@
 #include "Laybook/pattern/points/Geom_Vecteurs.h"
 #include "Laybook/pattern/points/Listes_Vecteurs.h"
 #include "Laybook/pattern/points/Point_KIV.h"
+#include "Laybook/pattern/points/Rotateur.h"
 #include "Laybook/pattern/seams/Couture.h"
+#include "Laybook/pattern/text/Texte_KIV.h"
 
 #include <cfloat>
 #include <cmath>
+#include <memory>
 #include <set>
 
 namespace KivSystem {
@@ -56,6 +60,32 @@ void orienterCransContour(Gabarit_Objet* outline)
     } while (p != nullptr && p != first);
 }
 
+// Whether every position of the group, where `place` puts it, lies within the bound:
+// its points, and the centres of its texts. A move or a turn is checked so before the
+// group changes.
+template <typename Place>
+bool positionsDansLesBornes(Groupe_Objet& group, Place const& place)
+{
+    t_Points_Du_Groupe points;
+    Gr_Rassembler_Points(group, e_Avec_Template, &points);
+    auto const valide = [](t_Point2D const& p) { return Import_Coordonnee_Valide(p.x) && Import_Coordonnee_Valide(p.y); };
+    t_Elem<t_Point_KIV*>* cell = points.Points.Get_Premier_Elem();
+    for (std::int32_t i = 0; i < points.Points.Get_Nb_Elements() && cell != nullptr; ++i, cell = cell->Suivant) {
+        if (!valide(place(*cell->Valeur)))
+            return false;
+    }
+    for (t_Texte_KIV* text : group.Textes) {
+        if (!valide(place(*text->center())))
+            return false;
+    }
+    return true;
+}
+
+t_Point2D enPlace(t_Point_KIV const& p)
+{
+    return t_Point2D(p.x, p.y);
+}
+
 } // namespace
 
 bool Import_Reel_Valide(double value)
@@ -63,12 +93,21 @@ bool Import_Reel_Valide(double value)
     return std::isfinite(value) && std::fabs(value) <= double(FLT_MAX);
 }
 
+bool Import_Coordonnee_Valide(double value)
+{
+    // A hundredth of a millimetre inside the bound: the conversion to the marker
+    // computes the points of curves again from those given, and its rounding must not
+    // carry a point lying on the bound past it.
+    constexpr double k_Marge = 0.001;
+    return Coordonnee_Admise(value) && std::fabs(value) <= k_Coordonnee_Max - k_Marge;
+}
+
 bool Import_Point_Valide(KivPoint const& point)
 {
-    if (!Import_Reel_Valide(point.x) || !Import_Reel_Valide(point.y))
+    if (!Import_Coordonnee_Valide(point.x) || !Import_Coordonnee_Valide(point.y))
         return false;
     if (point.notchType() == 2 || point.notchType() == 4)
-        return Import_Reel_Valide(point.orientationX()) && Import_Reel_Valide(point.orientationY());
+        return Import_Coordonnee_Valide(point.orientationX()) && Import_Coordonnee_Valide(point.orientationY());
     return true;
 }
 
@@ -251,12 +290,20 @@ bool PieceEditor::addContourAndSewing(boost::shared_ptr<KivContour> contour,
     t_Point_KIV* a = nullptr;
     t_Point_KIV* b = nullptr;
     if (outline != nullptr && outline->Premier_Vecteur != nullptr) {
-        // Collected once so the search below cannot loop on a malformed ring.
+        // Collected once so the search below cannot loop on a malformed ring. The walk
+        // hands out a curve's control point between its ends; it is no point of the
+        // outline, and a link ended there would outlive the curve.
         std::vector<t_Point_KIV*> ring;
         t_Iter_Vecteur_Sans_Cbe_Gab walk(outline, outline->Premier_Vecteur);
         t_Point_KIV* p = nullptr;
-        while (walk.Suivant(p))
-            ring.push_back(p);
+        for (;;) {
+            // The walk's state is that of the point it hands out next.
+            bool const control = walk.Courbe != nullptr && walk.Etat == 2;
+            if (!walk.Suivant(p))
+                break;
+            if (!control)
+                ring.push_back(p);
+        }
         auto near = [](t_Point_KIV const* p, KivPoint const& k) {
             return std::fabs(p->x - k.x) <= 1e-12 && std::fabs(p->y - k.y) <= 1e-12;
         };
@@ -348,15 +395,30 @@ void PieceEditor::rotationGroupe(double angle)
     Rect_Reel const box = Get_Groupe_Rect_Englobant(group, false);
     t_Point2D const centre((box.Gauche + box.Droite) / 2.0, (box.Haut + box.Bas) / 2.0);
     double const r = std::fabs(std::fmod(angle, k_Pi));
-    if (r > 0.001 && std::fabs(r - k_Pi) > 0.001)
-        Gr_Rotation_Totale(group, -angle, &centre);
+    if (r <= 0.001 || std::fabs(r - k_Pi) <= 0.001)
+        return;
+    // Each point is turned as the turn of the group will turn it, into a scratch point.
+    t_Rotateur_Pivot const rotateur(-angle, centre);
+    t_Point_KIV tourne;
+    auto const place = [&rotateur, &tourne](t_Point_KIV& p) {
+        Rotation(&p, rotateur.Sinus, rotateur.Cosinus, &rotateur.Pivot, &tourne);
+        return enPlace(tourne);
+    };
+    if (!positionsDansLesBornes(*group, place)) {
+        logImportRefusal("Cannot edit piece:", "invalid coordinate");
+        return;
+    }
+    Gr_Rotation_Totale(group, -angle, &centre);
 }
 
 bool PieceEditor::layoutPiece(KivPoint displacement)
 {
-    if (!Import_Reel_Valide(displacement.x) || !Import_Reel_Valide(displacement.y))
+    if (!Import_Coordonnee_Valide(displacement.x) || !Import_Coordonnee_Valide(displacement.y))
         return refusEditeur("Cannot edit piece:", "invalid coordinate");
     t_Point2D const by(displacement.x, displacement.y);
+    auto const place = [&by](t_Point_KIV& p) { return enPlace(p) += by; };
+    if (!positionsDansLesBornes(*d->group(), place))
+        return refusEditeur("Cannot edit piece:", "invalid coordinate");
     Gr_Translation_Totale(d->group(), &by, false, e_Deplacement_Selon_Lock);
     return true;
 }
@@ -370,6 +432,14 @@ bool PieceEditor::addMinitor(KivPoint a, KivPoint b)
     Gabarit_Objet* const outline = Premier_Gabarit_Du_Groupe(group);
     if (outline == nullptr || outline->Premier_Vecteur == nullptr)
         return refusEditeur(refused, "no contour");
+    // The unfolded piece holds at most twice the points of the half: it must keep
+    // within the marker's 16-bit counts.
+    {
+        t_Points_Du_Groupe points;
+        Gr_Rassembler_Points(*group, e_Avec_Template, &points);
+        if (2 * points.Points.Get_Nb_Elements() > k_Import_Max_Count)
+            return refusEditeur(refused, "too many points");
+    }
     t_Point2D const at(a.x, a.y);
     t_Point2D const bt(b.x, b.y);
     // Each search goes once round the ring at most.
@@ -386,6 +456,25 @@ bool PieceEditor::addMinitor(KivPoint a, KivPoint b)
     t_Point_KIV* const pointB = pointA == nullptr ? nullptr : find(pointA, bt);
     if (pointA == nullptr || pointB == nullptr)
         return refusEditeur(refused, "point not on the contour");
+    // The unfolding is tried on a copy first, whose outline has the same points in the
+    // same order: what it throws, or a position it would carry past the bound, comes
+    // out before the group has changed.
+    {
+        std::unique_ptr<Groupe_Objet> const copy(new Groupe_Objet(group, true, CDbCopie(1)));
+        t_Point_KIV* const copyA = find(Premier_Gabarit_Du_Groupe(copy.get())->Premier_Vecteur, at);
+        KIV_ASSERT(copyA != nullptr);
+        t_Point_KIV* const copyB = find(copyA, bt);
+        KIV_ASSERT(copyB != nullptr);
+        PieceMirror::create(copy.get(), copyA, copyB);
+        if (!positionsDansLesBornes(*copy, enPlace))
+            return refusEditeur(refused, "invalid coordinate");
+        // An outline is a simple polygon, as the editor takes none other: an unfolding
+        // that folds the piece over itself would leave points that the conversion to
+        // the marker merges under the curves that hold them.
+        short code = 0;
+        if (!G_Est_Un_Polygone(Premier_Gabarit_Du_Groupe(copy.get()), &code))
+            return refusEditeur(refused, "the contour is not a polygon");
+    }
     // The unfolding destroys the discarded stretch: entries naming those points go, so
     // a later call converts their import points afresh instead of reading freed ones.
     // A mirror refused midway has changed the group too.

@@ -8,8 +8,9 @@
 //
 // The editor is what import plug-ins feed from foreign files: every refusal answers
 // false and writes one line to the application's log, and leaves the group, the
-// editor's lists and its table as they were. Only the mirror of a piece throws, as the
-// pattern model's mirror does.
+// editor's lists and its table as they were. No position it takes or makes lies beyond
+// the marker file's bound, which would leave a marker that cannot be saved. Only the
+// mirror of a piece throws, as the pattern model's mirror does.
 //
 // Give the outline first: the sewing lines, internal lines and point codes look up its
 // points; give the piece information before the texts, which it replaces.
@@ -62,16 +63,19 @@ public:
     // Sharp corners of the first outline become ordinary points (vector type 1).
     void changePointType();
     // Turns the group by -angle (radians) about the middle of its box; angles within
-    // 0.001 of a multiple of pi leave it as it is.
+    // 0.001 of a multiple of pi leave it as it is. These three refuse a result beyond
+    // the bound.
     void rotationGroupe(double angle);
     // Moves the whole group by the point's position.
     bool layoutPiece(KivPoint displacement);
     // Unfolds a half piece about the line through the outline points at a's and b's
-    // positions (the pattern model's mirror, whose refusals are exceptions).
+    // positions (the pattern model's mirror, whose refusals are exceptions, thrown
+    // before the group changes).
     bool addMinitor(KivPoint a, KivPoint b);
 
     // Texts of the form KEY: value become the piece information and the information
-    // label, the group's only text from then on.
+    // label, the group's only text from then on. A garment piece, which centres the
+    // label on its outline, needs the outline first.
     bool addPieceInfo(QList<KivText> const& texts);
     // Every other text becomes a text of the group, except one-letter point codes that
     // lie on a point of the piece.

@@ -78,6 +78,14 @@ bool surUnPoint(Groupe_Objet const* group, Gabarit_Objet const* outline, t_Point
 bool PieceEditor::addPieceInfo(QList<KivText> const& texts)
 {
     Groupe_Objet* const group = d->group();
+    // A garment piece centres its label on its outline, which must be there already.
+    if (group->Est_Piece) {
+        Gabarit_Objet const* const outline = Premier_Gabarit_Du_Groupe(group);
+        if (outline == nullptr || outline->Premier_Vecteur == nullptr) {
+            logImportRefusal("Cannot add text to piece:", "no contour");
+            return false;
+        }
+    }
     CDbPieceInfo* const info = group->Piece_Info;
     QMap<int, QString> lines;
     QString description;
@@ -148,7 +156,7 @@ bool PieceEditor::addPieceText(QList<KivText> const& texts)
     Gabarit_Objet* const outline = Premier_Gabarit_Du_Groupe(group);
     int added = 0;
     for (KivText const& text : texts) {
-        if (!Import_Reel_Valide(text.x) || !Import_Reel_Valide(text.y)) {
+        if (!Import_Coordonnee_Valide(text.x) || !Import_Coordonnee_Valide(text.y)) {
             logImportRefusal(refused, "invalid coordinate");
             return false;
         }

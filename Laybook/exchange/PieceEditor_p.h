@@ -26,9 +26,15 @@ void logImportRefusal(char const* text, char const* detail = nullptr);
 // The marker keeps 16-bit counts of points, links and texts.
 constexpr int k_Import_Max_Count = 32767;
 
-// Finite and within single precision: the marker stores its coordinates as floats.
+// Finite and within single precision: an angle.
 bool Import_Reel_Valide(double value);
-// The position, and the orientation of a notch the editor takes over.
+// Within the marker file's bound (Laybook/base/CoordinateBound.h), by a hundredth of
+// a millimetre: every position the editor is given or makes is asked here, as a
+// marker holding one beyond the bound could no longer be saved.
+bool Import_Coordonnee_Valide(double value);
+// The position, and the orientation of a notch the editor takes over: a direction
+// held in floats, which turns and unfoldings of the piece must not carry past the
+// float range, so it is bounded as a position is.
 bool Import_Point_Valide(KivPoint const& point);
 int Import_Nb_Vecteurs_Groupe(Groupe_Objet const* group);
 int Import_Nb_Liens_Groupe(Groupe_Objet const* group);

@@ -584,6 +584,16 @@ void Document::addPiece(boost::shared_ptr<Piece> piece)
         KIV_ASSERT(drawing != nullptr && piece != nullptr);
         short err = 0;
         short const layers = drawing->Get_Nb_Layers();
+        // An imported polygon belongs to no piece. A fabric with pieces binds each of
+        // its polygons to one, and the reader of a marker made from styles looks up the
+        // piece of every polygon of the current fabric: such a file would never open
+        // again.
+        if (layers > 0) {
+            CDbTissusObject const* const current = drawing->Avoir_Tissu_Courant();
+            if (!drawing->Est_Document_Hybride() || (current != nullptr && !current->Est_Tissu_Hybride()))
+                KIV_THROW(
+                    FatalError(documentText("Cannot place an imported piece in a marker made from styles.")));
+        }
         piece->Convertir_Groupes_KIV_En_Groupes_Marker(&chain);
         if (layers <= 0) {
             CDbLayerObjectTable table;
@@ -618,6 +628,14 @@ void Document::addPiece(boost::shared_ptr<Piece> piece)
             Mettre_Liste_GrPolys_Dans_Layer_Tissu(fabric, mono, handed, &err);
             if (err == 0) {
                 Layer_Tissu_Valide(*fabric, mono).Total_Vetements = 0;
+                // The layer is left as its reader will make it. The laying counted the
+                // groups as pieces to place; the reader counts them from the styles'
+                // orders, which an imported piece is not part of. It also measures the
+                // groups again, which places the label of a piece too small for one.
+                CDbStyleObjectTable none;
+                Compte_pieces_A_Placer_Dans_Layer(drawing->Styles != nullptr ? drawing->Styles : &none, fabric,
+                                                  drawing->Get_Tissu_Courant(), mono, &err);
+                fabric->Calculer_Aire_Place_Dans_Layer(mono);
                 ++drawing->Compteur_Modifications;
             }
         }

@@ -11,9 +11,12 @@
 #include "Laybook/marker/document/Impression.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerObject.h"
+#include "Laybook/marker/fabrics/LayerTissuObject.h"
+#include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/file/Data_File_Link.h"
 #include "Laybook/marker/file/MarkerFileWrapper.h"
 #include "Laybook/marker/file/MarkerRecords_p.h"
+#include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/support/Librairie.h"
 
@@ -35,6 +38,8 @@ constexpr int kCountLimit = 32767;
 constexpr qint16 kReservedMarker = -30000;
 // The data-window bottom is moved at least this far below its default.
 constexpr int kBottomMargin = 63;
+// A fabric layer no wider than this shows no size.
+constexpr double kLargeurNulle = 0.00006;
 
 // The stream's device is the writer's buffer only while one body is written.
 class WritingScope
@@ -62,6 +67,38 @@ short dataWindowBottom(CDbMarkerDrawing const& drawing)
     if (drawing.Bas_Data_Window_Courant > standard + kBottomMargin)
         return drawing.Bas_Data_Window_Courant;
     return short(standard + kBottomMargin + 1);
+}
+
+// Reading a marker made from styles rebuilds the size list of the current fabric and
+// looks up the piece of each polygon on the layers it shows: the one layer of a
+// single-layer marker when that layer has a width, every active layer otherwise. On a
+// fabric without pieces no polygon has a piece, and the file would never open again.
+bool Polygone_Sans_Piece_Montre(CDbMarkerDrawing const& drawing)
+{
+    CDbTissusObject* const fabric = drawing.Avoir_Tissu_Courant();
+    if (drawing.Est_Document_Hybride() || fabric == nullptr || !fabric->Est_Tissu_Hybride()
+        || fabric->Layers == nullptr)
+        return false;
+    auto const holds = [fabric](short layer) {
+        CDbLayerTissuObject const* const record
+            = layer >= 1 && layer <= fabric->Layers->size() ? fabric->Layers->at(layer - 1) : nullptr;
+        for (CDbGrPolysObject const* g = record != nullptr ? record->Groupes_Places : nullptr; g != nullptr;
+             g = g->Suivant) {
+            if (g->Premier_Poly != nullptr)
+                return true;
+        }
+        return false;
+    };
+    short err = 0;
+    short single = 0;
+    if (drawing.Document_Est_En_Mode_Mono_Layer(&err, &single))
+        return holds(single) && fabric->Get_Largeur_Layer_Tissu(single) > kLargeurNulle;
+    for (short layer = 1; layer <= drawing.Layers.size(); ++layer) {
+        CDbLayerObject const* const shown = drawing.Layers.at(layer - 1);
+        if (shown != nullptr && shown->Rang_Stocke != 0 && holds(layer))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -116,6 +153,8 @@ QByteArray CMarkerDirectWriter::writeBody(short requested)
         if (layer == nullptr)
             KIV_FAIL("Unexpected error:can not write this file!");
     }
+    if (Polygone_Sans_Piece_Montre(*Drawing))
+        KIV_FAIL("Unexpected error:can not write this file!");
 
     QByteArray body;
     QBuffer buffer(&body);

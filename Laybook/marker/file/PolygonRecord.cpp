@@ -171,6 +171,18 @@ bool reelsEcrivables(CDbPolygone const& p)
     return Coordonnee_Admise(p.Centre.x) && Coordonnee_Admise(p.Centre.y);
 }
 
+// The reader binds each polygon of a fabric with pieces to one of its pieces and to a
+// size of it, and each polygon of a fabric without pieces to none.
+bool pieceLisible(CDbPolygone const& p, CDbTissusObject& fabric, bool hybride)
+{
+    if (hybride)
+        return p.Index_Piece == 0;
+    short code = 0;
+    CDbPieceObject const* const piece = fabric.Trouve_Piece_Selon_Index(p.Index_Piece, &code);
+    return code == 0 && piece != nullptr && p.Index_Grandeur >= 1
+           && p.Index_Grandeur <= piece->Get_Nombre_De_Grandeurs_Piece();
+}
+
 Ecriture preparerEcriture(CDbPolygone& p, CDbTissusObject& fabric, short version)
 {
     KIV_ASSERT(p.Index_Transfo >= 0 && p.Index_Transfo <= CDbPolygone::Max_Transfo_Poly_Marker_Auto());
@@ -200,6 +212,8 @@ Ecriture preparerEcriture(CDbPolygone& p, CDbTissusObject& fabric, short version
         e.Code_Bundle = static_cast<short>(64 + (p.Bundle_Lettre - k_Premiere_Lettre) * piece->Get_KIV_Piece_Quantite()
                                            + p.No_Bundle);
     }
+    if (!pieceLisible(p, fabric, hybride))
+        KIV_FAIL("Unexpected error:can not write this file!");
     CDbTextPolyTableIter textes(p);
     t_NIntListe_Indicee<void*>* copie = nullptr;
     CDbTextObject::Dupliquer_Liste_De_Textes(&textes, &copie);

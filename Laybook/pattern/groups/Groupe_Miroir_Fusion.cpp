@@ -318,9 +318,14 @@ void Fusionner_Vecteurs(t_Point_KIV* p1, t_Point_KIV* p2, t_Point_KIV* garde, Gr
     Gabarit_Objet* const gabarit = garde == p1 ? o2 : o1;
 
     Reprendre_Marque(part, garde);
-    Lien_Objet* entre = nullptr;
-    if (G_Sont_Lies(groupe, p1, p2, &entre))
-        Retirer_Et_Detruire_Lien(groupe, &entre);
+    // Every link between the two goes: one left would join garde to itself, which no
+    // group takes, and would keep part at its second end once part is gone.
+    t_NIntListe<Lien_Objet*> entre;
+    G_Sont_Lies(groupe, p1, p2, &entre);
+    for (t_Elem<Lien_Objet*>* e = entre.Get_Premier_Elem(); e != nullptr; e = e->Suivant) {
+        Lien_Objet* lien = e->Valeur;
+        Retirer_Et_Detruire_Lien(groupe, &lien);
+    }
     Gr_Remplacer_Vecteur_Dans_Liens(groupe, part, garde);
     Retirer_Liens_Identiques(groupe);
     if (gabarit != nullptr) {

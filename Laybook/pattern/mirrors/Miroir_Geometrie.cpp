@@ -30,6 +30,7 @@
 #include <QCoreApplication>
 
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -268,23 +269,32 @@ void t_Miroir::Fusionne_Chanque_Paire_De_Reflections_Superposees()
 
         if (Egal_Vecteur_Delta(a1, a2, k_Precision)) {
             // A link of no length: one end survives as a point on the axis when
-            // another link still needs it.
+            // another link still needs it. An end that is no free point of the group
+            // belongs to an outline, whose ring and curves still hold it: it always
+            // survives, is taken first, and takes the place of a free end.
             Retirer_Et_Detruire_Lien(groupe, &lb);
             bool survit[2] = {false, false};
-            t_Point_KIV* const extremites[2] = {a1, a2};
+            t_Point_KIV* extremites[2] = {a1, a2};
+            bool du_contour[2] = {!G_Est_Vecteur_Groupe(groupe, a1), !G_Est_Vecteur_Groupe(groupe, a2)};
+            if (du_contour[1] && !du_contour[0]) {
+                std::swap(extremites[0], extremites[1]);
+                std::swap(du_contour[0], du_contour[1]);
+            }
             for (int k = 0; k < 2; ++k) {
-                if (G_Est_Dans_Combien_Liens(groupe, extremites[k]) > 1) {
+                if (du_contour[k] || G_Est_Dans_Combien_Liens(groupe, extremites[k]) > 1) {
                     survit[k] = true;
                     Fusionner_Le_Reflet_De(t_Miro_ID(identifiantDuPoint(extremites[k])));
-                    Gr_Remplacer_Vecteur_Dans_Objets(groupe, extremites[1 - k], extremites[k]);
+                    if (!du_contour[1 - k])
+                        Gr_Remplacer_Vecteur_Dans_Objets(groupe, extremites[1 - k], extremites[k]);
                 }
             }
             Lien_Objet* lien = la;
             Retirer_Et_Detruire_Lien(groupe, &lien);
+            bool const distinctes = extremites[1] != extremites[0];
             if (!survit[0])
-                Gr_Retirer_Puis_Detruire_Vecteur(&a1, groupe, gabarit);
-            if (!survit[1] && extremites[1] != extremites[0])
-                Gr_Retirer_Puis_Detruire_Vecteur(&a2, groupe, gabarit);
+                Gr_Retirer_Puis_Detruire_Vecteur(&extremites[0], groupe, gabarit);
+            if (!survit[1] && distinctes)
+                Gr_Retirer_Puis_Detruire_Vecteur(&extremites[1], groupe, gabarit);
             continue;
         }
 

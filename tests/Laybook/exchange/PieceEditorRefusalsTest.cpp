@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <limits>
+#include <list>
 
 using namespace KivSystem;
 using namespace ImportTest;
@@ -272,9 +273,12 @@ TEST(PieceEditorRefusalsTest, SixteenBitCountsOfTheGroup)
     EXPECT_FALSE(s.editor->addPunchHole(KivPoint(7, 7, KivPoint::Ordinary)));
     EXPECT_FALSE(s.editor->addInternalSegment(pt(7, 7), pt(8, 8)));
     EXPECT_FALSE(s.editor->addInternalSegment(contourOf({pt(7, 7), pt(8, 8)})));
-    EXPECT_EQ(log.lines().size(), 4);
+    // The unfolded piece would hold twice the points of the half.
+    EXPECT_FALSE(s.editor->addMinitor(KivPoint(0, 10, KivPoint::Ordinary), KivPoint(0, 0, KivPoint::Ordinary)));
+    EXPECT_EQ(log.lines().size(), 5);
     EXPECT_TRUE(log.saw(QStringLiteral("Cannot add point to piece: too many points")));
     EXPECT_TRUE(log.saw(QStringLiteral("Cannot add line to piece: too many points")));
+    EXPECT_TRUE(log.saw(QStringLiteral("Cannot mirror piece: too many points")));
     EXPECT_EQ(pictureOf(group), full);
     // A line between points the group has already needs no new point.
     EXPECT_TRUE(s.editor->addInternalSegment(s.inside, s.square->points()[2]));
@@ -308,4 +312,129 @@ TEST(PieceEditorRefusalsTest, SixteenBitCountOfLinks)
     own->Lien_Suivant = nullptr;
     for (Lien_Objet* link : added)
         Detruire_Lien(&link);
+}
+
+// The marker file refuses a position more than its bound (1e6) from the origin: the
+// editor refuses one on the way in, and refuses a move that would carry the piece
+// past it.
+TEST(PieceEditorRefusalsTest, PositionsBeyondTheMarkerFilesBound)
+{
+    using RefusalRows::Furnished;
+    double const past = 1000000.5;
+    std::list<boost::shared_ptr<KivContour>> const farLine{contourOf({pt(21, 1), pt(past, 1)})};
+    std::vector<RefusalRows::Row> const rows = {
+        {"outline point", [&](Furnished& s) { return s.editor->addContour(RefusalRows::withPoint(past, 0)); },
+         "Cannot add contour to piece: invalid coordinate"},
+        {"outline curve control",
+         [&](Furnished& s) {
+             boost::shared_ptr<KivContour> const c = rectangle(20, 0, 10, 10);
+             c->addCurve(c->points()[0], c->points()[1])->control()->y = -2e6;
+             return s.editor->addContour(c);
+         },
+         "Cannot add contour to piece: invalid coordinate"},
+        {"sewing line", [&](Furnished& s) { return s.editor->addContourAndSewing(rectangle(20, 0, 10, 10), farLine, false, false); },
+         "Cannot add line to piece: invalid coordinate"},
+        {"internal point", [&](Furnished& s) { return s.editor->addInternalPoint(pt(0, -past)); },
+         "Cannot add point to piece: invalid coordinate"},
+        {"line end", [](Furnished& s) { return s.editor->addInternalSegment(pt(1, 1), pt(1e30, 1)); },
+         "Cannot add line to piece: invalid coordinate"},
+        {"curve control",
+         [](Furnished& s) {
+             boost::shared_ptr<KivCurve> const c(new KivCurve(pt(1, 1), pt(2, 2)));
+             c->control()->x = 2e6;
+             return s.editor->addInternalSegment(c);
+         },
+         "Cannot add line to piece: invalid coordinate"},
+        {"chain point", [&](Furnished& s) { return s.editor->addInternalSegment(contourOf({pt(1, 1), pt(1, past)})); },
+         "Cannot add line to piece: invalid coordinate"},
+        {"punch hole", [](Furnished& s) { return s.editor->addPunchHole(KivPoint(0, 1e20, KivPoint::Ordinary)); },
+         "Cannot add point to piece: invalid coordinate"},
+        {"notch orientation",
+         [](Furnished& s) {
+             Handle const notch = pt(1, 1);
+             notch->setNotch(1, 3e38, 2);
+             return s.editor->addInternalPoint(notch);
+         },
+         "Cannot add point to piece: invalid coordinate"},
+        {"text", [](Furnished& s) { return s.editor->addPieceText({KivText(1, 2e6, 0, 0, QStringLiteral("A"), QString())}); },
+         "Cannot add text to piece: invalid coordinate"},
+        {"mirror axis", [&](Furnished& s) {
+             return s.editor->addMinitor(KivPoint(past, 0, KivPoint::Ordinary), KivPoint(0, 0, KivPoint::Ordinary));
+         },
+         "Cannot mirror piece: invalid coordinate"},
+        {"displacement of 2e6", [](Furnished& s) { return s.editor->layoutPiece(KivPoint(2e6, 0, KivPoint::Ordinary)); },
+         "Cannot edit piece: invalid coordinate"},
+        {"displacement of 1e30", [](Furnished& s) { return s.editor->layoutPiece(KivPoint(1e30, 0, KivPoint::Ordinary)); },
+         "Cannot edit piece: invalid coordinate"},
+        {"displacement carrying the outline past",
+         [](Furnished& s) { return s.editor->layoutPiece(KivPoint(999995, 0, KivPoint::Ordinary)); },
+         "Cannot edit piece: invalid coordinate"},
+    };
+    RefusalRows::expectRefused(rows);
+}
+
+// Turning or unfolding a piece near the bound may carry it past: refused with nothing
+// changed. Up to the bound the piece goes.
+TEST(PieceEditorRefusalsTest, MovesThatWouldCarryThePiecePastTheBound)
+{
+    struct Row
+    {
+        char const* name;
+        boost::shared_ptr<KivContour> outline;
+        QList<KivText> texts;
+        std::function<bool(PieceEditor&)> call;
+        char const* text;
+    };
+    double const pi = 3.14159265358979323846;
+    QList<KivText> const none;
+    QList<KivText> const low{KivText(3, -50, 0, 0, QStringLiteral("LOW"), QString())};
+    std::vector<Row> const rows = {
+        {"an eighth of a turn", rectangle(0, 0, 999999, 999999), none,
+         [pi](PieceEditor& e) {
+             e.rotationGroupe(pi / 4);
+             return false;
+         },
+         "Cannot edit piece: invalid coordinate"},
+        {"unfolded past", rectangle(999985, 0, 10, 10), none,
+         [](PieceEditor& e) {
+             return e.addMinitor(KivPoint(999995, 0, KivPoint::Ordinary), KivPoint(999995, 10, KivPoint::Ordinary));
+         },
+         "Cannot mirror piece: invalid coordinate"},
+        {"a text carried past", rectangle(0, 0, 10, 10), low,
+         [](PieceEditor& e) { return e.layoutPiece(KivPoint(0, -999960, KivPoint::Ordinary)); },
+         "Cannot edit piece: invalid coordinate"},
+        // The editor keeps a hundredth of a millimetre inside the bound, for the
+        // rounding of the curves the marker computes again.
+        {"moved onto the bound", rectangle(0, 0, 10, 10), none,
+         [](PieceEditor& e) { return e.layoutPiece(KivPoint(999990, 0, KivPoint::Ordinary)); },
+         "Cannot edit piece: invalid coordinate"},
+        {"moved to the editor's bound", rectangle(0, 0, 10, 10), none,
+         [](PieceEditor& e) { return e.layoutPiece(KivPoint(999989.999, -999999.999, KivPoint::Ordinary)); },
+         nullptr},
+        {"unfolded to the editor's bound", rectangle(999979.998, 0, 10, 10), none,
+         [](PieceEditor& e) {
+             return e.addMinitor(KivPoint(999989.998, 0, KivPoint::Ordinary),
+                                 KivPoint(999989.998, 10, KivPoint::Ordinary));
+         },
+         nullptr},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        EditedPiece e;
+        ASSERT_TRUE(e.editor->addContour(row.outline));
+        ASSERT_TRUE(e.editor->addPieceText(row.texts));
+        GroupPicture const before = pictureOf(e.group());
+        KivTest::WarningCatcher log;
+        bool const taken = row.call(*e.editor);
+        if (row.text == nullptr) {
+            EXPECT_TRUE(taken);
+            EXPECT_TRUE(log.lines().isEmpty());
+            EXPECT_FALSE(pictureOf(e.group()) == before);
+            continue;
+        }
+        EXPECT_FALSE(taken);
+        EXPECT_EQ(log.lines().size(), 1);
+        EXPECT_TRUE(log.saw(QString::fromLatin1(row.text))) << log.lines().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(pictureOf(e.group()), before);
+    }
 }

@@ -131,6 +131,30 @@ TEST(PieceEditorOutlineTest, OnlyOneOpenSewingLineIsClosed)
     }
 }
 
+// The search for the outline point that closes an open sewing line passes over the
+// control points of the outline's curves, which are no points of the outline: a link
+// ended on one, and an unfolding that freed the curve left the link on freed memory.
+// (Once a find of the piece-import fuzz target.)
+TEST(PieceEditorOutlineTest, AnOpenSewingLineIsClosedOnAnOutlinePointNotOnACurveControl)
+{
+    EditorRows::Edited e;
+    boost::shared_ptr<KivContour> const square = rectangle(0, 0, 10, 10);
+    std::vector<Handle> const corners = square->points();
+    // The bottom edge is curved, its control lying where the corner (10, 10) lies.
+    boost::shared_ptr<KivCurve> const bottom = square->addCurve(corners[0], corners[1]);
+    ASSERT_TRUE(bottom != nullptr);
+    bottom->control()->x = 10;
+    bottom->control()->y = 10;
+    std::list<boost::shared_ptr<KivContour>> const lines{contourOf({pt(10, 10), pt(5, 5)})};
+    ASSERT_TRUE(e.editor->addContourAndSewing(square, lines, false, false));
+    Lien_Objet* const closing = linksOf(e.group()).back();
+    t_Point_KIV* const corner = EditorRows::at(e.outline(), 10, 10);
+    ASSERT_TRUE(corner != nullptr);
+    EXPECT_EQ(closing->V2, corner);
+    // Unfolding about the left edge frees the curve with its control.
+    EXPECT_TRUE(e.editor->addMinitor(KivPoint(0, 10, KivPoint::Ordinary), KivPoint(0, 0, KivPoint::Ordinary)));
+}
+
 TEST(PieceEditorOutlineTest, TheOtherSewingCallsDoNothing)
 {
     EditorRows::Edited e;
@@ -270,6 +294,88 @@ TEST(PieceEditorMirrorTest, DiscardedStretchLeavesTheEditorsTable)
     Lien_Objet* const link = linksOf(e.group()).back();
     EXPECT_EQ(link->V1, EditorRows::at(e.outline(), 10, 0));
     EXPECT_EQ(link->V2, EditorRows::at(e.outline(), 10, 20));
+}
+
+// An unfolding may leave points that share an identifier, which the pattern model's
+// copy of a group cannot take. Moving and turning the piece afterwards answer as ever:
+// their check of the bound copies nothing. (Once a find of the piece-import fuzz
+// target, where the move threw.)
+TEST(PieceEditorMirrorTest, MovesAfterAnUnfoldingAnswerWithoutThrowing)
+{
+    ImportFixture f;
+    boost::shared_ptr<Piece> const piece = f.garmentPiece();
+    boost::shared_ptr<PieceEditor> const editor = Piece::startEdition(piece);
+    Handle const low = pt(0.5, 5);
+    Handle const high = pt(10, 10, KivPoint::CurveEndOff);
+    boost::shared_ptr<KivContour> const outline = contourOf({low, high});
+    boost::shared_ptr<KivCurve> const edge = outline->addCurve(low, high);
+    ASSERT_TRUE(edge != nullptr);
+    edge->control()->x = 1;
+    edge->control()->y = 1;
+    ASSERT_TRUE(editor->addContourAndSewing(outline, {}, false, false));
+    boost::shared_ptr<KivCurve> const line(new KivCurve(pt(10, 10, KivPoint::CurveEndOff), high));
+    line->control()->x = 0;
+    line->control()->y = 0.1;
+    ASSERT_TRUE(editor->addInternalSegment(line));
+    ASSERT_TRUE(editor->addMinitor(KivPoint(10, 10, KivPoint::Ordinary), KivPoint(0.5, 5, KivPoint::Ordinary)));
+    EXPECT_TRUE(editor->layoutPiece(KivPoint(1, 1, KivPoint::Ordinary)));
+    editor->rotationGroupe(1.0);
+}
+
+// A line of no length on the fold's line, from a point of the outline to a free point
+// on it: the unfolding merges the line with its reflection and drops both, and the
+// outline keeps its point, which the fold or a curve still names. Both halves here
+// are ones the mirror's own check refuses, line or no line: the refusal comes, by
+// throwing, with the group as it was. (Once finds of the piece-import fuzz target,
+// where the unfolding freed the outline point and then read it.)
+TEST(PieceEditorMirrorTest, ALineOfNoLengthOnTheFoldLeavesTheOutlineWhole)
+{
+    struct Row
+    {
+        char const* name;
+        // Gives the outline and the line, and answers the fold's ends.
+        std::function<std::pair<XY, XY>(PieceEditor&)> edit;
+    };
+    Row const rows[] = {
+        {"at an end of the fold",
+         [](PieceEditor& editor) {
+             Handle const end = pt(100, 7, KivPoint::CurvePoint);
+             EXPECT_TRUE(editor.addContour(
+                 contourOf({pt(0, 0, KivPoint::CurvePoint), end, pt(7, 7, KivPoint::CurvePoint)})));
+             EXPECT_TRUE(editor.addInternalSegment(end, pt(100, 7, KivPoint::CurvePoint)));
+             EXPECT_TRUE(editor.addPunchHole(KivPoint(7, 7, KivPoint::Ordinary)));
+             return std::make_pair(XY(0, 0), XY(100, 7));
+         }},
+        {"at an outline point past the fold that ends a curve",
+         [](PieceEditor& editor) {
+             Handle const end = pt(10, 0);
+             Handle const past = pt(0.001, 0.001, KivPoint::OrdinaryOff);
+             boost::shared_ptr<KivContour> const outline = contourOf({pt(3.14159265358979323846, 0), end, past});
+             boost::shared_ptr<KivCurve> const curve = outline->addCurve(end, past);
+             EXPECT_TRUE(curve != nullptr);
+             curve->control()->x = 0.001;
+             curve->control()->y = 0.001;
+             EXPECT_TRUE(editor.addContour(outline));
+             double const tiny = std::numeric_limits<double>::min();
+             EXPECT_TRUE(editor.addInternalSegment(contourOf({pt(0.001, 0.001, KivPoint::OrdinaryOff),
+                                                             pt(tiny, tiny, KivPoint::Type0Off),
+                                                             pt(tiny, tiny, KivPoint::Type0Off),
+                                                             pt(0.001, 1e-71, KivPoint::CurveEnd)})));
+             return std::make_pair(XY(3.14159265358979323846, 0), XY(10, 0));
+         }},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        EditorRows::Edited e;
+        std::pair<XY, XY> const fold = row.edit(*e.editor);
+        KivPoint const a(fold.first.first, fold.first.second, KivPoint::Ordinary);
+        KivPoint const b(fold.second.first, fold.second.second, KivPoint::Ordinary);
+        GroupPicture const before = pictureOf(e.group());
+        EXPECT_THROW(e.editor->addMinitor(a, b), std::exception);
+        EXPECT_EQ(pictureOf(e.group()), before);
+        // The piece goes on taking calls.
+        EXPECT_TRUE(e.editor->layoutPiece(KivPoint(1, 1, KivPoint::Ordinary)));
+    }
 }
 
 TEST(PieceEditorPlacementTest, EmptyGroupTurnsAndMovesWithoutHarm)

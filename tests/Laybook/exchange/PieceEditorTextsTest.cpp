@@ -160,3 +160,34 @@ TEST(PieceEditorTextsTest, GarmentPieceInformationTextIsReplacedAndCentred)
     EXPECT_NEAR(group->Textes.front()->center()->x, 5.0, 1e-9);
     EXPECT_NEAR(group->Textes.front()->center()->y, 10.0, 1e-9);
 }
+
+// A garment piece centres its information label on its outline: without one the call
+// is refused before the information or the texts change.
+TEST(PieceEditorTextsTest, GarmentPieceInformationWaitsForTheOutline)
+{
+    ImportFixture f;
+    boost::shared_ptr<Piece> const piece = f.garmentPiece(QStringLiteral("Front"));
+    boost::shared_ptr<PieceEditor> const editor = Piece::startEdition(piece);
+    ASSERT_TRUE(editor->addInternalPoint(pt(1, 1)));
+    CDbPieceInfo* const info = piece->info();
+    QString const name = info->Get_Piece_Info_String(CDbPieceInfo::e_Info_Nom);
+    QString const fabric = piece->fabric();
+    short const quantity = info->Quantite;
+    GroupPicture const before = pictureOf(piece->wrappedGroup());
+    KivTest::WarningCatcher log;
+    EXPECT_FALSE(editor->addPieceInfo(TextRows::texts(
+        {QStringLiteral("PIECE NAME: Cuff"), QStringLiteral("FABRIC: Denim"), QStringLiteral("QUANTITY: 2,2"),
+         QStringLiteral("DESCRIPTION: Left")})));
+    EXPECT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.saw(QStringLiteral("Cannot add text to piece: no contour")));
+    EXPECT_EQ(info->Get_Piece_Info_String(CDbPieceInfo::e_Info_Nom), name);
+    EXPECT_EQ(info->Get_Piece_Info_String(CDbPieceInfo::e_Info_Description), QString());
+    EXPECT_EQ(piece->fabric(), fabric);
+    EXPECT_EQ(info->Quantite, quantity);
+    EXPECT_EQ(pictureOf(piece->wrappedGroup()), before);
+
+    // With its outline the same call is taken.
+    ASSERT_TRUE(editor->addContour(rectangle(0, 0, 10, 20)));
+    EXPECT_TRUE(editor->addPieceInfo(TextRows::texts({QStringLiteral("PIECE NAME: Cuff")})));
+    EXPECT_EQ(info->Get_Piece_Info_String(CDbPieceInfo::e_Info_Nom), QStringLiteral("Cuff"));
+}

@@ -206,6 +206,22 @@ TEST_F(PolygonRecord, AValueItsReaderWouldRefuseIsNotWritten)
              point.y = 1e30;
              p.Liste_Vect_Internes->push_back(point);
          }},
+        // A fabric with pieces binds each polygon to one of them, a fabric without
+        // pieces none.
+        {"no piece on a fabric with pieces", true,
+         [](CDbPolygone& p) {
+             p.Index_Piece = 0;
+             p.Bundle_Lettre = 0;
+             p.No_Bundle = 0;
+         }},
+        {"a piece past the fabric's chain, without bundle", true,
+         [](CDbPolygone& p) {
+             p.Index_Piece = 2;
+             p.Bundle_Lettre = 0;
+             p.No_Bundle = 0;
+         }},
+        {"a size past the piece's sizes", true, [](CDbPolygone& p) { p.Index_Grandeur = 2; }},
+        {"a piece on a fabric without pieces", false, [](CDbPolygone& p) { p.Index_Piece = 1; }},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);

@@ -261,7 +261,8 @@ TEST_F(PolygonRecord, FieldsOfTheRecord)
     auto bundleBack = read(bundleBytes, pieces());
     EXPECT_EQ(bundleBack->Bundle_Lettre, 65);
     EXPECT_EQ(bundleBack->No_Bundle, 3);
-    // A hybrid fabric has no bundle to code.
+    // A hybrid fabric has no bundle to code (nor a piece to name).
+    bundled->Index_Piece = 0;
     EXPECT_EQ(hexText(write(*bundled, hybrid()).mid(38, 2)), "00 00");
 }
 
