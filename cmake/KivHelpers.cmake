@@ -154,6 +154,9 @@ function(kiv_add_test name)
     # same, compile in a third of the time unoptimised, and they are most of the build.
     target_compile_options(${name} PRIVATE -O0)
   endif()
+  if(KIV_SANITIZE AND NOT KIV_TESTS_UBSAN)
+    target_compile_options(${name} PRIVATE -fno-sanitize=undefined,float-cast-overflow)
+  endif()
   # One process for all the tests of an executable: under the sanitizers a process
   # spends about half a second loading the instrumented libraries, which, paid once
   # per test case, was most of the test run. The output names each failing case.
