@@ -1,0 +1,271 @@
+// Random command sequences through the document's undo stack (CommandSequence.h): a
+// fixed set of seeds, the sequences that once failed, and the long run.
+//
+// The long run, for as long as wanted (a few lines in the README's test section):
+//   KIV_SEQUENCE_SECONDS=1800 KIV_SEQUENCE_FIRST_SEED=100000
+//   build/test/tests/Laybook/commands/LaybookCommandsTests --gtest_filter=CommandSequences.LongRun
+// runs seeds from the first one on, in batches of child processes (a sanitizer report
+// ends only its child), and prints each failing seed with its sequence shrunk to a row
+// for the table of kept sequences below.
+
+#include "tests/Laybook/commands/CommandSequence.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+
+namespace LaybookTest {
+namespace Sequences {
+namespace {
+
+// Seeds whose sequences run clean; they cover every operation of the table and every
+// marker (CommandSequences.TheFixedSeedsCoverTheTable).
+constexpr std::uint32_t kFirstFixedSeed = 1;
+constexpr std::uint32_t kFixedSeeds = 40;
+
+struct KeptRow
+{
+    char const* name;
+    Sequence sequence;
+    // While the fault the row shows is open, its name; the row is not run.
+    char const* openFault = nullptr;
+};
+
+// Sequences that once failed, shrunk; each stays clean from now on.
+std::vector<KeptRow> const& keptRows()
+{
+    static std::vector<KeptRow> const rows = {};
+    return rows;
+}
+
+std::string report(std::uint32_t seed, Sequence const& sequence, Verdict const& verdict)
+{
+    Sequence const small = shrink(sequence, [](Sequence const& candidate) {
+        Verdict const v = run(candidate);
+        return !v.clean;
+    });
+    return "seed " + std::to_string(seed) + ", step " + std::to_string(verdict.step) + ": " + verdict.what
+           + "\n  shrunk: " + row(small) + "\n  its failure: " + run(small).what;
+}
+
+char const* kResult = "sequence-result";
+
+} // namespace
+} // namespace Sequences
+} // namespace LaybookTest
+
+namespace Seq = LaybookTest::Sequences;
+
+TEST(CommandSequences, FixedSeeds)
+{
+    for (std::uint32_t seed = Seq::kFirstFixedSeed; seed < Seq::kFirstFixedSeed + Seq::kFixedSeeds; ++seed) {
+        Seq::Sequence const sequence = Seq::generate(seed);
+        Seq::Verdict const verdict = Seq::run(sequence);
+        EXPECT_TRUE(verdict.clean) << Seq::report(seed, sequence, verdict);
+    }
+}
+
+TEST(CommandSequences, KeptSequences)
+{
+    for (Seq::KeptRow const& kept : Seq::keptRows()) {
+        if (kept.openFault != nullptr)
+            continue;
+        Seq::Verdict const verdict = Seq::run(kept.sequence);
+        EXPECT_TRUE(verdict.clean) << kept.name << ", step " << verdict.step << ": " << verdict.what;
+    }
+}
+
+// Every operation of the table and every marker is met by the fixed seeds, so a new
+// command's entry is exercised in CI at once; an operation held back by an open fault
+// is named instead.
+TEST(CommandSequences, TheFixedSeedsCoverTheTable)
+{
+    std::set<std::string> used;
+    std::set<Seq::Marker> markers;
+    for (std::uint32_t seed = Seq::kFirstFixedSeed; seed < Seq::kFirstFixedSeed + Seq::kFixedSeeds; ++seed) {
+        Seq::Sequence const sequence = Seq::generate(seed);
+        markers.insert(sequence.marker);
+        for (Seq::Step const& step : sequence.steps)
+            used.insert(step.op);
+    }
+    for (Seq::Operation const& op : Seq::operations()) {
+        if (op.openFault == nullptr) {
+            EXPECT_EQ(used.count(op.name), 1u) << op.name;
+        }
+    }
+    for (Seq::Marker m : {Seq::Marker::Plain, Seq::Marker::LinkedBlock, Seq::Marker::Fused, Seq::Marker::Folded, Seq::Marker::CutDown})
+        EXPECT_EQ(markers.count(m), 1u) << Seq::markerName(m);
+}
+
+// The child side of the long run: KIV_SEQUENCE_SEEDS=first:last runs those seeds and
+// prints a line per seed; KIV_SEQUENCE_REPLAY=<encoded sequence> runs one sequence.
+TEST(CommandSequences, Replay)
+{
+    QByteArray const seeds = qgetenv("KIV_SEQUENCE_SEEDS");
+    QByteArray const replay = qgetenv("KIV_SEQUENCE_REPLAY");
+    if (seeds.isEmpty() && replay.isEmpty())
+        GTEST_SKIP() << "a child of the long run only";
+    if (!replay.isEmpty()) {
+        Seq::Sequence sequence;
+        ASSERT_TRUE(Seq::decode(replay.toStdString(), &sequence));
+        Seq::Verdict const verdict = Seq::run(sequence);
+        std::printf("%s %s %d %s\n", Seq::kResult, verdict.clean ? "clean" : "failed", verdict.step, verdict.what.c_str());
+        std::fflush(stdout);
+        return;
+    }
+    QList<QByteArray> const range = seeds.split(':');
+    ASSERT_EQ(range.size(), 2);
+    for (std::uint32_t seed = range[0].toUInt(); seed <= range[1].toUInt(); ++seed) {
+        std::printf("%s start %u\n", Seq::kResult, seed);
+        std::fflush(stdout);
+        Seq::Verdict const verdict = Seq::run(Seq::generate(seed));
+        std::printf("%s %s %u %d %s\n", Seq::kResult, verdict.clean ? "clean" : "failed", seed, verdict.step,
+                    verdict.what.c_str());
+        // Shrunk here too when asked: quicker than one child per try, for failures
+        // that are no sanitizer report.
+        if (!verdict.clean && qEnvironmentVariableIsSet("KIV_SEQUENCE_SHRINK"))
+            std::printf("  %s\n", Seq::report(seed, Seq::generate(seed), verdict).c_str());
+        std::fflush(stdout);
+    }
+}
+
+namespace LaybookTest {
+namespace Sequences {
+namespace {
+
+struct ChildAnswer
+{
+    // Seeds reported clean and failed, in order, and the seed that started last.
+    std::vector<std::uint32_t> clean;
+    std::vector<std::pair<std::uint32_t, std::string>> failed;
+    bool started = false;
+    std::uint32_t lastStarted = 0;
+    // The child's own line for a replay; empty when it died first.
+    std::string replay;
+    bool crashed = false;
+    std::string output;
+};
+
+ChildAnswer runChild(QByteArray const& variable, QByteArray const& value)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("KIV_SEQUENCE_SECONDS"));
+    environment.insert(QString::fromLatin1(variable), QString::fromLatin1(value));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CommandSequences.Replay")});
+    child.waitForFinished(-1);
+    ChildAnswer answer;
+    answer.output = child.readAll().toStdString();
+    answer.crashed = child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0;
+    for (QByteArray const& line : QByteArray::fromStdString(answer.output).split('\n')) {
+        if (!line.startsWith(kResult))
+            continue;
+        QList<QByteArray> const words = line.mid(int(std::strlen(kResult)) + 1).split(' ');
+        if (words.size() < 2)
+            continue;
+        if (variable == "KIV_SEQUENCE_REPLAY") {
+            answer.replay = line.mid(int(std::strlen(kResult)) + 1).toStdString();
+        } else if (words[0] == "start") {
+            answer.started = true;
+            answer.lastStarted = words[1].toUInt();
+        } else if (words[0] == "clean") {
+            answer.clean.push_back(words[1].toUInt());
+        } else if (words[0] == "failed") {
+            answer.failed.emplace_back(words[1].toUInt(),
+                                       line.mid(int(std::strlen(kResult)) + 1 + 7 + words[1].size() + 1).toStdString());
+        }
+    }
+    return answer;
+}
+
+// How a failure looks, to keep a shrink on the same fault: a sanitizer report or a
+// crash, or the check's own words up to the first colon.
+std::string failureKind(ChildAnswer const& answer)
+{
+    if (answer.replay.empty() || answer.crashed) {
+        std::size_t const report = answer.output.find("ERROR: AddressSanitizer: ");
+        if (report != std::string::npos)
+            return answer.output.substr(report, answer.output.find(' ', report + 25) - report);
+        if (answer.output.find("runtime error:") != std::string::npos)
+            return "runtime error";
+        return "crash";
+    }
+    if (answer.replay.rfind("clean", 0) == 0)
+        return std::string();
+    std::string const what = answer.replay.substr(answer.replay.find(' ', 7) + 1);
+    return what.substr(0, what.find(':'));
+}
+
+std::string kindOf(Sequence const& sequence)
+{
+    return failureKind(runChild("KIV_SEQUENCE_REPLAY", QByteArray::fromStdString(encode(sequence))));
+}
+
+} // namespace
+} // namespace Sequences
+} // namespace LaybookTest
+
+TEST(CommandSequences, LongRun)
+{
+    QByteArray const seconds = qgetenv("KIV_SEQUENCE_SECONDS");
+    if (seconds.isEmpty())
+        GTEST_SKIP() << "set KIV_SEQUENCE_SECONDS (and KIV_SEQUENCE_FIRST_SEED) to run it";
+    std::uint32_t seed = qEnvironmentVariableIsSet("KIV_SEQUENCE_FIRST_SEED")
+                             ? qgetenv("KIV_SEQUENCE_FIRST_SEED").toUInt()
+                             : Seq::kFirstFixedSeed + Seq::kFixedSeeds;
+    qint64 const budget = seconds.toLongLong() * 1000;
+    constexpr std::uint32_t kBatch = 40;
+    QElapsedTimer clock;
+    clock.start();
+    int clean = 0;
+    int failing = 0;
+    auto shrinkAndReport = [&failing](std::uint32_t failed, std::string const& what) {
+        ++failing;
+        Seq::Sequence const sequence = Seq::generate(failed);
+        std::string const kind = Seq::kindOf(sequence);
+        Seq::Sequence const small = Seq::shrink(sequence, [&kind](Seq::Sequence const& candidate) {
+            std::string const k = Seq::kindOf(candidate);
+            return !k.empty() && k == kind;
+        });
+        std::printf("FAILED seed %u: %s\n  kind: %s\n  shrunk: %s\n", failed, what.c_str(), kind.c_str(),
+                    Seq::row(small).c_str());
+        std::fflush(stdout);
+    };
+    while (clock.elapsed() < budget) {
+        std::uint32_t const last = seed + kBatch - 1;
+        Seq::ChildAnswer const answer
+            = Seq::runChild("KIV_SEQUENCE_SEEDS", QByteArray::number(seed) + ':' + QByteArray::number(last));
+        clean += static_cast<int>(answer.clean.size());
+        for (auto const& f : answer.failed)
+            shrinkAndReport(f.first, f.second);
+        std::uint32_t next = last + 1;
+        if (answer.crashed) {
+            if (!answer.started) {
+                ADD_FAILURE() << "the child did not start:\n" << answer.output;
+                break;
+            }
+            // The seed that started last never answered.
+            std::size_t const sanitizer = answer.output.find("==ERROR");
+            shrinkAndReport(answer.lastStarted,
+                            sanitizer != std::string::npos ? answer.output.substr(sanitizer, 200) : "the child died");
+            next = answer.lastStarted + 1;
+        }
+        seed = next;
+    }
+    std::printf("%d sequences clean, %d failing, seeds up to %u, in %lld s\n", clean, failing, seed - 1,
+                static_cast<long long>(clock.elapsed() / 1000));
+    EXPECT_EQ(failing, 0);
+}
