@@ -148,10 +148,10 @@ function(kiv_add_test name)
     target_link_libraries(${name} PRIVATE KivTestMain_${T_MAIN})
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS})
-  if(KIV_SANITIZE)
-    # The code under test lives in the libraries, built at -O1 under the sanitizers; the
-    # tests' own sources, checked by the sanitizers all the same, compile in a third of
-    # the time unoptimised, and they are most of the build.
+  if(KIV_TESTS_UNOPTIMISED)
+    # The code under test lives in the libraries, built with the build type's flags (-O1
+    # under the sanitizers); the tests' own sources, checked by the sanitizers all the
+    # same, compile in a third of the time unoptimised, and they are most of the build.
     target_compile_options(${name} PRIVATE -O0)
   endif()
   # One process for all the tests of an executable: under the sanitizers a process
@@ -186,7 +186,7 @@ endfunction()
 # the sources are only parsed and checked (-fsyntax-only, no code is generated) and
 # each object file is an empty stamp (cmake/SyntaxOnlyStamp.sh).
 function(kiv_add_header_check name)
-  if(NOT KIV_BUILD_TESTS)
+  if(NOT KIV_BUILD_TESTS OR NOT KIV_HEADER_CHECKS)
     return()
   endif()
   cmake_parse_arguments(H "" "" "FOLDERS;EXCLUDE;LIBS" ${ARGN})

@@ -101,6 +101,7 @@ bool CClickTransformCommand::Deplacer_Selection()
             return false;
         Tissu->GrPolys_Selectionne_Layer(Layer);
     }
+    Prises_De_Vue prises(*this);
     for (CDbGrPolysObject* g = first; g != nullptr; g = Tissu->GrPolys_Selectionne_Suivant_Layer(Layer, &err))
         Photographier(g, false, false);
     if (err != 0)
@@ -128,7 +129,7 @@ bool CClickTransformCommand::Deplacer_Selection()
         return false;
     Invalider_GrPolys_Inter(drawing, 1, Tissu, Layer, &err);
     document->findOverlaps();
-    return true;
+    return prises.Garder(true);
 }
 
 ClicTransXCommand::ClicTransXCommand(boost::shared_ptr<Document> document) : CSnapshotCommand(document)

@@ -133,12 +133,13 @@ bool CCollapseCommand::Collapse_Selon(short method)
     if (Tissu == nullptr)
         return false;
     short const layer = Layer;
-    return Compacter_Layer_Enregistre(
+    Prises_De_Vue prises(*this);
+    return prises.Garder(Compacter_Layer_Enregistre(
         *this, drawing, "KivSystem::CCollapseCommand",
         [&](CDbGrPolysObject* groups, bool selection, short* err) {
             Appliquer_Accordeon_Sur_Placement(drawing, Tissu, layer, groups, selection, method, true, err);
         },
-        [this](CDbGrPolysObject* g) { Photographier(g, false); });
+        [this](CDbGrPolysObject* g) { Photographier(g, false); }));
 }
 
 CExpandCollapseCommand::CExpandCollapseCommand(boost::shared_ptr<Document> document) : CSnapshotCommand(document)
@@ -152,12 +153,13 @@ bool CExpandCollapseCommand::ExpandCollapse()
     if (!Preparer_Compaction(*this, drawing, "QCoreApplication"))
         return false;
     short const layer = Layer;
-    return Compacter_Layer_Enregistre(
+    Prises_De_Vue prises(*this);
+    return prises.Garder(Compacter_Layer_Enregistre(
         *this, drawing, "QCoreApplication",
         [&](CDbGrPolysObject* groups, bool selection, short* err) {
             DbStCollapse::Expand_And_Collapse_Par_Meilleure_Methode(drawing, Tissu, layer, groups, selection, 0, err);
         },
-        [this](CDbGrPolysObject* g) { Photographier(g, false); });
+        [this](CDbGrPolysObject* g) { Photographier(g, false); }));
 }
 
 } // namespace KivSystem

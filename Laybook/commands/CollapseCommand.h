@@ -4,8 +4,8 @@
 // routines decide) as one undo step: every placed group is recorded before the
 // change, so undo restores the whole placement. The groups stay in the document;
 // their clones, out of it, are the command's. The actions throw FatalError
-// "Unexpected error during Expand/Compact." to their caller on any error, the pairs
-// recorded so far staying listed.
+// "Unexpected error during Expand/Compact." to their caller on any error, once every
+// group recorded has its contents back and nothing is listed.
 
 #include "Laybook/commands/SnapshotCommand.h"
 

@@ -308,6 +308,10 @@ void CopyPasteCommand::Paste(boost::shared_ptr<Document> document, short section
     CDbMarkerDrawing* const drawing = Dessin_Du_Document(document);
     CDbTissusObject* const fabric = drawing->Avoir_Tissu_Courant();
     KIV_ASSERT(fabric != nullptr);
+    // Before the layer's length is read: a layer outside the fabric is refused with
+    // its code and nothing changed.
+    if (Layer_Tissu_Ou_Erreur(*fabric, layer, error) == nullptr)
+        return;
     Private_Scrap_Data& scrap = Private_Scrap_Data::instance();
     double const extent =
         fabric->Get_Longueur_Occupee_Layer(layer) + fabric->Get_Gap_En_X_Dans_Tissu() + scrap.X_Max - scrap.X_Min;

@@ -101,6 +101,7 @@ bool CFineRotateCommand::fineRotate(CDbGrPolysObject* group, bool forward, bool 
     getCurrentTissusAndLayer(drawing, Tissu, Layer, &err);
     if (err != 0 || Tissu == nullptr)
         return false;
+    Prises_De_Vue prises(*this);
     Photographier(group, true, false);
     if (!recordOnly) {
         Rotation_Fine_Par_Clic_Toolbox(drawing, Tissu, Layer, group, forward, force, &err);
@@ -109,7 +110,7 @@ bool CFineRotateCommand::fineRotate(CDbGrPolysObject* group, bool forward, bool 
     }
     Groupes_Modifies.append(group);
     document->findOverlaps();
-    return true;
+    return prises.Garder(true);
 }
 
 bool CFineRotateCommand::fineRotateTable(bool forward, bool)

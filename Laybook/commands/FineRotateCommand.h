@@ -26,8 +26,8 @@ public:
     void undo() override;
 
     // Records the group's clone, then turns it unless recordOnly. False with the
-    // switch off or no group (nothing recorded), and on a refusal or error (the
-    // clone is recorded already: the creator does not push).
+    // switch off or no group, and on a refusal or error, which give the group its
+    // contents back: nothing recorded, nothing changed, the creator does not push.
     bool fineRotate(CDbGrPolysObject* group, bool forward, bool force, bool recordOnly);
     // Turns the chart's current piece during a pattern refresh; true when there was
     // nothing to turn yet. False without a refresh record, nothing changed.

@@ -16,6 +16,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace KivSystem {
 
 namespace {
@@ -63,6 +65,30 @@ CDbMarkerDrawing* Preparer_Transformation_Groupe(CMarkerUndoRedoCommand& command
         return nullptr;
     Annuler_Reste_Selection(group, &err);
     return err == 0 ? drawing : nullptr;
+}
+
+Bloc_Lie_Avant::Bloc_Lie_Avant(CDbMarkerDrawing* drawing, CDbGrPolysObject* group)
+{
+    KIV_ASSERT(group != nullptr);
+    CDbLinkedBlockObject* duplicate = nullptr;
+    Bloc = group->duplicateLinkedBlockIfExist(drawing, &duplicate);
+    Avant.reset(duplicate);
+}
+
+Bloc_Lie_Avant::~Bloc_Lie_Avant()
+{
+    if (Bloc != nullptr && Avant != nullptr)
+        std::swap(*Bloc, *Avant);
+}
+
+void Bloc_Lie_Avant::Garder(CMarkerUndoRedoCommand& command)
+{
+    if (Avant != nullptr) {
+        delete command.Linked_Block_Sauve;
+        command.Linked_Block_Sauve = Avant.release();
+    }
+    command.swapLinkBlockInfo(Bloc, command.Linked_Block_Sauve);
+    Bloc = nullptr;
 }
 
 bool Glisser_Groupe_Transforme(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
@@ -159,13 +185,14 @@ bool CRotateCommand::rotate(CDbGrPolysObject* group, bool force, bool reverse)
             Avertir_Rotation_Refusee(reason);
         return false;
     }
+    Prises_De_Vue prises(*this);
     Photographier(group, true);
     if (!Rotation_GrPolys(drawing, Tissu, group, Layer, force, reverse, &err) || err != 0)
         return false;
     if (!Glisser_Groupe_Transforme(drawing, Tissu, Layer, group, section))
         return false;
     Tissu->Offset_Deplacement_Fin = 0.0;
-    return true;
+    return prises.Garder(true);
 }
 
 bool CRotateCommand::treatRotate(CDbGrPolysObject* group, bool force, bool reverse)
@@ -174,17 +201,10 @@ bool CRotateCommand::treatRotate(CDbGrPolysObject* group, bool force, bool rever
         return false;
     boost::shared_ptr<Document> const document = this->document();
     CDbMarkerDrawing* const drawing = document ? document->drawing().get() : nullptr;
-    CDbLinkedBlockObject* duplicate = nullptr;
-    CDbLinkedBlockObject* const block = group->duplicateLinkedBlockIfExist(drawing, &duplicate);
-    if (duplicate != nullptr) {
-        // A second turn on the same command replaces the saved record: the one it
-        // replaces would otherwise never be freed.
-        delete Linked_Block_Sauve;
-        Linked_Block_Sauve = duplicate;
-    }
+    Bloc_Lie_Avant avant(drawing, group);
     if (!rotate(group, force, reverse))
         return false;
-    swapLinkBlockInfo(block, Linked_Block_Sauve);
+    avant.Garder(*this);
     return true;
 }
 

@@ -7,8 +7,11 @@
 
 #include "Laybook/commands/SnapshotCommand.h"
 
+#include <memory>
+
 namespace KivSystem {
 
+class CDbLinkedBlockObject;
 class CDbMarkerDrawing;
 class CDbTissusObject;
 
@@ -29,12 +32,13 @@ public:
 
     // Turns one group and slides it; true when it was turned. A refusal warns (a
     // detached group silently) and records nothing; once allowed, the group and its
-    // clone are recorded before the turn, so a failing turn or slide leaves them
-    // listed and answers false.
+    // clone are recorded before the turn, and a failing turn or slide gives the group
+    // its contents back, lists nothing and answers false.
     bool rotate(CDbGrPolysObject* group, bool force, bool reverse);
     // rotate() with the linked-block bookkeeping around it: the saved record holds
     // the turned state and the live one its state from before, which the push's
-    // first redo trades back.
+    // first redo trades back. A refused turn leaves the block and the saved record
+    // as they were.
     bool treatRotate(CDbGrPolysObject* group, bool force, bool reverse);
     // Turns the current piece of the piece table by a quarter during a pattern
     // refresh; true when no piece is current (nothing done). False without a
@@ -48,6 +52,27 @@ private:
     // treatRotateTable turned the chart's piece: undo and redo replay it.
     bool Charte_Tournee = false;
     bool Charte_Premier_Redo = true;
+};
+
+// The record of a group's linked block from before a turn or a mirror, which the
+// change makes follow the group. Unless kept, the block takes it back when this ends,
+// as the group takes back its contents; kept, it becomes the command's saved record
+// (replacing and freeing the one a former change of the same command left) and the
+// block and the saved record trade, for the push's first redo to trade them again.
+class Bloc_Lie_Avant
+{
+public:
+    // Nothing to keep for a group outside any linked block.
+    Bloc_Lie_Avant(CDbMarkerDrawing* drawing, CDbGrPolysObject* group);
+    ~Bloc_Lie_Avant();
+    Bloc_Lie_Avant(Bloc_Lie_Avant const&) = delete;
+    Bloc_Lie_Avant& operator=(Bloc_Lie_Avant const&) = delete;
+
+    void Garder(CMarkerUndoRedoCommand& command);
+
+private:
+    CDbLinkedBlockObject* Bloc = nullptr;
+    std::unique_ptr<CDbLinkedBlockObject> Avant;
 };
 
 // What a turn and a mirror of one group do first: the command takes the current

@@ -20,6 +20,7 @@ bool CStandbyCommand::Standby()
     if (group == nullptr)
         return false;
     short err = 0;
+    Prises_De_Vue prises(*this);
     // Each group is listed with its clone, so the two lists keep one length.
     while (group != nullptr) {
         Photographier(group, false);
@@ -32,7 +33,7 @@ bool CStandbyCommand::Standby()
         return false;
     doc->findOverlaps();
     doc->emitModified();
-    return true;
+    return prises.Garder(true);
 }
 
 } // namespace KivSystem

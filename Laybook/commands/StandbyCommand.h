@@ -19,7 +19,8 @@ public:
     void undo() override { CMarkerUndoRedoCommand::undo(); }
     void redo() override { CMarkerUndoRedoCommand::redo(); }
 
-    // False, without a move, with no current layer or selection or on an error code.
+    // False, without a move, with no current layer or selection or on an error code
+    // (the groups moved so far go back).
     bool Standby();
 
 signals:

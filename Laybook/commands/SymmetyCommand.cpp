@@ -89,26 +89,15 @@ bool CSymmetyCommand::Symmety(CDbGrPolysObject* group, bool aboutX, bool force)
             Avertir_Symetrie_Refusee(reason);
         return false;
     }
+    Prises_De_Vue prises(*this);
     Photographier(group, false, false);
-    CDbLinkedBlockObject* duplicate = nullptr;
-    CDbLinkedBlockObject* const block = group->duplicateLinkedBlockIfExist(drawing, &duplicate);
-    if (duplicate != nullptr) {
-        // A second mirror on the same command replaces the saved record: free the one
-        // it replaces.
-        delete Linked_Block_Sauve;
-        Linked_Block_Sauve = duplicate;
-    }
+    Bloc_Lie_Avant avant(drawing, group);
     group->Sym_GrPolys(drawing, Tissu, Layer, aboutX, false, force, &err);
-    if (err != 0)
+    if (err != 0 || !Glisser_Groupe_Transforme(drawing, Tissu, Layer, group, section))
         return false;
-    swapLinkBlockInfo(block, Linked_Block_Sauve);
-    if (!Glisser_Groupe_Transforme(drawing, Tissu, Layer, group, section)) {
-        // The command is not pushed: the group stays mirrored, and so must its block.
-        swapLinkBlockInfo(block, Linked_Block_Sauve);
-        return false;
-    }
+    avant.Garder(*this);
     Groupes_Modifies.append(group);
-    return true;
+    return prises.Garder(true);
 }
 
 bool CSymmetyCommand::SymmetyTable(bool aboutX, bool)

@@ -26,7 +26,8 @@ public:
     // aboutX mirrors across the horizontal middle line of the group's rectangle (y is
     // reflected), else across the vertical one. True when mirrored. A refusal warns (a
     // detached group silently); the clone is listed before the mirror, the group only
-    // once everything succeeded.
+    // once everything succeeded, and a failing mirror or slide gives the group its
+    // contents and its block its record back, listing nothing.
     bool Symmety(CDbGrPolysObject* group, bool aboutX, bool force);
     // Mirrors the current piece of the piece table during a pattern refresh; true when
     // no piece is current (nothing done). False without a refresh record or when the

@@ -23,11 +23,12 @@ bool CTransFineCommand::TransFine(bool towardsOverlap, bool toLimit)
     drawing->Set_Doc_Section_Active(group->getWorkSection(), &err);
     if (err != 0 || Tissu->Direction_Deplacement_Fin == 0)
         return false;
+    Prises_De_Vue prises(*this);
     Photographier(group, true);
     Translation_Fine_GrPolys(Tissu, Layer, group, towardsOverlap, toLimit, &Tissu->Offset_Deplacement_Fin,
                              Tissu->Direction_Deplacement_Fin);
     doc->findOverlaps();
-    return true;
+    return prises.Garder(true);
 }
 
 } // namespace KivSystem

@@ -81,6 +81,16 @@ void deplacerGroupeFusionne(CDbGrPolysObject* group, t_Point2D const& v)
     group->Calcul_Rect_Englobant_Groupe();
 }
 
+// The fusion polygon of the list that was made from group g.
+CDbPolygone* polygoneFusionDe(CDbPolygoneTable* list, CDbGrPolysObject* g)
+{
+    for (CDbPolygone* p : *list) {
+        if (p != nullptr && p->Est_Poly_Fusion() && p->cloned() == g)
+            return p;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 std::clock_t kTimerTimeout()
@@ -155,6 +165,8 @@ CDbPolygoneTable* Nouvelle_Liste_De_N_Polygones_Plan_Layer(CDbGrPolysObject* fir
                 Detruire_Le_Handle_Liste_De_Polygones(&list);
                 return nullptr;
             }
+            // The copy-back finds the fusion polygon by the group it stands for.
+            fusion->setCloned(g);
             (*list)[k++] = fusion;
             continue;
         }
@@ -290,20 +302,20 @@ void Asservir_GrPolys_Place_Au_GrPolys_Traite(CDbGrPolysObject* placed, CDbGrPol
 {
     KIV_ASSERT(err != nullptr);
     *err = 0;
-    for (CDbGrPolysObject* t = treated; t != nullptr; t = t->Suivant) {
+    // The clone keeps the chain's order, group for group and polygon for polygon, so
+    // each copy goes back to the polygon it was made from. A search by identity would
+    // not do: copies that share all six fields are real (the same piece twice in one
+    // bundle, a slave's copied bundle, a foreign file), and the first of them would
+    // take every move.
+    CDbGrPolysObject* p = placed;
+    for (CDbGrPolysObject* t = treated; t != nullptr; t = t->Suivant, p = p != nullptr ? p->Suivant : nullptr) {
         if (fusionMode && t->Contours_Fusion != nullptr && list != nullptr) {
             CDbPolygone* premier = t->Premier_Poly;
             if (premier == nullptr) {
                 *err = 3023;
                 return;
             }
-            CDbPolygone* fusion = nullptr;
-            for (CDbPolygone* p : *list) {
-                if (p != nullptr && memeInstance(p, premier)) {
-                    fusion = p;
-                    break;
-                }
-            }
+            CDbPolygone* const fusion = polygoneFusionDe(list, t);
             if (fusion == nullptr)
                 continue;
             // Both vectors are taken against the rectangle the fusion polygon was built
@@ -313,30 +325,30 @@ void Asservir_GrPolys_Place_Au_GrPolys_Traite(CDbGrPolysObject* placed, CDbGrPol
             if (!vecteurNul(v))
                 deplacerGroupeFusionne(t, v);
 
-            CDbPolygone* twin = nullptr;
-            CDbGrPolysObject* p = nullptr;
-            Retourne_GrPolys_Et_Poly_Ref(premier, placed, err, &twin, &p);
-            if (*err != 0)
+            if (placed == nullptr) {
+                *err = 3018;
                 return;
-            if (p == nullptr)
+            }
+            if (p == nullptr || p->Premier_Poly == nullptr || !memeInstance(p->Premier_Poly, premier))
                 continue;
             v = vecteurCoins(fusion->Rect_Englobant, rectFusion(p));
             if (!vecteurNul(v))
                 deplacerGroupeFusionne(p, v);
             continue;
         }
-        for (CDbPolygone* q = t->Premier_Poly; q != nullptr; q = q->Poly_Suivant) {
-            CDbPolygone* twin = nullptr;
-            CDbGrPolysObject* g = nullptr;
-            Retourne_GrPolys_Et_Poly_Ref(q, placed, err, &twin, &g);
-            if (*err != 0)
+        CDbPolygone* twin = p != nullptr ? p->Premier_Poly : nullptr;
+        for (CDbPolygone* q = t->Premier_Poly; q != nullptr;
+             q = q->Poly_Suivant, twin = twin != nullptr ? twin->Poly_Suivant : nullptr) {
+            if (placed == nullptr) {
+                *err = 3018;
                 return;
-            if (twin == nullptr)
+            }
+            if (twin == nullptr || !memeInstance(q, twin))
                 continue;
             t_Point2D const v = vecteurCoins(q->Rect_Englobant, twin->Rect_Englobant);
             if (!vecteurNul(v)) {
                 Add_Vect_Poly_Si(twin, v);
-                g->Calcul_Rect_Englobant_Groupe();
+                p->Calcul_Rect_Englobant_Groupe();
             }
         }
     }

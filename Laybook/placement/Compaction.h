@@ -38,7 +38,7 @@ bool Verifier_kTimerTimeout();
 // Polygons of the groups in work section 1; with fusionAsOne a fused group counts once.
 long Compte_Nb_De_Polys_Du_Plan_Layer(CDbGrPolysObject* first, bool fusionAsOne);
 // The working list of the chain, n being the count of Compte_Nb_De_Polys_Du_Plan_Layer
-// with the same flag. n < 0 gives 3002; n that is not the count, or beyond a list's
+// with the same flag. A fusion polygon names the group it was made from (cloned()). n < 0 gives 3002; n that is not the count, or beyond a list's
 // 16-bit size, is a broken precondition (AssertionError). A fusion polygon that cannot
 // be built passes its code on, with no list and nothing left allocated.
 CDbPolygoneTable* Nouvelle_Liste_De_N_Polygones_Plan_Layer(CDbGrPolysObject* first, bool fusionMode, long n,
@@ -69,9 +69,11 @@ void Eliminer_Scale_Poly(CDbPolygone* polygon);
 void Retourne_GrPolys_Et_Poly_Ref(CDbPolygone* polygon, CDbGrPolysObject* first, short* err, CDbPolygone** found,
                                   CDbGrPolysObject** group);
 // Copies the positions of the treated clone back onto the placed chain, by the
-// lower-left corners. A fused group is carried by its fusion polygon in the list:
-// polygons and fusion contours move by the same vector, taken against the fusion
-// rectangle, so they never part.
+// lower-left corners. The treated chain is a clone of the placed one: each group and
+// polygon goes back to the one at its place in the placed chain, when that is the
+// same instance, and never to a look-alike elsewhere. A fused group is carried by the
+// fusion polygon the list built from it: polygons and fusion contours move by the
+// same vector, taken against the fusion rectangle, so they never part.
 void Asservir_GrPolys_Place_Au_GrPolys_Traite(CDbGrPolysObject* placed, CDbGrPolysObject* treated,
                                               CDbPolygoneTable* list, bool fusionMode, short* err);
 

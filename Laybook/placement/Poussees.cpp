@@ -1,4 +1,5 @@
 #include "Laybook/placement/Poussees.h"
+#include "Laybook/placement/Poussees_p.h"
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/MarkerNumeric.h"
@@ -19,7 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
+#include <limits>
 #include <vector>
 
 namespace KivSystem {
@@ -64,7 +65,6 @@ public:
     }
 
     CDbContourObject C;
-    short Position = 0;
 
 private:
     bool Partage;
@@ -165,8 +165,107 @@ void Les_Voisins_Droite_Poly(CDbPolygoneTable* list, CDbPolygone* polygon, CDbPo
     }
 }
 
-void Distance_Poly_Liste_Polys(CDbPolygoneTable* list, CDbPolygone* polygon, bool useRectangles, short direction,
-                               Rect_Reel bound, short* err, CDbMarkPointObject* vector, bool* blocked, short* nearest)
+namespace {
+
+// Beyond the travel bound by more than this, a rectangle is out of reach. An axis
+// distance falls short of the rectangles' gap by rounding only (some 1e-11 at
+// coordinates of 5000) or by a touch that counts as 0, which happens below 0.00006:
+// the margin covers both many times over.
+constexpr double kMargeHorsDePortee = 0.001;
+
+// A polygon of the sweep, in list order, and its distance from the search's start
+// once measured (NaN before).
+struct Candidat
+{
+    CDbPolygone* Poly;
+    Rect_Reel Inter;
+    short Position;
+    double Ecart;
+    double Depuis_Depart;
+};
+
+double mesurer(ContourTemporaire const& s, Candidat const& c, bool useRectangles, short direction, double d)
+{
+    ContourTemporaire o(c.Poly, useRectangles);
+    o.C.Rect_Inter = c.Inter;
+    return Distance_Poly_A_Poly_Ortho(s.C, o.C, d, direction);
+}
+
+// The search proper: the candidates in list order whose rectangle lies within the
+// reach, each measured from the distance found so far, a strictly nearer one taking
+// its place, until a touch.
+void plier(ContourTemporaire const& s, std::vector<Candidat> const& candidats, double portee, bool useRectangles,
+           short direction, double* distance, short* nearest)
+{
+    double const depart = *distance;
+    for (Candidat const& c : candidats) {
+        if (c.Ecart > portee)
+            continue;
+        // Measured from the same start before: the same answer.
+        double const d = *distance == depart && !std::isnan(c.Depuis_Depart)
+            ? c.Depuis_Depart
+            : mesurer(s, c, useRectangles, direction, *distance);
+        if (std::fabs(d) < std::fabs(*distance)) {
+            *distance = d;
+            *nearest = c.Position;
+        }
+        if (Egal_Zero(*distance, kZero))
+            break;
+    }
+}
+
+// The largest rectangle gap a candidate can have and still matter to the search;
+// infinite when every candidate must be measured.
+//
+// Whatever the order, once the search has passed a candidate it stands at most at
+// that candidate's key, the larger of its gap and its distance. So the candidates are
+// measured nearest rectangle first until the next gap exceeds the smallest key S
+// seen. A candidate whose gap exceeds S by the margin is never reached and never
+// nearer than S, so it changes nothing wherever it stands in the list and the search
+// skips it; it measures every other candidate in list order, so ties go where they
+// always went. That holds while no candidate kept beyond S measures at or below S,
+// which only a touch or rounding at the bound could do; then nothing is skipped.
+double portee(ContourTemporaire const& s, std::vector<Candidat>& candidats, bool useRectangles, short direction,
+              double depart)
+{
+    double const tout = std::numeric_limits<double>::infinity();
+    if (candidats.size() < 2 || Egal_Zero(depart, kZero))
+        return tout;
+    // The first few gaps settle the bound: each is found by a pass, in (gap, position)
+    // order, rather than by sorting them all.
+    double borne = std::fabs(depart);
+    Candidat const* precedent = nullptr;
+    auto depuisDepart = [&](Candidat& c) {
+        if (std::isnan(c.Depuis_Depart))
+            c.Depuis_Depart = mesurer(s, c, useRectangles, direction, depart);
+        return std::fabs(c.Depuis_Depart);
+    };
+    auto apres = [](Candidat const& c, Candidat const* p) {
+        return p == nullptr || c.Ecart > p->Ecart || (c.Ecart == p->Ecart && c.Position > p->Position);
+    };
+    for (;;) {
+        Candidat* suivant = nullptr;
+        for (Candidat& c : candidats) {
+            if (apres(c, precedent) && (suivant == nullptr || !apres(c, suivant)))
+                suivant = &c;
+        }
+        if (suivant == nullptr || suivant->Ecart > borne)
+            break;
+        borne = std::min(borne, std::max(suivant->Ecart, depuisDepart(*suivant)));
+        precedent = suivant;
+    }
+    borne = std::max(borne, kZero);
+    for (Candidat& c : candidats) {
+        if (c.Ecart > borne && c.Ecart <= borne + kMargeHorsDePortee && c.Ecart < std::fabs(depart)
+            && !(depuisDepart(c) > borne))
+            return tout;
+    }
+    return borne + kMargeHorsDePortee;
+}
+
+void distanceListe(CDbPolygoneTable* list, CDbPolygone* polygon, bool useRectangles, short direction,
+                   Rect_Reel bound, short* err, CDbMarkPointObject* vector, bool* blocked, short* nearest,
+                   bool elaguer)
 {
     KIV_ASSERT(list != nullptr && polygon != nullptr && err != nullptr && vector != nullptr && blocked != nullptr
                && nearest != nullptr);
@@ -215,14 +314,20 @@ void Distance_Poly_Liste_Polys(CDbPolygoneTable* list, CDbPolygone* polygon, boo
     s.C.Rect_Inter = balayage;
     bool const enX = direction == 1 || direction == 2;
 
-    std::vector<std::unique_ptr<ContourTemporaire>> obstacles;
+    std::vector<Candidat> candidats;
     for (int i = 0; i < list->size(); ++i) {
         CDbPolygone* q = (*list)[i];
         KIV_ASSERT(q != nullptr);
         if (q == polygon)
             continue;
+        // Most of the list lies off the sweep: these sides settle it before the
+        // intersection is built.
+        Rect_Reel const& rq = q->Rect_Englobant;
+        if (rq.Gauche > balayage.Droite || balayage.Gauche > rq.Droite || rq.Bas > balayage.Haut
+            || balayage.Bas > rq.Haut)
+            continue;
         Rect_Reel inter;
-        if (!intersection(q->Rect_Englobant, balayage, &inter))
+        if (!intersection(rq, balayage, &inter))
             continue;
         bool const chevauche = useRectangles
             ? Deux_Rect_Intersection(&r, &q->Rect_Englobant)
@@ -232,7 +337,6 @@ void Distance_Poly_Liste_Polys(CDbPolygoneTable* list, CDbPolygone* polygon, boo
             *blocked = true;
             return;
         }
-        auto o = std::make_unique<ContourTemporaire>(q, useRectangles);
         if (enX) {
             inter.Gauche = balayage.Gauche;
             inter.Droite = balayage.Droite;
@@ -240,20 +344,14 @@ void Distance_Poly_Liste_Polys(CDbPolygoneTable* list, CDbPolygone* polygon, boo
             inter.Bas = balayage.Bas;
             inter.Haut = balayage.Haut;
         }
-        o->C.Rect_Inter = inter;
-        o->Position = static_cast<short>(i + 1);
-        obstacles.push_back(std::move(o));
+        candidats.push_back({q, inter, static_cast<short>(i + 1),
+                             Ecart_Rectangles_Selon_Direction(r, q->Rect_Englobant, direction),
+                             std::numeric_limits<double>::quiet_NaN()});
     }
 
-    for (auto const& o : obstacles) {
-        double const d = Distance_Poly_A_Poly_Ortho(s.C, o->C, distance, direction);
-        if (std::fabs(d) < std::fabs(distance)) {
-            distance = d;
-            *nearest = o->Position;
-        }
-        if (Egal_Zero(distance, kZero))
-            break;
-    }
+    double const limite = elaguer ? portee(s, candidats, useRectangles, direction, distance)
+                                  : std::numeric_limits<double>::infinity();
+    plier(s, candidats, limite, useRectangles, direction, &distance, nearest);
 
     if (std::fabs(distance) >= kDistanceMax)
         distance = kDistanceMax;
@@ -263,6 +361,21 @@ void Distance_Poly_Liste_Polys(CDbPolygoneTable* list, CDbPolygone* polygon, boo
         vector->x = distance;
     else
         vector->y = distance;
+}
+
+} // namespace
+
+void Distance_Poly_Liste_Polys(CDbPolygoneTable* list, CDbPolygone* polygon, bool useRectangles, short direction,
+                               Rect_Reel bound, short* err, CDbMarkPointObject* vector, bool* blocked, short* nearest)
+{
+    distanceListe(list, polygon, useRectangles, direction, bound, err, vector, blocked, nearest, true);
+}
+
+void Distance_Poly_Liste_Polys_Sans_Elagage(CDbPolygoneTable* list, CDbPolygone* polygon, bool useRectangles,
+                                            short direction, Rect_Reel bound, short* err, CDbMarkPointObject* vector,
+                                            bool* blocked, short* nearest)
+{
+    distanceListe(list, polygon, useRectangles, direction, bound, err, vector, blocked, nearest, false);
 }
 
 void Pousser_Polys_Et_Voisins_Selon_Parcours(Rect_Reel region, CDbPolygoneTable* list, CDbPolygoneTable* toPush,
@@ -283,6 +396,11 @@ void Pousser_Polys_Et_Voisins_Selon_Parcours(Rect_Reel region, CDbPolygoneTable*
         int suivant;
     };
     std::vector<Cadre> pile{{toPush, 0}};
+    // A polygon that stayed where it was stays again while nothing has moved since,
+    // and nothing but this loop moves the list's polygons meanwhile: its search is not
+    // run twice. A slot holds the count of moves at the polygon's last search.
+    long mouvements = 0;
+    std::vector<long> dernierEssai(static_cast<std::size_t>(list->size()), -1);
     while (!pile.empty()) {
         Cadre& cadre = pile.back();
         if (cadre.suivant >= cadre.liste->size()) {
@@ -299,6 +417,10 @@ void Pousser_Polys_Et_Voisins_Selon_Parcours(Rect_Reel region, CDbPolygoneTable*
             continue;
 
         long const slot = liste == list ? position : positionDans(list, p) - 1;
+        long& essai = dernierEssai[static_cast<std::size_t>(slot)];
+        if (essai == mouvements)
+            continue;
+        essai = mouvements;
         CDbMarkPointObject v;
         bool bloque = false;
         short proche = 0;
@@ -345,6 +467,7 @@ void Pousser_Polys_Et_Voisins_Selon_Parcours(Rect_Reel region, CDbPolygoneTable*
         }
         if (!bouge)
             continue;
+        ++mouvements;
         moved->append(p);
         CDbPolygoneTable* voisins = table->Get_Tranche(slot);
         if (voisins != nullptr)

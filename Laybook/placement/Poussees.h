@@ -33,14 +33,17 @@ void Les_Voisins_Droite_Poly(CDbPolygoneTable* list, CDbPolygone* polygon, CDbPo
 // How far P can move in the direction before it touches another polygon of the list
 // or the bound, less 0.00006 so that nothing touches. Blocked, with a zero vector,
 // when P is at or beyond the bound or already overlaps a polygon in its sweep.
-// nearest is the list position of the closest obstacle, 0 for the bound.
+// nearest is the list position of the closest obstacle, 0 for the bound. Polygons
+// beyond the reach of the nearest rectangles are not measured: the answer is, to the
+// last bit, that of measuring every polygon of the sweep in list order (Poussees_p.h).
 void Distance_Poly_Liste_Polys(CDbPolygoneTable* list, CDbPolygone* polygon, bool useRectangles, short direction,
                                Rect_Reel bound, short* err, CDbMarkPointObject* vector, bool* blocked, short* nearest);
 
 // Pushes every polygon to push as far as it goes in the direction and then, in turn,
 // its neighbours of the table; every moved polygon is appended to moved. A reference
 // polygon, when given, rides down with every polygon pushed down, and only while it
-// sticks out above the width. A polygon to push must be in the working list.
+// sticks out above the width. A polygon to push must be in the working list. A polygon
+// that stayed where it was is not searched again until something has moved.
 void Pousser_Polys_Et_Voisins_Selon_Parcours(Rect_Reel region, CDbPolygoneTable* list, CDbPolygoneTable* toPush,
                                              Liste_De_Tranches_Data* table, short direction, double maxMove,
                                              CDbPolygone* reference, double width, double length,

@@ -21,7 +21,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -157,7 +159,36 @@ struct Resultat
     bool annule = false;
     short code = 0;
     PlacementOracle::Constat constat;
+    std::uint64_t empreinte = 0;
 };
+
+// FNV-1a over the exact bits of the layer's length and of every placed polygon's
+// rectangle, centre and outline, in chain order: two runs that print the same value
+// left every piece at the same place, bit for bit.
+std::uint64_t empreintePositions(KivSystem::CDbTissusObject* tissu)
+{
+    std::uint64_t h = 14695981039346656037ull;
+    auto ajouter = [&h](double v) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        for (int i = 0; i < 8; ++i) {
+            h ^= (bits >> (8 * i)) & 0xffu;
+            h *= 1099511628211ull;
+        }
+    };
+    ajouter(tissu->Get_Longueur_Occupee_Layer(1));
+    for (KivSystem::CDbPolygone* p : PlacementOracle::polygonesPlaces(tissu, 1)) {
+        Rect_Reel const& r = p->Rect_Englobant;
+        for (double v : {r.Gauche, r.Bas, r.Droite, r.Haut, p->Centre.x, p->Centre.y})
+            ajouter(v);
+        KivSystem::CDbVecteursObjectTable const* contour = p->Get_Liste_Dernier_Contour();
+        for (short i = 0; contour != nullptr && i < contour->Get_Nb_Points(); ++i) {
+            ajouter((*contour)[i].x);
+            ajouter((*contour)[i].y);
+        }
+    }
+    return h;
+}
 
 Resultat executer(Marqueur& m, Pilote const& p)
 {
@@ -170,6 +201,7 @@ Resultat executer(Marqueur& m, Pilote const& p)
     r.apres = tissu->Get_Longueur_Occupee_Layer(1);
     r.annule = KivSystem::CDbMarkerShareGlobales::instance()->getMaCancellation() != 0;
     r.constat = PlacementOracle::examinerLayer(tissu, 1);
+    r.empreinte = empreintePositions(tissu);
     return r;
 }
 
@@ -222,8 +254,8 @@ int main(int argc, char** argv)
     }
 
     bool valide = true;
-    std::printf("%-12s %-11s %6s %10s %10s %9s %10s %9s %8s %8s\n", "instance", "driver", "pieces", "before", "after",
-                "cpu_s", "cm_per_s", "cancelled", "overlaps", "outside");
+    std::printf("%-12s %-11s %6s %10s %10s %9s %10s %9s %8s %8s %16s\n", "instance", "driver", "pieces", "before",
+                "after", "cpu_s", "cm_per_s", "cancelled", "overlaps", "outside", "positions");
     std::vector<n_Banc::t_Instance> instances;
     for (QString const& chemin : fichiers(restants)) {
         try {
@@ -239,10 +271,11 @@ int main(int argc, char** argv)
             construire(m, instance, 0);
             Resultat const r = executer(m, p);
             double const gain = r.avant - r.apres;
-            std::printf("%-12s %-11s %6d %10.3f %10.3f %9.3f %10.3f %9s %8zu %8zu\n", instance.nom.c_str(),
+            std::printf("%-12s %-11s %6d %10.3f %10.3f %9.3f %10.3f %9s %8zu %8zu %016llx\n", instance.nom.c_str(),
                         p.nom.c_str(), m.pieces, r.avant, r.apres, r.secondes,
                         r.secondes > 0.0 ? gain / r.secondes : 0.0, r.annule ? "yes" : "no",
-                        r.constat.chevauchements.size(), r.constat.dehors.size());
+                        r.constat.chevauchements.size(), r.constat.dehors.size(),
+                        static_cast<unsigned long long>(r.empreinte));
             if (r.code != 0 || !r.constat.propre()) {
                 std::fprintf(stderr, "compactbench: %s %s: code %d, %s\n", instance.nom.c_str(), p.nom.c_str(), r.code,
                              r.constat.texte().c_str());
@@ -252,22 +285,23 @@ int main(int argc, char** argv)
     }
 
     if (croissance) {
-        std::printf("\n%-12s %-11s %6s %9s %12s\n", "instance", "driver", "pieces", "cpu_s", "log2_t2n_tn");
+        std::printf("\n%-12s %-11s %6s %9s %12s %9s %16s\n", "instance", "driver", "pieces", "cpu_s", "log2_t2n_tn",
+                    "cancelled", "positions");
         for (n_Banc::t_Instance const& instance : instances) {
             if (instance.nom != "shirts" && instance.nom != "trousers")
                 continue;
             for (Pilote const& p : tous) {
                 double precedent = 0.0;
-                for (int n : {50, 100, 200}) {
+                for (int n : {50, 100, 200, 400}) {
                     Marqueur m;
                     construire(m, instance, n);
                     Resultat const r = executer(m, p);
-                    if (precedent > 0.0 && r.secondes > 0.0)
-                        std::printf("%-12s %-11s %6d %9.3f %12.3f\n", instance.nom.c_str(), p.nom.c_str(), n,
-                                    r.secondes, std::log2(r.secondes / precedent));
-                    else
-                        std::printf("%-12s %-11s %6d %9.3f %12s\n", instance.nom.c_str(), p.nom.c_str(), n,
-                                    r.secondes, "-");
+                    std::string const pente = precedent > 0.0 && r.secondes > 0.0
+                        ? std::to_string(std::log2(r.secondes / precedent)).substr(0, 6)
+                        : std::string("-");
+                    std::printf("%-12s %-11s %6d %9.3f %12s %9s %016llx\n", instance.nom.c_str(), p.nom.c_str(), n,
+                                r.secondes, pente.c_str(), r.annule ? "yes" : "no",
+                                static_cast<unsigned long long>(r.empreinte));
                     precedent = r.secondes;
                     if (r.code != 0 || !r.constat.propre())
                         valide = false;

@@ -2,9 +2,11 @@
 
 // A strip-packing instance turned into what the estimating program works on: a
 // marker whose pieces wait to be placed and a job naming it. The strip becomes a
-// fabric 100 to 200 cm wide, each item type one single piece of one size ordered
-// as many times as the instance demands, its orientations the piece's rotation
-// permission; nothing is mirrored, spaced or folded.
+// fabric 100 to 200 cm wide, each item type one single piece of one size whose
+// left-hand copies are ordered as many times as the instance demands, its
+// orientations the piece's rotation permission; nothing is spaced or folded. The
+// marker draws a left-hand copy as the piece's mirror image across its grain line
+// (the x axis): the outlines placed are the items' mirror images, of the same area.
 
 #include "bench/nesting/Instance.h"
 

@@ -51,7 +51,8 @@ namespace {
 
 using namespace n_Banc;
 
-// The best known utilisation of the garment instances (bench/tallyra/README.md).
+// The best known utilisation of the garment instances, from the README of the shared
+// instances (../shared/bench/instances/README.md, see bench/README.md).
 const std::map<std::string, double> k_meilleursConnus = {
     {"albano", 89.82}, {"dagli", 90.17}, {"mao", 86.87},     {"marques", 92.02},
     {"shirts", 90.92}, {"swim", 79.83},  {"trousers", 92.62},
@@ -286,7 +287,10 @@ bool Mesurer(QString const& fichier, t_OptionsTache const& options, long pasHorl
     }
     const QString maison = dossier.filePath(QStringLiteral("home"));
     QDir().mkpath(maison + QStringLiteral("/.config"));
-    const double garde = options.type == 2 ? 600.0 : 3.0 * options.temps + 60.0;
+    // A single pass (type 2) and the estimated search (type 0, at least a minute per
+    // group whatever the limit) take their own time: only the timed search is held to
+    // a multiple of SECONDS.
+    const double garde = options.type == 2 ? 600.0 : options.type == 0 ? 3600.0 : 3.0 * options.temps + 60.0;
     const t_Execution execution = Executer(programme, conversion.tache, maison, garde);
 
     std::string verdictTexte = "feasible";

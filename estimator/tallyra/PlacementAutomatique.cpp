@@ -8,6 +8,7 @@
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/file/MarkerFileWrapper.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/objects/PolygoneTable.h"
@@ -138,8 +139,11 @@ void Faire_Pretraitement_Avant_Placement(KivSystem::CDbMarkerDrawing* dessin, Ki
 
 bool t_PlacementAutomatique::arret(QString const& raison)
 {
-    KivSystem::DefaultLogger(2) << "Job" << (mMoteur ? mMoteur->avoirCheminTache() : QString()) << ": marker"
-                                << mTache.cheminMarker << "not estimated:" << raison;
+    const QString tache = mMoteur ? mMoteur->avoirCheminTache() : QString();
+    if (mTache.cheminMarker.isEmpty())
+        KivSystem::DefaultLogger(2) << "Job" << tache << ": not estimated:" << raison;
+    else
+        KivSystem::DefaultLogger(2) << "Job" << tache << ": marker" << mTache.cheminMarker << "not estimated:" << raison;
     return false;
 }
 
@@ -163,10 +167,21 @@ bool t_PlacementAutomatique::chargerMarker()
 bool t_PlacementAutomatique::chargerDocument()
 {
     const QString chemin = mTache.cheminMarker;
-    if (chemin.isEmpty() || !QFileInfo(chemin).isFile())
+    if (chemin.isEmpty())
+        return arret(QStringLiteral("it names no marker (Export/filePath)"));
+    const QFileInfo fichier(chemin);
+    if (!fichier.exists())
         return arret(QStringLiteral("no such file"));
+    if (fichier.isDir())
+        return arret(QStringLiteral("it is a folder"));
+    if (!fichier.isFile())
+        return arret(QStringLiteral("it is not a regular file"));
     QString refus;
     mDocument = KivSystem::Document::load(chemin, QStringLiteral(""), &refus);
+    // A job gives no password, so a marker that asks for one is never opened.
+    if (!mDocument
+        && refus == QLatin1String(KivSystem::Detail::describeFailure(KivSystem::Detail::UnwrapFailure::WrongPassword)))
+        return arret(QStringLiteral("it is protected by a password, which a job cannot give"));
     if (!mDocument)
         return arret(refus.isEmpty() ? QStringLiteral("it could not be read")
                                      : QStringLiteral("it could not be read: %1").arg(refus));

@@ -73,6 +73,12 @@ void Evaluer_Le_Profil_Des_Pieces(KivSystem::CDbMarkerDrawing* dessin, KivSystem
 // later child of the same name wins, a missing one leaves its string empty.
 void parseCoordinate(QDomElement const& element, QString& x, QString& y);
 
+// The largest job file read, in bytes: a job takes a few kilobytes, and a larger
+// file is refused before a byte of it is read.
+constexpr qint64 k_OctetsMaxTache = 16 * 1024 * 1024;
+// The longest time limit a job may ask, in processor seconds: a year.
+constexpr double k_TempsLimiteMax = 365.0 * 24.0 * 3600.0;
+
 // What the job file says. Every preference is zero or false until a "Preferences"
 // element is read.
 struct t_DonneesTache
@@ -124,9 +130,11 @@ public:
     ~t_PlacementAutomatique();
 
     // The stages of a run.
-    // Reads the job at the engine's job path. A job that cannot be opened, is not
-    // well-formed XML, nests too deeply or has another document type leaves the
-    // job data empty.
+    // Reads the job at the engine's job path. A job that is no regular file, is larger
+    // than k_OctetsMaxTache, cannot be read, is not well-formed XML, nests too deeply,
+    // has another document type, or asks an interlock beyond the marker's coordinate
+    // bound or a time limit beyond k_TempsLimiteMax leaves the job data empty and the
+    // marker settings as they were.
     bool lireTache();
     // Loads the marker the job names and checks that it can be estimated: the
     // file exists, reads whole, has a current fabric and one layer.

@@ -17,6 +17,8 @@
 #include "estimator/tallyra/MarkerThread.h"
 #include "estimator/tallyra/PlacementAutomatique_p.h"
 
+#include <QSettings>
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -86,15 +88,22 @@ bool t_PlacementAutomatique::sauvegarder()
         return false;
     mASauvegarder = false;
     bool sauve = false;
+    QString echec;
     try {
-        sauve = mDocument->save(mTache.cheminMarker, 0);
+        sauve = mDocument->save(mTache.cheminMarker, 0, &echec);
     } catch (...) {
-        KivSystem::DefaultLogger(2) << "Marker" << mTache.cheminMarker << "not saved:" << raisonException();
-        return false;
+        echec = raisonException();
     }
-    if (!sauve)
-        KivSystem::DefaultLogger(2) << "Marker" << mTache.cheminMarker
-                                    << "could not be saved; the file was kept as it was";
+    // A file that cannot be opened was already reported by the writer's error notice
+    // (a box, or without a screen its line): the job's line would say it twice. A user
+    // who switched error boxes off gets inline help instead, which a program without a
+    // window drops: then the job's line says it.
+    if (!sauve && echec.isEmpty()
+        && !QSettings().value(QStringLiteral("notice/error/aggressive"), true).toBool())
+        echec = QStringLiteral("it cannot be opened for writing");
+    if (!sauve && !echec.isEmpty())
+        KivSystem::DefaultLogger(2) << "Job" << mMoteur->avoirCheminTache() << ": marker" << mTache.cheminMarker
+                                    << "not saved, the file was kept as it was:" << echec;
     return sauve;
 }
 

@@ -2,12 +2,15 @@
 
 #include "KivCore/core/Logger.h"
 #include "KivCore/core/XmlDepth.h"
+#include "Laybook/base/CoordinateBound.h"
+#include "Laybook/marker/file/MarkerFileWrapper.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "estimator/tallyra/PlacementAutomatique_p.h"
 
 #include <QDomDocument>
 #include <QDomElement>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 #include <limits>
@@ -73,6 +76,69 @@ std::set<SectionReference> rangsDenses(std::set<SectionReference> const& section
     return resultat;
 }
 
+// The preferences the reader pushes into the marker settings as it reads them, kept
+// to be put back when the job is refused after them.
+class t_PreferencesPoussees
+{
+public:
+    explicit t_PreferencesPoussees(KivSystem::CDbMarkerShareGlobales* globales)
+        : mGlobales(globales), mDegre(globales->getGLMKRotationDegre()), mRotation(globales->getGLMKRotationOn()),
+          mSymetrieX(globales->getSymOnX()), mSymetrieY(globales->getSymOnY()),
+          mPas(globales->getStepDigitalCourbe()), mEspace(globales->getEspaceNoOverlap())
+    {
+    }
+
+    void remettre() const
+    {
+        mGlobales->setGLMKRotationDegre(mDegre);
+        mGlobales->setGLMKRotationOn(mRotation);
+        mGlobales->setSymOnX(mSymetrieX);
+        mGlobales->setSymOnY(mSymetrieY);
+        mGlobales->setStepDigitalCourbe(mPas);
+        mGlobales->setEspaceNoOverlap(mEspace);
+    }
+
+private:
+    KivSystem::CDbMarkerShareGlobales* mGlobales;
+    short mDegre;
+    bool mRotation;
+    bool mSymetrieX;
+    bool mSymetrieY;
+    double mPas;
+    double mEspace;
+};
+
+// Why the job's numbers cannot be placed in a marker; empty when they can. A larger
+// interlock shifts a section past every coordinate a marker holds (and the engine
+// would build its columns all the way there); a larger time limit is no job.
+QString refusDesNombres(t_DonneesTache const& tache)
+{
+    if (!Coordonnee_Admise(tache.interlock))
+        return QStringLiteral("its interlock %1 lies beyond the %2 cm a marker can hold")
+            .arg(tache.interlock)
+            .arg(k_Coordonnee_Max);
+    if (tache.timeLimit > k_TempsLimiteMax)
+        return QStringLiteral("its time limit of %1 s is beyond the %2 s a job may ask")
+            .arg(tache.timeLimit)
+            .arg(k_TempsLimiteMax, 0, 'f', 0);
+    return QString();
+}
+
+// Why a job file that was not read could not be.
+QString refusDuFichier(QString const& chemin, bool tropGrand)
+{
+    if (tropGrand)
+        return QStringLiteral("it is larger than %1 bytes").arg(k_OctetsMaxTache);
+    const QFileInfo info(chemin);
+    if (!info.exists())
+        return QStringLiteral("No such file or directory");
+    if (!info.isFile())
+        return QStringLiteral("it is not a regular file");
+    // A regular file: the open cannot block.
+    QFile fichier(chemin);
+    return fichier.open(QIODevice::ReadOnly) ? QStringLiteral("it could not be read") : fichier.errorString();
+}
+
 } // namespace
 
 void parseCoordinate(QDomElement const& element, QString& x, QString& y)
@@ -117,13 +183,12 @@ bool t_PlacementAutomatique::lireTache()
 
 bool t_PlacementAutomatique::lireFichierTache(QString const& chemin)
 {
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        KivSystem::DefaultLogger(2) << "Job file" << chemin << "not read:" << fichier.errorString();
+    QByteArray contenu;
+    bool tropGrand = false;
+    if (!KivSystem::Detail::readRegularFile(chemin, &contenu, k_OctetsMaxTache, &tropGrand)) {
+        KivSystem::DefaultLogger(2) << "Job file" << chemin << "not read:" << refusDuFichier(chemin, tropGrand);
         return false;
     }
-    const QByteArray contenu = fichier.readAll();
-    fichier.close();
 
     QDomDocument document;
     QString message;
@@ -142,8 +207,16 @@ bool t_PlacementAutomatique::lireFichierTache(QString const& chemin)
     }
     // Another root leaves the job empty: the run then stops for want of a marker.
     const QDomElement racine = document.documentElement();
+    const t_PreferencesPoussees avant(KivSystem::CDbMarkerShareGlobales::instance());
     if (!racine.isNull())
         parseContent(racine);
+    const QString refus = refusDesNombres(mTache);
+    if (!refus.isEmpty()) {
+        KivSystem::DefaultLogger(2) << "Job file" << chemin << "not read:" << refus;
+        avant.remettre();
+        mTache = t_DonneesTache();
+        return false;
+    }
     return true;
 }
 

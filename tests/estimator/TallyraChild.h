@@ -2,26 +2,33 @@
 
 // The program as users run it: a copy of it in "<folder>/bin" beside the updater
 // stub (the silent update check records its command line instead of starting the
-// real updater), with a home, a settings store and a locale of its own and the
-// modal notices turned into inline help, so that nothing waits for a click.
+// real updater), offscreen, with a home, settings store, runtime folder and locale
+// of its own, so that it can reach no program outside the test. Its settings are
+// those of a user who never changed them: a notice is a box, which without a
+// screen becomes a line on standard error.
 //
 //     TallyraTest::TallyraChild tallyra(folder.path());
 //     auto run = tallyra.run({jobPath, "en"}, 60000);
 //
 // The test folder's CMake list defines KIV_TALLYRA_PROGRAM and KIV_UPDATER_STUB.
 
+#include "tests/support/TestEnvironment.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QProcess>
-#include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <QUdpSocket>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace TallyraTest {
 
@@ -41,40 +48,53 @@ public:
     explicit TallyraChild(QString const& folder) : mFolder(folder)
     {
         QDir root(folder);
-        mReady = root.mkpath(QStringLiteral("bin")) && root.mkpath(QStringLiteral("home/.config"));
+        mReady = root.mkpath(QStringLiteral("bin"));
         mProgram = root.filePath(QStringLiteral("bin/Tallyra"));
         mRecord = root.filePath(QStringLiteral("updater.txt"));
+        mEnvironment = KivTest::childEnvironment(home());
+        mEnvironment.insert(QStringLiteral("KIV_UPDATER_STUB_RECORD"), mRecord);
+        mEnvironment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         mReady = mReady && QFile::copy(QStringLiteral(KIV_TALLYRA_PROGRAM), mProgram)
                  && QFile::copy(QStringLiteral(KIV_UPDATER_STUB), root.filePath(QStringLiteral("bin/KivUpdater")));
-        QSettings store(settingsFile(), QSettings::IniFormat);
-        store.setValue(QStringLiteral("notice/warning/aggressive"), false);
-        store.setValue(QStringLiteral("notice/error/aggressive"), false);
-        store.sync();
-        mReady = mReady && store.status() == QSettings::NoError;
     }
+
+    // The ports of the program's messenger: 10000 plus the byte sum of its name, and
+    // the nine after it.
+    static constexpr quint16 kBasePort = 10729;
+    static constexpr quint16 kPortCount = 10;
+
+    // The ports of the range that something holds: a bind on them fails.
+    static std::vector<quint16> busyPorts()
+    {
+        std::vector<quint16> busy;
+        for (quint16 port = kBasePort; port < kBasePort + kPortCount; ++port) {
+            QUdpSocket probe;
+            if (!probe.bind(QHostAddress::LocalHost, port))
+                busy.push_back(port);
+        }
+        return busy;
+    }
+
+    // Whether a program outside the test may hold a port of the range, where a close
+    // request would reach it: only without a network of the test's own, and only when
+    // a port is held before the test starts anything.
+    static bool portsHeldOutside() { return !KivTest::privateNetwork() && !busyPorts().empty(); }
 
     bool ready() const { return mReady; }
     QString program() const { return mProgram; }
     QString updaterRecord() const { return mRecord; }
     QString home() const { return mFolder + QStringLiteral("/home"); }
-    QString settingsFile() const { return home() + QStringLiteral("/.config/KIV System/Tallyra.conf"); }
 
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("KIV_UPDATER_STUB_RECORD"), mRecord);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("HOME"), home());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home() + QStringLiteral("/.config"));
-        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        return environment;
-    }
+    QProcessEnvironment environment() const { return mEnvironment; }
 
-    // Starts the program and returns at once; finish() waits for it.
-    bool start(QStringList const& arguments)
+    // Starts the program and returns at once; finish() waits for it. `inChild` runs in
+    // the child between fork and exec (a limit of its own, say).
+    bool start(QStringList const& arguments, std::function<void()> inChild = {})
     {
         mChild = std::make_unique<QProcess>();
-        mChild->setProcessEnvironment(environment());
+        mChild->setProcessEnvironment(mEnvironment);
+        if (inChild)
+            mChild->setChildProcessModifier(std::move(inChild));
         mChild->start(mProgram, arguments);
         return mChild->waitForStarted(30000);
     }
@@ -105,9 +125,9 @@ public:
         return result;
     }
 
-    Run run(QStringList const& arguments, int guardMs)
+    Run run(QStringList const& arguments, int guardMs, std::function<void()> inChild = {})
     {
-        if (!start(arguments)) {
+        if (!start(arguments, std::move(inChild))) {
             mChild.reset();
             return {};
         }
@@ -132,6 +152,7 @@ public:
 
 private:
     QString mFolder;
+    QProcessEnvironment mEnvironment;
     QString mProgram;
     QString mRecord;
     bool mReady = false;

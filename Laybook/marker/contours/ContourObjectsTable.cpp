@@ -57,20 +57,7 @@ e_Priorite_Coords Priorite_Selon_Dir(short direction)
 // outside 1 to 4.
 double ecartSelonDirection(CDbContourObject const& a, CDbContourObject const& b, short direction)
 {
-    Rect_Reel const& ra = a.Rect_Englobant;
-    Rect_Reel const& rb = b.Rect_Englobant;
-    switch (direction) {
-    case 1:
-        return ra.Gauche - rb.Droite;
-    case 2:
-        return rb.Gauche - ra.Droite;
-    case 3:
-        return ra.Bas - rb.Haut;
-    case 4:
-        return rb.Bas - ra.Haut;
-    default:
-        return 0.0;
-    }
+    return Ecart_Rectangles_Selon_Direction(a.Rect_Englobant, b.Rect_Englobant, direction);
 }
 
 double Borne_Distance_Deux_Polygones(CDbContourObject const& a, CDbContourObject const& b, short direction)
@@ -296,6 +283,22 @@ double Distance_Poly_A_Poly(CDbContourObject* a, CDbContourObject* b, double d, 
         }
     }
     return r;
+}
+
+double Ecart_Rectangles_Selon_Direction(Rect_Reel const& a, Rect_Reel const& b, short direction)
+{
+    switch (direction) {
+    case 1:
+        return a.Gauche - b.Droite;
+    case 2:
+        return b.Gauche - a.Droite;
+    case 3:
+        return a.Bas - b.Haut;
+    case 4:
+        return b.Bas - a.Haut;
+    default:
+        return 0.0;
+    }
 }
 
 double Distance_Poly_A_Liste_Poly_Ortho(CDbContourObject* a, CDbContourObjectsTable& t, double d, short direction)

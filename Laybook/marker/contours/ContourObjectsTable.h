@@ -58,7 +58,16 @@ double Distance_Poly_A_Liste_Poly(CDbContourObject* a, CDbContourObjectsTable& t
 double Distance_Poly_A_Poly(CDbContourObject* a, CDbContourObject* b, double d, t_Point2D const& dir, double dmin,
                             CDbContourObject** pointContour, CDbContourObject** edgeContour, short* pointIndex,
                             short* edgeIndex, bool xNonNegative, bool yNonNegative);
+// How far a travels along the direction before its rectangle meets b's (negative when
+// they already share that extent); 0 for a code outside 1 to 4. As both outlines lie
+// in their rectangles, the axis distance of the two finds no less, but for rounding
+// and a touch closer than 0.00006, which counts as 0.
+double Ecart_Rectangles_Selon_Direction(Rect_Reel const& a, Rect_Reel const& b, short direction);
 double Distance_Poly_A_Liste_Poly_Ortho(CDbContourObject* a, CDbContourObjectsTable& t, double d, short direction);
+// From a start d: d itself, unless a meets b nearer than |d| along the direction;
+// then that nearer distance, which does not depend on d as long as |d| is 0.00006 or
+// more (a touch closer than that counts as 0 and ends the search). The compaction's
+// pruned distance search relies on this.
 double Distance_Poly_A_Poly_Ortho(CDbContourObject const& a, CDbContourObject const& b, double d, short direction);
 void Ajuster_Rect_Contour_Selon_Direction(Rect_Reel window, short direction, double dist, CDbContourObject* c);
 

@@ -203,25 +203,31 @@ CDbMarkerDrawing* Document::buildDrawing(QString const& path)
     return nullptr;
 }
 
-bool Document::save(QString const& path, int version) const
+bool Document::save(QString const& path, int version, QString* failure) const
 {
-    // The writer knows these versions only; any other is refused before a file is
-    // touched.
+    auto fail = [failure](QString const& why, bool logged) {
+        if (failure != nullptr)
+            *failure = why;
+        else if (logged)
+            Journaliser("save", why);
+        return false;
+    };
+    // The writer knows these versions only; any other is refused, unlogged, before a
+    // file is touched.
     if (version != 0 && version != 5000 && version != 4800)
-        return false;
+        return fail(QStringLiteral("version %1 is not one the writer knows").arg(version), false);
     if (!d->Drawing)
-        return false;
+        return fail(QStringLiteral("the document has no content"), false);
     try {
         Reinitialiser_Codec_Compat();
         CMarkerDirectWriter writer(d->Drawing.get());
         QString const password = property("write_password").toString();
-        return writer.writeDiskFile(path, static_cast<short>(version), password);
+        return writer.writeDiskFile(path, static_cast<short>(version), password, failure);
     } catch (std::exception const& e) {
-        Journaliser("save", QString::fromLocal8Bit(e.what()));
+        return fail(QString::fromLocal8Bit(e.what()), true);
     } catch (...) {
-        Journaliser("save", QStringLiteral("unknown exception"));
+        return fail(QStringLiteral("unknown exception"), true);
     }
-    return false;
 }
 
 std::pair<QString, int> Document::autoSave()

@@ -70,8 +70,10 @@ public:
     static bool getDecryptedFileData(QByteArray& data, QString const& path, QString const& password);
     // A new content attached to no document; the caller owns it.
     static CDbMarkerDrawing* buildDrawing(QString const& path);
-    // Version 0 writes the current version.
-    bool save(QString const& path, int version) const;
+    // Version 0 writes the current version. A file that cannot be opened is shown in
+    // the error notice (the writer's); why any other save failed is logged, or handed
+    // to a caller that gives `failure` and reports it itself.
+    bool save(QString const& path, int version, QString* failure = nullptr) const;
     // The autosave folder and interval from the settings.
     static std::pair<QString, int> autoSave();
     void setAutoSave(QString const& folder, int interval);

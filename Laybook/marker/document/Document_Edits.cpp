@@ -345,6 +345,12 @@ short Document::replaceGrPolysObject(CDbGrPolysObject* first, CDbGrPolysObject* 
                 return;
         }
         if (msCheckOverlaps) {
+            // The entering contents bring back the overlap marks they had when they
+            // left the layer, which the checks made since never saw: marked, they are
+            // checked again like any moved group, so a replayed exchange gives the
+            // marks the first change gave. The check leaves the stand-by area unmarked.
+            if (entreSurTissu)
+                entrant->Set_Marque_Intersect_Polys(true);
             QVector<Rect_Reel> changed;
             Full_Check_Overlap_Entre_Polys_Layer_Si(drawing().get(), 1, fabric, layer,
                                                     fabric->Get_Liste_Groupes_A_Placer(t_1_Based(layer)), true,

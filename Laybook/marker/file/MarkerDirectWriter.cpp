@@ -70,7 +70,8 @@ CMarkerDirectWriter::CMarkerDirectWriter(CDbMarkerDrawing* drawing) : Drawing(dr
 
 CMarkerDirectWriter::~CMarkerDirectWriter() = default;
 
-bool CMarkerDirectWriter::writeDiskFile(QString const& path, short version, QString const& password)
+bool CMarkerDirectWriter::writeDiskFile(QString const& path, short version, QString const& password,
+                                        QString* failure)
 {
     KIV_ASSERT(version == 0 || version == kCurrentVersion || version == kCopyVersion);
     KIV_ASSERT(Drawing != nullptr);
@@ -87,9 +88,12 @@ bool CMarkerDirectWriter::writeDiskFile(QString const& path, short version, QStr
     // The line and the body go out one after the other: a body of many megabytes is
     // not copied once more to join them.
     const PasswordForm form = passwordForm(writeBody(version), password);
-    const QString failure = writeAndCommit(file, {form.line, form.body});
-    if (!failure.isEmpty()) {
-        DefaultLogger(2) << QStringLiteral("Marker file %1 not saved: %2").arg(path, failure);
+    const QString why = writeAndCommit(file, {form.line, form.body});
+    if (!why.isEmpty()) {
+        if (failure != nullptr)
+            *failure = why;
+        else
+            DefaultLogger(2) << QStringLiteral("Marker file %1 not saved: %2").arg(path, why);
         return false;
     }
     return true;

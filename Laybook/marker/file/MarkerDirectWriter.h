@@ -42,9 +42,10 @@ public:
     // AssertionError for any other before anything is opened) also notes the save of a
     // copy in the summary's comments. A file that cannot be opened is reported through
     // the application's error notice; it, and a write or a rename that fails, answer
-    // false. Errors of the records reach the caller as exceptions. Either way the old
-    // file stays.
-    bool writeDiskFile(QString const& path, short version, QString const& password);
+    // false. Why a write or a rename failed is logged, or handed to a caller that gives
+    // `failure` and reports it itself. Errors of the records reach the caller as
+    // exceptions. Either way the old file stays.
+    bool writeDiskFile(QString const& path, short version, QString const& password, QString* failure = nullptr);
     // The body writeDiskFile writes for a version, before any enciphering.
     QByteArray writeBody(short version);
 

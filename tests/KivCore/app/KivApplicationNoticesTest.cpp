@@ -4,6 +4,7 @@
 
 #include "tests/KivCore/app/BareMainWindow.h"
 #include "tests/KivCore/app/ModalDriver.h"
+#include "tests/support/WarningCatcher.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,7 +24,9 @@
 
 using namespace KivSystem;
 using KivTest::ModalDriver;
+using KivTest::ModalWatch;
 using KivTest::SeenBox;
+using KivTest::WarningCatcher;
 using KivTest::clickButton;
 
 namespace {
@@ -152,6 +155,58 @@ TEST_F(NoticesTest, InlineHelpWithoutMainWindowIsDropped)
     app()->displayError(QStringLiteral("nobody sees this"));
     app()->displayWarning(QStringLiteral("nor this"));
     EXPECT_EQ(app()->confirmContinue(QStringLiteral("?"), QString(), QStringLiteral("A"), QString(), QString()), -1);
+}
+
+// The tests run offscreen, as a program without a display does: with the boxes on
+// (the default) and no hook, nothing waits for an answer. A box becomes one line on
+// standard error and is answered as closed without a choice; a file dialog is cancelled.
+TEST_F(NoticesTest, WithoutAScreenNothingWaitsForAnAnswer)
+{
+    const struct
+    {
+        char const* name;
+        std::function<void()> ask;
+        QString line; // null: the dialog's title only, not checked
+    } rows[] = {
+        {"error", [] { app()->displayError(QStringLiteral("Disk full")); }, QStringLiteral("Error: Disk full")},
+        {"titled warning",
+         [] { app()->displayWarning(QStringLiteral("Two lines\nof text"), QStringLiteral("Export")); },
+         QStringLiteral("Export: Two lines of text")},
+        {"question with buttons",
+         [] {
+             EXPECT_EQ(app()->confirmContinue(QStringLiteral("Update links?"), QString(), QStringLiteral("Update"),
+                                              QStringLiteral("No"), QString()),
+                       -1);
+         },
+         QStringLiteral("Warning: Update links?")},
+        {"question that always asks",
+         [] { EXPECT_FALSE(app()->confirmContinue(QStringLiteral("Replace it?"), QStringLiteral("Save"))); },
+         QStringLiteral("Save: Replace it?")},
+        {"open dialog",
+         [] { EXPECT_TRUE(app()->getOpenFileName({QStringLiteral("All (*)")}, QStringLiteral("Open")).isEmpty()); },
+         QStringLiteral("Open")},
+        {"save dialog",
+         [] {
+             EXPECT_TRUE(app()->getSaveFileName({QStringLiteral("DXF File (*.dxf)")}, QStringLiteral("Export"))
+                             .isEmpty());
+         },
+         QStringLiteral("Export")},
+        {"folder dialog",
+         [] { EXPECT_TRUE(app()->getExistingDirectory(QStringLiteral("Folder")).isEmpty()); },
+         QStringLiteral("Folder")},
+    };
+    const QString before = storedCurrentDir();
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.name);
+        ModalWatch watch;
+        WarningCatcher log;
+        row.ask();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(watch.seen(), 0);
+        EXPECT_EQ(log.lines(), QStringList{row.line});
+    }
+    // Nothing was chosen, so nothing was remembered.
+    EXPECT_EQ(storedCurrentDir(), before);
 }
 
 TEST_F(NoticesTest, ModalErrorAndWarningBoxes)

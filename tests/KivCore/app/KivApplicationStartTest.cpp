@@ -105,6 +105,7 @@ protected:
             {"AnotherInstanceIsAskedToCloseInTheUsersLanguage", 'O'},
             {"MessagesGoOnUntilTheInstanceQuits", ']'},
             {"AHolderThatNeverQuitsEndsAtTheDeadline", 'k'},
+            {"WithoutAScreenTheQuestionIsALineAndWaitsForNothing", 'y'},
         };
         for (auto const& row : rows) {
             if (qstrcmp(row.test, test) == 0)
@@ -152,6 +153,23 @@ TEST_F(InstancesTest, AnotherInstanceIsAskedToCloseInTheUsersLanguage)
     // The stored language was applied before asking.
     EXPECT_EQ(QLocale().language(), QLocale::French);
     EXPECT_TRUE(QSettings().contains(QStringLiteral("language")));
+}
+
+// Offscreen, as a close-all start runs without a display, the question goes to
+// standard error and the start goes on to send at once.
+TEST_F(InstancesTest, WithoutAScreenTheQuestionIsALineAndWaitsForNothing)
+{
+    QUdpSocket instance;
+    ASSERT_TRUE(instance.bind(QHostAddress(QHostAddress::LocalHost), base));
+    KivTest::ModalWatch watch;
+    WarningCatcher log;
+    EXPECT_TRUE(app->isNeedCloseInstance());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(watch.seen(), 0);
+    // The language applied before asking may say that it has no translation.
+    EXPECT_EQ(log.lines().filter(QStringLiteral("Setup")),
+              QStringList{QStringLiteral("KivStarty: Setup has detected that KivStarty is currently running. "
+                                         "Please close all instances of it now.")});
 }
 
 // The instance is another process that quits on the message.

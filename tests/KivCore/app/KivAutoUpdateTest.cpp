@@ -217,6 +217,7 @@ TEST_F(UpdateCheckTest, DialogAsDrawn)
 // broken poll from hanging the test.
 int runUntilStamped(CheckUpdateDlg& dialog)
 {
+    KivTest::RealModals real;
     QTimer::singleShot(kGuardMs, &dialog, &QDialog::reject);
     return execModal(dialog);
 }

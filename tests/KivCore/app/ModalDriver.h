@@ -3,7 +3,10 @@
 // Answers the modal dialogs and boxes of a test from inside their own event loops,
 // so the real exec() runs and nothing blocks.
 
+#include "KivCore/app/ModalHook.h"
+
 #include <QAbstractButton>
+#include <QDialog>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -17,6 +20,20 @@
 #include <functional>
 
 namespace KivTest {
+
+// Runs every dialog's own exec() while it lives, as a program with a screen does:
+// tests run offscreen, where the dialogs would otherwise answer themselves.
+class RealModals
+{
+public:
+    RealModals() : mPrevious(KivSystem::setModalHook([](QDialog& dialog) { return dialog.exec(); })) {}
+    ~RealModals() { KivSystem::setModalHook(mPrevious); }
+    RealModals(RealModals const&) = delete;
+    RealModals& operator=(RealModals const&) = delete;
+
+private:
+    KivSystem::ModalHook mPrevious;
+};
 
 // Answers the modal dialogs that open while it lives, in order, one action each:
 // a timer looks for the active modal widget from inside the dialog's own event
@@ -50,10 +67,39 @@ private:
         action(widget);
     }
 
+    RealModals mRealModals;
     std::deque<Action> mActions;
     QPointer<QWidget> mCurrent;
     QTimer mTimer;
     int mAnswered = 0;
+};
+
+// Counts the modal dialogs that open while it lives and closes each at once, without
+// running any itself: where nothing may wait for an answer, a dialog that does is
+// counted and closed, and the test fails instead of hanging.
+class ModalWatch : public QObject
+{
+public:
+    ModalWatch()
+    {
+        connect(&mTimer, &QTimer::timeout, this, [this] {
+            QWidget* widget = QApplication::activeModalWidget();
+            if (!widget)
+                return;
+            ++mSeen;
+            if (auto* dialog = qobject_cast<QDialog*>(widget))
+                dialog->done(QDialog::Rejected);
+            else
+                widget->close();
+        });
+        mTimer.start(5);
+    }
+
+    int seen() const { return mSeen; }
+
+private:
+    QTimer mTimer;
+    int mSeen = 0;
 };
 
 // What a message box showed when it was answered.

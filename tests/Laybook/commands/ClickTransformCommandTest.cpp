@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace KivSystem;
 using LaybookTest::CommandMarker;
 
@@ -47,6 +49,27 @@ TEST(ClicTransXCommand, TheMoveStopsAtTheMarkersEnds)
         });
         EXPECT_NEAR(gaucheDe(group) - before, row.moved, 0.0005);
     }
+}
+
+// Far past the end, every selected group stops at x 5000 on its own, where the two
+// that were apart come to overlap: redo gives back the bytes of the first move, its
+// overlap marks included.
+TEST(ClicTransXCommand, SeveralGroupsClampedAtTheEndComeBackExactly)
+{
+    CommandMarker c;
+    std::vector<CDbGrPolysObject*> const groups = {c.place(13.0, 9.0, true), c.place(95.0, 47.0, true),
+                                                   c.place(80.0, 49.0, true)};
+    c.open();
+    LaybookTest::expectRoundTrip(c.m.drawing(), *c.stack, [&] {
+        auto* command = new ClicTransXCommand(c.document);
+        ASSERT_TRUE(command->clicTransX(9000.0));
+        c.stack->push(command);
+    });
+    for (CDbGrPolysObject const* group : groups)
+        EXPECT_NEAR(group->Premier_Poly->boundingRealRect().Droite, 5000.0, 0.0005);
+    EXPECT_FALSE(groups[0]->Premier_Poly->Marque_Intersection);
+    EXPECT_TRUE(groups[1]->Premier_Poly->Marque_Intersection);
+    EXPECT_TRUE(groups[2]->Premier_Poly->Marque_Intersection);
 }
 
 // Two polygons: the one nearest the bound limits the whole group.

@@ -232,6 +232,30 @@ TEST(CopyPasteSameLayer, ExtentUpTo5000IsPastedBeyondIsRefused)
     }
 }
 
+// A layer outside 1 to the fabric's count is refused with 3048 before anything is read
+// or changed: the selection, the marker and the history stay.
+TEST(CopyPasteSameLayer, ALayerOutsideTheFabricIsRefused)
+{
+    for (short layer : {short(0), short(2), short(-1)}) {
+        SCOPED_TRACE(testing::Message() << "layer " << layer);
+        CopyPasteScrapReset scrapReset;
+        CommandMarker c;
+        CDbGrPolysObject* kept = c.place(10.0, 10.0, true);
+        c.open();
+        CopyPasteCommand::Copy(c.document);
+        c.document->pushRemoveCmdUndo({}, c.fabric(), 1, QStringLiteral("Earlier"));
+        LaybookTest::MarkerState const before = LaybookTest::markerState(c.m.drawing());
+        short err = -1;
+        c.document->paste(1, layer, &err);
+        EXPECT_EQ(err, 3048);
+        ASSERT_EQ(c.stack->count(), 1);
+        EXPECT_EQ(c.stack->text(0), QStringLiteral("Earlier"));
+        EXPECT_TRUE(kept->Get_Selection());
+        EXPECT_TRUE(c.shown.isEmpty());
+        LaybookTest::expectSameState(before, LaybookTest::markerState(c.m.drawing()), "after the refusal");
+    }
+}
+
 // With the non-negative setting, a copy whose piece has no garment left is dropped and
 // the remaining copies move so that the leftmost starts at the layer's length plus the
 // gap. Piece A (all 4 placed) and piece B (1 of 4 placed) are copied.

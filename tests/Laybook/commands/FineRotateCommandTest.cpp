@@ -2,6 +2,7 @@
 // without the turn, the checks of its free steps and the chart turn's guard.
 
 #include "Laybook/commands/FineRotateCommand.h"
+#include "Laybook/commands/GroupCommand.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/pieces/PieceObject.h"
@@ -97,8 +98,8 @@ TEST(FineRotateCommand, RecordOnlyListsThePairWithoutTurning)
     });
 }
 
-// A piece on the fold: the warning with short message 39, error 3015; the clone is
-// already listed and freed with the unpushed command.
+// A piece on the fold: the warning with short message 39, error 3015. The refused
+// command lists nothing and the group keeps its very polygons and its bytes.
 TEST(FineRotateCommand, AFoldedPieceIsRefusedWithItsReason)
 {
     FineRotationOn const settings(true);
@@ -107,16 +108,47 @@ TEST(FineRotateCommand, AFoldedPieceIsRefusedWithItsReason)
     group->Plie = true;
     group->Premier_Poly->Sur_Pli = true;
     c.open();
+    CDbPolygone* const polygon = group->Premier_Poly;
+    // A piece on the fold of a flat fabric is not read back: the group's own record.
+    QByteArray const before = LaybookTest::RoundTripDetail::groupBytes(c.m.drawing(), c.fabric(), group);
     CFineRotateCommand command(c.document);
     EXPECT_FALSE(command.fineRotate(group, true, false, false));
-    EXPECT_EQ(command.Clones.size(), 1);
+    EXPECT_TRUE(command.Clones.isEmpty());
     EXPECT_TRUE(command.Groupes_Modifies.isEmpty());
+    EXPECT_EQ(group->Premier_Poly, polygon);
+    EXPECT_TRUE(LaybookTest::RoundTripDetail::groupBytes(c.m.drawing(), c.fabric(), group) == before);
     ASSERT_EQ(c.shown.size(), 1);
     EXPECT_EQ(c.shown.first(), QStringLiteral("Cannot apply fine rotation. ") + strCMessageCourt.at(39));
     short section = 0;
     short err = 0;
     Preparer_Rotation_Fine(&c.m.drawing(), c.fabric(), 1, group, false, &section, &err);
     EXPECT_EQ(err, 3015);
+}
+
+// A refused rotation of a group an older step grouped (its piece forbids fine turns):
+// deleting the refused command frees nothing that older step names, and its undo
+// gives both groups back.
+TEST(FineRotateCommand, ARefusalLeavesOlderStepsWhole)
+{
+    FineRotationOn const settings(true);
+    CommandMarker c;
+    c.piece->Set_KIV_Piece_Rot_Fine_On(false);
+    CDbGrPolysObject* group = c.place(30.0, 10.0, true);
+    c.place(50.0, 10.0, true);
+    c.open();
+    LaybookTest::MarkerState const original = LaybookTest::markerState(c.m.drawing());
+    auto* grouping = new CGroupCommand(c.document, true);
+    ASSERT_EQ(grouping->treatGroup(), 0);
+    c.stack->push(grouping);
+    LaybookTest::MarkerState const grouped = LaybookTest::markerState(c.m.drawing());
+    {
+        CFineRotateCommand refused(c.document);
+        EXPECT_FALSE(refused.fineRotate(group, true, false, false));
+    }
+    EXPECT_EQ(c.shown, QStringList{QStringLiteral("Cannot apply fine rotation. ") + strCMessageCourt.at(42)});
+    LaybookTest::expectSameState(grouped, LaybookTest::markerState(c.m.drawing()), "after the refusal");
+    c.stack->undo();
+    LaybookTest::expectSameState(original, LaybookTest::markerState(c.m.drawing()), "after the undo");
 }
 
 TEST(FineRotateCommand, TheFreeStepsRefuseNullArguments)

@@ -110,6 +110,19 @@ public:
     QStringList texts;
 };
 
+// As the program holds a marker: the size counts and the display table of the one
+// active layer (layer 1) built, and the placed polygons pointing into that table.
+void heldAsTheProgramHoldsIt(MarkerFixture& m)
+{
+    short err = -1;
+    m.drawing().Update_Tissus_Nb_Grandeurs(&err);
+    EXPECT_EQ(err, 0);
+    m.drawing().Refaire_La_Table_En_Mono_Layer(1, &err);
+    EXPECT_EQ(err, 0);
+    m.drawing().Ajuster_Index_Grandeur_Display_Tissus_Groupes(1, &err);
+    EXPECT_EQ(err, 0);
+}
+
 // The marker before and after the change of these tests, each built by hand.
 // Before: layer 1 active, layer 2 not; fabrics "Cotton" and "Silk", 100 wide. Style A
 // (sizes S and M) is cut from Cotton, style B (size S) from Cotton and Silk, each
@@ -171,14 +184,7 @@ struct InfoMarker
             // one piece placed: one piece still to place.
             pieceA->Set_Qte_Piece_Grandeur_Layer(2, true, 1, 1);
         }
-        // As the program holds it: the size counts and the display table of the one
-        // active layer built, and the placed polygons pointing into that table.
-        m.drawing().Update_Tissus_Nb_Grandeurs(&err);
-        EXPECT_EQ(err, 0);
-        m.drawing().Refaire_La_Table_En_Mono_Layer(1, &err);
-        EXPECT_EQ(err, 0);
-        m.drawing().Ajuster_Index_Grandeur_Display_Tissus_Groupes(1, &err);
-        EXPECT_EQ(err, 0);
+        heldAsTheProgramHoldsIt(m);
     }
 
     // The point pool takes identifiers for a whole block when it grows, and the marker
@@ -532,4 +538,77 @@ TEST(MarkerInfoCommand, RemovedStylesRenumberTheLaterOnesAndTheCurrentFabricFoll
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left.front(), selected);
     EXPECT_EQ(selected->Premier_Poly->Index_Piece, 2) << "C's piece follows A's in the chain";
+}
+
+namespace {
+
+// The dialog closed without an edit: the marker's own description with identity pairs.
+// Taken, the marker keeps its bytes through the stack while undo and redo trade the two
+// models; refused, nothing changed.
+void expectOwnDescription(MarkerFixture& m, bool taken)
+{
+    Shown shown;
+    std::vector<std::pair<short, short>> layers;
+    for (short l = 1; l <= m.layerCount(); ++l)
+        layers.emplace_back(l, l);
+    std::vector<std::pair<short, short>> styles;
+    for (short st = 1; st <= short(m.drawing().Get_Styles()->size()); ++st)
+        styles.emplace_back(st, st);
+    Information info(m.drawing(), layers, styles);
+    boost::shared_ptr<Document> const document = m.handOver();
+    CDbMarkerDrawing* const drawing = document->drawing().get();
+    CDbTissusObject* const fabric = drawing->Avoir_Tissu(0);
+    LaybookTest::MarkerState const original = LaybookTest::markerState(*drawing);
+    std::unique_ptr<CMarkerInfoCommand> command(info.command(document));
+    if (!taken) {
+        EXPECT_THROW(command->settingMarkerInfo(), FatalError);
+        EXPECT_EQ(drawing->Avoir_Tissu(0), fabric);
+        LaybookTest::expectSameState(original, LaybookTest::markerState(*drawing), "after the refusal");
+        return;
+    }
+    ASSERT_NO_THROW(command->settingMarkerInfo());
+    document->undoStack()->push(command.release());
+    LaybookTest::expectSameState(original, LaybookTest::markerState(*drawing), "after the change");
+    EXPECT_NE(drawing->Avoir_Tissu(0), fabric) << "the document shows the changed copy";
+    document->undoStack()->undo();
+    EXPECT_EQ(drawing->Avoir_Tissu(0), fabric);
+    LaybookTest::expectSameState(original, LaybookTest::markerState(*drawing), "after undo");
+    document->undoStack()->redo();
+    LaybookTest::expectSameState(original, LaybookTest::markerState(*drawing), "after redo");
+    EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join(QLatin1Char('\n')).toStdString();
+}
+
+// One style of one size, one 10 x 4 piece placed on one layer 100 wide, the fabric
+// named as given.
+void oneStyleMarker(MarkerFixture& m, QString const& fabricName)
+{
+    short const style = m.addStyle(QStringLiteral("S"), {{38, QStringLiteral("38"), {4}}});
+    CDbPieceObject* const piece = m.addPiece(1, style, 10.0, 4.0);
+    m.fabric(1)->Set_Largeur_Layer_Tissu(1, 100.0);
+    m.fabric(1)->Code_Largeur = 100.0;
+    m.fabric(1)->setTissusName(fabricName);
+    m.place(1, 1, piece, 1, LaybookTest::placedAt(10.0, 10.0));
+    LaybookTest::settleForSaving(m);
+    heldAsTheProgramHoldsIt(m);
+}
+
+} // namespace
+
+// The description names every fabric, and each is found again by its name: the
+// marker's own description is taken whenever its fabrics have names (as the pieces'
+// fabrics always do), and a marker with an unnamed fabric is refused.
+TEST(MarkerInfoCommand, TheMarkersOwnDescriptionIsTaken)
+{
+    {
+        SCOPED_TRACE("two styles, two fabrics, a cut-down, two layers");
+        InfoMarker before(true, CDbID::s_prochain_disponible);
+        expectOwnDescription(before.m, true);
+    }
+    for (bool named : {true, false}) {
+        SCOPED_TRACE(named ? "one named fabric" : "one unnamed fabric");
+        LaybookTest::ScopedTextMetrics metrics;
+        MarkerFixture m;
+        oneStyleMarker(m, named ? QStringLiteral("Denim") : QString());
+        expectOwnDescription(m, named);
+    }
 }

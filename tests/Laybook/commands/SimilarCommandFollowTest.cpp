@@ -294,6 +294,9 @@ TEST_F(FollowStyle, OfTwoPiecesFindingOnePartnerEquallyTheFirstKeepsIt)
     follow();
     std::vector<CDbPieceObject*> const before = LaybookTest::fabricPieces(m.fabric(1));
     ASSERT_EQ(before.size(), 2u);
+    // The piece that goes is freed, and the copy added after it may be given its
+    // address: it is known by its identifier from here on, never by its address.
+    CDbID const goneId = before[0]->Get_Num_ID();
     nextReading();
     CDbPieceObject* n1 = piece(12.0, 6.0, QStringLiteral("Cotton"));
     CDbPieceObject* n2 = piece(7.0, 7.0, QStringLiteral("Cotton"));
@@ -303,7 +306,9 @@ TEST_F(FollowStyle, OfTwoPiecesFindingOnePartnerEquallyTheFirstKeepsIt)
     // The first marker piece had no partner and went; the last took the first new
     // piece's outline (12 x 6) and keeps its own identifier; the second new piece was
     // added as a copy.
-    EXPECT_EQ(std::count(after.begin(), after.end(), before[0]), 0);
+    EXPECT_EQ(std::count_if(after.begin(), after.end(),
+                            [goneId](CDbPieceObject const* p) { return p->Get_Num_ID() == goneId; }),
+              0);
     EXPECT_EQ(std::count(after.begin(), after.end(), before[1]), 1);
     EXPECT_NEAR(before[1]->Get_Piece_Grandeur(1)->Aire, 72.0, 1e-6);
     EXPECT_EQ(withIdOf(n1, m.fabric(1)), nullptr);

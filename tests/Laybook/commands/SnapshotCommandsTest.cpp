@@ -1,7 +1,9 @@
 // The snapshot commands through the undo stack: the stand-by move, the fine
 // translation and the block edit.
 
+#include "KivCore/core/Exceptions.h"
 #include "Laybook/commands/EditBlockCommand.h"
+#include "Laybook/commands/GroupCommand.h"
 #include "Laybook/commands/StandbyCommand.h"
 #include "Laybook/commands/TransFineCommand.h"
 #include "Laybook/marker/contours/ContourObject.h"
@@ -11,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace KivSystem;
 using LaybookTest::CommandMarker;
@@ -150,6 +154,103 @@ TEST(TransFineCommand, ARefusedMoveIsStillRecorded)
     c.stack->undo();
     c.stack->redo();
     EXPECT_NEAR(group->Get_Rect_Englobant_GrPolys().Gauche, 20.0, 0.0001);
+}
+
+namespace {
+
+// A change on the snapshot pattern that photographs the groups given (a group may come
+// twice) and moves each, then ends as told; one that does not go ahead also moves the
+// layer's measures first.
+class ChangeThatEnds : public CSnapshotCommand
+{
+public:
+    enum class End { Refused, Thrown, Kept };
+
+    explicit ChangeThatEnds(boost::shared_ptr<Document> const& document, CDbTissusObject* fabric)
+        : CSnapshotCommand(document)
+    {
+        Tissu = fabric;
+        Layer = 1;
+    }
+    bool change(std::vector<CDbGrPolysObject*> const& groups, End end)
+    {
+        Prises_De_Vue prises(*this);
+        for (CDbGrPolysObject* g : groups) {
+            Photographier(g, true);
+            g->Translate_GrPolys(Tissu, Layer, t_Point2D(7.0, 3.0));
+        }
+        if (end == End::Kept)
+            return prises.Garder(true);
+        CDbLayerTissuObject* const record = Tissu->Layers->at(0);
+        record->Aire_Placee += 12.5;
+        record->Longueur_Occupee += 7.0;
+        record->Longueur_Stand_By += 1.0;
+        if (end == End::Thrown)
+            KIV_THROW(FatalError(std::string("the change failed")));
+        return prises.Garder(false);
+    }
+};
+
+} // namespace
+
+// A change refused, or thrown out, after its photographs gives every group its very
+// polygons back, the layer its measures, and lists nothing; an older step that
+// grouped the first two undoes as if nothing had happened. A kept change goes through
+// the stack.
+TEST(SnapshotCommand, ARefusedOrThrownChangeGivesBackWhatItPhotographed)
+{
+    struct Row
+    {
+        char const* name;
+        std::vector<int> photographed;
+        ChangeThatEnds::End end;
+    };
+    Row const rows[] = {
+        {"refused, one group", {0}, ChangeThatEnds::End::Refused},
+        {"refused, both groups", {0, 2}, ChangeThatEnds::End::Refused},
+        {"refused, one group twice", {0, 0}, ChangeThatEnds::End::Refused},
+        {"thrown, both groups", {2, 0}, ChangeThatEnds::End::Thrown},
+        {"kept, both groups", {0, 2}, ChangeThatEnds::End::Kept},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        CommandMarker c;
+        std::vector<CDbGrPolysObject*> const groups = {c.place(20.0, 10.0, true), c.place(40.0, 10.0, true),
+                                                       c.place(70.0, 10.0)};
+        c.open();
+        LaybookTest::MarkerState const original = LaybookTest::markerState(c.m.drawing());
+        auto* grouping = new CGroupCommand(c.document, true);
+        ASSERT_EQ(grouping->treatGroup(), 0);
+        c.stack->push(grouping);
+        std::vector<CDbGrPolysObject*> photographed;
+        for (int i : row.photographed)
+            photographed.push_back(groups.at(i));
+        std::vector<CDbPolygone*> polygons;
+        for (CDbGrPolysObject* g : groups)
+            polygons.push_back(g->Premier_Poly);
+        LaybookTest::MarkerState const grouped = LaybookTest::markerState(c.m.drawing());
+        auto command = std::make_unique<ChangeThatEnds>(c.document, c.fabric());
+        if (row.end == ChangeThatEnds::End::Kept) {
+            LaybookTest::expectRoundTrip(c.m.drawing(), *c.stack, [&] {
+                ASSERT_TRUE(command->change(photographed, row.end));
+                c.stack->push(command.release());
+            });
+            c.stack->undo();
+        } else {
+            if (row.end == ChangeThatEnds::End::Thrown)
+                EXPECT_THROW(command->change(photographed, row.end), FatalError);
+            else
+                EXPECT_FALSE(command->change(photographed, row.end));
+            EXPECT_TRUE(command->Clones.isEmpty());
+            EXPECT_TRUE(command->Groupes_Modifies.isEmpty());
+            for (std::size_t i : {0u, 2u})
+                EXPECT_EQ(groups[i]->Premier_Poly, polygons[i]) << i;
+            command.reset();
+        }
+        LaybookTest::expectSameState(grouped, LaybookTest::markerState(c.m.drawing()), "with the change gone");
+        c.stack->undo();
+        LaybookTest::expectSameState(original, LaybookTest::markerState(c.m.drawing()), "after the older undo");
+    }
 }
 
 namespace {

@@ -50,6 +50,10 @@ struct ChartMarker
             Ajuster_Qte_Piece(&m.drawing(), 1, piece, &err);
         }
         LaybookTest::settleForSaving(m);
+        // The layer's garment total as the program keeps it: a chart step counts it again.
+        short err = 0;
+        m.drawing().Update_Tissus_Nb_Grandeurs(&err);
+        EXPECT_EQ(err, 0);
         document = m.handOver();
     }
     ~ChartMarker()
@@ -97,10 +101,12 @@ struct ChartMarker
 TEST(TableCutDownCommand, JoiningKeepsTheSameCutDownPieceAcrossUndoAndRedo)
 {
     ChartMarker c;
+    LaybookTest::MarkerState const original = LaybookTest::markerState(c.m.drawing());
     TableCutDownCommand::CTableCutDownCommand record = c.record(5, 2);
     auto* command = new TableCutDownCommand(c.document, record, true, false, 0, 0.0, 0, 0.0);
     EXPECT_EQ(command->text(), QStringLiteral("Cut-Down"));
     c.stack().push(command);
+    LaybookTest::MarkerState const applied = LaybookTest::markerState(c.m.drawing());
     CDbPieceObject* const joined = c.joined();
     ASSERT_NE(joined, nullptr);
     EXPECT_EQ(joined->Get_Piece_CutDown_Un(), c.pieces[4]);
@@ -116,9 +122,11 @@ TEST(TableCutDownCommand, JoiningKeepsTheSameCutDownPieceAcrossUndoAndRedo)
     EXPECT_EQ(c.joined(), nullptr);
     EXPECT_EQ(LaybookTest::fabricPieces(c.m.fabric(1)).size(), 5u);
     EXPECT_EQ(command->Piece_Gardee, joined);
+    LaybookTest::expectSameState(original, LaybookTest::markerState(c.m.drawing()), "after undo");
     c.stack().redo();
     EXPECT_EQ(c.joined(), joined);
     EXPECT_EQ(command->Piece_Gardee, nullptr);
+    LaybookTest::expectSameState(applied, LaybookTest::markerState(c.m.drawing()), "after redo");
     EXPECT_TRUE(c.shown.isEmpty());
 }
 

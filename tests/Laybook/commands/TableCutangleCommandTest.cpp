@@ -11,6 +11,7 @@
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
+#include "Laybook/marker/pieces/Quantites_Pieces.h"
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
 #include "Laybook/pattern/outlines/Parcours_Contour.h"
@@ -108,13 +109,19 @@ struct CutangleMarker
 
     void open()
     {
+        // The piece's quantities and the layer's garment total as the program keeps
+        // them from the breakdown: a chart step counts both again.
+        short err = 0;
+        Ajuster_Qte_Piece(&m.drawing(), 1, piece, &err);
+        EXPECT_EQ(err, 0);
         LaybookTest::settleForSaving(m);
+        m.drawing().Update_Tissus_Nb_Grandeurs(&err);
+        EXPECT_EQ(err, 0);
         // The parts join the fabric their description names, as in a marker read from
         // a file.
         m.fabric(1)->setTissusName(piece->Get_KIV_Piece_String(CDbPieceInfo::e_Info_Tissu));
         document = m.handOver();
         // The size table as a document shows it.
-        short err = 0;
         short mono = 0;
         m.drawing().Document_Est_En_Mode_Mono_Layer(&err, &mono);
         m.drawing().Refaire_La_Table_En_Mono_Layer(mono, &err);
@@ -214,14 +221,14 @@ TEST(TableCutangleCommand, TheSamePartsGoOutAndComeBack)
         SCOPED_TRACE(endUndone ? "destroyed undone" : "destroyed applied");
         CutangleMarker c;
         c.open();
-        std::vector<LaybookTest::LayerMeasures> const before = LaybookTest::markerState(c.m.drawing()).measures;
+        LaybookTest::MarkerState const before = LaybookTest::markerState(c.m.drawing());
         TableCutangleCommand* command = c.cut(c.piece, true, 0, 0.5, 0.0);
-        std::vector<LaybookTest::LayerMeasures> const after = LaybookTest::markerState(c.m.drawing()).measures;
-        EXPECT_NE(after, before);
+        LaybookTest::MarkerState const after = LaybookTest::markerState(c.m.drawing());
+        EXPECT_NE(after.measures, before.measures);
         c.stack().undo();
-        EXPECT_EQ(LaybookTest::markerState(c.m.drawing()).measures, before);
+        LaybookTest::expectSameState(before, LaybookTest::markerState(c.m.drawing()), "after undo");
         c.stack().redo();
-        EXPECT_EQ(LaybookTest::markerState(c.m.drawing()).measures, after);
+        LaybookTest::expectSameState(after, LaybookTest::markerState(c.m.drawing()), "after redo");
         CDbPieceObject* const first = command->Premiere_Partie;
         CDbPieceObject* const second = command->Seconde_Partie;
         ASSERT_NE(first, nullptr);

@@ -62,6 +62,12 @@ protected:
     CDbGrPolysObject* clone = nullptr;
 };
 
+struct ChaineClone
+{
+    ~ChaineClone() { CDbGrPolysObject::Detruire_Suite_De_GrPolys(&head); }
+    CDbGrPolysObject* head = nullptr;
+};
+
 struct ListeFusions
 {
     ~ListeFusions()
@@ -202,6 +208,62 @@ TEST_F(CompactionList, AFusedGroupMovesPolygonsAndContoursTogether)
         // The clone follows its fusion polygon too.
         EXPECT_NEAR(copie->Premier_Poly->Rect_Englobant.Gauche, 60 - kMarge + row.move.x, 1e-9);
         CDbGrPolysObject::Detruire_Suite_De_GrPolys(&copie);
+    }
+}
+
+// Copies that share all six identity fields are real (the same piece twice in one
+// bundle, a slave's copied bundle): each clone carries its move back to the polygon
+// it was made from, never to the first look-alike of the chain.
+TEST_F(CompactionList, CopyBackFollowsEachCloneToItsOwnSourceAmongIdenticalCopies)
+{
+    for (bool fusion : {false, true}) {
+        SCOPED_TRACE(fusion ? "fused groups" : "plain groups");
+        MarkerFixture local;
+        std::vector<CDbGrPolysObject*> groups;
+        // The same two pieces in every group; a fused group stands in the list as its
+        // fusion polygon, which copies its first polygon's identity.
+        for (double x : {0.0, 40.0, 80.0}) {
+            CDbGrPolysObject* g = local.group(1, 1, {poly(1, x, 0), poly(2, x + 15, 0)});
+            if (fusion)
+                fusionner(g, {contourRectangle(x - 2, -2, 30, 14)});
+            groups.push_back(g);
+        }
+        // The clone outlives the list, which reads its polygons when it goes.
+        ChaineClone clone{Copie_Liste_De_GrPolys(groups.front(), false, false)};
+        CDbGrPolysObject* const copie = clone.head;
+        short err = 0;
+        ListeFusions w;
+        w.list = Nouvelle_Liste_De_N_Polygones_Plan_Layer(copie, fusion,
+                                                          Compte_Nb_De_Polys_Du_Plan_Layer(copie, fusion), &err);
+        ASSERT_EQ(err, 0);
+        // Every entry its own move, the list in reverse order as a sort may leave it.
+        std::vector<CDbPolygone*> entries(w.list->begin(), w.list->end());
+        std::reverse(entries.begin(), entries.end());
+        std::copy(entries.begin(), entries.end(), w.list->begin());
+        std::vector<Rect_Reel> avant;
+        for (CDbGrPolysObject* g : groups)
+            for (CDbPolygone* p = g->Premier_Poly; p != nullptr; p = p->Poly_Suivant)
+                avant.push_back(p->Rect_Englobant);
+        for (int k = 0; k < w.list->size(); ++k)
+            Add_Vect_Poly_Si((*w.list)[k], t_Point2D(0, 3.0 * (k + 1)));
+
+        Asservir_GrPolys_Place_Au_GrPolys_Traite(groups.front(), copie, w.list, fusion, &err);
+        EXPECT_EQ(err, 0);
+        // Entry k moved by 3 (k + 1) upwards; the list is reversed, so the last group
+        // (or its last polygon) moved least.
+        int i = 0;
+        int const n = w.list->size();
+        for (std::size_t gi = 0; gi < groups.size(); ++gi) {
+            int j = 0;
+            for (CDbPolygone* p = groups[gi]->Premier_Poly; p != nullptr; p = p->Poly_Suivant, ++i, ++j) {
+                int const entree = fusion ? static_cast<int>(gi) : i;
+                double const dy = 3.0 * (n - entree);
+                EXPECT_NEAR(p->Rect_Englobant.Gauche, avant[static_cast<std::size_t>(i)].Gauche, 1e-9)
+                    << "group " << gi << " polygon " << j;
+                EXPECT_NEAR(p->Rect_Englobant.Bas, avant[static_cast<std::size_t>(i)].Bas + dy, 1e-9)
+                    << "group " << gi << " polygon " << j;
+            }
+        }
     }
 }
 

@@ -8,15 +8,14 @@
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <map>
@@ -31,22 +30,13 @@ struct ScriptRun
     QString err;
 };
 
-// The script with a home and settings of its own: notices that would wait for a
-// click are inline, and nothing of the user's settings is read or written.
+// The script with a home, settings and runtime folder of its own, the settings as a
+// user who never changed them has them: nothing of the user's is read or written,
+// and the programs it starts reach no program outside the test.
 ScriptRun runScript(QTemporaryDir const& folder, QStringList const& arguments, QString const& seconds)
 {
-    const QString home = folder.filePath(QStringLiteral("home"));
-    QDir().mkpath(home + QStringLiteral("/.config"));
-    QSettings store(home + QStringLiteral("/.config/KIV System/Tallyra.conf"), QSettings::IniFormat);
-    store.setValue(QStringLiteral("notice/warning/aggressive"), false);
-    store.setValue(QStringLiteral("notice/error/aggressive"), false);
-    store.sync();
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    QProcessEnvironment environment = KivTest::childEnvironment(folder.filePath(QStringLiteral("home")));
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("KIV_MAIN_JOB_SECONDS"), seconds);
     QProcess script;
     script.setProcessEnvironment(environment);

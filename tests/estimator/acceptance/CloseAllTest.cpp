@@ -13,27 +13,26 @@ using namespace TallyraTest;
 
 namespace {
 
-// 10000 plus the byte sum of the program's name, and the ports probed after it.
-constexpr quint16 kBasePort = 10729;
-constexpr quint16 kPortCount = 10;
 constexpr double kLongLimit = 600.0;
 constexpr int kStopMs = 10000;
 
-// Ports of the program's range that something holds: a bind on them fails.
 std::vector<quint16> busyPorts()
 {
-    std::vector<quint16> busy;
-    for (quint16 port = kBasePort; port < kBasePort + kPortCount; ++port) {
-        QUdpSocket probe;
-        if (!probe.bind(QHostAddress::LocalHost, port))
-            busy.push_back(port);
-    }
-    return busy;
+    return TallyraChild::busyPorts();
 }
 
 class CloseAll : public Acceptance
 {
 protected:
+    // A request sent to the program's ports must reach no program outside the test.
+    void SetUp() override
+    {
+        Acceptance::SetUp();
+        if (TallyraChild::portsHeldOutside())
+            GTEST_SKIP() << "a program outside the test holds a port of the program's range";
+        ASSERT_TRUE(busyPorts().empty()) << "a port of the program's range is already held";
+    }
+
     // A marker with enough waiting pieces to keep a timed search busy, and its job.
     QString longJob(QString const& type = QStringLiteral("1"))
     {
@@ -48,7 +47,6 @@ protected:
     // Starts the run and waits until it listens; the ports it may listen on.
     std::vector<quint16> startAndWaitForItsPort(QString const& jobPath)
     {
-        EXPECT_TRUE(busyPorts().empty()) << "a port of the program's range is already held";
         if (!tallyra().start({jobPath, QStringLiteral("en")}))
             return {};
         QElapsedTimer clock;
@@ -141,6 +139,27 @@ TEST_F(CloseAll, TheRequestIsCaseSensitive)
     ASSERT_FALSE(ports.empty()) << "the program never listened";
     EXPECT_FALSE(sendUntilItEnds(QByteArrayLiteral("CLOSE_ALL"), ports, 3000));
     EXPECT_TRUE(sendUntilItEnds(QByteArrayLiteral("close_all"), ports, kStopMs));
+    expectStoppedAndSaved();
+}
+
+// A close-all start without a display asks nobody: its question becomes a line on
+// standard error and the request goes out at once. The start is a second copy of
+// the program with a home of its own, as another user session would run it.
+TEST_F(CloseAll, ACloseAllStartWithoutADisplayStopsTheRunAtOnce)
+{
+    const std::vector<quint16> ports = startAndWaitForItsPort(longJob());
+    ASSERT_FALSE(ports.empty()) << "the program never listened";
+
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    TallyraChild closer(elsewhere.path());
+    ASSERT_TRUE(closer.ready());
+    const TallyraChild::Run c = closer.run({QStringLiteral("close_all:")}, watchdogMs(60.0));
+    ASSERT_FALSE(c.hung) << "the close-all start waited";
+    EXPECT_EQ(c.status, QProcess::NormalExit);
+    EXPECT_EQ(c.code, 0);
+    EXPECT_EQ(c.errorLines, QStringList{QStringLiteral("Tallyra: Setup has detected that Tallyra is currently running. "
+                                                       "Please close all instances of it now.")});
     expectStoppedAndSaved();
 }
 

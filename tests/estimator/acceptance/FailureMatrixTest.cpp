@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 #include <functional>
 
 using namespace TallyraTest;
@@ -37,6 +39,19 @@ QString writeSinglePass(JobFile j, QString const& marker, QString const& folder)
     return j.write(folder);
 }
 
+// The job of a timed search over the waiting pieces, with the time limit when one is
+// given, written into the folder.
+QString writeTimedSearch(QString const& limit, QString const& marker, QString const& folder)
+{
+    JobFile j;
+    if (!limit.isNull())
+        j.preference(QStringLiteral("TimeLimit"), limit);
+    j.preference(QStringLiteral("PlacementType"), QStringLiteral("1"));
+    j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
+    j.markerPath(marker);
+    return j.write(folder);
+}
+
 // Rows print as their names.
 void PrintTo(Failure const& row, std::ostream* out) { *out << row.name; }
 
@@ -51,6 +66,18 @@ const Failure kFailures[] = {
          *marker = sevenByTwelve(f);
          QDir(f).mkdir(QStringLiteral("job.xml"));
          return f + QStringLiteral("/job.xml");
+     }},
+    {"JobIsAFifo",
+     [](QString const& f, QString* marker) {
+         *marker = sevenByTwelve(f);
+         const QString path = f + QStringLiteral("/job.fifo");
+         ::mkfifo(QFile::encodeName(path).constData(), 0600);
+         return path;
+     }},
+    {"JobIsAnEndlessDevice",
+     [](QString const& f, QString* marker) {
+         *marker = sevenByTwelve(f);
+         return QStringLiteral("/dev/zero");
      }},
     {"MalformedJob",
      [](QString const& f, QString* marker) {
@@ -109,21 +136,12 @@ const Failure kFailures[] = {
     {"TimedWithLimitZero",
      [](QString const& f, QString* marker) {
          *marker = sevenByTwelve(f);
-         JobFile j;
-         j.preference(QStringLiteral("TimeLimit"), QStringLiteral("0"));
-         j.preference(QStringLiteral("PlacementType"), QStringLiteral("1"));
-         j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
-         j.markerPath(*marker);
-         return j.write(f);
+         return writeTimedSearch(QStringLiteral("0"), *marker, f);
      }},
     {"TimedWithoutLimit",
      [](QString const& f, QString* marker) {
          *marker = sevenByTwelve(f);
-         JobFile j;
-         j.preference(QStringLiteral("PlacementType"), QStringLiteral("1"));
-         j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
-         j.markerPath(*marker);
-         return j.write(f);
+         return writeTimedSearch(QString(), *marker, f);
      }},
     {"NeitherFlagAndNothingPlaced",
      [](QString const& f, QString* marker) {
@@ -134,6 +152,20 @@ const Failure kFailures[] = {
          j.preference(QStringLiteral("MarkerPiecesInStandby"), QStringLiteral("0"));
          j.markerPath(*marker);
          return j.write(f);
+     }},
+    {"InterlockBeyondTheMarker",
+     [](QString const& f, QString* marker) {
+         *marker = sevenByTwelve(f);
+         JobFile j;
+         j.sections(QStringLiteral("1e9"));
+         j.section(QStringLiteral("Shirt"), 1, 36, 0);
+         j.section(QStringLiteral("Coat"), 2, 36, 0);
+         return writeSinglePass(j, *marker, f);
+     }},
+    {"TimeLimitBeyondTheMaximum",
+     [](QString const& f, QString* marker) {
+         *marker = sevenByTwelve(f);
+         return writeTimedSearch(QStringLiteral("2147483648"), *marker, f);
      }},
     {"PieceWiderThanTheStrip",
      [](QString const& f, QString* marker) {

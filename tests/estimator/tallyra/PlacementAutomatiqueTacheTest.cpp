@@ -4,11 +4,14 @@
 #include "tests/estimator/JobFile.h"
 #include "tests/support/WarningCatcher.h"
 
+#include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <functional>
 #include <tuple>
@@ -176,6 +179,18 @@ TEST_F(JobFileTest, ElementsReadIntoTheJobData)
              d.interlock = 2.5;
              d.sections = {{"Coat", 2, 0, 2}, {"Shirt", 3, 1, 1}};
          }},
+        // The largest numbers a job may give.
+        {"InterlockAtTheMarkersBound",
+         [](JobFile& j) {
+             j.sections("-1000000");
+             j.section("Shirt", 1, 3, 1);
+         },
+         [](t_DonneesTache& d) {
+             d.interlock = -1000000.0;
+             d.sections = {{"Shirt", 3, 1, 1}};
+         }},
+        {"TimeLimitAtTheMaximum", [](JobFile& j) { j.preference("TimeLimit", "31536000"); },
+         [](t_DonneesTache& d) { d.timeLimit = n_Placeur::k_TempsLimiteMax; }},
         {"SectionsWithoutInterlockReadNone",
          [](JobFile& j) {
              j.sections(QString());
@@ -249,6 +264,34 @@ TEST_F(JobFileTest, PreferencesPushedIntoTheSettings)
     EXPECT_FALSE(globales->getSymOnY());
     EXPECT_EQ(globales->getStepDigitalCourbe(), 0.5);
     EXPECT_EQ(globales->getEspaceNoOverlap(), 1.0);
+}
+
+// A job refused for its numbers has pushed none of its preferences.
+TEST_F(JobFileTest, ARefusedJobLeavesTheSettingsAlone)
+{
+    JobFile job;
+    job.preference("GLMKRotationDegree", "45");
+    job.preference("GLMKRotationOn", "1");
+    job.add(job.preference("SymmetryOn", QString()), "X", "1");
+    job.preference("StepDigitalCourbe", "0.5");
+    job.preference("EspaceNoOverlap", "1");
+    job.preference("TimeLimit", "1e12");
+    Globales* globales = Globales::instance();
+    globales->setGLMKRotationDegre(90);
+    globales->setSymOnY(true);
+    globales->setStepDigitalCourbe(0.7);
+    const auto settings = [globales] {
+        return std::make_tuple(globales->getGLMKRotationDegre(), globales->getGLMKRotationOn(), globales->getSymOnX(),
+                               globales->getSymOnY(), globales->getStepDigitalCourbe(),
+                               globales->getEspaceNoOverlap());
+    };
+    const auto before = settings();
+    n_Placeur::ParvexEngine engine(write(job));
+    KivTest::WarningCatcher warnings;
+    t_PlacementAutomatique bridge(&engine);
+
+    EXPECT_FALSE(bridge.tacheLue());
+    EXPECT_TRUE(settings() == before);
 }
 
 TEST_F(JobFileTest, AbsentPreferencesLeaveTheSettingsAlone)
@@ -325,6 +368,59 @@ TEST_F(JobFileTest, BadJobFilesBuildNoJobData)
          "document type"},
         // Well read, but nothing in it is a job.
         {"OtherRoot", [&](QString const& folder) { return fullJob("kivaex", "Job").write(folder); }, QString()},
+        // Only a regular file is read: a folder, a FIFO that would block the open for
+        // ever, a device that would be read until memory runs out.
+        {"Folder",
+         [](QString const& folder) {
+             QDir(folder).mkdir("folder.xml");
+             return folder + "/folder.xml";
+         },
+         "not a regular file"},
+        {"Fifo",
+         [](QString const& folder) {
+             const QString path = folder + "/job.fifo";
+             ::mkfifo(QFile::encodeName(path).constData(), 0600);
+             return path;
+         },
+         "not a regular file"},
+        {"EndlessDevice", [](QString const&) { return QStringLiteral("/dev/zero"); }, "not a regular file"},
+        {"LargerThanAJobMayBe",
+         [](QString const& folder) {
+             QFile file(folder + "/huge.xml");
+             file.open(QIODevice::WriteOnly);
+             file.resize(n_Placeur::k_OctetsMaxTache + 1);
+             return file.fileName();
+         },
+         "larger than"},
+        // Numbers a marker cannot hold.
+        {"InterlockBeyondTheMarker",
+         [](QString const& folder) {
+             JobFile job;
+             job.preference("GLMKRotationOn", "1");
+             job.sections("1e9");
+             job.section("Shirt", 1, 3, 0);
+             job.section("Shirt", 2, 4, 0);
+             job.markerPath("/m.kmk");
+             return job.write(folder);
+         },
+         "interlock"},
+        {"InterlockBeyondTheMarkerBackwards",
+         [](QString const& folder) {
+             JobFile job;
+             job.sections("-1000000.5");
+             job.section("Shirt", 1, 3, 0);
+             return job.write(folder);
+         },
+         "interlock"},
+        {"TimeLimitBeyondTheMaximum",
+         [](QString const& folder) {
+             JobFile job;
+             job.preference("PlacementType", "1");
+             job.preference("TimeLimit", "2147483648");
+             job.markerPath("/m.kmk");
+             return job.write(folder);
+         },
+         "time limit"},
     };
     for (FailureCase const& row : cases) {
         SCOPED_TRACE(row.name);
@@ -339,7 +435,7 @@ TEST_F(JobFileTest, BadJobFilesBuildNoJobData)
             EXPECT_TRUE(bridge.tacheLue());
             // The run then ends at the marker check, which says so once.
             ASSERT_EQ(warnings.lines().size(), 1) << warnings.lines().join('\n').toStdString();
-            EXPECT_TRUE(warnings.lines().front().contains(QStringLiteral("no such file")));
+            EXPECT_TRUE(warnings.lines().front().contains(QStringLiteral("it names no marker")));
             EXPECT_EQ(bridge.moteur(), nullptr);
         } else {
             EXPECT_FALSE(bridge.tacheLue());

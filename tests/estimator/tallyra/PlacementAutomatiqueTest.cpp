@@ -8,6 +8,7 @@
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "KivCore/app/ModalHook.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
+#include "Laybook/marker/file/MarkerFileWrapper.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/marker/styles/StyleObject.h"
@@ -21,9 +22,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cmath>
 #include <functional>
@@ -71,64 +75,84 @@ TEST_F(BridgeTest, AJobThatCannotRunTouchesNothing)
     const struct
     {
         char const* name;
-        std::function<QString(BridgeTest&, SavedMarker&)> prepare; // the marker path
+        std::function<QString(BridgeTest&, SavedMarker&)> prepare; // the marker path; empty: the job names none
         char const* type;
         char const* flags; // "c" chart, "s" stand-by
+        char const* said;
     } rows[] = {
-        {"no marker file", [](BridgeTest& t, SavedMarker&) { return t.mFolder.filePath("none.kmk"); }, "2", "c"},
-        {"not a marker",
+        {"no marker file", [](BridgeTest& t, SavedMarker&) { return t.mFolder.filePath("none.kmk"); }, "2", "c",
+         "not estimated: no such file"},
+        {"no marker named", [](BridgeTest&, SavedMarker&) { return QString(); }, "2", "c",
+         ": not estimated: it names no marker (Export/filePath)"},
+        {"a folder",
          [](BridgeTest& t, SavedMarker&) {
-             const QString path = t.mFolder.filePath("junk.kmk");
-             QFile f(path);
-             f.open(QIODevice::WriteOnly);
-             f.write(QByteArray(300, '\x7f'));
+             QDir(t.mFolder.path()).mkdir("folder.kmk");
+             return t.mFolder.filePath("folder.kmk");
+         },
+         "2", "c", "not estimated: it is a folder"},
+        {"a FIFO",
+         [](BridgeTest& t, SavedMarker&) {
+             const QString path = t.mFolder.filePath("fifo.kmk");
+             ::mkfifo(QFile::encodeName(path).constData(), 0600);
              return path;
          },
-         "2", "c"},
+         "2", "c", "not estimated: it is not a regular file"},
+        {"protected by a password",
+         [](BridgeTest& t, SavedMarker& m) {
+             m.waiting(1);
+             const QByteArray plain = SavedMarker::bytes(m.save());
+             return JobFile::writeBytes(t.mFolder.path(), KivSystem::wrapWithPassword(plain, "secret"), "locked.kmk");
+         },
+         "2", "c", "not estimated: it is protected by a password, which a job cannot give"},
+        {"not a marker",
+         [](BridgeTest& t, SavedMarker&) {
+             return JobFile::writeBytes(t.mFolder.path(), QByteArray(300, '\x7f'), "junk.kmk");
+         },
+         "2", "c", "not estimated: it could not be read"},
         {"cut short",
          [](BridgeTest& t, SavedMarker& m) {
              m.waiting(1);
              const QByteArray whole = SavedMarker::bytes(m.save());
-             const QString path = t.mFolder.filePath("short.kmk");
-             QFile f(path);
-             f.open(QIODevice::WriteOnly);
-             f.write(whole.left(whole.size() / 2));
-             return path;
+             return JobFile::writeBytes(t.mFolder.path(), whole.left(whole.size() / 2), "short.kmk");
          },
-         "2", "c"},
+         "2", "c", "not estimated: it could not be read"},
         {"no layer width",
          [](BridgeTest&, SavedMarker& m) {
              m.waiting(1);
              m.fixture().layer(1, 1)->Largeur = 0.0;
              return m.save();
          },
-         "2", "c"},
+         "2", "c", "not estimated: its layer has no width"},
         {"timed search without a limit",
          [](BridgeTest&, SavedMarker& m) {
              m.waiting(1);
              return m.save();
          },
-         "1", "c0"},
+         "1", "c0", "not estimated: the timed search has no time limit"},
         {"nothing to place, nothing placed",
          [](BridgeTest&, SavedMarker& m) {
              m.waiting(1);
              return m.save();
          },
-         "2", ""},
+         "2", "", "not estimated: nothing to place and nothing placed"},
     };
     for (auto const& row : rows) {
         SCOPED_TRACE(row.name);
         SavedMarker marker(mFolder.path());
         const QString path = row.prepare(*this, marker);
-        const QByteArray before = SavedMarker::bytes(path);
+        // Only a regular file is read: the open of a FIFO would wait for a writer.
+        const bool regular = QFileInfo(path).isFile();
+        const QByteArray before = regular ? SavedMarker::bytes(path) : QByteArray();
         JobFile j;
         j.preference(QStringLiteral("PlacementType"), QString::fromLatin1(row.type));
         j.preference(QStringLiteral("TimeLimit"),
                      QString::fromLatin1(row.flags).contains('0') ? QStringLiteral("0") : QStringLiteral("10"));
         if (QString::fromLatin1(row.flags).contains('c'))
             j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
-        j.markerPath(path);
-        RecordingEngine engine(write(j));
+        if (!path.isEmpty())
+            j.markerPath(path);
+        const QString jobPath = write(j);
+        RecordingEngine engine(jobPath);
         KivTest::WarningCatcher log;
         {
             t_PlacementAutomatique bridge(&engine);
@@ -139,12 +163,16 @@ TEST_F(BridgeTest, AJobThatCannotRunTouchesNothing)
         }
         EXPECT_EQ(engine.initialisations, 0);
         EXPECT_EQ(engine.lectures, 0);
-        EXPECT_EQ(SavedMarker::bytes(path), before);
-        // One line of the bridge names the marker and the reason; the reader may have
-        // said more about a file it refused.
-        EXPECT_EQ(log.lines().filter(QStringLiteral("not estimated")).size(), 1)
-            << log.lines().join('|').toStdString();
-        EXPECT_TRUE(log.saw(path)) << log.lines().join('|').toStdString();
+        if (regular) {
+            EXPECT_EQ(SavedMarker::bytes(path), before);
+        }
+        // One line of the bridge names the job, the marker and the reason; the reader
+        // may have said more about a file it refused.
+        const QStringList lines = log.lines().filter(QStringLiteral("not estimated"));
+        ASSERT_EQ(lines.size(), 1) << log.lines().join('|').toStdString();
+        EXPECT_TRUE(lines.first().contains(jobPath)) << lines.first().toStdString();
+        EXPECT_TRUE(lines.first().contains(path)) << lines.first().toStdString();
+        EXPECT_TRUE(lines.first().contains(QString::fromLatin1(row.said))) << lines.first().toStdString();
     }
 }
 
@@ -203,30 +231,32 @@ TEST_F(BridgeTest, AMarkerThatFailsWhileItIsPreparedStopsTheRun)
 }
 
 // A write-back that cannot finish saves nothing and says why once; a save that
-// fails says so.
+// fails says so once.
 TEST_F(BridgeTest, AWriteBackThatFailsSavesNothing)
 {
     const struct
     {
         char const* name;
-        char const* said; // null: nothing said
+        char const* said; // null: no line of the bridge's
+        int boxes;
         std::function<void(RecordingEngine&, QString const&)> spoil;
     } rows[] = {
-        {"the search failed", nullptr,
+        {"the search failed", nullptr, 0,
          [](RecordingEngine& e, QString const&) {
              // The base search refuses the configuration it was never given.
              EXPECT_FALSE(e.ParvexEngine::start());
              EXPECT_NE(e.avoirCodeErreur(), 0);
          }},
-        {"a placed polygon the bridge never made", "not saved",
+        {"a placed polygon the bridge never made", "not saved", 0,
          [](RecordingEngine& e, QString const&) {
              static n_Placeur::t_PolygonePlacement stranger(
                  std::vector<n_Placeur::t_Point>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
              e.placement.emplace_back(&stranger, e.placement.front().second);
          }},
-        {"the save fails", "could not be saved",
+        // A folder where the file was cannot be opened for writing: the writer's error
+        // notice says so, and only it.
+        {"the marker cannot be opened for writing", nullptr, 1,
          [](RecordingEngine&, QString const& path) {
-             // A folder where the file was: nothing can be written over it.
              QFile::remove(path);
              QDir().mkpath(path);
          }},
@@ -240,10 +270,11 @@ TEST_F(BridgeTest, AWriteBackThatFailsSavesNothing)
         ASSERT_EQ(marker.save(QFileInfo(path).fileName()), path);
         RecordingEngine engine(write(job(path)));
         KivTest::WarningCatcher log;
-        // The document shows a failed save in a box; here it is answered at once.
-        int boxes = 0;
-        const KivSystem::ModalHook previous = KivSystem::setModalHook([&](QDialog&) {
-            ++boxes;
+        // The document shows a file it cannot open in a box; here it is answered at once.
+        QStringList boxes;
+        const KivSystem::ModalHook previous = KivSystem::setModalHook([&](QDialog& dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(&dialog))
+                boxes << box->text();
             return int(QMessageBox::Ok);
         });
         {
@@ -259,12 +290,16 @@ TEST_F(BridgeTest, AWriteBackThatFailsSavesNothing)
             EXPECT_EQ(SavedMarker::bytes(path), before);
         }
         KivSystem::setModalHook(previous);
-        EXPECT_LE(boxes, 1);
+        EXPECT_EQ(boxes.size(), row.boxes) << boxes.join('|').toStdString();
+        if (row.boxes > 0) {
+            EXPECT_EQ(boxes.first(), QStringLiteral("Cannot open %1 for writing").arg(path));
+        }
         if (row.said) {
             EXPECT_EQ(log.lines().filter(QString::fromLatin1(row.said)).size(), 1)
                 << log.lines().join('|').toStdString();
         } else {
-            EXPECT_TRUE(log.lines().filter(QStringLiteral("Marker")).isEmpty()) << log.lines().join('|').toStdString();
+            EXPECT_TRUE(log.lines().filter(QRegularExpression(QStringLiteral("Marker|saved"))).isEmpty())
+                << log.lines().join('|').toStdString();
         }
     }
 }

@@ -1,26 +1,28 @@
-// The program as a child process: a copy of it in a "bin" folder of its own,
-// beside the updater stub, so that the silent update check records its command
-// line instead of starting the real updater.
+// The program as a child process, as a user runs it with the settings as they are
+// by default (tests/estimator/TallyraChild.h).
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "tests/estimator/JobFile.h"
+#include "tests/estimator/TallyraChild.h"
 #include "tests/estimator/tallyra/TallyraMarker.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using TallyraTest::JobFile;
 using TallyraTest::SavedMarker;
+using TallyraTest::TallyraChild;
 
 namespace {
 
@@ -34,61 +36,22 @@ protected:
     {
         KivSystem::CDbMarkerShareGlobales::Reset_Instance();
         ASSERT_TRUE(mFolder.isValid());
-        ASSERT_TRUE(QDir(mFolder.path()).mkpath(QStringLiteral("bin")));
-        mProgram = mFolder.filePath(QStringLiteral("bin/Tallyra"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KIV_TALLYRA_PROGRAM), mProgram));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KIV_UPDATER_STUB), mFolder.filePath(QStringLiteral("bin/KivUpdater"))));
-        mRecord = mFolder.filePath(QStringLiteral("updater.txt"));
+        mChild = std::make_unique<TallyraChild>(mFolder.path());
+        ASSERT_TRUE(mChild->ready());
+        mProgram = mChild->program();
+        mRecord = mChild->updaterRecord();
     }
     void TearDown() override { KivSystem::CDbMarkerShareGlobales::Reset_Instance(); }
 
-    struct Run
+    TallyraChild::Run run(QStringList const& arguments)
     {
-        int code = -2;
-        QProcess::ExitStatus status = QProcess::CrashExit;
-        QStringList errorLines;
-    };
-
-    Run run(QStringList const& arguments)
-    {
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("KIV_UPDATER_STUB_RECORD"), mRecord);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        child.setProcessEnvironment(environment);
-        child.start(mProgram, arguments);
-        Run result;
-        if (!child.waitForStarted(kGuardMs) || !child.waitForFinished(kGuardMs)) {
-            child.kill();
-            child.waitForFinished();
-            return result;
-        }
-        result.code = child.exitCode();
-        result.status = child.exitStatus();
-        for (QString const& line : QString::fromLocal8Bit(child.readAllStandardError()).split(QLatin1Char('\n'))) {
-            // The offscreen platform's notices and the missing translation of the
-            // test's locale are not the run's.
-            if (line.trimmed().isEmpty() || line.startsWith(QLatin1String("This plugin does not support"))
-                || line.contains(QLatin1String("Cannot load translator")))
-                continue;
-            result.errorLines << line;
-        }
-        return result;
+        const TallyraChild::Run r = mChild->run(arguments, kGuardMs);
+        EXPECT_FALSE(r.hung);
+        return r;
     }
 
     // The updater's command line, once its record is complete.
-    QStringList updaterArguments()
-    {
-        QFile record(mRecord);
-        for (int i = 0; i < kGuardMs / 50 && !record.exists(); ++i)
-            QThread::msleep(50);
-        if (!record.open(QIODevice::ReadOnly))
-            return {};
-        QStringList lines = QString::fromLocal8Bit(record.readAll()).split(QLatin1Char('\n'));
-        if (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-        return lines;
-    }
+    QStringList updaterArguments() { return mChild->updaterArguments(kGuardMs); }
 
     JobFile job(QString const& marker)
     {
@@ -101,13 +64,14 @@ protected:
     }
 
     QTemporaryDir mFolder;
+    std::unique_ptr<TallyraChild> mChild;
     QString mProgram;
     QString mRecord;
 };
 
 TEST_F(TallyraProgram, WithoutAnArgumentNothingStarts)
 {
-    const Run r = run({});
+    const TallyraChild::Run r = run({});
     EXPECT_EQ(r.status, QProcess::NormalExit);
     EXPECT_EQ(r.code, 255);
     QThread::msleep(200);
@@ -116,7 +80,9 @@ TEST_F(TallyraProgram, WithoutAnArgumentNothingStarts)
 
 TEST_F(TallyraProgram, CloseAllWithNoneRunningReadsNoJob)
 {
-    const Run r = run({QStringLiteral("close_all:x")});
+    if (TallyraChild::portsHeldOutside())
+        GTEST_SKIP() << "a program outside the test holds a port of the program's range";
+    const TallyraChild::Run r = run({QStringLiteral("close_all:x")});
     EXPECT_EQ(r.status, QProcess::NormalExit);
     EXPECT_EQ(r.code, 0);
     EXPECT_TRUE(r.errorLines.isEmpty()) << r.errorLines.join('|').toStdString();
@@ -132,7 +98,7 @@ TEST_F(TallyraProgram, AJobThatCannotRunSaysSoOnceAndLeavesTheMarker)
     const QByteArray before = SavedMarker::bytes(path);
     const QString jobPath = job(path).write(mFolder.path());
 
-    const Run r = run({jobPath});
+    const TallyraChild::Run r = run({jobPath});
     EXPECT_EQ(r.status, QProcess::NormalExit);
     EXPECT_EQ(r.code, 0);
     ASSERT_EQ(r.errorLines.size(), 1) << r.errorLines.join('|').toStdString();
@@ -155,7 +121,7 @@ TEST_F(TallyraProgram, ARunnableJobPlacesTheWaitingPiecesAndSaves)
     const QString path = marker.save();
     const QString jobPath = job(path).write(mFolder.path());
 
-    const Run r = run({jobPath, QStringLiteral("en_GB")});
+    const TallyraChild::Run r = run({jobPath, QStringLiteral("en_GB")});
     EXPECT_EQ(r.status, QProcess::NormalExit);
     EXPECT_EQ(r.code, 0);
 

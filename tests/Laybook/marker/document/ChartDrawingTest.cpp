@@ -268,11 +268,14 @@ TEST(ChartDrawing, ClickingAFabricPiece)
 }
 
 // The first change of a fabric's piece keeps a copy of it as it was, found again by
-// fabric and position; a second change adds nothing. The piece's sizes follow its
-// turned pattern and the record is marked.
+// fabric and position, with the quantities its sizes had (a piece copy starts without
+// them and giving the refresh up puts the copy back); a second change adds nothing.
+// The piece's sizes follow its turned pattern and the record is marked.
 TEST(ChartDrawing, ChartOperationOnAPieceOfTheFabric)
 {
     Refresh r;
+    r.small->Set_Qte_Piece_Grandeur_Layer(1, true, 1, 2);
+    r.small->Set_Qte_Piece_Grandeur_Layer(1, false, 1, 1);
     CDbPieceRefreshObject* record = r.selectSmall();
     short const position = r.m.pieceIndex(1, r.small);
     ASSERT_EQ(r.refresh->Pieces_Originales, nullptr);
@@ -293,6 +296,8 @@ TEST(ChartDrawing, ChartOperationOnAPieceOfTheFabric)
     EXPECT_NE(saved.Piece, r.small);
     expectExtent(patternExtent(saved.Piece), 0, 0, 20, 10, "saved");
     expectExtent(extentOf(saved.Piece->Get_Piece_Grandeur(1)->Contour), 0, 0, 20, 10, "saved size");
+    EXPECT_EQ(saved.Piece->Get_Qte_Piece_Grandeur_Layer(1, true, 1), 2);
+    EXPECT_EQ(saved.Piece->Get_Qte_Piece_Grandeur_Layer(1, false, 1), 1);
 
     // The other piece gets its own entry.
     r.entry().Piece_Selectionnee = r.m.pieceIndex(1, r.big);

@@ -435,6 +435,10 @@ TEST_F(DocumentEdits, CutAndPasteGoThroughTheClipboardCommands)
     EXPECT_TRUE(c.layer()->Groupes_Places->Get_Selection());
     ASSERT_EQ(c.stack->count(), 1);
     EXPECT_EQ(c.stack->text(0), QStringLiteral("Paste"));
-    KivTest::expectThrow<FatalError>([&] { c.document->paste(1, 2, &err); }, "Invalid layer.");
+    // A layer the fabric does not have: its code, and nothing pasted.
+    c.document->paste(1, 2, &err);
+    EXPECT_EQ(err, 3048);
+    EXPECT_EQ(c.stack->count(), 1);
+    EXPECT_EQ(c.stack->text(0), QStringLiteral("Paste"));
     Private_Scrap_Data::Reset_Instance();
 }
