@@ -159,12 +159,14 @@ std::shared_ptr<void> cutDownMarker(MarkerFixture*& m)
     short const style
         = m->addStyle(QStringLiteral("C"), {{38, QStringLiteral("38"), {2, 1}}, {40, QStringLiteral("40"), {2, 1}}});
     CDbPieceObject* piece = m->addPiece(1, style, 12.0, 6.0);
-    short const combined = m->cutDownSize(piece, 38, 40);
-    CDbPieceGrandeurObject* record = piece->Get_Piece_Grandeur(combined);
-    if (record->Pos_Cut_Down == nullptr)
-        record->Pos_Cut_Down = new CDbCutDownObject;
     CDbPieceObject* halves = m->addPiece(1, style, 16.0, 8.0);
     m->cutDown(halves, 8.0, 8.0, 8.0, 8.0);
+    // Every piece of the style has the layer's combined size, and so have the halves.
+    for (CDbPieceObject* p : {piece, halves, halves->Get_Piece_CutDown_Un(), halves->Get_Piece_CutDown_Deux()}) {
+        CDbPieceGrandeurObject* record = p->Get_Piece_Grandeur(m->cutDownSize(p, 38, 40));
+        if (record->Pos_Cut_Down == nullptr)
+            record->Pos_Cut_Down = new CDbCutDownObject;
+    }
     for (short l = 1; l <= 2; ++l)
         m->fabric(1)->Set_Largeur_Layer_Tissu(l, 100.0);
     m->cutDownPair(1, 1, 38, 40, style, 1);
@@ -174,6 +176,23 @@ std::shared_ptr<void> cutDownMarker(MarkerFixture*& m)
     m->place(1, 1, halves, 2, placedAt(30.0, 30.0));
     m->place(1, 2, piece, 1, placedAt(10.0, 10.0));
     return holder;
+}
+
+// Every polygon gets the display index of its size, as placing it from the piece table
+// gives it; the reader gives them back only on the layer it shows.
+void shownEverywhere(CDbMarkerDrawing& drawing)
+{
+    short const current = drawing.Get_Tissu_Courant();
+    for (short f = 1; f <= drawing.Get_Nb_Tissus(); ++f) {
+        drawing.Set_Tissu_Courant(f);
+        for (short l = 1; l <= drawing.Get_Nb_Layers(); ++l) {
+            short err = 0;
+            drawing.Regenerer_Liste_Display(l, &err);
+            if (err != 0)
+                throw std::runtime_error("sequence marker: no display list");
+        }
+    }
+    drawing.Set_Tissu_Courant(current);
 }
 
 } // namespace
@@ -207,6 +226,7 @@ Bench::Bench(Marker marker) : mMarker(marker)
     });
     setBeepHook([this] { ++beeps; });
     settleForSaving(*m);
+    shownEverywhere(m->drawing());
     QByteArray const body = CMarkerDirectWriter(&m->drawing()).writeBody(0);
     std::unique_ptr<CDbMarkerDrawing> read = CMarkerDirectReader().readBody(body);
     if (read == nullptr)

@@ -240,6 +240,11 @@ private:
             return false;
         int const indexAfter = stack->index();
         int const countAfter = stack->count();
+        // Emptying a stack that holds nothing sends no signal: a step that may empty it
+        // and starts from an empty stack is taken to have done so when it changed the
+        // marker.
+        if (!cleared && op->mayClear && countBefore == 0 && !sameState(mCurrent, after))
+            cleared = true;
         if (cleared) {
             if (!op->mayClear)
                 return fail(index, "the step emptied the undo stack");

@@ -51,7 +51,7 @@ namespace Sequences {
 
 namespace {
 
-constexpr bool kPasteLayerCheckOpen = true;
+constexpr bool kPasteLayerCheckOpen = false;
 
 short sectionOf(CDbGrPolysObject* group)
 {
@@ -158,12 +158,14 @@ void opRemove(Bench& b, Step const&)
     b.document->clear(b.view.get(), false, false);
 }
 
-void opTakeOff(Bench& b, Step const& s)
+// The host names the section its view shows, the one the selection was picked in.
+void opTakeOff(Bench& b, Step const&)
 {
     short err = 0;
+    short const section = sectionOf(b.firstSelected());
     shownIfThrown(b, [&] {
-        CCutDowCommand::Remonter_GrPolys_Selection_Speciale(b.document, b.fabric(), s.a % 4 == 3 ? 2 : 1, b.layer(),
-                                                            b.layer(), &err);
+        CCutDowCommand::Remonter_GrPolys_Selection_Speciale(b.document, b.fabric(), section, b.layer(), b.layer(),
+                                                            &err);
     });
 }
 

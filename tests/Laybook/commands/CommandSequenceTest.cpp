@@ -45,7 +45,18 @@ struct KeptRow
 // Sequences that once failed, shrunk; each stays clean from now on.
 std::vector<KeptRow> const& keptRows()
 {
-    static std::vector<KeptRow> const rows = {};
+    static std::vector<KeptRow> const rows = {
+        {"a joined block's undo gives the main group its own polygon back, which an older ungrouping names",
+         {Marker::LinkedBlock, {{"Select", 1, 0, 0}, {"Ungroup", 0, 0, 0}, {"CutDown", 3, 0, 0}}}},
+        {"a stand-by move takes the selected layer text along, and undo brings it back",
+         {Marker::Plain, {{"Select", 3, 0, 0}, {"Standby", 0, 0, 0}}}},
+        {"a grouping's redo takes the layer text it took the first time",
+         {Marker::Plain, {{"Select", 3, 0, 0}, {"Group", 0, 0, 0}}}},
+        {"leaving a marker without an active layer gives the layer marks back on undo",
+         {Marker::Plain, {{"CurrentLayer", 0, 0, 0}, {"CurrentLayer", 0, 0, 0}}}},
+        {"two sizes cut as one on a layer keep the halves of a cut-down piece readable",
+         {Marker::CutDown, {{"LayerCutDown", 0, 0, 0}}}},
+    };
     return rows;
 }
 
@@ -221,7 +232,8 @@ std::string kindOf(Sequence const& sequence)
 TEST(CommandSequences, LongRun)
 {
     QByteArray const seconds = qgetenv("KIV_SEQUENCE_SECONDS");
-    if (seconds.isEmpty())
+    QByteArray const again = qgetenv("KIV_SEQUENCE_SHRINK_SEED");
+    if (seconds.isEmpty() && again.isEmpty())
         GTEST_SKIP() << "set KIV_SEQUENCE_SECONDS (and KIV_SEQUENCE_FIRST_SEED) to run it";
     std::uint32_t seed = qEnvironmentVariableIsSet("KIV_SEQUENCE_FIRST_SEED")
                              ? qgetenv("KIV_SEQUENCE_FIRST_SEED").toUInt()
@@ -244,6 +256,11 @@ TEST(CommandSequences, LongRun)
                     Seq::row(small).c_str());
         std::fflush(stdout);
     };
+    // One seed that failed before, shrunk again.
+    if (!again.isEmpty()) {
+        shrinkAndReport(again.toUInt(), "shrinking again");
+        return;
+    }
     while (clock.elapsed() < budget) {
         std::uint32_t const last = seed + kBatch - 1;
         Seq::ChildAnswer const answer
