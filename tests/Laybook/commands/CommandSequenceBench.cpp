@@ -6,6 +6,7 @@
 #include "KivCore/view/DocumentView.h"
 #include "Laybook/editing/MarkerSelection.h"
 #include "Laybook/editing/Pliage.h"
+#include "Laybook/editing/Stand_By.h"
 #include "Laybook/marker/contours/ContourObject.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
@@ -19,6 +20,7 @@
 #include "Laybook/marker/pieces/CutDownObject.h"
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
+#include "Laybook/marker/pieces/Quantites_Pieces.h"
 #include "tests/KivCore/view/ViewFakes.h"
 #include "tests/Laybook/CommandMarker.h"
 #include "tests/Laybook/FakeTextMetrics.h"
@@ -178,16 +180,26 @@ std::shared_ptr<void> cutDownMarker(MarkerFixture*& m)
     return holder;
 }
 
-// Every polygon gets the display index of its size, as placing it from the piece table
-// gives it; the reader gives them back only on the layer it shows.
-void shownEverywhere(CDbMarkerDrawing& drawing)
+// The quantities and display indexes a marker has when its pieces were placed from
+// the piece table: each piece's quantities are those ordered less its polygons placed,
+// and every polygon has its size's display index (the reader gives these back on the
+// layer it shows only).
+void placedFromTheTable(CDbMarkerDrawing& drawing)
 {
     short const current = drawing.Get_Tissu_Courant();
     for (short f = 1; f <= drawing.Get_Nb_Tissus(); ++f) {
         drawing.Set_Tissu_Courant(f);
+        CDbTissusObject* const fabric = drawing.Avoir_Tissu(static_cast<short>(f - 1));
+        short err = 0;
+        for (CDbPieceObject* piece : fabricPieces(fabric)) {
+            Ajuster_Qte_Piece(&drawing, f, piece, &err);
+            if (err != 0)
+                throw std::runtime_error("sequence marker: no quantities");
+        }
         for (short l = 1; l <= drawing.Get_Nb_Layers(); ++l) {
-            short err = 0;
             drawing.Regenerer_Liste_Display(l, &err);
+            for (CDbGrPolysObject* g = fabric->Premier_GrPolys_Layer(l); g != nullptr && err == 0; g = g->Suivant)
+                Modifier_Poly_Dans_Les_Tables(g->Premier_Poly, &drawing, l, fabric, -1, &err);
             if (err != 0)
                 throw std::runtime_error("sequence marker: no display list");
         }
@@ -226,7 +238,7 @@ Bench::Bench(Marker marker) : mMarker(marker)
     });
     setBeepHook([this] { ++beeps; });
     settleForSaving(*m);
-    shownEverywhere(m->drawing());
+    placedFromTheTable(m->drawing());
     QByteArray const body = CMarkerDirectWriter(&m->drawing()).writeBody(0);
     std::unique_ptr<CDbMarkerDrawing> read = CMarkerDirectReader().readBody(body);
     if (read == nullptr)

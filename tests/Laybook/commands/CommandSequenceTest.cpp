@@ -56,6 +56,13 @@ std::vector<KeptRow> const& keptRows()
          {Marker::Plain, {{"CurrentLayer", 0, 0, 0}, {"CurrentLayer", 0, 0, 0}}}},
         {"two sizes cut as one on a layer keep the halves of a cut-down piece readable",
          {Marker::CutDown, {{"LayerCutDown", 0, 0, 0}}}},
+        {"a selection made with no active layer forgets the dropped groups an undone step frees",
+         {Marker::Plain,
+          {{"CurrentLayer", 0, 0, 0}, {"DropPiece", 0, 0, 0}, {"Undo", 0, 0, 0}, {"Pair", 0, 0, 0}, {"Select", 1, 0, 0}}}},
+        {"a piece dropped in the stand-by area leaves the fabric's length alone",
+         {Marker::Plain, {{"DropPiece", 0, 3, 0}}}},
+        {"dropping a combined size of a chart cut-down piece is refused, not thrown",
+         {Marker::CutDown, {{"DropPiece", 0, 0, 0}}}},
     };
     return rows;
 }
