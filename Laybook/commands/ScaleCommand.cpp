@@ -164,6 +164,12 @@ bool Run_Accepte_Le_Scale(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, CD
     return true;
 }
 
+void Ajouter_Run(QList<CDbMarkerObject*>& groups, CDbGrPolysObject* first, bool selectionOnly)
+{
+    for (CDbGrPolysObject* g = first; Est_Groupe_Du_Run(g, selectionOnly); g = g->Suivant)
+        groups.append(g);
+}
+
 } // namespace
 
 CScaleCommand::CScaleCommand(boost::shared_ptr<Document> document, CDbTissusObject* fabric, short layer,
@@ -190,6 +196,8 @@ void CScaleCommand::Echanger_Paires(bool backwards)
     if (!document || Tissu == nullptr || Tissu->Layers == nullptr)
         return;
     for (Paire const& p : Paires) {
+        if (!p.Groupe)
+            continue;
         if (backwards)
             document->replacePiece(p.Groupe, p.Copie, Tissu, p.Layer);
         else
@@ -242,15 +250,19 @@ bool CScaleCommand::doScale()
     return result;
 }
 
-void CScaleCommand::Photographier_Run(CDbMarkerDrawing* drawing, short layer, CDbGrPolysObject* first,
-                                      bool selectionOnly)
+void CScaleCommand::Sans_Retour_Si_Un_Esclave_Sort(CDbMarkerDrawing* drawing,
+                                                    QList<CDbMarkerObject*> const& groups)
 {
-    bool maitre = false;
-    for (CDbGrPolysObject* g = first; Est_Groupe_Du_Run(g, selectionOnly); g = g->Suivant)
-        maitre = maitre || DbCommun::Est_Maitre_De_Bloc_Lie(*g);
-    // The slaves' groups go with the master's scale; older commands may hold them.
-    if (maitre)
-        Vider_Pile_Undo(drawing);
+    if (!DbCommun::Un_Maitre_Sortirait_Son_Esclave(drawing, groups))
+        return;
+    Vider_Pile_Undo(drawing);
+    // The host pushes a scale that answered true: the stack deletes an obsolete command
+    // instead of adding it.
+    setObsolete(true);
+}
+
+void CScaleCommand::Photographier_Run(CDbMarkerDrawing*, short layer, CDbGrPolysObject* first, bool selectionOnly)
+{
     for (CDbGrPolysObject* g = first; Est_Groupe_Du_Run(g, selectionOnly); g = g->Suivant) {
         std::unique_ptr<CDbMarkerObject> clone(g->clone(true));
         auto* copie = qobject_cast<CDbGrPolysObject*>(clone.get());
@@ -268,7 +280,8 @@ void CScaleCommand::Rendre_Groupes(Document& document)
 {
     for (int i = Paires.size() - 1; i >= 0; --i) {
         Paire const& p = Paires.at(i);
-        document.replacePiece(p.Groupe, p.Copie, Tissu, p.Layer);
+        if (p.Groupe)
+            document.replacePiece(p.Groupe, p.Copie, Tissu, p.Layer);
         delete p.Copie;
     }
     Paires.clear();
@@ -285,6 +298,9 @@ bool CScaleCommand::scaleSelection(CDbScaleObject&, CDbTissusObject* fabric, sho
         Avertir_Scale_Refuse();
         return false;
     }
+    QList<CDbMarkerObject*> run;
+    Ajouter_Run(run, fabric->GrPolys_Selectionne_Layer(layer), true);
+    Sans_Retour_Si_Un_Esclave_Sort(drawing, run);
     short err = 0;
     CDbGrPolysObject* chain = fabric->Get_Liste_Groupes_A_Placer(layer);
     Extraire_Gr_poly_Coupe(document.get(), fabric, layer, true, true, &chain, &err);
@@ -324,12 +340,15 @@ bool CScaleCommand::scaleTissus(CDbScaleObject& scale, CDbTissusObject* fabric, 
     }
     // A copy: the scale given may be the command's own old record.
     CDbScaleObject const nouveau = scale;
+    QList<CDbMarkerObject*> all;
     for (short i = 1; i <= n; ++i) {
         if (!Run_Accepte_Le_Scale(drawing, fabric, nouveau, fabric->Get_Liste_Groupes_A_Placer(i), false)) {
             Avertir_Scale_Refuse();
             return false;
         }
+        Ajouter_Run(all, fabric->Get_Liste_Groupes_A_Placer(i), false);
     }
+    Sans_Retour_Si_Un_Esclave_Sort(drawing, all);
     Ancien_Scale = fabric->Scale;
     fabric->Scale = nouveau;
     Tissu_Mis_A_L_Echelle = true;

@@ -8,7 +8,9 @@
 // changes nothing, takes nothing out and keeps the undo stack.
 //
 // Folded groups and split parts of pieces are taken out before scaling; that cannot
-// be undone, so the undo stack is emptied there. Every group to be scaled is then
+// be undone, so the undo stack is emptied there. A scale that takes a linked-block
+// master's slave piece out empties the stack before it changes anything and is no
+// step: the push drops it (an obsolete command). Every group to be scaled is then
 // snapshotted (cloned, contents exchanged) with its own layer: undo and later redos
 // exchange those pairs and put the fabric's scale record back, without scaling again.
 // The command owns the clones.
@@ -16,6 +18,7 @@
 #include "Laybook/commands/SnapshotCommand.h"
 #include "Laybook/marker/settings/ScaleObject.h"
 
+#include <QPointer>
 #include <QVector>
 
 namespace KivSystem {
@@ -67,14 +70,21 @@ signals:
 private:
     struct Paire
     {
-        CDbGrPolysObject* Groupe = nullptr;
+        // Null once freed: a slave lying on the master's own layer leaves with its
+        // groups during the scale of the master.
+        QPointer<CDbGrPolysObject> Groupe;
         // Owned: the group's state before the scale, or after it while undone.
         CDbGrPolysObject* Copie = nullptr;
         short Layer = 0;
     };
 
-    // Clones the run about to be scaled; empties the undo stack first when a group of
-    // the run is a linked-block master, whose slaves the scale may free.
+    // A linked-block master among the groups to scale takes its slave piece out with
+    // its placed groups, and a new slave is made from the scaled master: no undo can
+    // give the slave back, and older steps may hold what leaves. Then the undo stack
+    // is emptied before anything changes and the command made obsolete, so that the
+    // push adds no step.
+    void Sans_Retour_Si_Un_Esclave_Sort(CDbMarkerDrawing* drawing, QList<CDbMarkerObject*> const& groups);
+    // Clones the run about to be scaled.
     void Photographier_Run(CDbMarkerDrawing* drawing, short layer, CDbGrPolysObject* first, bool selectionOnly);
     // Gives the groups their state from before and frees the clones.
     void Rendre_Groupes(Document& document);

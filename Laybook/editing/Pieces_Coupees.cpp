@@ -3,6 +3,7 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/editing/Edition_p.h"
+#include "Laybook/editing/MarkerSelection.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
@@ -291,14 +292,16 @@ bool Extraire_Poly_de_liste_Gr_Locale(CDbMarkerDrawing* drawing, CDbTissusObject
     }
     if (r == nullptr || polygon == nullptr)
         return false;
+    // Older steps may hold the group: the history goes while the marker is still whole.
+    Vider_Undo(drawing);
     Retirer_Des_Tables(drawing, fabric, layer, r, updateDisplay, error);
     if (*error != 0)
         return false;
     if (r->getWorkSection() == 1)
         Layer_De(fabric, layer)->Aire_Placee -= r->Aire;
     Pop_GrPolys_From_liste(&r, list);
-    delete r;
-    Vider_Undo(drawing);
+    std::unique_ptr<CDbGrPolysObject> const gone(r);
+    Oublier_Objets_Des_Selections({r});
     return true;
 }
 
@@ -324,6 +327,7 @@ bool Extraire_Gr_poly_Coupe(Document* document, CDbTissusObject* fabric, short l
     CDbLayerTissuObject* const record = Layer_De(fabric, layer);
     bool const liste_placee = *list == record->Groupes_Places;
     bool retire = false;
+    bool historiqueVide = false;
     CDbGrPolysObject* g = selectedOnly ? fabric->GrPolys_Selectionne_Layer(layer) : *list;
     while (g != nullptr && (!selectedOnly || g->Get_Selection())) {
         CDbPolygone* p = g->Premier_Poly;
@@ -332,6 +336,12 @@ bool Extraire_Gr_poly_Coupe(Document* document, CDbTissusObject* fabric, short l
         if (p == nullptr) {
             g = g->Suivant;
             continue;
+        }
+        // Older steps may hold the groups about to go: the history goes first, while
+        // the marker is still whole.
+        if (!historiqueVide) {
+            Vider_Undo(drawing);
+            historiqueVide = true;
         }
         CDbGrPolysObject** const partenaires = liste_placee ? list : &record->Groupes_Places;
         CDbPolygone* autre = nullptr;
@@ -367,11 +377,10 @@ bool Extraire_Gr_poly_Coupe(Document* document, CDbTissusObject* fabric, short l
         std::unique_ptr<CDbGrPolysObject> retenu(g);
         retire = true;
         document->purgeSelection(false, false);
+        Oublier_Objets_Des_Selections({g});
         retenu.reset();
         g = suivant;
     }
-    if (retire)
-        Vider_Undo(drawing);
     return retire;
 }
 

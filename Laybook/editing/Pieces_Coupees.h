@@ -28,6 +28,8 @@ void Refaire_Bundles_Liste_Groupes_Par_Grandeurs(CDbMarkerDrawing* drawing, CDbT
 // Some portions of a split piece are selected and others are not.
 bool Invalide_Split(CDbTissusObject* fabric, short layer, short* error);
 void Selection_Split(CDbGrPolysObject** list, CDbGrPolysObject* group);
+// The removals of split groups below free what older undo steps may hold: the undo
+// stack is emptied before the first group leaves, and no selection names a freed one.
 bool Extraire_Poly_de_liste_Gr_Locale(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
                                       CDbPolygone* polygon, bool asAttached, bool updateDisplay,
                                       CDbGrPolysObject** list, short* error);

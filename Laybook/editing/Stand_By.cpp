@@ -258,13 +258,22 @@ void CDbTissusObject::Remonter_GrPolys_Selection(CDbMarkerDrawing* drawing, shor
             (lastTaken != nullptr ? lastTaken->Suivant : takenOut) = group;
             lastTaken = group;
             forgotten.append(group);
-            if (group->Premier_Poly != nullptr) {
-                DbCommun::Eliminer_Piece_Esclave_Si_Le_GrPolys_Est_Maitre(drawing, this, group, false, cleanUp, false,
-                                                                       err);
-                if (*err != 0)
-                    break;
-            }
             group = next;
+        }
+        // The slaves of the groups taken out leave once the walk is over, also when it
+        // stopped: a block record may name this very fabric, and its slave piece then
+        // takes its groups off this layer, the walk's next one among them, and
+        // deselects it.
+        short const walk = *err;
+        for (CDbGrPolysObject* g = takenOut; g != nullptr; g = g->Suivant) {
+            if (g->Premier_Poly == nullptr)
+                continue;
+            short gone = 0;
+            DbCommun::Eliminer_Piece_Esclave_Si_Le_GrPolys_Est_Maitre(drawing, this, g, false, cleanUp, false, &gone);
+            if (gone != 0) {
+                *err = walk != 0 ? walk : gone;
+                break;
+            }
         }
     } catch (...) {
         free();
@@ -318,6 +327,7 @@ void Clic_Remonter_La_Selection_GrPolys_Lignes_Textes_Layer(boost::shared_ptr<Do
         }
     }
     double right = 0.0;
+    QList<CDbGrPolysObject*> taken;
     CDbGrPolysObject* group = record.Groupes_Places;
     while (group != nullptr) {
         CDbGrPolysObject* const next = group->Suivant;
@@ -331,16 +341,28 @@ void Clic_Remonter_La_Selection_GrPolys_Lignes_Textes_Layer(boost::shared_ptr<Do
         if (group->Premier_Poly != nullptr) {
             Modifier_Poly_Dans_Les_Tables(group->Premier_Poly, drawing, layer, fabric, 1, code);
             if (*code != 0)
-                return;
+                break;
         }
         removed.append(group);
+        taken.append(group);
         Retirer_Du_Chainage(fabric, record, layer, group);
         group->Set_Selection(false);
-        DbCommun::Eliminer_Piece_Esclave_Si_Le_GrPolys_Est_Maitre(drawing, fabric, group, false, true, false, code);
-        if (*code != 0)
-            return;
         group = next;
     }
+    // The slaves of the groups taken off leave once the walk is over, also when it
+    // stopped: a block record may name this very fabric, and its slave piece then takes
+    // its groups off this layer, the walk's next one among them, and deselects it.
+    short const walk = *code;
+    for (CDbGrPolysObject* g : taken) {
+        short gone = 0;
+        DbCommun::Eliminer_Piece_Esclave_Si_Le_GrPolys_Est_Maitre(drawing, fabric, g, false, true, false, &gone);
+        if (gone != 0) {
+            *code = walk != 0 ? walk : gone;
+            return;
+        }
+    }
+    if (walk != 0)
+        return;
     if (active == 1 && drawing->getShowGuidesLine() && !drawing->getLockGuidesLine()) {
         for (CDbLineTableObject* table : {record.Lignes_Horizontales, record.Lignes_Verticales}) {
             if (table == nullptr)
@@ -387,6 +409,8 @@ void Selection_Groupes_Sortis_Tissus(CDbMarkerDrawing* drawing, CDbTissusObject*
     auto const outside = [width](Rect_Reel const& r, bool folded) {
         return r.Bas < -kTolerance_Bord || r.Haut > width || (folded && r.Bas > k_Tol);
     };
+    // The slaves of the fused groups that lose polygons leave after the walk.
+    QList<CDbGrPolysObject*> fused;
     CDbGrPolysObject* group = record.Groupes_Places;
     while (group != nullptr) {
         CDbGrPolysObject* const next = group->Suivant;
@@ -434,21 +458,15 @@ void Selection_Groupes_Sortis_Tissus(CDbMarkerDrawing* drawing, CDbTissusObject*
                 made.release();
             }
         }
-        if (selected) {
+        if (selected)
             fabric->Mettre_Groupe_Premier_Du_Layer(layer, group);
-        } else if (lostPolygons && group->Contours_Fusion != nullptr) {
-            DbCommun::Eliminer_Piece_Esclave_Si_Le_GrPolys_Est_Maitre(drawing, fabric, group, false, false, false,
-                                                                   code);
-            if (*code != 0)
-                return;
-            group->Detruire_Blocking_Fusion();
-            group->Blocking.Effacer_Forme();
-            group->Eval_Rect_Et_Aire(code);
-            if (*code != 0)
-                return;
-        }
+        else if (lostPolygons && group->Contours_Fusion != nullptr)
+            fused.append(group);
         group = next;
     }
+    DbGroupeUtility::Eliminer_Esclaves_Apres_Selection(drawing, fabric, layer, fused, false, code);
+    if (*code != 0)
+        return;
     CDbGrPolysObject* chain = record.Groupes_Places;
     QVector<CDbGrPolysObject*> selectedGroups;
     for (CDbGrPolysObject* g = chain; g != nullptr; g = g->Suivant) {

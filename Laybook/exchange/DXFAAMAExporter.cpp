@@ -26,7 +26,10 @@
 #include <QTextStream>
 
 #include <cmath>
+#include <map>
 #include <optional>
+#include <set>
+#include <utility>
 
 namespace KivSystem {
 
@@ -36,8 +39,10 @@ namespace {
 constexpr int kCodeMarker = 0;
 constexpr int kCodeString = 1;
 constexpr int kCodeName = 2;
+constexpr int kCodeOtherText = 3;
 constexpr int kCodeCharType = 7;
 constexpr int kCodeLayer = 8;
+constexpr int kCodeVariable = 9;
 constexpr int kCodePosX = 10;
 constexpr int kCodePosY = 20;
 constexpr int kCodePosX1 = 11;
@@ -67,12 +72,53 @@ QString toString(double value)
     return QString::number(value, 'f', 4);
 }
 
+// The byte of the character in code page 1252, or -1 when the page lacks it. Bytes
+// 0x20 to 0x7E and 0xA0 to 0xFF stand for the same code points; of 0x80 to 0x9F these
+// stand for characters, the other five for nothing.
+int codePageByte(char32_t c)
+{
+    if ((c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF))
+        return int(c);
+    static std::pair<int, char32_t> const high[] = {
+        {0x80, 0x20AC}, {0x82, 0x201A}, {0x83, 0x0192}, {0x84, 0x201E}, {0x85, 0x2026}, {0x86, 0x2020}, {0x87, 0x2021},
+        {0x88, 0x02C6}, {0x89, 0x2030}, {0x8A, 0x0160}, {0x8B, 0x2039}, {0x8C, 0x0152}, {0x8E, 0x017D}, {0x91, 0x2018},
+        {0x92, 0x2019}, {0x93, 0x201C}, {0x94, 0x201D}, {0x95, 0x2022}, {0x96, 0x2013}, {0x97, 0x2014}, {0x98, 0x02DC},
+        {0x99, 0x2122}, {0x9A, 0x0161}, {0x9B, 0x203A}, {0x9C, 0x0153}, {0x9E, 0x017E}, {0x9F, 0x0178}};
+    for (auto const& [byte, character] : high) {
+        if (character == c)
+            return byte;
+    }
+    return -1;
+}
+
+// A piece name as a block name: the characters symbol names may not hold, control
+// characters and what the code page lacks (its escape would bring a backslash) become
+// '_'; strict readers refuse the whole file otherwise.
+QString blockNameOf(QString const& name)
+{
+    static QString const forbidden = QStringLiteral("<>/\\\":;?*|,=`");
+    QString result;
+    for (char32_t const c : name.toUcs4()) {
+        if (codePageByte(c) < 0 || (c < 0x80 && forbidden.contains(QChar(char16_t(c)))))
+            result += QLatin1Char('_');
+        else
+            result += QString::fromUcs4(&c, 1);
+    }
+    return result;
+}
+
 // Writes group-code/value pairs: the code right-aligned in three characters on one
-// line, the value on the next. The text goes out in UTF-8.
+// line, the value on the next. Values go out in code page 1252, which the header
+// states: a character the page lacks as \U+ and its four hex digits (one beyond them
+// as '_'), and a control character as a blank, so that no value is cut by a line feed.
 class DXFStream : public QTextStream
 {
 public:
-    explicit DXFStream(QByteArray* bytes) : QTextStream(bytes, QIODevice::WriteOnly) {}
+    // Each character of a value is written as the one byte it stands for.
+    explicit DXFStream(QByteArray* bytes) : QTextStream(bytes, QIODevice::WriteOnly)
+    {
+        setEncoding(QStringConverter::Latin1);
+    }
 
     // The first int is held as the pending code; the next one is written as its value.
     DXFStream& operator<<(int value)
@@ -87,7 +133,19 @@ public:
     void writeGroup(QString const& value)
     {
         KIV_ASSERT(mPendingCode >= 0);
-        static_cast<QTextStream&>(*this) << QStringLiteral("%1\n%2\n").arg(mPendingCode, 3).arg(value);
+        QString bytes;
+        for (char32_t const c : value.toUcs4()) {
+            int const byte = codePageByte(c);
+            if (byte >= 0)
+                bytes += QChar(char16_t(byte));
+            else if (c < 0x20 || (c >= 0x7F && c < 0xA0))
+                bytes += QLatin1Char(' ');
+            else if (c <= 0xFFFF)
+                bytes += QStringLiteral("\\U+%1").arg(QString::number(uint(c), 16).toUpper(), 4, QLatin1Char('0'));
+            else
+                bytes += QLatin1Char('_');
+        }
+        static_cast<QTextStream&>(*this) << QStringLiteral("%1\n%2\n").arg(mPendingCode, 3).arg(bytes);
         mPendingCode = -1;
     }
     void writeGroup(char const* value) { writeGroup(QString::fromLatin1(value)); }
@@ -172,7 +230,7 @@ public:
                    && texts != nullptr);
         ++*blockCounter;
         DXFStream& s = *mStream;
-        QString const name = piece.Get_KIV_Piece_String(CDbPieceInfo::e_Info_Nom) + QStringLiteral("-0");
+        QString const name = uniqueBlockName(blockNameOf(piece.Get_KIV_Piece_String(CDbPieceInfo::e_Info_Nom)));
         s.group(kCodeMarker, "BLOCK");
         s << kCodeLayer << kLayerBoundary;
         s.group(kCodeName, name);
@@ -237,6 +295,19 @@ public:
     }
 
 private:
+    // The name followed by '-' and a copy number: 0 for the first block of that name,
+    // the next free number for each further copy. Readers take block names without
+    // regard to case and merge blocks of one name.
+    QString uniqueBlockName(QString const& base)
+    {
+        QString const key = base.toLower();
+        int copy = mNextCopy[key];
+        while (!mBlockNames.insert((base + QStringLiteral("-%1").arg(copy)).toLower()).second)
+            ++copy;
+        mNextCopy[key] = copy + 1;
+        return base + QStringLiteral("-%1").arg(copy);
+    }
+
     void writeContourPoint(CDbMarkPointObject const& point, CDbVecteursObjectTable const& contour, double notchLength)
     {
         writePoint(point.Type_Vecteur == t_Point_Caract::k_Type_Point_De_Courbe ? kLayerCurvePoint : kLayerTurnPoint,
@@ -262,6 +333,10 @@ private:
     }
 
     DXFStream* mStream;
+    // The block names written so far, in lower case, and the next copy number to try
+    // per name.
+    std::set<QString> mBlockNames;
+    std::map<QString, int> mNextCopy;
 };
 
 // The copies the exporter receives and frees, whatever happens.
@@ -298,6 +373,14 @@ QByteArray fabricDxf(CDbMarkerDrawing& drawing, CDbTissusObject& fabric, short f
     QByteArray bytes;
     DXFStream stream(&bytes);
     DXFWriter writer(stream);
+    // The version and the code page the values are written in.
+    stream.group(kCodeMarker, "SECTION");
+    stream.group(kCodeName, "HEADER");
+    stream.group(kCodeVariable, "$ACADVER");
+    stream.group(kCodeString, "AC1009");
+    stream.group(kCodeVariable, "$DWGCODEPAGE");
+    stream.group(kCodeOtherText, "ANSI_1252");
+    stream.group(kCodeMarker, "ENDSEC");
     stream.group(kCodeMarker, "SECTION");
     stream.group(kCodeName, "BLOCKS");
     short blockCounter = 0;
@@ -331,6 +414,25 @@ QByteArray fabricDxf(CDbMarkerDrawing& drawing, CDbTissusObject& fabric, short f
     if (stream.status() != QTextStream::Ok)
         KIV_THROW(IOError(QStringLiteral("Write error")));
     return bytes;
+}
+
+// What the save dialog offers for a fabric: its name as a plain file name with the
+// extension, so that the dialog shows it in the folder in use and itself asks before
+// replacing a file. A name from the marker may hold a folder part, characters no file
+// name holds, or lead with a dot as hidden files do.
+QString offeredFileName(QString const& fabricName)
+{
+    if (fabricName.isEmpty())
+        return fabricName;
+    static QString const forbidden = QStringLiteral("/\\:*?\"<>|");
+    QString name = fabricName;
+    bool leading = true;
+    for (QChar& c : name) {
+        leading = leading && c == QLatin1Char('.');
+        if (leading || c.unicode() < 0x20 || forbidden.contains(c))
+            c = QLatin1Char('_');
+    }
+    return name + QStringLiteral(".dxf");
 }
 
 void registerDxfAamaFormat()
@@ -393,7 +495,8 @@ void DXFAAMAExporter::exportDocument(Document const& doc, QIODevice*, QString co
         if (!(length > 0.00006))
             continue;
 
-        QString const path = KivApplication::instance()->getSaveFileName(filters, caption, fabric->Get_Nom());
+        QString const path
+            = KivApplication::instance()->getSaveFileName(filters, caption, offeredFileName(fabric->Get_Nom()));
         if (QFileInfo(path).baseName().isEmpty())
             continue;
         SaveFile file(path);

@@ -2,8 +2,9 @@
 
 // The marker written as text DXF files after the AAMA layer convention for pattern
 // exchange: one file per fabric that is plotted once and holds pieces, each file a
-// single BLOCKS section with one BLOCK per placed piece. Nothing in the system reads
-// these files back.
+// header stating the version and code page, then a single BLOCKS section with one
+// BLOCK per placed piece, named after the piece with a copy number. Nothing in the
+// system reads these files back.
 //
 // Layers of a block: 1 the outline (BLOCK, POLYLINE, VERTEX, SEQEND) and the texts,
 // 2 turn points and free internal points, 3 curve points, 4 notches, 8 internal

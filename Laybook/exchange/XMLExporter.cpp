@@ -5,6 +5,7 @@
 #include "KivCore/core/KivInit.h"
 #include "KivCore/core/SaveFile.h"
 #include "Laybook/base/IndexTypes.h"
+#include "Laybook/jobs/KivSvgGenerator.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
@@ -32,6 +33,19 @@
 namespace KivSystem {
 
 namespace {
+
+// Names and texts come from the marker and its files: a control character there
+// would stop the writer, so what XML cannot hold is left out, as in the job
+// documents.
+void writeXmlText(QXmlStreamWriter& xml, QString const& name, QString const& text)
+{
+    xml.writeTextElement(name, xmlAllowedCharacters(text));
+}
+
+void writeXmlAttribute(QXmlStreamWriter& xml, QString const& name, QString const& value)
+{
+    xml.writeAttribute(name, xmlAllowedCharacters(value));
+}
 
 QString integerText(int value)
 {
@@ -182,7 +196,7 @@ void writeStyleBreakdown(QXmlStreamWriter& xml, CDbStyleObject& style, short sty
         short const quantity = sizes->Quantite_Vetement_Par_Grandeur(&fabric, static_cast<short>(layerPosition + 1),
                                                                      piece, static_cast<short>(s + 1));
         xml.writeStartElement(QStringLiteral("breakdown"));
-        xml.writeAttribute(QStringLiteral("size"), sizeText);
+        writeXmlAttribute(xml, QStringLiteral("size"), sizeText);
         xml.writeTextElement(QStringLiteral("quantity"), integerText(quantity));
         QVector<short> const* const orientations = quantity >= 1 && lookup == 0
             ? orientationsOf(fabric, stylePosition, s, layerPosition)
@@ -208,7 +222,7 @@ void Construire_Elements_Pattern(QXmlStreamWriter& xml, CDbMarkerDrawing const& 
         CDbStyleObject const* const style = styles->at(i);
         xml.writeStartElement(QStringLiteral("pattern"));
         xml.writeAttribute(QStringLiteral("id"), integerText(i));
-        xml.writeAttribute(QStringLiteral("file_name"), style->Get_Style_Name());
+        writeXmlAttribute(xml, QStringLiteral("file_name"), style->Get_Style_Name());
         t_Gradation const* const nest = style->Get_Grading_Style();
         short const sizes = nest != nullptr ? nest->Nid_Nb_Grandeurs() : short(0);
         for (short k = 1; k <= sizes; ++k) {
@@ -217,9 +231,9 @@ void Construire_Elements_Pattern(QXmlStreamWriter& xml, CDbMarkerDrawing const& 
             QString name;
             nest->Avoir_Triplet_Gr_Break_Appellation_Selon_Index(t_1_Based(k), number, breakLabel, name);
             xml.writeStartElement(QStringLiteral("grading_nest"));
-            xml.writeTextElement(QStringLiteral("size"), number);
-            xml.writeTextElement(QStringLiteral("breaks"), breakLabel);
-            xml.writeTextElement(QStringLiteral("specials"), name);
+            writeXmlText(xml, QStringLiteral("size"), number);
+            writeXmlText(xml, QStringLiteral("breaks"), breakLabel);
+            writeXmlText(xml, QStringLiteral("specials"), name);
             xml.writeEndElement();
         }
         xml.writeEndElement();
@@ -255,9 +269,9 @@ void Construire_Elements_Placement(QXmlStreamWriter& xml, CDbMarkerDrawing& draw
             if (layer == nullptr)
                 continue;
             xml.writeStartElement(QStringLiteral("placement"));
-            xml.writeTextElement(QStringLiteral("layer_name"), layer->Nom);
-            xml.writeTextElement(QStringLiteral("fabric"), fabric->Get_Nom());
-            xml.writeTextElement(QStringLiteral("description"), fabric->Get_Description());
+            writeXmlText(xml, QStringLiteral("layer_name"), layer->Nom);
+            writeXmlText(xml, QStringLiteral("fabric"), fabric->Get_Nom());
+            writeXmlText(xml, QStringLiteral("description"), fabric->Get_Description());
             xml.writeTextElement(QStringLiteral("type_fold_tubular"), foldText(fabric->Mode_Pli));
             if (fabric->Layers == nullptr || li >= fabric->Layers->size() || fabric->Layers->at(li) == nullptr) {
                 xml.writeEndElement();
@@ -360,8 +374,8 @@ void XMLExporter::exportXml(Document const& doc, QIODevice* device)
     QFileInfo const file(doc.filePath());
     if (!doc.filePath().isEmpty() && file.exists() && file.isFile()) {
         xml.writeStartElement(QStringLiteral("file"));
-        xml.writeAttribute(QStringLiteral("file_name"), file.fileName());
-        xml.writeTextElement(QStringLiteral("location"), file.absolutePath());
+        writeXmlAttribute(xml, QStringLiteral("file_name"), file.fileName());
+        writeXmlText(xml, QStringLiteral("location"), file.absolutePath());
         xml.writeTextElement(QStringLiteral("date_modified"),
                              QLocale::system().toString(file.lastModified(), QLocale::ShortFormat));
         QDateTime const born = file.birthTime();
@@ -373,8 +387,8 @@ void XMLExporter::exportXml(Document const& doc, QIODevice* device)
     if (drawing) {
         SummaryInfo const* const summary = drawing->summaryInfo();
         xml.writeStartElement(QStringLiteral("summary"));
-        xml.writeTextElement(QStringLiteral("comments"), summary->Commentaires);
-        xml.writeTextElement(QStringLiteral("keywords"), summary->Mots_Cles);
+        writeXmlText(xml, QStringLiteral("comments"), summary->Commentaires);
+        writeXmlText(xml, QStringLiteral("keywords"), summary->Mots_Cles);
         xml.writeTextElement(QStringLiteral("date_stamped"), isoDate(summary->Date));
         xml.writeEndElement();
         Construire_Elements_Pattern(xml, *drawing);

@@ -52,6 +52,8 @@ QString pathData(QVector<QPointF> const& points, double scaleX, double scaleY, b
     return data;
 }
 
+} // namespace
+
 // XML 1.0's Char production: tab, line feed, return, and U+0020 to U+10FFFF
 // without the surrogates, U+FFFE and U+FFFF. A pair of surrogates stands for one
 // character above U+FFFF and stays; a lone one goes.
@@ -73,8 +75,6 @@ QString xmlAllowedCharacters(QString const& text)
     }
     return kept;
 }
-
-} // namespace
 
 void removeXmlForbiddenCharacters(QDomDocument& document)
 {

@@ -260,6 +260,8 @@ void Plot_Avoir_Longueur_Frame(double* length);
 // lone surrogates): Qt writes them as they stand and its own reader then refuses the
 // file.
 void removeXmlForbiddenCharacters(QDomDocument& document);
+// The text without the characters XML 1.0 cannot hold (as above).
+QString xmlAllowedCharacters(QString const& text);
 // Moves the identifier and fabric items of the piece (when the marker plot options
 // show them) to the end of the text, the fabric before the identifier.
 // AssertionError for a null piece.

@@ -415,9 +415,9 @@ void Choisir_Sans_Reculer(CDbContourObject* first, CDbContourObject* second, CDb
     deplacerVers(c2, choix2);
 }
 
-// The last resort for a crossing pair that neither the choice nor the elementary tries
-// free (a crossing deeper than the trial count): one contour pushed right past the
-// other's rectangle, or up past it, then slid back until just short of touching. The
+// The last resort for a pair that the moves before leave overlapping (an overlap deeper
+// than the trial count reaches, or no trial steps at all): one contour pushed right past
+// the other's rectangle, or up past it, then slid back until just short of touching. The
 // pair overlaps where the contour stood before the push, so the slide meets the other
 // contour before it gets back there: the pair ends apart and nothing moves backwards.
 // Of the four pushes the cheapest is taken, X before Y and c1 before c2 on a tie.
@@ -500,8 +500,6 @@ void Liberer_Les_Deux_Polygones(CDbContourObject* c1, CDbContourObject* c2, shor
         if (z == nullptr) {
             // Crossing: each stands out of the other on some side.
             Choisir_Sans_Reculer(c1, c2, c1, c2, err);
-            if (*err == 0 && seChevauchent(c1, c2))
-                Degager_Au_Dela(c1, c2);
         } else {
             Rect_Reel const ry = y->Rect_Englobant;
             int const coins = (Est_Dans_Contour(vecteur(ry.Droite, ry.Haut), *z) ? 8 : 0)
@@ -566,6 +564,11 @@ void Liberer_Les_Deux_Polygones(CDbContourObject* c1, CDbContourObject* c2, shor
 
     if (*err != 0)
         return;
+    // Every path above may leave the pair overlapping when the trial count is too small
+    // for its steps; a pair is never left that way. The validation after it only trades
+    // that move for an elementary one that frees the pair.
+    if (seChevauchent(c1, c2))
+        Degager_Au_Dela(c1, c2);
     Valider_Deplacement_Ou_Refaire(start1, start2, c1->Centre, c2->Centre, c1, c2, err);
 }
 

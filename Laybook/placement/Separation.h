@@ -55,8 +55,9 @@ bool Deux_Rectangle_Se_Croisent_Au_Complet_En_Y(Rect_Reel r, Rect_Reel s);
 bool Deux_Rectangle_Se_Croisent_Au_Complet_En_X(Rect_Reel r, Rect_Reel s);
 
 // Moves one or both of two overlapping contours apart, preferring short moves, and
-// replaces a separation that went too far by the cheapest elementary one. A crossing
-// pair (a deep overlap where neither rectangle holds the other) always ends apart.
+// replaces a separation that went too far by the cheapest elementary one. The pair
+// always ends apart, whatever the iterations-before-pushing setting, and neither
+// contour ends towards smaller X or Y than it began.
 void Liberer_Les_Deux_Polygones(CDbContourObject* c1, CDbContourObject* c2, short* err);
 // Frees p and q along three direction pairs (p's step ak, q's step bk) and keeps the
 // cheapest; a cheap enough first find, or any find after a failed first path, is

@@ -5,7 +5,10 @@
 // block 5. Fabric 2 holds the block's slave piece (30 x 10), placed once at (20, 30),
 // and nothing else, so the fabric goes when its slave does. Without a slave the block
 // piece is an ordinary piece of fabric 2 and the master's block has no slave to take
-// out. Message boxes are answered and their texts kept.
+// out. With the slave on the master's own fabric (a block record naming that fabric,
+// as a file or an edit of the block may have it), the slave piece is fabric 1's and
+// its group lies on the master's layer at (60, 30), right after the master in the
+// chain; fabric 2 stays empty. Message boxes are answered and their texts kept.
 
 #include "KivCore/app/ModalHook.h"
 #include "Laybook/commands/SymmetyCommand.h"
@@ -27,17 +30,22 @@ class LinkedBlockMarker
 public:
     static constexpr short k_Block = 5;
 
-    explicit LinkedBlockMarker(bool withSlave = true, bool masterSelected = true)
+    explicit LinkedBlockMarker(bool withSlave = true, bool masterSelected = true, short slaveFabric = 2)
     {
         KivSystem::setModalHook(noteAndAnswerOk(&shown));
+        slaveOn = slaveFabric;
         style = m.addStyle(QStringLiteral("S"), {{38, QStringLiteral("38"), {2}}}, {1, 2});
         front = m.addPiece(1, style, 10.0, 4.0);
-        block = m.addPiece(2, style, 30.0, 10.0);
+        block = m.addPiece(slaveFabric, style, 30.0, 10.0);
         master = m.place(1, 1, front, 1, placedAt(20.0, 30.0, masterSelected));
         blocked(master->Premier_Poly->Blocking, 1, 2, k_Block);
-        slaveGroup = m.place(2, 1, block, 1, placedAt(20.0, 30.0));
-        if (withSlave)
-            slavePiece(block, k_Block)->Fabric_Id = QStringLiteral("Block Fabric");
+        slaveGroup = m.place(slaveFabric, 1, block, 1, placedAt(slaveFabric == 1 ? 60.0 : 20.0, 30.0));
+        if (slaveFabric == 1)
+            m.fabric(1)->setTissusName(QStringLiteral("Shell"));
+        if (withSlave) {
+            slavePiece(block, k_Block)->Fabric_Id
+                = slaveFabric == 1 ? m.fabric(1)->Get_Nom() : QStringLiteral("Block Fabric");
+        }
     }
     ~LinkedBlockMarker()
     {
@@ -61,11 +69,11 @@ public:
         stack = document->undoStack();
     }
 
-    // An older step that holds the slave's group: a mirror of it, made on fabric 2;
-    // fabric 1 is current again afterwards.
+    // An older step that holds the slave's group: a mirror of it, made on the slave's
+    // fabric; fabric 1 is current again afterwards.
     void pushMirrorOfTheSlave()
     {
-        m.drawing().Set_Tissu_Courant(2);
+        m.drawing().Set_Tissu_Courant(slaveOn);
         auto* mirror = new KivSystem::CSymmetyCommand(document);
         bool const mirrored = mirror->Symmety(slaveGroup, false, true);
         m.drawing().Set_Tissu_Courant(1);
@@ -88,6 +96,8 @@ public:
     ScopedTextMetrics metrics;
     MarkerFixture m{std::initializer_list<bool>{true}, 2};
     short style = 0;
+    // The fabric number the block piece was put on.
+    short slaveOn = 2;
     KivSystem::CDbPieceObject* front = nullptr;
     KivSystem::CDbPieceObject* block = nullptr;
     KivSystem::CDbGrPolysObject* master = nullptr;

@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <QUndoGroup>
 #include <QUndoStack>
 #include <QVariant>
@@ -397,13 +398,29 @@ void Document::clear(DocumentView const* view, bool a, bool b)
         if (QUndoStack* const stack = undoStack())
             stack->clear();
     }
-    for (CDbMarkerObject* object : picked)
-        removePiece(object, fabric, layer);
+    // A block record may name the master's own fabric: its slave piece then leaves this
+    // layer with its groups while the master is taken off, and a pick among them is
+    // gone before its turn.
+    QList<QPointer<CDbMarkerObject>> const held(picked.cbegin(), picked.cend());
+    for (QPointer<CDbMarkerObject> const& object : held) {
+        if (object)
+            removePiece(object, fabric, layer);
+    }
+    picked.clear();
+    for (QPointer<CDbMarkerObject> const& object : held) {
+        if (object)
+            picked.append(object);
+    }
     if (forGood) {
         dropRemoved(picked, fabric, layer);
         emitModified();
     } else {
-        pushRemoveCmdUndo(picked, fabric, layer, tr("Remove"));
+        // A picked guide line stays while the lines are locked or hidden. Listed, the
+        // step's undo would put it in a second time, and the step dropped applied would
+        // free a line the layer holds.
+        QList<CDbMarkerObject*> removed;
+        if (takenOffLayer(picked, fabric, layer, removed) && !removed.isEmpty())
+            pushRemoveCmdUndo(removed, fabric, layer, tr("Remove"));
     }
     purgeSelection(false, false);
     if (DocumentScene* const scene = view->scene())

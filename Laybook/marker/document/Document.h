@@ -103,9 +103,9 @@ public:
     virtual bool purgeSelection(bool a, bool b) const;
 
     // Edits by object: each catches and shows what its object throws. clear() takes the
-    // picks off the layer through the "Remove" step, or, when a pick is a linked
-    // block's master whose slave piece would leave with it, for good: the undo stack is
-    // emptied first and no step is pushed.
+    // picks off the layer through the "Remove" step, which lists only what left the
+    // layer, or, when a pick is a linked block's master whose slave piece would leave
+    // with it, for good: the undo stack is emptied first and no step is pushed.
     void clear(DocumentView const* view, bool a, bool b);
     void addPiece(CDbMarkerObject* object, CDbTissusObject* fabric, short layer);
     void removePiece(CDbMarkerObject* object, CDbTissusObject* fabric, short layer);
@@ -169,6 +169,12 @@ private slots:
 
 private:
     Document();
+
+    // Which of the objects a removal really took off the layer: one the layer still
+    // holds (a guide line while the lines are locked or hidden) did not leave. False,
+    // after showing why, when the walk failed.
+    bool takenOffLayer(QList<CDbMarkerObject*> const& objects, CDbTissusObject* fabric, short layer,
+                       QList<CDbMarkerObject*>& gone) const;
 
     boost::scoped_ptr<DocumentPrivate> d;
 };

@@ -294,18 +294,28 @@ short Document::removeGrPolysObject(CDbGrPolysObject* group, CDbTissusObject* fa
     return code;
 }
 
-void Document::dropRemoved(QList<CDbMarkerObject*> const& objects, CDbTissusObject* fabric, short layer)
+bool Document::takenOffLayer(QList<CDbMarkerObject*> const& objects, CDbTissusObject* fabric, short layer,
+                             QList<CDbMarkerObject*>& gone) const
 {
-    QList<CDbMarkerObject*> gone;
-    // Nothing is freed that a failed walk could not tell out of the layer, or that a
-    // selection may still name.
+    gone.clear();
     bool const sorted = Editer_Sans_Lever([&] {
         for (CDbMarkerObject* object : objects) {
             if (fabric == nullptr || fabric->Layers == nullptr || !Objet_Dans_Le_Layer(object, *fabric, layer))
                 gone.append(object);
         }
-        Oublier_Objets_Des_Selections(gone);
     });
+    if (!sorted)
+        gone.clear();
+    return sorted;
+}
+
+void Document::dropRemoved(QList<CDbMarkerObject*> const& objects, CDbTissusObject* fabric, short layer)
+{
+    QList<CDbMarkerObject*> gone;
+    // Nothing is freed that a failed walk could not tell out of the layer, or that a
+    // selection may still name.
+    bool const sorted = takenOffLayer(objects, fabric, layer, gone)
+                        && Editer_Sans_Lever([&] { Oublier_Objets_Des_Selections(gone); });
     if (sorted)
         qDeleteAll(gone);
 }

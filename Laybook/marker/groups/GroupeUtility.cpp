@@ -15,6 +15,8 @@
 #include "Laybook/marker/text/TextObject.h"
 #include "Laybook/marker/text/TextObjectIter.h"
 
+#include <QPointer>
+
 #include <memory>
 #include <vector>
 
@@ -51,6 +53,14 @@ void Inserer_Dans_Liste_Du_Layer(CDbTissusObject* fabric, short layer, CDbGrPoly
     }
     CDbLayerTissuObject& record = Layer_Tissu_Valide(*fabric, layer);
     Inserer_GrPolys_Dans_Un_Layer(group, &(record.*list));
+}
+
+// A fused group that lost polygons to a selection is no block any more.
+void Defaire_Fusion_Groupe(CDbGrPolysObject* group, short* error)
+{
+    group->Detruire_Blocking_Fusion();
+    group->Blocking.Effacer_Forme();
+    group->Eval_Rect_Et_Aire(error);
 }
 
 // The groups of a chain as they stand now: the walks below add groups to the chain
@@ -375,7 +385,9 @@ void DbGroupeUtility::Selection_Polys_Piece(CDbMarkerDrawing* drawing, CDbTissus
         return;
     }
     // Selected groups move to the front as they are met and new groups join the
-    // chain: the walk follows the chain as it stood when it began.
+    // chain: the walk follows the chain as it stood when it began. The slaves of the
+    // fused masters it splits leave after it.
+    QList<CDbGrPolysObject*> masters;
     for (CDbGrPolysObject* g : Groupes_De_La_Chaine(fabric->Premier_GrPolys_Layer(layer))) {
         if (g->Premier_Poly == nullptr)
             continue;
@@ -432,17 +444,45 @@ void DbGroupeUtility::Selection_Polys_Piece(CDbMarkerDrawing* drawing, CDbTissus
         } else if (split != nullptr && g->Contours_Fusion != nullptr) {
             short relation = 0;
             if (g->Est_Blocking_Simulation_Maitre(&relation) && relation == 1) {
-                DbCommun::Eliminer_Piece_Esclave_Si_Le_GrPolys_Est_Maitre(drawing, fabric, g, false, cleanUp, false,
-                                                                          error);
-                if (*error != 0)
-                    return;
+                masters.append(g);
+                continue;
             }
-            g->Detruire_Blocking_Fusion();
-            g->Blocking.Effacer_Forme();
-            g->Eval_Rect_Et_Aire(error);
+            Defaire_Fusion_Groupe(g, error);
             if (*error != 0)
                 return;
         }
+    }
+    Eliminer_Esclaves_Apres_Selection(drawing, fabric, layer, masters, cleanUp, error);
+}
+
+void DbGroupeUtility::Eliminer_Esclaves_Apres_Selection(CDbMarkerDrawing* drawing, CDbTissusObject* fabric,
+                                                         short layer, QList<CDbGrPolysObject*> const& masters,
+                                                         bool cleanUp, short* error)
+{
+    KIV_ASSERT(drawing != nullptr && fabric != nullptr && error != nullptr);
+    *error = 0;
+    if (masters.isEmpty())
+        return;
+    // A slave leaving this very fabric frees its groups here and deselects the layer.
+    QList<QPointer<CDbGrPolysObject>> const held(masters.cbegin(), masters.cend());
+    QList<QPointer<CDbGrPolysObject>> selected;
+    for (CDbGrPolysObject* g = fabric->Premier_GrPolys_Layer(layer); g != nullptr; g = g->Suivant) {
+        if (g->Get_Selection())
+            selected.append(g);
+    }
+    for (QPointer<CDbGrPolysObject> const& g : held) {
+        if (!g)
+            continue;
+        DbCommun::Eliminer_Piece_Esclave_Si_Le_GrPolys_Est_Maitre(drawing, fabric, g, false, cleanUp, false, error);
+        if (*error != 0)
+            return;
+        Defaire_Fusion_Groupe(g, error);
+        if (*error != 0)
+            return;
+    }
+    for (QPointer<CDbGrPolysObject> const& g : selected) {
+        if (g)
+            g->Set_Selection(true);
     }
 }
 

@@ -4,6 +4,8 @@
 // copying and ungrouping chains, selecting the polygons of a piece, and moving texts
 // between a layer and a group.
 
+#include <QList>
+
 #include <cstdint>
 
 namespace KivSystem {
@@ -37,6 +39,13 @@ int Compte_Nb_De_GrPolys_Du_Layer_Pour_Sauver_Doc(CDbGrPolysObject* first);
 void Selection_Polys_Piece(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer, short pieceIndex,
                            short sizeIndex, short style, remonter_piece_enum mode, short bundleTableLimit,
                            bool cleanUp, short* error);
+// For a walk that selects a layer's groups by a criterion and takes polygons out of
+// unselected fused groups: once the walk is over, the slaves of those groups leave,
+// each group loses its fusion and blocking shape, and the selection the walk made is
+// put back on the groups still there. A block record may name the walked fabric
+// itself: its slave's removal frees groups of the layer and deselects it.
+void Eliminer_Esclaves_Apres_Selection(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
+                                       QList<CDbGrPolysObject*> const& masters, bool cleanUp, short* error);
 
 } // namespace DbGroupeUtility
 

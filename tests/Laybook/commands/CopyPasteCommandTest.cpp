@@ -377,6 +377,34 @@ TEST(CopyPasteCut, ALinkedBlockMasterWithItsSlaveIsCutForGood)
     }
 }
 
+// A block record naming the master's own fabric puts the slave piece there, its group
+// right after the master on the same layer. Cutting the master takes that group out
+// with the slave piece, after the walk of the selection has passed it: the walk never
+// meets it freed, whether the group was selected too or not, and every selected group
+// leaves the layer.
+TEST(CopyPasteCut, AMasterWhoseSlaveLiesOnItsLayerIsCutWithoutReadingTheSlaveFreed)
+{
+    for (bool slaveSelected : {false, true}) {
+        SCOPED_TRACE(slaveSelected ? "the slave's group selected too" : "the master alone selected");
+        CopyPasteScrapReset scrapReset;
+        LaybookTest::LinkedBlockMarker b(true, true, 1);
+        CDbGrPolysObject* other = b.m.place(1, 1, b.front, 1, LaybookTest::placedAt(100.0, 30.0, true));
+        b.slaveGroup->Set_Selection(slaveSelected);
+        b.open();
+        ASSERT_EQ(b.master->Suivant, b.slaveGroup);
+        ASSERT_EQ(b.slaveGroup->Suivant, other);
+        b.pushMirrorOfTheSlave();
+        for (CDbGrPolysObject* g : {b.master, other})
+            g->Set_Selection(true);
+        b.slaveGroup->Set_Selection(slaveSelected);
+        CopyPasteCommand::Cut(b.document);
+        EXPECT_EQ(b.stack->count(), 0);
+        EXPECT_EQ(b.slave(), nullptr);
+        EXPECT_EQ(b.m.layer(1, 1)->Groupes_Places, nullptr);
+        EXPECT_TRUE(b.shown.isEmpty()) << b.shown.join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
 // Into another layer: the copied style's garments of the source layer join the
 // target layer's order (2 + 4), the piece gets them to place less the one copy, the
 // copies are marked ("x" before their identification) and the clipboard is emptied.

@@ -220,8 +220,8 @@ TEST(ScaleCommand, AFoldedGroupLeavesBeforeAFabricScale)
 }
 
 // Scaling a linked-block master takes its slave piece out with its placed groups,
-// which an older step holds: the stack is emptied before, and the scale still undoes
-// (the sanitised build sees a dangling step).
+// which an older step holds: the stack is emptied before (the sanitised build sees a
+// dangling step), and the push adds no step, so undo leaves the master scaled.
 TEST(ScaleCommand, ScalingALinkedBlockMasterEmptiesTheStackFirst)
 {
     LaybookTest::ScopedTextMetrics metrics;
@@ -254,12 +254,11 @@ TEST(ScaleCommand, ScalingALinkedBlockMasterEmptiesTheStackFirst)
         ASSERT_TRUE(command->doScale());
         EXPECT_EQ(stack->count(), 0);
         stack->push(command);
+        EXPECT_EQ(stack->count(), 0);
         expectScaledRect(scaledContourRect(master), 19.5, 29.8, 30.5, 34.2, "scaled");
         stack->undo();
         stack->undo();
-        expectScaledRect(scaledContourRect(master), 20.0, 30.0, 30.0, 34.0, "undone");
-        stack->redo();
-        stack->clear();
+        expectScaledRect(scaledContourRect(master), 19.5, 29.8, 30.5, 34.2, "nothing to undo");
         document.reset();
     }
     KivSystem::setModalHook(KivSystem::ModalHook());
@@ -390,4 +389,75 @@ TEST(ScaleCommand, ARefusedScaleTakesNoFoldedGroupOff)
         ASSERT_EQ(c.stack->count(), 1);
         c.stack->undo();
     }
+}
+
+// Scaling a linked-block master takes its slave piece out with its placed group and
+// makes a new slave from the scaled master: no undo can give the slave back as it was.
+// The stack is emptied before anything changes and the push adds no step; the marker
+// stays scaled. The slave may lie on another fabric or, when the block record names
+// the master's own fabric, right after the master on its layer, where a fabric scale
+// walks on past the group that left. A master whose block has no slave scales through
+// the stack as any group, and undo gives back the first bytes.
+TEST(ScaleCommand, ScalingAMasterWhoseSlaveLeavesIsNoStep)
+{
+    struct Row
+    {
+        char const* name;
+        bool withSlave;
+        short slaveFabric;
+    };
+    Row const rows[] = {
+        {"a slave on another fabric", true, 2},
+        {"a slave on the master's layer", true, 1},
+        {"no slave", false, 2},
+    };
+    for (Row const& row : rows) {
+        for (bool selection : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (selection ? ", selection" : ", fabric"));
+            LaybookTest::LinkedBlockMarker b(row.withSlave, true, row.slaveFabric);
+            b.open();
+            CDbScaleObject scale = overallScale(110.0f);
+            if (!row.withSlave) {
+                LaybookTest::expectRoundTrip(b.m.drawing(), *b.stack, [&] {
+                    auto* command = new CScaleCommand(b.document, b.m.fabric(1), 1, &scale, selection);
+                    ASSERT_TRUE(command->doScale());
+                    b.stack->push(command);
+                });
+                EXPECT_TRUE(b.shown.isEmpty()) << b.shown.join(QStringLiteral(" | ")).toStdString();
+                continue;
+            }
+            b.pushMirrorOfTheSlave();
+            b.master->Set_Selection(true);
+            auto* command = new CScaleCommand(b.document, b.m.fabric(1), 1, &scale, selection);
+            ASSERT_TRUE(command->doScale()) << b.shown.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(b.stack->count(), 0);
+            LaybookTest::MarkerState const after = LaybookTest::markerState(b.m.drawing());
+            b.stack->push(command);
+            EXPECT_EQ(b.stack->count(), 0);
+            expectScaledRect(scaledContourRect(b.master), 19.5, 29.8, 30.5, 34.2, "scaled");
+            b.stack->undo();
+            LaybookTest::expectSameState(after, LaybookTest::markerState(b.m.drawing()), "undo after the scale");
+            EXPECT_TRUE(b.shown.isEmpty()) << b.shown.join(QStringLiteral(" | ")).toStdString();
+        }
+    }
+}
+
+// The slave lying on the master's layer with its group in the selection, and a block
+// record naming no fabric, so that the new slave cannot be made once the old one has
+// left with its group: the scale fails, the master is given back unscaled, and the
+// group that left is not read again.
+TEST(ScaleCommand, AScaleFailingAfterTheSlaveLeftItsLayerGivesTheMasterBack)
+{
+    LaybookTest::LinkedBlockMarker b(true, true, 1);
+    b.m.fabric(1)->setTissusName(QString());
+    b.slave()->Get_Linked_Block_Piece()->Fabric_Id = QString();
+    b.open();
+    b.slaveGroup->Set_Selection(true);
+    CDbScaleObject scale = overallScale(110.0f);
+    CScaleCommand command(b.document, b.m.fabric(1), 1, &scale, true);
+    EXPECT_FALSE(command.doScale());
+    EXPECT_EQ(b.slave(), nullptr);
+    EXPECT_EQ(b.stack->count(), 0);
+    expectScaledRect(scaledContourRect(b.master), 20.0, 30.0, 30.0, 34.0, "given back");
+    EXPECT_EQ(b.m.layer(1, 1)->Groupes_Places, b.master);
 }

@@ -199,6 +199,37 @@ TEST(BlockSlaves, CallersDropTheSlaveOfAMasterGroup)
     }
 }
 
+// A block record may name the master's own fabric: the slave piece is then fabric 1's,
+// its group on the master's layer right after the fused master. Selecting the front's
+// polygons takes the front out of the unselected fused group, whose slave leaves with
+// its group once the walk is over: the walk never reads that group freed, and the
+// front's new group stays selected for the removal that follows.
+TEST(BlockSlaves, SelectingAPieceOutOfAFusedMasterWhoseSlaveLiesOnItsLayer)
+{
+    Blocks t;
+    t.m.fabric(1)->setTissusName(QStringLiteral("Shell"));
+    CDbPieceObject* onShell = t.m.addPiece(1, t.style, 30.0, 10.0);
+    CDbGrPolysObject* g = t.fusedMaster();
+    slavePiece(onShell, 5)->Fabric_Id = QStringLiteral("Shell");
+    CDbGrPolysObject* slaveGroup = t.m.place(1, 1, onShell, 1, LaybookTest::placedAt(60.0, 30.0));
+    ASSERT_EQ(g->Suivant, slaveGroup);
+    short err = -1;
+    short const front = t.m.fabric(1)->Retourne_Index_Piece_Dans_Tissu(t.front, &err);
+    ASSERT_EQ(err, 0);
+    DbGroupeUtility::Selection_Polys_Piece(&t.m.drawing(), t.m.fabric(1), 1, front, 0, 0, remonter_piece_tous, 0,
+                                           false, &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(g->Contours_Fusion, nullptr);
+    EXPECT_EQ(slaveOf(t.m, 5).second, nullptr);
+    short groups = 0;
+    for (CDbGrPolysObject* h = t.m.layer(1, 1)->Groupes_Places; h != nullptr; h = h->Suivant) {
+        ++groups;
+        ASSERT_NE(h->Premier_Poly, nullptr);
+        EXPECT_EQ(h->Get_Selection(), h != g) << h->Premier_Poly->Index_Piece;
+    }
+    EXPECT_EQ(groups, 2);
+}
+
 // Removing a document layer: block pieces cut on higher layers come down by one; one cut
 // on the removed layer is taken out of its fabric, which is still to come.
 TEST(BlockSlaves, SlavesFollowTheRemovedLayers)

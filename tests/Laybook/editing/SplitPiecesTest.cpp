@@ -450,4 +450,56 @@ TEST_F(SplitPieces, RemovingASplitGroupRemovesItsPartnerRightAfterIt)
     EXPECT_EQ(document->undoStack()->count(), 0);
 }
 
+// The removal of a split piece's groups frees what older steps may hold, so the history
+// goes first, while the marker is whole: whoever listens to the stack then (the
+// autosave, a view reading its pick) meets both parts in the layer and no freed group
+// in a pick. Afterwards no pick names a removed group. Removing the partner of a group
+// alone, and the whole removal of the selected split groups, alike.
+TEST_F(SplitPieces, TheHistoryGoesBeforeAnySplitGroupIsFreed)
+{
+    for (bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "the selected split groups" : "the partner of a group");
+        MarkerFixture f;
+        pieces(f);
+        CDbGrPolysObject* a = f.place(1, 1, paired, 1, part(1, 65, true));
+        CDbGrPolysObject* b = f.place(1, 1, paired, 1, part(0, 65, true));
+        CDbGrPolysObject* kept = f.place(1, 1, single, 1, part(-1));
+        boost::shared_ptr<Document> document = f.handOver();
+        CDbLayerTissuObject* layer = f.layer(1, 1);
+        // A view's own pick of both parts.
+        CMarkerSelection viewPick;
+        viewPick.insertSelectedObject(a);
+        viewPick.insertSelectedObject(b);
+        QUndoStack* const stack = document->undoStack();
+        stack->push(new UndoMark());
+        int heard = 0;
+        QObject::connect(stack, &QUndoStack::indexChanged, [&] {
+            ++heard;
+            int inLayer = 0;
+            for (CDbGrPolysObject* g = layer->Groupes_Places; g != nullptr; g = g->Suivant)
+                ++inLayer;
+            EXPECT_EQ(inLayer, 3);
+            QList<CDbMarkerObject*> picked;
+            viewPick.pickedPiece(picked);
+            EXPECT_EQ(picked.size(), 2);
+        });
+        short err = -1;
+        if (whole) {
+            EXPECT_TRUE(
+                Extraire_Gr_poly_Coupe(document.get(), f.fabric(1), 1, true, false, &layer->Groupes_Places, &err));
+        } else {
+            EXPECT_TRUE(Chercher_Et_Extraire_Poly_De_Liste(&f.drawing(), f.fabric(1), b->Premier_Poly, a,
+                                                           &layer->Groupes_Places, 1, false, false, &err));
+        }
+        EXPECT_EQ(err, 0);
+        EXPECT_GE(heard, 1);
+        EXPECT_EQ(stack->count(), 0);
+        EXPECT_EQ(layer->Groupes_Places, whole ? kept : a);
+        QObject::disconnect(stack, &QUndoStack::indexChanged, nullptr, nullptr);
+        QList<CDbMarkerObject*> picked;
+        viewPick.pickedPiece(picked);
+        EXPECT_EQ(picked, whole ? QList<CDbMarkerObject*>() : QList<CDbMarkerObject*>{a});
+    }
+}
+
 } // namespace

@@ -10,8 +10,10 @@
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/objects/LineObject.h"
+#include "tests/Laybook/LinkedBlockMarker.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/ModalNotes.h"
+#include "tests/Laybook/marker/groups/GroupFixture.h"
 
 #include <QMessageBox>
 #include <QStringList>
@@ -449,4 +451,68 @@ TEST(StandBySlaves, CuttingAMasterRemovesItsSlaveAfterEmptyingTheStack)
     EXPECT_EQ(removed.at(0), t.master);
     for (CDbMarkerObject* object : removed)
         delete object;
+}
+
+// A block record may name the master's own fabric: the slave's group then lies on the
+// master's layer, right after it. Taking the selected run off, the slave piece leaves
+// with its group once the walk is over, so the walk never steps onto that group freed:
+// selected, it is taken off with the run; not selected, it ends the run and goes with
+// its piece, and the selected group after it stays.
+TEST(StandBySlaves, TakingAMasterOffWhoseSlaveLiesOnItsLayer)
+{
+    for (bool slaveSelected : {false, true}) {
+        SCOPED_TRACE(slaveSelected ? "the slave's group selected too" : "the slave's group not selected");
+        LaybookTest::LinkedBlockMarker b(true, true, 1);
+        CDbGrPolysObject* other = b.m.place(1, 1, b.front, 1, placedAt(100.0, 30.0, true));
+        b.slaveGroup->Set_Selection(slaveSelected);
+        LaybookTest::settleForSaving(b.m);
+        ASSERT_EQ(b.master->Suivant, b.slaveGroup);
+        ASSERT_EQ(b.slaveGroup->Suivant, other);
+        short code = -1;
+        b.m.fabric(1)->Remonter_GrPolys_Selection(&b.m.drawing(), 1, 1, false, true, &code);
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(b.slave(), nullptr);
+        CDbGrPolysObject* const left = b.m.layer(1, 1)->Groupes_Places;
+        EXPECT_EQ(left, slaveSelected ? nullptr : other);
+        if (left != nullptr) {
+            EXPECT_EQ(left->Suivant, nullptr);
+        }
+    }
+}
+
+// The same fabric holds the slave of a fused master whose outside polygon goes to a
+// group of its own when a narrower fabric is checked: the master loses its fusion and
+// its slave leaves with its group, right after the master on the layer, once the walk
+// is over; the group of the outside polygon stays selected.
+TEST(StandBySlaves, AFusedMasterLosingAPolygonOutsideWhoseSlaveLiesOnItsLayer)
+{
+    MarkerFixture m;
+    m.fabric(1)->setTissusName(QStringLiteral("Shell"));
+    short const style = m.addStyle(QStringLiteral("S"), {{38, "38", {4}}});
+    CDbPieceObject* piece = m.addPiece(1, style, 10.0, 4.0);
+    CDbPieceObject* block = m.addPiece(1, style, 30.0, 10.0);
+    LaybookTest::Chosen inside{piece, 1, placedAt(0.0, 10.0)};
+    LaybookTest::Chosen outside{piece, 1, placedAt(20.0, 97.0)};
+    CDbGrPolysObject* master = m.placeGroup(1, 1, {inside, outside});
+    master->Contours_Fusion = GroupTest::contour(-1.0, 9.0, 32.0, 93.0);
+    LaybookTest::blocked(master->Blocking, 1, 1, 5);
+    // Inside by its rectangle, as a group whose outer polygon lies on the fold would be.
+    master->Rect_Englobant = Rect_Reel(0.0, 14.0, 10.0, 10.0);
+    LaybookTest::slavePiece(block, 5)->Fabric_Id = QStringLiteral("Shell");
+    CDbGrPolysObject* slaveGroup = m.place(1, 1, block, 1, placedAt(60.0, 30.0));
+    ASSERT_EQ(master->Suivant, slaveGroup);
+    short code = -1;
+    Selection_Groupes_Sortis_Tissus(&m.drawing(), m.fabric(1), 1, 100.0, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(master->Contours_Fusion, nullptr);
+    short fabric = 0;
+    CDbPieceObject* slave = nullptr;
+    m.drawing().Retourne_Linked_Block_Correspondant_Index(5, &fabric, &slave);
+    EXPECT_EQ(slave, nullptr);
+    short groups = 0;
+    for (CDbGrPolysObject* g = m.layer(1, 1)->Groupes_Places; g != nullptr; g = g->Suivant) {
+        ++groups;
+        EXPECT_EQ(g->Get_Selection(), g != master);
+    }
+    EXPECT_EQ(groups, 2);
 }

@@ -1,5 +1,6 @@
 #include "Laybook/exchange/DXFAAMAExporter.h"
 
+#include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/marker/settings/GeneralPlotOptions.h"
 #include "tests/Laybook/MarkerFixture.h"
@@ -21,6 +22,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -39,7 +41,16 @@ QByteArray groups(std::initializer_list<std::pair<int, char const*>> list)
     return text;
 }
 
-QByteArray const kHead = groups({{0, "SECTION"}, {2, "BLOCKS"}});
+// The header states the version and the code page of the values.
+QByteArray const kHead = groups({{0, "SECTION"},
+                                 {2, "HEADER"},
+                                 {9, "$ACADVER"},
+                                 {1, "AC1009"},
+                                 {9, "$DWGCODEPAGE"},
+                                 {3, "ANSI_1252"},
+                                 {0, "ENDSEC"},
+                                 {0, "SECTION"},
+                                 {2, "BLOCKS"}});
 QByteArray const kTail = groups({{0, "ENDSEC"}, {0, "EOF"}});
 
 class DxfExport : public ::testing::Test
@@ -135,7 +146,8 @@ TEST_F(DxfExport, GoldenTextOfOnePieceWithANotch)
 
     QByteArray const text = readAll(path);
     EXPECT_EQ(text, kHead + goldenBlock() + kTail);
-    EXPECT_TRUE(text.startsWith("  0\nSECTION\n  2\nBLOCKS\n"));
+    EXPECT_TRUE(text.startsWith("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  9\n$DWGCODEPAGE\n  3\n"
+                                "ANSI_1252\n  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS\n"));
     EXPECT_TRUE(text.endsWith("  0\nENDSEC\n  0\nEOF\n"));
     EXPECT_EQ(seen.caption, QStringLiteral("Export Document as"));
     EXPECT_EQ(seen.filters, (QStringList{QStringLiteral("DXF File (*.dxf)"), QStringLiteral("All Files (*.*)")}));
@@ -251,11 +263,54 @@ TEST_F(DxfExport, ACancelledDialogSkipsOnlyItsFabric)
     DXFAAMAExporter().exportDocument(*document, nullptr, QString());
 
     ASSERT_EQ(dialogs.seen().size(), 3u);
-    EXPECT_TRUE(dialogs.seen()[0].suggested.endsWith(QStringLiteral("Fabric1")));
-    EXPECT_TRUE(dialogs.seen()[2].suggested.endsWith(QStringLiteral("Fabric3")));
+    EXPECT_TRUE(dialogs.seen()[0].suggested.endsWith(QStringLiteral("/Fabric1.dxf")));
+    EXPECT_TRUE(dialogs.seen()[2].suggested.endsWith(QStringLiteral("/Fabric3.dxf")));
     EXPECT_TRUE(readAll(pathOf(QStringLiteral("one.dxf"))).contains("P1-0"));
     EXPECT_TRUE(readAll(pathOf(QStringLiteral("three.dxf"))).contains("P3-0"));
     EXPECT_EQ(QDir(mDir.path()).entryList(QDir::Files).size(), 2);
+}
+
+// The fabric's name comes from the marker: the dialog is offered it as a plain file
+// name with its extension in the folder in use, never a path elsewhere, so that the
+// dialog itself asks before it replaces a file and nothing is added after it.
+TEST_F(DxfExport, TheDialogIsOfferedAPlainFileNameWithItsExtension)
+{
+    struct Row
+    {
+        QString fabric;
+        QString offered;
+    };
+    std::vector<Row> const rows = {
+        {QStringLiteral("Cotton"), QStringLiteral("Cotton.dxf")},
+        {QStringLiteral("Front L/R"), QStringLiteral("Front L_R.dxf")},
+        {QStringLiteral("../x"), QStringLiteral("___x.dxf")},
+        {QStringLiteral("/tmp/elsewhere"), QStringLiteral("_tmp_elsewhere.dxf")},
+        {QStringLiteral("C:\\x*?\"<>|"), QStringLiteral("C__x______.dxf")},
+        {QStringLiteral(".hidden"), QStringLiteral("_hidden.dxf")},
+        {QStringLiteral("tab\there"), QStringLiteral("tab_here.dxf")},
+        {QStringLiteral("Denim.dxf"), QStringLiteral("Denim.dxf.dxf")},
+    };
+    QDir const inUse(pathOf(QStringLiteral("in use")));
+    ASSERT_TRUE(QDir(mDir.path()).mkdir(QStringLiteral("in use")));
+    KivApplication::instance()->setCurrentDocPath(inUse);
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.fabric.toStdString());
+        MarkerFixture fixture;
+        fixture.addStyle(QStringLiteral("Style"), {{1, QStringLiteral("M"), {1}}});
+        fixture.place(1, 1, fixture.addPiece(1, 1, 10.0, 10.0), 1);
+        fixture.fabric(1)->setPlotCopies(1);
+        fixture.layOut(1, {{10.0, 100.0}});
+        fixture.fabric(1)->Nom = row.fabric;
+        boost::shared_ptr<Document> document = fixture.handOver();
+        QString const offered = inUse.filePath(row.offered);
+        SaveDialogs dialogs({offered});
+        DXFAAMAExporter().exportDocument(*document, nullptr, QString());
+        ASSERT_EQ(dialogs.seen().size(), 1u);
+        EXPECT_EQ(dialogs.seen()[0].suggested, offered);
+        EXPECT_TRUE(QFileInfo::exists(offered));
+        EXPECT_EQ(QDir(mDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{QStringLiteral("in use")});
+    }
 }
 
 TEST_F(DxfExport, SizesWithoutGarmentsGiveNoBlock)
@@ -267,7 +322,9 @@ TEST_F(DxfExport, SizesWithoutGarmentsGiveNoBlock)
     EXPECT_EQ(readAll(path), kHead + kTail);
 }
 
-TEST_F(DxfExport, TwoSizesOfOnePieceGiveTwoBlocksNamedAlike)
+// Readers merge blocks of one name: the first copy keeps the piece's name with "-0",
+// the others count on.
+TEST_F(DxfExport, TwoSizesOfOnePieceGiveTwoBlocksNumberedByCopy)
 {
     CDbPieceObject* piece = pieceOn(1, QStringLiteral("Front"), 2);
     m.place(1, 1, piece, 1);
@@ -276,20 +333,30 @@ TEST_F(DxfExport, TwoSizesOfOnePieceGiveTwoBlocksNamedAlike)
     exportWith({path});
     std::vector<Groups> const blocks = bodies(readAll(path), QStringLiteral("BLOCK"));
     ASSERT_EQ(blocks.size(), 2u);
-    for (Groups const& block : blocks)
-        EXPECT_EQ(block[1], std::make_pair(2, QStringLiteral("Front-0")));
+    EXPECT_EQ(blocks[0][1], std::make_pair(2, QStringLiteral("Front-0")));
+    EXPECT_EQ(blocks[1][1], std::make_pair(2, QStringLiteral("Front-1")));
 }
 
-TEST_F(DxfExport, NamesAndTextsGoOutInUtf8)
+// Values go out in code page 1252, which the header states; a character the page
+// lacks is written \U+ and its code in a text, '_' in a name; a line feed inside a
+// line is a blank.
+TEST_F(DxfExport, NamesAndTextsGoOutInTheCodePageTheHeaderStates)
 {
     CDbPolygone* polygon = placeRing(1, pieceOn(1, QStringLiteral("Dos \u00e9t\u00e9")), {{0, 0}, {10, 0}, {10, 10}});
     addText(polygon, {QStringLiteral("Label")});
-    addText(polygon, {QStringLiteral("\u00c9paule")});
-    QString const path = pathOf(QStringLiteral("utf8.dxf"));
+    addText(polygon,
+            {QStringLiteral("\u00c9paule"), QStringLiteral("\u20ac 5 \u2013 \u0141\u00f3d\u017a"),
+             QStringLiteral("two\nlines\r")});
+    placeRing(1, pieceOn(1, QStringLiteral("\u0141\u00f3d\u017a")), {{20, 0}, {30, 0}, {30, 10}});
+    QString const path = pathOf(QStringLiteral("codepage.dxf"));
     exportWith({path});
     QByteArray const text = readAll(path);
-    EXPECT_TRUE(text.contains("  2\nDos \xc3\xa9t\xc3\xa9-0\n"));
-    EXPECT_TRUE(text.contains("  1\n\xc3\x89paule\n"));
+    EXPECT_TRUE(text.contains("  9\n$DWGCODEPAGE\n  3\nANSI_1252\n"));
+    EXPECT_TRUE(text.contains("  2\nDos \xe9t\xe9-0\n"));
+    EXPECT_TRUE(text.contains("  2\n_\363d_-0\n"));
+    EXPECT_TRUE(text.contains("  1\n\xc9paule\n"));
+    EXPECT_TRUE(text.contains("  1\n\x80 5 \x96 \\U+0141\xf3\x64\\U+017A\n"));
+    EXPECT_TRUE(text.contains("  1\ntwo lines \n"));
 }
 
 TEST_F(DxfExport, InternalPointsLinksAndTexts)
@@ -549,6 +616,103 @@ TEST_F(RichDxf, AnIndependentReaderReadsEveryEntity)
         EXPECT_EQ(describedPoints(block[QStringLiteral("points")].toArray()), e.points);
         EXPECT_EQ(describedLines(block[QStringLiteral("lines")].toArray()), e.lines);
         EXPECT_EQ(describedTexts(block[QStringLiteral("texts")].toArray()), e.texts);
+    }
+}
+
+// Every placed piece reads back as a block of its own holding its own outline, whatever
+// its name: names readers refuse, names alike but for case or for a copy number,
+// accents and characters the code page lacks, and the many copies of one piece.
+TEST_F(DxfExport, EveryPieceReadsBackAsItsOwnBlock)
+{
+    struct Piece
+    {
+        QString name;
+        int copies;
+    };
+    struct Row
+    {
+        char const* name;
+        std::vector<Piece> pieces;
+        QStringList blocks;
+        QStringList texts;
+    };
+    QStringList trousers;
+    for (int copy = 0; copy < 64; ++copy)
+        trousers << QStringLiteral("Trousers-%1").arg(copy);
+    std::vector<Row> const rows = {
+        {"names readers refuse",
+         {{QStringLiteral("Front L/R"), 1},
+          {QStringLiteral("A;B"), 1},
+          {QStringLiteral("Q\"x<y>"), 1},
+          {QStringLiteral("back\\slash"), 1},
+          {QStringLiteral("line\nfeed"), 1},
+          {QStringLiteral("a|b,c=d`e:f?g*h"), 1}},
+         {QStringLiteral("A_B-0"), QStringLiteral("Front L_R-0"), QStringLiteral("Q_x_y_-0"),
+          QStringLiteral("a_b_c_d_e_f_g_h-0"), QStringLiteral("back_slash-0"), QStringLiteral("line_feed-0")},
+         {}},
+        {"copies of one piece, a name alike but for case, a name like a copy",
+         {{QStringLiteral("Front L/R"), 2}, {QStringLiteral("FRONT L/R"), 1}, {QStringLiteral("Front L_R-1"), 1}},
+         {QStringLiteral("FRONT L_R-2"), QStringLiteral("Front L_R-0"), QStringLiteral("Front L_R-1"),
+          QStringLiteral("Front L_R-1-0")},
+         {}},
+        {"accents and characters the code page lacks",
+         {{QStringLiteral("Dos \u00e9t\u00e9"), 1}, {QStringLiteral("\u0141\u00f3d\u017a"), 1}},
+         {QStringLiteral("Dos \u00e9t\u00e9-0"), QStringLiteral("_\u00f3d_-0")},
+         {QStringLiteral("\u00c9paule \u20ac \u0141\u00f3d\u017a")}},
+        {"the trousers marker: one piece 64 times", {{QStringLiteral("Trousers"), 64}}, trousers, {}},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        MarkerFixture fixture;
+        short const style = fixture.addStyle(QStringLiteral("Style"), {{1, QStringLiteral("M"), {1}}});
+        fixture.fabric(1)->setPlotCopies(1);
+        fixture.layOut(1, {{100.0, 100.0}});
+        // Each copy a square of its own, 12 apart in rows of 8.
+        std::set<QString> outlines;
+        int placed = 0;
+        for (Piece const& entry : row.pieces) {
+            CDbPieceObject* piece = fixture.addPiece(1, style, 10.0, 10.0);
+            piece->Set_KIV_Piece_String(CDbPieceInfo::e_Info_Nom, entry.name);
+            for (int copy = 0; copy < entry.copies; ++copy, ++placed) {
+                double const x = 12.0 * (placed % 8);
+                double const y = 12.0 * (placed / 8);
+                CDbPolygone* polygon = fixture.place(1, 1, piece, 1)->Premier_Poly;
+                reshape(polygon, {{x, y}, {x + 10, y}, {x + 10, y + 10}, {x, y + 10}});
+                outlines.insert(QStringLiteral("%1,%2").arg(x).arg(y));
+                if (!row.texts.isEmpty()) {
+                    addText(polygon, {QStringLiteral("Label")});
+                    addText(polygon, row.texts);
+                }
+            }
+        }
+        boost::shared_ptr<Document> document = fixture.handOver();
+        QString const path = pathOf(QStringLiteral("pieces.dxf"));
+        SaveDialogs dialogs({path});
+        DXFAAMAExporter().exportDocument(*document, nullptr, QString());
+
+        QJsonObject const read = readBack(path);
+        ASSERT_FALSE(read.contains(QStringLiteral("error"))) << read[QStringLiteral("error")].toString().toStdString();
+        EXPECT_EQ(read[QStringLiteral("auditErrors")].toInt(-1), 0);
+        QStringList names;
+        std::set<QString> starts;
+        for (QJsonValue const& value : read[QStringLiteral("blocks")].toArray()) {
+            QJsonObject const block = value.toObject();
+            names << block[QStringLiteral("name")].toString();
+            QJsonArray const polylines = block[QStringLiteral("polylines")].toArray();
+            ASSERT_EQ(polylines.size(), 1) << names.last().toStdString();
+            QJsonArray const vertices = polylines.at(0).toObject()[QStringLiteral("vertices")].toArray();
+            ASSERT_EQ(vertices.size(), 5) << names.last().toStdString();
+            starts.insert(pairOf(vertices.at(0)));
+            QStringList texts;
+            for (QJsonValue const& t : block[QStringLiteral("texts")].toArray())
+                texts << t.toObject()[QStringLiteral("text")].toString();
+            EXPECT_EQ(texts, row.texts) << names.last().toStdString();
+        }
+        names.sort();
+        QStringList expected = row.blocks;
+        expected.sort();
+        EXPECT_EQ(names, expected);
+        EXPECT_EQ(starts, outlines);
     }
 }
 

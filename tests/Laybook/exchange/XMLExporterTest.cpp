@@ -443,6 +443,69 @@ TEST_F(XmlExport, EdgeCases)
     }
 }
 
+// Controls other than tab, line feed and return, U+FFFE and a lone surrogate cannot
+// stand in XML 1.0: they are left out and the file is written; a pair of surrogates
+// stays.
+TEST_F(XmlExport, TextsWithCharactersXmlCannotHoldAreWrittenWithoutThem)
+{
+    QString const hostile
+        = QStringLiteral("A\u0001B\u001f\u000b\tC") + QChar(0xFFFE) + QChar(0xD800) + QStringLiteral("D\U0001F600");
+    QString const kept = QStringLiteral("AB\tCD\U0001F600");
+    struct Row
+    {
+        char const* name;
+        std::function<void(MarkerFixture&)> spoil;
+        std::function<QString(Node const&)> read;
+    };
+    auto const placement = [](char const* element) {
+        return [element](Node const& marker) { return firstPlacement(marker).child(QLatin1String(element)).text; };
+    };
+    std::vector<Row> const rows = {
+        {"layer name", [&](MarkerFixture& m) { m.drawing().Layers.at(0)->Nom = hostile; }, placement("layer_name")},
+        {"fabric description", [&](MarkerFixture& m) { m.fabric(1)->setTissusDescription(hostile); },
+         placement("description")},
+        {"fabric name", [&](MarkerFixture& m) { m.fabric(1)->Nom = hostile; }, placement("fabric")},
+        {"comments", [&](MarkerFixture& m) { m.drawing().summaryInfo()->Commentaires = hostile; },
+         [](Node const& marker) {
+             return marker.child(QStringLiteral("summary")).child(QStringLiteral("comments")).text;
+         }},
+        {"keywords", [&](MarkerFixture& m) { m.drawing().summaryInfo()->Mots_Cles = hostile; },
+         [](Node const& marker) {
+             return marker.child(QStringLiteral("summary")).child(QStringLiteral("keywords")).text;
+         }},
+        {"style name",
+         [&](MarkerFixture& m) {
+             m.addStyle(hostile, {{1, QStringLiteral("S"), {1}}});
+         },
+         [](Node const& marker) {
+             return marker.all(QStringLiteral("pattern")).back()->attribute(QStringLiteral("file_name"));
+         }},
+        {"size name",
+         [&](MarkerFixture& m) {
+             m.addStyle(QStringLiteral("Pants"), {{1, hostile, {1}}});
+         },
+         [](Node const& marker) {
+             return marker.all(QStringLiteral("pattern"))
+                 .back()
+                 ->child(QStringLiteral("grading_nest"))
+                 .child(QStringLiteral("specials"))
+                 .text;
+         }},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        MarkerFixture m;
+        m.addStyle(QStringLiteral("Shirt"), {{1, QStringLiteral("S"), {1}}});
+        m.place(1, 1, m.addPiece(1, 1, 10.0, 10.0), 1);
+        row.spoil(m);
+        boost::shared_ptr<Document> document = m.handOver();
+        QString const path = pathOf(QStringLiteral("hostile.xml"));
+        SaveDialogs dialogs({path});
+        XMLExporter().exportDocument(*document, nullptr, QStringLiteral("XML File (*.xml)"));
+        EXPECT_EQ(row.read(parse(readAll(path))), kept);
+    }
+}
+
 TEST_F(XmlExport, ADocumentWithoutDrawingIsAnEmptyMarker)
 {
     QByteArray const xml = exported(Document::create(false));

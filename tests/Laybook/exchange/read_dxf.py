@@ -3,7 +3,9 @@ compare, as JSON: per block its name, flags and layer, its polyline and its POIN
 LINE and TEXT entities, and the auditor's error count.
 
 The strict reader refuses a damaged file (a missing EOF record among others); the
-script then prints {"error": ...} and exits with 2.
+script then prints {"error": ...} and exits with 2. A character the file's code page
+lacks stands in a text as \\U+ and four hex digits, the DXF form: the strict reader
+leaves it as it stands, so the script decodes it as readers of such files do.
 """
 
 import json
@@ -65,7 +67,7 @@ def main(path):
                     "layer": layer,
                     "at": point(entity.dxf.insert),
                     "height": round(entity.dxf.height, 4),
-                    "text": entity.dxf.text,
+                    "text": ezdxf.decode_dxf_unicode(entity.dxf.text),
                     "style": entity.dxf.style,
                 })
             else:

@@ -140,10 +140,11 @@ TEST_F(OverlapElimination, CancellationStopsBetweenPasses)
     EXPECT_EQ(hit, polys[1].get());
 }
 
-TEST_F(OverlapElimination, StopsWhenTheSamePairStaysPut)
+TEST_F(OverlapElimination, ADeepOverlapWithNoTrialStepsEndsApart)
 {
-    // With no trial steps allowed the deep overlap cannot be freed: the pair stays
-    // overlapping where it is and the work ends.
+    // With no trial steps allowed no step frees the deep overlap: the pair once stayed
+    // overlapping where it was and the passes stopped on it. The outer one is lifted
+    // past the inner one and slid back down onto it.
     CDbMarkerShareGlobales::instance()->setIterationsAvantPousser(0);
     std::vector<Poly> polys;
     polys.push_back(boite(0, 3.5, 20, 23.5));
@@ -152,8 +153,10 @@ TEST_F(OverlapElimination, StopsWhenTheSamePairStaysPut)
     short err = 77;
     Eliminer_Overlaps_Liste_Polygones(&t, &err);
     EXPECT_EQ(err, 0);
-    expectCoinPolygone(*polys[0], 0, 3.5);
+    expectCoinPolygone(*polys[0], 0, 12.00006);
     expectCoinPolygone(*polys[1], 5, 2);
+    CDbPolygone* hit = nullptr;
+    EXPECT_FALSE(Intersect_Poly_Avec_Liste_Polygones(polys[0].get(), &t, &err, &hit));
 }
 
 TEST_F(OverlapElimination, BrokenArguments)

@@ -322,7 +322,7 @@ Poly trace(std::vector<XY> pts)
 // right and bottom sides, open on the left, with a block reaching 0.5 into each corner
 // of the inner square (5, 5)-(15, 15) that the pattern names. Without blocks a bump
 // from the top band reaches into the middle of the inner square's top side.
-Poly coque(bool tr, bool tl, bool br, bool bl)
+std::vector<XY> contourCoque(bool tr, bool tl, bool br, bool bl)
 {
     std::vector<XY> pts = {{0, 0}, {20, 0}, {20, 20}, {0, 20}};
     auto ajouter = [&pts](std::initializer_list<XY> l) { pts.insert(pts.end(), l); };
@@ -344,7 +344,12 @@ Poly coque(bool tr, bool tl, bool br, bool bl)
         ajouter({{5.5, 2}, {5.5, 5.5}, {0, 5.5}});
     else
         ajouter({{0, 2}});
-    return trace(pts);
+    return pts;
+}
+
+Poly coque(bool tr, bool tl, bool br, bool bl)
+{
+    return trace(contourCoque(tr, tl, br, bl));
 }
 
 TEST_F(Separation, CornerTableOfADeepOverlap)
@@ -375,9 +380,10 @@ TEST_F(Separation, CornerTableOfADeepOverlap)
         {true, true, false, false, 0, 0, 0, 1},
         {true, true, false, true, 1, 0, 0, 1},
         {true, true, true, false, 0, 0, 1, 1},
-        // Choosing moves Y right out of the blocks; no elementary try frees it, so
-        // that move stays.
-        {true, true, true, true, 9.50006, 0, 0, 0},
+        // Choosing moves Y right out of the blocks onto the band on the right, and no
+        // elementary try frees it; from there Y is pushed right past Z and slid back
+        // against its right side. The pair once stayed overlapping there.
+        {true, true, true, true, 15.00006, 0, 0, 0},
     };
     iterations(10);
     for (auto const& row : rows) {
@@ -526,20 +532,40 @@ bool seCroisent(Rect_Reel r1, Rect_Reel r2)
         && !(h1 >= h2 && w1 >= w2) && !(h2 >= h1 && w2 >= w1);
 }
 
-struct CrossingRow
+struct PairRow
 {
     std::string name;
     std::vector<XY> a, b;
 };
+
+// Separates the outlines a and b, checks with an intersection of their own that they
+// end apart, and that neither moved towards smaller X or Y.
+void expectApartWithoutMovingBackwards(PairRow const& row)
+{
+    Poly c1 = trace(row.a);
+    Poly c2 = trace(row.b);
+    XY const depart1 = coin(*c1);
+    XY const depart2 = coin(*c2);
+    short err = 77;
+    Liberer_Les_Deux_Polygones(c1.get(), c2.get(), &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_LT(aireCommune(*c1, *c2), 1e-9);
+    XY const fin1 = coin(*c1);
+    XY const fin2 = coin(*c2);
+    EXPECT_GE(fin1.first, depart1.first - 1e-9);
+    EXPECT_GE(fin1.second, depart1.second - 1e-9);
+    EXPECT_GE(fin2.first, depart2.first - 1e-9);
+    EXPECT_GE(fin2.second, depart2.second - 1e-9);
+}
 
 TEST_F(Separation, CrossingPairsEndApartWithoutMovingBackwards)
 {
     // No corner table applies to a crossing pair: choosing X or Y pushes one contour by
     // the overlap's width or height, which leaves it across the other, and its slide
     // back then ran past its start. The trial count is the default, which is also the
-    // most a marker file holds: a crossing deeper than ten unit steps cannot be freed
-    // by stepping.
-    std::vector<CrossingRow> rows = {
+    // least a marker file gives (it reads any count up to ten as ten): a crossing deeper
+    // than ten unit steps cannot be freed by stepping.
+    std::vector<PairRow> rows = {
         {"a plus of bars 10 long", coins(0, 4, 10, 6), coins(4, 0, 6, 10)},
         {"the same, the tall bar first", coins(4, 0, 6, 10), coins(0, 4, 10, 6)},
         {"a plus of bars 40 long", coins(0, 14, 40, 16), coins(14, 0, 16, 40)},
@@ -586,24 +612,94 @@ TEST_F(Separation, CrossingPairsEndApartWithoutMovingBackwards)
         }
     }
 
-    for (CrossingRow const& row : rows) {
+    for (PairRow const& row : rows) {
         SCOPED_TRACE(row.name);
-        Poly c1 = trace(row.a);
-        Poly c2 = trace(row.b);
+        Poly const c1 = trace(row.a);
+        Poly const c2 = trace(row.b);
         ASSERT_TRUE(seCroisent(c1->Rect_Englobant, c2->Rect_Englobant));
         ASSERT_GT(aireCommune(*c1, *c2), 1e-6);
-        XY const depart1 = coin(*c1);
-        XY const depart2 = coin(*c2);
-        short err = 77;
-        Liberer_Les_Deux_Polygones(c1.get(), c2.get(), &err);
-        EXPECT_EQ(err, 0);
-        EXPECT_LT(aireCommune(*c1, *c2), 1e-9);
-        XY const fin1 = coin(*c1);
-        XY const fin2 = coin(*c2);
-        EXPECT_GE(fin1.first, depart1.first - 1e-9);
-        EXPECT_GE(fin1.second, depart1.second - 1e-9);
-        EXPECT_GE(fin2.first, depart2.first - 1e-9);
-        EXPECT_GE(fin2.second, depart2.second - 1e-9);
+        expectApartWithoutMovingBackwards(row);
+    }
+}
+
+// An outline of the family (0 rectangles, 1 stars, 2 outlines with random radii)
+// filling about (cx - rx, cy - ry) to (cx + rx, cy + ry).
+std::vector<XY> contourAuHasard(int famille, double cx, double cy, double rx, double ry, std::mt19937& hasard)
+{
+    std::uniform_real_distribution<double> unite(0.0, 1.0);
+    if (famille == 0)
+        return coins(cx - rx, cy - ry, cx + rx, cy + ry);
+    std::vector<double> rayons = branches(4 + static_cast<int>(6 * unite(hasard)), 0.4);
+    if (famille == 2) {
+        for (double& r : rayons)
+            r = 0.2 + 0.8 * unite(hasard);
+    }
+    return etoile(cx, cy, rx, ry, rayons, unite(hasard));
+}
+
+TEST_F(Separation, NestedAndCornerOverlapsEndApartWithoutMovingBackwards)
+{
+    // One contour deep inside the other, or over one of its corners. The corner table's
+    // steps, the best of three paths and the choice of X or Y free them within the trial
+    // count when it is deep enough; a pair deeper than the steps reach once stayed
+    // overlapping, with the choice of X or Y undone or left half way. Whatever the trial
+    // count, none to ten (a marker file reads anything up to ten as ten) or far more,
+    // the pair ends apart.
+    std::vector<PairRow> rows = {
+        {"a small square deep in a large one", coins(0, 0, 40, 40), coins(15, 15, 17, 17)},
+        {"the same, the small one first", coins(15, 15, 17, 17), coins(0, 0, 40, 40)},
+        {"squares each over the other's corner", coins(0, 0, 30, 30), coins(3, 3, 33, 33)},
+        {"a square over a larger one's top left corner", coins(0, 0, 40, 30), coins(-2, 4, 20, 32)},
+        {"a square over a larger one's corner, not deep", coins(0, 0, 40, 40), coins(30, 30, 50, 50)},
+        {"a square in a shell, every corner in its blocks", contourCoque(true, true, true, true),
+         coins(5, 5, 15, 15)},
+        {"a small star deep in a large one", etoile(0, 0, 30, 30, branches(5, 0.7), 0),
+         etoile(0, 0, 4, 4, branches(5, 0.4), 0.3)},
+    };
+    // Random pairs of each kind: rectangles, stars and outlines with random radii, the
+    // second one either inside the first one's rectangle or over one of its corners.
+    // Crossing pairs have a test of their own.
+    std::mt19937 hasard(20261217);
+    std::uniform_real_distribution<double> unite(0.0, 1.0);
+    auto uniforme = [&](double a, double b) { return a + (b - a) * unite(hasard); };
+    std::string const familles[] = {"rectangles", "stars", "random outlines"};
+    for (int famille = 0; famille < 3; ++famille) {
+        for (bool imbrique : {true, false}) {
+            for (int n = 0; n < 100;) {
+                double const cx = uniforme(10, 30), cy = uniforme(10, 30);
+                double const rx = uniforme(1, 20), ry = uniforme(1, 20);
+                double dx = 0.0, dy = 0.0, sx = 0.0, sy = 0.0;
+                if (imbrique) {
+                    sx = rx * uniforme(0.05, 0.9);
+                    sy = ry * uniforme(0.05, 0.9);
+                    dx = (rx - sx) * uniforme(-1, 1);
+                    dy = (ry - sy) * uniforme(-1, 1);
+                } else {
+                    sx = uniforme(1, 20);
+                    sy = uniforme(1, 20);
+                    dx = (rx + sx) * uniforme(0.05, 0.95) * (unite(hasard) < 0.5 ? -1 : 1);
+                    dy = (ry + sy) * uniforme(0.05, 0.95) * (unite(hasard) < 0.5 ? -1 : 1);
+                }
+                PairRow row{familles[famille] + (imbrique ? " nested " : " over a corner ") + std::to_string(n),
+                            contourAuHasard(famille, cx, cy, rx, ry, hasard),
+                            contourAuHasard(famille, cx + dx, cy + dy, sx, sy, hasard)};
+                Poly const p = trace(row.a);
+                Poly const q = trace(row.b);
+                if (seCroisent(p->Rect_Englobant, q->Rect_Englobant) || aireCommune(*p, *q) < 1e-6)
+                    continue;
+                rows.push_back(row);
+                ++n;
+            }
+        }
+    }
+
+    for (int reglage : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 60}) {
+        SCOPED_TRACE(testing::Message() << reglage << " trial steps");
+        iterations(reglage);
+        for (PairRow const& row : rows) {
+            SCOPED_TRACE(row.name);
+            expectApartWithoutMovingBackwards(row);
+        }
     }
 }
 

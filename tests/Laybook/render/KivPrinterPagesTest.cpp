@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 using namespace KivSystem;
@@ -188,6 +191,182 @@ TEST_F(PagesJob, EmptyLayersPrintNoPage)
     EXPECT_TRUE(device->calls().isEmpty());
     EXPECT_EQ(device->newPages(), 0);
     EXPECT_EQ(printer->data().pageCount, 0);
+}
+
+// A lay of 200 x 150 covered with pieces of 10 x 7, eight rows across the width, as
+// a scale above about 1.2 makes it wider than the page. Printed straight, the lay's
+// width runs down the page; turned, across it.
+class PagesGrid : public PagesJob
+{
+protected:
+    void buildWide(unsigned char options = 2, bool guides = false)
+    {
+        build({{200, 150, options}});
+        if (options & 4)
+            marker->fabric(1)->Mode_Marques_Reprise = 1;
+        if (guides) {
+            marker->guideLine(1, 1, true, 75);
+            marker->guideLine(1, 1, false, 50);
+        }
+        corners = {{1, 1, 5, 5}};
+        for (double x = 5; x < 190; x += 23)
+            for (double y = 5; y < 140; y += 17) {
+                CDbPieceObject* piece = marker->addPiece(1, style, 10, 7);
+                marker->place(1, 1, piece, 1, LaybookTest::placedAt(x, y));
+                corners.push_back({x, y, 10, 7});
+            }
+    }
+
+    // The pieces whose outline is not wholly shown: points along each side, at the
+    // scale the print drew them, must each land inside the clip, inside the page and
+    // below the page's header on some page.
+    QStringList notWhollyShown(double scale) const
+    {
+        QRectF const page(0, 0, 560, 740);
+        std::map<int, double> headerBottom;
+        for (RecordedCall const& call : device->calls())
+            if (call.kind == RecordedCall::Text)
+                headerBottom[call.page]
+                    = std::max(headerBottom[call.page], call.transform.map(call.points.first()).y());
+        QStringList missing;
+        for (QRectF const& piece : corners) {
+            QRectF const drawn(piece.topLeft() * scale, piece.size() * scale);
+            std::vector<QPointF> samples;
+            for (int i = 0; i <= 20; ++i) {
+                double const t = i / 20.0;
+                samples.push_back({drawn.left() + t * drawn.width(), drawn.top()});
+                samples.push_back({drawn.left() + t * drawn.width(), drawn.bottom()});
+                samples.push_back({drawn.left(), drawn.top() + t * drawn.height()});
+                samples.push_back({drawn.right(), drawn.top() + t * drawn.height()});
+            }
+            int shown = 0;
+            for (QPointF const& sample : samples) {
+                for (RecordedCall const& call : device->calls()) {
+                    if (!pagesOutlineThrough(call, drawn.left(), drawn.top()))
+                        continue;
+                    QPointF const at = call.transform.map(sample);
+                    if ((!call.clipped || call.clip.contains(sample)) && page.contains(at)
+                        && at.y() > headerBottom[call.page]) {
+                        ++shown;
+                        break;
+                    }
+                }
+            }
+            if (shown < int(samples.size()))
+                missing << QStringLiteral("%1,%2: %3 of %4 points shown")
+                               .arg(piece.x())
+                               .arg(piece.y())
+                               .arg(shown)
+                               .arg(samples.size());
+        }
+        return missing;
+    }
+
+    // Where the outlines of each page land on the device, rounded.
+    std::map<int, std::set<std::pair<int, int>>> outlinesByPage() const
+    {
+        std::map<int, std::set<std::pair<int, int>>> pages;
+        for (RecordedCall const& call : device->calls())
+            if (call.kind == RecordedCall::Polyline && !call.points.isEmpty()) {
+                QPointF const at = call.transform.map(call.points.first());
+                pages[call.page].insert({qRound(at.x()), qRound(at.y())});
+            }
+        return pages;
+    }
+
+    // Left, bottom, width and height of every piece, in centimetres.
+    std::vector<QRectF> corners;
+};
+
+TEST_F(PagesGrid, EveryPieceIsWhollyOnThePagesAtEveryScale)
+{
+    struct Row
+    {
+        char const* name;
+        double scale;
+        bool rotate;
+        unsigned char options;
+        bool guides;
+    };
+    Row const rows[] = {
+        {"scale 1", 1.0, false, 2, false},
+        {"scale 2", 2.0, false, 2, false},
+        {"scale 5", 5.0, false, 2, false},
+        {"scale 2, turned", 2.0, true, 2, false},
+        {"scale 5, turned", 5.0, true, 2, false},
+        {"scale 2, guide lines and splice marks", 2.0, false, 6, true},
+        {"scale 5, turned, guide lines and splice marks", 5.0, true, 6, true},
+        {"scale 1.5, an information page first", 1.5, false, 3, false},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        buildWide(row.options, row.guides);
+        ASSERT_TRUE(printer->print(document.get(), row.scale, false, row.rotate));
+        EXPECT_EQ(notWhollyShown(row.scale).join(QStringLiteral("; ")).toStdString(), "");
+        // Every page of the marker has its header and its framing.
+        int const first = (row.options & 1) ? 1 : 0;
+        for (int page = first; page <= device->newPages(); ++page) {
+            EXPECT_EQ(pagesOf(QStringLiteral("Page:%1").arg(page + 1)), std::vector<int>{page});
+            EXPECT_FALSE(device->callsOn(page, RecordedCall::Lines).isEmpty()) << page;
+        }
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(" | ").toStdString();
+    }
+}
+
+// Where the lay's width fits the page, the pages run along the length only, as they
+// always did: two for this lay, each piece at the same height on every page.
+TEST_F(PagesGrid, WhereTheWidthFitsThePagesRunAlongTheLengthOnly)
+{
+    for (bool rotate : {false, true}) {
+        SCOPED_TRACE(rotate ? "turned" : "straight");
+        buildWide();
+        ASSERT_TRUE(printer->print(document.get(), 1.0, false, rotate));
+        EXPECT_EQ(device->newPages(), 1);
+        for (QRectF const& piece : corners) {
+            std::vector<double> across;
+            for (RecordedCall const& call : device->calls())
+                if (pagesOutlineThrough(call, piece.x(), piece.y())) {
+                    QPointF const at = call.transform.map(piece.topLeft());
+                    across.push_back(rotate ? at.x() : at.y());
+                }
+            ASSERT_FALSE(across.empty()) << piece.x() << "," << piece.y();
+            for (double position : across)
+                EXPECT_NEAR(position, across.front(), 1e-6);
+        }
+    }
+}
+
+// A page range picks pages of the grid. A range that opens after the first page lays
+// the grid out below the header its pages get: pages 3 and 4 alone are pages 3 and 4
+// of the print from page 2 on.
+TEST_F(PagesGrid, ARangeDrawsThePagesOfTheGridItNames)
+{
+    buildWide();
+    device->setFromTo(2, 99);
+    ASSERT_TRUE(printer->print(document.get(), 2.0, false, false));
+    std::map<int, std::set<std::pair<int, int>>> const fromTwo = outlinesByPage();
+    ASSERT_GT(device->newPages(), 3);
+
+    buildWide();
+    device->setFromTo(3, 4);
+    ASSERT_TRUE(printer->print(document.get(), 2.0, false, false));
+    std::map<int, std::set<std::pair<int, int>>> const picked = outlinesByPage();
+    EXPECT_EQ(device->newPages(), 1);
+    ASSERT_EQ(picked.size(), 2u);
+    EXPECT_EQ(picked.at(0), fromTwo.at(1));
+    EXPECT_EQ(picked.at(1), fromTwo.at(2));
+    // Each page has its header and framing, and shows the lay below the header.
+    EXPECT_EQ(pagesOf(QStringLiteral("F1")), (std::vector<int>{0, 1}));
+    for (int page = 0; page < 2; ++page) {
+        EXPECT_FALSE(device->callsOn(page, RecordedCall::Lines).isEmpty()) << page;
+        double headerBottom = 0.0;
+        for (RecordedCall const& call : device->callsOn(page, RecordedCall::Text))
+            headerBottom = std::max(headerBottom, call.transform.map(call.points.first()).y());
+        for (RecordedCall const& call : device->callsOn(page, RecordedCall::Polyline)) {
+            ASSERT_TRUE(call.clipped);
+            EXPECT_GT(call.transform.map(call.clip).boundingRect().top(), headerBottom) << page;
+        }
+    }
 }
 
 // A lay of 400 x 50 cut into tiles: with the page's header the tile is about 60 long.

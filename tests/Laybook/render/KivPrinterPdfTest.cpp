@@ -94,7 +94,7 @@ protected:
 
     // Prints on an A4 PDF printer with 10 mm margins; the output file is named before
     // the printer object exists, since painting starts when it is built.
-    bool printPdf()
+    bool printPdf(double scale = 1.0, bool rotate = false)
     {
         QPrinter pdf(QPrinter::ScreenResolution);
         pdf.setOutputFormat(QPrinter::PdfFormat);
@@ -102,7 +102,7 @@ protected:
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
         CDbKivPrinter printer(&pdf);
-        bool const printed = printer.print(document.get(), 1.0, false, false);
+        bool const printed = printer.print(document.get(), scale, false, rotate);
         // The printer is the caller's: it names the caller's file again.
         EXPECT_EQ(pdf.outputFileName(), file());
         EXPECT_EQ(pdf.outputFormat(), QPrinter::PdfFormat);
@@ -223,6 +223,48 @@ TEST_F(PdfPrint, AFileThatCannotBeWrittenKeepsTheEarlierPdf)
     EXPECT_TRUE(printed.endsWith("%%EOF\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("marker.pdf")});
     EXPECT_TRUE(shown.isEmpty());
+}
+
+// The pieces are drawn in red, the framing and marks in grey: the red ink of all the
+// pages grows with the scale as the outlines do, so an outline left off the pages or
+// cut short shows as missing ink. 64 pieces of 10 x 7 cover a lay of 200 x 150.
+TEST_F(PdfPrint, EveryPieceIsInkedAtEveryScale)
+{
+    auto redInk = [this](double scale, bool rotate) {
+        build(1, {{200, 150}});
+        for (double x = 5; x < 190; x += 23)
+            for (double y = 5; y < 140; y += 17)
+                marker->place(1, 1, marker->addPiece(1, 1, 10, 7), 1, LaybookTest::placedAt(x, y));
+        if (!printPdf(scale, rotate))
+            return -1.0;
+        QDir const pages(dir.path(), QStringLiteral("ink-*.png"));
+        for (QString const& old : pages.entryList())
+            QFile::remove(pages.filePath(old));
+        pdfToolOutput(QStringLiteral("pdftoppm"),
+                      {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"), file(),
+                       dir.filePath(QStringLiteral("ink"))});
+        double red = 0.0;
+        for (QString const& name : QDir(dir.path(), QStringLiteral("ink-*.png")).entryList()) {
+            QImage const page = QImage(dir.filePath(name)).convertToFormat(QImage::Format_RGB32);
+            for (int y = 0; y < page.height(); ++y) {
+                auto const* line = reinterpret_cast<QRgb const*>(page.constScanLine(y));
+                for (int x = 0; x < page.width(); ++x)
+                    red += qRed(line[x]) > 150 && qGreen(line[x]) < 120 && qBlue(line[x]) < 120 ? 1.0 : 0.0;
+            }
+        }
+        return red;
+    };
+    for (bool rotate : {false, true}) {
+        SCOPED_TRACE(rotate ? "turned" : "straight");
+        double const whole = redInk(1.0, rotate);
+        ASSERT_GT(whole, 1000.0);
+        for (double scale : {2.0, 5.0}) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale);
+            double const ratio = redInk(scale, rotate) / whole;
+            EXPECT_GT(ratio, 0.9 * scale);
+            EXPECT_LT(ratio, 1.2 * scale);
+        }
+    }
 }
 
 } // namespace

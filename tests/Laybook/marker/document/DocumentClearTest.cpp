@@ -12,6 +12,8 @@
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/document/MarkerFilter.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
+#include "Laybook/marker/file/MarkerDirectReader.h"
+#include "Laybook/marker/file/MarkerDirectWriter.h"
 #include "tests/KivCore/view/ViewFakes.h"
 #include "tests/Laybook/LinkedBlockMarker.h"
 #include "tests/Laybook/MarkerFixture.h"
@@ -247,6 +249,44 @@ TEST_F(ClearingThroughAView, RemovingALinkedBlockMasterEmptiesTheStackAndIsNoSte
     }
 }
 
+// A block record may name the master's own fabric (a file may, and so may an edit of
+// the block): the slave piece is then fabric 1's and its group lies on the master's
+// layer, as the marker read back shows. Removing the master with the slave's group
+// picked too, in either order, reads no group after the slave's removal freed it; the
+// removal is for good as with a slave on another fabric.
+TEST_F(ClearingThroughAView, RemovingAMasterWhoseSlaveLiesOnItsLayer)
+{
+    for (bool masterFirst : {true, false}) {
+        SCOPED_TRACE(masterFirst ? "master picked first" : "slave's group picked first");
+        LinkedBlockMarker b(true, true, 1);
+        b.open();
+        std::unique_ptr<CDbMarkerDrawing> const read
+            = CMarkerDirectReader().readBody(CMarkerDirectWriter(&b.m.drawing()).writeBody(0));
+        ASSERT_NE(read, nullptr);
+        short slaveFabric = 0;
+        CDbPieceObject* slave = nullptr;
+        read->Retourne_Linked_Block_Correspondant_Index(LinkedBlockMarker::k_Block, &slaveFabric, &slave);
+        EXPECT_EQ(slaveFabric, 1);
+        EXPECT_NE(slave, nullptr);
+        b.pushMirrorOfTheSlave();
+        b.document->purgeSelection(false, false);
+        auto const selection = boost::static_pointer_cast<CMarkerSelection>(b.document->selection());
+        for (CDbGrPolysObject* g : masterFirst ? QList<CDbGrPolysObject*>{b.master, b.slaveGroup}
+                                               : QList<CDbGrPolysObject*>{b.slaveGroup, b.master}) {
+            g->Set_Selection(true);
+            selection->insertSelectedObject(g);
+        }
+        b.document->clear(view.get(), false, false);
+        EXPECT_EQ(b.stack->count(), 0);
+        EXPECT_EQ(b.slave(), nullptr);
+        EXPECT_EQ(b.m.layer(1, 1)->Groupes_Places, nullptr);
+        LaybookTest::MarkerState const after = LaybookTest::markerState(b.m.drawing());
+        b.stack->undo();
+        LaybookTest::expectSameState(after, LaybookTest::markerState(b.m.drawing()), "undo after the removal");
+        EXPECT_TRUE(b.shown.isEmpty()) << b.shown.join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
 // A master whose block has no slave left takes nothing else with it: its removal is
 // an ordinary step, and undo gives the master back with its block as it was.
 TEST_F(ClearingThroughAView, AMasterWithoutASlaveIsRemovedThroughTheStack)
@@ -259,4 +299,61 @@ TEST_F(ClearingThroughAView, AMasterWithoutASlaveIsRemovedThroughTheStack)
     b.stack->undo();
     EXPECT_EQ(LaybookTest::blockTriple(b.master), std::make_tuple(short(1), short(2), LinkedBlockMarker::k_Block));
     EXPECT_EQ(b.m.drawing().Get_Nb_Tissus(), 2);
+}
+
+// A picked guide line that the layer keeps (lines locked or hidden) has not left it, so
+// the removal step does not list it: undo would put it in a second time, and the step
+// dropped while applied would free a line the layer still holds. Lines shown and
+// unlocked leave with the group and come back with it. A kept line picked alone makes
+// no step.
+TEST_F(ClearingThroughAView, AGuideLineTheLayerKeepsIsNoPartOfTheRemoval)
+{
+    struct Row
+    {
+        char const* name;
+        bool locked;
+        bool shown;
+        size_t linesAfter;
+    };
+    Row const rows[] = {
+        {"lines shown and unlocked", false, true, 0},
+        {"lines locked", true, true, 1},
+        {"lines hidden", false, false, 1},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        MarkerFixture m;
+        short const style = m.addStyle(QStringLiteral("S"), {{38, "38", {2}}});
+        CDbPieceObject* piece = m.addPiece(1, style, 10.0, 4.0);
+        m.layOut(1, {{120.0, 100.0}});
+        CDbGrPolysObject* group = m.place(1, 1, piece, 1, LaybookTest::placedAt(60.0, 10.0, true));
+        CDbLineObject* line = m.guideLine(1, 1, false, 40.0);
+        LaybookTest::settleForSaving(m);
+        boost::shared_ptr<Document> document = m.handOver();
+        // Locking deselects the lines, but the click pick takes a line while they are
+        // locked; hiding them deselects nothing.
+        m.drawing().setLockGuidesLine(row.locked);
+        auto const selection = boost::static_pointer_cast<CMarkerSelection>(document->selection());
+        selection->insertSelectedObject(group);
+        line->Set_Selection(true);
+        selection->insertSelectedObject(line);
+        m.drawing().setShowGuidesLine(row.shown);
+        QUndoStack* const stack = document->undoStack();
+        LaybookTest::expectRoundTrip(m.drawing(), *stack, [&] { document->clear(view.get(), false, false); });
+        CDbLineTableObject::t_Lignes const& lines = m.layer(1, 1)->Lignes_Verticales->Lignes;
+        EXPECT_EQ(lines.size(), row.linesAfter);
+        // Dropped applied, the step frees what it took off and nothing the layer holds.
+        stack->clear();
+        EXPECT_EQ(lines.size(), row.linesAfter);
+        if (row.linesAfter == 0)
+            continue;
+        EXPECT_EQ((*lines.begin())->Position, 40.0);
+        // The kept line picked alone: nothing leaves, and no empty step is pushed.
+        line->Set_Selection(true);
+        selection->insertSelectedObject(line);
+        LaybookTest::MarkerState const kept = LaybookTest::markerState(m.drawing());
+        document->clear(view.get(), false, false);
+        EXPECT_EQ(stack->count(), 0);
+        LaybookTest::expectSameState(kept, LaybookTest::markerState(m.drawing()), "the kept line alone");
+    }
 }
