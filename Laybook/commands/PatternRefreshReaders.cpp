@@ -284,25 +284,36 @@ void PatternRefreshCommand::RefreshOpenPattern(CDbMarkerDrawing* drawing, QStrin
             std::unique_ptr<CDbPieceObject> piece(CDbPieceObject::Create_Piece_Vide());
             piece->Read(readNest, path, stream, walk.version, nullptr, nullptr, nullptr, true, nullptr);
             RefreshReading::requireStream(stream);
+            if (!gradedPointsAdmitted(piece.get(), *readNest))
+                KIV_THROW(FormatError(RefreshReading::invalidFormatText()));
             if (walk.version > 4799)
                 piece->Construct_User_Notch_Sur_Groupe(readNest);
             piece->Inverser_KIV_Piece();
             piece->Mettre_Strings_KIV_Piece_Info();
             batch.pieces.append(piece.release());
         }
+        // Completing measures each size of a piece: a piece without an outline, or
+        // whose outline holds no point, has nothing to measure and is refused with
+        // the records that cannot be read. Only the batch's pieces change.
+        for (CDbPieceObject* piece : qAsConst(batch.pieces)) {
+            short err = 0;
+            const short result = piece->Completer_Info_Piece_Marker(drawing, drawing->Get_Tissu_Courant(), style,
+                                                                    readNest, chosen, true, &err);
+            KIV_ASSERT(result == 0 && err == 0);
+        }
     } catch (NonFatalError const&) {
         // A record, or the notches it marks, that cannot be made into a piece.
+        RefreshReading::showError(RefreshReading::invalidFormatText());
+        return;
+    } catch (FatalError const&) {
+        // The record readers refuse some damaged fields (an irregular grading's base
+        // size below one, the unknown identifier) as errors of state: from a file
+        // they are damage.
         RefreshReading::showError(RefreshReading::invalidFormatText());
         return;
     } catch (t_Exception_KIV const&) {
         RefreshReading::showError(RefreshReading::invalidFormatText());
         return;
-    }
-    for (CDbPieceObject* piece : qAsConst(batch.pieces)) {
-        short err = 0;
-        const short result = piece->Completer_Info_Piece_Marker(drawing, drawing->Get_Tissu_Courant(), style,
-                                                                readNest, chosen, true, &err);
-        KIV_ASSERT(result == 0 && err == 0);
     }
 
     record->Nid_Cible = nestInUse;
@@ -381,6 +392,10 @@ bool PatternRefreshCommand::LoadStyFile(QString path, CDbNewTissusObjectTableTab
             list->append(description);
         }
     } catch (NonFatalError const&) {
+        RefreshReading::showError(RefreshReading::invalidFormatText());
+        return false;
+    } catch (FatalError const&) {
+        // As for the refresh's reader: the record readers' refusals of damaged fields.
         RefreshReading::showError(RefreshReading::invalidFormatText());
         return false;
     } catch (t_Exception_KIV const&) {

@@ -4,6 +4,7 @@
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/CoordinateBound.h"
+#include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/io/KivIO.h"
 #include "Laybook/io/StreamRoom.h"
 #include "Laybook/marker/document/Document.h"
@@ -64,33 +65,6 @@ void showLinkedPatternError(QString const& text)
 // The smallest group record: enough to refuse a count the bytes left cannot hold.
 constexpr qint64 kSmallestGroupRecord = 2;
 
-// Every point of the piece, at its base and at each size of the file's nest, lies
-// within the coordinate bound. A flipped byte in a grading can leave a size that is
-// not a number, or one far beyond any marker: the piece would then take its place in
-// the marker and no save could write it again.
-bool gradedPointsAdmitted(CDbPieceObject* piece, t_Gradation const& nest)
-{
-    const short sizes = nest.Nid_Nb_Grandeurs();
-    t_Iter_Vecteur_Groupe points;
-    points.Debut(piece);
-    t_Point_KIV* point = nullptr;
-    while (points.Suivant(point)) {
-        if (!Coordonnee_Admise(point->x) || !Coordonnee_Admise(point->y))
-            return false;
-        // A point graded irregularly in a nest of fewer sizes is read as it was: its
-        // missing sizes are refused where they are asked for.
-        short last = sizes;
-        if (point->Gradation_Irreguliere != nullptr)
-            last = std::min(last, point->Gradation_Irreguliere->Get_Nb_Grandeurs());
-        for (short size = 1; size <= last; ++size) {
-            const t_Point2D graded = Get_Vecteur_x_y_Index(point, &nest, size);
-            if (!Coordonnee_Admise(graded.x) || !Coordonnee_Admise(graded.y))
-                return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 PatternFileHeader readPatternFileHeader(QDataStream& stream, PatternHeaderMode mode, int programVersion)
@@ -106,7 +80,13 @@ PatternFileHeader readPatternFileHeader(QDataStream& stream, PatternHeaderMode m
     readPatternInt16(stream);
     header.version = header.outerVersion;
     if (header.outerVersion > 398 && readPatternInt16(stream) != 0) {
-        header.version = CPlnt_Util_Base::skipHeader(stream, header.outerVersion);
+        // The skipper refuses a stream that ends inside the embedded header with the
+        // legacy read error; for the readers of this header it is a header cut short.
+        try {
+            header.version = CPlnt_Util_Base::skipHeader(stream, header.outerVersion);
+        } catch (t_Exception_IO const&) {
+            throwInvalidPatternFormat();
+        }
         requirePatternStream(stream);
     }
     // A version below 0 is no version either: nothing says how such a file reads.
@@ -186,6 +166,30 @@ void KIV_Skip_Plan(QDataStream& stream, short version)
         scratch->Skip(stream, version, false, ignored, ignored);
         requirePatternStream(stream);
     }
+}
+
+bool gradedPointsAdmitted(CDbPieceObject* piece, t_Gradation const& nest)
+{
+    KIV_ASSERT(piece != nullptr);
+    const short sizes = nest.Nid_Nb_Grandeurs();
+    t_Iter_Vecteur_Groupe points;
+    points.Debut(piece);
+    t_Point_KIV* point = nullptr;
+    while (points.Suivant(point)) {
+        if (!Coordonnee_Admise(point->x) || !Coordonnee_Admise(point->y))
+            return false;
+        // A point graded irregularly in a nest of fewer sizes is read as it was: its
+        // missing sizes are refused where they are asked for.
+        short last = sizes;
+        if (point->Gradation_Irreguliere != nullptr)
+            last = std::min(last, point->Gradation_Irreguliere->Get_Nb_Grandeurs());
+        for (short size = 1; size <= last; ++size) {
+            const t_Point2D graded = Get_Vecteur_x_y_Index(point, &nest, size);
+            if (!Coordonnee_Admise(graded.x) || !Coordonnee_Admise(graded.y))
+                return false;
+        }
+    }
+    return true;
 }
 
 bool Lecture_De_Pieces_Linked_Pattern(CDbMarkerDrawing* drawing, short styleNumber, bool checkOnly, QString path,

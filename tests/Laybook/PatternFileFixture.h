@@ -29,6 +29,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -51,6 +52,29 @@ struct PatternPiece
     // An outline without a single point: the rest above is not used.
     bool noContour = false;
 };
+
+// What grading may add to a point, as files both readers refuse or read: offsets up to
+// the coordinate bound are read, a value that is not a number, an infinity or one
+// beyond the bound is damage.
+struct GradedOffsetRow
+{
+    char const* name;
+    t_Point2D offset;
+    bool read;
+};
+
+inline std::vector<GradedOffsetRow> gradedOffsetRows()
+{
+    double const nan = std::numeric_limits<double>::quiet_NaN();
+    double const infinity = std::numeric_limits<double>::infinity();
+    return {
+        {"an ordinary offset", {2.5, -1.0}, true},
+        {"an offset to the bound", {999990.0, 0.0}, true},
+        {"not a number", {nan, 0.0}, false},
+        {"an infinity", {0.0, -infinity}, false},
+        {"beyond the bound", {0.0, 2000000.0}, false},
+    };
+}
 
 struct PatternFileSpec
 {

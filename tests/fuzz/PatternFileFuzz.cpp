@@ -18,9 +18,10 @@
 //     gives the length).
 //   5 the refresh's pattern reader on the rest written to a file, for a marker whose
 //     style has three sizes, inside a refresh; the match dialog takes its first row,
-//     and bit 0 of byte 1 reads the file a second time;
+//     and bit 0 of byte 1 reads the file a second time; only the header's FormatError
+//     may leave the reader;
 //   6 the style-file reader on the rest written to a file, twice when bit 0 of byte 1
-//     is set.
+//     is set; no exception may leave the reader.
 #include "tests/Laybook/FakeTextMetrics.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/PatternFileFixture.h"
@@ -29,6 +30,7 @@
 
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/app/ModalHook.h"
+#include "KivCore/core/Exceptions.h"
 #include "Laybook/commands/PatternRefreshCommand.h"
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/io/KivIO.h"
@@ -184,11 +186,12 @@ void readRefreshFile(QByteArray const& bytes, bool twice)
     m.drawing().Pattern_Refresh = Nouveau_Pattern_Refresh_Hdl(&m.drawing(), &err);
     for (int i = 0; i < (twice ? 2 : 1); ++i) {
         bool f[4] = {};
+        // Only the header's refusal reaches the caller; every other damage is told to
+        // the user, so any other exception escapes the target and is a find.
         try {
             PatternRefreshCommand::RefreshOpenPattern(&m.drawing(), path, &f[0], &f[1], &f[2], &f[3], nullptr,
                                                       QString());
-        } catch (std::exception const&) {
-        } catch (t_Exception_KIV const&) {
+        } catch (FormatError const&) {
         }
         CDbPatternRefreshObject const& record = *m.drawing().Pattern_Refresh;
         // A reading that is done leaves its pieces and the nest they are graded in.
@@ -212,12 +215,8 @@ void readStyleFile(QByteArray const& bytes, bool twice)
     CDbNewStyleObjectTable styles;
     for (int i = 0; i < (twice ? 2 : 1); ++i) {
         std::size_t const before = styles.size();
-        bool read = false;
-        try {
-            read = PatternRefreshCommand::LoadStyFile(path, &lists, &styles, &layers, QString());
-        } catch (std::exception const&) {
-        } catch (t_Exception_KIV const&) {
-        }
+        // The reader tells every damage itself: an exception that leaves it is a find.
+        bool const read = PatternRefreshCommand::LoadStyFile(path, &lists, &styles, &layers, QString());
         // One style and one fabric list per file read, or neither.
         if (styles.size() != before + (read ? 1 : 0) || std::size_t(lists.size()) != styles.size())
             std::abort();

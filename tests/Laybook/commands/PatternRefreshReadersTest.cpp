@@ -7,6 +7,7 @@
 #include "KivCore/app/ModalHook.h"
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/marker/fabrics/NewTissusObject.h"
+#include "Laybook/marker/file/MarkerDirectWriter.h"
 #include "Laybook/marker/styles/NewStyleObject.h"
 #include "Laybook/marker/styles/PieceRefreshObject.h"
 #include "Laybook/marker/styles/StyleObject.h"
@@ -79,10 +80,7 @@ protected:
             notices << (box != nullptr ? box->text() : QStringLiteral("<dialog>"));
             return int(QMessageBox::Ok);
         });
-        m.addStyle(QStringLiteral("/patterns/coat.kiv"), {{1, "1", {1}}, {2, "2", {1}}, {3, "3", {1}}});
-        m.fabric(1)->Nom = QStringLiteral("Cotton");
-        short err = 0;
-        m.drawing().Pattern_Refresh = Nouveau_Pattern_Refresh_Hdl(&m.drawing(), &err);
+        startRefresh(m);
     }
     ~RefreshReaders() override
     {
@@ -90,17 +88,47 @@ protected:
         QSettings().remove(QStringLiteral("compat/locale"));
     }
 
+    // The marker of every test: the style "coat" of three sizes, the fabric "Cotton",
+    // and a refresh begun.
+    static void startRefresh(MarkerFixture& marker)
+    {
+        marker.addStyle(QStringLiteral("/patterns/coat.kiv"), {{1, "1", {1}}, {2, "2", {1}}, {3, "3", {1}}});
+        marker.fabric(1)->Nom = QStringLiteral("Cotton");
+        short err = 0;
+        marker.drawing().Pattern_Refresh = Nouveau_Pattern_Refresh_Hdl(&marker.drawing(), &err);
+    }
+
     CDbPatternRefreshObject& record() { return *m.drawing().Pattern_Refresh; }
+
+    // The opened pieces added to fabric 1 as the user would add them, the refresh
+    // finished, and the marker written as a save writes it; a new refresh begins.
+    static void finishAndSave(CDbMarkerDrawing& drawing)
+    {
+        CDbPatternRefreshObject& refresh = *drawing.Pattern_Refresh;
+        refresh.Pieces_Originales = new CDbPieceOriginaleObjectTable();
+        CDbPieceRefreshObject** tail = &refresh.Tissus.at(0)->Pieces;
+        while (*tail != nullptr)
+            tail = &(*tail)->Suivant;
+        for (CDbPieceObject* piece : qAsConst(refresh.Pieces_Ouvertes)) {
+            *tail = new CDbPieceRefreshObject(true, nullptr, piece, nullptr);
+            tail = &(*tail)->Suivant;
+        }
+        EXPECT_EQ(PatternRefreshCommand::Treatment_Pattern_Refresh(&drawing, false, true), 0);
+        EXPECT_NO_THROW(CMarkerDirectWriter(&drawing).writeBody(0));
+        short err = 0;
+        drawing.Pattern_Refresh = Nouveau_Pattern_Refresh_Hdl(&drawing, &err);
+    }
 
     Opened open(PatternFileSpec const& spec, QString const& name = QStringLiteral("p.kiv"))
     {
         return openPath(files.write(name, spec).path);
     }
-    Opened openPath(QString const& path)
+    Opened openPath(QString const& path) { return openIn(m.drawing(), path); }
+    static Opened openIn(CDbMarkerDrawing& drawing, QString const& path)
     {
         Opened o;
         try {
-            PatternRefreshCommand::RefreshOpenPattern(&m.drawing(), path, &o.undefinedNest, &o.noPiece, &o.desizing,
+            PatternRefreshCommand::RefreshOpenPattern(&drawing, path, &o.undefinedNest, &o.noPiece, &o.desizing,
                                                       &o.notDone, nullptr, QString());
         } catch (FormatError const& e) {
             o.raised = std::string("format: ") + e.what();
@@ -361,21 +389,106 @@ TEST_F(RefreshReaders, DamagedGroupsChangeNothingButTheOpenedNest)
     EXPECT_EQ(notices, QStringList(kInvalid));
 }
 
-// A piece whose outline holds no point has no size to measure: the opening fails, the
-// record is left as it was, and the contour the refresh had computed for the first
-// size goes too (the leak checker of the sanitizer build watches that last part).
+// A piece whose outline holds no point has no size to measure: the opening tells as for
+// any damaged file and leaves the record as it was, in a first opening (whose generated
+// style goes) and after one; the contour the refresh had computed for the first size
+// goes too (the leak checker of the sanitizer build watches those last parts).
 TEST_F(RefreshReaders, APieceWithoutContourChangesNothing)
 {
     PatternFileSpec spec = withPieces(5000);
     PatternPiece empty = cotton();
     empty.noContour = true;
-    spec.pieces = {empty};
-    Opened const o = open(spec);
-    EXPECT_EQ(o.raised, "Invalid Operation");
-    EXPECT_EQ(o.flags(), "0001");
-    EXPECT_TRUE(notices.isEmpty());
-    EXPECT_EQ(record().Pieces_Ouvertes.size(), 0);
-    EXPECT_EQ(record().Style_Genere, nullptr);
+    spec.pieces = {cotton(), empty};
+    for (bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "after an opening" : "a first opening");
+        if (earlier) {
+            ASSERT_EQ(open(withPieces(5000), QStringLiteral("good.kiv")).flags(), "0000");
+        }
+        int const count = record().Pieces_Ouvertes.size();
+        CDbPieceObject* const first = count > 0 ? record().Pieces_Ouvertes.at(0) : nullptr;
+        CDbStyleObject* const generated = record().Style_Genere;
+        t_Gradation* const target = record().Nid_Cible;
+        notices.clear();
+        Opened const o = open(spec);
+        EXPECT_EQ(o.raised, "none");
+        EXPECT_EQ(o.flags(), "0001");
+        EXPECT_EQ(notices, QStringList(kInvalid));
+        ASSERT_EQ(record().Pieces_Ouvertes.size(), count);
+        if (count > 0) {
+            EXPECT_EQ(record().Pieces_Ouvertes.at(0), first);
+        }
+        EXPECT_EQ(record().Pieces_Ouvertes_Remplacees.size(), 0);
+        EXPECT_EQ(record().Style_Genere, generated);
+        EXPECT_EQ(record().Nid_Cible, target);
+    }
+}
+
+// A grading that puts a size where no marker can hold it is damage like a cut record:
+// the usual message and the record as it was. What reads is finished into the marker,
+// which must still save.
+TEST_F(RefreshReaders, GradedSizesBeyondTheCoordinateBoundAreDamage)
+{
+    for (LaybookTest::GradedOffsetRow const& row : LaybookTest::gradedOffsetRows()) {
+        SCOPED_TRACE(row.name);
+        PatternFileSpec spec = withPieces(5000);
+        PatternPiece graded = cotton();
+        graded.gradedOffset = row.offset;
+        spec.pieces = {cotton(), graded};
+        notices.clear();
+        Opened const o = open(spec);
+        EXPECT_EQ(o.raised, "none");
+        if (row.read) {
+            EXPECT_EQ(o.flags(), "0000");
+            EXPECT_TRUE(notices.isEmpty());
+            EXPECT_EQ(record().Pieces_Ouvertes.size(), 2);
+        } else {
+            EXPECT_EQ(o.flags(), "0001");
+            EXPECT_EQ(notices, QStringList(kInvalid));
+            EXPECT_EQ(record().Pieces_Ouvertes.size(), 0);
+            EXPECT_EQ(record().Style_Genere, nullptr);
+        }
+        finishAndSave(m.drawing());
+    }
+}
+
+// Hostile pattern files: every flipped byte of a good file (cut files are the rows
+// above), each opened in a marker of its own. A file that reads is finished into the
+// marker, which must still save; any other gives one message (none for the flags that
+// say why) or, for a header without a version or cut short, the documented
+// FormatError, and leaves the record as it was.
+TEST_F(RefreshReaders, HostileFiles)
+{
+    PatternFileSpec spec = withPieces(5000);
+    spec.pieces = {cotton()};
+    QByteArray const good = LaybookTest::patternFileBody(spec);
+    QString const path = files.pathOf(QStringLiteral("h.kiv"));
+    auto attempt = [&](QByteArray const& bytes, int flippedAt) {
+        SCOPED_TRACE(flippedAt);
+        PatternFileBuilder::writeBytes(path, bytes);
+        MarkerFixture marker;
+        startRefresh(marker);
+        notices.clear();
+        Opened const o = openIn(marker.drawing(), path);
+        CDbPatternRefreshObject const& refresh = *marker.drawing().Pattern_Refresh;
+        if (!o.notDone) {
+            EXPECT_TRUE(notices.isEmpty());
+            finishAndSave(marker.drawing());
+            return;
+        }
+        EXPECT_TRUE(refresh.Pieces_Ouvertes.isEmpty());
+        EXPECT_EQ(refresh.Style_Genere, nullptr);
+        if (o.raised == "none") {
+            EXPECT_EQ(notices.size(), o.undefinedNest || o.noPiece || o.desizing ? 0 : 1);
+        } else {
+            EXPECT_EQ(o.raised, "format: " + kInvalid.toStdString());
+            EXPECT_TRUE(notices.isEmpty());
+        }
+    };
+    for (int i = 0; i < good.size(); ++i) {
+        QByteArray flipped = good;
+        flipped[i] = char(flipped[i] ^ 0xFF);
+        attempt(flipped, i);
+    }
 }
 
 TEST_F(RefreshReaders, StyleFilesShareFabricsByName)
@@ -454,6 +567,29 @@ TEST_F(RefreshReaders, StyleFileRefusals)
         EXPECT_EQ(notices, QStringList(r.notice));
         EXPECT_TRUE(styles.empty());
         EXPECT_TRUE(lists.isEmpty());
+    }
+}
+
+// Every flipped byte of a good file: the style-file reader describes it, or tells once
+// and appends nothing.
+TEST_F(RefreshReaders, StyleFileHostileFiles)
+{
+    QByteArray const good = LaybookTest::patternFileBody(withPieces(5000));
+    QString const path = files.pathOf(QStringLiteral("s.kiv"));
+    CDbLayerObjectTable layers = m.drawing().getLayerObjectTable();
+    for (int i = 0; i < good.size(); ++i) {
+        SCOPED_TRACE(i);
+        QByteArray flipped = good;
+        flipped[i] = char(flipped[i] ^ 0xFF);
+        PatternFileBuilder::writeBytes(path, flipped);
+        notices.clear();
+        CDbNewTissusObjectTableTable lists;
+        CDbNewStyleObjectTable styles;
+        bool read = false;
+        EXPECT_NO_THROW(read = PatternRefreshCommand::LoadStyFile(path, &lists, &styles, &layers, QString()));
+        EXPECT_EQ(notices.size(), read ? 0 : 1);
+        EXPECT_EQ(int(styles.size()), read ? 1 : 0);
+        EXPECT_EQ(lists.size(), read ? 1 : 0);
     }
 }
 

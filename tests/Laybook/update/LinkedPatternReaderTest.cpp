@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <limits>
 #include <string>
 #include <tuple>
 
@@ -378,21 +377,7 @@ TEST_F(LinkedReader, DamagedFiles)
 // the usual refusal, and no piece of the file joins the table.
 TEST_F(LinkedReader, GradedSizesBeyondTheCoordinateBoundAreDamage)
 {
-    double const nan = std::numeric_limits<double>::quiet_NaN();
-    double const infinity = std::numeric_limits<double>::infinity();
-    struct Row
-    {
-        char const* name;
-        t_Point2D offset;
-        bool read;
-    } const rows[] = {
-        {"an ordinary offset", {2.5, -1.0}, true},
-        {"an offset to the bound", {999990.0, 0.0}, true},
-        {"not a number", {nan, 0.0}, false},
-        {"an infinity", {0.0, -infinity}, false},
-        {"beyond the bound", {0.0, 2000000.0}, false},
-    };
-    for (Row const& row : rows) {
+    for (LaybookTest::GradedOffsetRow const& row : LaybookTest::gradedOffsetRows()) {
         SCOPED_TRACE(row.name);
         PatternFileSpec spec;
         PatternPiece graded = cotton();
