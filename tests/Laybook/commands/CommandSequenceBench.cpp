@@ -98,6 +98,8 @@ std::shared_ptr<void> linkedBlockMarker(MarkerFixture*& m)
     b->placeBlockPiece(60.0, 30.0);
     m->fabric(1)->Set_Largeur_Layer_Tissu(1, 100.0);
     m->fabric(2)->Set_Largeur_Layer_Tissu(1, 100.0);
+    // The fabric the slave piece names.
+    m->fabric(2)->setTissusName(QStringLiteral("Block Fabric"));
     CDbPieceObject* other = m->addPiece(1, b->style, 8.0, 8.0);
     m->place(1, 1, other, 1, placedAt(50.0, 10.0));
     m->place(1, 1, b->front, 1, placedAt(70.0, 50.0));
@@ -180,10 +182,27 @@ std::shared_ptr<void> cutDownMarker(MarkerFixture*& m)
     return holder;
 }
 
+// Every fabric has a name and every piece, its halves too, names its fabric, as in a
+// file: a piece the chart rebuilds goes back to the fabric its name gives.
+void namedFabrics(CDbMarkerDrawing& drawing)
+{
+    for (short f = 1; f <= drawing.Get_Nb_Tissus(); ++f) {
+        CDbTissusObject* const fabric = drawing.Avoir_Tissu(static_cast<short>(f - 1));
+        if (fabric->Get_Nom().isEmpty())
+            fabric->setTissusName(QStringLiteral("Fabric %1").arg(f));
+        for (CDbPieceObject* piece : fabricPieces(fabric)) {
+            for (CDbPieceObject* p : {piece, piece->Get_Piece_CutDown_Un(), piece->Get_Piece_CutDown_Deux()}) {
+                if (p != nullptr)
+                    p->Set_KIV_Piece_String(CDbPieceInfo::e_Info_Tissu, fabric->Get_Nom());
+            }
+        }
+    }
+}
+
 // The quantities and display indexes a marker has when its pieces were placed from
 // the piece table: each piece's quantities are those ordered less its polygons placed,
-// and every polygon has its size's display index (the reader gives these back on the
-// layer it shows only).
+// every polygon has its size's display index (the reader gives these back on the layer
+// it shows only), and every layer its garment total.
 void placedFromTheTable(CDbMarkerDrawing& drawing)
 {
     short const current = drawing.Get_Tissu_Courant();
@@ -205,6 +224,11 @@ void placedFromTheTable(CDbMarkerDrawing& drawing)
         }
     }
     drawing.Set_Tissu_Courant(current);
+    // Every layer's garment total, which the chart's commands count again.
+    short err = 0;
+    drawing.Update_Tissus_Nb_Grandeurs(&err);
+    if (err != 0)
+        throw std::runtime_error("sequence marker: no garment totals");
 }
 
 } // namespace
@@ -237,6 +261,7 @@ Bench::Bench(Marker marker) : mMarker(marker)
         return int(QMessageBox::Ok);
     });
     setBeepHook([this] { ++beeps; });
+    namedFabrics(m->drawing());
     settleForSaving(*m);
     placedFromTheTable(m->drawing());
     QByteArray const body = CMarkerDirectWriter(&m->drawing()).writeBody(0);

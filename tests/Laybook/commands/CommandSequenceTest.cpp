@@ -63,6 +63,8 @@ std::vector<KeptRow> const& keptRows()
          {Marker::Plain, {{"DropPiece", 0, 3, 0}}}},
         {"dropping a combined size of a chart cut-down piece is refused, not thrown",
          {Marker::CutDown, {{"DropPiece", 0, 0, 0}}}},
+        {"joining two pieces in the chart splits a fused group and keeps the layer's placed area true",
+         {Marker::Fused, {{"ChartJoin", 1, 0, 0}}}},
     };
     return rows;
 }
