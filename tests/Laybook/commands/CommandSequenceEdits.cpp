@@ -22,6 +22,7 @@
 #include "Laybook/commands/TableLayerCutDownCommand.h"
 #include "Laybook/commands/UnCutDownCommand.h"
 #include "Laybook/editing/PrivateScrap.h"
+#include "Laybook/editing/views/Charte_Operations.h"
 #include "Laybook/marker/contours/ContourObject.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
@@ -31,6 +32,7 @@
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/pieces/CutDownObject.h"
+#include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/styles/BundUtil.h"
 #include "Laybook/marker/styles/DisplayGrandeurObject.h"
@@ -484,7 +486,23 @@ void opLayerCutDown(Bench& b, Step const& s)
         }
     }
     bool const modify = !join && s.b % 3 == 2;
-    pushNow(b, new TableLayerCutDownCommand(b.document, record, join, modify, 1, 2));
+    // The dialog hands a modification the alignments the combined size has now.
+    short formerX = 0;
+    short formerY = 0;
+    short err = 0;
+    short index = 0;
+    if (modify && record.Position_Combinee > 0
+        && Index_Grand_CD_Existe(record.Tissu, record.Style, record.Premiere_Grandeur, record.Seconde_Grandeur, &err,
+                                 &index)
+        && index > 0) {
+        CDbPieceObject* const piece = record.Tissu->Premiere_Piece_Style_Tissu(record.Style, &err);
+        CDbPieceGrandeurObject const* const size = piece != nullptr ? piece->Get_Piece_Grandeur(index) : nullptr;
+        if (size != nullptr && size->Pos_Cut_Down != nullptr) {
+            formerX = size->Pos_Cut_Down->Alignement_X;
+            formerY = size->Pos_Cut_Down->Alignement_Y;
+        }
+    }
+    pushNow(b, new TableLayerCutDownCommand(b.document, record, join, modify, formerX, formerY));
 }
 
 } // namespace Sequences

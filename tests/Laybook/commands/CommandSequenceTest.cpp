@@ -65,6 +65,62 @@ std::vector<KeptRow> const& keptRows()
          {Marker::CutDown, {{"DropPiece", 0, 0, 0}}}},
         {"joining two pieces in the chart splits a fused group and keeps the layer's placed area true",
          {Marker::Fused, {{"ChartJoin", 1, 0, 0}}}},
+        {"cutting a group picked in the stand-by area leaves the layer's placed area alone",
+         {Marker::Plain, {{"Select", 1, 0, 134}, {"Cut", 0, 0, 0}}}},
+        {"cutting a group moved to the stand-by area leaves the layer's placed area alone",
+         {Marker::Plain, {{"Select", 1, 0, 0}, {"Standby", 0, 0, 0}, {"Cut", 0, 0, 0}}}},
+        {"a combined size's placement changed and undone lies as before",
+         {Marker::CutDown, {{"LayerCutDown", 0, 2, 0}, {"Undo", 0, 0, 0}}}},
+        {"a combined size's placement changed after two sizes were combined, undone",
+         {Marker::Folded, {{"LayerCutDown", 0, 0, 0}, {"LayerCutDown", 0, 2, 0}, {"Undo", 0, 0, 0}}}},
+        {"a combined size's placement changed on a fabric cut first, all undone",
+         {Marker::CutDown, {{"Cut", 0, 0, 0}, {"LayerCutDown", 0, 2, 0}}}},
+        {"converting notches takes a cut piece's parts off the layer's own chain, which the purge walks",
+         {Marker::LinkedBlock,
+          {{"CutDown", 0, 2, 0}, {"Undo", 0, 0, 0}, {"CutWithAngle", 1, 0, 258}, {"Select", 0, 0, 0}, {"Select", 3, 0, 0},
+           {"Expand", 0, 0, 0}, {"Select", 0, 0, 0}, {"Undo", 0, 0, 0}, {"Notches", 0, 1, 0}}}},
+        // Found by the long run and not mended yet: each names what it shows.
+        {"scaling a master whose slave lies on another fabric recomputes the layer's length",
+         {Marker::LinkedBlock, {{"Scale", 1, 0, 1}}},
+         "the scale leaves the layer's occupied length above what its groups reach"},
+        {"editing a fused group's contour keeps the layer's placed area true",
+         {Marker::Fused, {{"EditBlock", 0, 0, 0}}},
+         "the edited contour's area does not reach the layer's placed area"},
+        {"removing every group of a master's layer recomputes the occupied length",
+         {Marker::LinkedBlock, {{"Select", 3, 0, 0}, {"Remove", 0, 0, 0}}},
+         "the layer keeps its occupied length after everything left it"},
+        {"turning every group and undoing gives the occupied length back",
+         {Marker::Fused, {{"Select", 3, 0, 0}, {"Rotate", 3, 0, 0}, {"Undo", 0, 0, 0}}},
+         "the undo of a turn gives the occupied length back rounded"},
+        {"dropping a garment after a piece on a marker with no active layer pushes a step when it changes the marker",
+         {Marker::Fused, {{"CurrentLayer", 0, 0, 0}, {"DropPiece", 0, 0, 0}, {"DropGarment", 0, 0, 0}}},
+         "a garment drop that pushes nothing changes the marker"},
+        {"joining pieces in the chart after a cut with an angle redoes",
+         {Marker::Fused, {{"CutWithAngle", 0, 0, 0}, {"ChartJoin", 0, 1, 0}}},
+         "the chart join after an angle cut does not redo to the same marker"},
+        {"adding a combined size from the table leaves a marker that saves",
+         {Marker::CutDown, {{"AddFromTable", 3, 0, 0}}},
+         "adding the combined size from the table throws an invalid operation"},
+        {"turns and mirrors after a chart join on the cut-down marker read back",
+         {Marker::CutDown,
+          {{"CutWithAngle", 0, 0, 0}, {"Scale", 1, 0, 1}, {"Undo", 0, 0, 0}, {"ChartJoin", 0, 0, 1},
+           {"FineRotate", 0, 1, 1}, {"Mirror", 0, 0, 0}, {"Rotate", 0, 0, 0}}},
+         "a turn after a chart join leaves a marker that reads back otherwise"},
+        {"a chart angle cut after a stand-by move undoes to the same marker",
+         {Marker::CutDown,
+          {{"CutWithAngle", 0, 0, 0}, {"Select", 2, 0, 1}, {"Standby", 0, 0, 0}, {"ChartCutAngle", 0, 0, 0},
+           {"Summary", 0, 0, 0}, {"MoveAlongX", 0, 0, 0}, {"FineMove", 1, 0, 0}}},
+         "undoing past the chart angle cut gives other bytes"},
+        {"a chart angle cut before combining two sizes undoes to the same counts",
+         {Marker::CutDown,
+          {{"Summary", 0, 0, 0}, {"Mirror", 0, 0, 0}, {"CurrentFabric", 0, 0, 0}, {"ChartCutAngle", 0, 0, 0},
+           {"ClickMove", 0, 0, 0}, {"CurrentLayer", 0, 0, 0}, {"LayerCutDown", 0, 0, 0}}},
+         "undoing the combined size after a chart angle cut counts other pieces to place"},
+        {"a chart angle cut on the folded marker, then a cut-down join, undoes to the same marker",
+         {Marker::Folded,
+          {{"ChartCutAngle", 0, 0, 0}, {"StartPoint", 0, 1, 0}, {"CutDown", 0, 1, 0}, {"Standby", 0, 0, 0},
+           {"MoveAlongX", 0, 0, 0}, {"Select", 0, 0, 0}, {"Mirror", 0, 1, 0}, {"Scale", 0, 0, 0}}},
+         "undoing everything past the join gives other bytes"},
     };
     return rows;
 }
@@ -253,8 +309,16 @@ TEST(CommandSequences, LongRun)
     clock.start();
     int clean = 0;
     int failing = 0;
-    auto shrinkAndReport = [&failing](std::uint32_t failed, std::string const& what) {
+    // KIV_SEQUENCE_NAME_ONLY=1: failing seeds are only named, to be shrunk later one by
+    // one with KIV_SEQUENCE_SHRINK_SEED.
+    bool const shrinking = !qEnvironmentVariableIsSet("KIV_SEQUENCE_NAME_ONLY");
+    auto shrinkAndReport = [&failing, shrinking](std::uint32_t failed, std::string const& what) {
         ++failing;
+        if (!shrinking) {
+            std::printf("FAILED seed %u: %s\n", failed, what.c_str());
+            std::fflush(stdout);
+            return;
+        }
         Seq::Sequence const sequence = Seq::generate(failed);
         std::string const kind = Seq::kindOf(sequence);
         Seq::Sequence const small = Seq::shrink(sequence, [&kind](Seq::Sequence const& candidate) {
