@@ -296,7 +296,7 @@ std::vector<Operation> const& operations()
         {"CurrentLayer", "CChangeCurrentLayerCommand", opCurrentLayer},
         {"ChartJoin", "TableCutDownCommand", opChartJoin, true},
         {"ChartCutAngle", "TableCutangleCommand", opChartCutAngle, true},
-        {"LayerCutDown", "TableLayerCutDownCommand", opLayerCutDown},
+        {"LayerCutDown", "TableLayerCutDownCommand", opLayerCutDown, true},
     };
     return table;
 }

@@ -79,6 +79,8 @@ std::vector<KeptRow> const& keptRows()
          {Marker::LinkedBlock,
           {{"CutDown", 0, 2, 0}, {"Undo", 0, 0, 0}, {"CutWithAngle", 1, 0, 258}, {"Select", 0, 0, 0}, {"Select", 3, 0, 0},
            {"Expand", 0, 0, 0}, {"Select", 0, 0, 0}, {"Undo", 0, 0, 0}, {"Notches", 0, 1, 0}}}},
+        {"taking a combined size back after a piece was dropped empties the history, as it may",
+         {Marker::CutDown, {{"DropPiece", 1, 0, 0}, {"LayerCutDown", 0, 1, 0}}}},
         // Found by the long run and not mended yet: each names what it shows.
         {"scaling a master whose slave lies on another fabric recomputes the layer's length",
          {Marker::LinkedBlock, {{"Scale", 1, 0, 1}}},
@@ -121,6 +123,23 @@ std::vector<KeptRow> const& keptRows()
           {{"ChartCutAngle", 0, 0, 0}, {"StartPoint", 0, 1, 0}, {"CutDown", 0, 1, 0}, {"Standby", 0, 0, 0},
            {"MoveAlongX", 0, 0, 0}, {"Select", 0, 0, 0}, {"Mirror", 0, 1, 0}, {"Scale", 0, 0, 0}}},
          "undoing everything past the join gives other bytes"},
+        {"scaling a selection that holds a cut piece's parts takes them off the layer's own chain",
+         {Marker::LinkedBlock,
+          {{"CutDown", 0, 2, 0}, {"Undo", 0, 0, 0}, {"CutWithAngle", 1, 0, 258}, {"Select", 0, 0, 0}, {"Select", 3, 0, 0},
+           {"Expand", 0, 0, 0}, {"Select", 0, 0, 0}, {"Undo", 0, 0, 0}, {"Scale", 4, 0, 0}}},
+         "the scale frees a cut part at the head of a copy of the layer's chain, which the selection purge walks"},
+        {"scaling a master after an angle cut on the linked-block marker",
+         {Marker::LinkedBlock, {{"CutWithAngle", 873, 0, 0}, {"Scale", 1, 0, 1}}},
+         "the scale reads a group freed in the same step (a sanitizer report)"},
+        {"removing paired groups leaves the pairing step owning none of the layer's groups",
+         {Marker::Plain, {{"Select", 3, 0, 0}, {"Pair", 0, 0, 0}, {"Remove", 0, 0, 0}}},
+         "the pairing step frees groups the layer frees too when the document closes (a sanitizer report)"},
+        {"removing paired groups after a combined size and a garment drop",
+         {Marker::Plain, {{"LayerCutDown", 0, 0, 0}, {"DropGarment", 1, 0, 0}, {"Pair", 0, 0, 0}, {"Remove", 0, 0, 0}}},
+         "a group is read after it was freed (a sanitizer report)"},
+        {"removing a cut part picked after an undone selection on the linked-block marker",
+         {Marker::LinkedBlock, {{"CutWithAngle", 643, 0, 0}, {"Select", 1, 1, 0}, {"Undo", 0, 0, 0}, {"Remove", 0, 0, 0}}},
+         "a group is read after it was freed (a sanitizer report)"},
     };
     return rows;
 }
