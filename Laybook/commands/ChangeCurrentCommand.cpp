@@ -117,13 +117,33 @@ CChangeCurrentLayerCommand::CChangeCurrentLayerCommand(boost::shared_ptr<Documen
 
 void CChangeCurrentLayerCommand::redo()
 {
-    runGuarded([this] { changeCurrentLayer(Demande); });
+    runGuarded([this] {
+        boost::shared_ptr<Document> const doc = document();
+        CDbMarkerDrawing const* const drawing = doc != nullptr ? doc->drawing().get() : nullptr;
+        Rangs_Avant.clear();
+        if (drawing != nullptr && drawing->Link_Doc == nullptr && drawing->Vue_Outils == nullptr) {
+            for (CDbLayerObject const* layer : drawing->Layers)
+                Rangs_Avant.append(layer != nullptr ? layer->Rang_Stocke : short(0));
+        }
+        changeCurrentLayer(Demande);
+    });
     CMarkerUndoRedoCommand::redo();
 }
 
 void CChangeCurrentLayerCommand::undo()
 {
-    runGuarded([this] { changeCurrentLayer(Precedent); });
+    runGuarded([this] {
+        boost::shared_ptr<Document> const doc = document();
+        CDbMarkerDrawing* const drawing = doc != nullptr ? doc->drawing().get() : nullptr;
+        // The marks the redo found come back as they were, also when no layer or more
+        // than one was active: marking the one active before would not give them back.
+        if (drawing != nullptr && drawing->Link_Doc == nullptr && drawing->Vue_Outils == nullptr
+            && !Rangs_Avant.isEmpty() && Rangs_Avant.size() == drawing->Layers.size()) {
+            Poser_Rangs(drawing, Rangs_Avant, Precedent);
+            return;
+        }
+        changeCurrentLayer(Precedent);
+    });
     CMarkerUndoRedoCommand::undo();
 }
 
@@ -145,16 +165,27 @@ void CChangeCurrentLayerCommand::changeCurrentLayer(short n)
     short mono = 0;
     drawing->Document_Est_En_Mode_Mono_Layer(&err, &mono);
     Precedent = mono;
-    short const count = static_cast<short>(drawing->Layers.size());
+    QVector<short> marks;
+    for (CDbLayerObject const* layer : drawing->Layers)
+        marks.append(layer != nullptr ? layer->Rang_Stocke : short(0));
     // A layer beyond the table has no mark to set.
-    auto mark = [&](short index, short value) {
-        if (index >= 1 && index <= count && drawing->Layers.at(index - 1) != nullptr)
-            drawing->Layers.at(index - 1)->Rang_Stocke = value;
-    };
-    mark(mono, 0);
-    mark(n, 1);
+    short const count = static_cast<short>(marks.size());
+    if (mono >= 1 && mono <= count)
+        marks[mono - 1] = 0;
+    if (n >= 1 && n <= count)
+        marks[n - 1] = 1;
+    Poser_Rangs(drawing, marks, n);
+}
+
+void CChangeCurrentLayerCommand::Poser_Rangs(CDbMarkerDrawing* drawing, QVector<short> const& marks, short shown)
+{
+    for (int i = 0; i < marks.size() && i < drawing->Layers.size(); ++i) {
+        if (drawing->Layers.at(i) != nullptr)
+            drawing->Layers.at(i)->Rang_Stocke = marks.at(i);
+    }
     drawing->Invalider_Marques_Reprises_Tissus_Doc_Modifie();
-    drawing->Refaire_La_Table_En_Mono_Layer(n, &err);
+    short err = 0;
+    drawing->Refaire_La_Table_En_Mono_Layer(shown, &err);
     ++drawing->Compteur_Modifications;
     drawing->Set_Doc_Section_Active(1, &err);
     emit changed();

@@ -6,9 +6,13 @@
 
 #include "Laybook/commands/MarkerUndoRedoCommand.h"
 
+#include <QVector>
+
 #include <boost/weak_ptr.hpp>
 
 namespace KivSystem {
+
+class CDbMarkerDrawing;
 
 class CChangeCurrentFabricCommand : public CMarkerUndoRedoCommand
 {
@@ -58,6 +62,14 @@ public:
 
 signals:
     void changed();
+
+private:
+    // Every layer's mark as the marks give it, and the size table made for the layer
+    // shown.
+    void Poser_Rangs(CDbMarkerDrawing* drawing, QVector<short> const& marks, short shown);
+
+    // The document layers' marks before the last redo (none in the link or tool view).
+    QVector<short> Rangs_Avant;
 };
 
 } // namespace KivSystem

@@ -69,8 +69,6 @@ CCutDowCommand::~CCutDowCommand()
 {
     qDeleteAll(Possedes);
     Possedes.clear();
-    delete Partie_Sauvee;
-    Partie_Sauvee = nullptr;
     // The copy from before the join is never in a layer, whichever content it holds.
     qDeleteAll(Liste_Avant);
     Liste_Avant.clear();
@@ -86,8 +84,6 @@ bool CCutDowCommand::CutDown()
     CDbTissusObject* const fabric = Param.fabric;
     CDbGrPolysObject* const principal = Param.mainGroup;
     CDbGrPolysObject* const partie = Param.partGroup;
-    CDbPolygone* const m = principal->Premier_Poly;
-    CDbPolygone* const p = partie->Premier_Poly;
 
     double const longueur = fabric->Get_Longueur_Occupee_Selon_Section(Param.layer, Param.section);
     bool auBout = partie->Get_Rect_Englobant_GrPolys().Droite + 1.0 > longueur
@@ -100,26 +96,44 @@ bool CCutDowCommand::CutDown()
     avant->Premier_Poly->Eval_ID_Poly(drawing, fabric, false, &err);
     if (err != 0)
         return false;
-    Liste_Apres.append(principal);
-    Liste_Avant.append(avant.release());
-    Partie_Sauvee = Groupe_CD(partie->clone(true));
+    std::unique_ptr<CDbPolygone> second(Copie_Polygone(partie->Premier_Poly, true, &err));
+    if (err != 0 || second == nullptr)
+        return false;
 
+    // The block is built on copies, as a snapshot is: the main group trades its
+    // contents with the copy, which keeps the polygons and texts it had, and the part
+    // group keeps its own. Undo then gives back the very objects older steps name.
+    principal->exchangeInfos(avant.get(), &err);
+    if (err != 0)
+        return false;
+    CDbPolygone* const m = principal->Premier_Poly;
+    auto rendre = [&]() {
+        short ignored = 0;
+        principal->exchangeInfos(avant.get(), &ignored);
+    };
     CDbMarkPointObject deplacement;
-    fabric->Cut_Down_Polys(Param.layer, m, p, Param.alignX, Param.offsetX, Param.alignY, Param.offsetY, &auBout, &err,
-                           &deplacement);
-    if (err != 0)
+    fabric->Cut_Down_Polys(Param.layer, m, second.get(), Param.alignX, Param.offsetX, Param.alignY, Param.offsetY,
+                           &auBout, &err, &deplacement);
+    if (err != 0) {
+        rendre();
         return false;
+    }
+    // The block's polygon holds the companion from now on.
+    second.release();
     m->Eval_ID_Poly(drawing, fabric, false, &err);
-    if (err != 0)
+    if (err != 0) {
+        rendre();
         return false;
+    }
     principal->Selection_CD = false;
 
     // The texts keep within reach of the fabric: each limit taken shortens the move of
-    // the texts after it as well.
+    // the texts after it as well. The moves go to the block's copies of the texts.
     double const largeur = fabric->Get_Largeur_Layer_Tissu(Param.layer);
     CDbMarkPointObject v;
     v.x = deplacement.x;
     v.y = deplacement.y;
+    Deplacements_Textes.clear();
     CDbTexObjectVoidPtrIter textes(*partie->Textes);
     for (CDbTextObject* texte : Textes_Du_Parcours(&textes)) {
         Rect_Reel const r = texte->Mk_TEXT_Get_Rect_Englobant(e_Affichage_Rect_Bloc);
@@ -129,7 +143,7 @@ bool CCutDowCommand::CutDown()
             v.y = -k_Marge_Texte - r.Bas;
         if (v.x + r.Gauche < -k_Marge_Texte)
             v.x = -k_Marge_Texte - r.Gauche;
-        texte->Add_Vect_Texte(v);
+        Deplacements_Textes.append(v);
     }
 
     if (m->Pos_Cut_Down == nullptr) {
@@ -139,6 +153,8 @@ bool CCutDowCommand::CutDown()
         m->Pos_Cut_Down->Alignement_Y = Param.alignY;
         m->Pos_Cut_Down->Offset_Y = Param.offsetY;
     }
+    Liste_Apres.append(principal);
+    Liste_Avant.append(avant.release());
     principal->Set_Selection(true);
     fabric->Offset_Deplacement_Fin = 0.0;
     return true;
@@ -168,17 +184,22 @@ void CCutDowCommand::Premier_Redo()
     principal->Get_CD_Liste_Textes()->Vider();
     QList<CDbTextObject*> copies;
     CDbTexObjectVoidPtrIter textes(*partie->Textes);
-    for (CDbTextObject* texte : Textes_Du_Parcours(&textes))
-        copies.append(static_cast<CDbTextObject*>(texte->clone(false)));
+    for (CDbTextObject* texte : Textes_Du_Parcours(&textes)) {
+        auto* copie = static_cast<CDbTextObject*>(texte->clone(false));
+        if (copies.size() < Deplacements_Textes.size())
+            copie->Add_Vect_Texte(Deplacements_Textes.at(copies.size()));
+        copies.append(copie);
+    }
     Donner_Textes_Au_Bloc(copies);
 
     Possedes.clear();
     Possedes.append(partie);
-    // The part's polygon now belongs to the block; without it the document's removal
-    // cannot tell the part lay on the fabric, so its area leaves the layer first.
+    // The part group leaves the layer whole, as later redos take it off: the document's
+    // removal would also take a linked block's slaves off with it.
     Compter_Aire_Groupe_Layer(Tissu, Layer, partie, false);
-    partie->Premier_Poly = nullptr;
-    doc->removePiece(partie, Tissu, Layer);
+    CDbGrPolysObject* retire = partie;
+    Tissu->Pop_Groupe_From_Layer(Layer, &retire);
+    partie->Set_Selection(false);
 
     doc->purgeSelection(false, false);
     principal->Set_Selection(true);
@@ -248,14 +269,8 @@ void CCutDowCommand::undo()
         CDbGrPolysObject* const principal = Param.mainGroup;
         CDbGrPolysObject* const partie = Param.partGroup;
         Possedes.clear();
-        if (Partie_Sauvee != nullptr) {
-            std::unique_ptr<CDbMarkerObject> copie(Partie_Sauvee->clone(true));
-            short err = 0;
-            partie->exchangeInfos(copie.get(), &err);
-            if (err != 0)
-                KIV_FAIL("Unexpected error.");
-            doc->addPiece(partie, Tissu, Layer);
-        }
+        // The part group comes back with its own polygon and texts, as the join found it.
+        doc->addPiece(partie, Tissu, Layer);
         t_Liste_VoidPtr* const cd = principal->Get_CD_Liste_Textes();
         CDbTexObjectVoidPtrIter textes(*cd);
         for (CDbTextObject* texte : Textes_Du_Parcours(&textes)) {

@@ -11,6 +11,9 @@
 // identity and older steps on the stack stay valid.
 
 #include "Laybook/commands/MarkerUndoRedoCommand.h"
+#include "Laybook/marker/contours/MarkPointObject.h"
+
+#include <QVector>
 
 #include <boost/weak_ptr.hpp>
 
@@ -83,7 +86,6 @@ public:
 
     CutDownParam Param;
     boost::weak_ptr<Document> Doc;
-    CDbGrPolysObject* Partie_Sauvee = nullptr;
     QList<CDbMarkerObject*> Possedes;
     QList<CDbMarkerObject*> Liste_Avant;
     QList<CDbMarkerObject*> Liste_Apres;
@@ -100,6 +102,9 @@ private:
 
     // Steps 1 to 9 of the first redo run once: later redos replay the exchange.
     bool Premier_Redo_Fait = false;
+    // Where the join moves each of the part's texts, in the order of its list: the
+    // block's copies are moved, the part's own texts stay as they are.
+    QVector<CDbMarkPointObject> Deplacements_Textes;
 };
 
 } // namespace KivSystem

@@ -291,6 +291,10 @@ short CGroupCommand::Group()
     KIV_ASSERT(doc != nullptr && Tissu != nullptr);
     CDbMarkerDrawing* const drawing = doc->drawing().get();
     Etats.clear();
+    // A later redo takes the layer texts the first run took, whatever is selected now:
+    // the undo gave them back unselected.
+    QVector<CDbTextObject*> const dejaPris = Textes_Layer;
+    bool const encore = Textes_Layer_Notes;
     Textes_Layer.clear();
     short err = 0;
     for (int p = 0; p < Groupes_A_Traiter.size(); ++p) {
@@ -301,9 +305,12 @@ short CGroupCommand::Group()
             if (entry.second != nullptr)
                 Etats.append(Photographier(entry.second));
         CDbLayerTissuObject* const record = Tissu->Layers->at(Layer - 1);
-        for (CDbTextObject* text : Groupage_Textes(record->Textes))
+        for (CDbTextObject* text : Groupage_Textes(record->Textes)) {
+            if (encore)
+                text->Set_Selection(dejaPris.contains(text));
             if (text->Get_Selection())
                 Textes_Layer.append(text);
+        }
 
         bool invalid = g->Invalide;
         for (auto const& entry : table) {
@@ -341,6 +348,7 @@ short CGroupCommand::Group()
         Groupage_Selectionner(*doc, g);
         g->Set_Selection(true);
     }
+    Textes_Layer_Notes = true;
     return 0;
 }
 

@@ -83,6 +83,8 @@ private:
     QVector<Etat_Groupe> Etats;
     // Layer texts the last grouping took into its groups.
     QVector<CDbTextObject*> Textes_Layer;
+    // The first grouping has noted the layer texts it takes.
+    bool Textes_Layer_Notes = false;
 };
 
 } // namespace KivSystem

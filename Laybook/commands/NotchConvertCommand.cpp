@@ -408,13 +408,15 @@ void NotchConvertCommand::Convert_Notches_Layer_Courant(boost::shared_ptr<Docume
     drawing->Document_Est_En_Mode_Mono_Layer(&err, &layer);
     if (layer < 1)
         KIV_FAIL("Invalid index.");
-    CDbGrPolysObject* chain = fabric->Premier_GrPolys_Layer(layer);
+    // The split parts leave the layer's own chain: the selection purge they go with walks
+    // that chain, and would meet a head already freed in a copy of it.
     if (scope != e_Appliquer_Crans_Marques) {
-        Extraire_Gr_poly_Coupe(document.get(), fabric, layer, true, true, &chain, &err);
+        Extraire_Gr_poly_Coupe(document.get(), fabric, layer, true, true, &fabric->Layers->at(layer - 1)->Groupes_Places,
+                               &err);
         if (err != 0)
             return;
-        fabric->Layers->at(layer - 1)->Groupes_Places = chain;
     }
+    CDbGrPolysObject* chain = fabric->Premier_GrPolys_Layer(layer);
     if (chain == nullptr)
         return;
 

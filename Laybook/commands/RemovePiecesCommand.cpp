@@ -1,5 +1,7 @@
 #include "Laybook/commands/RemovePiecesCommand.h"
 
+#include "Laybook/editing/MarkerSelection.h"
+
 #include "Laybook/marker/objects/MarkerObject.h"
 
 #include <QCoreApplication>
@@ -18,6 +20,11 @@ CRemovePiecesCommand::CRemovePiecesCommand(boost::shared_ptr<Document> document,
 
 CRemovePiecesCommand::~CRemovePiecesCommand()
 {
+    // No selection may name what is freed here.
+    try {
+        Oublier_Objets_Des_Selections(QList<CDbMarkerObject*>(Possedes.begin(), Possedes.end()));
+    } catch (...) {
+    }
     qDeleteAll(Possedes);
     Possedes.clear();
     Retires.clear();

@@ -83,12 +83,15 @@ void TableLayerCutDownCommand::Premier_Pas()
                                &position)
         || position <= 0)
         return;
-    if (Modifier) {
-        CDbPieceObject* const piece = Tissu->Premiere_Piece_Style_Tissu(Record.Style, &error);
-        CDbPieceGrandeurObject const* const size = piece != nullptr ? piece->Get_Piece_Grandeur(position) : nullptr;
-        if (size != nullptr && size->Pos_Cut_Down != nullptr) {
+    CDbPieceObject* const piece = Tissu->Premiere_Piece_Style_Tissu(Record.Style, &error);
+    CDbPieceGrandeurObject const* const size = piece != nullptr ? piece->Get_Piece_Grandeur(position) : nullptr;
+    if (size != nullptr && size->Pos_Cut_Down != nullptr) {
+        if (Modifier) {
             Ancien_Offset_X = size->Pos_Cut_Down->Offset_X;
             Ancien_Offset_Y = size->Pos_Cut_Down->Offset_Y;
+        } else {
+            Placement_Avant = *size->Pos_Cut_Down;
+            Placement_Avant_Connu = true;
         }
     }
     short const style = Record.Style;
@@ -149,12 +152,25 @@ void TableLayerCutDownCommand::redo()
 void TableLayerCutDownCommand::undo()
 {
     runGuarded([this] {
-        if (Modifier)
+        if (Modifier) {
             Changer(false);
-        else if (Faire)
+            return;
+        }
+        if (Faire)
             Retirer_Garment();
         else
             Ajouter_Garment();
+        // A combined size that stays has its parts where they lay before.
+        short error = 0;
+        short position = 0;
+        if (Placement_Avant_Connu
+            && Index_Grand_CD_Existe(Tissu, Record.Style, Record.Premiere_Grandeur, Record.Seconde_Grandeur, &error,
+                                     &position)
+            && position > 0)
+            Ajuster_Pos_Cut_Down_Grandeurs_Pieces_Tissu(Tissu, Record.Style, Record.Premiere_Grandeur,
+                                                        Record.Seconde_Grandeur, Placement_Avant.Alignement_X,
+                                                        Placement_Avant.Offset_X, Placement_Avant.Alignement_Y,
+                                                        Placement_Avant.Offset_Y, &error);
     });
     CMarkerUndoRedoCommand::undo();
 }
@@ -282,7 +298,10 @@ bool TableLayerCutDownCommand::Defaire_Cut_Down_Grandeur(CDbDisplayGrandeurObjec
         Record.Position_Premiere = piece->Trouve_Piece_Index_Grandeur(Record.Premiere_Grandeur, -32000, &ignored);
         Record.Position_Seconde = piece->Trouve_Piece_Index_Grandeur(Record.Seconde_Grandeur, -32000, &ignored);
     }
-    return true;
+    // The garment taken back counts under its two sizes again, as a join counts it
+    // under the combined one.
+    Update_Nb_A_Placer_Layer_Tissu(drawing, Tissu, Layer, error);
+    return *error == 0;
 }
 
 void TableLayerCutDownCommand::Ajuster_Pos_Cut_Down_Grandeurs_Pieces_Tissu(CDbTissusObject* fabric, short style,

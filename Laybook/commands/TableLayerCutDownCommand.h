@@ -6,6 +6,7 @@
 // undo gives back the offsets as well as the alignment codes.
 
 #include "Laybook/commands/MarkerUndoRedoCommand.h"
+#include "Laybook/marker/pieces/CutDownObject.h"
 
 #include <boost/weak_ptr.hpp>
 
@@ -81,6 +82,11 @@ private:
     void Premier_Pas();
 
     bool Premier_Pas_Fait = false;
+    // Where the second size's part lay when the combined size existed already at the
+    // first redo: adding or taking back a garment places the parts by the record, and
+    // undo puts that placement back.
+    bool Placement_Avant_Connu = false;
+    CDbCutDownObject Placement_Avant;
 };
 
 } // namespace KivSystem

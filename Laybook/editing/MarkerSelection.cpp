@@ -782,8 +782,12 @@ bool CMarkerSelection::purgeSelection(Document const& document, bool a, bool b)
         short layer = 0;
         short code = 0;
         getCurrentTissusAndLayer(drawing, fabric, layer, &code);
-        if (code != 0)
+        if (code != 0) {
+            // No layer to clear marks on, yet the picks are forgotten: the objects they
+            // name may be freed next.
+            d->purge();
             return false;
+        }
         bool result = false;
         if (!drawing->Mode_Cut_View && (!drawing->Aucune_Coupe_Symetrique_En_Cours || drawing->Document_Est_En_Manuel_Fuse())) {
             short err = 0;

@@ -336,7 +336,9 @@ void Clic_Remonter_La_Selection_GrPolys_Lignes_Textes_Layer(boost::shared_ptr<Do
             continue;
         }
         right = std::max(right, group->Get_Rect_Englobant_GrPolys().Droite);
-        if (active == 1)
+        // The placed area counts the groups on the fabric, whichever view picked them.
+        short const section = group->Premier_Poly != nullptr ? group->getWorkSection() : active;
+        if (section == 1)
             record.Aire_Placee = std::max(0.0, record.Aire_Placee - group->Aire);
         if (group->Premier_Poly != nullptr) {
             Modifier_Poly_Dans_Les_Tables(group->Premier_Poly, drawing, layer, fabric, 1, code);

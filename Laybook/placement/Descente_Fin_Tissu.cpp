@@ -1,6 +1,7 @@
 #include "Laybook/placement/Descente_Fin_Tissu.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/editing/MarkerSelection.h"
 #include "Laybook/editing/Stand_By.h"
 #include "Laybook/marker/document/Document.h"
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 
 namespace KivSystem {
@@ -169,7 +171,13 @@ void Placer_une_piece_fin_tissu(CDbMarkerDrawing* drawing, short section, CDbTis
         return;
     }
     polygon.release();
-    Appliquer_Les_Transformations_Requises_Par_Piece_Charte(drawing, fabric, layer, group.get(), err);
+    try {
+        Appliquer_Les_Transformations_Requises_Par_Piece_Charte(drawing, fabric, layer, group.get(), err);
+    } catch (std::exception const&) {
+        // A piece whose chart treatment cannot be made (a size its halves' pattern
+        // does not grade) is refused as any failure here is: it waits again.
+        *err = kErreurIntrouvable;
+    }
     if (*err == 0) {
         short relation = 0;
         short block = 0;
@@ -329,10 +337,11 @@ void Descendre_Piece_Toutes_Grandeurs(Document* document, short section, CDbTiss
         }
     }
 
-    // The step is recorded before the length below is settled; keep that order.
+    // The step is recorded before the length below is settled; keep that order. Pieces
+    // dropped in the stand-by area leave the fabric's length as it was.
     Selectionner_Et_Enregistrer(document, fabric, layer, added);
     x += columnWidth;
-    if (x > fabric->Get_Longueur_Occupee_Layer(layer))
+    if (section == 1 && x > fabric->Get_Longueur_Occupee_Layer(layer))
         fabric->Set_Longueur_Occupee_Layer(layer, x);
     if (fabric->Scale.Est_En_Scale() || fabric->Get_Gap_En_X_Dans_Tissu() > kGapCompte)
         fabric->Recalculer_Longueur_Du_Layer(layer, err);

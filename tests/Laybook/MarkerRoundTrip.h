@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <tuple>
@@ -118,7 +119,10 @@ inline void canonicalChain(KivSystem::CDbMarkerDrawing& drawing, KivSystem::CDbT
 
 } // namespace RoundTripDetail
 
-inline MarkerState markerState(KivSystem::CDbMarkerDrawing& drawing)
+// adjust, when given, changes the canonical copy before it is written (a comparison
+// that must not see the rounding of coordinates rounds them there).
+inline MarkerState markerState(KivSystem::CDbMarkerDrawing& drawing,
+                               std::function<void(KivSystem::CDbMarkerDrawing&)> const& adjust = {})
 {
     MarkerState state;
     for (short f = 1; f <= drawing.Get_Nb_Tissus(); ++f) {
@@ -146,6 +150,8 @@ inline MarkerState markerState(KivSystem::CDbMarkerDrawing& drawing)
                                                                &changed);
         }
     }
+    if (adjust)
+        adjust(*copy);
     state.bytes = KivSystem::CMarkerDirectWriter(copy.get()).writeBody(0);
     return state;
 }

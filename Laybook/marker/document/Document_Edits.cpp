@@ -129,7 +129,16 @@ public:
         Tissu = fabric;
         Layer = layer;
     }
-    ~AddPiecesCommand() override { qDeleteAll(Hors_Layer); }
+    ~AddPiecesCommand() override
+    {
+        // A selection may still list them (one made while no layer was current keeps
+        // its picks): it forgets them first.
+        try {
+            Oublier_Objets_Des_Selections(Hors_Layer);
+        } catch (...) {
+        }
+        qDeleteAll(Hors_Layer);
+    }
 
     boost::shared_ptr<Document> document() const override { return Doc.lock(); }
     std::pair<QList<CDbMarkerObject*>, QList<CDbMarkerObject*>> applyChange() override

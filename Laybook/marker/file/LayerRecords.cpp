@@ -200,12 +200,8 @@ void CMarkerDirectReader::readLayersForTissu(CDbStyleObjectTable* styles, CDbTis
         short err = 0;
         Record_Lu = "fabric layer";
 
-        if (v > k_V_Tous_Les_Layers) {
+        if (v > k_V_Tous_Les_Layers)
             l->Total_Vetements = lireCourt(s);
-            Compte_pieces_A_Placer_Dans_Layer(styles, fabric, fabricNumber, k, &err);
-            if (err != 0)
-                KIV_FAIL("Unexpected error:cannot read this tissue layer.");
-        }
 
         short const nbGroupes = lireCourt(s);
         if (nbGroupes < 0 || !streamCanHold(s, nbGroupes, k_Min_Groupe))
@@ -305,6 +301,14 @@ void CMarkerDirectReader::readLayersForTissu(CDbStyleObjectTable* styles, CDbTis
                     Exiger_Flux(s);
                 }
             }
+        }
+
+        // Counted once the layer's cut-down pairs are read: a pair's garments count
+        // under its combined size, not under its two sizes.
+        if (v > k_V_Tous_Les_Layers) {
+            Compte_pieces_A_Placer_Dans_Layer(styles, fabric, fabricNumber, k, &err);
+            if (err != 0)
+                KIV_FAIL("Unexpected error:cannot read this tissue layer.");
         }
 
         if (v <= k_V_Entete_Sautee) {

@@ -17,6 +17,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -432,11 +433,18 @@ void DbGroupeUtility::Selection_Polys_Piece(CDbMarkerDrawing* drawing, CDbTissus
             q = next;
         }
         if (split != nullptr) {
+            // The layer's placed area counts the group as it was, a fused one by its
+            // contour: it follows what the two parts count now.
+            double const areaBefore = g->Aire;
             g->Eval_Rect_Et_Aire(error);
             if (*error == 0)
                 split->Eval_Rect_Et_Aire(error);
             if (*error != 0)
                 return;
+            if (g->getWorkSection() == 1) {
+                CDbLayerTissuObject& record = Layer_Tissu_Valide(*fabric, layer);
+                record.Aire_Placee = std::max(0.0, record.Aire_Placee + g->Aire + split->Aire - areaBefore);
+            }
         }
 
         if (selected) {

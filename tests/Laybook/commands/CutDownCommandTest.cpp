@@ -143,19 +143,26 @@ TEST(CutDownCommand, LaterRedosReplayTheRecord)
     }
 }
 
-// The join moves by dy 5 on a layer 100 wide: a text whose top would reach 103 stops
-// at 102.5396825396825, and the next text moves by that shorter step too.
+// The join moves by dy 5 on a layer 100 wide: the block's copy of a text whose top
+// would reach 103 stops at 102.5396825396825, and the next copy moves by that shorter
+// step too. The part's own texts, off the marker with it, stay where they were.
 TEST(CutDownCommand, PartTextsStayNearTheFabric)
 {
     CommandMarker c;
     Join j(c);
-    CDbTextObject* high = addText(j.part, 60.0, 97.0);
-    CDbTextObject* next = addText(j.part, 60.0, 50.0);
-    CDbTextObject* left = addText(j.part, 10.0, 20.0, 10.0);
+    CDbTextObject* const own = addText(j.part, 60.0, 97.0);
+    addText(j.part, 60.0, 50.0);
+    addText(j.part, 10.0, 20.0, 10.0);
     c.open();
     auto* command = new CCutDowCommand(c.document, j.param);
     ASSERT_TRUE(command->CutDown());
     c.stack->push(command);
+    std::vector<CDbTextObject*> const copies = textsOf(j.main->Get_CD_Liste_Textes());
+    ASSERT_EQ(copies.size(), 3u);
+    CDbTextObject* const high = copies[0];
+    CDbTextObject* const next = copies[1];
+    CDbTextObject* const left = copies[2];
+    EXPECT_DOUBLE_EQ(own->Centre.y, 97.0);
     double const dy = 102.5396825396825 - 98.0;
     EXPECT_NEAR(high->Mk_TEXT_Get_Rect_Englobant(e_Affichage_Rect_Bloc).Haut, 102.5396825396825, 1e-9);
     EXPECT_NEAR(next->Centre.y, 50.0 + dy, 1e-9);

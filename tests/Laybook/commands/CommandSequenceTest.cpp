@@ -1,0 +1,380 @@
+// Random command sequences through the document's undo stack (CommandSequence.h): a
+// fixed set of seeds, the sequences that once failed, and the long run.
+//
+// The long run, for as long as wanted (a few lines in the README's test section):
+//   KIV_SEQUENCE_SECONDS=1800 KIV_SEQUENCE_FIRST_SEED=100000
+//   build/test/tests/Laybook/commands/LaybookCommandsTests --gtest_filter=CommandSequences.LongRun
+// runs seeds from the first one on, in batches of child processes (a sanitizer report
+// ends only its child), and prints each failing seed with its sequence shrunk to a row
+// for the table of kept sequences below.
+
+#include "tests/Laybook/commands/CommandSequence.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+
+namespace LaybookTest {
+namespace Sequences {
+namespace {
+
+// Seeds whose sequences run clean; they cover every operation of the table and every
+// marker (CommandSequences.TheFixedSeedsCoverTheTable).
+constexpr std::uint32_t kFirstFixedSeed = 1;
+constexpr std::uint32_t kFixedSeeds = 40;
+
+struct KeptRow
+{
+    char const* name;
+    Sequence sequence;
+    // While the fault the row shows is open, its name; the row is not run.
+    char const* openFault = nullptr;
+};
+
+// Sequences that once failed, shrunk; each stays clean from now on.
+std::vector<KeptRow> const& keptRows()
+{
+    static std::vector<KeptRow> const rows = {
+        {"a joined block's undo gives the main group its own polygon back, which an older ungrouping names",
+         {Marker::LinkedBlock, {{"Select", 1, 0, 0}, {"Ungroup", 0, 0, 0}, {"CutDown", 3, 0, 0}}}},
+        {"a stand-by move takes the selected layer text along, and undo brings it back",
+         {Marker::Plain, {{"Select", 3, 0, 0}, {"Standby", 0, 0, 0}}}},
+        {"a grouping's redo takes the layer text it took the first time",
+         {Marker::Plain, {{"Select", 3, 0, 0}, {"Group", 0, 0, 0}}}},
+        {"leaving a marker without an active layer gives the layer marks back on undo",
+         {Marker::Plain, {{"CurrentLayer", 0, 0, 0}, {"CurrentLayer", 0, 0, 0}}}},
+        {"two sizes cut as one on a layer keep the halves of a cut-down piece readable",
+         {Marker::CutDown, {{"LayerCutDown", 0, 0, 0}}}},
+        {"a selection made with no active layer forgets the dropped groups an undone step frees",
+         {Marker::Plain,
+          {{"CurrentLayer", 0, 0, 0}, {"DropPiece", 0, 0, 0}, {"Undo", 0, 0, 0}, {"Pair", 0, 0, 0}, {"Select", 1, 0, 0}}}},
+        {"a piece dropped in the stand-by area leaves the fabric's length alone",
+         {Marker::Plain, {{"DropPiece", 0, 3, 0}}}},
+        {"dropping a combined size of a chart cut-down piece is refused, not thrown",
+         {Marker::CutDown, {{"DropPiece", 0, 0, 0}}}},
+        {"joining two pieces in the chart splits a fused group and keeps the layer's placed area true",
+         {Marker::Fused, {{"ChartJoin", 1, 0, 0}}}},
+        {"cutting a group picked in the stand-by area leaves the layer's placed area alone",
+         {Marker::Plain, {{"Select", 1, 0, 134}, {"Cut", 0, 0, 0}}}},
+        {"cutting a group moved to the stand-by area leaves the layer's placed area alone",
+         {Marker::Plain, {{"Select", 1, 0, 0}, {"Standby", 0, 0, 0}, {"Cut", 0, 0, 0}}}},
+        {"a combined size's placement changed and undone lies as before",
+         {Marker::CutDown, {{"LayerCutDown", 0, 2, 0}, {"Undo", 0, 0, 0}}}},
+        {"a combined size's placement changed after two sizes were combined, undone",
+         {Marker::Folded, {{"LayerCutDown", 0, 0, 0}, {"LayerCutDown", 0, 2, 0}, {"Undo", 0, 0, 0}}}},
+        {"a combined size's placement changed on a fabric cut first, all undone",
+         {Marker::CutDown, {{"Cut", 0, 0, 0}, {"LayerCutDown", 0, 2, 0}}}},
+        {"converting notches takes a cut piece's parts off the layer's own chain, which the purge walks",
+         {Marker::LinkedBlock,
+          {{"CutDown", 0, 2, 0}, {"Undo", 0, 0, 0}, {"CutWithAngle", 1, 0, 258}, {"Select", 0, 0, 0}, {"Select", 3, 0, 0},
+           {"Expand", 0, 0, 0}, {"Select", 0, 0, 0}, {"Undo", 0, 0, 0}, {"Notches", 0, 1, 0}}}},
+        {"taking a combined size back after a piece was dropped empties the history, as it may",
+         {Marker::CutDown, {{"DropPiece", 1, 0, 0}, {"LayerCutDown", 0, 1, 0}}}},
+        // Found by the long run and not mended yet: each names what it shows.
+        {"scaling a master whose slave lies on another fabric recomputes the layer's length",
+         {Marker::LinkedBlock, {{"Scale", 1, 0, 1}}},
+         "the scale leaves the layer's occupied length above what its groups reach"},
+        {"editing a fused group's contour keeps the layer's placed area true",
+         {Marker::Fused, {{"EditBlock", 0, 0, 0}}},
+         "the edited contour's area does not reach the layer's placed area"},
+        {"removing every group of a master's layer recomputes the occupied length",
+         {Marker::LinkedBlock, {{"Select", 3, 0, 0}, {"Remove", 0, 0, 0}}},
+         "the layer keeps its occupied length after everything left it"},
+        {"turning every group and undoing gives the occupied length back",
+         {Marker::Fused, {{"Select", 3, 0, 0}, {"Rotate", 3, 0, 0}, {"Undo", 0, 0, 0}}},
+         "the undo of a turn gives the occupied length back rounded"},
+        {"dropping a garment after a piece on a marker with no active layer pushes a step when it changes the marker",
+         {Marker::Fused, {{"CurrentLayer", 0, 0, 0}, {"DropPiece", 0, 0, 0}, {"DropGarment", 0, 0, 0}}},
+         "a garment drop that pushes nothing changes the marker"},
+        {"joining pieces in the chart after a cut with an angle redoes",
+         {Marker::Fused, {{"CutWithAngle", 0, 0, 0}, {"ChartJoin", 0, 1, 0}}},
+         "the chart join after an angle cut does not redo to the same marker"},
+        {"adding a combined size from the table leaves a marker that saves",
+         {Marker::CutDown, {{"AddFromTable", 3, 0, 0}}},
+         "adding the combined size from the table throws an invalid operation"},
+        {"turns and mirrors after a chart join on the cut-down marker read back",
+         {Marker::CutDown,
+          {{"CutWithAngle", 0, 0, 0}, {"Scale", 1, 0, 1}, {"Undo", 0, 0, 0}, {"ChartJoin", 0, 0, 1},
+           {"FineRotate", 0, 1, 1}, {"Mirror", 0, 0, 0}, {"Rotate", 0, 0, 0}}},
+         "a turn after a chart join leaves a marker that reads back otherwise"},
+        {"a chart angle cut after a stand-by move undoes to the same marker",
+         {Marker::CutDown,
+          {{"CutWithAngle", 0, 0, 0}, {"Select", 2, 0, 1}, {"Standby", 0, 0, 0}, {"ChartCutAngle", 0, 0, 0},
+           {"Summary", 0, 0, 0}, {"MoveAlongX", 0, 0, 0}, {"FineMove", 1, 0, 0}}},
+         "undoing past the chart angle cut gives other bytes"},
+        {"a chart angle cut before combining two sizes undoes to the same counts",
+         {Marker::CutDown,
+          {{"Summary", 0, 0, 0}, {"Mirror", 0, 0, 0}, {"CurrentFabric", 0, 0, 0}, {"ChartCutAngle", 0, 0, 0},
+           {"ClickMove", 0, 0, 0}, {"CurrentLayer", 0, 0, 0}, {"LayerCutDown", 0, 0, 0}}},
+         "undoing the combined size after a chart angle cut counts other pieces to place"},
+        {"a chart angle cut on the folded marker, then a cut-down join, undoes to the same marker",
+         {Marker::Folded,
+          {{"ChartCutAngle", 0, 0, 0}, {"StartPoint", 0, 1, 0}, {"CutDown", 0, 1, 0}, {"Standby", 0, 0, 0},
+           {"MoveAlongX", 0, 0, 0}, {"Select", 0, 0, 0}, {"Mirror", 0, 1, 0}, {"Scale", 0, 0, 0}}},
+         "undoing everything past the join gives other bytes"},
+        {"scaling a selection that holds a cut piece's parts takes them off the layer's own chain",
+         {Marker::LinkedBlock,
+          {{"CutDown", 0, 2, 0}, {"Undo", 0, 0, 0}, {"CutWithAngle", 1, 0, 258}, {"Select", 0, 0, 0}, {"Select", 3, 0, 0},
+           {"Expand", 0, 0, 0}, {"Select", 0, 0, 0}, {"Undo", 0, 0, 0}, {"Scale", 4, 0, 0}}},
+         "the scale frees a cut part at the head of a copy of the layer's chain, which the selection purge walks"},
+        {"scaling a master after an angle cut on the linked-block marker",
+         {Marker::LinkedBlock, {{"CutWithAngle", 873, 0, 0}, {"Scale", 1, 0, 1}}},
+         "the scale reads a group freed in the same step (a sanitizer report)"},
+        {"removing paired groups leaves the pairing step owning none of the layer's groups",
+         {Marker::Plain, {{"Select", 3, 0, 0}, {"Pair", 0, 0, 0}, {"Remove", 0, 0, 0}}},
+         "the pairing step frees groups the layer frees too when the document closes (a sanitizer report)"},
+        {"removing paired groups after a combined size and a garment drop",
+         {Marker::Plain, {{"LayerCutDown", 0, 0, 0}, {"DropGarment", 1, 0, 0}, {"Pair", 0, 0, 0}, {"Remove", 0, 0, 0}}},
+         "a group is read after it was freed (a sanitizer report)"},
+        {"removing a cut part picked after an undone selection on the linked-block marker",
+         {Marker::LinkedBlock, {{"CutWithAngle", 643, 0, 0}, {"Select", 1, 1, 0}, {"Undo", 0, 0, 0}, {"Remove", 0, 0, 0}}},
+         "a group is read after it was freed (a sanitizer report)"},
+    };
+    return rows;
+}
+
+std::string report(std::uint32_t seed, Sequence const& sequence, Verdict const& verdict)
+{
+    Sequence const small = shrink(sequence, [](Sequence const& candidate) {
+        Verdict const v = run(candidate);
+        return !v.clean;
+    });
+    return "seed " + std::to_string(seed) + ", step " + std::to_string(verdict.step) + ": " + verdict.what
+           + "\n  shrunk: " + row(small) + "\n  its failure: " + run(small).what;
+}
+
+char const* kResult = "sequence-result";
+
+} // namespace
+} // namespace Sequences
+} // namespace LaybookTest
+
+namespace Seq = LaybookTest::Sequences;
+
+TEST(CommandSequences, FixedSeeds)
+{
+    for (std::uint32_t seed = Seq::kFirstFixedSeed; seed < Seq::kFirstFixedSeed + Seq::kFixedSeeds; ++seed) {
+        Seq::Sequence const sequence = Seq::generate(seed);
+        Seq::Verdict const verdict = Seq::run(sequence);
+        EXPECT_TRUE(verdict.clean) << Seq::report(seed, sequence, verdict);
+    }
+}
+
+TEST(CommandSequences, KeptSequences)
+{
+    for (Seq::KeptRow const& kept : Seq::keptRows()) {
+        if (kept.openFault != nullptr)
+            continue;
+        Seq::Verdict const verdict = Seq::run(kept.sequence);
+        EXPECT_TRUE(verdict.clean) << kept.name << ", step " << verdict.step << ": " << verdict.what;
+    }
+}
+
+// Every operation of the table and every marker is met by the fixed seeds, so a new
+// command's entry is exercised in CI at once; an operation held back by an open fault
+// is named instead.
+TEST(CommandSequences, TheFixedSeedsCoverTheTable)
+{
+    std::set<std::string> used;
+    std::set<Seq::Marker> markers;
+    for (std::uint32_t seed = Seq::kFirstFixedSeed; seed < Seq::kFirstFixedSeed + Seq::kFixedSeeds; ++seed) {
+        Seq::Sequence const sequence = Seq::generate(seed);
+        markers.insert(sequence.marker);
+        for (Seq::Step const& step : sequence.steps)
+            used.insert(step.op);
+    }
+    for (Seq::Operation const& op : Seq::operations()) {
+        if (op.openFault == nullptr) {
+            EXPECT_EQ(used.count(op.name), 1u) << op.name;
+        }
+    }
+    for (Seq::Marker m : {Seq::Marker::Plain, Seq::Marker::LinkedBlock, Seq::Marker::Fused, Seq::Marker::Folded, Seq::Marker::CutDown})
+        EXPECT_EQ(markers.count(m), 1u) << Seq::markerName(m);
+}
+
+// The child side of the long run: KIV_SEQUENCE_SEEDS=first:last runs those seeds and
+// prints a line per seed; KIV_SEQUENCE_REPLAY=<encoded sequence> runs one sequence.
+TEST(CommandSequences, Replay)
+{
+    QByteArray const seeds = qgetenv("KIV_SEQUENCE_SEEDS");
+    QByteArray const replay = qgetenv("KIV_SEQUENCE_REPLAY");
+    if (seeds.isEmpty() && replay.isEmpty())
+        GTEST_SKIP() << "a child of the long run only";
+    if (!replay.isEmpty()) {
+        Seq::Sequence sequence;
+        ASSERT_TRUE(Seq::decode(replay.toStdString(), &sequence));
+        Seq::Verdict const verdict = Seq::run(sequence);
+        std::printf("%s %s %d %s\n", Seq::kResult, verdict.clean ? "clean" : "failed", verdict.step, verdict.what.c_str());
+        std::fflush(stdout);
+        return;
+    }
+    QList<QByteArray> const range = seeds.split(':');
+    ASSERT_EQ(range.size(), 2);
+    for (std::uint32_t seed = range[0].toUInt(); seed <= range[1].toUInt(); ++seed) {
+        std::printf("%s start %u\n", Seq::kResult, seed);
+        std::fflush(stdout);
+        Seq::Verdict const verdict = Seq::run(Seq::generate(seed));
+        std::printf("%s %s %u %d %s\n", Seq::kResult, verdict.clean ? "clean" : "failed", seed, verdict.step,
+                    verdict.what.c_str());
+        // Shrunk here too when asked: quicker than one child per try, for failures
+        // that are no sanitizer report.
+        if (!verdict.clean && qEnvironmentVariableIsSet("KIV_SEQUENCE_SHRINK"))
+            std::printf("  %s\n", Seq::report(seed, Seq::generate(seed), verdict).c_str());
+        std::fflush(stdout);
+    }
+}
+
+namespace LaybookTest {
+namespace Sequences {
+namespace {
+
+struct ChildAnswer
+{
+    // Seeds reported clean and failed, in order, and the seed that started last.
+    std::vector<std::uint32_t> clean;
+    std::vector<std::pair<std::uint32_t, std::string>> failed;
+    bool started = false;
+    std::uint32_t lastStarted = 0;
+    // The child's own line for a replay; empty when it died first.
+    std::string replay;
+    bool crashed = false;
+    std::string output;
+};
+
+ChildAnswer runChild(QByteArray const& variable, QByteArray const& value)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("KIV_SEQUENCE_SECONDS"));
+    environment.insert(QString::fromLatin1(variable), QString::fromLatin1(value));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CommandSequences.Replay")});
+    child.waitForFinished(-1);
+    ChildAnswer answer;
+    answer.output = child.readAll().toStdString();
+    answer.crashed = child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0;
+    for (QByteArray const& line : QByteArray::fromStdString(answer.output).split('\n')) {
+        if (!line.startsWith(kResult))
+            continue;
+        QList<QByteArray> const words = line.mid(int(std::strlen(kResult)) + 1).split(' ');
+        if (words.size() < 2)
+            continue;
+        if (variable == "KIV_SEQUENCE_REPLAY") {
+            answer.replay = line.mid(int(std::strlen(kResult)) + 1).toStdString();
+        } else if (words[0] == "start") {
+            answer.started = true;
+            answer.lastStarted = words[1].toUInt();
+        } else if (words[0] == "clean") {
+            answer.clean.push_back(words[1].toUInt());
+        } else if (words[0] == "failed") {
+            answer.failed.emplace_back(words[1].toUInt(),
+                                       line.mid(int(std::strlen(kResult)) + 1 + 7 + words[1].size() + 1).toStdString());
+        }
+    }
+    return answer;
+}
+
+// How a failure looks, to keep a shrink on the same fault: a sanitizer report or a
+// crash, or the check's own words up to the first colon.
+std::string failureKind(ChildAnswer const& answer)
+{
+    if (answer.replay.empty() || answer.crashed) {
+        std::size_t const report = answer.output.find("ERROR: AddressSanitizer: ");
+        if (report != std::string::npos)
+            return answer.output.substr(report, answer.output.find(' ', report + 25) - report);
+        if (answer.output.find("runtime error:") != std::string::npos)
+            return "runtime error";
+        return "crash";
+    }
+    if (answer.replay.rfind("clean", 0) == 0)
+        return std::string();
+    std::string const what = answer.replay.substr(answer.replay.find(' ', 7) + 1);
+    return what.substr(0, what.find(':'));
+}
+
+std::string kindOf(Sequence const& sequence)
+{
+    return failureKind(runChild("KIV_SEQUENCE_REPLAY", QByteArray::fromStdString(encode(sequence))));
+}
+
+} // namespace
+} // namespace Sequences
+} // namespace LaybookTest
+
+TEST(CommandSequences, LongRun)
+{
+    QByteArray const seconds = qgetenv("KIV_SEQUENCE_SECONDS");
+    QByteArray const again = qgetenv("KIV_SEQUENCE_SHRINK_SEED");
+    if (seconds.isEmpty() && again.isEmpty())
+        GTEST_SKIP() << "set KIV_SEQUENCE_SECONDS (and KIV_SEQUENCE_FIRST_SEED) to run it";
+    std::uint32_t seed = qEnvironmentVariableIsSet("KIV_SEQUENCE_FIRST_SEED")
+                             ? qgetenv("KIV_SEQUENCE_FIRST_SEED").toUInt()
+                             : Seq::kFirstFixedSeed + Seq::kFixedSeeds;
+    qint64 const budget = seconds.toLongLong() * 1000;
+    constexpr std::uint32_t kBatch = 40;
+    QElapsedTimer clock;
+    clock.start();
+    int clean = 0;
+    int failing = 0;
+    // KIV_SEQUENCE_NAME_ONLY=1: failing seeds are only named, to be shrunk later one by
+    // one with KIV_SEQUENCE_SHRINK_SEED.
+    bool const shrinking = !qEnvironmentVariableIsSet("KIV_SEQUENCE_NAME_ONLY");
+    auto shrinkAndReport = [&failing, shrinking](std::uint32_t failed, std::string const& what) {
+        ++failing;
+        if (!shrinking) {
+            std::printf("FAILED seed %u: %s\n", failed, what.c_str());
+            std::fflush(stdout);
+            return;
+        }
+        Seq::Sequence const sequence = Seq::generate(failed);
+        std::string const kind = Seq::kindOf(sequence);
+        Seq::Sequence const small = Seq::shrink(sequence, [&kind](Seq::Sequence const& candidate) {
+            std::string const k = Seq::kindOf(candidate);
+            return !k.empty() && k == kind;
+        });
+        std::printf("FAILED seed %u: %s\n  kind: %s\n  shrunk: %s\n", failed, what.c_str(), kind.c_str(),
+                    Seq::row(small).c_str());
+        std::fflush(stdout);
+    };
+    // One seed that failed before, shrunk again.
+    if (!again.isEmpty()) {
+        shrinkAndReport(again.toUInt(), "shrinking again");
+        return;
+    }
+    while (clock.elapsed() < budget) {
+        std::uint32_t const last = seed + kBatch - 1;
+        Seq::ChildAnswer const answer
+            = Seq::runChild("KIV_SEQUENCE_SEEDS", QByteArray::number(seed) + ':' + QByteArray::number(last));
+        clean += static_cast<int>(answer.clean.size());
+        for (auto const& f : answer.failed)
+            shrinkAndReport(f.first, f.second);
+        std::uint32_t next = last + 1;
+        if (answer.crashed) {
+            if (!answer.started) {
+                ADD_FAILURE() << "the child did not start:\n" << answer.output;
+                break;
+            }
+            // The seed that started last never answered.
+            std::size_t const sanitizer = answer.output.find("==ERROR");
+            shrinkAndReport(answer.lastStarted,
+                            sanitizer != std::string::npos ? answer.output.substr(sanitizer, 200) : "the child died");
+            next = answer.lastStarted + 1;
+        }
+        seed = next;
+    }
+    std::printf("%d sequences clean, %d failing, seeds up to %u, in %lld s\n", clean, failing, seed - 1,
+                static_cast<long long>(clock.elapsed() / 1000));
+    EXPECT_EQ(failing, 0);
+}
