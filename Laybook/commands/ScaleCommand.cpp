@@ -306,14 +306,14 @@ bool CScaleCommand::scaleSelection(CDbScaleObject&, CDbTissusObject* fabric, sho
     Ajouter_Run(run, fabric->GrPolys_Selectionne_Layer(layer), true);
     Sans_Retour_Si_Un_Esclave_Sort(drawing, run);
     short err = 0;
-    CDbGrPolysObject* chain = fabric->Get_Liste_Groupes_A_Placer(layer);
-    Extraire_Gr_poly_Coupe(document.get(), fabric, layer, true, true, &chain, &err);
+    // The parts and folded groups leave the layer's own chain: the selection purge that
+    // goes with them walks that chain, and would meet a head already freed in a copy.
+    CDbGrPolysObject** const chain = &Layer_Tissu_Valide(*fabric, layer).Groupes_Places;
+    Extraire_Gr_poly_Coupe(document.get(), fabric, layer, true, true, chain, &err);
     if (err != 0)
         KIV_THROW(FatalError(
             QCoreApplication::translate("KivSystem::CScaleCommand", "Unexpected error: Cannot scale.")));
-    fabric->Set_Liste_Groupes_A_Placer(layer, chain);
-    Extraire_Gr_poly_Plie(drawing, fabric, layer, true, true, &chain, &err);
-    fabric->Set_Liste_Groupes_A_Placer(layer, chain);
+    Extraire_Gr_poly_Plie(drawing, fabric, layer, true, true, chain, &err);
     if (err != 0)
         Lever_Erreur_Scale();
     CDbGrPolysObject* const first = fabric->GrPolys_Selectionne_Layer(layer);
@@ -365,17 +365,16 @@ bool CScaleCommand::scaleTissus(CDbScaleObject& scale, CDbTissusObject* fabric, 
         fabric->Scale = nouveau;
         Tissu_Mis_A_L_Echelle = true;
         for (short i = 1; i <= n; ++i) {
-            CDbGrPolysObject* chain = fabric->Get_Liste_Groupes_A_Placer(i);
-            if (chain == nullptr)
+            CDbGrPolysObject** const own = &Layer_Tissu_Valide(*fabric, i).Groupes_Places;
+            if (*own == nullptr)
                 continue;
-            Extraire_Gr_poly_Coupe(document.get(), fabric, i, false, i == layer, &chain, &err);
-            fabric->Set_Liste_Groupes_A_Placer(i, chain);
+            Extraire_Gr_poly_Coupe(document.get(), fabric, i, false, i == layer, own, &err);
             if (err != 0)
                 Lever_Erreur_Scale();
-            Extraire_Gr_poly_Plie(drawing, fabric, i, false, i == layer, &chain, &err);
-            fabric->Set_Liste_Groupes_A_Placer(i, chain);
+            Extraire_Gr_poly_Plie(drawing, fabric, i, false, i == layer, own, &err);
             if (err != 0)
                 Lever_Erreur_Scale();
+            CDbGrPolysObject* const chain = *own;
             Photographier_Run(drawing, i, chain, false);
             bool const ok = Scale_Groupe(drawing, fabric, i, nouveau, false, chain, &err);
             if (err != 0)
