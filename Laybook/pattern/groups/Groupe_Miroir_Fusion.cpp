@@ -93,19 +93,23 @@ void Reprendre_Marque(t_Point_KIV const* part, t_Point_KIV* garde)
     garde->Direction_Notch_Y = part->Direction_Notch_Y;
 }
 
-// Both curves that end at the point that goes end at the kept point: a curve left
-// on the point would hold it once it is destroyed.
+// Every curve that ends at the point that goes ends at the kept point: a curve left
+// on the point would hold it once it is destroyed. The curves are found by their ends
+// themselves, not by the point's neighbours on the ring: an unfolding that ends a
+// reflected curve on the fold's end leaves the curve's own end, a hair away, between
+// the two.
 void Reprendre_Extremites_De_Courbes(Gabarit_Objet* gabarit, t_Point_KIV* part, t_Point_KIV* garde)
 {
-    Courbe_Objet* courbes[2] = {nullptr, nullptr};
-    short extremites[2] = {0, 0};
-    if (!G_Est_Quelle_Extremite_Dans_Courbes(gabarit, part, &courbes[0], &courbes[1], &extremites[0], &extremites[1]))
-        return;
-    for (int k = 0; k < 2; ++k) {
-        if (courbes[k] == nullptr)
+    for (Courbe_Objet* courbe : Courbes_En_Ordre(gabarit)) {
+        bool const debut = courbe->Vecteurs[0] == part;
+        bool const fin = courbe->Vecteurs[9] == part;
+        if (!debut && !fin)
             continue;
-        Set_Courbe_Vect_I(courbes[k], garde, extremites[k]);
-        Calcule_Courbe(courbes[k]);
+        if (debut)
+            Set_Courbe_Vect_I(courbe, garde, 1);
+        if (fin)
+            Set_Courbe_Vect_I(courbe, garde, 10);
+        Calcule_Courbe(courbe);
     }
 }
 

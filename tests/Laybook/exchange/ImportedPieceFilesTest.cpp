@@ -281,6 +281,26 @@ TEST_F(ImportedPieceFiles, APieceTooSmallForALabelIsPlacedAsItWillBeRead)
     EXPECT_EQ(second, first);
 }
 
+namespace {
+
+// The half (0, 0), (100, 0), (100, 0.001), (0, 100), bulging on a curve from its
+// third point to its fourth, unfolded about its first edge: the curve's end lies a
+// hair from the fold's end.
+void unfoldedBulgingHalf(PieceEditor& editor, KivPoint::Category first)
+{
+    Handle const c = pt(100, 0.001);
+    Handle const d = pt(0, 100);
+    boost::shared_ptr<KivContour> const outline = contourOf({pt(0, 0, first), pt(100, 0), c, d});
+    boost::shared_ptr<KivCurve> const bulge = outline->addCurve(c, d);
+    ASSERT_TRUE(bulge != nullptr);
+    bulge->control()->x = 3.14159265358979323846;
+    bulge->control()->y = 1000;
+    ASSERT_TRUE(editor.addContour(outline));
+    ASSERT_TRUE(editor.addMinitor(KivPoint(0, 0, KivPoint::Ordinary), KivPoint(100, 0, KivPoint::Ordinary)));
+}
+
+} // namespace
+
 // What the editor takes, the marker saves. (Each row once a find of the piece-import
 // fuzz target: a flat curved piece moved onto the bound, whose curve points the
 // conversion computed again and rounded past it; a piece unfolded over itself, whose
@@ -288,7 +308,9 @@ TEST_F(ImportedPieceFiles, APieceTooSmallForALabelIsPlacedAsItWillBeRead)
 // memory; a notch oriented near the float range, which a turn of the piece carried
 // past it; a line doubling back over points a hair apart to an outline corner, where
 // the conversion merged the points and a link from a point to itself kept the one
-// merged away, which the merge then read.)
+// merged away, which the merge then read; a piece unfolded twice, each time ending a
+// reflected curve a hair from its own end, which the conversion merged away under the
+// curve.)
 TEST_F(ImportedPieceFiles, WhatTheEditorTakesIsSaved)
 {
     struct Row
@@ -311,18 +333,13 @@ TEST_F(ImportedPieceFiles, WhatTheEditorTakesIsSaved)
          }},
         {"a piece unfolded twice, folding over itself the second time",
          [](PieceEditor& editor) {
-             Handle const a = pt(0, 0, KivPoint::CurvePointOff);
-             Handle const b = pt(100, 0);
-             Handle const c = pt(100, 0.001);
-             Handle const d = pt(0, 100);
-             boost::shared_ptr<KivContour> const outline = contourOf({a, b, c, d});
-             boost::shared_ptr<KivCurve> const bulge = outline->addCurve(c, d);
-             ASSERT_TRUE(bulge != nullptr);
-             bulge->control()->x = 3.14159265358979323846;
-             bulge->control()->y = 1000;
-             ASSERT_TRUE(editor.addContour(outline));
-             ASSERT_TRUE(editor.addMinitor(KivPoint(0, 0, KivPoint::Ordinary), KivPoint(100, 0, KivPoint::Ordinary)));
+             unfoldedBulgingHalf(editor, KivPoint::CurvePointOff);
              EXPECT_FALSE(editor.addMinitor(KivPoint(0, 100, KivPoint::Ordinary), KivPoint(0, 0, KivPoint::Ordinary)));
+         }},
+        {"a piece unfolded twice, the second time about a fold ending a hair from the first's end",
+         [](PieceEditor& editor) {
+             unfoldedBulgingHalf(editor, KivPoint::Ordinary);
+             editor.addMinitor(KivPoint(100, 0.001, KivPoint::Ordinary), KivPoint(0, 0, KivPoint::Ordinary));
          }},
         {"a notch oriented near the float range, turned",
          [](PieceEditor& editor) {

@@ -644,6 +644,53 @@ TEST(PointMerge, LinksAndCurvesFollowTheKeptPoint)
     EXPECT_TRUE(PatternFixture::ringIsConsistent(o));
 }
 
+// An unfolding ends a reflected curve on the fold's end when its own end lies a hair
+// from it, and that end stays on the ring between the curve's new end and its inner
+// points. A merge of the curve's end still finds the curve by the end itself, not by
+// its neighbours on the ring. (Once a find of the piece-import fuzz target, where the
+// curve kept the point merged away and was computed again from freed memory.)
+TEST(PointMerge, ACurveWhoseEndIsNotNextToItsInnerPointsFollowsTheKeptPoint)
+{
+    struct Row
+    {
+        char const* name;
+        bool curveLeavesTheEnd;
+    };
+    Row const rows[] = {
+        {"the curve's start end", true},
+        {"the curve's finishing end", false},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        // A ring (0, 0), P (10, 0), Q (10, 0.01), (20, 0), (20, 10), (0, 10), a curve
+        // between Q and (20, 0) ended on P as the unfolding ends it.
+        std::unique_ptr<Groupe_Objet> g(Nouveau_Groupe(false));
+        Gabarit_Objet* o = outlineOf(g.get(), {{0, 0}, {10, 0}, {10, 0.01}, {15, -3}, {20, 0}, {20, 10}, {0, 10}});
+        Points const c = PatternFixture::ring(o);
+        t_Point_KIV* ctl = c[3];
+        Courbe_Objet* courbe = nullptr;
+        if (row.curveLeavesTheEnd)
+            Genere_Courbe_Entre(g.get(), o, c[2], c[4], &ctl, &courbe);
+        else
+            Genere_Courbe_Entre(g.get(), o, c[4], c[2], &ctl, &courbe);
+        short const bout = row.curveLeavesTheEnd ? 1 : 10;
+        ASSERT_EQ(Get_Courbe_Vecteur_i(courbe, bout), c[2]);
+        t_Point_KIV* pli = pointAt(10, 0);
+        Remplacer_Vecteur_Dans_Courbes_Contour(o, pli, c[1]);
+        Detruire_Vecteur_Objet(&pli);
+        ASSERT_EQ(Get_Courbe_Vecteur_i(courbe, bout), c[1]);
+        t_Point_KIV* const garde = freePointOf(g.get(), 10, 2);
+        t_Point_KIV* const part = c[1];
+
+        Fusionner_Vecteurs(garde, part, garde, g.get(), nullptr, o);
+        EXPECT_TRUE(wasDestroyedLast(part));
+
+        ASSERT_EQ(Get_Courbe_Vecteur_i(courbe, bout), garde) << "the curve no longer holds the destroyed point";
+        EXPECT_EQ(Get_Courbe_Vecteur_i(courbe, bout == 1 ? 10 : 1), c[4]);
+        EXPECT_TRUE(PatternFixture::ringIsConsistent(o));
+    }
+}
+
 TEST(PointMerge, RequiredArgumentsAreChecked)
 {
     MergeScene m;
