@@ -135,8 +135,7 @@ std::vector<KeptRow> const& keptRows()
         {"removing paired groups after a combined size and a garment drop",
          {Marker::Plain, {{"LayerCutDown", 0, 0, 0}, {"DropGarment", 1, 0, 0}, {"Pair", 0, 0, 0}, {"Remove", 0, 0, 0}}}},
         {"removing a cut part picked after an undone selection on the linked-block marker",
-         {Marker::LinkedBlock, {{"CutWithAngle", 643, 0, 0}, {"Select", 1, 1, 0}, {"Undo", 0, 0, 0}, {"Remove", 0, 0, 0}}},
-         "a group is read after it was freed (a sanitizer report)"},
+         {Marker::LinkedBlock, {{"CutWithAngle", 643, 0, 0}, {"Select", 1, 1, 0}, {"Undo", 0, 0, 0}, {"Remove", 0, 0, 0}}}},
     };
     return rows;
 }
