@@ -5,6 +5,7 @@
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/commands/CutDownCommand.h"
 #include "Laybook/containers/NIntListe.h"
+#include "Laybook/editing/MarkerSelection.h"
 #include "Laybook/geo/Intersection.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"
@@ -399,6 +400,9 @@ void CCutWithAngleCommand::undo()
             CDbGrPolysObject* retire = groupe;
             Tissu->Pop_Groupe_From_Layer(Layer, &retire);
         }
+        // Out of the layer, the new parts are this step's alone: a selection that kept
+        // them would let a removal own them too.
+        Oublier_Objets_Des_Selections(QList<CDbMarkerObject*>(Nouveaux_Groupes.cbegin(), Nouveaux_Groupes.cend()));
         Groupes_Morts = Nouveaux_Groupes;
     });
     CMarkerUndoRedoCommand::undo();

@@ -7,7 +7,8 @@
 // out between the parts, and each part gets fresh cut information.
 //
 // Ownership: the command owns the copy that holds the first part or the whole piece
-// (never in a layer) and, while the cut is undone, the group of the second part.
+// (never in a layer) and, while the cut is undone, the group of the second part, which
+// no selection names then.
 
 #include "Laybook/commands/MarkerUndoRedoCommand.h"
 

@@ -2,6 +2,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/IndexTypes.h"
+#include "Laybook/editing/MarkerSelection.h"
 #include "Laybook/editing/Pieces_Coupees.h"
 #include "Laybook/editing/Stand_By.h"
 #include "Laybook/marker/document/Document.h"
@@ -129,6 +130,7 @@ void CPairAndUnPairCommand::Reprendre_Jumeaux()
         if (mate->Premier_Poly != nullptr)
             Modifier_Poly_Dans_Les_Tables(mate->Premier_Poly, drawing, Layer, Tissu, 1, &err);
     }
+    Oublier_Objets_Des_Selections(QList<CDbMarkerObject*>(Jumeaux.cbegin(), Jumeaux.cend()));
 }
 
 void CPairAndUnPairCommand::pairAndUnpair()
@@ -202,6 +204,7 @@ void CPairAndUnPairCommand::pairAndUnpair()
                     CDbGrPolysObject* out = mateGroup;
                     Tissu->Pop_Groupe_From_Layer(Layer, &out);
                     Jumeaux.append(mateGroup);
+                    Oublier_Objets_Des_Selections({mateGroup});
                 }
                 CDbGrPolysObject* twinGroup = nullptr;
                 if (p->Poly_Cut_Down != nullptr) {
@@ -223,6 +226,7 @@ void CPairAndUnPairCommand::pairAndUnpair()
                         CDbGrPolysObject* out = twinGroup;
                         Tissu->Pop_Groupe_From_Layer(Layer, &out);
                         Jumeaux.append(twinGroup);
+                        Oublier_Objets_Des_Selections({twinGroup});
                     }
                 }
                 p->Paire = true;

@@ -7,8 +7,9 @@
 // The change is made once, at the first redo. It keeps the group's former content in a
 // copy that the base exchanges with the group on undo and redo; the mates it took out
 // of the layer, the area it took off the layer and the quantities it counted come back
-// on undo and leave again on redo. While applied the mates belong to the command; the
-// copy always does.
+// on undo and leave again on redo. While applied the mates belong to the command and
+// no selection names them (a removal of the picks would own them too); the copy always
+// belongs to the command.
 
 #include "Laybook/commands/MarkerUndoRedoCommand.h"
 

@@ -131,14 +131,11 @@ std::vector<KeptRow> const& keptRows()
          {Marker::LinkedBlock, {{"CutWithAngle", 873, 0, 0}, {"Scale", 1, 0, 1}}},
          "the scale leaves the layer's occupied length above what its groups reach"},
         {"removing paired groups leaves the pairing step owning none of the layer's groups",
-         {Marker::Plain, {{"Select", 3, 0, 0}, {"Pair", 0, 0, 0}, {"Remove", 0, 0, 0}}},
-         "the pairing step frees groups the layer frees too when the document closes (a sanitizer report)"},
+         {Marker::Plain, {{"Select", 3, 0, 0}, {"Pair", 0, 0, 0}, {"Remove", 0, 0, 0}}}},
         {"removing paired groups after a combined size and a garment drop",
-         {Marker::Plain, {{"LayerCutDown", 0, 0, 0}, {"DropGarment", 1, 0, 0}, {"Pair", 0, 0, 0}, {"Remove", 0, 0, 0}}},
-         "a group is read after it was freed (a sanitizer report)"},
+         {Marker::Plain, {{"LayerCutDown", 0, 0, 0}, {"DropGarment", 1, 0, 0}, {"Pair", 0, 0, 0}, {"Remove", 0, 0, 0}}}},
         {"removing a cut part picked after an undone selection on the linked-block marker",
-         {Marker::LinkedBlock, {{"CutWithAngle", 643, 0, 0}, {"Select", 1, 1, 0}, {"Undo", 0, 0, 0}, {"Remove", 0, 0, 0}}},
-         "a group is read after it was freed (a sanitizer report)"},
+         {Marker::LinkedBlock, {{"CutWithAngle", 643, 0, 0}, {"Select", 1, 1, 0}, {"Undo", 0, 0, 0}, {"Remove", 0, 0, 0}}}},
     };
     return rows;
 }

@@ -6,6 +6,7 @@
 #include "KivCore/geometry/Point2D.h"
 #include "Laybook/commands/StandbyCommand.h"
 #include "Laybook/containers/NIntListe.h"
+#include "Laybook/editing/MarkerSelection.h"
 #include "tests/Laybook/CommandMarker.h"
 #include "tests/Laybook/MarkerRoundTrip.h"
 
@@ -164,6 +165,29 @@ TEST(CutWithAngleCommand, RefusedCutsChangeNothing)
         EXPECT_NEAR(Textes_Du_Parcours(&texts).first()->Centre.y, 8.0, 1e-9);
         EXPECT_TRUE(command.Nouveaux_Groupes.isEmpty());
     }
+}
+
+// Both parts picked: the undo takes the new part out of the layer and out of every
+// selection, so that a removal of the picks pushed next neither lists it nor frees it
+// after the dropped cut did.
+TEST(CutWithAngleCommand, TheUndoneNewPartLeavesTheSelection)
+{
+    CommandMarker c;
+    Tall t(c);
+    c.open();
+    auto* command = new CCutWithAngleCommand(c.document, c.fabric(), 1);
+    ASSERT_TRUE(command->CutWithAngle(t.group, KivSystem::Point2D(0.0, 0.0), 1.0, 8.0, 0.0, 4));
+    c.stack->push(command);
+    CDbGrPolysObject* const made = command->Nouveaux_Groupes.first();
+    auto selection = boost::static_pointer_cast<CMarkerSelection>(c.document->selection());
+    for (CDbGrPolysObject* g : {t.group, made}) {
+        g->Set_Selection(true);
+        selection->insertSelectedObject(g);
+    }
+    c.stack->undo();
+    QList<CDbMarkerObject*> picked;
+    selection->pickedPiece(picked);
+    EXPECT_FALSE(picked.contains(made));
 }
 
 // Destroyed applied, undone, or dropped by a push after an undo (ASan and LSan).

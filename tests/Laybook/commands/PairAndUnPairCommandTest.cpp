@@ -1,6 +1,7 @@
 // Pairing and unpairing the first selected group through the document's undo stack.
 
 #include "Laybook/commands/PairAndUnPairCommand.h"
+#include "Laybook/editing/MarkerSelection.h"
 #include "tests/Laybook/CommandMarker.h"
 #include "tests/Laybook/MarkerRoundTrip.h"
 
@@ -144,6 +145,35 @@ TEST(PairAndUnPairCommand, DestroyedUndoneLeavesTheMateToTheLayer)
     c.stack->undo();
     c.stack->clear();
     EXPECT_TRUE(inLayerPairTest(c, h));
+}
+
+// Both hands picked: the mate the pairing takes out of the layer leaves the selection,
+// at the first redo and at every later one, so that no removal of the picks lists it
+// and owns it beside this step.
+TEST(PairAndUnPairCommand, TheMateTakenOutLeavesTheSelection)
+{
+    PairedMarker p;
+    CommandMarker& c = p.c;
+    CDbGrPolysObject* g = c.m.place(1, 1, p.piece, 1, handAt(0.0, false, true, 1));
+    CDbGrPolysObject* h = c.m.place(1, 1, p.piece, 1, handAt(30.0, true, true, 1));
+    c.open();
+    auto selection = boost::static_pointer_cast<CMarkerSelection>(c.document->selection());
+    auto picked = [&] {
+        QList<CDbMarkerObject*> list;
+        selection->pickedPiece(list);
+        return list;
+    };
+    selection->insertSelectedObject(g);
+    selection->insertSelectedObject(h);
+    c.stack->push(new CPairAndUnPairCommand(c.document, c.fabric(), 1));
+    ASSERT_FALSE(inLayerPairTest(c, h));
+    EXPECT_EQ(picked(), QList<CDbMarkerObject*>{g});
+    c.stack->undo();
+    ASSERT_TRUE(inLayerPairTest(c, h));
+    selection->insertSelectedObject(h);
+    c.stack->redo();
+    ASSERT_FALSE(inLayerPairTest(c, h));
+    EXPECT_EQ(picked(), QList<CDbMarkerObject*>{g});
 }
 
 // A polygon of a cut-down size is skipped: not doubled, its mate stays, its
