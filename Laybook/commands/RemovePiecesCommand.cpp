@@ -20,7 +20,7 @@ CRemovePiecesCommand::CRemovePiecesCommand(boost::shared_ptr<Document> document,
 
 CRemovePiecesCommand::~CRemovePiecesCommand()
 {
-    // No selection may name what is freed here.
+    // A selection still holding one of these would read it after the delete below.
     try {
         Oublier_Objets_Des_Selections(QList<CDbMarkerObject*>(Possedes.begin(), Possedes.end()));
     } catch (...) {
@@ -37,7 +37,8 @@ std::pair<QList<CDbMarkerObject*>, QList<CDbMarkerObject*>> CRemovePiecesCommand
 
 void CRemovePiecesCommand::redo()
 {
-    // Claim the objects first: if the base's redo throws midway, none is orphaned.
+    // Take ownership before the base's redo runs, so an exception halfway through
+    // leaves nothing unowned.
     runGuarded([this] {
         Possedes.resize(Retires.size());
         for (int i = 0; i < Retires.size(); ++i)

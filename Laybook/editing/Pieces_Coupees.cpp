@@ -48,7 +48,8 @@ bool Groupe_A_Partenaire(CDbGrPolysObject* group, CDbPolygone* p)
     return false;
 }
 
-// A blocking member of a linked block; the query's error refuses too.
+// True for a member of a linked block, and also when the lookup itself fails (safer
+// to refuse).
 bool Membre_De_Blocking(CDbGrPolysObject* group, CDbTissusObject* fabric, short* error)
 {
     short kind = 0;
@@ -292,7 +293,8 @@ bool Extraire_Poly_de_liste_Gr_Locale(CDbMarkerDrawing* drawing, CDbTissusObject
     }
     if (r == nullptr || polygon == nullptr)
         return false;
-    // Older steps may hold the group: the history goes while the marker is still whole.
+    // Older undo steps may point to this group; clear them while the marker is still
+    // consistent, before the group is freed.
     Vider_Undo(drawing);
     Retirer_Des_Tables(drawing, fabric, layer, r, updateDisplay, error);
     if (*error != 0)
@@ -337,8 +339,8 @@ bool Extraire_Gr_poly_Coupe(Document* document, CDbTissusObject* fabric, short l
             g = g->Suivant;
             continue;
         }
-        // Older steps may hold the groups about to go: the history goes first, while
-        // the marker is still whole.
+        // Older undo steps may point to the groups we are about to free; clear them
+        // first, while the marker is still consistent.
         if (!historiqueVide) {
             Vider_Undo(drawing);
             historiqueVide = true;
@@ -373,7 +375,7 @@ bool Extraire_Gr_poly_Coupe(Document* document, CDbTissusObject* fabric, short l
         if (g->getWorkSection() == 1)
             record->Aire_Placee -= g->Aire;
         Pop_GrPolys_From_liste(&g, list);
-        // Held until destroyed: the purge may throw.
+        // Owned from here on, so the group is freed even if the purge throws.
         std::unique_ptr<CDbGrPolysObject> retenu(g);
         retire = true;
         document->purgeSelection(false, false);

@@ -1,8 +1,8 @@
 #pragma once
 
-// Split pieces, cut-downs and pairing checks: the other portions of a split piece among
-// groups, bundles shared by the portions, and the checks the hosting program runs before a
-// split, a cut-down or a pairing.
+// Split pieces, cut-downs and pairing: finding the other portions of a split piece
+// among the groups, keeping one bundle across the portions, and the checks made before
+// a split, a cut-down or a pairing is allowed.
 
 namespace KivSystem {
 
@@ -12,7 +12,7 @@ class CDbPolygone;
 class CDbTissusObject;
 class Document;
 
-// The polygon or its second portion is a part of a split piece.
+// True when the polygon, or the cut-down companion it carries, belongs to a split piece.
 bool Poly_Split(CDbPolygone const* polygon);
 void Chercher_Autre_Poly_Coupe(CDbGrPolysObject* first, CDbPolygone* polygon, CDbPolygone** other);
 bool Chercher_Autre_Poly_Coupe_CD(CDbGrPolysObject* first, CDbPolygone* polygon, CDbPolygone** other);
@@ -28,8 +28,9 @@ void Refaire_Bundles_Liste_Groupes_Par_Grandeurs(CDbMarkerDrawing* drawing, CDbT
 // Some portions of a split piece are selected and others are not.
 bool Invalide_Split(CDbTissusObject* fabric, short layer, short* error);
 void Selection_Split(CDbGrPolysObject** list, CDbGrPolysObject* group);
-// The removals of split groups below free what older undo steps may hold: the undo
-// stack is emptied before the first group leaves, and no selection names a freed one.
+// The removals below free groups that older undo steps may still point to, so they
+// empty the undo stack before the first group goes and drop every freed group from
+// the selections.
 bool Extraire_Poly_de_liste_Gr_Locale(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
                                       CDbPolygone* polygon, bool asAttached, bool updateDisplay,
                                       CDbGrPolysObject** list, short* error);
@@ -40,9 +41,10 @@ bool Extraire_Gr_poly_Coupe(Document* document, CDbTissusObject* fabric, short l
                             bool updateDisplay, CDbGrPolysObject** list, short* error);
 bool Est_Invalide_Pair_Unpair(CDbTissusObject* fabric, CDbGrPolysObject* group, short layer, short* error);
 
-// The group's polygons go back to the pieces still to place (and, with updateDisplay,
-// leave the display table), as for a group taken off the layer; nothing on a hybrid
-// fabric. AssertionError for a null argument.
+// Counts the group's polygons as waiting again, the way taking a group off the layer
+// does, and with updateDisplay takes them out of the display table too. A hybrid fabric
+// keeps no such counts, so nothing changes there. Null arguments are a programming
+// error and assert.
 void Retirer_GrPolys_Des_Tables(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
                                 CDbGrPolysObject* group, bool updateDisplay, short* error);
 

@@ -43,8 +43,8 @@ bool refusEditeur(char const* text, char const* detail = nullptr)
     return false;
 }
 
-// Oriented notches of the outline take the direction their neighbours give them,
-// whatever direction the foreign file brought.
+// Recomputes the direction of each oriented notch on the outline from its neighbouring
+// points; the direction the foreign file gave is not trusted.
 void orienterCransContour(Gabarit_Objet* outline)
 {
     t_Point_KIV* const first = outline->Premier_Vecteur;
@@ -60,9 +60,9 @@ void orienterCransContour(Gabarit_Objet* outline)
     } while (p != nullptr && p != first);
 }
 
-// Whether every position of the group, where `place` puts it, lies within the bound:
-// its points, and the centres of its texts. A move or a turn is checked so before the
-// group changes.
+// True when every point of the group and every text centre, once mapped by `place`,
+// stays within the coordinate bound. Moves and turns call this first, so a refused
+// one leaves the group untouched.
 template <typename Place>
 bool positionsDansLesBornes(Groupe_Objet& group, Place const& place)
 {
@@ -397,7 +397,7 @@ void PieceEditor::rotationGroupe(double angle)
     double const r = std::fabs(std::fmod(angle, k_Pi));
     if (r <= 0.001 || std::fabs(r - k_Pi) <= 0.001)
         return;
-    // Each point is turned as the turn of the group will turn it, into a scratch point.
+    // Turn each point into a scratch point exactly as the group rotation below will.
     t_Rotateur_Pivot const rotateur(-angle, centre);
     t_Point_KIV tourne;
     auto const place = [&rotateur, &tourne](t_Point_KIV& p) {
@@ -432,8 +432,8 @@ bool PieceEditor::addMinitor(KivPoint a, KivPoint b)
     Gabarit_Objet* const outline = Premier_Gabarit_Du_Groupe(group);
     if (outline == nullptr || outline->Premier_Vecteur == nullptr)
         return refusEditeur(refused, "no contour");
-    // The unfolded piece holds at most twice the points of the half: it must keep
-    // within the marker's 16-bit counts.
+    // Unfolding at most doubles the point count, and the marker file counts points in
+    // 16 bits.
     {
         t_Points_Du_Groupe points;
         Gr_Rassembler_Points(*group, e_Avec_Template, &points);
@@ -456,9 +456,9 @@ bool PieceEditor::addMinitor(KivPoint a, KivPoint b)
     t_Point_KIV* const pointB = pointA == nullptr ? nullptr : find(pointA, bt);
     if (pointA == nullptr || pointB == nullptr)
         return refusEditeur(refused, "point not on the contour");
-    // The unfolding is tried on a copy first, whose outline has the same points in the
-    // same order: what it throws, or a position it would carry past the bound, comes
-    // out before the group has changed.
+    // Try the unfolding on a copy first (its outline lists the same points in the same
+    // order). If it throws or pushes a point past the bound, we find out while the real
+    // group is still untouched.
     {
         std::unique_ptr<Groupe_Objet> const copy(new Groupe_Objet(group, true, CDbCopie(1)));
         t_Point_KIV* const copyA = find(Premier_Gabarit_Du_Groupe(copy.get())->Premier_Vecteur, at);
@@ -468,9 +468,9 @@ bool PieceEditor::addMinitor(KivPoint a, KivPoint b)
         PieceMirror::create(copy.get(), copyA, copyB);
         if (!positionsDansLesBornes(*copy, enPlace))
             return refusEditeur(refused, "invalid coordinate");
-        // An outline is a simple polygon, as the editor takes none other: an unfolding
-        // that folds the piece over itself would leave points that the conversion to
-        // the marker merges under the curves that hold them.
+        // Reject an unfolding that folds the piece over itself: its outline would not be
+        // a simple polygon, and converting it for the marker would merge points that
+        // curves still use.
         short code = 0;
         if (!G_Est_Un_Polygone(Premier_Gabarit_Du_Groupe(copy.get()), &code))
             return refusEditeur(refused, "the contour is not a polygon");

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the import primitives, the piece handle and the three files of the piece
-// editor share: the refusal line, the editor's private data and the checks that keep
-// foreign data out of the group until it is known to fit.
+// Shared by ImportPrimitives, Piece and the piece editor's sources: how a refusal is
+// logged, the editor's private data, and the checks that keep data from a foreign file
+// out of the group until we know it fits.
 
 #include "Laybook/exchange/ImportPrimitives.h"
 #include "Laybook/exchange/PieceEditor.h"
@@ -19,11 +19,11 @@ namespace KivSystem {
 
 class Piece;
 
-// One line at level 3, the texts translated in the context "QCoreApplication" and
-// joined by a space; dropped when the process has no application object.
+// Logs the refusal as one line (level 3), both texts translated and joined by a space.
+// A process without an application object has no log to write to; nothing is written.
 void logImportRefusal(char const* text, char const* detail = nullptr);
 
-// The marker keeps 16-bit counts of points, links and texts.
+// Points, links and texts are counted in 16 bits in the marker file.
 constexpr int k_Import_Max_Count = 32767;
 
 // Finite and within single precision: an angle.
