@@ -188,8 +188,14 @@ public:
             return mVerdict;
         mHistory.assign(1, mCurrent);
         for (std::size_t i = 0; i < mSequence.steps.size(); ++i) {
-            if (!runStep(static_cast<int>(i), mSequence.steps[i]))
+            try {
+                if (!runStep(static_cast<int>(i), mSequence.steps[i]))
+                    return mVerdict;
+            } catch (std::exception const& e) {
+                // Out of the state's reading after the step: the marker does not save.
+                fail(static_cast<int>(i), std::string("an exception after the step: ") + e.what());
                 return mVerdict;
+            }
         }
         finalUndoRedo();
         return mVerdict;
@@ -200,7 +206,10 @@ private:
     {
         mVerdict.clean = false;
         mVerdict.step = step;
-        mVerdict.what = what;
+        // The operation's name leads, so that a long run's failures sort by operation.
+        mVerdict.what = step >= 0 && static_cast<std::size_t>(step) < mSequence.steps.size()
+                            ? mSequence.steps[static_cast<std::size_t>(step)].op + ": " + what
+                            : what;
         return false;
     }
     bool check(int step, std::string const& problem, char const* when)
@@ -302,8 +311,8 @@ private:
             MarkerState const state = markerState(mBench.drawing());
             std::optional<MarkerState> const& known = mHistory.at(static_cast<std::size_t>(stack.index()));
             if (known && !sameState(*known, state)) {
-                fail(-1, "undoing everything, index " + std::to_string(stack.index()) + ": "
-                             + difference(*known, state));
+                fail(-1, "undoing everything, index " + std::to_string(stack.index()) + " ("
+                             + stack.command(stack.index())->text().toStdString() + "): " + difference(*known, state));
                 return;
             }
         }
@@ -312,7 +321,8 @@ private:
             MarkerState const state = markerState(mBench.drawing());
             std::optional<MarkerState> const& known = mHistory.at(static_cast<std::size_t>(stack.index()));
             if (known && !sameState(*known, state)) {
-                fail(-1, "redoing everything, index " + std::to_string(stack.index()) + ": "
+                fail(-1, "redoing everything, index " + std::to_string(stack.index()) + " ("
+                             + stack.command(stack.index() - 1)->text().toStdString() + "): "
                              + difference(*known, state));
                 return;
             }

@@ -283,7 +283,7 @@ ChildAnswer runChild(QByteArray const& variable, QByteArray const& value)
 }
 
 // How a failure looks, to keep a shrink on the same fault: a sanitizer report or a
-// crash, or the check's own words up to the first colon.
+// crash, or the check's own words up to their first colon.
 std::string failureKind(ChildAnswer const& answer)
 {
     if (answer.replay.empty() || answer.crashed) {
@@ -297,7 +297,12 @@ std::string failureKind(ChildAnswer const& answer)
     if (answer.replay.rfind("clean", 0) == 0)
         return std::string();
     std::string const what = answer.replay.substr(answer.replay.find(' ', 7) + 1);
-    return what.substr(0, what.find(':'));
+    std::size_t const colon = what.find(':');
+    // A failure at a step is led by the operation's name: the kind is that and the
+    // check's words.
+    if (colon != std::string::npos && what.find(' ') > colon)
+        return what.substr(0, what.find(':', colon + 1));
+    return what.substr(0, colon);
 }
 
 std::string kindOf(Sequence const& sequence)
