@@ -9,6 +9,7 @@
 #include "Laybook/editing/views/Charte_Operations.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/marker/settings/ScaleObject.h"
@@ -188,6 +189,29 @@ void Determiner_Si_Fait_Rotation_1_Step(CDbMarkerDrawing* drawing, CDbTissusObje
         Position_Poly_Est_En_Match(drawing, fabric, layer, group, group->Premier_Poly, error);
 }
 
+namespace {
+
+// The slide of a group of several parts moves the layer's selected groups as one, from
+// the first selected one on: the group slides alone once no other group is selected
+// and, selected itself, it heads its layer as a pick leaves it. Otherwise a group
+// selected before it would move with it, and the step that changed the group alone
+// could not give that one back.
+void Isoler_Groupe_A_Glisser(CDbTissusObject* fabric, short layer, CDbGrPolysObject* group)
+{
+    CDbLayerTissuObject& record = Layer_Tissu_Valide(*fabric, layer);
+    bool dansLaChaine = false;
+    for (CDbGrPolysObject* g = record.Groupes_Places; g != nullptr; g = g->Suivant) {
+        if (g == group)
+            dansLaChaine = true;
+        else if (g->Get_Selection())
+            g->Set_Selection(false);
+    }
+    if (dansLaChaine && group->Get_Selection() && record.Groupes_Places != group)
+        fabric->Mettre_Groupe_Premier_Du_Layer(layer, group);
+}
+
+} // namespace
+
 void Terminer_Rotation_Fine(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
                             CDbGrPolysObject* group, short mode, short* error)
 {
@@ -195,6 +219,7 @@ void Terminer_Rotation_Fine(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, 
     *error = 0;
     if (mode != 1)
         return;
+    Isoler_Groupe_A_Glisser(fabric, layer, group);
     double const width = fabric->Get_Largeur_Layer_Tissu(layer);
     Rect_Reel area = Zone_Visible_Section(1, width);
     area.Gauche = std::max(area.Gauche, 0.0);

@@ -53,7 +53,9 @@ void Preparer_Rotation_Fine(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, 
 void Determiner_Si_Fait_Rotation_1_Step(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
                                         CDbGrPolysObject* group, bool forward, bool force, long steps,
                                         short* error);
-// Mode 1 slides the group out of overlaps within the visible part of the plan.
+// Mode 1 slides the group out of overlaps within the visible part of the plan, alone:
+// no other group of the layer stays selected, and the group, selected, heads its
+// layer (the slide of a group of several parts moves the selected groups as one).
 void Terminer_Rotation_Fine(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
                             CDbGrPolysObject* group, short mode, short* error);
 

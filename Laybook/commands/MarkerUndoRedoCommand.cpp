@@ -25,16 +25,6 @@ boost::shared_ptr<Document> Document_Rejouable(CMarkerUndoRedoCommand const& com
     return document;
 }
 
-// No undo or redo changes the occupied length itself, and the marker's bytes and
-// measures must come back with the groups.
-void Mesurer_Layer_Commande(CDbTissusObject* fabric, short layer)
-{
-    if (fabric == nullptr || layer < 1 || layer > Nombre_Layers_Tissu(*fabric))
-        return;
-    short err = 0;
-    fabric->Recalculer_Longueur_Du_Layer(layer, &err);
-}
-
 } // namespace
 
 CMarkerUndoRedoCommand::CMarkerUndoRedoCommand(QUndoCommand* parent) : QObject(nullptr), QUndoCommand(parent)
@@ -81,7 +71,7 @@ void CMarkerUndoRedoCommand::redo()
             for (int i = Avant.size(); i < Apres.size(); ++i)
                 document->addPiece(Apres.at(i), Tissu, Layer);
         }
-        Mesurer_Layer_Commande(Tissu, Layer);
+        Mesurer_Layer();
         document->emitModified();
     });
 }
@@ -110,9 +100,19 @@ void CMarkerUndoRedoCommand::undo()
             for (int i = Avant.size(); i < Apres.size(); ++i)
                 document->removePiece(Apres.at(i), Tissu, Layer);
         }
-        Mesurer_Layer_Commande(Tissu, Layer);
+        Mesurer_Layer();
         document->emitModified();
     });
+}
+
+// No undo or redo changes the occupied length itself, and the marker's bytes and
+// measures must come back with the groups.
+void CMarkerUndoRedoCommand::Mesurer_Layer()
+{
+    if (Tissu == nullptr || Layer < 1 || Layer > Nombre_Layers_Tissu(*Tissu))
+        return;
+    short err = 0;
+    Tissu->Recalculer_Longueur_Du_Layer(Layer, &err);
 }
 
 void CMarkerUndoRedoCommand::swapLinkBlockInfo(CDbLinkedBlockObject* a, CDbLinkedBlockObject* b)

@@ -54,6 +54,10 @@ protected:
     // Runs one step of an undo or redo; what it throws is shown, never passed on.
     // False after a failure.
     bool runGuarded(std::function<void()> const& step) noexcept;
+    // Measures the occupied length of the command's layer again from its groups, as
+    // every undo and redo ends; for a change that no redo follows (a command made
+    // obsolete before its push).
+    void Mesurer_Layer();
 
 public:
     QList<CDbMarkerObject*> Avant;

@@ -245,6 +245,10 @@ bool CScaleCommand::doScale()
     });
     if (!ran)
         return false;
+    // The push's first redo measures the command's layer, but a scale that took a
+    // slave out is obsolete and dropped unrun: its layer is measured here.
+    if (result)
+        Mesurer_Layer();
     document->findOverlaps();
     document->emitModified();
     return result;

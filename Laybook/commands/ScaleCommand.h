@@ -44,8 +44,9 @@ public:
     // Exchanges the pairs back and, for a fabric scale, puts the old record back.
     void undo() override;
 
-    // Runs the selection or the fabric scale, then the overlap search and the modified
-    // signal. Whatever is thrown is shown and answers false.
+    // Runs the selection or the fabric scale, then, when it went ahead, measures the
+    // command's layer (no redo does for an obsolete scale), then the overlap search
+    // and the modified signal. Whatever is thrown is shown and answers false.
     bool doScale();
     // Scales what is selected on the layer (the first argument is kept for the
     // callers' sake and not read). FatalError "Unexpected error: Cannot scale." when the split

@@ -413,6 +413,11 @@ void Document::clear(DocumentView const* view, bool a, bool b)
     }
     if (forGood) {
         dropRemoved(picked, fabric, layer);
+        // No step is pushed whose redo would measure the layer they left.
+        if (layer >= 1 && layer <= Nombre_Layers_Tissu(*fabric)) {
+            err = 0;
+            fabric->Recalculer_Longueur_Du_Layer(layer, &err);
+        }
         emitModified();
     } else {
         // A picked guide line stays while the lines are locked or hidden. Listed, the

@@ -7,6 +7,7 @@
 #include "Laybook/commands/SymmetyCommand.h"
 #include "Laybook/editing/Rotation_Groupes.h"
 #include "Laybook/editing/Zone_Visible.h"
+#include "Laybook/marker/contours/ContourObject.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/pieces/PieceObject.h"
@@ -16,6 +17,7 @@
 #include "Laybook/pattern/groups/Groupe_Bornes.h"
 #include "tests/Laybook/CommandMarker.h"
 #include "tests/Laybook/MarkerRoundTrip.h"
+#include "tests/Laybook/marker/objects/PolygoneFixture.h"
 #include "tests/support/Throws.h"
 
 #include <gtest/gtest.h>
@@ -290,6 +292,51 @@ TEST(RotationMirrorCommands, SlideOnlyWhereItShould)
             EXPECT_DOUBLE_EQ(c.fabric()->Offset_Deplacement_Fin, mirror ? 0.5 : 0.0);
         }
     }
+}
+
+// The group turned need not head the layer's selection: a group of two polygons
+// picked with another one before it. The slide of such a group moves the layer's
+// selected groups as one, so the turn concerns the group alone: the other group stays
+// where it was and undo gives back the first bytes.
+TEST(RotationMirrorCommands, AGroupAfterAnotherSelectedOneSlidesAlone)
+{
+    ScopedArea area(Rect_Reel(0.0, 100.0, 400.0, 0.0));
+    CommandMarker c;
+    CDbPieceObject* back = c.m.addPiece(1, c.style, 12.0, 30.0);
+    // What the turned group lands on: a group fused inside a contour that is wider
+    // above the group's band than in it, so the group, pushed past its rectangle,
+    // slides back a long way.
+    CDbGrPolysObject* fused = c.m.place(1, 1, back, 1, LaybookTest::placedAt(0.0, 0.0));
+    fused->Blocking.Sorte = 2;
+    fused->Blocking.Marge_1 = 1.0;
+    fused->Contours_Fusion = new CDbContourObject();
+    fused->Contours_Fusion->Liste_Vect_Contour[0] = PolygoneTest::liste(
+        {{0.0, -1.0}, {13.0, -1.0}, {13.0, 20.0}, {30.0, 20.0}, {30.0, 31.0}, {0.0, 31.0}, {0.0, -1.0}});
+    fused->Contours_Fusion->Calc_Rect_Englobant_Selon_Premier_Contour(false);
+    short err = 0;
+    fused->Eval_Rect(&err);
+    ASSERT_EQ(err, 0);
+    CDbGrPolysObject* other = c.m.place(1, 1, back, 1, LaybookTest::placedAt(60.0, 40.0, true));
+    CDbGrPolysObject* pair = c.m.placeGroup(
+        1, 1, {{c.piece, 1, LaybookTest::placedAt(60.0, 0.0, true)}, {c.piece, 1, LaybookTest::placedAt(60.0, 10.0, true)}});
+    c.open();
+    // Picked, the two head the layer, the other group first.
+    c.fabric()->Mettre_Groupe_Premier_Du_Layer(1, pair);
+    c.fabric()->Mettre_Groupe_Premier_Du_Layer(1, other);
+    ASSERT_TRUE(c.layer()->Groupes_Places == other && other->Suivant == pair && other->Get_Selection()
+                && pair->Get_Selection());
+    Rect_Reel const before = other->Get_Rect_Englobant_Polys();
+    LaybookTest::expectRoundTrip(c.m.drawing(), *c.stack, [&] {
+        auto* command = new CRotateCommand(c.document);
+        ASSERT_TRUE(command->treatRotate(pair, false, false));
+        c.stack->push(command);
+        Rect_Reel const after = other->Get_Rect_Englobant_Polys();
+        EXPECT_TRUE(after.Gauche == before.Gauche && after.Droite == before.Droite && after.Bas == before.Bas
+                    && after.Haut == before.Haut)
+            << "the other group moved from x " << before.Gauche << " to " << after.Gauche;
+        // Slid back along the narrow part of the contour.
+        EXPECT_NEAR(pair->Get_Rect_Englobant_Polys().Gauche, 13.0, kNear);
+    });
 }
 
 // The mirror's refusals: the reason's short text in place of %1; force passes the

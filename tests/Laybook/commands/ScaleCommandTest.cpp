@@ -431,7 +431,7 @@ TEST(ScaleCommand, ARefusedScaleTakesNoFoldedGroupOff)
 // Scaling a linked-block master takes its slave piece out with its placed group and
 // makes a new slave from the scaled master: no undo can give the slave back as it was.
 // The stack is emptied before anything changes and the push adds no step; the marker
-// stays scaled. The slave may lie on another fabric or, when the block record names
+// stays scaled, its layer as long as the scaled master reaches. The slave may lie on another fabric or, when the block record names
 // the master's own fabric, right after the master on its layer, where a fabric scale
 // walks on past the group that left. A master whose block has no slave scales through
 // the stack as any group, and undo gives back the first bytes.
@@ -472,6 +472,9 @@ TEST(ScaleCommand, ScalingAMasterWhoseSlaveLeavesIsNoStep)
             b.stack->push(command);
             EXPECT_EQ(b.stack->count(), 0);
             expectScaledRect(scaledContourRect(b.master), 19.5, 29.8, 30.5, 34.2, "scaled");
+            // No step measures the layer for a scale the push drops: the scale does. The
+            // master's blocking margin of 1 lies beyond its scaled right edge.
+            EXPECT_NEAR(b.m.layer(1, 1)->Longueur_Occupee, 31.5, kScaleNear) << "the layer reaches the master alone";
             b.stack->undo();
             LaybookTest::expectSameState(after, LaybookTest::markerState(b.m.drawing()), "undo after the scale");
             EXPECT_TRUE(b.shown.isEmpty()) << b.shown.join(QStringLiteral(" | ")).toStdString();

@@ -195,7 +195,8 @@ void pickOnly(LinkedBlockMarker& b, short fabric, CDbGrPolysObject* group)
 // Removing a linked block's master takes the slave piece out of fabric 2 with its
 // groups, and fabric 2 with it. Nothing can give them back, so the history goes
 // before anything changes and the removal is no step: no older step reads what went,
-// and no undo claims to give back the master without its slave.
+// and no undo claims to give back the master without its slave. No step measures the
+// emptied layer either: the removal does.
 TEST_F(ClearingThroughAView, RemovingALinkedBlockMasterEmptiesTheStackAndIsNoStep)
 {
     enum class Older { MirrorOfTheSlave, GroupingOfTheSlave, RemovalOnTheSlavesFabric };
@@ -240,6 +241,7 @@ TEST_F(ClearingThroughAView, RemovingALinkedBlockMasterEmptiesTheStackAndIsNoSte
         EXPECT_EQ(b.slave(), nullptr);
         EXPECT_EQ(b.m.drawing().Get_Nb_Tissus(), 1);
         EXPECT_EQ(b.m.layer(1, 1)->Groupes_Places, nullptr);
+        EXPECT_EQ(b.m.layer(1, 1)->Longueur_Occupee, 0.0) << "the emptied layer occupies nothing";
         EXPECT_GE(modified.count(), 1);
         LaybookTest::MarkerState const after = LaybookTest::markerState(b.m.drawing());
         b.stack->undo();
@@ -280,6 +282,7 @@ TEST_F(ClearingThroughAView, RemovingAMasterWhoseSlaveLiesOnItsLayer)
         EXPECT_EQ(b.stack->count(), 0);
         EXPECT_EQ(b.slave(), nullptr);
         EXPECT_EQ(b.m.layer(1, 1)->Groupes_Places, nullptr);
+        EXPECT_EQ(b.m.layer(1, 1)->Longueur_Occupee, 0.0) << "the emptied layer occupies nothing";
         LaybookTest::MarkerState const after = LaybookTest::markerState(b.m.drawing());
         b.stack->undo();
         LaybookTest::expectSameState(after, LaybookTest::markerState(b.m.drawing()), "undo after the removal");
