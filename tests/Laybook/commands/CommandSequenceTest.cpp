@@ -133,6 +133,12 @@ std::vector<KeptRow> const& keptRows()
          {Marker::Plain, {{"LayerCutDown", 0, 0, 0}, {"DropGarment", 1, 0, 0}, {"Pair", 0, 0, 0}, {"Remove", 0, 0, 0}}}},
         {"removing a cut part picked after an undone selection on the linked-block marker",
          {Marker::LinkedBlock, {{"CutWithAngle", 643, 0, 0}, {"Select", 1, 1, 0}, {"Undo", 0, 0, 0}, {"Remove", 0, 0, 0}}}},
+        {"a piece dropped with no active layer takes its own layer's display index, which a later list keeps",
+         {Marker::Folded, {{"CurrentLayer", 0, 0, 0}, {"DropPiece", 0, 0, 0}, {"CurrentLayer", 0, 0, 0}, {"Undo", 0, 0, 0}}}},
+        {"a combined size dropped with no active layer, then the layer shown, undoes",
+         {Marker::CutDown, {{"CurrentLayer", 0, 0, 0}, {"DropPiece", 1, 0, 0}, {"CurrentLayer", 1, 0, 0}}},
+         "the second part of a combined size placed on a layer not shown keeps display index 0, which showing the "
+         "layer corrects outside any step"},
     };
     return rows;
 }
