@@ -139,6 +139,8 @@ std::vector<KeptRow> const& keptRows()
          {Marker::CutDown, {{"CurrentLayer", 0, 0, 0}, {"DropPiece", 1, 0, 0}, {"CurrentLayer", 1, 0, 0}}},
          "the second part of a combined size placed on a layer not shown keeps display index 0, which showing the "
          "layer corrects outside any step"},
+        {"a chart piece dropped in all its sizes leaves the length its first half reaches",
+         {Marker::CutDown, {{"CurrentLayer", 2, 0, 0}, {"DropPiece", 0, 0, 0}}}},
     };
     return rows;
 }
