@@ -141,6 +141,9 @@ std::vector<KeptRow> const& keptRows()
          "layer corrects outside any step"},
         {"a chart piece dropped in all its sizes leaves the length its first half reaches",
          {Marker::CutDown, {{"CurrentLayer", 2, 0, 0}, {"DropPiece", 0, 0, 0}}}},
+        {"joining a dropped combined size to another group leaves a marker that saves",
+         {Marker::CutDown, {{"DropPiece", 1, 0, 0}, {"Select", 782, 36, 96}, {"CutDown", 146, 822, 150}}},
+         "the join gives a polygon that already has a cut-down partner another one, which the writer refuses"},
     };
     return rows;
 }
