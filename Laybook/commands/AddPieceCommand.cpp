@@ -7,6 +7,7 @@
 #include "Laybook/editing/Zone_Visible.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/groups/GroupeUtility.h"
@@ -19,6 +20,7 @@
 
 #include <QCoreApplication>
 
+#include <exception>
 #include <memory>
 
 namespace KivSystem {
@@ -138,16 +140,30 @@ void CAddPieceCommand::ClicTable(boost::shared_ptr<Document> document, short lay
         abandonner();
         return;
     }
+    double const aireAvant = Layer_Tissu_Valide(*fabric, layer).Aire_Placee;
     DbGroupeUtility::Inserer_GrPolys_Dans_Un_Layer_Du_Tissu(fabric, layer, group.get(), error);
     if (*error != 0) {
         abandonner();
         return;
     }
-    CDbGrPolysObject* const placed = group.release();
+    CDbGrPolysObject* const placed = group.get();
     fabric->Recalculer_Aire_GrPolys_Place(layer, placed);
 
-    // From here the layer owns the group; later failures leave it where it is.
-    Descendre_GrPolys_Marker(drawing, 1, fabric, layer, &area, error);
+    // The drop first lays a chart piece's halves, which throws for a size their pattern
+    // does not grade (a combined size) after the polygon's outline is gone: such a
+    // group cannot stay, it leaves the layer and the addition is refused as any failure
+    // before it. Otherwise the layer owns the group; later failures leave it where it is.
+    try {
+        Descendre_GrPolys_Marker(drawing, 1, fabric, layer, &area, error);
+    } catch (std::exception const&) {
+        CDbGrPolysObject* sorti = placed;
+        fabric->Pop_Groupe_From_Layer(layer, &sorti);
+        Layer_Tissu_Valide(*fabric, layer).Aire_Placee = aireAvant;
+        abandonner();
+        *error = kErreurIntrouvable;
+        return;
+    }
+    group.release();
     if (*error != 0)
         return;
     short relation = 0;

@@ -21,8 +21,9 @@ public:
     boost::shared_ptr<Document> document() const override { return Doc.lock(); }
     std::pair<QList<CDbMarkerObject*>, QList<CDbMarkerObject*>> applyChange() override;
 
-    // Until the new group is in the layer a failure gives the count back; after that
-    // the layer owns the group and it stays.
+    // Until the new group is in the layer a failure gives the count back, and so does
+    // a chart piece the drop cannot lay (code 3007), whose group leaves the layer again;
+    // after that the layer owns the group and it stays.
     static void ClicTable(boost::shared_ptr<Document> document, short layer, CDbPieceObject* piece, short pieceIndex,
                           short displayIndex, bool sideFlag, short* error);
 

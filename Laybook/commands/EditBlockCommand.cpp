@@ -6,6 +6,7 @@
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
 
 #include <QCoreApplication>
@@ -64,8 +65,13 @@ bool EditBlockCommand::EditBlockRemove()
     if (!valid) {
         Avertir_Edition_Bloc(appText("The contour intersects some pieces of the blocking."));
     } else {
-        if (contour->Verifier_Deux_fois_Si_Polygone())
+        if (contour->Verifier_Deux_fois_Si_Polygone()) {
+            // A fused group counts by its contour: the drawn one is measured into the
+            // group and the layer, as a reader of the saved marker measures it. The copy
+            // keeps the area from before, which undo gives back.
+            Tissu->Recalculer_Aire_GrPolys_Place(Layer, group);
             return false;
+        }
         Avertir_Edition_Bloc(tr("Cannot bring group in fabric simulation because one piece would be outside."));
     }
     doc->replacePiece(group, copy, Tissu, Layer);

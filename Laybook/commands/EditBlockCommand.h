@@ -5,10 +5,11 @@
 //
 // The host puts the group being edited at the head of Groupes_Edites and an untouched
 // copy of it at the head of Copies_Sauvees, then calls EditBlockRemove(). False means
-// the edit stands: the host pushes the command, whose first redo records the group
-// (after) and the copy (before). True means there was nothing to check or the edit
-// was reverted: the host discards the command. The class pushes nothing and deletes
-// nothing of its lists: the copy stays the host's.
+// the edit stands, the group and its layer measured for the drawn contour: the host
+// pushes the command, whose first redo records the group (after) and the copy
+// (before). True means there was nothing to check or the edit was reverted: the host
+// discards the command. The class pushes nothing and deletes nothing of its lists:
+// the copy stays the host's.
 
 #include "Laybook/commands/MarkerUndoRedoCommand.h"
 

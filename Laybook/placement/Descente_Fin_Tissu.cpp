@@ -337,13 +337,13 @@ void Descendre_Piece_Toutes_Grandeurs(Document* document, short section, CDbTiss
         }
     }
 
-    // The step is recorded before the length below is settled; keep that order. Pieces
-    // dropped in the stand-by area leave the fabric's length as it was.
+    // The step is recorded before the length below is settled; keep that order. The
+    // length is measured from what lies on the fabric, as a reader of the saved marker
+    // and the step's redo measure it: a column keeps a size's whole width, more than a
+    // chart piece's first half takes. Pieces dropped in the stand-by area leave the
+    // fabric's length as it was.
     Selectionner_Et_Enregistrer(document, fabric, layer, added);
-    x += columnWidth;
-    if (section == 1 && x > fabric->Get_Longueur_Occupee_Layer(layer))
-        fabric->Set_Longueur_Occupee_Layer(layer, x);
-    if (fabric->Scale.Est_En_Scale() || fabric->Get_Gap_En_X_Dans_Tissu() > kGapCompte)
+    if (section == 1 || fabric->Scale.Est_En_Scale() || fabric->Get_Gap_En_X_Dans_Tissu() > kGapCompte)
         fabric->Recalculer_Longueur_Du_Layer(layer, err);
 }
 

@@ -7,6 +7,7 @@
 #include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/LayerObject.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GroupeUtility.h"
@@ -160,6 +161,28 @@ void Ajuster_Index_Selon_Layers(CDbMarkerDrawing& drawing, CDbLayerObjectTable c
     }
 }
 
+// Whether the drawing's list is the one that shows the layer: the single active
+// layer's, or that of several active layers together. A layer it does not show (no
+// layer or another one active) carries indexes into a list of its own, as the reader
+// and the index correction leave it; the drawing's list would give none or another
+// layer's, which showing the layer later corrects outside any step. A refresh or a
+// hybrid marker never makes the list again, and another fabric's pieces are not
+// looked up here: the drawing's list stands for them as before.
+bool Liste_Montre_Le_Layer(CDbMarkerDrawing const& drawing, CDbTissusObject const* fabric, short layer)
+{
+    if (drawing.Pattern_Refresh != nullptr || drawing.Est_Document_Hybride()
+        || fabric != drawing.Avoir_Tissu_Courant())
+        return true;
+    short err = 0;
+    short single = 0;
+    if (drawing.Document_Est_En_Mode_Mono_Layer(&err, &single))
+        return single == layer;
+    if (err != 0 || layer < 1 || layer > drawing.Layers.size())
+        return true;
+    CDbLayerObject const* const record = drawing.Layers.at(layer - 1);
+    return record != nullptr && record->Rang_Stocke != 0;
+}
+
 } // namespace
 
 void CDbMarkerDrawing::Regenerer_Liste_Display(short layer, short* err)
@@ -296,7 +319,8 @@ void CDbMarkerDrawing::Modifier_Poly_Dans_La_Table_Affichage(short layer, CDbPol
     if (*error != 0)
         return;
     if (polygon->Index_Grandeur_Display == 0) {
-        short const index = Trouver_Index_Grandeur_Display(this, layer, polygon, layer, error);
+        short const shown = Liste_Montre_Le_Layer(*this, fabric, layer) ? layer : short(0);
+        short const index = Trouver_Index_Grandeur_Display(this, shown, polygon, layer, error);
         if (*error != 0)
             return;
         polygon->Index_Grandeur_Display = index;

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace KivSystem;
 using LaybookTest::CommandMarker;
 
@@ -158,17 +160,26 @@ TEST(AddPieceCommand, AltLaysOneHandOfAPairOnAFoldedFabric)
 }
 
 
-// A single piece of a style of sizes 38 and 40 whose size 38 is cut down with 40.
+// A single piece of a style of sizes 38 and 40 whose size 38 is cut down with 40;
+// with halves, the piece is also cut in two halves in the chart, which have the
+// combined size's record too.
 struct CutDownTable
 {
-    CutDownTable()
+    explicit CutDownTable(bool halves = false)
     {
         style = c.m.addStyle(QStringLiteral("C"), {{38, QStringLiteral("38"), {2}}, {40, QStringLiteral("40"), {2}}});
         piece = c.m.addPiece(1, style, 12.0, 6.0);
+        if (halves)
+            c.m.cutDown(piece, 6.0, 6.0, 6.0, 6.0);
         size = c.m.cutDownSize(piece, 38, 40);
-        CDbPieceGrandeurObject* record = piece->Get_Piece_Grandeur(size);
-        if (record->Pos_Cut_Down == nullptr)
-            record->Pos_Cut_Down = new CDbCutDownObject;
+        std::vector<CDbPieceObject*> withSize{piece};
+        if (halves)
+            withSize.insert(withSize.end(), {piece->Get_Piece_CutDown_Un(), piece->Get_Piece_CutDown_Deux()});
+        for (CDbPieceObject* p : withSize) {
+            CDbPieceGrandeurObject* record = p->Get_Piece_Grandeur(c.m.cutDownSize(p, 38, 40));
+            if (record->Pos_Cut_Down == nullptr)
+                record->Pos_Cut_Down = new CDbCutDownObject;
+        }
         c.open();
         Ajouter_Une_Grandeur_Display_CD(c.m.drawing().Display_Grandeurs, 38, 40, QStringLiteral("38/40"), 2, style, 1);
         pieceIndex = c.m.pieceIndex(1, piece);
@@ -216,6 +227,23 @@ TEST(AddPieceCommand, AFailureBeforeTheLayerGivesTheQuantityBack)
     EXPECT_EQ(t.piece->Get_Qte_Piece_Grandeur_Layer(t.size, false, 1), 2);
     EXPECT_EQ(t.c.layer()->Groupes_Places, nullptr);
     EXPECT_EQ(t.c.stack->count(), 0);
+}
+
+// The halves' pattern grades sizes 38 and 40, not the combined size: the chart cannot
+// lay it. The addition is refused with a code and gives everything back, the group it
+// had put in the layer too, and the marker still saves.
+TEST(AddPieceCommand, ACombinedSizeTheChartCannotLayIsRefused)
+{
+    Globals g(true);
+    CutDownTable t(true);
+    LaybookTest::MarkerState const before = LaybookTest::markerState(t.c.m.drawing());
+    double const area = t.c.layer()->Aire_Placee;
+    EXPECT_NE(t.add(), 0);
+    EXPECT_EQ(t.c.layer()->Groupes_Places, nullptr);
+    EXPECT_EQ(t.piece->Get_Qte_Piece_Grandeur_Layer(t.size, false, 1), 2);
+    EXPECT_DOUBLE_EQ(t.c.layer()->Aire_Placee, area);
+    EXPECT_EQ(t.c.stack->count(), 0);
+    LaybookTest::expectSameState(before, LaybookTest::markerState(t.c.m.drawing()), "after the refusal");
 }
 
 // The class's own step adds nothing; pushed, it only marks the document modified.

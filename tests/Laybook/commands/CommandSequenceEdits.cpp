@@ -110,11 +110,17 @@ CDbMarkPointObject somePoint(Bench& b, int n)
     }
 }
 
-// The displayed sizes of the working layer, made as the piece table shows them.
+// The displayed sizes as the piece table shows them: the single active layer's, made
+// again; with no single active layer, the drawing's list as it stands. The host never
+// makes the list of a layer it does not show, which would give that layer's polygons
+// display indexes outside any step.
 CDbDisplayGrandeurObjectTable* shownSizes(Bench& b)
 {
     short err = 0;
-    b.drawing().Refaire_La_Table_En_Mono_Layer(b.layer(), &err);
+    short single = 0;
+    if (!b.drawing().Document_Est_En_Mode_Mono_Layer(&err, &single) || err != 0 || single < 1)
+        return err == 0 ? b.drawing().Display_Grandeurs : nullptr;
+    b.drawing().Refaire_La_Table_En_Mono_Layer(single, &err);
     return err == 0 ? b.drawing().Display_Grandeurs : nullptr;
 }
 

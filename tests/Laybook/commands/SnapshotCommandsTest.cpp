@@ -347,6 +347,32 @@ TEST_F(EditBlock, AnEditThatStandsIsUndone)
     EXPECT_DOUBLE_EQ(fusionLeft(), 18.0);
 }
 
+// The placed area counts a fused group by its contour: an edit that stands counts the
+// new contour (12 x 6 became 14 x 8), its undo the old one, as a reader of the saved
+// marker would.
+TEST_F(EditBlock, AnEditThatStandsCountsItsContourInThePlacedArea)
+{
+    fusedGroup();
+    c.open();
+    // Measured as a file gives it, and copied as the host copies it: as it lies.
+    c.fabric()->Calculer_Aire_Place_Dans_Layer(1);
+    copy.reset(qobject_cast<CDbGrPolysObject*>(group->clone(true)));
+    ASSERT_DOUBLE_EQ(group->Aire, 72.0);
+    double const before = c.layer()->Aire_Placee;
+    EditBlockCommand* edit = command();
+    delete group->Contours_Fusion;
+    group->Contours_Fusion = fusionContour(18.0, 8.0, 32.0, 16.0);
+    ASSERT_FALSE(edit->EditBlockRemove());
+    c.stack->push(edit);
+    EXPECT_DOUBLE_EQ(group->Aire, 112.0);
+    EXPECT_DOUBLE_EQ(c.layer()->Aire_Placee, before + 40.0);
+    c.stack->undo();
+    EXPECT_DOUBLE_EQ(group->Aire, 72.0);
+    EXPECT_DOUBLE_EQ(c.layer()->Aire_Placee, before);
+    c.stack->redo();
+    EXPECT_DOUBLE_EQ(c.layer()->Aire_Placee, before + 40.0);
+}
+
 namespace {
 
 // A step that reads its group on undo.

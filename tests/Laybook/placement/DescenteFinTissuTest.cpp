@@ -185,15 +185,18 @@ TEST(DescenteFinTissu, NothingToDropIsNoError)
 }
 
 
-// One single piece graded 10 wide in size 38 and 14 in size 40, 30 high.
+// One single piece graded 10 wide in size 38 and 14 in size 40, 30 high; with
+// halves, the chart lays it as two halves 4 wide.
 struct SizesMarker
 {
-    SizesMarker()
+    explicit SizesMarker(bool halves = false)
     {
         style = c.m.addStyle(QStringLiteral("T"), {{38, QStringLiteral("38"), {1}}, {40, QStringLiteral("40"), {1}}});
         LaybookTest::PieceOptions graded;
         graded.step = 4.0;
         piece = c.m.addPiece(1, style, 10.0, 30.0, graded);
+        if (halves)
+            c.m.cutDown(piece, 4.0, 30.0, 4.0, 30.0);
         c.open();
         index = c.m.pieceIndex(1, piece);
     }
@@ -231,6 +234,21 @@ TEST(DescenteFinTissu, AllSizesDropTheLastSizeFirst)
     EXPECT_EQ(bottoms[2].second, 1);
     EXPECT_EQ(s.c.stack->count(), 1);
     EXPECT_EQ(s.c.stack->text(0), QStringLiteral("Add"));
+}
+
+// A column keeps the whole size's width, more than the chart's first half takes: the
+// layer's length is what the half reaches, as a reader of the saved marker measures
+// it, and so is the length the step's redo measures.
+TEST(DescenteFinTissu, AChartPieceLeavesTheLengthItsHalfReaches)
+{
+    SizesMarker s(true);
+    s.piece->Set_Qte_Piece_Grandeur_Layer(2, false, 1, 1);
+    LaybookTest::expectRoundTrip(s.c.m.drawing(), *s.c.stack, [&] { EXPECT_EQ(s.drop(), 0); });
+    CDbGrPolysObject* const laid = s.c.layer()->Groupes_Places;
+    ASSERT_NE(laid, nullptr);
+    double const reach = laid->Get_Rect_Englobant_GrPolys().Droite;
+    EXPECT_LT(reach, 14.0 - kTol);
+    EXPECT_NEAR(s.c.layer()->Longueur_Occupee, reach, kTol);
 }
 
 } // namespace FinTissuTest

@@ -393,6 +393,40 @@ TEST_F(PolygonEntry, ThePolygonsIndexIsSetOnceAndSecondPartsFirst)
     EXPECT_EQ(polygon->Index_Grandeur_Display, 0);
 }
 
+// A polygon of layer 2 takes its index from the list that shows its layer: the
+// drawing's (38 at 2, 40 at 3) while layer 2 is the single active layer or one of
+// several, its own layer's (38, 40) otherwise, as the reader and the index correction
+// leave a layer that is not shown. The drawing's list stays as it was.
+TEST_F(PolygonEntry, APolygonTakesTheIndexOfTheListThatShowsItsLayer)
+{
+    struct Row
+    {
+        char const* name;
+        short rank1;
+        short rank2;
+        short expected;
+    };
+    Row const rows[] = {
+        {"several active layers, layer 2 among them", 1, 2, 3},
+        {"layer 2 the single active one", 0, 1, 3},
+        {"layer 1 the single active one", 1, 0, 2},
+        {"no active layer", 0, 0, 2},
+    };
+    CDbMarkerDrawing& d = m.drawing();
+    std::string const before = shown(*list());
+    for (Row const& row : rows) {
+        d.Layers.at(0)->Rang_Stocke = row.rank1;
+        d.Layers.at(1)->Rang_Stocke = row.rank2;
+        polygon->Index_Grandeur_Display = 0;
+        polygon->Partie_Coupee = -1;
+        short err = -1;
+        d.Modifier_Poly_Dans_La_Table_Affichage(2, polygon.get(), m.fabric(1), &err);
+        EXPECT_EQ(err, 0) << row.name;
+        EXPECT_EQ(polygon->Index_Grandeur_Display, row.expected) << row.name;
+        EXPECT_EQ(shown(*list()), before) << row.name;
+    }
+}
+
 TEST(SizeDisplayList, ALayerWithoutWidthKeepsItsGroupsIndexes)
 {
     MarkerFixture m({true, true}, 2);
