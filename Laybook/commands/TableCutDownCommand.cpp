@@ -209,6 +209,16 @@ bool TableCutDownCommand::Traitement_Faire_Le_Cut_Down_Piece_Charte(CDbPieceObje
                                 remonter_piece_tous, 0, error);
     if (*error != 0)
         return false;
+    // Nothing of the parts is placed any more: each waits for its whole order, as when a
+    // separation gives it back. The lift counts every polygon it took off, more than the
+    // order when copies beyond it were placed, and a redo, which finds none placed, would
+    // count otherwise.
+    short const fabricNumber = context.Dessin->getTissusTable().Trouve_Index_Tissus_Par_Tissu_Hdl(Tissu);
+    for (CDbPieceObject* part : {first, second}) {
+        Ajuster_Qte_Piece(context.Dessin, fabricNumber, part, error);
+        if (*error != 0)
+            return false;
+    }
     // The higher position first, so that the lower one still names its piece.
     Sortir_Piece_Tissus(context.Dessin, context.Layers, Tissu, std::max(firstIndex, secondIndex), true, error);
     if (*error != 0)

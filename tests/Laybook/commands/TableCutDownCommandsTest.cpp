@@ -183,6 +183,30 @@ TEST(TableCutDownCommand, ModifyingExchangesTwoPiecesInTheChart)
     EXPECT_EQ(c.joined(), after);
 }
 
+// A copy placed beyond the order (a paste, or the second part of a cut group of several
+// pieces, can leave one): the join takes it off, and the part then waits for its order,
+// neither more nor less, as a separation gives it back; a redo, which finds nothing
+// placed, gives the marker of the first run.
+TEST(TableCutDownCommand, APartPlacedBeyondItsOrderWaitsForItsOrderOnceJoined)
+{
+    ChartMarker c;
+    CDbPieceObject* const part = c.pieces[1];
+    short const ordered = part->Get_Qte_Piece_Grandeur_Layer(1, true, 1);
+    c.m.placeGroup(1, 1, {{part, 1, LaybookTest::placedAt(100.0, 10.0)}});
+    LaybookTest::settleForSaving(c.m);
+    TableCutDownCommand::CTableCutDownCommand record = c.record(1, 2);
+    c.stack().push(new TableCutDownCommand(c.document, record, true, false, 0, 0.0, 0, 0.0));
+    ASSERT_NE(c.joined(), nullptr);
+    EXPECT_EQ(c.m.layer(1, 1)->Groupes_Places, nullptr);
+    EXPECT_EQ(part->Get_Qte_Piece_Grandeur_Layer(1, true, 1), ordered);
+    LaybookTest::MarkerState const applied = LaybookTest::markerState(c.m.drawing());
+    c.stack().undo();
+    EXPECT_EQ(part->Get_Qte_Piece_Grandeur_Layer(1, true, 1), ordered);
+    c.stack().redo();
+    LaybookTest::expectSameState(applied, LaybookTest::markerState(c.m.drawing()), "after redo");
+    EXPECT_TRUE(c.shown.isEmpty());
+}
+
 // Block 1 stays in use by another piece of the chart: both parts leave their block
 // for the first free index, 2, with relation 3.
 TEST(TableCutDownCommand, APartOfABlockLeavesItWithAFreshIndex)
