@@ -131,6 +131,8 @@ std::vector<KeptRow> const& keptRows()
          {Marker::Plain, {{"LayerCutDown", 0, 0, 0}, {"DropGarment", 1, 0, 0}, {"Pair", 0, 0, 0}, {"Remove", 0, 0, 0}}}},
         {"removing a cut part picked after an undone selection on the linked-block marker",
          {Marker::LinkedBlock, {{"CutWithAngle", 643, 0, 0}, {"Select", 1, 1, 0}, {"Undo", 0, 0, 0}, {"Remove", 0, 0, 0}}}},
+        {"separating a joined piece in the chart undoes to the counts its parts had joined",
+         {Marker::CutDown, {{"ChartCutAngle", 0, 2, 0}, {"Undo", 0, 0, 0}, {"ChartJoin", 0, 0, 1}}}},
     };
     return rows;
 }

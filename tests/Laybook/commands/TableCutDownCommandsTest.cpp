@@ -207,6 +207,31 @@ TEST(TableCutDownCommand, APartPlacedBeyondItsOrderWaitsForItsOrderOnceJoined)
     EXPECT_TRUE(c.shown.isEmpty());
 }
 
+// Inside a joined piece the parts' own counts to place are not the chart's: a file may
+// hold none there. A separation gives the parts their order; its undo gives them back
+// the counts they had inside the joined piece.
+TEST(TableCutDownCommand, UndoingASeparationGivesThePartsTheCountsTheyHadJoined)
+{
+    ChartMarker c;
+    TableCutDownCommand::CTableCutDownCommand record = c.record(1, 3);
+    auto* join = new TableCutDownCommand(c.document, record, true, false, 0, 0.0, 0, 0.0);
+    c.stack().push(join);
+    ASSERT_NE(c.joined(), nullptr);
+    short const ordered = c.pieces[0]->Get_Qte_Piece_Grandeur_Layer(1, true, 1);
+    for (CDbPieceObject* part : {c.pieces[0], c.pieces[2]}) {
+        part->Set_Qte_Piece_Grandeur_Layer(1, true, 1, 0);
+        part->Set_Qte_Piece_Grandeur_Layer(1, false, 1, 0);
+    }
+    TableCutDownCommand::CTableCutDownCommand separation = join->Record;
+    c.stack().clear();
+    LaybookTest::expectRoundTrip(c.m.drawing(), c.stack(), [&] {
+        c.stack().push(new TableCutDownCommand(c.document, separation, false, false, 0, 0.0, 0, 0.0));
+    });
+    EXPECT_EQ(c.pieces[0]->Get_Qte_Piece_Grandeur_Layer(1, true, 1), ordered);
+    c.stack().undo();
+    EXPECT_EQ(c.pieces[0]->Get_Qte_Piece_Grandeur_Layer(1, true, 1), 0);
+}
+
 // Block 1 stays in use by another piece of the chart: both parts leave their block
 // for the first free index, 2, with relation 3.
 TEST(TableCutDownCommand, APartOfABlockLeavesItWithAFreshIndex)
