@@ -267,8 +267,9 @@ struct SizesMarker
             shown << (box != nullptr ? box->text() : QString());
             return int(QMessageBox::Ok);
         });
-        style = m.addStyle(QStringLiteral("S"), {{1, QStringLiteral("1"), {4, 4}}, {2, QStringLiteral("2"), {4, 4}},
-                                                 {3, QStringLiteral("3"), {4, 4}}});
+        style = m.addStyle(
+            QStringLiteral("S"),
+            {{1, QStringLiteral("1"), {4, 4}}, {2, QStringLiteral("2"), {4, 4}}, {3, QStringLiteral("3"), {4, 4}}});
         piece = m.addPiece(1, style, 10.0, 10.0);
         // A layer without width shows no sizes; the default width is a setting.
         for (short layer = 1; layer <= m.layerCount(); ++layer)
@@ -304,10 +305,7 @@ struct SizesMarker
         return made;
     }
     QUndoStack& stack() const { return *document->undoStack(); }
-    CDbDisplayGrandCutDownLayerObjectTable* pairs(short layer = 1) const
-    {
-        return m.layer(1, layer)->Display_Cut_Down;
-    }
+    CDbDisplayGrandCutDownLayerObjectTable* pairs(short layer = 1) const { return m.layer(1, layer)->Display_Cut_Down; }
     short combinedSize() const
     {
         short err = 0;
