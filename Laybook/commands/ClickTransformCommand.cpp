@@ -172,7 +172,9 @@ bool ClicTransXCommand::clicTransX(double distance)
             Rect_Reel const r = p->boundingRealRect();
             step = distance >= 0.0 ? std::min(step, k_Clic_X_Max - r.Droite) : std::max(step, -r.Gauche);
         }
-        copy->Set_Marque_Intersect_Polys(true);
+        // Marked to be checked again on the layer; the stand-by area is never checked,
+        // so a group moved there carries no mark, as after any move into it.
+        copy->Set_Marque_Intersect_Polys(section == 1);
         copy->Translate_GrPolys(Tissu, Layer, t_Point2D(step, 0.0));
         beyond = beyond || copy->Get_Rect_Englobant_GrPolys().Droite + 1.0 > occupied;
     }

@@ -84,6 +84,32 @@ bool Liberer_Esclaves(Contexte_Table_Cut_Down const& context, CDbPieceObject* pi
     return *error == 0;
 }
 
+// A piece's counts to place, every size, layer and side in turn.
+std::vector<short> Lire_Quantites(CDbPieceObject* piece, short layers)
+{
+    std::vector<short> counts;
+    for (short size = 1; size <= piece->Get_Nombre_De_Grandeurs_Piece(); ++size) {
+        for (short layer = 1; layer <= layers; ++layer) {
+            for (bool right : {false, true})
+                counts.push_back(piece->Get_Qte_Piece_Grandeur_Layer(size, right, layer));
+        }
+    }
+    return counts;
+}
+
+void Remettre_Quantites(CDbPieceObject* piece, short layers, std::vector<short> const& counts)
+{
+    std::size_t next = 0;
+    for (short size = 1; size <= piece->Get_Nombre_De_Grandeurs_Piece(); ++size) {
+        for (short layer = 1; layer <= layers; ++layer) {
+            for (bool right : {false, true}) {
+                if (next < counts.size())
+                    piece->Set_Qte_Piece_Grandeur_Layer(size, right, layer, counts[next++]);
+            }
+        }
+    }
+}
+
 } // namespace
 
 TableCutDownCommand::TableCutDownCommand(boost::shared_ptr<Document> document, CTableCutDownCommand& record,
@@ -209,6 +235,21 @@ bool TableCutDownCommand::Traitement_Faire_Le_Cut_Down_Piece_Charte(CDbPieceObje
                                 remonter_piece_tous, 0, error);
     if (*error != 0)
         return false;
+    // Nothing of the parts is placed any more: each waits for its whole order, as when a
+    // separation gives it back. The lift counts every polygon it took off, more than the
+    // order when copies beyond it were placed, and a redo, which finds none placed, would
+    // count otherwise. A join that a separation undid gives the counts it noted back.
+    short const fabricNumber = context.Dessin->getTissusTable().Trouve_Index_Tissus_Par_Tissu_Hdl(Tissu);
+    CDbPieceObject* const parts[] = {first, second};
+    for (int i = 0; i < 2; ++i) {
+        if (!Quantites_Jointes[i].empty()) {
+            Remettre_Quantites(parts[i], context.Layers, Quantites_Jointes[i]);
+            continue;
+        }
+        Ajuster_Qte_Piece(context.Dessin, fabricNumber, parts[i], error);
+        if (*error != 0)
+            return false;
+    }
     // The higher position first, so that the lower one still names its piece.
     Sortir_Piece_Tissus(context.Dessin, context.Layers, Tissu, std::max(firstIndex, secondIndex), true, error);
     if (*error != 0)
@@ -238,6 +279,8 @@ bool TableCutDownCommand::Defaire_Cut_Down_Piece_Charte(CDbPieceObject* cutDown,
         return false;
     CDbPieceObject* const first = cutDown->Get_Piece_CutDown_Un();
     CDbPieceObject* const second = cutDown->Get_Piece_CutDown_Deux();
+    Quantites_Jointes[0] = Lire_Quantites(first, context.Layers);
+    Quantites_Jointes[1] = Lire_Quantites(second, context.Layers);
     for (CDbPieceObject* part : {first, second}) {
         Nouvel_Index_Block_Piece(context.Dessin, part, error);
         if (*error != 0)

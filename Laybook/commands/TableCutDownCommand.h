@@ -10,6 +10,8 @@
 
 #include <boost/weak_ptr.hpp>
 
+#include <vector>
+
 namespace KivSystem {
 
 class CDbMarkerDrawing;
@@ -67,6 +69,9 @@ public:
     CTableCutDownCommand Record;
     // Owned: the piece out of the chart while the command holds it.
     CDbPieceObject* Piece_Gardee = nullptr;
+    // The two parts' counts to place as the joined piece held them, by part, size, layer
+    // and side, noted when a separation takes them out; a join gives them back.
+    std::vector<short> Quantites_Jointes[2];
 
 signals:
     void changed();

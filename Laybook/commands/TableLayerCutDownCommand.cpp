@@ -25,13 +25,6 @@ namespace {
 
 constexpr short k_Grandeur_Sans_Cut_Down = 3063;
 
-short Layer_Mono(CDbMarkerDrawing* drawing, short* error)
-{
-    short layer = 0;
-    drawing->Document_Est_En_Mode_Mono_Layer(error, &layer);
-    return layer;
-}
-
 } // namespace
 
 TableLayerCutDownCommand::TableLayerCutDownCommand(boost::shared_ptr<Document> document,
@@ -105,9 +98,18 @@ void TableLayerCutDownCommand::Premier_Pas()
         });
 }
 
+void TableLayerCutDownCommand::Montrer_Grandeurs_Du_Layer() const
+{
+    CDbMarkerDrawing* const drawing = Dessin();
+    short ignored = 0;
+    if (drawing != nullptr)
+        drawing->Refaire_La_Table_En_Mono_Layer(Layer, &ignored);
+}
+
 void TableLayerCutDownCommand::Ajouter_Garment()
 {
     short error = 0;
+    Montrer_Grandeurs_Du_Layer();
     Faire_Le_Cut_Down_Deux_Grandeurs(Grandeur_Affichee(Record.Position_Premiere),
                                      Grandeur_Affichee(Record.Position_Seconde), Record.Alignement_X, Record.Offset_X,
                                      Record.Alignement_Y, Record.Offset_Y, &error);
@@ -116,6 +118,7 @@ void TableLayerCutDownCommand::Ajouter_Garment()
 void TableLayerCutDownCommand::Retirer_Garment()
 {
     short error = 0;
+    Montrer_Grandeurs_Du_Layer();
     Defaire_Cut_Down_Grandeur(Grandeur_Affichee(Record.Position_Combinee), &error);
 }
 
@@ -184,11 +187,11 @@ bool TableLayerCutDownCommand::Faire_Le_Cut_Down_Deux_Grandeurs(CDbDisplayGrande
     CDbMarkerDrawing* const drawing = Dessin();
     if (drawing == nullptr || Tissu == nullptr || first == nullptr || second == nullptr)
         return false;
-    short const mono = Layer_Mono(drawing, error);
-    if (*error != 0)
-        return false;
+    // The record's layer, which the take-back works on too: the layer the document
+    // shows alone may be another one, or none.
+    short const target = Layer;
     Private_Scrap_Data::instance().Vider_Private_Scrap();
-    CDbLayerTissuObject& layer = Layer_Tissu_Valide(*Tissu, mono);
+    CDbLayerTissuObject& layer = Layer_Tissu_Valide(*Tissu, target);
     if (layer.Display_Cut_Down == nullptr)
         layer.Display_Cut_Down = new CDbDisplayGrandCutDownLayerObjectTable();
     CDbDisplayGrandCutDownLayerObjectTable& list = *layer.Display_Cut_Down;
@@ -206,7 +209,7 @@ bool TableLayerCutDownCommand::Faire_Le_Cut_Down_Deux_Grandeurs(CDbDisplayGrande
         entry.Quantite = 1;
         list.append(entry);
     }
-    Compteur_Des_Qte_Pieces_Des_Deux_Grandeurs_Originales(Tissu, mono, style, first->No_Grandeur, second->No_Grandeur,
+    Compteur_Des_Qte_Pieces_Des_Deux_Grandeurs_Originales(Tissu, target, style, first->No_Grandeur, second->No_Grandeur,
                                                           -1, error);
     if (*error != 0)
         return false;
@@ -220,8 +223,8 @@ bool TableLayerCutDownCommand::Faire_Le_Cut_Down_Deux_Grandeurs(CDbDisplayGrande
                                                 yCode, yOffset, error);
     if (*error != 0)
         return false;
-    Compteur_Des_Qte_Pieces_De_La_Grandeur_CD(Tissu, mono, entry, 1);
-    drawing->Refaire_La_Table_En_Mono_Layer(mono, error);
+    Compteur_Des_Qte_Pieces_De_La_Grandeur_CD(Tissu, target, entry, 1);
+    drawing->Refaire_La_Table_En_Mono_Layer(target, error);
     if (*error != 0)
         return false;
     // The combined size's own row: counting back from the end by the entry's place in
@@ -237,7 +240,7 @@ bool TableLayerCutDownCommand::Faire_Le_Cut_Down_Deux_Grandeurs(CDbDisplayGrande
         if (Record.Position_Combinee == 0)
             Record.Position_Combinee = static_cast<short>(shown->size() - found);
     }
-    Update_Nb_A_Placer_Layer_Tissu(drawing, Tissu, mono, error);
+    Update_Nb_A_Placer_Layer_Tissu(drawing, Tissu, target, error);
     return *error == 0;
 }
 

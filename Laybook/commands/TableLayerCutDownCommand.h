@@ -25,6 +25,7 @@ public:
     struct CTableLayerCutDownCommand
     {
         CDbTissusObject* Tissu = nullptr;
+        // The layer whose combined sizes change, in both directions.
         short Layer = 1;
         short Position_Premiere = 0;
         short Position_Seconde = 0;
@@ -76,6 +77,10 @@ private:
     CDbMarkerDrawing* Dessin() const;
     // FatalError "Invalid index." at 0 or less.
     CDbDisplayGrandeurObject* Grandeur_Affichee(short position) const;
+    // The record's positions are rows of the sizes shown for its layer; the view may
+    // show another table by the time of an undo or a redo, so the step shows that one
+    // again before it reads them.
+    void Montrer_Grandeurs_Du_Layer() const;
     void Ajouter_Garment();
     void Retirer_Garment();
     void Changer(bool toNew);

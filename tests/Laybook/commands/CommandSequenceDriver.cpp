@@ -75,10 +75,14 @@ std::string difference(MarkerState const& expected, MarkerState const& actual)
 // Coordinates rounded to a grid far finer than the float they are saved as: a placed
 // polygon is rebuilt from its piece and moved to its saved centre when it is read, so
 // its points, centre and rectangle come back within a few units of the last place of
-// a double, not exactly.
+// a double, not exactly. Such a unit either side of zero (a turn leaves -1e-17) rounds
+// to a zero of either sign, which is one place: the zero is taken positive.
 double snappedCoordinate(double v)
 {
-    return std::isfinite(v) && std::abs(v) < 1e9 ? std::nearbyint(v * 1e6) / 1e6 : v;
+    if (!std::isfinite(v) || std::abs(v) >= 1e9)
+        return v;
+    double const snapped = std::nearbyint(v * 1e6) / 1e6;
+    return snapped == 0.0 ? 0.0 : snapped;
 }
 
 void snapRect(Rect_Reel& r)

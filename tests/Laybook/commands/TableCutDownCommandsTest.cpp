@@ -183,6 +183,55 @@ TEST(TableCutDownCommand, ModifyingExchangesTwoPiecesInTheChart)
     EXPECT_EQ(c.joined(), after);
 }
 
+// A copy placed beyond the order (a paste, or the second part of a cut group of several
+// pieces, can leave one): the join takes it off, and the part then waits for its order,
+// neither more nor less, as a separation gives it back; a redo, which finds nothing
+// placed, gives the marker of the first run.
+TEST(TableCutDownCommand, APartPlacedBeyondItsOrderWaitsForItsOrderOnceJoined)
+{
+    ChartMarker c;
+    CDbPieceObject* const part = c.pieces[1];
+    short const ordered = part->Get_Qte_Piece_Grandeur_Layer(1, true, 1);
+    c.m.placeGroup(1, 1, {{part, 1, LaybookTest::placedAt(100.0, 10.0)}});
+    LaybookTest::settleForSaving(c.m);
+    TableCutDownCommand::CTableCutDownCommand record = c.record(1, 2);
+    c.stack().push(new TableCutDownCommand(c.document, record, true, false, 0, 0.0, 0, 0.0));
+    ASSERT_NE(c.joined(), nullptr);
+    EXPECT_EQ(c.m.layer(1, 1)->Groupes_Places, nullptr);
+    EXPECT_EQ(part->Get_Qte_Piece_Grandeur_Layer(1, true, 1), ordered);
+    LaybookTest::MarkerState const applied = LaybookTest::markerState(c.m.drawing());
+    c.stack().undo();
+    EXPECT_EQ(part->Get_Qte_Piece_Grandeur_Layer(1, true, 1), ordered);
+    c.stack().redo();
+    LaybookTest::expectSameState(applied, LaybookTest::markerState(c.m.drawing()), "after redo");
+    EXPECT_TRUE(c.shown.isEmpty());
+}
+
+// Inside a joined piece the parts' own counts to place are not the chart's: a file may
+// hold none there. A separation gives the parts their order; its undo gives them back
+// the counts they had inside the joined piece.
+TEST(TableCutDownCommand, UndoingASeparationGivesThePartsTheCountsTheyHadJoined)
+{
+    ChartMarker c;
+    TableCutDownCommand::CTableCutDownCommand record = c.record(1, 3);
+    auto* join = new TableCutDownCommand(c.document, record, true, false, 0, 0.0, 0, 0.0);
+    c.stack().push(join);
+    ASSERT_NE(c.joined(), nullptr);
+    short const ordered = c.pieces[0]->Get_Qte_Piece_Grandeur_Layer(1, true, 1);
+    for (CDbPieceObject* part : {c.pieces[0], c.pieces[2]}) {
+        part->Set_Qte_Piece_Grandeur_Layer(1, true, 1, 0);
+        part->Set_Qte_Piece_Grandeur_Layer(1, false, 1, 0);
+    }
+    TableCutDownCommand::CTableCutDownCommand separation = join->Record;
+    c.stack().clear();
+    LaybookTest::expectRoundTrip(c.m.drawing(), c.stack(), [&] {
+        c.stack().push(new TableCutDownCommand(c.document, separation, false, false, 0, 0.0, 0, 0.0));
+    });
+    EXPECT_EQ(c.pieces[0]->Get_Qte_Piece_Grandeur_Layer(1, true, 1), ordered);
+    c.stack().undo();
+    EXPECT_EQ(c.pieces[0]->Get_Qte_Piece_Grandeur_Layer(1, true, 1), 0);
+}
+
 // Block 1 stays in use by another piece of the chart: both parts leave their block
 // for the first free index, 2, with relation 3.
 TEST(TableCutDownCommand, APartOfABlockLeavesItWithAFreshIndex)
@@ -207,22 +256,25 @@ TEST(TableCutDownCommand, APartOfABlockLeavesItWithAFreshIndex)
 
 namespace {
 
-// A style of sizes 1, 2 and 3, four garments each on the one layer, one piece; the
-// drawing's table of displayed sizes made.
+// A style of sizes 1, 2 and 3, four garments each on every layer (one unless told), one
+// piece; the drawing's table of displayed sizes made.
 struct SizesMarker
 {
-    SizesMarker()
+    explicit SizesMarker(std::vector<bool> const& activeLayers = {true}) : m(activeLayers)
     {
         setModalHook([this](QDialog& dialog) {
             auto* box = qobject_cast<QMessageBox*>(&dialog);
             shown << (box != nullptr ? box->text() : QString());
             return int(QMessageBox::Ok);
         });
-        style = m.addStyle(QStringLiteral("S"), {{1, QStringLiteral("1"), {4}}, {2, QStringLiteral("2"), {4}},
-                                                 {3, QStringLiteral("3"), {4}}});
+        style = m.addStyle(
+            QStringLiteral("S"),
+            {{1, QStringLiteral("1"), {4, 4}}, {2, QStringLiteral("2"), {4, 4}}, {3, QStringLiteral("3"), {4, 4}}});
         piece = m.addPiece(1, style, 10.0, 10.0);
         // A layer without width shows no sizes; the default width is a setting.
-        m.layOut(1, {{0.0, 150.0}});
+        for (short layer = 1; layer <= m.layerCount(); ++layer)
+            m.layer(1, layer)->Largeur = 150.0;
+        m.drawing().getLayerObjectTable().Initialiser_Rang_Traitement_Layers();
         LaybookTest::settleForSaving(m);
         document = m.handOver();
         short err = 0;
@@ -253,7 +305,7 @@ struct SizesMarker
         return made;
     }
     QUndoStack& stack() const { return *document->undoStack(); }
-    CDbDisplayGrandCutDownLayerObjectTable* pairs() const { return m.layer(1, 1)->Display_Cut_Down; }
+    CDbDisplayGrandCutDownLayerObjectTable* pairs(short layer = 1) const { return m.layer(1, layer)->Display_Cut_Down; }
     short combinedSize() const
     {
         short err = 0;
@@ -261,11 +313,11 @@ struct SizesMarker
         return err == 0 ? index : short(0);
     }
     // Right-hand quantities still to place of sizes 1, 2 and the combined size.
-    std::vector<short> quantities() const
+    std::vector<short> quantities(short layer = 1) const
     {
         std::vector<short> made;
         for (short s : {short(1), short(2), combinedSize()})
-            made.push_back(s > 0 ? piece->Get_Qte_Piece_Grandeur_Layer(s, true, 1) : short(-1));
+            made.push_back(s > 0 ? piece->Get_Qte_Piece_Grandeur_Layer(s, true, layer) : short(-1));
         return made;
     }
     short shownSizes() const { return short(m.drawing().Display_Grandeurs->size()); }
@@ -371,4 +423,76 @@ TEST(TableLayerCutDownCommand, ARefusedTakeBackChangesNothing)
     s.stack().push(new TableLayerCutDownCommand(s.document, record, false, false, 0, 0));
     EXPECT_EQ(s.shown, QStringList{QStringLiteral("Invalid index.")});
     EXPECT_EQ(s.quantities(), start);
+}
+
+// The garment goes to the layer the record names and comes back from it, whichever
+// layer the document shows alone, if any: a join on the shown layer taken back from the
+// record's would leave both layers counting otherwise.
+TEST(TableLayerCutDownCommand, TheRecordsLayerTakesTheGarmentAndGivesItBack)
+{
+    struct Row
+    {
+        char const* what;
+        std::vector<bool> activeLayers;
+        short recordLayer;
+    };
+    Row const rows[] = {
+        {"another layer shown alone", {false, true}, 1},
+        {"no layer shown alone", {false, false}, 1},
+        {"the record's layer shown alone", {false, true}, 2},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.what);
+        SizesMarker s(row.activeLayers);
+        short const other = row.recordLayer == 1 ? 2 : 1;
+        std::vector<short> const start = s.quantities(row.recordLayer);
+        std::vector<short> const otherStart = s.quantities(other);
+        TableLayerCutDownCommand::CTableLayerCutDownCommand record = s.record();
+        record.Layer = row.recordLayer;
+        LaybookTest::expectRoundTrip(s.m.drawing(), s.stack(), [&] {
+            s.stack().push(new TableLayerCutDownCommand(s.document, record, true, false, 0, 0));
+        });
+        EXPECT_TRUE(s.shown.isEmpty()) << s.shown.join(QStringLiteral(" | ")).toStdString();
+        ASSERT_NE(s.pairs(row.recordLayer), nullptr);
+        EXPECT_EQ(s.pairs(row.recordLayer)->at(0).Quantite, 1);
+        EXPECT_EQ(s.pairs(other), nullptr);
+        EXPECT_EQ(s.quantities(row.recordLayer), (std::vector<short>{short(start[0] - 1), short(start[1] - 1), 1}));
+        EXPECT_EQ(s.quantities(other), (std::vector<short>{otherStart[0], otherStart[1], 0}));
+        s.stack().undo();
+        EXPECT_EQ(s.pairs(row.recordLayer), nullptr);
+        EXPECT_EQ(s.quantities(row.recordLayer), start);
+        EXPECT_EQ(s.quantities(other), otherStart);
+    }
+}
+
+// The record names sizes by their rows in the table shown for its layer; by the time of
+// an undo or a redo the view may show another table (here a layer without width shows
+// none), and the step still moves the same garment.
+TEST(TableLayerCutDownCommand, UndoAndRedoFindTheSizesWhateverTheViewShowsMeanwhile)
+{
+    SizesMarker s({true, false});
+    s.m.layer(1, 2)->Largeur = 0.0;
+    std::vector<short> const start = s.quantities();
+    LaybookTest::MarkerState const before = LaybookTest::markerState(s.m.drawing());
+    TableLayerCutDownCommand::CTableLayerCutDownCommand record = s.record();
+    s.stack().push(new TableLayerCutDownCommand(s.document, record, true, false, 0, 0));
+    LaybookTest::MarkerState const applied = LaybookTest::markerState(s.m.drawing());
+    auto const showNothing = [&s] {
+        short err = 0;
+        s.m.drawing().Refaire_La_Table_En_Mono_Layer(2, &err);
+        ASSERT_EQ(err, 0);
+        ASSERT_EQ(s.shownSizes(), 0);
+    };
+    for (int turn = 0; turn < 2; ++turn) {
+        showNothing();
+        s.stack().undo();
+        LaybookTest::expectSameState(before, LaybookTest::markerState(s.m.drawing()), "after undo");
+        EXPECT_EQ(s.quantities(), start);
+        showNothing();
+        s.stack().redo();
+        LaybookTest::expectSameState(applied, LaybookTest::markerState(s.m.drawing()), "after redo");
+        ASSERT_NE(s.pairs(), nullptr);
+        EXPECT_EQ(s.pairs()->at(0).Quantite, 1);
+    }
+    EXPECT_TRUE(s.shown.isEmpty()) << s.shown.join(QStringLiteral(" | ")).toStdString();
 }
