@@ -48,6 +48,14 @@ void Poser_Bout_En_Attente(CDbMarkerDrawing* drawing, short piece, short point, 
     linkDoc->Point_Sur_Contour = contour;
 }
 
+// Whether the end names a point of its polygon's outline or base points.
+bool Bout_Existe(CDbPolygone* polygon, short point, bool contour)
+{
+    CDbVecteursObjectTable const* const list
+        = polygon == nullptr ? nullptr : contour ? polygon->Get_Liste_Dernier_Contour() : polygon->Liste_Vect_Internes;
+    return list != nullptr && point >= 1 && point <= list->Get_Nb_Points();
+}
+
 CDbMarkerDrawing* Dessin_De(boost::shared_ptr<Document> const& document)
 {
     return document ? document->drawing().get() : nullptr;
@@ -101,6 +109,16 @@ void CLinkPieceCommand::Ajout_Lien_Match_Link(CDbMarkerDrawing* drawing, short p
     if (!valid) {
         beep();
         No_Lien = table != nullptr ? table->Get_Nb_Liens_Pieces() : short(0);
+        return;
+    }
+    // Both ends and the list are checked before the first end is marked: a link that
+    // cannot be made leaves no mark behind, which its undo would not take away.
+    if (!Bout_Existe(first, q1, k1) || !Bout_Existe(second, point, contour)) {
+        *err = k_Contour_Absent;
+        return;
+    }
+    if (table == nullptr) {
+        Ajouter_Lien_Liste_Liens_Pieces(table, record, err);
         return;
     }
     CAddMatchPointCommand::Ajout_Delete_Point_Match_Link(drawing, first, q1, k1, true, err);

@@ -297,6 +297,13 @@ std::vector<Operation> const& operations()
         {"ChartJoin", "TableCutDownCommand", opChartJoin, true},
         {"ChartCutAngle", "TableCutangleCommand", opChartCutAngle, true},
         {"LayerCutDown", "TableLayerCutDownCommand", opLayerCutDown, true},
+        {"CutView", "CSetCutViewCommand, CSequenceCommand (on the cut view's stack)", opCutView, false, "TBD", true},
+        {"ToolView",
+         "CSetToolViewCommand, InternalStartPointCommand, CLiftPludgeCommand, CSymmetricalCutCommand (on the tool "
+         "view's stack)",
+         opToolView, true, nullptr, true},
+        {"LinkView", "CSetLinkViewCommand, CLinkPieceCommand, CAddMatchPointCommand (on the link document's stack)",
+         opLinkView, true, nullptr, true},
     };
     return table;
 }

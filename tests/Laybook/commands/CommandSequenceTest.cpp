@@ -136,6 +136,14 @@ std::vector<KeptRow> const& keptRows()
          {Marker::Plain, {{"LayerCutDown", 0, 0, 0}, {"DropGarment", 1, 0, 0}, {"Pair", 0, 0, 0}, {"Remove", 0, 0, 0}}}},
         {"removing a cut part picked after an undone selection on the linked-block marker",
          {Marker::LinkedBlock, {{"CutWithAngle", 643, 0, 0}, {"Select", 1, 1, 0}, {"Undo", 0, 0, 0}, {"Remove", 0, 0, 0}}}},
+        {"taking the link view's links over empties the history that could not give them back",
+         {Marker::Folded, {{"LinkView", 0, 0, 0}}}},
+        {"taking the link view's links over on the linked-block marker",
+         {Marker::LinkedBlock, {{"LinkView", 0, 0, 0}}}},
+        {"taking the link view's links over rebuilds a fused group's polygons",
+         {Marker::Fused, {{"LinkView", 0, 0, 0}}}},
+        {"a link to an end outside its polygon leaves the pending end unmarked",
+         {Marker::CutDown, {{"LinkView", 516, 0, 411}}}},
     };
     return rows;
 }

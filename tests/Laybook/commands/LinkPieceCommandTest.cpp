@@ -167,6 +167,34 @@ TEST(LinkPieceCommand, RefusedProposals)
     }
 }
 
+// A second end that names no point of its polygon, or no polygon of the list: the
+// pending end is not marked either, no link is made, and undo and redo change nothing.
+TEST(LinkPieceCommand, AnEndOutsideItsPolygonChangesNothing)
+{
+    struct Row
+    {
+        char const* name;
+        short piece;
+        short point;
+        bool contour;
+    };
+    LinkMarker probe;
+    auto const past = static_cast<short>(probe.poly(3)->Get_Liste_Dernier_Contour()->Get_Nb_Points() + 1);
+    for (Row const& row : {Row{"point 0", 3, 0, true}, Row{"past the outline", 3, past, true},
+                           Row{"polygon past the list", 5, 1, true}, Row{"polygon 0", 0, 1, true}}) {
+        LinkMarker l;
+        l.pending(1, 2, true);
+        LinkState const before = l.state();
+        l.stack->push(new CLinkPieceCommand(l.c.document, row.piece, row.point, row.contour, true));
+        EXPECT_TRUE(l.state() == before) << row.name;
+        EXPECT_FALSE(l.mark(1, 2)) << row.name;
+        l.stack->undo();
+        EXPECT_TRUE(l.state() == before) << row.name;
+        l.stack->redo();
+        EXPECT_TRUE(l.state() == before) << row.name;
+    }
+}
+
 // Deleting link 1 of 3 and undoing it re-makes the whole record, last; redo then
 // deletes that last link.
 TEST(LinkPieceCommand, DeletingALinkAndBringingItBack)
