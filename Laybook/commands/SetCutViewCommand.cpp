@@ -57,6 +57,12 @@ void CSetCutViewCommand::setCutView(bool cutView)
     CDbMarkerDrawing* const drawing = doc->drawing().get();
     if (drawing == nullptr)
         return;
+    // The steps of the cut view's own history name groups of the cutting lists, which
+    // either switch frees: that history goes first. The switches themselves run from
+    // the marker's stack, or are being pushed on the cut view's, so none is deleted
+    // while it runs.
+    if (drawing->Undo_Stack_Cut_View)
+        drawing->Undo_Stack_Cut_View->clear();
     drawing->Cut_View_Utilisee = true;
     drawing->Mode_Cut_View = cutView;
     short err = 0;

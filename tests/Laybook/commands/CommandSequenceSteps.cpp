@@ -252,7 +252,9 @@ void opPair(Bench& b, Step const&)
 std::vector<Operation> const& operations()
 {
     // The driver's own steps first, then one entry per undoable command or document
-    // edit that pushes a step. A new command gets its entry here.
+    // edit that pushes a step. A new command gets its entry here. Not here: the
+    // similar marker and a style following its pattern (SimilarCommand) and the pattern
+    // refresh (PatternRefreshCommand) push no step; the refresh only empties the stack.
     static std::vector<Operation> const table = {
         {"Select", "CMarkerSelection pick and select, Document::purgeSelection", opSelect},
         {"Undo", "QUndoStack::undo", opUndo},
@@ -297,7 +299,9 @@ std::vector<Operation> const& operations()
         {"ChartJoin", "TableCutDownCommand", opChartJoin, true},
         {"ChartCutAngle", "TableCutangleCommand", opChartCutAngle, true},
         {"LayerCutDown", "TableLayerCutDownCommand", opLayerCutDown, true},
-        {"CutView", "CSetCutViewCommand, CSequenceCommand (on the cut view's stack)", opCutView, false, "TBD", true},
+        {"CutView", "CSetCutViewCommand, CSequenceCommand (on the cut view's stack)", opCutView, false,
+         "undoing the entry into the cut view keeps the cutting order it gave, and redoing it enters the view again",
+         true},
         {"ToolView",
          "CSetToolViewCommand, InternalStartPointCommand, CLiftPludgeCommand, CSymmetricalCutCommand (on the tool "
          "view's stack)",

@@ -144,6 +144,16 @@ std::vector<KeptRow> const& keptRows()
          {Marker::Fused, {{"LinkView", 0, 0, 0}}}},
         {"a link to an end outside its polygon leaves the pending end unmarked",
          {Marker::CutDown, {{"LinkView", 516, 0, 411}}}},
+        {"undoing the entry into the cut view gives the cutting order back",
+         {Marker::Plain, {{"CutView", 0, 0, 0}}},
+         "undoing the entry into the cut view keeps the cutting order it gave"},
+        {"redoing the entry into the cut view after the view was left",
+         {Marker::Plain, {{"CutView", 0, 0, 0}, {"Undo", 0, 0, 0}, {"Redo", 0, 0, 0}}},
+         "redoing the entry into the cut view enters the view again, with the cut view's own stack"},
+        {"cutting a joined block's part, cutting at an angle and separating the block",
+         {Marker::CutDown,
+          {{"CutDown", 2, 0, 0}, {"Select", 2, 1, 0}, {"Cut", 0, 0, 0}, {"CutWithAngle", 0, 0, 0}, {"UnCutDown", 0, 0, 0}}},
+         "an Invalid Operation leaves the sequence"},
     };
     return rows;
 }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using namespace KivSystem;
@@ -190,4 +191,42 @@ TEST(SequenceCommand, WithNoGroupAtTheNextRankOnlyTheClickedOneChanges)
 
     CSequenceCommand unused(c.document, c.m.fabric(1), 1);
     EXPECT_FALSE(unused.changeSequence(nullptr));
+}
+
+// The cut view's own history names groups of the cutting lists, which leaving the view
+// frees: a later visit starts with an empty history, whatever way it is entered.
+TEST(SetCutViewCommand, AVisitStartsWithAnEmptyHistory)
+{
+    CutViewMarker c;
+    QUndoStack& markerStack = c.stack();
+    c.enter();
+    auto* click = new CSequenceCommand(c.document, c.m.fabric(1), 1);
+    ASSERT_TRUE(click->changeSequence(c.inView(c.groups[2])));
+    c.stack().push(click);
+    c.stack().push(new CSetCutViewCommand(c.document, false));
+    ASSERT_FALSE(c.m.drawing().Mode_Cut_View);
+
+    struct Row
+    {
+        char const* name;
+        std::function<void()> enterAgain;
+    };
+    Row const rows[] = {
+        {"the entry redone", [&] {
+             markerStack.undo();
+             markerStack.redo();
+         }},
+        {"a new entry", [&] { markerStack.push(new CSetCutViewCommand(c.document, true)); }},
+    };
+    for (Row const& row : rows) {
+        row.enterAgain();
+        ASSERT_TRUE(c.m.drawing().Mode_Cut_View) << row.name;
+        EXPECT_EQ(c.stack().count(), 0) << row.name;
+        // Nothing left to undo reads the groups of the first visit.
+        while (c.stack().canUndo())
+            c.stack().undo();
+        c.stack().push(new CSetCutViewCommand(c.document, false));
+        ASSERT_FALSE(c.m.drawing().Mode_Cut_View) << row.name;
+    }
+    EXPECT_TRUE(c.shown.isEmpty());
 }
