@@ -300,7 +300,7 @@ std::vector<Operation> const& operations()
         {"ChartCutAngle", "TableCutangleCommand", opChartCutAngle, true},
         {"LayerCutDown", "TableLayerCutDownCommand", opLayerCutDown, true},
         {"CutView", "CSetCutViewCommand, CSequenceCommand (on the cut view's stack)", opCutView, false,
-         "undoing the entry into the cut view keeps the cutting order it gave, and redoing it enters the view again",
+         "redoing the entry into the cut view enters the view again, and gives the default cutting order",
          true},
         {"ToolView",
          "CSetToolViewCommand, InternalStartPointCommand, CLiftPludgeCommand, CSymmetricalCutCommand (on the tool "

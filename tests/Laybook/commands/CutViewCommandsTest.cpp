@@ -230,3 +230,25 @@ TEST(SetCutViewCommand, AVisitStartsWithAnEmptyHistory)
     }
     EXPECT_TRUE(c.shown.isEmpty());
 }
+
+// Entering ranks every group anew and the clicks rank them again; undoing the entry
+// gives back the order the marker had before, as it saves.
+TEST(SetCutViewCommand, UndoingTheEntryGivesTheCuttingOrderBack)
+{
+    CutViewMarker c;
+    QUndoStack& markerStack = c.stack();
+    c.groups[0]->Set_Rang_Cut_Poly(3);
+    c.groups[1]->Set_Rang_Cut_Poly(0);
+    c.groups[2]->Set_Rang_Cut_Poly(1);
+    LaybookTest::MarkerState const before = LaybookTest::markerState(c.m.drawing());
+    c.enter();
+    EXPECT_EQ(c.ranks(), (std::vector<short>{1, 2, 3}));
+    auto* click = new CSequenceCommand(c.document, c.m.fabric(1), 1);
+    ASSERT_TRUE(click->changeSequence(c.inView(c.groups[2])));
+    c.stack().push(click);
+    c.stack().push(new CSetCutViewCommand(c.document, false));
+    EXPECT_EQ(c.ranks(), (std::vector<short>{1, 3, 2}));
+    markerStack.undo();
+    EXPECT_EQ(c.ranks(), (std::vector<short>{3, 0, 1}));
+    LaybookTest::expectSameState(before, LaybookTest::markerState(c.m.drawing()), "after undoing the entry");
+}
