@@ -158,6 +158,13 @@ std::vector<KeptRow> const& keptRows()
          {Marker::CutDown,
           {{"CutDown", 2, 0, 0}, {"Select", 2, 1, 0}, {"Cut", 0, 0, 0}, {"CutWithAngle", 0, 0, 0}, {"UnCutDown", 0, 0, 0}}},
          "an Invalid Operation leaves the sequence"},
+        {"a link added over match marks and undone in the link view",
+         {Marker::Plain, {{"LinkView", 809, 429, 716}}}},
+        {"clearing a match mark the point does not have is undone as nothing",
+         {Marker::Fused, {{"LinkView", 775, 912, 689}}}},
+        {"undoing a notch conversion after a move along X",
+         {Marker::Plain, {{"Select", 1, 0, 109}, {"MoveAlongX", 0, 0, 0}, {"Notches", 0, 0, 0}, {"Undo", 0, 0, 0}}},
+         "undoing the notch conversion after a move along X gives other bytes"},
     };
     return rows;
 }
