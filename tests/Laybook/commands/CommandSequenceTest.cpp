@@ -137,11 +137,11 @@ std::vector<KeptRow> const& keptRows()
         {"removing a cut part picked after an undone selection on the linked-block marker",
          {Marker::LinkedBlock, {{"CutWithAngle", 643, 0, 0}, {"Select", 1, 1, 0}, {"Undo", 0, 0, 0}, {"Remove", 0, 0, 0}}}},
         {"taking the link view's links over empties the history that could not give them back",
-         {Marker::Folded, {{"LinkView", 0, 0, 0}}}},
+         {Marker::Folded, {{"Summary", 0, 0, 0}, {"LinkView", 0, 0, 0}}}},
         {"taking the link view's links over on the linked-block marker",
-         {Marker::LinkedBlock, {{"LinkView", 0, 0, 0}}}},
+         {Marker::LinkedBlock, {{"Summary", 0, 0, 0}, {"LinkView", 0, 0, 0}}}},
         {"taking the link view's links over rebuilds a fused group's polygons",
-         {Marker::Fused, {{"LinkView", 0, 0, 0}}}},
+         {Marker::Fused, {{"Summary", 0, 0, 0}, {"LinkView", 0, 0, 0}}}},
         {"a link to an end outside its polygon leaves the pending end unmarked",
          {Marker::CutDown, {{"LinkView", 516, 0, 411}}}},
         {"undoing the entry into the cut view gives the cutting order back",
@@ -165,6 +165,10 @@ std::vector<KeptRow> const& keptRows()
         {"undoing a notch conversion after a move along X",
          {Marker::Plain, {{"Select", 1, 0, 109}, {"MoveAlongX", 0, 0, 0}, {"Notches", 0, 0, 0}, {"Undo", 0, 0, 0}}},
          "undoing the notch conversion after a move along X gives other bytes"},
+        {"applying the tool view's marks empties the history that could not give them back",
+         {Marker::Plain, {{"Summary", 0, 0, 0}, {"ToolView", 0, 4, 4}}}},
+        {"applying the tool view's marks rebuilds a fused group's polygons",
+         {Marker::Fused, {{"Summary", 0, 0, 0}, {"ToolView", 0, 4, 8}}}},
     };
     return rows;
 }
