@@ -294,19 +294,26 @@ void toolClick(Bench& b, ViewStack<std::vector<long>>& view, int k)
 
 } // namespace
 
-// The user enters the tool view, shows a style (a), clicks up to five marks (b, c),
-// undoes and redoes some, and leaves: applying the edits, not applying them, or
-// cancelling first (c).
-void opToolView(Bench& b, Step const& s)
+namespace {
+
+// A visit of the tool or the link view: the user enters it, the switch going on the
+// stack the host held when the user asked; shows a style (a); clicks up to five times
+// (b, c) with some undos and redos on the view's own stack (a); and leaves, taking the
+// edits over, leaving them, or cancelling first (c). A refused take-over leaves the
+// view open: the user then leaves it without taking them over. The exit goes on the
+// marker's stack, which leaving makes active again.
+template <typename Switch, bool (Switch::*Set)(bool)>
+void visitView(Bench& b, Step const& s, char const* name, std::function<bool()> const& open,
+               std::function<std::vector<long>()> const& read,
+               std::function<void(ViewStack<std::vector<long>>&, int)> const& click, int stride)
 {
     QUndoStack& marker = b.stack();
-    auto* enter = new CSetToolViewCommand(b.document, true);
+    auto* enter = new Switch(b.document, true);
     std::unique_ptr<QUndoCommand> owned(enter);
     bool entered = false;
-    shownIfThrown(b, [&] { entered = enter->setToolView(true); });
-    if (b.drawing().Vue_Outils == nullptr)
+    shownIfThrown(b, [&] { entered = (enter->*Set)(true); });
+    if (!open())
         return;
-    // The host pushes the switch on the stack it held when the user asked for it.
     if (entered)
         marker.push(owned.release());
     auto const styles = b.drawing().Get_Styles() != nullptr ? b.drawing().Get_Styles()->size() : 0;
@@ -315,11 +322,10 @@ void opToolView(Bench& b, Step const& s)
         shownIfThrown(b, [&] { b.drawing().Fixer_Index_Style_Courant(style); });
     }
     {
-        ViewStack<std::vector<long>> view(
-            b, b.stack(), [&b] { return toolReading(b.drawing()); }, "tool view");
+        ViewStack<std::vector<long>> view(b, b.stack(), read, name);
         int const clicks = 1 + s.b % 5;
         for (int i = 0; i < clicks; ++i) {
-            toolClick(b, view, s.c / (i + 1) + 17 * i + s.b);
+            click(view, s.c / (i + 1) + stride * i + s.b);
             if (i == clicks / 2)
                 view.undoRedo(s.a / 7 % 3, s.a / 21 % 3);
         }
@@ -327,21 +333,31 @@ void opToolView(Bench& b, Step const& s)
     int const leave = s.c % 4;
     if (leave == 3) {
         answering(b, kCancel, [&] {
-            CSetToolViewCommand cancelled(b.document, false);
-            shownIfThrown(b, [&] { cancelled.setToolView(false); });
+            Switch cancelled(b.document, false);
+            shownIfThrown(b, [&] { (cancelled.*Set)(false); });
         });
     }
-    // A refused update leaves the view open: the user leaves it without updating.
     for (QString const& answer : {leave == 0 ? kUpdate : kDontUpdate, kDontUpdate}) {
-        if (b.drawing().Vue_Outils == nullptr)
+        if (!open())
             break;
-        auto* exit = new CSetToolViewCommand(b.document, false);
+        auto* exit = new Switch(b.document, false);
         std::unique_ptr<QUndoCommand> exitOwned(exit);
         bool left = false;
-        answering(b, answer, [&] { shownIfThrown(b, [&] { left = exit->setToolView(false); }); });
+        answering(b, answer, [&] { shownIfThrown(b, [&] { left = (exit->*Set)(false); }); });
         if (left)
             b.stack().push(exitOwned.release());
     }
+}
+
+} // namespace
+
+// The tool view: internal start points, lift and plunge, symmetrical ends.
+void opToolView(Bench& b, Step const& s)
+{
+    visitView<CSetToolViewCommand, &CSetToolViewCommand::setToolView>(
+        b, s, "tool view", [&b] { return b.drawing().Vue_Outils != nullptr; },
+        [&b] { return toolReading(b.drawing()); },
+        [&b](ViewStack<std::vector<long>>& view, int k) { toolClick(b, view, k); }, 17);
 }
 
 namespace {
@@ -446,51 +462,13 @@ void linkClick(Bench& b, ViewStack<std::vector<long>>& view, int k)
 
 } // namespace
 
-// The user enters the link view, shows a style (a), links pieces, removes links and
-// marks match points (b, c), undoes and redoes some, and leaves: taking the links
-// over, leaving them, or cancelling first (c).
+// The link view: piece links added and deleted, match points.
 void opLinkView(Bench& b, Step const& s)
 {
-    QUndoStack& marker = b.stack();
-    auto* enter = new CSetLinkViewCommand(b.document, true);
-    std::unique_ptr<QUndoCommand> owned(enter);
-    bool entered = false;
-    shownIfThrown(b, [&] { entered = enter->setLinkView(true); });
-    if (b.drawing().getLinkDoc() == nullptr)
-        return;
-    if (entered)
-        marker.push(owned.release());
-    auto const styles = b.drawing().Get_Styles() != nullptr ? b.drawing().Get_Styles()->size() : 0;
-    if (styles > 0)
-        b.drawing().Fixer_Index_Style_Courant(static_cast<short>(1 + s.a % styles));
-    {
-        ViewStack<std::vector<long>> view(
-            b, b.stack(), [&b] { return linkReading(b.drawing()); }, "link view");
-        int const clicks = 1 + s.b % 5;
-        for (int i = 0; i < clicks; ++i) {
-            linkClick(b, view, s.c / (i + 1) + 19 * i + s.b);
-            if (i == clicks / 2)
-                view.undoRedo(s.a / 7 % 3, s.a / 21 % 3);
-        }
-    }
-    int const leave = s.c % 4;
-    if (leave == 3) {
-        answering(b, kCancel, [&] {
-            CSetLinkViewCommand cancelled(b.document, false);
-            shownIfThrown(b, [&] { cancelled.setLinkView(false); });
-        });
-    }
-    // A refused take-over leaves the view open: the user leaves it without updating.
-    for (QString const& answer : {leave == 0 ? kUpdate : kDontUpdate, kDontUpdate}) {
-        if (b.drawing().getLinkDoc() == nullptr)
-            break;
-        auto* exit = new CSetLinkViewCommand(b.document, false);
-        std::unique_ptr<QUndoCommand> exitOwned(exit);
-        bool left = false;
-        answering(b, answer, [&] { shownIfThrown(b, [&] { left = exit->setLinkView(false); }); });
-        if (left)
-            b.stack().push(exitOwned.release());
-    }
+    visitView<CSetLinkViewCommand, &CSetLinkViewCommand::setLinkView>(
+        b, s, "link view", [&b] { return b.drawing().getLinkDoc() != nullptr; },
+        [&b] { return linkReading(b.drawing()); },
+        [&b](ViewStack<std::vector<long>>& view, int k) { linkClick(b, view, k); }, 19);
 }
 
 } // namespace Sequences
