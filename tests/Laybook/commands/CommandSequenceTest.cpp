@@ -169,6 +169,12 @@ std::vector<KeptRow> const& keptRows()
          {Marker::Plain, {{"Summary", 0, 0, 0}, {"ToolView", 0, 4, 4}}}},
         {"applying the tool view's marks rebuilds a fused group's polygons",
          {Marker::Fused, {{"Summary", 0, 0, 0}, {"ToolView", 0, 4, 8}}}},
+        {"a dropped piece, the marker's information and a removal, then the document's end",
+         {Marker::Plain, {{"DropPiece", 0, 0, 0}, {"MarkerInfo", 0, 0, 0}, {"Remove", 0, 0, 0}}},
+         "heap-use-after-free of a dropped group when the marker information step frees its model"},
+        {"an ungrouping and a cut-down join on the folded marker, then the document's end",
+         {Marker::Folded, {{"Select", 1, 2, 0}, {"Ungroup", 0, 0, 0}, {"CutDown", 0, 3, 990}}},
+         "stack-buffer-overflow when the drawing is destroyed"},
     };
     return rows;
 }
