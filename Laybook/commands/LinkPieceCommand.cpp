@@ -48,6 +48,24 @@ void Poser_Bout_En_Attente(CDbMarkerDrawing* drawing, short piece, short point, 
     linkDoc->Point_Sur_Contour = contour;
 }
 
+CDbVecteursObjectTable* Liste_Du_Bout(CDbPolygone* polygon, bool contour)
+{
+    return polygon == nullptr ? nullptr : contour ? polygon->Get_Liste_Dernier_Contour() : polygon->Liste_Vect_Internes;
+}
+
+// Whether the end names a point of its polygon's outline or base points.
+bool Bout_Existe(CDbPolygone* polygon, short point, bool contour)
+{
+    CDbVecteursObjectTable const* const list = Liste_Du_Bout(polygon, contour);
+    return list != nullptr && point >= 1 && point <= list->Get_Nb_Points();
+}
+
+// Whether an end that exists carries the match mark of its polygon's side.
+bool Bout_Marque(CDbPolygone* polygon, short point, bool contour)
+{
+    return (*Liste_Du_Bout(polygon, contour))[static_cast<short>(point - 1)].Etat_Match_Link_Vecteur_ON(polygon->Cote);
+}
+
 CDbMarkerDrawing* Dessin_De(boost::shared_ptr<Document> const& document)
 {
     return document ? document->drawing().get() : nullptr;
@@ -103,6 +121,18 @@ void CLinkPieceCommand::Ajout_Lien_Match_Link(CDbMarkerDrawing* drawing, short p
         No_Lien = table != nullptr ? table->Get_Nb_Liens_Pieces() : short(0);
         return;
     }
+    // Both ends and the list are checked before the first end is marked: a link that
+    // cannot be made leaves no mark behind, which its undo would not take away.
+    if (!Bout_Existe(first, q1, k1) || !Bout_Existe(second, point, contour)) {
+        *err = k_Contour_Absent;
+        return;
+    }
+    if (table == nullptr) {
+        Ajouter_Lien_Liste_Liens_Pieces(table, record, err);
+        return;
+    }
+    Bout_1_Marque = Bout_Marque(first, q1, k1);
+    Bout_2_Marque = Bout_Marque(second, point, contour);
     CAddMatchPointCommand::Ajout_Delete_Point_Match_Link(drawing, first, q1, k1, true, err);
     if (*err != 0)
         return;
@@ -206,6 +236,19 @@ void CLinkPieceCommand::undo()
                 if (err != 0)
                     return;
                 Lien_Ajoute = false;
+                // The removal took both marks away; an end marked before the link gets
+                // its mark back.
+                CDbLiensPiecesTableObject* table = nullptr;
+                CDbPolygoneTable* list = nullptr;
+                Listes_Courantes(drawing, &table, &list);
+                if (Bout_1_Marque)
+                    CAddMatchPointCommand::Ajout_Delete_Point_Match_Link(drawing, Polygone_Numero(list, Piece_1),
+                                                                         Point_1, Contour_1, true, &err);
+                if (err == 0 && Bout_2_Marque)
+                    CAddMatchPointCommand::Ajout_Delete_Point_Match_Link(drawing, Polygone_Numero(list, Piece_2),
+                                                                         Point_2, Contour_2, true, &err);
+                if (err != 0)
+                    return;
             }
             Terminer(drawing);
             Premiere_Fois = false;
@@ -352,19 +395,27 @@ bool CAddMatchPointCommand::changeMatchPoint(bool test, bool on)
         return false;
     if (test)
         return true;
+    Marque_Changee = Bout_Existe(polygon, point, contour) && Bout_Marque(polygon, point, contour) != on;
     Ajout_Delete_Point_Match_Link(drawing, polygon, point, contour, on, &err);
     return err == 0;
 }
 
 void CAddMatchPointCommand::redo()
 {
-    runGuarded([this] { changeMatchPoint(false, Ajout); });
+    runGuarded([this] {
+        Marque_Changee = false;
+        changeMatchPoint(false, Ajout);
+        Redo_A_Change = Marque_Changee;
+    });
     CMarkerUndoRedoCommand::redo();
 }
 
 void CAddMatchPointCommand::undo()
 {
-    runGuarded([this] { changeMatchPoint(false, !Ajout); });
+    runGuarded([this] {
+        if (Redo_A_Change)
+            changeMatchPoint(false, !Ajout);
+    });
     CMarkerUndoRedoCommand::undo();
 }
 

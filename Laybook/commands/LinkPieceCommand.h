@@ -43,6 +43,10 @@ public:
     bool Contour_1 = false;
     // Another link may share this step's end, so undo goes by what redo really added.
     bool Lien_Ajoute = false;
+    // The match marks the two ends of the added link had before it, which its undo
+    // leaves in place.
+    bool Bout_1_Marque = false;
+    bool Bout_2_Marque = false;
     // The rest of a deleted link's record, so that undo brings it back unchanged.
     std::int32_t Sorte = 11;
     bool Flag_Sorte = false;
@@ -84,6 +88,10 @@ public:
     boost::weak_ptr<Document> Doc;
     CDbMarkPointObject Point;
     bool Ajout = true;
+    // Whether the last change made changed the point's mark, and whether this step's
+    // redo did: a click that found the mark as it leaves it has nothing to undo.
+    bool Marque_Changee = false;
+    bool Redo_A_Change = false;
 
 signals:
     void changed();

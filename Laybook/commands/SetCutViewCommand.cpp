@@ -7,6 +7,8 @@
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/groups/GrPolysObject.h"
+#include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/objects/PoinconsLibres.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 
@@ -27,6 +29,26 @@ void Verifier_Vue_Coupe(short err)
         Refuser_Vue_Coupe();
 }
 
+// Every placed polygon of the drawing, cut-down parts included, and every layer's
+// free punches, in one fixed order.
+template <typename Polygon, typename Punches>
+void Parcourir_Vue_Coupe(CDbMarkerDrawing* drawing, Polygon const& polygon, Punches const& punches)
+{
+    for (short f = 0; f < drawing->Get_Nb_Tissus(); ++f) {
+        CDbTissusObject* const fabric = drawing->Avoir_Tissu(f);
+        for (short l = 1; fabric != nullptr && l <= Nombre_Layers_Tissu(*fabric); ++l) {
+            CDbLayerTissuObject& record = Layer_Tissu_Valide(*fabric, l);
+            punches(record.Poincons_Libres);
+            for (CDbGrPolysObject* g = record.Groupes_Places; g != nullptr; g = g->Suivant) {
+                for (CDbPolygone* p = g->Premier_Poly; p != nullptr; p = p->Poly_Suivant) {
+                    for (CDbPolygone* part = p; part != nullptr; part = part->Poly_Cut_Down)
+                        polygon(part);
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 
 CSetCutViewCommand::CSetCutViewCommand(boost::shared_ptr<Document> document, bool cutView)
@@ -37,13 +59,44 @@ CSetCutViewCommand::CSetCutViewCommand(boost::shared_ptr<Document> document, boo
 
 void CSetCutViewCommand::redo()
 {
-    runGuarded([this] { setCutView(Cut_View); });
+    runGuarded([this] {
+        boost::shared_ptr<Document> const doc = document();
+        CDbMarkerDrawing* const drawing = doc != nullptr ? doc->drawing().get() : nullptr;
+        if (Cut_View && !Avant_Vue.Lu && drawing != nullptr) {
+            Avant_Vue.Lu = true;
+            Avant_Vue.Utilisee = drawing->Cut_View_Utilisee;
+            Parcourir_Vue_Coupe(
+                drawing, [this](CDbPolygone* p) { Avant_Vue.Rangs.push_back(p->Cut_Info.Rang_Cut); },
+                [this](CDbGestPoinconsLibres* punches) { Avant_Vue.Poincons.push_back(CPunchesRecord::Relever(punches)); });
+        }
+        setCutView(Cut_View);
+    });
     CMarkerUndoRedoCommand::redo();
 }
 
 void CSetCutViewCommand::undo()
 {
-    runGuarded([this] { setCutView(!Cut_View); });
+    runGuarded([this] {
+        setCutView(!Cut_View);
+        boost::shared_ptr<Document> const doc = document();
+        CDbMarkerDrawing* const drawing = doc != nullptr ? doc->drawing().get() : nullptr;
+        if (!Cut_View || !Avant_Vue.Lu || drawing == nullptr)
+            return;
+        // Given back only to the marker it was read on: the steps above this one are
+        // undone, so the same polygons stand in the same order.
+        std::size_t polygons = 0;
+        std::size_t layers = 0;
+        Parcourir_Vue_Coupe(
+            drawing, [&polygons](CDbPolygone*) { ++polygons; }, [&layers](CDbGestPoinconsLibres*) { ++layers; });
+        if (polygons != Avant_Vue.Rangs.size() || layers != Avant_Vue.Poincons.size())
+            return;
+        auto rank = Avant_Vue.Rangs.begin();
+        auto punches = Avant_Vue.Poincons.begin();
+        Parcourir_Vue_Coupe(
+            drawing, [&rank](CDbPolygone* p) { p->Cut_Info.Rang_Cut = *rank++; },
+            [&punches](CDbGestPoinconsLibres* held) { (punches++)->Restaurer(held); });
+        drawing->Cut_View_Utilisee = Avant_Vue.Utilisee;
+    });
     CMarkerUndoRedoCommand::undo();
 }
 
@@ -57,6 +110,12 @@ void CSetCutViewCommand::setCutView(bool cutView)
     CDbMarkerDrawing* const drawing = doc->drawing().get();
     if (drawing == nullptr)
         return;
+    // The steps of the cut view's own history name groups of the cutting lists, which
+    // either switch frees: that history goes first. The switches themselves run from
+    // the marker's stack, or are being pushed on the cut view's, so none is deleted
+    // while it runs.
+    if (drawing->Undo_Stack_Cut_View)
+        drawing->Undo_Stack_Cut_View->clear();
     drawing->Cut_View_Utilisee = true;
     drawing->Mode_Cut_View = cutView;
     short err = 0;

@@ -4,9 +4,12 @@
 // cutting list in the default order, so ranks clicked in an earlier visit are lost
 // when the view is entered again; leaving destroys the cutting lists.
 
+#include "Laybook/commands/CutMarksCommand.h"
 #include "Laybook/commands/MarkerUndoRedoCommand.h"
 
 #include <boost/weak_ptr.hpp>
+
+#include <vector>
 
 namespace KivSystem {
 
@@ -27,6 +30,18 @@ public:
 
     boost::weak_ptr<Document> Doc;
     bool Cut_View = false;
+
+    // What entering changes in the marker, read before the first entry: the cut rank
+    // of every placed polygon and the free punches of every layer, fabric by fabric in
+    // chain order, and the cut-view-used flag. Undoing the entry gives them back.
+    struct Avant_Entree
+    {
+        bool Lu = false;
+        bool Utilisee = false;
+        std::vector<short> Rangs;
+        std::vector<CPunchesRecord> Poincons;
+    };
+    Avant_Entree Avant_Vue;
 
 signals:
     void changed(bool cutView);

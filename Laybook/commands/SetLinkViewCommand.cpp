@@ -139,6 +139,11 @@ bool CSetLinkViewCommand::setLinkView(bool state)
             return false;
         short const fabrics = drawing->Get_Nb_Tissus();
         if (answer == 0) {
+            // The take-over replaces the fabrics' links and rebuilds the placed polygons
+            // of the pieces from their new match points, which no step can give back:
+            // the marker's older steps go first.
+            if (drawing->Undo_Stack)
+                drawing->Undo_Stack->clear();
             short err = 0;
             short const layers = drawing->Nombre_De_Layers_Du_Document(&err);
             for (short f = 1; f <= fabrics && err == 0; ++f) {

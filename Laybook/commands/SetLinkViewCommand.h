@@ -21,7 +21,8 @@ public:
 
     boost::shared_ptr<Document> document() const override { return Doc.lock(); }
 
-    // Leaving asks whether the links edited in the view go into the fabrics' styles.
+    // Leaving asks whether the links edited in the view go into the fabrics' styles;
+    // taking them over empties the marker's undo stack first.
     // False on Cancel (the selection has been purged, nothing else changed) and when
     // the link document could not be made (after the low-memory warning). FatalError
     // "Unexpected error while checking missing match." when the document's layers or

@@ -28,8 +28,13 @@ bool CSetToolViewCommand::setToolView(bool state)
         int const answer = Question_Mise_A_Jour_Liens("KivSystem::CSetToolViewCommand");
         if (answer > 1)
             return false;
-        if (answer == 0)
+        if (answer == 0) {
+            // Applying the edits changes the pieces and rebuilds their placed polygons,
+            // which no step can give back: the marker's older steps go first.
+            if (drawing->Undo_Stack)
+                drawing->Undo_Stack->clear();
             drawing->Vue_Outils->Appliquer_Edition();
+        }
         drawing->Fermer_Tool_View();
     } else {
         CDbTissusObject* const fabric = drawing->Avoir_Tissu_Courant();

@@ -19,7 +19,8 @@ public:
 
     boost::shared_ptr<Document> document() const override { return Doc.lock(); }
 
-    // Leaving asks whether the edits are applied; false only on Cancel. Entering
+    // Leaving asks whether the edits are applied, which empties the marker's undo stack
+    // first; false only on Cancel. Entering
     // drops any cut-down selection on the current fabric, since the view shows pieces,
     // not placements. The argument only travels to changed().
     bool setToolView(bool state);

@@ -63,6 +63,9 @@ struct Operation
     // Left out of generated sequences while the fault it shows is open, with the name
     // of that fault; a kept row still runs it.
     char const* openFault = nullptr;
+    // The operation may push more than one step on the marker's stack (a view's
+    // switches on and off); the states between them are not known to the check.
+    bool pushesSeveral = false;
 };
 
 // The table: one entry per operation; a new undoable command gets its entry here.

@@ -275,6 +275,10 @@ private:
         } else if (indexAfter == indexBefore + 1 && countAfter == indexAfter) {
             mHistory.resize(static_cast<std::size_t>(indexAfter));
             mHistory.push_back(after);
+        } else if (op->pushesSeveral && indexAfter > indexBefore && countAfter == indexAfter) {
+            mHistory.resize(static_cast<std::size_t>(indexBefore) + 1);
+            mHistory.resize(static_cast<std::size_t>(indexAfter), std::nullopt);
+            mHistory.push_back(after);
         } else {
             std::ostringstream out;
             out << "the stack went from index " << indexBefore << " of " << countBefore << " to " << indexAfter

@@ -252,7 +252,9 @@ void opPair(Bench& b, Step const&)
 std::vector<Operation> const& operations()
 {
     // The driver's own steps first, then one entry per undoable command or document
-    // edit that pushes a step. A new command gets its entry here.
+    // edit that pushes a step. A new command gets its entry here. Not here: the
+    // similar marker and a style following its pattern (SimilarCommand) and the pattern
+    // refresh (PatternRefreshCommand) push no step; the refresh only empties the stack.
     static std::vector<Operation> const table = {
         {"Select", "CMarkerSelection pick and select, Document::purgeSelection", opSelect},
         {"Undo", "QUndoStack::undo", opUndo},
@@ -297,6 +299,15 @@ std::vector<Operation> const& operations()
         {"ChartJoin", "TableCutDownCommand", opChartJoin, true},
         {"ChartCutAngle", "TableCutangleCommand", opChartCutAngle, true},
         {"LayerCutDown", "TableLayerCutDownCommand", opLayerCutDown, true},
+        {"CutView", "CSetCutViewCommand, CSequenceCommand (on the cut view's stack)", opCutView, false,
+         "redoing the entry into the cut view enters the view again, and gives the default cutting order",
+         true},
+        {"ToolView",
+         "CSetToolViewCommand, InternalStartPointCommand, CLiftPludgeCommand, CSymmetricalCutCommand (on the tool "
+         "view's stack)",
+         opToolView, true, nullptr, true},
+        {"LinkView", "CSetLinkViewCommand, CLinkPieceCommand, CAddMatchPointCommand (on the link document's stack)",
+         opLinkView, true, nullptr, true},
     };
     return table;
 }

@@ -61,5 +61,11 @@ void opChartJoin(Bench& b, Step const& s);
 void opChartCutAngle(Bench& b, Step const& s);
 void opLayerCutDown(Bench& b, Step const& s);
 
+// The cut view, the tool view and the link view, each with its own stack
+// (CommandSequenceViews.cpp).
+void opCutView(Bench& b, Step const& s);
+void opToolView(Bench& b, Step const& s);
+void opLinkView(Bench& b, Step const& s);
+
 } // namespace Sequences
 } // namespace LaybookTest

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using namespace KivSystem;
@@ -190,4 +191,64 @@ TEST(SequenceCommand, WithNoGroupAtTheNextRankOnlyTheClickedOneChanges)
 
     CSequenceCommand unused(c.document, c.m.fabric(1), 1);
     EXPECT_FALSE(unused.changeSequence(nullptr));
+}
+
+// The cut view's own history names groups of the cutting lists, which leaving the view
+// frees: a later visit starts with an empty history, whatever way it is entered.
+TEST(SetCutViewCommand, AVisitStartsWithAnEmptyHistory)
+{
+    CutViewMarker c;
+    QUndoStack& markerStack = c.stack();
+    c.enter();
+    auto* click = new CSequenceCommand(c.document, c.m.fabric(1), 1);
+    ASSERT_TRUE(click->changeSequence(c.inView(c.groups[2])));
+    c.stack().push(click);
+    c.stack().push(new CSetCutViewCommand(c.document, false));
+    ASSERT_FALSE(c.m.drawing().Mode_Cut_View);
+
+    struct Row
+    {
+        char const* name;
+        std::function<void()> enterAgain;
+    };
+    Row const rows[] = {
+        {"the entry redone", [&] {
+             markerStack.undo();
+             markerStack.redo();
+         }},
+        {"a new entry", [&] { markerStack.push(new CSetCutViewCommand(c.document, true)); }},
+    };
+    for (Row const& row : rows) {
+        row.enterAgain();
+        ASSERT_TRUE(c.m.drawing().Mode_Cut_View) << row.name;
+        EXPECT_EQ(c.stack().count(), 0) << row.name;
+        // Nothing left to undo reads the groups of the first visit.
+        while (c.stack().canUndo())
+            c.stack().undo();
+        c.stack().push(new CSetCutViewCommand(c.document, false));
+        ASSERT_FALSE(c.m.drawing().Mode_Cut_View) << row.name;
+    }
+    EXPECT_TRUE(c.shown.isEmpty());
+}
+
+// Entering ranks every group anew and the clicks rank them again; undoing the entry
+// gives back the order the marker had before, as it saves.
+TEST(SetCutViewCommand, UndoingTheEntryGivesTheCuttingOrderBack)
+{
+    CutViewMarker c;
+    QUndoStack& markerStack = c.stack();
+    c.groups[0]->Set_Rang_Cut_Poly(3);
+    c.groups[1]->Set_Rang_Cut_Poly(0);
+    c.groups[2]->Set_Rang_Cut_Poly(1);
+    LaybookTest::MarkerState const before = LaybookTest::markerState(c.m.drawing());
+    c.enter();
+    EXPECT_EQ(c.ranks(), (std::vector<short>{1, 2, 3}));
+    auto* click = new CSequenceCommand(c.document, c.m.fabric(1), 1);
+    ASSERT_TRUE(click->changeSequence(c.inView(c.groups[2])));
+    c.stack().push(click);
+    c.stack().push(new CSetCutViewCommand(c.document, false));
+    EXPECT_EQ(c.ranks(), (std::vector<short>{1, 3, 2}));
+    markerStack.undo();
+    EXPECT_EQ(c.ranks(), (std::vector<short>{3, 0, 1}));
+    LaybookTest::expectSameState(before, LaybookTest::markerState(c.m.drawing()), "after undoing the entry");
 }

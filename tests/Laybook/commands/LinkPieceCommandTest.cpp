@@ -167,6 +167,51 @@ TEST(LinkPieceCommand, RefusedProposals)
     }
 }
 
+// A second end that names no point of its polygon, or no polygon of the list: the
+// pending end is not marked either, no link is made, and undo and redo change nothing.
+TEST(LinkPieceCommand, AnEndOutsideItsPolygonChangesNothing)
+{
+    struct Row
+    {
+        char const* name;
+        short piece;
+        short point;
+        bool contour;
+    };
+    LinkMarker probe;
+    auto const past = static_cast<short>(probe.poly(3)->Get_Liste_Dernier_Contour()->Get_Nb_Points() + 1);
+    for (Row const& row : {Row{"point 0", 3, 0, true}, Row{"past the outline", 3, past, true},
+                           Row{"polygon past the list", 5, 1, true}, Row{"polygon 0", 0, 1, true}}) {
+        LinkMarker l;
+        l.pending(1, 2, true);
+        LinkState const before = l.state();
+        l.stack->push(new CLinkPieceCommand(l.c.document, row.piece, row.point, row.contour, true));
+        EXPECT_TRUE(l.state() == before) << row.name;
+        EXPECT_FALSE(l.mark(1, 2)) << row.name;
+        l.stack->undo();
+        EXPECT_TRUE(l.state() == before) << row.name;
+        l.stack->redo();
+        EXPECT_TRUE(l.state() == before) << row.name;
+    }
+}
+
+// An end that carried a match mark before the link keeps it when the link is undone.
+TEST(LinkPieceCommand, UndoKeepsTheMatchMarksTheEndsHadBefore)
+{
+    for (bool firstEnd : {true, false}) {
+        LinkMarker l;
+        short err = 0;
+        CAddMatchPointCommand::Ajout_Delete_Point_Match_Link(&l.c.m.drawing(), l.poly(firstEnd ? 1 : 3),
+                                                             firstEnd ? 2 : 4, true, true, &err);
+        ASSERT_EQ(err, 0);
+        l.pending(1, 2, true);
+        LinkState const before = l.state();
+        l.stack->push(new CLinkPieceCommand(l.c.document, 3, 4, true, true));
+        ASSERT_EQ(l.links->Get_Nb_Liens_Pieces(), 1);
+        l.roundTrip(before, l.state(), [&] { EXPECT_TRUE(l.mark(firstEnd ? 1 : 3, firstEnd ? 2 : 4)); });
+    }
+}
+
 // Deleting link 1 of 3 and undoing it re-makes the whole record, last; redo then
 // deletes that last link.
 TEST(LinkPieceCommand, DeletingALinkAndBringingItBack)
@@ -245,6 +290,26 @@ TEST(AddMatchPointCommand, MarksThePointUnderTheClick)
     EXPECT_FALSE(used.testChangeMatchPoint());
     EXPECT_FALSE(used.changeMatchPoint(false, false));
     EXPECT_TRUE(l.state() == linked);
+}
+
+// A click that finds the point as the command would leave it changes nothing, and
+// neither does its undo: clearing an unmarked point, marking a marked one.
+TEST(AddMatchPointCommand, AClickThatChangesNothingUndoesNothing)
+{
+    for (bool add : {false, true}) {
+        LinkMarker l;
+        CDbMarkPointObject const corner = (*l.poly(2)->Get_Liste_Dernier_Contour())[1];
+        if (add) {
+            short err = 0;
+            CAddMatchPointCommand::Ajout_Delete_Point_Match_Link(&l.c.m.drawing(), l.poly(2), 2, true, true, &err);
+            ASSERT_EQ(err, 0);
+        }
+        LinkState const before = l.state();
+        l.stack->push(new CAddMatchPointCommand(l.c.document, corner, add));
+        EXPECT_TRUE(l.state() == before) << add;
+        l.roundTrip(before, before, [] {});
+        EXPECT_EQ(l.mark(2, 2), add);
+    }
 }
 
 // A base point that ends a seam cannot be picked; another base point can, and only

@@ -299,3 +299,35 @@ TEST_F(ViewCommands, SummaryUndoRestoresTheSummaryReadAtConstruction)
     LaybookTest::expectSameState(after, markerState(*drawing), "after redo");
     EXPECT_EQ(never.count(), 0);
 }
+
+// Taking a view's edits over changes pieces and their placed polygons, which no step
+// gives back: the marker's older steps go then, and only then.
+TEST_F(ViewCommands, TakingAViewsEditsOverEmptiesTheMarkersHistory)
+{
+    struct Row
+    {
+        char const* view;
+        QString button;
+        int stepsLeft;
+    };
+    Row const rows[] = {
+        {"link", kViewUpdate, 0},
+        {"link", kViewDontUpdate, 1},
+        {"tool", kViewUpdate, 0},
+        {"tool", kViewDontUpdate, 1},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(std::string(row.view) + " " + row.button.toStdString());
+        c.stack->clear();
+        SummaryInfo summary = *drawing->summaryInfo();
+        summary.Commentaires = QStringLiteral("before the view");
+        c.stack->push(new CSetSummaryCommand(c.document, summary));
+        bool const link = std::string(row.view) == "link";
+        ASSERT_TRUE(link ? linkView() : CSetToolViewCommand(c.document, true).setToolView(true));
+        answer(row.button);
+        ASSERT_TRUE(link ? linkView() : CSetToolViewCommand(c.document, true).setToolView(true));
+        EXPECT_EQ(drawing->getLinkDoc(), nullptr);
+        EXPECT_EQ(drawing->Vue_Outils, nullptr);
+        EXPECT_EQ(c.stack->count(), row.stepsLeft);
+    }
+}
