@@ -42,7 +42,8 @@ struct KeptRow
     char const* openFault = nullptr;
 };
 
-// Sequences that once failed, shrunk; each stays clean from now on.
+// Sequences that once failed, shrunk; each stays clean from now on. A row that still
+// carries the name of its fault is not mended yet and is not run.
 std::vector<KeptRow> const& keptRows()
 {
     static std::vector<KeptRow> const rows = {
@@ -81,7 +82,6 @@ std::vector<KeptRow> const& keptRows()
            {"Expand", 0, 0, 0}, {"Select", 0, 0, 0}, {"Undo", 0, 0, 0}, {"Notches", 0, 1, 0}}}},
         {"taking a combined size back after a piece was dropped empties the history, as it may",
          {Marker::CutDown, {{"DropPiece", 1, 0, 0}, {"LayerCutDown", 0, 1, 0}}}},
-        // Found by the long run and not mended yet: each names what it shows.
         {"scaling a master whose slave lies on another fabric recomputes the layer's length",
          {Marker::LinkedBlock, {{"Scale", 1, 0, 1}}}},
         {"editing a fused group's contour keeps the layer's placed area true",
