@@ -337,14 +337,13 @@ void Descendre_Piece_Toutes_Grandeurs(Document* document, short section, CDbTiss
         }
     }
 
-    // The step is recorded before the length below is settled; keep that order. Pieces
-    // dropped in the stand-by area leave the fabric's length as it was.
+    // The step is recorded before the length below is settled; keep that order. The
+    // length is what the fabric's groups reach, as the reader of the file and the redo
+    // of the step measure it: the last column's rectangle may be wider than what was
+    // placed in it (a piece whose halves are placed apart), and pieces dropped in the
+    // stand-by area leave it as it was.
     Selectionner_Et_Enregistrer(document, fabric, layer, added);
-    x += columnWidth;
-    if (section == 1 && x > fabric->Get_Longueur_Occupee_Layer(layer))
-        fabric->Set_Longueur_Occupee_Layer(layer, x);
-    if (fabric->Scale.Est_En_Scale() || fabric->Get_Gap_En_X_Dans_Tissu() > kGapCompte)
-        fabric->Recalculer_Longueur_Du_Layer(layer, err);
+    fabric->Recalculer_Longueur_Du_Layer(layer, err);
 }
 
 } // namespace SemiAutomatic
