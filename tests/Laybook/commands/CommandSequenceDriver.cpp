@@ -75,10 +75,11 @@ std::string difference(MarkerState const& expected, MarkerState const& actual)
 // Coordinates rounded to a grid far finer than the float they are saved as: a placed
 // polygon is rebuilt from its piece and moved to its saved centre when it is read, so
 // its points, centre and rectangle come back within a few units of the last place of
-// a double, not exactly.
+// a double, not exactly; a coordinate of about 0 comes back on either side of it, and
+// both sides round to the one 0 (adding 0 turns -0 into it).
 double snappedCoordinate(double v)
 {
-    return std::isfinite(v) && std::abs(v) < 1e9 ? std::nearbyint(v * 1e6) / 1e6 : v;
+    return std::isfinite(v) && std::abs(v) < 1e9 ? std::nearbyint(v * 1e6) / 1e6 + 0.0 : v;
 }
 
 void snapRect(Rect_Reel& r)
