@@ -160,6 +160,11 @@ void Preparer_Rotation_Fine(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, 
     Annuler_Reste_Selection(group, error);
     if (*error != 0)
         return;
+    // The turn and the slide that ends it work on the layer's selected group, and the
+    // step photographs this one only: the groups selected before it in the chain (a
+    // click may name any selected group) are let go as well.
+    for (CDbGrPolysObject* g = group->Precedent; g != nullptr; g = g->Precedent)
+        g->Set_Selection(false);
     short reason = 0;
     if (Est_Invalide_Rotation_Fine(fabric, group, layer, force, &reason, error) && *error == 0) {
         Avertir_Rotation_Fine(reason);
