@@ -90,7 +90,7 @@ TEST(GroupCommand, AMixedSelectionGroupsTheFirstGroupsSectionOnly)
         int groups = 0;
         for (CDbGrPolysObject* g = c.layer()->Groupes_Places; g != nullptr; g = g->Suivant, ++groups) {
             for (CDbPolygone* p = g->Premier_Poly; p != nullptr; p = p->Poly_Suivant)
-                EXPECT_EQ(p->getWorkSection(), g->getWorkSection());
+                EXPECT_EQ(p->No_Section, g->getWorkSection());
             if (g->getWorkSection() == 1)
                 onFabric += g->Aire;
         }
