@@ -602,7 +602,10 @@ void CDbTissusObject::Inserer_GrPolys_Copie_Dans_Layer_Tissu(boost::shared_ptr<D
         }
         inserted.append(group);
         group->Set_Selection(true);
-        if (!keepQuantities)
+        // The placed area counts the groups on the fabric: a copy of a stand-by group
+        // stays in the stand-by area, and the undo of the paste takes off only what
+        // lies on the fabric.
+        if (!keepQuantities && group->Premier_Poly != nullptr && group->getWorkSection() == 1)
             record.Aire_Placee += group->Aire;
         if (markCopies)
             group->Invalide = true;

@@ -322,7 +322,9 @@ void CCutDowCommand::Remonter_GrPolys_Selection_Speciale(boost::shared_ptr<Docum
         while (groupe != nullptr && groupe->Get_Selection()) {
             CDbGrPolysObject* const suivant = groupe->Suivant;
             droite = std::max(droite, groupe->Get_Rect_Englobant_GrPolys().Droite);
-            if (section == 1)
+            // The placed area counts the groups on the fabric, whatever section the
+            // host's view shows: an undo may leave groups of both selected.
+            if (groupe->Premier_Poly != nullptr && groupe->getWorkSection() == 1)
                 record.Aire_Placee = std::max(0.0, record.Aire_Placee - groupe->Aire);
             if (!hybride) {
                 for (CDbPolygone* p = groupe->Premier_Poly; p != nullptr; p = p->Poly_Suivant) {

@@ -185,8 +185,16 @@ short CGroupCommand::treatGroup()
     }
     Groupes_A_Traiter.append(first);
     Tables_Polys.append(QVector<QPair<CDbPolygone*, CDbGrPolysObject*>>());
-    for (CDbGrPolysObject* g = first->Suivant; g != nullptr && g->Get_Selection(); g = g->Suivant)
-        Tables_Polys.last().append({g->Premier_Poly, g});
+    // A group lies in one section, as its first polygon says: a selection that holds
+    // groups of both (an undo gives a group back with the selection it had) groups
+    // those of the first one's section only, so the placed area, which counts the
+    // fabric's groups, stays true.
+    short const section = first->Premier_Poly != nullptr ? first->getWorkSection() : short(0);
+    for (CDbGrPolysObject* g = first->Suivant; g != nullptr && g->Get_Selection(); g = g->Suivant) {
+        short const own = g->Premier_Poly != nullptr ? g->getWorkSection() : short(0);
+        if (own == section)
+            Tables_Polys.last().append({g->Premier_Poly, g});
+    }
     return 0;
 }
 

@@ -86,7 +86,11 @@ inline QByteArray groupBytes(KivSystem::CDbMarkerDrawing& drawing, KivSystem::CD
 }
 
 // First polygon's piece, size, side, bundle and lower-left corner, then the group's
-// own bytes.
+// own bytes. The corner is taken as the file keeps it, a float, on a grid of a
+// millionth (so that -1e-16 and 1e-16 are one place): a group read back is rebuilt
+// from its piece and comes back within a few units of the last place of a double, and
+// a corner compared unrounded would order two groups of one piece that lie side by
+// side (aligned, compacted) one way in memory and the other way read back.
 inline void canonicalChain(KivSystem::CDbMarkerDrawing& drawing, KivSystem::CDbTissusObject* fabric,
                            KivSystem::CDbGrPolysObject*& head)
 {
@@ -96,12 +100,17 @@ inline void canonicalChain(KivSystem::CDbMarkerDrawing& drawing, KivSystem::CDbT
         QByteArray bytes;
         KivSystem::CDbGrPolysObject* group;
     };
+    auto asSaved = [](double v) {
+        double const saved = static_cast<float>(v);
+        return std::isfinite(saved) ? std::nearbyint(saved * 1e6) / 1e6 + 0.0 : saved;
+    };
     std::vector<Entry> entries;
     for (KivSystem::CDbGrPolysObject* g = head; g != nullptr; g = g->Suivant) {
         KivSystem::CDbPolygone const* p = g->Premier_Poly;
         Rect_Reel const r = g->Get_Rect_Englobant_GrPolys();
         entries.push_back({std::make_tuple(p ? p->Index_Piece : short(0), p ? p->Index_Grandeur : short(0),
-                                           p ? p->Cote : false, p ? p->Bundle_Lettre : short(0), r.Gauche, r.Bas),
+                                           p ? p->Cote : false, p ? p->Bundle_Lettre : short(0), asSaved(r.Gauche),
+                                           asSaved(r.Bas)),
                            groupBytes(drawing, fabric, g), g});
     }
     std::stable_sort(entries.begin(), entries.end(), [](Entry const& a, Entry const& b) {

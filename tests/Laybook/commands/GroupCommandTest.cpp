@@ -67,6 +67,41 @@ TEST(GroupCommand, GroupsTheSelectionAndGivesItBack)
     EXPECT_TRUE(c.shown.isEmpty());
 }
 
+// An undo gives a group back with the selection it had, so a selection may hold groups
+// of the fabric and of the stand-by area; a group lies in one section and the placed
+// area counts those on the fabric, so only the first group's section is gathered.
+TEST(GroupCommand, AMixedSelectionGroupsTheFirstGroupsSectionOnly)
+{
+    for (short firstSection : {short(1), short(2)}) {
+        SCOPED_TRACE(firstSection);
+        CommandMarker c;
+        short const otherSection = firstSection == 1 ? short(2) : short(1);
+        c.place(0.0, 0.0, true, firstSection);
+        c.place(30.0, 5.0, true, otherSection);
+        c.place(50.0, 0.0, true, firstSection);
+        c.place(70.0, 0.0, false, 1);
+        c.open();
+        double const areaBefore = c.layer()->Aire_Placee;
+        ASSERT_DOUBLE_EQ(areaBefore, firstSection == 1 ? 120.0 : 80.0);
+        auto* command = new CGroupCommand(c.document, true);
+        ASSERT_EQ(command->treatGroup(), 0);
+        c.stack->push(command);
+        double onFabric = 0.0;
+        int groups = 0;
+        for (CDbGrPolysObject* g = c.layer()->Groupes_Places; g != nullptr; g = g->Suivant, ++groups) {
+            for (CDbPolygone* p = g->Premier_Poly; p != nullptr; p = p->Poly_Suivant)
+                EXPECT_EQ(p->No_Section, g->getWorkSection());
+            if (g->getWorkSection() == 1)
+                onFabric += g->Aire;
+        }
+        EXPECT_EQ(groups, 3);
+        EXPECT_DOUBLE_EQ(c.layer()->Aire_Placee, areaBefore);
+        EXPECT_DOUBLE_EQ(onFabric, areaBefore);
+        c.stack->undo();
+        EXPECT_DOUBLE_EQ(c.layer()->Aire_Placee, areaBefore);
+    }
+}
+
 TEST(GroupCommand, RefusalsRecordNothing)
 {
     struct Row
