@@ -140,6 +140,10 @@ std::vector<KeptRow> const& keptRows()
         {"joining a dropped combined size to another group leaves a marker that saves",
          {Marker::CutDown, {{"DropPiece", 1, 0, 0}, {"Select", 782, 36, 96}, {"CutDown", 146, 822, 150}}},
          "the join gives a polygon that already has a cut-down partner another one, which the writer refuses"},
+        {"removing a pick made before the marker was left without an active layer removes nothing",
+         {Marker::CutDown, {{"Select", 1, 0, 0}, {"CurrentLayer", 0, 0, 0}, {"Remove", 0, 0, 0}}}},
+        {"removing a pick made on a layer no longer current leaves that layer's groups to it",
+         {Marker::CutDown, {{"CurrentLayer", 2, 0, 0}, {"Select", 1, 0, 0}, {"Undo", 0, 0, 0}, {"Remove", 0, 0, 0}}}},
     };
     return rows;
 }
