@@ -144,6 +144,10 @@ std::vector<KeptRow> const& keptRows()
          {Marker::CutDown, {{"Select", 1, 0, 0}, {"CurrentLayer", 0, 0, 0}, {"Remove", 0, 0, 0}}}},
         {"removing a pick made on a layer no longer current leaves that layer's groups to it",
          {Marker::CutDown, {{"CurrentLayer", 2, 0, 0}, {"Select", 1, 0, 0}, {"Undo", 0, 0, 0}, {"Remove", 0, 0, 0}}}},
+        {"turning a group that took the layer text keeps the layer's length readable",
+         {Marker::Plain, {{"Select", 3, 0, 0}, {"Group", 0, 0, 0}, {"Rotate", 0, 0, 0}}},
+         "the half turn leaves the group's layer text past the fabric's width, far right of the turned polygons; the "
+         "layer's length is that text's edge, which the file keeps as a float"},
     };
     return rows;
 }
