@@ -146,8 +146,9 @@ std::vector<KeptRow> const& keptRows()
          {Marker::CutDown, {{"CurrentLayer", 2, 0, 0}, {"Select", 1, 0, 0}, {"Undo", 0, 0, 0}, {"Remove", 0, 0, 0}}}},
         {"turning a group that took the layer text keeps the layer's length readable",
          {Marker::Plain, {{"Select", 3, 0, 0}, {"Group", 0, 0, 0}, {"Rotate", 0, 0, 0}}},
-         "the half turn leaves the group's layer text past the fabric's width, far right of the turned polygons; the "
-         "layer's length is that text's edge, which the file keeps as a float"},
+         "the half turn leaves the group's layer text where it stood, the slide after it moves that text otherwise "
+         "than the polygons, past the fabric's width; the layer's length is then that text's edge, which the file "
+         "keeps as a float"},
     };
     return rows;
 }
