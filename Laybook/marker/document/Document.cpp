@@ -5,6 +5,7 @@
 #include "KivCore/core/Logger.h"
 #include "KivCore/view/DocumentView.h"
 #include "KivCore/windows/MainWindow.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/editing/Blocs_Lies.h"
 #include "Laybook/editing/PrivateScrap.h"
 #include "Laybook/editing/Stand_By.h"
@@ -354,9 +355,25 @@ void Document::clear(DocumentView const* view, bool a, bool b)
         return;
     short err = 0;
     short layer = 0;
-    drawing->Document_Est_En_Mode_Mono_Layer(&err, &layer);
+    bool const single = drawing->Document_Est_En_Mode_Mono_Layer(&err, &layer);
     QList<CDbMarkerObject*> picked;
     d->Selection->pickedPiece(picked);
+    if (picked.isEmpty())
+        return;
+    // The selection keeps its picks while the current layer changes. Without a current
+    // layer nothing is removed; otherwise only the picks that layer holds are: another
+    // layer's group, listed by the step without leaving its layer, would be freed by
+    // both, and taking it off this layer would change this layer's measures.
+    if (!single || err != 0) {
+        FatalError const refusal(appText("Invalid layer."));
+        showEditFailure(&refusal);
+        return;
+    }
+    QList<CDbMarkerObject*> elsewhere;
+    if (!takenOffLayer(picked, fabric, layer, elsewhere))
+        return;
+    for (CDbMarkerObject* object : elsewhere)
+        picked.removeAll(object);
     if (picked.isEmpty())
         return;
     if (fabric->Est_Tissu_Hybride()) {

@@ -51,6 +51,7 @@ bool sameState(MarkerState const& a, MarkerState const& b)
 std::string difference(MarkerState const& expected, MarkerState const& actual)
 {
     std::ostringstream out;
+    out.precision(12);
     if (expected.bytes != actual.bytes) {
         int at = 0;
         int const n = static_cast<int>(std::min(expected.bytes.size(), actual.bytes.size()));

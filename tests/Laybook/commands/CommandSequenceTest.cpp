@@ -199,6 +199,15 @@ std::vector<KeptRow> const& keptRows()
          {Marker::Plain,
           {{"DropGarment", 1, 0, 0}, {"Select", 586, 3, 0}, {"Select", 2, 481, 0}, {"Select", 1, 2, 0},
            {"FineRotate", 447, 0, 0}, {"Undo", 0, 0, 0}}}},
+        {"removing a pick made before the marker was left without an active layer removes nothing",
+         {Marker::CutDown, {{"Select", 1, 0, 0}, {"CurrentLayer", 0, 0, 0}, {"Remove", 0, 0, 0}}}},
+        {"removing a pick made on a layer no longer current leaves that layer's groups to it",
+         {Marker::CutDown, {{"CurrentLayer", 2, 0, 0}, {"Select", 1, 0, 0}, {"Undo", 0, 0, 0}, {"Remove", 0, 0, 0}}}},
+        {"turning a group that took the layer text keeps the layer's length readable",
+         {Marker::Plain, {{"Select", 3, 0, 0}, {"Group", 0, 0, 0}, {"Rotate", 0, 0, 0}}},
+         "the half turn leaves the group's layer text where it stood, the slide after it moves that text otherwise "
+         "than the polygons, past the fabric's width; the layer's length is then that text's edge, which the file "
+         "keeps as a float"},
     };
     return rows;
 }

@@ -360,3 +360,70 @@ TEST_F(ClearingThroughAView, AGuideLineTheLayerKeepsIsNoPartOfTheRemoval)
         LaybookTest::expectSameState(kept, LaybookTest::markerState(m.drawing()), "the kept line alone");
     }
 }
+
+// The selection keeps its picks while the current layer changes. The removal works on
+// the current layer only: it takes off the picks that layer holds and leaves every
+// other layer as it is (a group it listed without taking it off would be freed twice,
+// by its layer and by the step). With no current layer it removes nothing and says so.
+TEST_F(ClearingThroughAView, TheRemovalTakesOnlyWhatTheCurrentLayerHolds)
+{
+    struct Row
+    {
+        char const* name;
+        short rankOne;
+        short rankTwo;
+        bool pickOnTwoToo;
+        bool removesFromTwo;
+        bool tellsWhy;
+    };
+    Row const rows[] = {
+        {"no current layer", 0, 0, true, false, true},
+        {"the other layer current, the pick on the first", 0, 1, false, false, false},
+        {"the other layer current, a pick on each", 0, 1, true, true, false},
+        {"several layers active", 1, 2, true, false, true},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        MarkerFixture m({true, false});
+        short const style = m.addStyle(QStringLiteral("S"), {{38, "38", {2, 2}}});
+        CDbPieceObject* piece = m.addPiece(1, style, 10.0, 4.0);
+        m.layOut(1, {{70.0, 100.0}, {30.0, 100.0}});
+        CDbGrPolysObject* first = m.place(1, 1, piece, 1, LaybookTest::placedAt(60.0, 10.0, true));
+        CDbGrPolysObject* second = m.place(1, 2, piece, 1, LaybookTest::placedAt(20.0, 10.0, true));
+        LaybookTest::settleForSaving(m);
+        boost::shared_ptr<Document> document = m.handOver();
+        QUndoStack* const stack = document->undoStack();
+        auto const selection = boost::static_pointer_cast<CMarkerSelection>(document->selection());
+        selection->insertSelectedObject(first);
+        if (row.pickOnTwoToo) {
+            second->Set_Selection(true);
+            selection->insertSelectedObject(second);
+        }
+        m.drawing().Layers.at(0)->Rang_Stocke = row.rankOne;
+        m.drawing().Layers.at(1)->Rang_Stocke = row.rankTwo;
+        QStringList shown;
+        setModalHook([&shown](QDialog& dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(&dialog))
+                shown << box->text();
+            return int(QMessageBox::Ok);
+        });
+        LaybookTest::MarkerState const before = LaybookTest::markerState(m.drawing());
+        if (row.removesFromTwo) {
+            LaybookTest::expectRoundTrip(m.drawing(), *stack, [&] { document->clear(view.get(), false, false); });
+            EXPECT_EQ(m.layer(1, 2)->Groupes_Places, nullptr);
+        } else {
+            document->clear(view.get(), false, false);
+            EXPECT_EQ(stack->count(), 0);
+            LaybookTest::expectSameState(before, LaybookTest::markerState(m.drawing()), "nothing removed");
+            EXPECT_EQ(m.layer(1, 2)->Groupes_Places, second);
+        }
+        EXPECT_EQ(m.layer(1, 1)->Groupes_Places, first);
+        EXPECT_EQ(m.layer(1, 1)->Aire_Placee, before.measures.at(0).placedArea);
+        EXPECT_EQ(shown, row.tellsWhy ? QStringList{QStringLiteral("Invalid layer.")} : QStringList{})
+            << shown.join(QStringLiteral(" | ")).toStdString();
+        setModalHook(ModalHook());
+        // Dropped applied, the step frees what it took off and nothing a layer holds.
+        stack->clear();
+        EXPECT_EQ(m.layer(1, 1)->Groupes_Places, first);
+    }
+}
