@@ -136,6 +136,12 @@ std::vector<KeptRow> const& keptRows()
          {Marker::Plain, {{"LayerCutDown", 0, 0, 0}, {"DropGarment", 1, 0, 0}, {"Pair", 0, 0, 0}, {"Remove", 0, 0, 0}}}},
         {"removing a cut part picked after an undone selection on the linked-block marker",
          {Marker::LinkedBlock, {{"CutWithAngle", 643, 0, 0}, {"Select", 1, 1, 0}, {"Undo", 0, 0, 0}, {"Remove", 0, 0, 0}}}},
+        {"an angle cut refuses a cut-down block, whose union the notch conversion cuts again",
+         {Marker::CutDown, {{"CutDown", 2, 0, 0}, {"CutWithAngle", 0, 0, 0}, {"Notches", 0, 0, 0}}}},
+        {"an angle cut refuses a combined size's block, which is separated after",
+         {Marker::CutDown, {{"AddFromTable", 1, 0, 0}, {"CutWithAngle", 0, 0, 0}, {"UnCutDown", 0, 0, 0}}}},
+        {"a join refuses a part that is a cut-down block already",
+         {Marker::Folded, {{"CutDown", 0, 1, 0}, {"CutDown", 3, 0, 0}}}},
     };
     return rows;
 }
