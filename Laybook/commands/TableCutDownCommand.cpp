@@ -84,6 +84,44 @@ bool Liberer_Esclaves(Contexte_Table_Cut_Down const& context, CDbPieceObject* pi
     return *error == 0;
 }
 
+// Each quantity to place that counting the piece again sets (Ajuster_Qte_Piece), in
+// one order: per size and layer the right hand, and the left one of a paired piece.
+template <typename Visit>
+void Pour_Chaque_Quantite(CDbMarkerDrawing const& drawing, CDbPieceObject* piece, Visit visit)
+{
+    short const layers = drawing.Get_Nb_Layers();
+    bool const simple = piece->Get_KIV_Piece_Simple();
+    for (short size = 1; size <= piece->Get_Nombre_De_Grandeurs_Piece(); ++size) {
+        for (short layer = 1; layer <= layers; ++layer) {
+            visit(size, true, layer);
+            if (!simple)
+                visit(size, false, layer);
+        }
+    }
+}
+
+std::vector<short> Quantites_Piece(CDbMarkerDrawing const& drawing, CDbPieceObject* piece)
+{
+    std::vector<short> quantities;
+    Pour_Chaque_Quantite(drawing, piece, [&](short size, bool rightHand, short layer) {
+        quantities.push_back(piece->Get_Qte_Piece_Grandeur_Layer(size, rightHand, layer));
+    });
+    return quantities;
+}
+
+// A piece whose sizes or layers changed since keeps what it has.
+void Rendre_Quantites_Piece(CDbMarkerDrawing const& drawing, CDbPieceObject* piece, std::vector<short> const& saved)
+{
+    std::size_t count = 0;
+    Pour_Chaque_Quantite(drawing, piece, [&count](short, bool, short) { ++count; });
+    if (count != saved.size())
+        return;
+    std::size_t next = 0;
+    Pour_Chaque_Quantite(drawing, piece, [&](short size, bool rightHand, short layer) {
+        piece->Set_Qte_Piece_Grandeur_Layer(size, rightHand, layer, saved[next++]);
+    });
+}
+
 } // namespace
 
 TableCutDownCommand::TableCutDownCommand(boost::shared_ptr<Document> document, CTableCutDownCommand& record,
@@ -218,6 +256,12 @@ bool TableCutDownCommand::Traitement_Faire_Le_Cut_Down_Piece_Charte(CDbPieceObje
         return false;
     first->Set_Piece_Suivante(nullptr);
     second->Set_Piece_Suivante(nullptr);
+    // Joined again after this command separated them: the parts' own quantities.
+    for (auto const& saved : Quantites_Parties) {
+        if (saved.first == first || saved.first == second)
+            Rendre_Quantites_Piece(*context.Dessin, saved.first, saved.second);
+    }
+    Quantites_Parties.clear();
     cutDown->Set_Piece_CutDown_Un(first);
     cutDown->Set_Piece_CutDown_Deux(second);
     Piece_Gardee = nullptr;
@@ -251,6 +295,9 @@ bool TableCutDownCommand::Defaire_Cut_Down_Piece_Charte(CDbPieceObject* cutDown,
     Piece_Gardee = cutDown;
     Record.Partie_Un = first;
     Record.Partie_Deux = second;
+    Quantites_Parties.clear();
+    for (CDbPieceObject* part : {first, second})
+        Quantites_Parties.emplace_back(part, Quantites_Piece(*context.Dessin, part));
     for (CDbPieceObject* part : {first, second}) {
         short ignored = 0;
         if (!Inserer_Piece_Charte(context, Tissu, part, &ignored, error))

@@ -10,6 +10,9 @@
 
 #include <boost/weak_ptr.hpp>
 
+#include <utility>
+#include <vector>
+
 namespace KivSystem {
 
 class CDbMarkerDrawing;
@@ -67,6 +70,10 @@ public:
     CTableCutDownCommand Record;
     // Owned: the piece out of the chart while the command holds it.
     CDbPieceObject* Piece_Gardee = nullptr;
+    // The parts' quantities to place from before a separation counted them again: a
+    // joined piece's parts keep theirs (the file holds them), so the join that undoes
+    // the separation gives them back.
+    std::vector<std::pair<CDbPieceObject*, std::vector<short>>> Quantites_Parties;
 
 signals:
     void changed();

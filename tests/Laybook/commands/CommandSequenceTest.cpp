@@ -142,6 +142,8 @@ std::vector<KeptRow> const& keptRows()
          {Marker::CutDown, {{"AddFromTable", 1, 0, 0}, {"CutWithAngle", 0, 0, 0}, {"UnCutDown", 0, 0, 0}}}},
         {"a join refuses a part that is a cut-down block already",
          {Marker::Folded, {{"CutDown", 0, 1, 0}, {"CutDown", 3, 0, 0}}}},
+        {"undoing a chart separation of a piece with nothing placed gives its parts their quantities back",
+         {Marker::CutDown, {{"Select", 3, 0, 0}, {"TakeOff", 0, 0, 0}, {"ClickMove", 0, 0, 0}, {"ChartJoin", 0, 0, 1}}}},
     };
     return rows;
 }
