@@ -144,6 +144,9 @@ std::vector<KeptRow> const& keptRows()
          {Marker::Folded, {{"CutDown", 0, 1, 0}, {"CutDown", 3, 0, 0}}}},
         {"undoing a chart separation of a piece with nothing placed gives its parts their quantities back",
          {Marker::CutDown, {{"Select", 3, 0, 0}, {"TakeOff", 0, 0, 0}, {"ClickMove", 0, 0, 0}, {"ChartJoin", 0, 0, 1}}}},
+        {"an undone turn leaves a deselected group deselected, which a later turn's slide then leaves alone",
+         {Marker::Plain, {{"Select", 3, 0, 0}, {"Rotate", 0, 0, 0}, {"Select", 0, 0, 0}, {"Undo", 0, 0, 0},
+                          {"Rotate", 643, 0, 0}}}},
     };
     return rows;
 }
