@@ -147,6 +147,9 @@ std::vector<KeptRow> const& keptRows()
         {"an undone turn leaves a deselected group deselected, which a later turn's slide then leaves alone",
          {Marker::Plain, {{"Select", 3, 0, 0}, {"Rotate", 0, 0, 0}, {"Select", 0, 0, 0}, {"Undo", 0, 0, 0},
                           {"Rotate", 643, 0, 0}}}},
+        {"a turn of a group the picks left unselected moves no other group",
+         {Marker::Plain, {{"Select", 3, 0, 0}, {"Select", 1, 149, 0}, {"Select", 1, 1, 0}, {"Rotate", 777, 0, 0}}},
+         "the turn's slide carries a group still flagged selected along without photographing it"},
     };
     return rows;
 }
