@@ -84,6 +84,13 @@ bool CCutDowCommand::CutDown()
     CDbTissusObject* const fabric = Param.fabric;
     CDbGrPolysObject* const principal = Param.mainGroup;
     CDbGrPolysObject* const partie = Param.partGroup;
+    // A join the block cannot hold is refused before anything changes: the union goes on
+    // a level above the main piece's top one, a main piece holds one companion, and a
+    // companion holds none (the file has no place for one).
+    CDbPolygone const* const avantJoint = principal->Premier_Poly;
+    if (avantJoint->Index_Transfo >= CDbPolygone::Max_Transfo_Poly_Marker_Auto()
+        || avantJoint->Poly_Cut_Down != nullptr || partie->Premier_Poly->Poly_Cut_Down != nullptr)
+        return false;
 
     double const longueur = fabric->Get_Longueur_Occupee_Selon_Section(Param.layer, Param.section);
     bool auBout = partie->Get_Rect_Englobant_GrPolys().Droite + 1.0 > longueur

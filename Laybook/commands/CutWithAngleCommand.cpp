@@ -227,6 +227,10 @@ bool CCutWithAngleCommand::CutWithAngle(CDbGrPolysObject* group, Point2D const& 
     // level has none left.
     if (group->Premier_Poly->Index_Transfo >= CDbPolygone::Max_Transfo_Poly_Marker_Auto())
         return false;
+    // A cut-down block is never cut: the parts would empty the union's level that the
+    // couple is cut again on, and each would carry the whole companion.
+    if (group->Premier_Poly->Poly_Cut_Down != nullptr)
+        return false;
 
     std::unique_ptr<CDbGrPolysObject> c1(qobject_cast<CDbGrPolysObject*>(group->clone(false)));
     KIV_ASSERT(c1 != nullptr);

@@ -333,9 +333,17 @@ short Document::replaceGrPolysObject(CDbGrPolysObject* first, CDbGrPolysObject* 
     short code = 0;
     Editer_Sans_Lever([&] {
         CDbLayerTissuObject& record = Layer_Tissu_Valide(*fabric, layer);
+        // Whether a group is selected is the user's, and the document's selection names
+        // the objects: each keeps its own, as it keeps its place. A group photographed
+        // while selected would otherwise come back selected after the user cleared the
+        // selection, and a later slide of the selection would carry it along.
+        bool const premierChoisi = first->Get_Selection();
+        bool const secondChoisi = second->Get_Selection();
         first->exchangeInfos(second, &code);
         if (code != 0)
             return;
+        first->Set_Selection(premierChoisi);
+        second->Set_Selection(secondChoisi);
         bool const premierEntre = Groupe_Dans_Chaine_Du_Layer(*fabric, layer, first);
         CDbGrPolysObject* const entrant = premierEntre ? first : second;
         CDbGrPolysObject* const sortant = premierEntre ? second : first;

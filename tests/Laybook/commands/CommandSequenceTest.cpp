@@ -208,6 +208,20 @@ std::vector<KeptRow> const& keptRows()
          "the half turn leaves the group's layer text where it stood, the slide after it moves that text otherwise "
          "than the polygons, past the fabric's width; the layer's length is then that text's edge, which the file "
          "keeps as a float"},
+        {"an angle cut refuses a cut-down block, whose union the notch conversion cuts again",
+         {Marker::CutDown, {{"CutDown", 2, 0, 0}, {"CutWithAngle", 0, 0, 0}, {"Notches", 0, 0, 0}}}},
+        {"an angle cut refuses a combined size's block, which is separated after",
+         {Marker::CutDown, {{"AddFromTable", 1, 0, 0}, {"CutWithAngle", 0, 0, 0}, {"UnCutDown", 0, 0, 0}}}},
+        {"a join refuses a part that is a cut-down block already",
+         {Marker::Folded, {{"CutDown", 0, 1, 0}, {"CutDown", 3, 0, 0}}}},
+        {"undoing a chart separation of a piece with nothing placed gives its parts their quantities back",
+         {Marker::CutDown, {{"Select", 3, 0, 0}, {"TakeOff", 0, 0, 0}, {"ClickMove", 0, 0, 0}, {"ChartJoin", 0, 0, 1}}}},
+        {"an undone turn leaves a deselected group deselected, which a later turn's slide then leaves alone",
+         {Marker::Plain, {{"Select", 3, 0, 0}, {"Rotate", 0, 0, 0}, {"Select", 0, 0, 0}, {"Undo", 0, 0, 0},
+                          {"Rotate", 643, 0, 0}}}},
+        {"a turn of a group the picks left unselected moves no other group",
+         {Marker::Plain, {{"Select", 3, 0, 0}, {"Select", 1, 149, 0}, {"Select", 1, 1, 0}, {"Rotate", 777, 0, 0}}},
+         "the turn's slide carries a group still flagged selected along without photographing it"},
     };
     return rows;
 }

@@ -418,3 +418,52 @@ TEST(UnCutDownCommand, WalksBackAndForthWithTheJoin)
     }
     c.stack->undo();
 }
+
+// Joins that the block cannot hold are refused before anything changes, the main group
+// keeping its very polygon: a main piece that is a block already (it holds one
+// companion), a part that is a block (the file holds no companion of a companion), and
+// a main piece without a level left for the union.
+TEST(CutDownCommand, RefusedJoinsChangeNothing)
+{
+    enum class Case { MainIsABlock, PartIsABlock, MainHasNoLevelLeft };
+    for (Case row : {Case::MainIsABlock, Case::PartIsABlock, Case::MainHasNoLevelLeft}) {
+        CommandMarker c;
+        Block b(c);
+        CDbGrPolysObject* const other = c.place(20.0, 60.0);
+        if (row == Case::MainHasNoLevelLeft) {
+            CDbPolygone* const p = b.main->Premier_Poly;
+            for (short level = 1; level <= 3; ++level) {
+                CDbVecteursObjectTable* copy = nullptr;
+                Dupliquer_Liste_Vect(p->Liste_Vect_Contour[0], &copy);
+                p->Remplace_Contour(level, copy);
+                p->Sorte_liste_vect_poly[level] = 1;
+            }
+            p->Index_Transfo = 3;
+        }
+        c.open();
+        if (row != Case::MainHasNoLevelLeft)
+            b.join(c);
+        CCutDowCommand::CutDownParam param;
+        param.fabric = c.fabric();
+        param.layer = 1;
+        param.mainGroup = row == Case::PartIsABlock ? other : b.main;
+        param.partGroup = row == Case::MainHasNoLevelLeft ? b.part : row == Case::PartIsABlock ? b.main : other;
+        param.alignX = 0;
+        param.alignY = 0;
+        LaybookTest::MarkerState const before = LaybookTest::markerState(c.m.drawing());
+        CDbPolygone* const kept = param.mainGroup->Premier_Poly;
+        int const steps = c.stack->count();
+        {
+            CCutDowCommand command(c.document, param);
+            bool joined = true;
+            EXPECT_NO_THROW(joined = command.CutDown()) << static_cast<int>(row);
+            EXPECT_FALSE(joined) << static_cast<int>(row);
+        }
+        EXPECT_EQ(param.mainGroup->Premier_Poly, kept) << static_cast<int>(row);
+        EXPECT_EQ(c.stack->count(), steps) << static_cast<int>(row);
+        LaybookTest::expectSameState(before, LaybookTest::markerState(c.m.drawing()), "refused");
+        // The older steps still name what they hold.
+        while (c.stack->canUndo())
+            c.stack->undo();
+    }
+}

@@ -4,6 +4,7 @@
 #include "Laybook/commands/CutWithAngleCommand.h"
 #include "KivCore/core/Exceptions.h"
 #include "KivCore/geometry/Point2D.h"
+#include "Laybook/commands/CutDownCommand.h"
 #include "Laybook/commands/StandbyCommand.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/editing/MarkerSelection.h"
@@ -137,10 +138,11 @@ TEST(CutWithAngleCommand, TextsNearTheLineGoToBothParts)
 }
 
 // Refused cuts leave the group and the layer as they were: an oblique line that misses
-// the piece, and a piece whose top level is the last one (no level left for a part).
+// the piece, a piece whose top level is the last one (no level left for a part), and a
+// cut-down block (each part would carry the whole companion, over an emptied union).
 TEST(CutWithAngleCommand, RefusedCutsChangeNothing)
 {
-    for (int row : {0, 1}) {
+    for (int row : {0, 1, 2}) {
         CommandMarker c;
         Tall t(c);
         Mk_Ajouter_Texte_A_Liste_De_Texte(t.group->Textes, newText(5.0, 8.0), false);
@@ -154,15 +156,35 @@ TEST(CutWithAngleCommand, RefusedCutsChangeNothing)
             }
             p->Index_Transfo = 3;
         }
+        CDbGrPolysObject* part = nullptr;
+        if (row == 2)
+            part = c.m.place(1, 1, t.piece, 1, LaybookTest::placedAt(30.0, 0.0));
         c.open();
+        if (row == 2) {
+            CCutDowCommand::CutDownParam param;
+            param.fabric = c.fabric();
+            param.layer = 1;
+            param.mainGroup = t.group;
+            param.partGroup = part;
+            param.alignX = 2;
+            param.alignY = 0;
+            param.offsetY = 4.0;
+            auto* join = new CCutDowCommand(c.document, param);
+            ASSERT_TRUE(join->CutDown());
+            c.stack->push(join);
+            ASSERT_NE(t.group->Premier_Poly->Poly_Cut_Down, nullptr);
+        }
         LaybookTest::MarkerState const before = LaybookTest::markerState(c.m.drawing());
+        CDbTexObjectVoidPtrIter texts(*t.group->Textes);
+        // The join may have slid the block, and its texts with it, a little.
+        double const textY = Textes_Du_Parcours(&texts).first()->Centre.y;
         CCutWithAngleCommand command(c.document, c.fabric(), 1);
         // Row 0: the line y = x - 100 passes far below the piece.
-        EXPECT_FALSE(command.CutWithAngle(t.group, KivSystem::Point2D(100.0, 0.0), 1.0, 8.0, 0.0, row == 0 ? 1 : 4))
+        EXPECT_FALSE(command.CutWithAngle(t.group, KivSystem::Point2D(100.0, 0.0), 1.0, textY, 0.0, row == 0 ? 1 : 4))
             << row;
         LaybookTest::expectSameState(before, LaybookTest::markerState(c.m.drawing()), "refused");
-        CDbTexObjectVoidPtrIter texts(*t.group->Textes);
-        EXPECT_NEAR(Textes_Du_Parcours(&texts).first()->Centre.y, 8.0, 1e-9);
+        CDbTexObjectVoidPtrIter after(*t.group->Textes);
+        EXPECT_DOUBLE_EQ(Textes_Du_Parcours(&after).first()->Centre.y, textY);
         EXPECT_TRUE(command.Nouveaux_Groupes.isEmpty());
     }
 }

@@ -103,3 +103,30 @@ TEST(RotateCommandShell, DestroyedInEitherStateFreesItsClonesOnly)
         EXPECT_EQ(c.layer()->Groupes_Places, group);
     }
 }
+
+// The selection is the user's, not the step's: a group turned while selected and then
+// deselected stays deselected through undo and redo, so a later turn's slide, which
+// carries the selected groups along, moves no group its step did not photograph.
+TEST(RotateCommand, UndoAndRedoKeepTheSelectionTheUserLeft)
+{
+    CommandMarker c;
+    CDbGrPolysObject* const turned = c.place(20.0, 10.0, true);
+    CDbGrPolysObject* const other = c.place(60.0, 10.0);
+    c.open();
+    auto* command = new CRotateCommand(c.document);
+    ASSERT_TRUE(command->treatRotate(turned, false, false));
+    c.stack->push(command);
+    c.document->purgeSelection(false, false);
+    ASSERT_FALSE(turned->Get_Selection());
+    c.stack->undo();
+    EXPECT_FALSE(turned->Get_Selection());
+    c.stack->redo();
+    EXPECT_FALSE(turned->Get_Selection());
+    c.stack->undo();
+    LaybookTest::MarkerState const before = LaybookTest::markerState(c.m.drawing());
+    auto* next = new CRotateCommand(c.document);
+    ASSERT_TRUE(next->treatRotate(other, false, false));
+    c.stack->push(next);
+    c.stack->undo();
+    LaybookTest::expectSameState(before, LaybookTest::markerState(c.m.drawing()), "the second turn undone");
+}

@@ -148,6 +148,29 @@ TEST(TableCutDownCommand, SeparatingAndJoiningAgain)
     EXPECT_EQ(c.joined(), joined);
 }
 
+// A joined piece's parts keep the quantities they had when they were joined, which the
+// breakdown may have changed since; the separation counts them again, and its undo gives
+// the parts back the quantities they had.
+TEST(TableCutDownCommand, AnUndoneSeparationGivesThePartsTheirQuantitiesBack)
+{
+    ChartMarker c;
+    TableCutDownCommand::CTableCutDownCommand record = c.record(1, 3);
+    auto* join = new TableCutDownCommand(c.document, record, true, false, 0, 0.0, 0, 0.0);
+    c.stack().push(join);
+    for (CDbPieceObject* part : {c.pieces[0], c.pieces[2]}) {
+        ASSERT_NE(part->Get_Qte_Piece_Grandeur_Layer(1, true, 1), 0);
+        part->Set_Qte_Piece_Grandeur_Layer(1, true, 1, 0);
+    }
+    TableCutDownCommand::CTableCutDownCommand separation = join->Record;
+    LaybookTest::expectRoundTrip(c.m.drawing(), c.stack(), [&] {
+        c.stack().push(new TableCutDownCommand(c.document, separation, false, false, 0, 0.0, 0, 0.0));
+    });
+    EXPECT_NE(c.pieces[0]->Get_Qte_Piece_Grandeur_Layer(1, true, 1), 0);
+    c.stack().undo();
+    EXPECT_EQ(c.pieces[0]->Get_Qte_Piece_Grandeur_Layer(1, true, 1), 0);
+    EXPECT_EQ(c.pieces[2]->Get_Qte_Piece_Grandeur_Layer(1, true, 1), 0);
+}
+
 // The modified piece replaces the old one; undo puts the old object back with its
 // placement, redo the new one.
 TEST(TableCutDownCommand, ModifyingExchangesTwoPiecesInTheChart)
