@@ -96,12 +96,17 @@ inline void canonicalChain(KivSystem::CDbMarkerDrawing& drawing, KivSystem::CDbT
         QByteArray bytes;
         KivSystem::CDbGrPolysObject* group;
     };
+    // A read rebuilds a polygon from its piece: its corner comes back within a few units
+    // of a double's last place, which must not change the order of two groups of one
+    // size laid against the same edge. The corner is ranked on a far coarser grid.
+    auto const ranked = [](double v) { return std::isfinite(v) ? std::nearbyint(v * 1e6) / 1e6 + 0.0 : v; };
     std::vector<Entry> entries;
     for (KivSystem::CDbGrPolysObject* g = head; g != nullptr; g = g->Suivant) {
         KivSystem::CDbPolygone const* p = g->Premier_Poly;
         Rect_Reel const r = g->Get_Rect_Englobant_GrPolys();
         entries.push_back({std::make_tuple(p ? p->Index_Piece : short(0), p ? p->Index_Grandeur : short(0),
-                                           p ? p->Cote : false, p ? p->Bundle_Lettre : short(0), r.Gauche, r.Bas),
+                                           p ? p->Cote : false, p ? p->Bundle_Lettre : short(0), ranked(r.Gauche),
+                                           ranked(r.Bas)),
                            groupBytes(drawing, fabric, g), g});
     }
     std::stable_sort(entries.begin(), entries.end(), [](Entry const& a, Entry const& b) {

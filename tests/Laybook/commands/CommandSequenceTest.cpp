@@ -140,6 +140,8 @@ std::vector<KeptRow> const& keptRows()
          "the join gives a polygon that already has a cut-down partner another one, which the writer refuses"},
         {"a dropped combined size's second part keeps its display index when the layer is hidden and shown again",
          {Marker::CutDown, {{"DropPiece", 1, 0, 0}, {"CurrentLayer", 0, 0, 0}, {"Undo", 0, 0, 0}, {"Redo", 0, 0, 0}}}},
+        {"two groups of one size slid against the same edge read back in one order",
+         {Marker::Folded, {{"Collapse", 0, 0, 0}, {"Select", 2, 1, 0}, {"MoveAlongX", 0, 0, 0}}}},
     };
     return rows;
 }
