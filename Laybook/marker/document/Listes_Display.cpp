@@ -299,6 +299,8 @@ void CDbMarkerDrawing::Modifier_Poly_Dans_La_Table_Affichage(short layer, CDbPol
 {
     KIV_ASSERT(polygon != nullptr && fabric != nullptr && error != nullptr);
     *error = 0;
+    // The second part of a chart or inseparable cut-down is shown with the first.
+    bool avecLePremier = false;
     if (polygon->Poly_Cut_Down != nullptr) {
         // The second part of a separable cut-down shows under its own size.
         bool const charte = fabric->Poly_De_Piece_CutDown_Charte(polygon, error);
@@ -307,7 +309,8 @@ void CDbMarkerDrawing::Modifier_Poly_Dans_La_Table_Affichage(short layer, CDbPol
         bool const inseparable = fabric->Poly_De_Grandeur_CutDown_Inseparable(polygon, error);
         if (*error != 0)
             return;
-        if (!charte && !inseparable) {
+        avecLePremier = charte || inseparable;
+        if (!avecLePremier) {
             Modifier_Poly_Dans_La_Table_Affichage(layer, polygon->Poly_Cut_Down, fabric, error);
             if (*error != 0)
                 return;
@@ -325,6 +328,11 @@ void CDbMarkerDrawing::Modifier_Poly_Dans_La_Table_Affichage(short layer, CDbPol
             return;
         polygon->Index_Grandeur_Display = index;
     }
+    // It takes the first part's entry, as the chart's simulated cut gives it and the
+    // index correction of the layer's groups leaves it: left at none, the next
+    // correction would set it outside any step.
+    if (avecLePremier && polygon->Poly_Cut_Down->Index_Grandeur_Display == 0)
+        polygon->Poly_Cut_Down->Index_Grandeur_Display = polygon->Index_Grandeur_Display;
 }
 
 void Regenerer_Liste_Display(CDbMarkerDrawing* drawing, short layer, short* err)

@@ -127,9 +127,7 @@ std::vector<KeptRow> const& keptRows()
         {"a piece dropped with no active layer takes its own layer's display index, which a later list keeps",
          {Marker::Folded, {{"CurrentLayer", 0, 0, 0}, {"DropPiece", 0, 0, 0}, {"CurrentLayer", 0, 0, 0}, {"Undo", 0, 0, 0}}}},
         {"a combined size dropped with no active layer, then the layer shown, undoes",
-         {Marker::CutDown, {{"CurrentLayer", 0, 0, 0}, {"DropPiece", 1, 0, 0}, {"CurrentLayer", 1, 0, 0}}},
-         "the second part of a combined size placed on a layer not shown keeps display index 0, which showing the "
-         "layer corrects outside any step"},
+         {Marker::CutDown, {{"CurrentLayer", 0, 0, 0}, {"DropPiece", 1, 0, 0}, {"CurrentLayer", 1, 0, 0}}}},
         {"a chart piece dropped in all its sizes leaves the length its first half reaches",
          {Marker::CutDown, {{"CurrentLayer", 2, 0, 0}, {"DropPiece", 0, 0, 0}}}},
         {"joining a dropped combined size to another group leaves a marker that saves",
@@ -222,6 +220,10 @@ std::vector<KeptRow> const& keptRows()
         {"a turn of a group the picks left unselected moves no other group",
          {Marker::Plain, {{"Select", 3, 0, 0}, {"Select", 1, 149, 0}, {"Select", 1, 1, 0}, {"Rotate", 777, 0, 0}}},
          "the turn's slide carries a group still flagged selected along without photographing it"},
+        {"a dropped combined size's second part keeps its display index when the layer is hidden and shown again",
+         {Marker::CutDown, {{"DropPiece", 1, 0, 0}, {"CurrentLayer", 0, 0, 0}, {"Undo", 0, 0, 0}, {"Redo", 0, 0, 0}}}},
+        {"two groups of one size slid against the same edge read back in one order",
+         {Marker::Folded, {{"Collapse", 0, 0, 0}, {"Select", 2, 1, 0}, {"MoveAlongX", 0, 0, 0}}}},
     };
     return rows;
 }

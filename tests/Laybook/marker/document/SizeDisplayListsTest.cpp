@@ -5,6 +5,7 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
+#include "Laybook/marker/objects/Polygone_Groupes.h"
 #include "Laybook/marker/pieces/Pieces_Cut_Down.h"
 #include "Laybook/marker/styles/DisplayGrandeurObject.h"
 #include "Laybook/marker/styles/PieceRefreshObject.h"
@@ -425,6 +426,50 @@ TEST_F(PolygonEntry, APolygonTakesTheIndexOfTheListThatShowsItsLayer)
         EXPECT_EQ(polygon->Index_Grandeur_Display, row.expected) << row.name;
         EXPECT_EQ(shown(*list()), before) << row.name;
     }
+}
+
+// An inseparable cut-down (a single piece placed at its cut-down size) is shown as one
+// entry: its attached part takes the entry its first part takes, the one the index
+// correction gives it, and not an index of its own; one it already has stays.
+TEST_F(PolygonEntry, TheAttachedPartOfAnInseparableCutDownTakesTheFirstPartsEntry)
+{
+    struct Row
+    {
+        char const* name;
+        short first;
+        short attached;
+        short expectedFirst;
+        short expectedAttached;
+    };
+    Row const rows[] = {
+        {"both placed now", 0, 0, 4, 4},
+        {"the first part already shown", 4, 0, 4, 4},
+        {"the attached part already shown", 0, 2, 4, 2},
+    };
+    piece->Set_KIV_Piece_Simple(true);
+    // The cut-down size 38 with 40 holds both parts.
+    cutDown->Partie_Coupee = -1;
+    polygon->Index_Grandeur = 3;
+    cutDown->Poly_Cut_Down = polygon.release();
+    CDbPolygone* const attached = cutDown->Poly_Cut_Down;
+    CDbMarkerDrawing& d = m.drawing();
+    short err = -1;
+    ASSERT_TRUE(m.fabric(1)->Poly_De_Grandeur_CutDown_Inseparable(cutDown.get(), &err));
+    for (Row const& row : rows) {
+        cutDown->Index_Grandeur_Display = row.first;
+        attached->Index_Grandeur_Display = row.attached;
+        err = -1;
+        d.Modifier_Poly_Dans_La_Table_Affichage(1, cutDown.get(), m.fabric(1), &err);
+        EXPECT_EQ(err, 0) << row.name;
+        EXPECT_EQ(cutDown->Index_Grandeur_Display, row.expectedFirst) << row.name;
+        EXPECT_EQ(attached->Index_Grandeur_Display, row.expectedAttached) << row.name;
+    }
+    // What the placement gave, the correction of the layer's groups leaves.
+    attached->Index_Grandeur_Display = 0;
+    d.Modifier_Poly_Dans_La_Table_Affichage(1, cutDown.get(), m.fabric(1), &err);
+    Corriger_Index_Grandeur_Display_Dans_Poly_Place(list(), m.fabric(1), attached, &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(attached->Index_Grandeur_Display, 4);
 }
 
 TEST(SizeDisplayList, ALayerWithoutWidthKeepsItsGroupsIndexes)
