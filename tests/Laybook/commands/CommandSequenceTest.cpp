@@ -174,8 +174,7 @@ std::vector<KeptRow> const& keptRows()
          {Marker::Plain, {{"DropPiece", 0, 0, 0}, {"MarkerInfo", 0, 0, 0}, {"Remove", 0, 0, 0}}},
          "heap-use-after-free of a dropped group when the marker information step frees its model"},
         {"an ungrouping and a cut-down join on the folded marker, then the document's end",
-         {Marker::Folded, {{"Select", 1, 2, 0}, {"Ungroup", 0, 0, 0}, {"CutDown", 0, 3, 990}}},
-         "stack-buffer-overflow when the drawing is destroyed"},
+         {Marker::Folded, {{"Select", 1, 2, 0}, {"Ungroup", 0, 0, 0}, {"CutDown", 0, 3, 990}}}},
     };
     return rows;
 }
