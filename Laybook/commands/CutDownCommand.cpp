@@ -9,6 +9,7 @@
 #include "Laybook/editing/Pieces_Coupees.h"
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
+#include "Laybook/marker/contours/Union_Polygones.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
@@ -118,16 +119,30 @@ bool CCutDowCommand::CutDown()
         short ignored = 0;
         principal->exchangeInfos(avant.get(), &ignored);
     };
+    // An exception trades back too: the objects older steps name would otherwise go
+    // with the copy.
     CDbMarkPointObject deplacement;
-    fabric->Cut_Down_Polys(Param.layer, m, second.get(), Param.alignX, Param.offsetX, Param.alignY, Param.offsetY,
-                           &auBout, &err, &deplacement);
-    if (err != 0) {
+    try {
+        bool uni = false;
+        try {
+            fabric->Cut_Down_Polys(Param.layer, m, second.get(), Param.alignX, Param.offsetX, Param.alignY,
+                                   Param.offsetY, &auBout, &err, &deplacement);
+            uni = err == 0;
+        } catch (CDbUnionPolygonesException const&) {
+            // Outlines whose union cannot be walked make no block: refused as a join
+            // that reports an error.
+        }
+        if (!uni) {
+            rendre();
+            return false;
+        }
+        // The block's polygon holds the companion from now on.
+        second.release();
+        m->Eval_ID_Poly(drawing, fabric, false, &err);
+    } catch (...) {
         rendre();
-        return false;
+        throw;
     }
-    // The block's polygon holds the companion from now on.
-    second.release();
-    m->Eval_ID_Poly(drawing, fabric, false, &err);
     if (err != 0) {
         rendre();
         return false;

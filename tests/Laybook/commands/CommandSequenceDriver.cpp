@@ -18,6 +18,7 @@
 #include "tests/Laybook/MarkerRoundTrip.h"
 #include "tests/Laybook/commands/CommandSequenceBench.h"
 
+#include <QScopeGuard>
 #include <QUndoStack>
 
 #include <cmath>
@@ -233,15 +234,17 @@ private:
         int const indexBefore = stack->index();
         int const countBefore = stack->count();
         bool cleared = false;
+        // The watch goes with this frame whatever leaves the step, a non-standard
+        // exception included: the stack outlives it and would write to it.
         QMetaObject::Connection const watch = QObject::connect(stack, &QUndoStack::indexChanged, [&cleared, stack] {
             if (stack->count() == 0)
                 cleared = true;
         });
+        auto const unwatch = qScopeGuard([&watch] { QObject::disconnect(watch); });
         mBench.inner.clear();
         try {
             op->run(mBench, step);
         } catch (std::exception const& e) {
-            QObject::disconnect(watch);
             return fail(index, std::string("an exception left the step: ") + e.what());
         }
         QObject::disconnect(watch);

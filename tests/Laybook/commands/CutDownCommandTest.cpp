@@ -5,6 +5,7 @@
 #include "Laybook/commands/StandbyCommand.h"
 #include "Laybook/commands/UnCutDownCommand.h"
 #include "Laybook/containers/NIntListe.h"
+#include "Laybook/marker/contours/Union_Polygones_p.h"
 #include "Laybook/marker/pieces/CutDownObject.h"
 #include "tests/Laybook/CommandMarker.h"
 #include "tests/Laybook/MarkerRoundTrip.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -190,6 +192,58 @@ TEST(CutDownCommand, OnlyTheMarkerAreaSlidesTheBlock)
             EXPECT_TRUE(after == joined);
         else
             EXPECT_FALSE(after == joined);
+    }
+}
+
+// Outlines the union cannot walk into one make no block: the join is refused and
+// leaves the marker as it was, the main group holding its own polygon again, so that
+// an older step still finds it (ASan). The part, 20 x 10, laid by its left and lower
+// edges over the 10 x 4 main piece covers it; the rectangles' margins put its left
+// edge a rounding off the main piece's, where the walk does not close. Capping the
+// walk does the same to a cover laid by the centres.
+TEST(CutDownCommand, AJoinTheUnionCannotWalkIsRefused)
+{
+    struct Row
+    {
+        char const* name;
+        double partX;
+        double partY;
+        short alignX;
+        short alignY;
+        long cap;
+    };
+    for (Row const& row : {Row{"a cover with a side a rounding off", 60.0, 20.0, 0, 2, 0},
+                           Row{"a cover by the centres, the walk capped", 60.0, 20.0, 1, 1, 1}}) {
+        CommandMarker c;
+        CDbGrPolysObject* const main = c.place(30.0, 30.0, true);
+        CDbPieceObject* const wide = c.m.addPiece(1, c.style, 20.0, 10.0);
+        CDbGrPolysObject* const part = c.m.place(1, 1, wide, 1, LaybookTest::placedAt(row.partX, row.partY));
+        c.open();
+        auto* older = new CStandbyCommand(c.document);
+        ASSERT_TRUE(older->Standby()) << row.name;
+        c.stack->push(older);
+        c.stack->undo();
+        CDbPolygone* const own = main->Premier_Poly;
+        LaybookTest::MarkerState const before = LaybookTest::markerState(c.m.drawing());
+        CCutDowCommand::CutDownParam param;
+        param.fabric = c.fabric();
+        param.mainGroup = main;
+        param.partGroup = part;
+        param.alignX = row.alignX;
+        param.alignY = row.alignY;
+        std::unique_ptr<CCutDowCommand> command(new CCutDowCommand(c.document, param));
+        long const previous = setPlafondParcoursUnion(row.cap);
+        bool joined = true;
+        EXPECT_NO_THROW(joined = command->CutDown()) << row.name;
+        setPlafondParcoursUnion(previous);
+        EXPECT_FALSE(joined) << row.name;
+        command.reset();
+        EXPECT_EQ(main->Premier_Poly, own) << row.name;
+        EXPECT_EQ(main->Premier_Poly->Poly_Cut_Down, nullptr) << row.name;
+        LaybookTest::expectSameState(before, LaybookTest::markerState(c.m.drawing()), row.name);
+        c.stack->redo();
+        c.stack->undo();
+        LaybookTest::expectSameState(before, LaybookTest::markerState(c.m.drawing()), row.name);
     }
 }
 
