@@ -137,6 +137,8 @@ std::vector<KeptRow> const& keptRows()
          "the join gives a polygon that already has a cut-down partner another one, which the writer refuses"},
         {"separating a joined piece in the chart undoes to the counts its parts had joined",
          {Marker::CutDown, {{"ChartCutAngle", 0, 2, 0}, {"Undo", 0, 0, 0}, {"ChartJoin", 0, 0, 1}}}},
+        {"a lock-in's selected copies leave the selection when the marker information changes the model",
+         {Marker::Folded, {{"Lockin", 0, 0, 0}, {"MarkerInfo", 0, 0, 0}, {"Remove", 0, 0, 0}}}},
     };
     return rows;
 }
