@@ -139,6 +139,8 @@ std::vector<KeptRow> const& keptRows()
          {Marker::CutDown, {{"ChartCutAngle", 0, 2, 0}, {"Undo", 0, 0, 0}, {"ChartJoin", 0, 0, 1}}}},
         {"a lock-in's selected copies leave the selection when the marker information changes the model",
          {Marker::Folded, {{"Lockin", 0, 0, 0}, {"MarkerInfo", 0, 0, 0}, {"Remove", 0, 0, 0}}}},
+        {"parts separated in the chart from a marker read back take the piece's combined sizes, which two sizes combined again find",
+         {Marker::CutDown, {{"ChartJoin", 0, 0, 1}, {"LayerCutDown", 0, 0, 0}}}},
     };
     return rows;
 }
