@@ -9,6 +9,8 @@
 #include "Laybook/marker/fabrics/Synchro_Tissus_Styles.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/pieces/CutDownObject.h"
+#include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/pieces/Pieces_Cut_Down.h"
 #include "Laybook/marker/pieces/Quantites_Pieces.h"
@@ -107,6 +109,32 @@ void Remettre_Quantites(CDbPieceObject* piece, short layers, std::vector<short> 
                     piece->Set_Qte_Piece_Grandeur_Layer(size, right, layer, counts[next++]);
             }
         }
+    }
+}
+
+// A joined piece's parts keep its count of sizes in its order, but the file holds the
+// combined sizes (second size and placement) with the piece alone, and a placement
+// change reaches the pieces of the chart only. Parts that leave the piece take its
+// combined sizes, so that every piece of the style names each one at the same position
+// with the same placement, as the layer's counts and its combined-size steps read them.
+void Donner_Grandeurs_Combinees(CDbPieceObject& cutDown, CDbPieceObject& part)
+{
+    short const count = cutDown.Get_Nombre_De_Grandeurs_Piece();
+    if (part.Get_Nombre_De_Grandeurs_Piece() != count)
+        return;
+    for (short size = 1; size <= count; ++size) {
+        CDbPieceGrandeurObject const* const whole = cutDown.Get_Piece_Grandeur(size);
+        CDbPieceGrandeurObject* const own = part.Get_Piece_Grandeur(size);
+        if (whole == nullptr || own == nullptr || whole->Valeur_CD == CDbPieceObject::Valeur_Initiale_Grandeur_CD())
+            continue;
+        own->No_Grandeur = whole->No_Grandeur;
+        own->Valeur_CD = whole->Valeur_CD;
+        if (whole->Pos_Cut_Down == nullptr)
+            continue;
+        if (own->Pos_Cut_Down == nullptr)
+            own->Pos_Cut_Down = new CDbCutDownObject(*whole->Pos_Cut_Down);
+        else
+            *own->Pos_Cut_Down = *whole->Pos_Cut_Down;
     }
 }
 
@@ -285,6 +313,7 @@ bool TableCutDownCommand::Defaire_Cut_Down_Piece_Charte(CDbPieceObject* cutDown,
         Nouvel_Index_Block_Piece(context.Dessin, part, error);
         if (*error != 0)
             return false;
+        Donner_Grandeurs_Combinees(*cutDown, *part);
     }
     if (!Liberer_Esclaves(context, cutDown, error))
         return false;

@@ -219,7 +219,7 @@ void Vider_Selections_Du_Dessin(CDbMarkerDrawing const* drawing) noexcept
     if (drawing == nullptr)
         return;
     for (CMarkerSelection* selection : Selections_Vivantes()) {
-        if (selection->d != nullptr && selection->d->Drawing == drawing)
+        if (selection->d != nullptr && (selection->d->Drawing == drawing || selection->Contenu_Document == drawing))
             selection->d->purge();
     }
 }

@@ -76,6 +76,9 @@ public:
 
     // Owned.
     PrivateData* d;
+    // The content of the document the selection belongs to, set by the document and
+    // kept through purges: objects inserted after a purge name no content of their own.
+    CDbMarkerDrawing const* Contenu_Document = nullptr;
     double Reference_X = 0.0;
     double Reference_Y = 0.0;
     double Rayon = 0.0;
@@ -89,8 +92,9 @@ QVector<CDbTextObject*> Textes_Du_Layer(CDbLayerTissuObject const& record);
 // Objects about to be freed leave the list and the last object of every selection
 // alive, whichever document it belongs to.
 void Oublier_Objets_Des_Selections(QList<CDbMarkerObject*> const& objects);
-// Every selection made on the content is emptied, for when its model is exchanged: the
-// objects listed, the fabric and the content itself are named nowhere afterwards.
+// Every selection made on the content or belonging to its document is emptied, for
+// when its model is exchanged: the objects listed, the fabric and the content itself
+// are named nowhere afterwards.
 void Vider_Selections_Du_Dessin(CDbMarkerDrawing const* drawing) noexcept;
 CDbTissusObject* getCurrentTissusAndLayer(CDbMarkerDrawing const* drawing, CDbTissusObject*& fabric, short& layer,
                                           short* code);

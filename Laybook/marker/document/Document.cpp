@@ -123,8 +123,10 @@ Document::~Document()
 boost::shared_ptr<Document> Document::create(bool withContent)
 {
     boost::shared_ptr<Document> document(new Document);
-    if (withContent)
+    if (withContent) {
         document->d->Drawing.reset(new CDbMarkerDrawing);
+        document->d->Selection->Contenu_Document = document->d->Drawing.get();
+    }
     return document;
 }
 
@@ -174,6 +176,7 @@ boost::shared_ptr<Document> Document::load(QString const& path, QString const& p
         boost::shared_ptr<Document> document = create(false);
         document->d->Reader->Refus = refusal;
         document->d->Drawing.reset(document->d->Reader->readDiskFile(path, password));
+        document->d->Selection->Contenu_Document = document->d->Drawing.get();
         document->d->Reader->Refus = nullptr;
         if (!document->d->Drawing)
             return boost::shared_ptr<Document>();
@@ -259,6 +262,7 @@ void Document::resetDrawing(CDbMarkerDrawing* drawing)
     if (group != nullptr && d->Drawing && d->Drawing->undoStack() != nullptr)
         group->removeStack(d->Drawing->undoStack());
     d->Drawing.swap(replacement);
+    d->Selection->Contenu_Document = d->Drawing.get();
     if (group != nullptr && d->Drawing && d->Drawing->undoStack() != nullptr)
         group->addStack(d->Drawing->undoStack());
 }

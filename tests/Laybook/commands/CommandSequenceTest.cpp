@@ -218,6 +218,10 @@ std::vector<KeptRow> const& keptRows()
          {Marker::CutDown, {{"DropPiece", 1, 0, 0}, {"CurrentLayer", 0, 0, 0}, {"Undo", 0, 0, 0}, {"Redo", 0, 0, 0}}}},
         {"two groups of one size slid against the same edge read back in one order",
          {Marker::Folded, {{"Collapse", 0, 0, 0}, {"Select", 2, 1, 0}, {"MoveAlongX", 0, 0, 0}}}},
+        {"a lock-in's selected copies leave the selection when the marker information changes the model",
+         {Marker::Folded, {{"Lockin", 0, 0, 0}, {"MarkerInfo", 0, 0, 0}, {"Remove", 0, 0, 0}}}},
+        {"parts separated in the chart from a marker read back take the piece's combined sizes, which two sizes combined again find",
+         {Marker::CutDown, {{"ChartJoin", 0, 0, 1}, {"LayerCutDown", 0, 0, 0}}}},
     };
     return rows;
 }

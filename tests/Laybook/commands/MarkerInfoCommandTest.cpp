@@ -322,27 +322,40 @@ TEST(MarkerInfoCommand, CommandsBelowAndAboveItStayValid)
 
 TEST(MarkerInfoCommand, EveryExchangeEmptiesTheSelection)
 {
-    Shown shown;
-    InfoChange c;
-    boost::shared_ptr<Document> const document = c.document;
-    auto selection = boost::dynamic_pointer_cast<CMarkerSelection>(document->selection());
-    ASSERT_TRUE(selection);
-    auto select = [&] {
-        selection->d->Drawing = document->drawing().get();
-        selection->d->Tissu = document->drawing()->Avoir_Tissu(0);
-        selection->insertSelectedObject(groupsOf(document->drawing()->Avoir_Tissu(0)->Layers->at(0)).front());
-        ASSERT_FALSE(document->selection()->isEmpty());
+    // A pick names the content it was made on; the commands that place groups (a
+    // lock-in, a drop, a grouping) insert them into a selection that may name none.
+    struct Fill
+    {
+        char const* name;
+        bool picked;
     };
-    CMarkerInfoCommand* command = c.info.command(document);
-    select();
-    command->settingMarkerInfo();
-    document->undoStack()->push(command);
-    EXPECT_TRUE(document->selection()->isEmpty());
-    EXPECT_EQ(selection->d->Tissu, nullptr);
-    for (bool undo : {true, false}) {
+    for (Fill const fill : {Fill{"picked", true}, Fill{"inserted by a command", false}}) {
+        SCOPED_TRACE(fill.name);
+        Shown shown;
+        InfoChange c;
+        boost::shared_ptr<Document> const document = c.document;
+        auto selection = boost::dynamic_pointer_cast<CMarkerSelection>(document->selection());
+        ASSERT_TRUE(selection);
+        auto select = [&] {
+            selection->d->purge();
+            if (fill.picked) {
+                selection->d->Drawing = document->drawing().get();
+                selection->d->Tissu = document->drawing()->Avoir_Tissu(0);
+            }
+            selection->insertSelectedObject(groupsOf(document->drawing()->Avoir_Tissu(0)->Layers->at(0)).front());
+            ASSERT_FALSE(document->selection()->isEmpty());
+        };
+        CMarkerInfoCommand* command = c.info.command(document);
         select();
-        undo ? document->undoStack()->undo() : document->undoStack()->redo();
-        EXPECT_TRUE(document->selection()->isEmpty()) << (undo ? "undo" : "redo");
+        command->settingMarkerInfo();
+        document->undoStack()->push(command);
+        EXPECT_TRUE(document->selection()->isEmpty());
+        EXPECT_EQ(selection->d->Tissu, nullptr);
+        for (bool undo : {true, false}) {
+            select();
+            undo ? document->undoStack()->undo() : document->undoStack()->redo();
+            EXPECT_TRUE(document->selection()->isEmpty()) << (undo ? "undo" : "redo");
+        }
     }
 }
 

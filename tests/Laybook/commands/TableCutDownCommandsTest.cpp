@@ -8,11 +8,14 @@
 #include "Laybook/commands/TableCutDownCommand.h"
 #include "Laybook/commands/TableLayerCutDownCommand.h"
 #include "Laybook/marker/pieces/CutDownObject.h"
+#include "Laybook/marker/pieces/PieceGrandeurObject.h"
+#include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/pieces/Quantites_Pieces.h"
 #include "Laybook/marker/styles/DisplayGrandeurObject.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/MarkerRoundTrip.h"
 
+#include <QByteArray>
 #include <QDialog>
 #include <QMessageBox>
 #include <QStringList>
@@ -20,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using namespace KivSystem;
@@ -274,6 +278,82 @@ TEST(TableCutDownCommand, APartOfABlockLeavesItWithAFreshIndex)
         EXPECT_EQ(err, 0);
         EXPECT_EQ(relation, 3);
         EXPECT_EQ(block, 2);
+    }
+}
+
+// A piece joined in the chart, with the combined size 38/40 that the layer's pair
+// gives every piece of the style, its parts too. The file keeps the combined sizes
+// (second size and placement) with the joined piece only: the parts come out of a
+// separation with the piece's, whether the marker was made here or read from its
+// bytes, and their counts are those the reader computes.
+TEST(TableCutDownCommand, SeparatedPartsTakeTheJoinedPiecesCombinedSizes)
+{
+    for (bool readBack : {false, true}) {
+        SCOPED_TRACE(readBack ? "read from its bytes" : "made here");
+        MarkerFixture m;
+        short const style = m.addStyle(QStringLiteral("C"), {{38, QStringLiteral("38"), {2}}, {40, QStringLiteral("40"), {2}}});
+        m.fabric(1)->setTissusName(QStringLiteral("Denim"));
+        CDbPieceObject* const plain = m.addPiece(1, style, 12.0, 6.0);
+        CDbPieceObject* const joined = m.addPiece(1, style, 16.0, 8.0);
+        m.cutDown(joined, 8.0, 8.0, 8.0, 8.0);
+        CDbPieceObject* const parts[] = {joined->Get_Piece_CutDown_Un(), joined->Get_Piece_CutDown_Deux()};
+        for (CDbPieceObject* p : {plain, joined, parts[0], parts[1]}) {
+            CDbPieceGrandeurObject* const size = p->Get_Piece_Grandeur(m.cutDownSize(p, 38, 40));
+            if (size->Pos_Cut_Down == nullptr)
+                size->Pos_Cut_Down = new CDbCutDownObject;
+            p->Set_KIV_Piece_String(CDbPieceInfo::e_Info_Tissu, QStringLiteral("Denim"));
+        }
+        short err = 0;
+        short const combined = joined->Trouve_Piece_Index_Grandeur(38, 40, &err);
+        // The placement last set for the combined size, which the parts never saw.
+        for (CDbPieceObject* p : {plain, joined}) {
+            CDbCutDownObject& placement = *p->Get_Piece_Grandeur(combined)->Pos_Cut_Down;
+            placement.Alignement_X = 2;
+            placement.Offset_X = 1.5;
+            placement.Alignement_Y = 0;
+            placement.Offset_Y = 0.5;
+        }
+        m.cutDownPair(1, 1, 38, 40, style, 1);
+        for (CDbPieceObject* p : {plain, joined}) {
+            Ajuster_Qte_Piece(&m.drawing(), 1, p, &err);
+            ASSERT_EQ(err, 0);
+        }
+        LaybookTest::settleForSaving(m);
+        boost::shared_ptr<Document> document = m.handOver();
+        if (readBack) {
+            QByteArray const body = CMarkerDirectWriter(document->drawing().get()).writeBody(0);
+            std::unique_ptr<CDbMarkerDrawing> read = CMarkerDirectReader().readBody(body);
+            ASSERT_NE(read, nullptr);
+            document = Document::create(false);
+            document->resetDrawing(read.release());
+        }
+        CDbTissusObject* const fabric = document->drawing()->Avoir_Tissu(0);
+        TableCutDownCommand::CTableCutDownCommand record;
+        record.Tissu = fabric;
+        record.Layer = 1;
+        for (CDbPieceObject* p : LaybookTest::fabricPieces(fabric)) {
+            ++record.Index_Cut_Down;
+            if (p->A_CutDown_Piece()) {
+                record.Piece_Cut_Down = p;
+                break;
+            }
+        }
+        ASSERT_NE(record.Piece_Cut_Down, nullptr);
+        auto* separation = new TableCutDownCommand(document, record, false, false, 0, 0.0, 0, 0.0);
+        document->undoStack()->push(separation);
+        for (CDbPieceObject* part : {separation->Record.Partie_Un, separation->Record.Partie_Deux}) {
+            ASSERT_NE(part, nullptr);
+            EXPECT_EQ(part->Trouve_Piece_Index_Grandeur(38, 40, &err), combined);
+            CDbCutDownObject const* const placement = part->Get_Piece_Grandeur(combined)->Pos_Cut_Down;
+            ASSERT_NE(placement, nullptr);
+            EXPECT_EQ(placement->Alignement_X, 2);
+            EXPECT_DOUBLE_EQ(placement->Offset_Y, 0.5);
+        }
+        LaybookTest::MarkerState const mine = LaybookTest::markerState(*document->drawing());
+        QByteArray const body = CMarkerDirectWriter(document->drawing().get()).writeBody(0);
+        std::unique_ptr<CDbMarkerDrawing> read = CMarkerDirectReader().readBody(body);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(mine.measures, LaybookTest::markerState(*read).measures);
     }
 }
 
