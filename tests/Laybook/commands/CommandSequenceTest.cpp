@@ -198,9 +198,10 @@ std::vector<KeptRow> const& keptRows()
          {Marker::CutDown, {{"CurrentLayer", 2, 0, 0}, {"Select", 1, 0, 0}, {"Undo", 0, 0, 0}, {"Remove", 0, 0, 0}}}},
         {"turning a group that took the layer text keeps the layer's length readable",
          {Marker::Plain, {{"Select", 3, 0, 0}, {"Group", 0, 0, 0}, {"Rotate", 0, 0, 0}}},
-         "the half turn leaves the group's layer text where it stood, the slide after it moves that text otherwise "
-         "than the polygons, past the fabric's width; the layer's length is then that text's edge, which the file "
-         "keeps as a float"},
+         "the half turn leaves the group's layer text where it stood, since the turn of a text list leaves alone its "
+         "first text without a path, for a piece's list and a group's list alike; the slide after it moves that text "
+         "otherwise than the polygons, past the fabric's width; the layer's length is then that text's edge, which "
+         "the file keeps as a float"},
         {"an angle cut refuses a cut-down block, whose union the notch conversion cuts again",
          {Marker::CutDown, {{"CutDown", 2, 0, 0}, {"CutWithAngle", 0, 0, 0}, {"Notches", 0, 0, 0}}}},
         {"an angle cut refuses a combined size's block, which is separated after",
@@ -222,6 +223,11 @@ std::vector<KeptRow> const& keptRows()
          {Marker::Folded, {{"Lockin", 0, 0, 0}, {"MarkerInfo", 0, 0, 0}, {"Remove", 0, 0, 0}}}},
         {"parts separated in the chart from a marker read back take the piece's combined sizes, which two sizes combined again find",
          {Marker::CutDown, {{"ChartJoin", 0, 0, 1}, {"LayerCutDown", 0, 0, 0}}}},
+        {"turning a group after a chart cut at an angle keeps the layer's length readable",
+         {Marker::Fused,
+          {{"Select", 3, 0, 0}, {"ChartCutAngle", 1, 3, 0}, {"Select", 1, 1, 0}, {"Rotate", 3, 0, 0}}},
+         "the turn leaves the layer's length at 42.0000610352, which the file keeps as a float, 42.00006; turning "
+         "the first text without a path as well does not change it, so the cause is elsewhere and not yet found"},
     };
     return rows;
 }
