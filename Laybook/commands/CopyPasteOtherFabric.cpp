@@ -479,6 +479,9 @@ void CopyPasteCommand::Paste_Dans_Tissus_Different(boost::shared_ptr<Document> d
         *err = kErreurPasDeTissu;
         return;
     }
+    // Before the layer's width is read, as the paste into the copied fabric does.
+    if (Layer_Tissu_Ou_Erreur(*fabric, layer, err) == nullptr)
+        return;
     short const srcLayer = scrap.Layer_Source;
     double const srcWidth = sourceFabric->Get_Largeur_Layer_Tissu(srcLayer);
     double const destWidth = fabric->Get_Largeur_Layer_Tissu(layer);

@@ -195,6 +195,28 @@ TEST_F(OtherFabricPasteTest, NothingIsPastedWhenTheDestinationIsUnderRefresh)
     EXPECT_EQ(fabricPieceCount(dst.fabric(1)), 1);
 }
 
+// A layer outside the destination fabric is refused with its code before the paste
+// reads it: nothing is pasted and the scrap keeps what was copied.
+TEST_F(OtherFabricPasteTest, ALayerOutsideTheFabricIsRefused)
+{
+    for (short const layer : {short(0), short(2), short(-1)}) {
+        MarkerFixture src;
+        short const style = src.addStyle("S", {{1, "M", {1}}});
+        scrapFrom(src, {src.place(1, 1, src.addPiece(1, style, 10, 4), 1, placedAt(0, 0))});
+        MarkerFixture dst;
+        short const dstStyle = dst.addStyle("S", {{1, "M", {1}}});
+        dst.addPiece(1, dstStyle, 10, 5);
+        boost::shared_ptr<Document> document = dst.handOver();
+        short err = -1;
+        EXPECT_NO_THROW(CopyPasteCommand::Paste_Dans_Tissus_Different(document, 1, layer, true, &err)) << layer;
+        EXPECT_EQ(err, 3048) << layer;
+        EXPECT_EQ(layerGroupCount(dst.fabric(1), 1), 0) << layer;
+        EXPECT_EQ(fabricPieceCount(dst.fabric(1)), 1) << layer;
+        EXPECT_EQ(document->undoStack()->count(), 0) << layer;
+        EXPECT_NE(Private_Scrap_Data::instance().Groupes, nullptr) << layer;
+    }
+}
+
 TEST_F(OtherFabricPasteTest, AHybridFabricTakesNoPiecesOfAnotherKind)
 {
     struct Row
