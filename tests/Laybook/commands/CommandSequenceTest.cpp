@@ -265,7 +265,8 @@ std::vector<KeptRow> const& keptRows()
            {"Undo", 0, 0, 0}, {"Select", 0, 0, 0}, {"FineRotate", 2, 1, 0}, {"CutWithAngle", 0, 0, 0},
            {"Lockin", 0, 0, 0}, {"Select", 1, 222, 0}, {"Undo", 0, 0, 0}, {"CutDown", 217, 488, 0},
            {"Notches", 0, 1, 0}}},
-         "an exception that is no standard one leaves the sequence"},
+         "the union walk's own exception, no standard one, leaves the notch conversion where it cuts a cut-down "
+         "piece again (RestaurerPoly.cpp)"},
     };
     return rows;
 }
