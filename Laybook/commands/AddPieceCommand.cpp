@@ -27,7 +27,8 @@ namespace KivSystem {
 
 namespace {
 
-// A pair is counted on both sides at once, so neither side can run out alone.
+// Paired placements draw from the left and the right tables together: checking one
+// side alone could drive the other below zero.
 struct Quantites
 {
     CDbPieceObject* piece;
@@ -75,7 +76,7 @@ void CAddPieceCommand::ClicTable(boost::shared_ptr<Document> document, short lay
         *error = kErreurPasDeTissu;
         return;
     }
-    // The row number comes from the view; a stale one must not read past the table.
+    // The view's row index may be out of date; check it before reading the table.
     CDbDisplayGrandeurObjectTable const* const table = drawing->Display_Grandeurs;
     if (table == nullptr || displayIndex < 1 || displayIndex > table->size() || table->at(displayIndex - 1) == nullptr) {
         *error = kErreurHorsLimites;
@@ -106,8 +107,8 @@ void CAddPieceCommand::ClicTable(boost::shared_ptr<Document> document, short lay
     Quantites const quantities{piece, size, layer, sideFlag, pair};
     quantities.Ajouter(-1);
 
-    // Nothing built so far is visible yet, so a failure can still put the count back
-    // and free it; otherwise the table would show one piece fewer than was placed.
+    // Nobody can see the polygon until the group is inserted, so a failure returns the
+    // unit and frees what was built; keeping the unit would leave the table one short.
     CDbPolygone* built = nullptr;
     SemiAutomatic::Placer_Une_Piece_En_Mode(drawing, 1, layer, piece, size, pieceIndex, displayIndex, sideFlag, pair,
                                             false, nullptr, &built, error);
@@ -149,10 +150,10 @@ void CAddPieceCommand::ClicTable(boost::shared_ptr<Document> document, short lay
     CDbGrPolysObject* const placed = group.get();
     fabric->Recalculer_Aire_GrPolys_Place(layer, placed);
 
-    // The drop first lays a chart piece's halves, which throws for a size their pattern
-    // does not grade (a combined size) after the polygon's outline is gone: such a
-    // group cannot stay, it leaves the layer and the addition is refused as any failure
-    // before it. Otherwise the layer owns the group; later failures leave it where it is.
+    // Laying a chart piece starts with its halves. For a combined size their pattern
+    // has no grade, and the grading throws after the outline was already torn down; a
+    // group in that state could never be saved, so it is pulled back out and the click
+    // refused like the failures above. Past this point the layer keeps the group.
     try {
         Descendre_GrPolys_Marker(drawing, 1, fabric, layer, &area, error);
     } catch (std::exception const&) {

@@ -1,7 +1,8 @@
 #pragma once
 
-// ClicTable records its work with the document's own add step, so an instance of
-// this class never holds objects: its undo and redo only mark the document changed.
+// The table click hands the group it placed to the document's add record. Ajoutes is
+// never filled, so pushing one of these on its own just reports the marker modified
+// on undo and redo.
 
 #include "Laybook/commands/MarkerUndoRedoCommand.h"
 
@@ -21,9 +22,10 @@ public:
     boost::shared_ptr<Document> document() const override { return Doc.lock(); }
     std::pair<QList<CDbMarkerObject*>, QList<CDbMarkerObject*>> applyChange() override;
 
-    // Until the new group is in the layer a failure gives the count back, and so does
-    // a chart piece the drop cannot lay (code 3007), whose group leaves the layer again;
-    // after that the layer owns the group and it stays.
+    // A failure before the group is inserted returns the unit to the piece table. A
+    // chart piece whose halves cannot be laid does the same (3007) after pulling its
+    // group out of the layer again. Once laid, the group belongs to the layer even if
+    // a later stage fails.
     static void ClicTable(boost::shared_ptr<Document> document, short layer, CDbPieceObject* piece, short pieceIndex,
                           short displayIndex, bool sideFlag, short* error);
 

@@ -19,7 +19,7 @@ constexpr short k_Liste_Absente = 3074;
 constexpr short k_Lien_Hors_Liste = 3075;
 constexpr short k_Contour_Absent = 8002;
 
-// Either may be null: a marker need not have a link document.
+// Both stay null while the marker has no link document.
 void Listes_Courantes(CDbMarkerDrawing* drawing, CDbLiensPiecesTableObject** links, CDbPolygoneTable** polygons)
 {
     *links = nullptr;
@@ -53,14 +53,14 @@ CDbVecteursObjectTable* Liste_Du_Bout(CDbPolygone* polygon, bool contour)
     return polygon == nullptr ? nullptr : contour ? polygon->Get_Liste_Dernier_Contour() : polygon->Liste_Vect_Internes;
 }
 
-// Whether the end names a point of its polygon's outline or base points.
+// True when the index fits the list (outline or base points) the end refers to.
 bool Bout_Existe(CDbPolygone* polygon, short point, bool contour)
 {
     CDbVecteursObjectTable const* const list = Liste_Du_Bout(polygon, contour);
     return list != nullptr && point >= 1 && point <= list->Get_Nb_Points();
 }
 
-// Whether an end that exists carries the match mark of its polygon's side.
+// Mark state of an end already known to exist, for the side its polygon lies on.
 bool Bout_Marque(CDbPolygone* polygon, short point, bool contour)
 {
     return (*Liste_Du_Bout(polygon, contour))[static_cast<short>(point - 1)].Etat_Match_Link_Vecteur_ON(polygon->Cote);
@@ -121,8 +121,8 @@ void CLinkPieceCommand::Ajout_Lien_Match_Link(CDbMarkerDrawing* drawing, short p
         No_Lien = table != nullptr ? table->Get_Nb_Liens_Pieces() : short(0);
         return;
     }
-    // Both ends and the list are checked before the first end is marked: a link that
-    // cannot be made leaves no mark behind, which its undo would not take away.
+    // Every index is validated before any mark is set; a refused link would otherwise
+    // leave a stray mark that no undo clears.
     if (!Bout_Existe(first, q1, k1) || !Bout_Existe(second, point, contour)) {
         *err = k_Contour_Absent;
         return;
@@ -155,7 +155,7 @@ void CLinkPieceCommand::Elimine_Lien_Match_Link(CDbMarkerDrawing* drawing, short
     CDbLiensPiecesTableObject* table = nullptr;
     CDbPolygoneTable* list = nullptr;
     Listes_Courantes(drawing, &table, &list);
-    // Read first, so that a bad number fails before the list is touched.
+    // A bad link number is rejected before any mark is cleared.
     if (table == nullptr) {
         *err = k_Liste_Absente;
         return;
@@ -230,14 +230,15 @@ void CLinkPieceCommand::undo()
             return;
         short err = 0;
         if (Ajout) {
-            // A refused click appended nothing, and other links are not ours to drop.
+            // A refused redo appended nothing; looking a link up by its end would then
+            // delete somebody else's.
             if (Lien_Ajoute) {
                 Elimine_Lien_Match_Link(drawing, No_Lien, &err);
                 if (err != 0)
                     return;
                 Lien_Ajoute = false;
-                // The removal took both marks away; an end marked before the link gets
-                // its mark back.
+                // Eliminating the link cleared both marks; restore those the ends
+                // carried beforehand.
                 CDbLiensPiecesTableObject* table = nullptr;
                 CDbPolygoneTable* list = nullptr;
                 Listes_Courantes(drawing, &table, &list);
@@ -318,7 +319,7 @@ void CAddMatchPointCommand::Le_Point_Clic_Link_View(CDbMarkerDrawing* drawing, C
         CDbVecteursObjectTable const* const base = candidate->Liste_Vect_Internes;
         if (base != nullptr && base->Est_Clic_Dans_Point_Vecteur(false, click, tolerance, e_Pour_Notch_Non, &n)
             && n != 0) {
-            // Matching here would tie the mark to the seam rather than to the piece.
+            // Base points that end a seam link belong to the seam: skip them.
             if (Vecteur_Groupe_Est_Lien_Couture(n, candidate->Liens))
                 continue;
             *polygon = candidate;
@@ -357,8 +358,8 @@ void CAddMatchPointCommand::Ajout_Delete_Point_Match_Link(CDbMarkerDrawing*, CDb
         return;
     p.Set_Match_Link_Vecteur(on, side);
     short const count = list->Get_Nb_Points();
-    // A closed outline ends on a copy of its start; marking one copy alone would make
-    // the mark depend on which of the two the click found.
+    // The first and last outline points are one closing point stored twice: both
+    // copies are kept identical.
     if (contour && count > 1) {
         if (point == 1)
             (*list)[static_cast<short>(count - 1)] = p;

@@ -1,7 +1,7 @@
 #pragma once
 
-// The link document lies outside what the base command replays, so each of these
-// steps remembers enough to reverse itself.
+// Links and match marks live in the link document, which the generic object lists of
+// the undo base do not cover: these commands keep their own before and after data.
 
 #include "Laybook/commands/MarkerUndoRedoCommand.h"
 #include "Laybook/editing/LiensPieces.h"
@@ -41,13 +41,14 @@ public:
     short Piece_1 = 0;
     short Point_1 = 0;
     bool Contour_1 = false;
-    // Another link may share this step's end, so undo goes by what redo really added.
+    // Set only when our redo really appended a link: undo must not remove another link
+    // that happens to share an end.
     bool Lien_Ajoute = false;
-    // The match marks the two ends of the added link had before it, which its undo
-    // leaves in place.
+    // Whether each end carried a match mark before the link was made. Removing the link
+    // clears both marks, so undo puts back the ones that were already there.
     bool Bout_1_Marque = false;
     bool Bout_2_Marque = false;
-    // The rest of a deleted link's record, so that undo brings it back unchanged.
+    // Kind, kind flag and offset of a deleted link, copied onto the link undo re-creates.
     std::int32_t Sorte = 11;
     bool Flag_Sorte = false;
     QPointF Offset;
@@ -77,19 +78,19 @@ public:
                                         short* pointNumber);
     static void Retourne_Index_Lien_Si_Poly_A_Lien(CDbMarkerDrawing* drawing, short piece, short point, bool contour,
                                                    short* link);
-    // The point number comes from the view and is checked before it is used.
+    // The view's point index may be stale: it is checked against the chosen list.
     static void Ajout_Delete_Point_Match_Link(CDbMarkerDrawing* drawing, CDbPolygone* polygon, short point,
                                               bool contour, bool on, short* err);
 
-    // Links own the marks of their ends: a match click there changes nothing.
+    // A point used by a link keeps the mark the link gave it; a click there is ignored.
     bool changeMatchPoint(bool test, bool on);
     bool testChangeMatchPoint() { return changeMatchPoint(true, false); }
 
     boost::weak_ptr<Document> Doc;
     CDbMarkPointObject Point;
     bool Ajout = true;
-    // Whether the last change made changed the point's mark, and whether this step's
-    // redo did: a click that found the mark as it leaves it has nothing to undo.
+    // Marque_Changee: the latest changeMatchPoint really flipped the mark.
+    // Redo_A_Change: the redo did, and only then does undo flip it back.
     bool Marque_Changee = false;
     bool Redo_A_Change = false;
 

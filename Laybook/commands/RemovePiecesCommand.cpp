@@ -20,7 +20,7 @@ CRemovePiecesCommand::CRemovePiecesCommand(boost::shared_ptr<Document> document,
 
 CRemovePiecesCommand::~CRemovePiecesCommand()
 {
-    // A selection still holding one of these would read it after the delete below.
+    // Every live selection lets go of these first, or it would dangle after the delete.
     try {
         Oublier_Objets_Des_Selections(QList<CDbMarkerObject*>(Possedes.begin(), Possedes.end()));
     } catch (...) {
@@ -37,8 +37,8 @@ std::pair<QList<CDbMarkerObject*>, QList<CDbMarkerObject*>> CRemovePiecesCommand
 
 void CRemovePiecesCommand::redo()
 {
-    // Take ownership before the base's redo runs, so an exception halfway through
-    // leaves nothing unowned.
+    // The owned list is filled before the generic redo takes the objects out, so a
+    // throw in the middle cannot leak them.
     runGuarded([this] {
         Possedes.resize(Retires.size());
         for (int i = 0; i < Retires.size(); ++i)
