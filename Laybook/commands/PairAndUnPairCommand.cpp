@@ -220,7 +220,8 @@ void CPairAndUnPairCommand::pairAndUnpair()
                     Compter_Poly_Paire(drawing, Tissu, Layer, found.first, 1, &err);
                     if (err != 0)
                         return finish();
-                    if (section == 1)
+                    // The mate may stand in the other section than the group it joins.
+                    if (found.second->getWorkSection() == 1)
                         record->Aire_Placee = std::max(0.0, record->Aire_Placee - found.second->Aire);
                     if (found.second == twinGroup) {
                         CDbGrPolysObject* out = twinGroup;

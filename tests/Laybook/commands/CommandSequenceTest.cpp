@@ -86,6 +86,8 @@ std::vector<KeptRow> const& keptRows()
          {Marker::LinkedBlock, {{"Scale", 1, 0, 1}}}},
         {"editing a fused group's contour keeps the layer's placed area true",
          {Marker::Fused, {{"EditBlock", 0, 0, 0}}}},
+        {"pairing a stand-by group with a mate on the fabric takes the mate's area off",
+         {Marker::Plain, {{"DropPiece", 1, 0, 0}, {"Select", 2, 3, 0}, {"Standby", 0, 0, 0}, {"Pair", 0, 0, 0}}}},
         {"removing every group of a master's layer recomputes the occupied length",
          {Marker::LinkedBlock, {{"Select", 3, 0, 0}, {"Remove", 0, 0, 0}}}},
         {"turning every group and undoing gives the occupied length back",

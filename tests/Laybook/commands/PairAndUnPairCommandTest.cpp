@@ -55,15 +55,22 @@ struct PairedMarker
 
 // G holds A (left hand); its mate B (right hand) stands alone in H. Pairing doubles A,
 // takes H out of the layer with the quantities to place unchanged on both hands and,
-// in the marker section only, lowers the placed area by H's; undo brings H back and A
-// single, redo takes the same H out again.
+// when H stood in the marker section, lowers the placed area by H's, whichever section
+// G is in; undo brings H back and A single, redo takes the same H out again.
 TEST(PairAndUnPairCommand, PairsWithTheMateAndGivesItBack)
 {
-    for (short section : {short(1), short(2)}) {
+    struct Row
+    {
+        short section;
+        short mateSection;
+    };
+    for (Row const row : {Row{1, 1}, Row{2, 2}, Row{2, 1}, Row{1, 2}}) {
+        short const section = row.section;
+        SCOPED_TRACE(::testing::Message() << "group in " << row.section << ", mate in " << row.mateSection);
         PairedMarker p;
         CommandMarker& c = p.c;
         CDbGrPolysObject* g = c.m.place(1, 1, p.piece, 1, handAt(0.0, false, true, section));
-        CDbGrPolysObject* h = c.m.place(1, 1, p.piece, 1, handAt(30.0, true, false, section));
+        CDbGrPolysObject* h = c.m.place(1, 1, p.piece, 1, handAt(30.0, true, false, row.mateSection));
         c.open();
         short const right = p.toPlace(true);
         short const left = p.toPlace(false);
@@ -80,7 +87,7 @@ TEST(PairAndUnPairCommand, PairsWithTheMateAndGivesItBack)
             EXPECT_FALSE(inLayerPairTest(c, h)) << section;
             EXPECT_EQ(p.toPlace(true), right) << section;
             EXPECT_EQ(p.toPlace(false), left) << section;
-            EXPECT_NEAR(c.layer()->Aire_Placee, section == 1 ? area - mateArea : area, 1e-9) << section;
+            EXPECT_NEAR(c.layer()->Aire_Placee, row.mateSection == 1 ? area - mateArea : area, 1e-9) << section;
         });
         EXPECT_EQ(command->Jumeaux, QVector<CDbGrPolysObject*>{h}) << section;
         c.stack->undo();
