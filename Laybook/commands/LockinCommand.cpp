@@ -188,7 +188,10 @@ bool CLockinCommand::Lockin()
             scrap.Groupes->Precedent = nullptr;
         g->Suivant = nullptr;
         g->Precedent = nullptr;
-        record->Aire_Placee += g->Aire;
+        // A pick of the stand-by area is copied with the others and stays in that
+        // section, where the placed area does not count it.
+        if (g->getWorkSection() == 1)
+            record->Aire_Placee += g->Aire;
         g->Set_Selection(true);
         Groupes_Ajoutes.append(g);
         DbGroupeUtility::Inserer_GrPolys_Dans_Un_Layer_Du_Tissu(Tissu, Layer, g, &err);

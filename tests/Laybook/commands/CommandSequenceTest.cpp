@@ -88,6 +88,8 @@ std::vector<KeptRow> const& keptRows()
          {Marker::Fused, {{"EditBlock", 0, 0, 0}}}},
         {"pairing a stand-by group with a mate on the fabric takes the mate's area off",
          {Marker::Plain, {{"DropPiece", 1, 0, 0}, {"Select", 2, 3, 0}, {"Standby", 0, 0, 0}, {"Pair", 0, 0, 0}}}},
+        {"a lock-in of picks in both sections counts only the fabric's copies in the placed area",
+         {Marker::Folded, {{"Select", 1, 0, 454}, {"DropPiece", 0, 0, 0}, {"Lockin", 0, 0, 0}}}},
         {"removing every group of a master's layer recomputes the occupied length",
          {Marker::LinkedBlock, {{"Select", 3, 0, 0}, {"Remove", 0, 0, 0}}}},
         {"turning every group and undoing gives the occupied length back",

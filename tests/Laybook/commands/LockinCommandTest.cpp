@@ -136,6 +136,26 @@ TEST(LockinCommand, WhatIsCopied)
     }
 }
 
+// A selection of both sections is copied whole; the copy of the stand-by pick stays in
+// that section and adds nothing to the placed area, as the reader counts it.
+TEST(LockinCommand, AStandByPickCopiedAlongAddsNoPlacedArea)
+{
+    LockinWindow window;
+    CommandMarker c;
+    CDbPieceObject* piece = c.m.addPiece(1, c.style, 20.0, 30.0);
+    c.m.place(1, 1, piece, 1, placedAt(0.0, 0.0, true));
+    c.m.place(1, 1, piece, 1, placedAt(300.0, 0.0, true, 2));
+    c.open();
+    double const before = c.layer()->Aire_Placee;
+    auto* command = new CLockinCommand(c.document);
+    ASSERT_TRUE(command->Lockin());
+    c.stack->push(command);
+    ASSERT_EQ(command->Groupes_Ajoutes.size(), 2);
+    EXPECT_NEAR(c.layer()->Aire_Placee, before + 600.0, 1e-9);
+    c.stack->undo();
+    EXPECT_NEAR(c.layer()->Aire_Placee, before, 1e-9);
+}
+
 // A blocked copy gets a block index of its own (type 3, on its first polygon: relation
 // 2) with its blocking shape unchanged, unless it already has type 1 or 3, relation 3
 // and an index.
