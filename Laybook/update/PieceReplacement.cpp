@@ -75,6 +75,12 @@ void Remplacer_Piece_Dans_Layer(CDbMarkerDrawing* drawing, CDbTissusObject* fabr
         if (*err != 0)
             return;
     }
+    // A new outline or a fusion grown again moves the groups' edges; the reader of the
+    // file measures the layer on them, so the lengths kept here must follow.
+    fabric->Recalculer_Longueur_Du_Layer(layer, err);
+    if (*err != 0)
+        return;
+    fabric->Set_Longueur_Occupee_Stand_By(layer, fabric->Recalculer_Longueur_Du_Layer_Stand_By(layer));
     if (!removeOld)
         return;
     DbGroupeUtility::Selection_Polys_Piece(drawing, fabric, layer, aTrouver, 0, 0, remonter_piece_tous, 0, false,

@@ -56,12 +56,22 @@ void Inserer_Dans_Liste_Du_Layer(CDbTissusObject* fabric, short layer, CDbGrPoly
     Inserer_GrPolys_Dans_Un_Layer(group, &(record.*list));
 }
 
+// A group without a fusion measured on its polygons' outlines, as the reader of a
+// file measures it: a polygon's own rectangle may still be the one the file kept, in
+// floats, which a fusion around it never let count.
+void Mesurer_Groupe_Sans_Fusion(CDbGrPolysObject* group, short* error)
+{
+    group->Eval_Aire(error);
+    if (*error == 0)
+        group->Calcul_Rect_Englobant_Groupe();
+}
+
 // A fused group that lost polygons to a selection is no block any more.
 void Defaire_Fusion_Groupe(CDbGrPolysObject* group, short* error)
 {
     group->Detruire_Blocking_Fusion();
     group->Blocking.Effacer_Forme();
-    group->Eval_Rect_Et_Aire(error);
+    Mesurer_Groupe_Sans_Fusion(group, error);
 }
 
 // The groups of a chain as they stand now: the walks below add groups to the chain
@@ -438,7 +448,7 @@ void DbGroupeUtility::Selection_Polys_Piece(CDbMarkerDrawing* drawing, CDbTissus
             double const areaBefore = g->Aire;
             g->Eval_Rect_Et_Aire(error);
             if (*error == 0)
-                split->Eval_Rect_Et_Aire(error);
+                Mesurer_Groupe_Sans_Fusion(split, error);
             if (*error != 0)
                 return;
             if (g->getWorkSection() == 1) {

@@ -202,10 +202,11 @@ std::vector<KeptRow> const& keptRows()
          {Marker::CutDown, {{"CurrentLayer", 2, 0, 0}, {"Select", 1, 0, 0}, {"Undo", 0, 0, 0}, {"Remove", 0, 0, 0}}}},
         {"turning a group that took the layer text keeps the layer's length readable",
          {Marker::Plain, {{"Select", 3, 0, 0}, {"Group", 0, 0, 0}, {"Rotate", 0, 0, 0}}},
-         "the half turn leaves the group's layer text where it stood, since the turn of a text list leaves alone its "
-         "first text without a path, for a piece's list and a group's list alike; the slide after it moves that text "
-         "otherwise than the polygons, past the fabric's width; the layer's length is then that text's edge, which "
-         "the file keeps as a float"},
+         "the half turn about the origin leaves the group's layer text at (80, 80), since the turn of a text list "
+         "leaves alone its first text without a path; the slide back by (95.00006, 43.00006) takes it to x "
+         "175.00006, its y held at the fabric's width and the texts' overhang, and its right edge, 180.00006, is the "
+         "layer's length; the file keeps a text's centre as a float, 175.0000610352, so the reader finds "
+         "180.0000610352; the live length is the text as it lies, and the rounding is the file's layout"},
         {"an angle cut refuses a cut-down block, whose union the notch conversion cuts again",
          {Marker::CutDown, {{"CutDown", 2, 0, 0}, {"CutWithAngle", 0, 0, 0}, {"Notches", 0, 0, 0}}}},
         {"an angle cut refuses a combined size's block, which is separated after",
@@ -229,9 +230,7 @@ std::vector<KeptRow> const& keptRows()
          {Marker::CutDown, {{"ChartJoin", 0, 0, 1}, {"LayerCutDown", 0, 0, 0}}}},
         {"turning a group after a chart cut at an angle keeps the layer's length readable",
          {Marker::Fused,
-          {{"Select", 3, 0, 0}, {"ChartCutAngle", 1, 3, 0}, {"Select", 1, 1, 0}, {"Rotate", 3, 0, 0}}},
-         "the turn leaves the layer's length at 42.0000610352, which the file keeps as a float, 42.00006; turning "
-         "the first text without a path as well does not change it, so the cause is elsewhere and not yet found"},
+          {{"Select", 3, 0, 0}, {"ChartCutAngle", 1, 3, 0}, {"Select", 1, 1, 0}, {"Rotate", 3, 0, 0}}}},
         {"redoing a scale after a garment drop on a marker left without an active layer",
          {Marker::Plain,
           {{"LayerCutDown", 0, 0, 0}, {"Ungroup", 0, 0, 0}, {"LinkView", 0, 0, 1}, {"DropGarment", 1, 0, 0},
@@ -254,11 +253,9 @@ std::vector<KeptRow> const& keptRows()
          {Marker::LinkedBlock, {{"ChartJoin", 0, 1, 0}, {"DropPiece", 0, 0, 0}, {"UnCutDown", 0, 0, 0}}},
          "the separation leaves a placed area of 193 where the reader finds 217"},
         {"a chart angle cut after a compaction keeps the layer's length readable",
-         {Marker::Fused, {{"Collapse", 0, 0, 0}, {"ChartCutAngle", 1, 2, 0}}},
-         "the length is 38.0001210352, a float's rounding of the 38.00012 the reader finds"},
+         {Marker::Fused, {{"Collapse", 0, 0, 0}, {"ChartCutAngle", 1, 2, 0}}}},
         {"taking the link view's links over after a lock-in keeps the layer's length",
-         {Marker::Fused, {{"Lockin", 0, 0, 0}, {"LinkView", 0, 0, 0}}},
-         "the length stays 140.00012 where the reader finds 140.00018"},
+         {Marker::Fused, {{"Lockin", 0, 0, 0}, {"LinkView", 0, 0, 0}}}},
         {"converting notches after a cut-down join on the folded marker keeps the placed area",
          {Marker::Folded, {{"CutDown", 0, 2, 0}, {"Notches", 0, 1, 0}}},
          "the placed area is 480 where the reader finds 440"},

@@ -354,6 +354,46 @@ TEST_F(Replacement, GroupsTakeTheirFusionAndABlockIndexAgain)
     EXPECT_NE(std::get<2>(fusedTriple), std::get<2>(blockedTriple));
 }
 
+// The file keeps a layer's lengths but its reader measures them again on the groups:
+// a rebuild that moves a group's edge must leave the lengths the groups give.
+TEST_F(Replacement, TheLayerIsMeasuredAgainOnTheRebuiltGroups)
+{
+    struct Row
+    {
+        char const* name;
+        double width;
+    } const rows[] = {
+        {"a wider piece lengthens the layer", 16.0},
+        {"a narrower piece shortens it", 6.0},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        outline(main, 10.0, 4.0);
+        m.place(1, 1, main, 1, LaybookTest::placedAt(20.0, 10.0));
+        m.place(1, 1, main, 1, LaybookTest::placedAt(50.0, 10.0, false, 2));
+        short err = -1;
+        m.fabric(1)->Recalculer_Longueur_Du_Layer(1, &err);
+        ASSERT_EQ(err, 0);
+        m.fabric(1)->Set_Longueur_Occupee_Stand_By(1, m.fabric(1)->Recalculer_Longueur_Du_Layer_Stand_By(1));
+        double const placedBefore = m.layer(1, 1)->Longueur_Occupee;
+        double const standByBefore = m.layer(1, 1)->Longueur_Stand_By;
+        outline(main, row.width, 4.0);
+
+        replace(false, nullptr, main, position(main));
+        double placed = 0.0;
+        double standBy = 0.0;
+        for (CDbGrPolysObject* g = m.layer(1, 1)->Groupes_Places; g != nullptr; g = g->Suivant)
+            (g->getWorkSection() == 1 ? placed : standBy) = g->Get_Rect_Englobant_GrPolys().Droite;
+        EXPECT_NE(placed, placedBefore);
+        EXPECT_NE(standBy, standByBefore);
+        EXPECT_DOUBLE_EQ(m.layer(1, 1)->Longueur_Occupee, placed);
+        EXPECT_DOUBLE_EQ(m.layer(1, 1)->Longueur_Stand_By, standBy);
+        CDbGrPolysObject* done = m.layer(1, 1)->Groupes_Places;
+        m.layer(1, 1)->Groupes_Places = nullptr;
+        CDbGrPolysObject::Detruire_Suite_De_GrPolys(&done);
+    }
+}
+
 TEST_F(Replacement, SelectedGroupsShareTheirCutVelocityAndDirection)
 {
     CDbGrPolysObject* groups[3];

@@ -6,6 +6,7 @@
 #include "Laybook/marker/groups/GroupeUtility.h"
 
 #include "Laybook/marker/contours/ContourObject.h"
+#include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/styles/DisplayGrandeurObject.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/MarkerFixture.h"
@@ -539,6 +540,61 @@ TEST_F(PieceSelection, AFusedGroupThatLosesPolygonsIsUnfused)
     EXPECT_TRUE(head->Get_Selection());
     EXPECT_EQ(head->Premier_Poly->Index_Piece, 1);
     expectRect(g->Rect_Englobant, 0, 4, 10, 0);
+}
+
+// Inside a fusion a polygon's own rectangle is never measured, and a marker read back
+// leaves it as the file keeps it, in floats; the reader measures a group without a
+// fusion on its polygons' outlines, so a group that loses its fusion is measured on
+// them too, or its length would not be the one the marker reads back with.
+TEST_F(PieceSelection, AGroupLeftWithoutFusionIsMeasuredOnItsPolygonsOutlines)
+{
+    struct Row
+    {
+        char const* name;
+        // The piece selected; the polygon of the other piece stays behind, unselected.
+        short pieceIndex;
+        bool keptFirst;
+    } const rows[] = {
+        {"the fused group keeps its first polygon", 1, true},
+        {"the polygon split off the fused group", 2, false},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        MarkerFixture m;
+        short const s = m.addStyle(QStringLiteral("Shirt"), {{36, QStringLiteral("S"), {1}}});
+        CDbPieceObject* wide = m.addPiece(1, s, 20, 4);
+        CDbPieceObject* narrow = m.addPiece(1, s, 10, 4);
+        Placement far;
+        far.x = 32.00006;
+        far.y = 0.00003;
+        CDbGrPolysObject* g = m.placeGroup(1, 1, {Chosen{narrow, 1, far}, Chosen{wide, 1, {}}});
+        g->Contours_Fusion = contour(-1, -1, 43, 6);
+        CDbPolygone* kept = row.keptFirst ? g->Premier_Poly : g->Premier_Poly->Poly_Suivant;
+        Rect_Reel outline;
+        CDbMarkPointObject centre;
+        Calcul_Rect_Englobant(&outline, &centre, false, kept->Get_Liste_Dernier_Contour());
+        for (double* edge : {&kept->Rect_Englobant.Gauche, &kept->Rect_Englobant.Droite, &kept->Rect_Englobant.Bas,
+                             &kept->Rect_Englobant.Haut})
+            *edge = static_cast<float>(*edge);
+        ASSERT_NE(kept->Rect_Englobant.Droite, outline.Droite);
+        short err = -1;
+        DbGroupeUtility::Selection_Polys_Piece(&m.drawing(), m.fabric(1), 1, row.pieceIndex, 0, 0, remonter_piece_tous,
+                                               0, false, &err);
+        EXPECT_EQ(err, 0);
+        CDbGrPolysObject* holder = m.layer(1, 1)->Groupes_Places;
+        while (holder != nullptr && holder->Premier_Poly != kept)
+            holder = holder->Suivant;
+        ASSERT_NE(holder, nullptr);
+        EXPECT_FALSE(holder->Get_Selection());
+        EXPECT_EQ(holder->Contours_Fusion, nullptr);
+        EXPECT_EQ(kept->Poly_Suivant, nullptr);
+        for (Rect_Reel const& r : {holder->Rect_Englobant, holder->Rect_Polys}) {
+            EXPECT_DOUBLE_EQ(r.Gauche, outline.Gauche);
+            EXPECT_DOUBLE_EQ(r.Droite, outline.Droite);
+            EXPECT_DOUBLE_EQ(r.Bas, outline.Bas);
+            EXPECT_DOUBLE_EQ(r.Haut, outline.Haut);
+        }
+    }
 }
 
 TEST_F(PieceSelection, SelectedTextsMoveIntoAGroupAndBack)
