@@ -90,6 +90,8 @@ std::vector<KeptRow> const& keptRows()
          {Marker::Plain, {{"DropPiece", 1, 0, 0}, {"Select", 2, 3, 0}, {"Standby", 0, 0, 0}, {"Pair", 0, 0, 0}}}},
         {"a lock-in of picks in both sections counts only the fabric's copies in the placed area",
          {Marker::Folded, {{"Select", 1, 0, 454}, {"DropPiece", 0, 0, 0}, {"Lockin", 0, 0, 0}}}},
+        {"taking the tool view's marks over measures the layer on the groups it rebuilt",
+         {Marker::Fused, {{"Collapse", 0, 0, 0}, {"Select", 1, 1, 0}, {"Cut", 0, 0, 0}, {"ToolView", 0, 3, 0}}}},
         {"removing every group of a master's layer recomputes the occupied length",
          {Marker::LinkedBlock, {{"Select", 3, 0, 0}, {"Remove", 0, 0, 0}}}},
         {"turning every group and undoing gives the occupied length back",
