@@ -50,7 +50,12 @@ struct LayerMeasures
 
 inline bool operator==(LayerMeasures const& a, LayerMeasures const& b)
 {
-    auto near = [](double x, double y) { return std::abs(x - y) < 1e-6; };
+    // The file keeps points, rectangles and text centres as 4-byte floats, so a measure
+    // the reader takes on them may differ from the live one by a float's last place at
+    // that size (about 1e-5 at a length of 180); a real miscount is far larger.
+    auto near = [](double x, double y) {
+        return std::abs(x - y) < std::max(1e-6, std::max(std::abs(x), std::abs(y)) * 0x1p-23);
+    };
     return a.fabric == b.fabric && a.layer == b.layer && near(a.placedArea, b.placedArea)
            && near(a.occupiedLength, b.occupiedLength) && a.toPlace == b.toPlace;
 }

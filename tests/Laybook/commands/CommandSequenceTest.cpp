@@ -203,12 +203,7 @@ std::vector<KeptRow> const& keptRows()
         {"removing a pick made on a layer no longer current leaves that layer's groups to it",
          {Marker::CutDown, {{"CurrentLayer", 2, 0, 0}, {"Select", 1, 0, 0}, {"Undo", 0, 0, 0}, {"Remove", 0, 0, 0}}}},
         {"turning a group that took the layer text keeps the layer's length readable",
-         {Marker::Plain, {{"Select", 3, 0, 0}, {"Group", 0, 0, 0}, {"Rotate", 0, 0, 0}}},
-         "the half turn about the origin leaves the group's layer text at (80, 80), since the turn of a text list "
-         "leaves alone its first text without a path; the slide back by (95.00006, 43.00006) takes it to x "
-         "175.00006, its y held at the fabric's width and the texts' overhang, and its right edge, 180.00006, is the "
-         "layer's length; the file keeps a text's centre as a float, 175.0000610352, so the reader finds "
-         "180.0000610352; the live length is the text as it lies, and the rounding is the file's layout"},
+         {Marker::Plain, {{"Select", 3, 0, 0}, {"Group", 0, 0, 0}, {"Rotate", 0, 0, 0}}}},
         {"an angle cut refuses a cut-down block, whose union the notch conversion cuts again",
          {Marker::CutDown, {{"CutDown", 2, 0, 0}, {"CutWithAngle", 0, 0, 0}, {"Notches", 0, 0, 0}}}},
         {"an angle cut refuses a combined size's block, which is separated after",
