@@ -113,6 +113,17 @@ int Question_Mise_A_Jour_Liens(char const* context)
         nullptr);
 }
 
+void Verifier_Chevauchements_Pieces_Reconstruites(CDbMarkerDrawing* drawing)
+{
+    // A rebuilt copy may now overlap a neighbour that no mark names yet; only a whole
+    // check of each layer finds it, as after a pattern refresh.
+    short err = 0;
+    short const layers = drawing->Nombre_De_Layers_Du_Document(&err);
+    for (short f = 0; f < drawing->Get_Nb_Tissus() && err == 0; ++f)
+        for (short l = 1; l <= layers; ++l)
+            drawing->Full_Check_Overlap_Layer(1, drawing->Avoir_Tissu(f), l);
+}
+
 CSetLinkViewCommand::CSetLinkViewCommand(boost::shared_ptr<Document> document, bool state) : Doc(document), Etat(state)
 {
     setText(tr("LinkView"));
@@ -152,6 +163,7 @@ bool CSetLinkViewCommand::setLinkView(bool state)
                     Transferer_Points_Match_Tissu(drawing, drawing->getLinkDoc(), f, layers, &err);
             }
             Verifier_Liens(err);
+            Verifier_Chevauchements_Pieces_Reconstruites(drawing);
         }
         Detruire_Link_Document_Hdl(fabrics, &drawing->getLinkDoc());
         emit changed(state);

@@ -43,4 +43,7 @@ signals:
 // turned such questions off.
 int Question_Mise_A_Jour_Liens(char const* context);
 
+// After a view's edits were taken over and placed copies rebuilt from their pieces.
+void Verifier_Chevauchements_Pieces_Reconstruites(CDbMarkerDrawing* drawing);
+
 } // namespace KivSystem

@@ -34,6 +34,7 @@ bool CSetToolViewCommand::setToolView(bool state)
             if (drawing->Undo_Stack)
                 drawing->Undo_Stack->clear();
             drawing->Vue_Outils->Appliquer_Edition();
+            Verifier_Chevauchements_Pieces_Reconstruites(drawing);
         }
         drawing->Fermer_Tool_View();
     } else {

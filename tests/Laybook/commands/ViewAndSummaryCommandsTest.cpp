@@ -300,6 +300,30 @@ TEST_F(ViewCommands, SummaryUndoRestoresTheSummaryReadAtConstruction)
     EXPECT_EQ(never.count(), 0);
 }
 
+// The take-over rebuilds placed copies from their pieces; an overlap that no mark named
+// before (here the second piece slid onto the first without a check) is marked after it,
+// as a later check of any step would, so undoing that step cannot bring a mark along.
+TEST_F(ViewCommands, TakingAViewsEditsOverMarksTheOverlapsOfTheRebuiltCopies)
+{
+    for (bool const link : {true, false}) {
+        SCOPED_TRACE(link ? "link view" : "tool view");
+        CDbGrPolysObject* const first = c.layer()->Groupes_Places;
+        ASSERT_NE(first, nullptr);
+        CDbGrPolysObject* const moved = first->Suivant;
+        ASSERT_NE(moved, nullptr);
+        moved->Translate_GrPolys(c.fabric(), 1, t_Point2D(link ? -20.0 : 0.0, 0.0));
+        ASSERT_FALSE(first->Get_Marque_Intersect_Polys());
+        ASSERT_FALSE(moved->Get_Marque_Intersect_Polys());
+        answer(kViewUpdate);
+        ASSERT_TRUE(link ? linkView() : CSetToolViewCommand(c.document, true).setToolView(true));
+        ASSERT_TRUE(link ? linkView() : CSetToolViewCommand(c.document, true).setToolView(true));
+        EXPECT_TRUE(c.layer()->Groupes_Places->Get_Marque_Intersect_Polys());
+        EXPECT_TRUE(c.layer()->Groupes_Places->Suivant->Get_Marque_Intersect_Polys());
+        first->Set_Marque_Intersect_Polys(false);
+        moved->Set_Marque_Intersect_Polys(false);
+    }
+}
+
 // Taking a view's edits over changes pieces and their placed polygons, which no step
 // gives back: the marker's older steps go then, and only then.
 TEST_F(ViewCommands, TakingAViewsEditsOverEmptiesTheMarkersHistory)
