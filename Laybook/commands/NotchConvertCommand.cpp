@@ -438,15 +438,26 @@ void NotchConvertCommand::Convert_Notches_Layer_Courant(boost::shared_ptr<Docume
         KIV_FAIL("Invalid index.");
     // The split parts leave the layer's own chain: the selection purge they go with walks
     // that chain, and would meet a head already freed in a copy of it.
-    if (scope != e_Appliquer_Crans_Marques) {
-        Extraire_Gr_poly_Coupe(document.get(), fabric, layer, true, true, &fabric->Layers->at(layer - 1)->Groupes_Places,
-                               &err);
-        if (err != 0)
+    bool retire = false;
+    if (scope != e_Appliquer_Crans_Marques)
+        retire = Extraire_Gr_poly_Coupe(document.get(), fabric, layer, true, true,
+                                        &fabric->Layers->at(layer - 1)->Groupes_Places, &err);
+    // The parts taken off stay off whatever follows, and the layer may end shorter.
+    auto raccourcir = [&] {
+        if (!retire)
             return;
+        short ignored = 0;
+        fabric->Recalculer_Longueur_Du_Layer(layer, &ignored);
+    };
+    if (err != 0) {
+        raccourcir();
+        return;
     }
     CDbGrPolysObject* chain = fabric->Premier_GrPolys_Layer(layer);
-    if (chain == nullptr)
+    if (chain == nullptr) {
+        raccourcir();
         return;
+    }
 
     QList<CDbMarkerObject*> convertis;
     QList<CDbMarkerObject*> clones;
@@ -476,6 +487,7 @@ void NotchConvertCommand::Convert_Notches_Layer_Courant(boost::shared_ptr<Docume
         }
         if (convertis.isEmpty()) {
             document->purgeSelection(false, false);
+            raccourcir();
             return;
         }
         try {
@@ -488,6 +500,7 @@ void NotchConvertCommand::Convert_Notches_Layer_Courant(boost::shared_ptr<Docume
         document->pushReplaceCmdUndo(convertis, clones, fabric, layer, appText("Notch Selected Convert"));
     } catch (...) {
         rendre();
+        raccourcir();
         throw;
     }
     fabric->Recalculer_Longueur_Du_Layer(layer, &err);

@@ -4,7 +4,8 @@
 // notches of the selected groups again on the whole outline, a blocking of a folded
 // piece unfolds and folds it again around that conversion, and the conversion of a
 // folded polygon goes through an unfold and a fold; a layer conversion that fails
-// gives every group back.
+// gives every group back, and the split parts a selection's conversion takes off
+// shorten the layer.
 
 #include "KivCore/app/ModalHook.h"
 #include "KivCore/core/Exceptions.h"
@@ -413,4 +414,36 @@ TEST(NotchConvertLayerRefused, EveryGroupComesBackAsItWas)
         EXPECT_EQ(notchesOn(plainPolygon->Liste_Vect_Contour[0]), 1);
         EXPECT_EQ(plainPolygon->Etat_Conversion_Notch, 0);
     }
+}
+
+// Converting the selection takes its split parts off the layer first, with their other
+// parts; when no selected group is left to convert, the layer is still measured on the
+// groups that stay.
+TEST(NotchConvertLayerSelection, SplitPartsTakenOffShortenTheLayer)
+{
+    MarkerFixture m;
+    CDbPieceObject* piece = notchedPiece(m);
+    Placement first = placedAt(40, 30, true);
+    first.splitPart = 1;
+    first.bundle = 65;
+    Placement second = placedAt(60, 30);
+    second.splitPart = 0;
+    second.bundle = 65;
+    // Selected groups lead the layer's chain.
+    m.place(1, 1, piece, 1, first);
+    CDbGrPolysObject* whole = m.place(1, 1, piece, 1, placedAt(0, 30));
+    m.place(1, 1, piece, 1, second);
+    settleForSaving(m);
+    ASSERT_GT(m.layer(1, 1)->Longueur_Occupee, 60.0);
+    boost::shared_ptr<Document> document = m.handOver();
+    NotchConvertCommand::Convert_Notches_Layer_Courant(document, m.fabric(1)->Avoir_Table_Conversion(),
+                                                       e_Conversion_Convertir, e_Appliquer_Selection);
+    ASSERT_EQ(m.fabric(1)->Premier_GrPolys_Layer(1), whole);
+    EXPECT_EQ(whole->Suivant, nullptr);
+    double const held = m.layer(1, 1)->Longueur_Occupee;
+    short err = -1;
+    m.fabric(1)->Recalculer_Longueur_Du_Layer(1, &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(held, m.layer(1, 1)->Longueur_Occupee);
+    EXPECT_LT(held, 20.0);
 }
