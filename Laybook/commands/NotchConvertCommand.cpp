@@ -14,6 +14,7 @@
 #include "Laybook/editing/Pliage.h"
 #include "Laybook/marker/contours/ContourObject.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
+#include "Laybook/marker/contours/Union_Polygones.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
@@ -54,6 +55,31 @@ double Demi_Etendue(CDbMarkPointObject const& point, t_Notch_Table_Conversion co
     if (notch.Est_Double)
         etendue += notch.Ecart;
     return etendue / 2.0;
+}
+
+// Kinds of the derived levels of a polygon, as the fold and the cut-down stack them.
+constexpr int k_Sorte_Blocking = 1;
+constexpr int k_Sorte_Cut_Down = 2;
+constexpr int k_Sorte_Pli = 3;
+
+// The unfold takes off the fold when it is the top level, or a blocking or a cut-down
+// laid over it, whose companion was folded along with its polygon. Anything else over
+// the fold (a cut at an angle, a cut-down joined to a piece that was not folded) it
+// cannot take apart: it would take off the wrong level and fold back a broken polygon.
+bool Depliable(CDbPolygone const* polygon)
+{
+    short const haut = polygon->Index_Transfo;
+    if (haut < 1 || haut > 3)
+        return false;
+    int const sorte = polygon->Sorte_liste_vect_poly[haut];
+    if (sorte == k_Sorte_Pli)
+        return true;
+    if (haut != 2 || polygon->Sorte_liste_vect_poly[1] != k_Sorte_Pli)
+        return false;
+    if (sorte == k_Sorte_Blocking)
+        return true;
+    CDbPolygone const* const partie = polygon->Poly_Cut_Down;
+    return sorte == k_Sorte_Cut_Down && (partie == nullptr || (partie->Sur_Pli && partie->Index_Transfo >= 1));
 }
 
 // The folded polygon goes back on the edge it lay on: the far one only on a fabric
@@ -315,6 +341,8 @@ void Convertir_Polygone(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, shor
     if (kind == e_Conversion_Reconvertir && polygon->Etat_Conversion_Notch != 2)
         return;
     if (polygon->Sur_Pli && selection == e_Crans_Tous) {
+        if (!Depliable(polygon))
+            KIV_FAIL("Convert notch fail.");
         bool const lointain = Bord_Lointain(fabric, polygon);
         Deplier(drawing, fabric, layer, group, polygon);
         NotchConvertCommand::Convert_Notches_Polygone(polygon, e_Crans_Tous, table);
@@ -410,21 +438,39 @@ void NotchConvertCommand::Convert_Notches_Layer_Courant(boost::shared_ptr<Docume
         KIV_FAIL("Invalid index.");
     // The split parts leave the layer's own chain: the selection purge they go with walks
     // that chain, and would meet a head already freed in a copy of it.
-    if (scope != e_Appliquer_Crans_Marques) {
-        Extraire_Gr_poly_Coupe(document.get(), fabric, layer, true, true, &fabric->Layers->at(layer - 1)->Groupes_Places,
-                               &err);
-        if (err != 0)
+    bool retire = false;
+    if (scope != e_Appliquer_Crans_Marques)
+        retire = Extraire_Gr_poly_Coupe(document.get(), fabric, layer, true, true,
+                                        &fabric->Layers->at(layer - 1)->Groupes_Places, &err);
+    // The parts taken off stay off whatever follows, and the layer may end shorter.
+    auto raccourcir = [&] {
+        if (!retire)
             return;
+        short ignored = 0;
+        fabric->Recalculer_Longueur_Du_Layer(layer, &ignored);
+    };
+    if (err != 0) {
+        raccourcir();
+        return;
     }
     CDbGrPolysObject* chain = fabric->Premier_GrPolys_Layer(layer);
-    if (chain == nullptr)
+    if (chain == nullptr) {
+        raccourcir();
         return;
+    }
 
     QList<CDbMarkerObject*> convertis;
     QList<CDbMarkerObject*> clones;
-    // The clones are the undo step's until it is pushed; a failure before that frees
-    // them, the groups keep what was converted.
-    auto liberer = [&clones] {
+    // The clones hold the groups' own contents until the step is pushed: a failure
+    // before that trades them back, so the refused conversion leaves every group as it
+    // was, and frees the copies the conversion had worked on.
+    double const airePlacee = fabric->Layers->at(layer - 1)->Aire_Placee;
+    auto rendre = [&] {
+        for (qsizetype i = convertis.size() - 1; i >= 0; --i) {
+            short ignored = 0;
+            convertis.at(i)->exchangeInfos(clones.at(i), &ignored);
+        }
+        fabric->Layers->at(layer - 1)->Aire_Placee = airePlacee;
         qDeleteAll(clones);
         clones.clear();
     };
@@ -441,12 +487,20 @@ void NotchConvertCommand::Convert_Notches_Layer_Courant(boost::shared_ptr<Docume
         }
         if (convertis.isEmpty()) {
             document->purgeSelection(false, false);
+            raccourcir();
             return;
         }
-        Convert_Notches_Groupe(drawing.get(), fabric, layer, table, chain, kind, scope);
+        try {
+            Convert_Notches_Groupe(drawing.get(), fabric, layer, table, chain, kind, scope);
+        } catch (CDbUnionPolygonesException const&) {
+            // Re-cutting a restored cut-down piece can meet outlines whose union cannot
+            // be walked: the conversion is refused like any other that fails.
+            KIV_FAIL("Convert notch fail.");
+        }
         document->pushReplaceCmdUndo(convertis, clones, fabric, layer, appText("Notch Selected Convert"));
     } catch (...) {
-        liberer();
+        rendre();
+        raccourcir();
         throw;
     }
     fabric->Recalculer_Longueur_Du_Layer(layer, &err);

@@ -47,7 +47,12 @@ class NotchConvertCommand
 {
 public:
     // The current layer of the current fabric, as one undoable step. FatalError
-    // "Invalid index." when the drawing gives no layer.
+    // "Invalid index." when the drawing gives no layer. A conversion that fails gives
+    // every group back as it was and pushes nothing; it is refused with FatalError
+    // "Convert notch fail." where a folded polygon's levels cannot be unfolded or a
+    // cut-down piece cannot be cut again. Split parts of the selection taken off the
+    // layer before the conversion, with the history, stay off, and the layer's length
+    // is measured again on every way out.
     static void Convert_Notches_Layer_Courant(boost::shared_ptr<Document> document,
                                               t_Notch_Table_Conversion const& table, e_Type_Conversion_Cran kind,
                                               e_Appliquer_Conversion scope);

@@ -243,8 +243,7 @@ std::vector<KeptRow> const& keptRows()
         {"converting notches after an angle cut on the folded marker leaves a marker that saves",
          {Marker::Folded,
           {{"Select", 1, 2, 0}, {"Select", 0, 0, 0}, {"CutWithAngle", 741, 0, 0}, {"Select", 0, 0, 0},
-           {"Notches", 0, 1, 0}}},
-         "the save after the conversion throws Invalid Operation"},
+           {"Notches", 0, 1, 0}}}},
         {"undoing everything after a combined size, the marker's information, a pairing and a table addition",
          {Marker::CutDown,
           {{"LayerCutDown", 1, 0, 0}, {"MarkerInfo", 0, 0, 0}, {"Pair", 0, 0, 0}, {"AddFromTable", 1, 0, 0},
@@ -258,17 +257,18 @@ std::vector<KeptRow> const& keptRows()
         {"taking the link view's links over after a lock-in keeps the layer's length",
          {Marker::Fused, {{"Lockin", 0, 0, 0}, {"LinkView", 0, 0, 0}}}},
         {"converting notches after a cut-down join on the folded marker keeps the placed area",
-         {Marker::Folded, {{"CutDown", 0, 2, 0}, {"Notches", 0, 1, 0}}},
-         "the placed area is 480 where the reader finds 440"},
+         {Marker::Folded, {{"CutDown", 0, 2, 0}, {"Notches", 0, 1, 0}}}},
+        {"converting the notches of a selection of angle-cut parts recomputes the length they leave behind",
+         {Marker::Folded, {{"Select", 3, 0, 0}, {"CutWithAngle", 0, 0, 0}, {"Notches", 0, 2, 0}}}},
+        {"converting the notches of a selection after an angle cut and a lock-in recomputes the length",
+         {Marker::CutDown, {{"CutWithAngle", 0, 0, 0}, {"Lockin", 0, 0, 0}, {"Notches", 0, 2, 0}}}},
         {"joins, locks, angle cuts and a notch conversion let no foreign exception out",
          {Marker::Plain,
           {{"Collapse", 0, 0, 0}, {"Select", 1, 3, 0}, {"Select", 1, 0, 0}, {"CutWithAngle", 0, 0, 0},
            {"PlaidStripes", 0, 0, 0}, {"Select", 928, 3, 0}, {"Select", 526, 3, 0}, {"Undo", 0, 0, 0},
            {"Undo", 0, 0, 0}, {"Select", 0, 0, 0}, {"FineRotate", 2, 1, 0}, {"CutWithAngle", 0, 0, 0},
            {"Lockin", 0, 0, 0}, {"Select", 1, 222, 0}, {"Undo", 0, 0, 0}, {"CutDown", 217, 488, 0},
-           {"Notches", 0, 1, 0}}},
-         "the union walk's own exception, no standard one, leaves the notch conversion where it cuts a cut-down "
-         "piece again (RestaurerPoly.cpp)"},
+           {"Notches", 0, 1, 0}}}},
     };
     return rows;
 }

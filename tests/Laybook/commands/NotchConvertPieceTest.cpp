@@ -3,7 +3,9 @@
 // again, every layer of a fabric, and folded pieces: an unfold ends by converting the
 // notches of the selected groups again on the whole outline, a blocking of a folded
 // piece unfolds and folds it again around that conversion, and the conversion of a
-// folded polygon goes through an unfold and a fold.
+// folded polygon goes through an unfold and a fold; a layer conversion that fails
+// gives every group back, and the split parts a selection's conversion takes off
+// shorten the layer.
 
 #include "KivCore/app/ModalHook.h"
 #include "KivCore/core/Exceptions.h"
@@ -12,18 +14,21 @@
 #include "Laybook/editing/Pliage.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
+#include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/pattern/notches/Notch.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/MarkerRoundTrip.h"
 #include "tests/Laybook/NotchTables.h"
 #include "tests/support/Throws.h"
 
 #include <QDialog>
 #include <QMessageBox>
 #include <QStringList>
+#include <QUndoStack>
 
 #include <gtest/gtest.h>
 
@@ -355,4 +360,90 @@ TEST(NotchConvertFabricLayers, EveryLayerIsConvertedAndItsLengthsRecomputed)
     // Two active layers: the drawing names the first.
     EXPECT_EQ(two.layer(1, 1)->Longueur_Occupee, 999.0);
     EXPECT_NE(two.layer(1, 2)->Longueur_Occupee, 999.0);
+}
+
+// The conversion of a layer that fails on a group gives back the groups it had already
+// converted and pushes nothing. A folded polygon is refused before its unfold when the
+// level over its fold is one the unfold cannot take off: an angle cut made after the
+// fold, or a cut-down of the folded piece with a part that was not folded.
+TEST(NotchConvertLayerRefused, EveryGroupComesBackAsItWas)
+{
+    struct Row
+    {
+        char const* name;
+        bool angleCut;
+    };
+    for (Row const& row : {Row{"an angle cut over the fold", true}, Row{"a cut-down of an unfolded part", false}}) {
+        SCOPED_TRACE(row.name);
+        MarkerFixture m;
+        foldedFabric(m, 1, 1);
+        CDbPieceObject* piece = notchedPiece(m);
+        CDbGrPolysObject* plain = m.place(1, 1, piece, 1, placedAt(20, 30));
+        CDbGrPolysObject* folded = m.place(1, 1, piece, 1, placedAt(50, 30));
+        CDbPolygone* p = folded->Premier_Poly;
+        short err = -1;
+        DbGroupeUtility::Plier_poly(&m.drawing(), m.fabric(1), 1, folded, p, false, &err);
+        ASSERT_EQ(err, 0);
+        ASSERT_TRUE(p->Sur_Pli);
+        if (row.angleCut) {
+            // The cut's level stands on the folded outline.
+            Dupliquer_Liste_Vect(p->Liste_Vect_Contour[1], &p->Liste_Vect_Contour[2]);
+            p->Index_Transfo = 2;
+            p->Sorte_liste_vect_poly[2] = 4;
+        } else {
+            std::unique_ptr<CDbPolygone> second = m.polygonOf(1, Chosen{piece, 1, placedAt(70, 30)});
+            bool beyond = false;
+            m.fabric(1)->Cut_Down_Polys(1, p, second.get(), 0, 0.0, 0, 0.0, &beyond, &err, nullptr);
+            ASSERT_EQ(err, 0);
+            second.release();
+        }
+        settleForSaving(m);
+        boost::shared_ptr<Document> document = m.handOver();
+        MarkerState const before = markerState(m.drawing());
+        CDbPolygone* const plainPolygon = plain->Premier_Poly;
+        KivTest::expectThrow<FatalError>(
+            [&] {
+                NotchConvertCommand::Convert_Notches_Layer_Courant(document, m.fabric(1)->Avoir_Table_Conversion(),
+                                                                   e_Conversion_Convertir, e_Appliquer_Layer);
+            },
+            "Convert notch fail.");
+        expectSameState(before, markerState(m.drawing()), "after the refusal");
+        EXPECT_EQ(document->undoStack()->count(), 0);
+        // The very polygon, its notch still a point.
+        ASSERT_EQ(plain->Premier_Poly, plainPolygon);
+        EXPECT_EQ(notchesOn(plainPolygon->Liste_Vect_Contour[0]), 1);
+        EXPECT_EQ(plainPolygon->Etat_Conversion_Notch, 0);
+    }
+}
+
+// Converting the selection takes its split parts off the layer first, with their other
+// parts; when no selected group is left to convert, the layer is still measured on the
+// groups that stay.
+TEST(NotchConvertLayerSelection, SplitPartsTakenOffShortenTheLayer)
+{
+    MarkerFixture m;
+    CDbPieceObject* piece = notchedPiece(m);
+    Placement first = placedAt(40, 30, true);
+    first.splitPart = 1;
+    first.bundle = 65;
+    Placement second = placedAt(60, 30);
+    second.splitPart = 0;
+    second.bundle = 65;
+    // Selected groups lead the layer's chain.
+    m.place(1, 1, piece, 1, first);
+    CDbGrPolysObject* whole = m.place(1, 1, piece, 1, placedAt(0, 30));
+    m.place(1, 1, piece, 1, second);
+    settleForSaving(m);
+    ASSERT_GT(m.layer(1, 1)->Longueur_Occupee, 60.0);
+    boost::shared_ptr<Document> document = m.handOver();
+    NotchConvertCommand::Convert_Notches_Layer_Courant(document, m.fabric(1)->Avoir_Table_Conversion(),
+                                                       e_Conversion_Convertir, e_Appliquer_Selection);
+    ASSERT_EQ(m.fabric(1)->Premier_GrPolys_Layer(1), whole);
+    EXPECT_EQ(whole->Suivant, nullptr);
+    double const held = m.layer(1, 1)->Longueur_Occupee;
+    short err = -1;
+    m.fabric(1)->Recalculer_Longueur_Du_Layer(1, &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(held, m.layer(1, 1)->Longueur_Occupee);
+    EXPECT_LT(held, 20.0);
 }

@@ -445,7 +445,7 @@ TEST(NotchConvertLayer, SelectionScopeWithNothingSelectedOnlyPurges)
     CDbMarkerShareGlobales::Reset_Instance();
 }
 
-// A conversion that fails leaves the groups as it left them and frees the clones it
+// A conversion that fails gives the groups back as they were and frees the clones it
 // made for the undo step: the run under the leak checker shows it.
 TEST(NotchConvertLayer, FailedConversionFreesItsClones)
 {
