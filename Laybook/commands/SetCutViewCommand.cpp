@@ -49,6 +49,45 @@ void Parcourir_Vue_Coupe(CDbMarkerDrawing* drawing, Polygon const& polygon, Punc
     }
 }
 
+void Relever_Vue(CDbMarkerDrawing* drawing, CSetCutViewCommand::Releve_Vue* releve)
+{
+    *releve = CSetCutViewCommand::Releve_Vue();
+    releve->Lu = true;
+    releve->Utilisee = drawing->Cut_View_Utilisee;
+    Parcourir_Vue_Coupe(
+        drawing, [releve](CDbPolygone* p) { releve->Rangs.emplace(p, p->Cut_Info.Rang_Cut); },
+        [releve](CDbGestPoinconsLibres* punches) { releve->Poincons.push_back(CPunchesRecord::Relever(punches)); });
+}
+
+// A reading is given back only to the marker it was read on, the same polygons on the
+// same layers: the steps above the switch are undone and those below it stand as they
+// were redone.
+bool Releve_Du_Dessin(CDbMarkerDrawing* drawing, CSetCutViewCommand::Releve_Vue const& releve)
+{
+    if (!releve.Lu)
+        return false;
+    std::size_t polygons = 0;
+    bool known = true;
+    std::size_t layers = 0;
+    Parcourir_Vue_Coupe(
+        drawing,
+        [&](CDbPolygone* p) {
+            ++polygons;
+            known = known && releve.Rangs.count(p) == 1;
+        },
+        [&layers](CDbGestPoinconsLibres*) { ++layers; });
+    return known && polygons == releve.Rangs.size() && layers == releve.Poincons.size();
+}
+
+void Rendre_Vue(CDbMarkerDrawing* drawing, CSetCutViewCommand::Releve_Vue const& releve)
+{
+    auto punches = releve.Poincons.begin();
+    Parcourir_Vue_Coupe(
+        drawing, [&releve](CDbPolygone* p) { p->Cut_Info.Rang_Cut = releve.Rangs.at(p); },
+        [&punches](CDbGestPoinconsLibres* held) { (punches++)->Restaurer(held); });
+    drawing->Cut_View_Utilisee = releve.Utilisee;
+}
+
 } // namespace
 
 CSetCutViewCommand::CSetCutViewCommand(boost::shared_ptr<Document> document, bool cutView)
@@ -62,13 +101,15 @@ void CSetCutViewCommand::redo()
     runGuarded([this] {
         boost::shared_ptr<Document> const doc = document();
         CDbMarkerDrawing* const drawing = doc != nullptr ? doc->drawing().get() : nullptr;
-        if (Cut_View && !Avant_Vue.Lu && drawing != nullptr) {
-            Avant_Vue.Lu = true;
-            Avant_Vue.Utilisee = drawing->Cut_View_Utilisee;
-            Parcourir_Vue_Coupe(
-                drawing, [this](CDbPolygone* p) { Avant_Vue.Rangs.push_back(p->Cut_Info.Rang_Cut); },
-                [this](CDbGestPoinconsLibres* punches) { Avant_Vue.Poincons.push_back(CPunchesRecord::Relever(punches)); });
+        if (Cut_View && drawing != nullptr && !drawing->Mode_Cut_View && Releve_Du_Dessin(drawing, Fin_Visite)) {
+            // Entering again would rank every group anew and open a history without the
+            // clicks: the visit comes back as it was left.
+            setCutView(false);
+            Rendre_Vue(drawing, Fin_Visite);
+            return;
         }
+        if (Cut_View && !Avant_Vue.Lu && drawing != nullptr)
+            Relever_Vue(drawing, &Avant_Vue);
         setCutView(Cut_View);
     });
     CMarkerUndoRedoCommand::redo();
@@ -77,25 +118,16 @@ void CSetCutViewCommand::redo()
 void CSetCutViewCommand::undo()
 {
     runGuarded([this] {
-        setCutView(!Cut_View);
         boost::shared_ptr<Document> const doc = document();
         CDbMarkerDrawing* const drawing = doc != nullptr ? doc->drawing().get() : nullptr;
-        if (!Cut_View || !Avant_Vue.Lu || drawing == nullptr)
-            return;
-        // Given back only to the marker it was read on: the steps above this one are
-        // undone, so the same polygons stand in the same order.
-        std::size_t polygons = 0;
-        std::size_t layers = 0;
-        Parcourir_Vue_Coupe(
-            drawing, [&polygons](CDbPolygone*) { ++polygons; }, [&layers](CDbGestPoinconsLibres*) { ++layers; });
-        if (polygons != Avant_Vue.Rangs.size() || layers != Avant_Vue.Poincons.size())
-            return;
-        auto rank = Avant_Vue.Rangs.begin();
-        auto punches = Avant_Vue.Poincons.begin();
-        Parcourir_Vue_Coupe(
-            drawing, [&rank](CDbPolygone* p) { p->Cut_Info.Rang_Cut = *rank++; },
-            [&punches](CDbGestPoinconsLibres* held) { (punches++)->Restaurer(held); });
-        drawing->Cut_View_Utilisee = Avant_Vue.Utilisee;
+        if (Cut_View) {
+            Fin_Visite = Releve_Vue();
+            if (drawing != nullptr && !drawing->Mode_Cut_View)
+                Relever_Vue(drawing, &Fin_Visite);
+        }
+        setCutView(!Cut_View);
+        if (Cut_View && drawing != nullptr && Releve_Du_Dessin(drawing, Avant_Vue))
+            Rendre_Vue(drawing, Avant_Vue);
     });
     CMarkerUndoRedoCommand::undo();
 }
