@@ -29,8 +29,8 @@ void Verifier_Vue_Coupe(short err)
         Refuser_Vue_Coupe();
 }
 
-// Every placed polygon of the drawing, cut-down parts included, and every layer's
-// free punches, in one fixed order.
+// Every placed polygon of the drawing, cut-down parts included, with its group, and
+// every layer's free punches, in one fixed order.
 template <typename Polygon, typename Punches>
 void Parcourir_Vue_Coupe(CDbMarkerDrawing* drawing, Polygon const& polygon, Punches const& punches)
 {
@@ -42,7 +42,7 @@ void Parcourir_Vue_Coupe(CDbMarkerDrawing* drawing, Polygon const& polygon, Punc
             for (CDbGrPolysObject* g = record.Groupes_Places; g != nullptr; g = g->Suivant) {
                 for (CDbPolygone* p = g->Premier_Poly; p != nullptr; p = p->Poly_Suivant) {
                     for (CDbPolygone* part = p; part != nullptr; part = part->Poly_Cut_Down)
-                        polygon(part);
+                        polygon(g, part);
                 }
             }
         }
@@ -55,35 +55,40 @@ void Relever_Vue(CDbMarkerDrawing* drawing, CSetCutViewCommand::Releve_Vue* rele
     releve->Lu = true;
     releve->Utilisee = drawing->Cut_View_Utilisee;
     Parcourir_Vue_Coupe(
-        drawing, [releve](CDbPolygone* p) { releve->Rangs.emplace(p, p->Cut_Info.Rang_Cut); },
+        drawing,
+        [releve](CDbGrPolysObject* g, CDbPolygone* p) { releve->Rangs[g].push_back(p->Cut_Info.Rang_Cut); },
         [releve](CDbGestPoinconsLibres* punches) { releve->Poincons.push_back(CPunchesRecord::Relever(punches)); });
 }
 
-// A reading is given back only to the marker it was read on, the same polygons on the
-// same layers: the steps above the switch are undone and those below it stand as they
-// were redone.
+// A reading is given back only to the marker it was read on, the same groups holding
+// as many polygons on the same layers: the steps above the switch are undone and
+// those below it stand as they were redone.
 bool Releve_Du_Dessin(CDbMarkerDrawing* drawing, CSetCutViewCommand::Releve_Vue const& releve)
 {
     if (!releve.Lu)
         return false;
-    std::size_t polygons = 0;
-    bool known = true;
+    std::unordered_map<CDbGrPolysObject const*, std::size_t> polygons;
     std::size_t layers = 0;
     Parcourir_Vue_Coupe(
-        drawing,
-        [&](CDbPolygone* p) {
-            ++polygons;
-            known = known && releve.Rangs.count(p) == 1;
-        },
+        drawing, [&polygons](CDbGrPolysObject* g, CDbPolygone*) { ++polygons[g]; },
         [&layers](CDbGestPoinconsLibres*) { ++layers; });
-    return known && polygons == releve.Rangs.size() && layers == releve.Poincons.size();
+    if (polygons.size() != releve.Rangs.size() || layers != releve.Poincons.size())
+        return false;
+    for (auto const& counted : polygons) {
+        auto const read = releve.Rangs.find(counted.first);
+        if (read == releve.Rangs.end() || read->second.size() != counted.second)
+            return false;
+    }
+    return true;
 }
 
 void Rendre_Vue(CDbMarkerDrawing* drawing, CSetCutViewCommand::Releve_Vue const& releve)
 {
+    std::unordered_map<CDbGrPolysObject const*, std::size_t> next;
     auto punches = releve.Poincons.begin();
     Parcourir_Vue_Coupe(
-        drawing, [&releve](CDbPolygone* p) { p->Cut_Info.Rang_Cut = releve.Rangs.at(p); },
+        drawing,
+        [&](CDbGrPolysObject* g, CDbPolygone* p) { p->Cut_Info.Rang_Cut = releve.Rangs.at(g).at(next[g]++); },
         [&punches](CDbGestPoinconsLibres* held) { (punches++)->Restaurer(held); });
     drawing->Cut_View_Utilisee = releve.Utilisee;
 }

@@ -16,7 +16,7 @@
 
 namespace KivSystem {
 
-class CDbPolygone;
+class CDbGrPolysObject;
 
 class CSetCutViewCommand : public CMarkerUndoRedoCommand
 {
@@ -38,14 +38,15 @@ public:
 
     // What a visit changes in the marker: the cut rank of every placed polygon, the
     // free punches of every layer, fabric by fabric, and the cut-view-used flag. The
-    // ranks go by polygon, not by place in the chains: an undo and redo of an older
-    // step gives back the same polygons, but may chain their groups in another order.
-    // The keys are never read through.
+    // ranks go by group, in the order of its polygons and their cut-down parts, not by
+    // place in the chains: a pick or an older step's undo and redo may chain the same
+    // groups in another order, and an exchange of contents gives a group copies of its
+    // polygons. The keys are never read through.
     struct Releve_Vue
     {
         bool Lu = false;
         bool Utilisee = false;
-        std::unordered_map<CDbPolygone const*, short> Rangs;
+        std::unordered_map<CDbGrPolysObject const*, std::vector<short>> Rangs;
         std::vector<CPunchesRecord> Poincons;
     };
     // Read before the first entry; undoing the entry gives it back.

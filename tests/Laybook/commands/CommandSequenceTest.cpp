@@ -152,6 +152,8 @@ std::vector<KeptRow> const& keptRows()
          {Marker::Plain, {{"CutView", 0, 3, 5}, {"Undo", 0, 0, 0}}}},
         {"redoing a visit of the cut view after a lock-in gives each polygon the rank the visit left",
          {Marker::CutDown, {{"Lockin", 0, 0, 0}, {"CutView", 0, 0, 0}}}},
+        {"undoing a visit of the cut view after a block edit gives the fused group's copies their ranks",
+         {Marker::Fused, {{"CutView", 0, 0, 0}, {"EditBlock", 0, 0, 0}}}},
         {"cutting a joined block's part, cutting at an angle and separating the block",
          {Marker::CutDown,
           {{"CutDown", 2, 0, 0}, {"Select", 2, 1, 0}, {"Cut", 0, 0, 0}, {"CutWithAngle", 0, 0, 0}, {"UnCutDown", 0, 0, 0}}}},

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -309,37 +310,57 @@ TEST(SetCutViewCommand, RedoingAVisitGivesBackTheOrderItsClicksLeft)
     }
 }
 
-// Picking a group puts it first in its layer's chain, between any two steps: the ranks
-// that undoing the entry gives back, and those that redoing the visit gives back, go
-// to their own polygons whatever the order of the chain.
-TEST(SetCutViewCommand, EachPolygonGetsItsOwnRankBackWhateverTheChainOrder)
+// Between two steps the layer may chain the same groups in another order (a pick puts
+// a group first) or a group may hold copies of its polygons (an exchange of contents,
+// as an older step's undo and redo make): the ranks that undoing the entry, or redoing
+// the visit, gives back go to each group's own polygons all the same.
+TEST(SetCutViewCommand, EachGroupGetsItsOwnRanksBackWhateverTheChainOrder)
 {
-    for (bool redoing : {false, true}) {
-        SCOPED_TRACE(redoing ? "redoing the visit" : "undoing the entry");
-        CutViewMarker c;
-        QUndoStack& markerStack = c.stack();
-        c.rankOutOfOrder();
-        LaybookTest::MarkerState const before = LaybookTest::markerState(c.m.drawing());
-        c.visit({2});
-        LaybookTest::MarkerState const left = LaybookTest::markerState(c.m.drawing());
-        if (redoing)
-            markerStack.undo();
-        CDbGrPolysObject* last = c.layer().Groupes_Places;
-        while (last->Suivant != nullptr)
-            last = last->Suivant;
-        // Picked, then a click off every piece.
-        last->Set_Selection(true);
-        c.m.fabric(1)->Mettre_Groupe_Premier_Du_Layer(1, last);
-        last->Set_Selection(false);
-        ASSERT_EQ(c.layer().Groupes_Places, last);
-        if (redoing) {
-            markerStack.redo();
-            EXPECT_EQ(c.ranks(), (std::vector<short>{1, 3, 2}));
-            LaybookTest::expectSameState(left, LaybookTest::markerState(c.m.drawing()), "after redoing the visit");
-        } else {
-            markerStack.undo();
-            EXPECT_EQ(c.ranks(), (std::vector<short>{3, 0, 1}));
-            LaybookTest::expectSameState(before, LaybookTest::markerState(c.m.drawing()), "after undoing the entry");
+    std::vector<std::unique_ptr<CDbMarkerObject>> held;
+    struct Row
+    {
+        char const* name;
+        std::function<void(CutViewMarker&, CDbGrPolysObject*)> change;
+    };
+    Row const rows[] = {
+        {"a pick puts the last group first",
+         [](CutViewMarker& c, CDbGrPolysObject* last) {
+             // Picked, then a click off every piece.
+             last->Set_Selection(true);
+             c.m.fabric(1)->Mettre_Groupe_Premier_Du_Layer(1, last);
+             last->Set_Selection(false);
+             ASSERT_EQ(c.layer().Groupes_Places, last);
+         }},
+        {"the last group's contents exchanged with a copy",
+         [&held](CutViewMarker& c, CDbGrPolysObject* last) {
+             held.emplace_back(last->clone(true));
+             c.document->replacePiece(last, held.back().get(), c.m.fabric(1), 1);
+         }},
+    };
+    for (Row const& row : rows) {
+        for (bool redoing : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (redoing ? ", redoing the visit" : ", undoing the entry"));
+            CutViewMarker c;
+            QUndoStack& markerStack = c.stack();
+            c.rankOutOfOrder();
+            LaybookTest::MarkerState const before = LaybookTest::markerState(c.m.drawing());
+            c.visit({2});
+            LaybookTest::MarkerState const left = LaybookTest::markerState(c.m.drawing());
+            if (redoing)
+                markerStack.undo();
+            CDbGrPolysObject* last = c.layer().Groupes_Places;
+            while (last->Suivant != nullptr)
+                last = last->Suivant;
+            row.change(c, last);
+            if (redoing) {
+                markerStack.redo();
+                EXPECT_EQ(c.ranks(), (std::vector<short>{1, 3, 2}));
+                LaybookTest::expectSameState(left, LaybookTest::markerState(c.m.drawing()), "after redoing the visit");
+            } else {
+                markerStack.undo();
+                EXPECT_EQ(c.ranks(), (std::vector<short>{3, 0, 1}));
+                LaybookTest::expectSameState(before, LaybookTest::markerState(c.m.drawing()), "after undoing the entry");
+            }
         }
     }
 }
