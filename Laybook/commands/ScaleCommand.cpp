@@ -3,8 +3,10 @@
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
+#include "Laybook/base/IndexTypes.h"
 #include "Laybook/commands/NotchConvertCommand.h"
 #include "Laybook/editing/Blocs_Lies.h"
+#include "Laybook/editing/Chevauchement.h"
 #include "Laybook/editing/MarkerSelection.h"
 #include "Laybook/editing/Pieces_Coupees.h"
 #include "Laybook/editing/PrivateScrap.h"
@@ -247,11 +249,34 @@ bool CScaleCommand::doScale()
         return false;
     // The push's first redo measures the command's layer, but a scale that took a
     // slave out is obsolete and dropped unrun: its layer is measured here.
-    if (result)
+    if (result) {
         Mesurer_Layer();
+        Verifier_Chevauchements();
+    }
     document->findOverlaps();
     document->emitModified();
     return result;
+}
+
+void CScaleCommand::Verifier_Chevauchements()
+{
+    boost::shared_ptr<Document> const document = this->document();
+    if (!Document::msCheckOverlaps || !document || document->drawing() == nullptr || Tissu == nullptr)
+        return;
+    QVector<short> layers;
+    for (Paire const& p : Paires) {
+        if (!p.Groupe)
+            continue;
+        if (p.Groupe->Premier_Poly != nullptr && p.Groupe->getWorkSection() == 1)
+            p.Groupe->Set_Marque_Intersect_Polys(true);
+        if (!layers.contains(p.Layer))
+            layers.append(p.Layer);
+    }
+    for (short const layer : layers) {
+        QVector<Rect_Reel> changed;
+        Full_Check_Overlap_Entre_Polys_Layer_Si(document->drawing().get(), 1, Tissu, layer,
+                                                Tissu->Get_Liste_Groupes_A_Placer(t_1_Based(layer)), true, &changed);
+    }
 }
 
 void CScaleCommand::Sans_Retour_Si_Un_Esclave_Sort(CDbMarkerDrawing* drawing,

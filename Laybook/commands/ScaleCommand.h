@@ -86,6 +86,11 @@ private:
     // is emptied before anything changes and the command made obsolete, so that the
     // push adds no step.
     void Sans_Retour_Si_Un_Esclave_Sort(CDbMarkerDrawing* drawing, QList<CDbMarkerObject*> const& groups);
+    // The document's overlap search passes by the layers the document does not use,
+    // but every redo's exchange checks the layer of each group it gives back, marked
+    // like any moved group: the scale checks its layers the same way, or a redo would
+    // mark overlaps the scale left unmarked.
+    void Verifier_Chevauchements();
     // Clones the run about to be scaled.
     void Photographier_Run(CDbMarkerDrawing* drawing, short layer, CDbGrPolysObject* first, bool selectionOnly);
     // Gives back what the scale took since its first photograph, whether it was

@@ -29,8 +29,8 @@ void Verifier_Vue_Coupe(short err)
         Refuser_Vue_Coupe();
 }
 
-// Every placed polygon of the drawing, cut-down parts included, and every layer's
-// free punches, in one fixed order.
+// Every placed polygon of the drawing, cut-down parts included, with its group, and
+// every layer's free punches, in one fixed order.
 template <typename Polygon, typename Punches>
 void Parcourir_Vue_Coupe(CDbMarkerDrawing* drawing, Polygon const& polygon, Punches const& punches)
 {
@@ -42,11 +42,55 @@ void Parcourir_Vue_Coupe(CDbMarkerDrawing* drawing, Polygon const& polygon, Punc
             for (CDbGrPolysObject* g = record.Groupes_Places; g != nullptr; g = g->Suivant) {
                 for (CDbPolygone* p = g->Premier_Poly; p != nullptr; p = p->Poly_Suivant) {
                     for (CDbPolygone* part = p; part != nullptr; part = part->Poly_Cut_Down)
-                        polygon(part);
+                        polygon(g, part);
                 }
             }
         }
     }
+}
+
+void Relever_Vue(CDbMarkerDrawing* drawing, CSetCutViewCommand::Releve_Vue* releve)
+{
+    *releve = CSetCutViewCommand::Releve_Vue();
+    releve->Lu = true;
+    releve->Utilisee = drawing->Cut_View_Utilisee;
+    Parcourir_Vue_Coupe(
+        drawing,
+        [releve](CDbGrPolysObject* g, CDbPolygone* p) { releve->Rangs[g].push_back(p->Cut_Info.Rang_Cut); },
+        [releve](CDbGestPoinconsLibres* punches) { releve->Poincons.push_back(CPunchesRecord::Relever(punches)); });
+}
+
+// A reading is given back only to the marker it was read on, the same groups holding
+// as many polygons on the same layers: the steps above the switch are undone and
+// those below it stand as they were redone.
+bool Releve_Du_Dessin(CDbMarkerDrawing* drawing, CSetCutViewCommand::Releve_Vue const& releve)
+{
+    if (!releve.Lu)
+        return false;
+    std::unordered_map<CDbGrPolysObject const*, std::size_t> polygons;
+    std::size_t layers = 0;
+    Parcourir_Vue_Coupe(
+        drawing, [&polygons](CDbGrPolysObject* g, CDbPolygone*) { ++polygons[g]; },
+        [&layers](CDbGestPoinconsLibres*) { ++layers; });
+    if (polygons.size() != releve.Rangs.size() || layers != releve.Poincons.size())
+        return false;
+    for (auto const& counted : polygons) {
+        auto const read = releve.Rangs.find(counted.first);
+        if (read == releve.Rangs.end() || read->second.size() != counted.second)
+            return false;
+    }
+    return true;
+}
+
+void Rendre_Vue(CDbMarkerDrawing* drawing, CSetCutViewCommand::Releve_Vue const& releve)
+{
+    std::unordered_map<CDbGrPolysObject const*, std::size_t> next;
+    auto punches = releve.Poincons.begin();
+    Parcourir_Vue_Coupe(
+        drawing,
+        [&](CDbGrPolysObject* g, CDbPolygone* p) { p->Cut_Info.Rang_Cut = releve.Rangs.at(g).at(next[g]++); },
+        [&punches](CDbGestPoinconsLibres* held) { (punches++)->Restaurer(held); });
+    drawing->Cut_View_Utilisee = releve.Utilisee;
 }
 
 } // namespace
@@ -62,13 +106,15 @@ void CSetCutViewCommand::redo()
     runGuarded([this] {
         boost::shared_ptr<Document> const doc = document();
         CDbMarkerDrawing* const drawing = doc != nullptr ? doc->drawing().get() : nullptr;
-        if (Cut_View && !Avant_Vue.Lu && drawing != nullptr) {
-            Avant_Vue.Lu = true;
-            Avant_Vue.Utilisee = drawing->Cut_View_Utilisee;
-            Parcourir_Vue_Coupe(
-                drawing, [this](CDbPolygone* p) { Avant_Vue.Rangs.push_back(p->Cut_Info.Rang_Cut); },
-                [this](CDbGestPoinconsLibres* punches) { Avant_Vue.Poincons.push_back(CPunchesRecord::Relever(punches)); });
+        if (Cut_View && drawing != nullptr && !drawing->Mode_Cut_View && Releve_Du_Dessin(drawing, Fin_Visite)) {
+            // Entering again would rank every group anew and open a history without the
+            // clicks: the visit comes back as it was left.
+            setCutView(false);
+            Rendre_Vue(drawing, Fin_Visite);
+            return;
         }
+        if (Cut_View && !Avant_Vue.Lu && drawing != nullptr)
+            Relever_Vue(drawing, &Avant_Vue);
         setCutView(Cut_View);
     });
     CMarkerUndoRedoCommand::redo();
@@ -77,25 +123,16 @@ void CSetCutViewCommand::redo()
 void CSetCutViewCommand::undo()
 {
     runGuarded([this] {
-        setCutView(!Cut_View);
         boost::shared_ptr<Document> const doc = document();
         CDbMarkerDrawing* const drawing = doc != nullptr ? doc->drawing().get() : nullptr;
-        if (!Cut_View || !Avant_Vue.Lu || drawing == nullptr)
-            return;
-        // Given back only to the marker it was read on: the steps above this one are
-        // undone, so the same polygons stand in the same order.
-        std::size_t polygons = 0;
-        std::size_t layers = 0;
-        Parcourir_Vue_Coupe(
-            drawing, [&polygons](CDbPolygone*) { ++polygons; }, [&layers](CDbGestPoinconsLibres*) { ++layers; });
-        if (polygons != Avant_Vue.Rangs.size() || layers != Avant_Vue.Poincons.size())
-            return;
-        auto rank = Avant_Vue.Rangs.begin();
-        auto punches = Avant_Vue.Poincons.begin();
-        Parcourir_Vue_Coupe(
-            drawing, [&rank](CDbPolygone* p) { p->Cut_Info.Rang_Cut = *rank++; },
-            [&punches](CDbGestPoinconsLibres* held) { (punches++)->Restaurer(held); });
-        drawing->Cut_View_Utilisee = Avant_Vue.Utilisee;
+        if (Cut_View) {
+            Fin_Visite = Releve_Vue();
+            if (drawing != nullptr && !drawing->Mode_Cut_View)
+                Relever_Vue(drawing, &Fin_Visite);
+        }
+        setCutView(!Cut_View);
+        if (Cut_View && drawing != nullptr && Releve_Du_Dessin(drawing, Avant_Vue))
+            Rendre_Vue(drawing, Avant_Vue);
     });
     CMarkerUndoRedoCommand::undo();
 }

@@ -2,16 +2,21 @@
 
 // Entering and leaving the cut view as an undo step. Entering rebuilds every layer's
 // cutting list in the default order, so ranks clicked in an earlier visit are lost
-// when the view is entered again; leaving destroys the cutting lists.
+// when the view is entered again; leaving destroys the cutting lists. The entry sits
+// on the marker's stack, the clicks and the exit on the cut view's, which either
+// switch empties: once the view is left, the entry stands for the whole visit.
 
 #include "Laybook/commands/CutMarksCommand.h"
 #include "Laybook/commands/MarkerUndoRedoCommand.h"
 
 #include <boost/weak_ptr.hpp>
 
+#include <unordered_map>
 #include <vector>
 
 namespace KivSystem {
+
+class CDbGrPolysObject;
 
 class CSetCutViewCommand : public CMarkerUndoRedoCommand
 {
@@ -31,17 +36,26 @@ public:
     boost::weak_ptr<Document> Doc;
     bool Cut_View = false;
 
-    // What entering changes in the marker, read before the first entry: the cut rank
-    // of every placed polygon and the free punches of every layer, fabric by fabric in
-    // chain order, and the cut-view-used flag. Undoing the entry gives them back.
-    struct Avant_Entree
+    // What a visit changes in the marker: the cut rank of every placed polygon, the
+    // free punches of every layer, fabric by fabric, and the cut-view-used flag. The
+    // ranks go by group, in the order of its polygons and their cut-down parts, not by
+    // place in the chains: a pick or an older step's undo and redo may chain the same
+    // groups in another order, and an exchange of contents gives a group copies of its
+    // polygons. The keys are never read through.
+    struct Releve_Vue
     {
         bool Lu = false;
         bool Utilisee = false;
-        std::vector<short> Rangs;
+        std::unordered_map<CDbGrPolysObject const*, std::vector<short>> Rangs;
         std::vector<CPunchesRecord> Poincons;
     };
-    Avant_Entree Avant_Vue;
+    // Read before the first entry; undoing the entry gives it back.
+    Releve_Vue Avant_Vue;
+    // Read when the entry is undone after the view was left: what the visit left, which
+    // the entry's redo gives back without entering the view again (the clicks that
+    // made it went with the cut view's history). An entry undone while the view is
+    // open has none, and its redo enters the view again.
+    Releve_Vue Fin_Visite;
 
 signals:
     void changed(bool cutView);

@@ -299,8 +299,7 @@ std::vector<Operation> const& operations()
         {"ChartJoin", "TableCutDownCommand", opChartJoin, true},
         {"ChartCutAngle", "TableCutangleCommand", opChartCutAngle, true},
         {"LayerCutDown", "TableLayerCutDownCommand", opLayerCutDown, true},
-        {"CutView", "CSetCutViewCommand, CSequenceCommand (on the cut view's stack)", opCutView, false,
-         "redoing the entry into the cut view enters the view again, and gives the default cutting order",
+        {"CutView", "CSetCutViewCommand, CSequenceCommand (on the cut view's stack)", opCutView, false, nullptr,
          true},
         {"ToolView",
          "CSetToolViewCommand, InternalStartPointCommand, CLiftPludgeCommand, CSymmetricalCutCommand (on the tool "

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <memory>
 #include <vector>
 
 using namespace KivSystem;
@@ -76,6 +78,28 @@ struct CutViewMarker
     {
         stack().push(new CSetCutViewCommand(document, true));
         ASSERT_TRUE(m.drawing().Mode_Cut_View);
+    }
+    // Ranks the default order never gives, as a marker may have saved them.
+    void rankOutOfOrder()
+    {
+        groups[0]->Set_Rang_Cut_Poly(3);
+        groups[1]->Set_Rang_Cut_Poly(0);
+        groups[2]->Set_Rang_Cut_Poly(1);
+    }
+    // In the view: the placed group n clicked on the cut view's stack.
+    void click(std::size_t n)
+    {
+        auto command = std::make_unique<CSequenceCommand>(document, m.fabric(1), 1);
+        ASSERT_TRUE(command->changeSequence(inView(groups[n])));
+        stack().push(command.release());
+    }
+    // Entered, the placed groups clicked in that order, left.
+    void visit(std::vector<std::size_t> const& clicked)
+    {
+        enter();
+        for (std::size_t n : clicked)
+            click(n);
+        stack().push(new CSetCutViewCommand(document, false));
     }
 
     MarkerFixture m;
@@ -212,7 +236,13 @@ TEST(SetCutViewCommand, AVisitStartsWithAnEmptyHistory)
         std::function<void()> enterAgain;
     };
     Row const rows[] = {
-        {"the entry redone", [&] {
+        // Left first, the visit would come back without the view
+        // (RedoingAVisitGivesBackTheOrderItsClicksLeft).
+        {"an entry undone inside the view and redone", [&] {
+             markerStack.push(new CSetCutViewCommand(c.document, true));
+             auto* again = new CSequenceCommand(c.document, c.m.fabric(1), 1);
+             ASSERT_TRUE(again->changeSequence(c.inView(c.groups[0])));
+             c.stack().push(again);
              markerStack.undo();
              markerStack.redo();
          }},
@@ -237,18 +267,100 @@ TEST(SetCutViewCommand, UndoingTheEntryGivesTheCuttingOrderBack)
 {
     CutViewMarker c;
     QUndoStack& markerStack = c.stack();
-    c.groups[0]->Set_Rang_Cut_Poly(3);
-    c.groups[1]->Set_Rang_Cut_Poly(0);
-    c.groups[2]->Set_Rang_Cut_Poly(1);
+    c.rankOutOfOrder();
     LaybookTest::MarkerState const before = LaybookTest::markerState(c.m.drawing());
     c.enter();
     EXPECT_EQ(c.ranks(), (std::vector<short>{1, 2, 3}));
-    auto* click = new CSequenceCommand(c.document, c.m.fabric(1), 1);
-    ASSERT_TRUE(click->changeSequence(c.inView(c.groups[2])));
-    c.stack().push(click);
+    c.click(2);
     c.stack().push(new CSetCutViewCommand(c.document, false));
     EXPECT_EQ(c.ranks(), (std::vector<short>{1, 3, 2}));
     markerStack.undo();
     EXPECT_EQ(c.ranks(), (std::vector<short>{3, 0, 1}));
     LaybookTest::expectSameState(before, LaybookTest::markerState(c.m.drawing()), "after undoing the entry");
+}
+
+// A visit ends when the view is left: undoing its entry gives back the marker as it was
+// before, and redoing it gives back what the visit left (the order clicked, the view
+// left, the marker's own history in use) without entering the view again.
+TEST(SetCutViewCommand, RedoingAVisitGivesBackTheOrderItsClicksLeft)
+{
+    struct Row
+    {
+        char const* name;
+        std::vector<std::size_t> clicked;
+        std::vector<short> left;
+    };
+    Row const rows[] = {
+        {"no click", {}, {1, 2, 3}},
+        {"one click", {2}, {1, 3, 2}},
+        {"two clicks", {2, 0}, {3, 1, 2}},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        CutViewMarker c;
+        QUndoStack& markerStack = c.stack();
+        c.rankOutOfOrder();
+        LaybookTest::expectRoundTrip(c.m.drawing(), markerStack, [&] { c.visit(row.clicked); });
+        EXPECT_EQ(c.ranks(), row.left);
+        EXPECT_FALSE(c.m.drawing().Mode_Cut_View);
+        EXPECT_EQ(&c.stack(), &markerStack);
+        EXPECT_EQ(c.layer().Groupes_Cut_View, nullptr);
+        EXPECT_EQ(c.layer().Groupes_Courants, c.layer().Groupes_Places);
+        EXPECT_TRUE(c.shown.isEmpty());
+    }
+}
+
+// Between two steps the layer may chain the same groups in another order (a pick puts
+// a group first) or a group may hold copies of its polygons (an exchange of contents,
+// as an older step's undo and redo make): the ranks that undoing the entry, or redoing
+// the visit, gives back go to each group's own polygons all the same.
+TEST(SetCutViewCommand, EachGroupGetsItsOwnRanksBackWhateverTheChainOrder)
+{
+    std::vector<std::unique_ptr<CDbMarkerObject>> held;
+    struct Row
+    {
+        char const* name;
+        std::function<void(CutViewMarker&, CDbGrPolysObject*)> change;
+    };
+    Row const rows[] = {
+        {"a pick puts the last group first",
+         [](CutViewMarker& c, CDbGrPolysObject* last) {
+             // Picked, then a click off every piece.
+             last->Set_Selection(true);
+             c.m.fabric(1)->Mettre_Groupe_Premier_Du_Layer(1, last);
+             last->Set_Selection(false);
+             ASSERT_EQ(c.layer().Groupes_Places, last);
+         }},
+        {"the last group's contents exchanged with a copy",
+         [&held](CutViewMarker& c, CDbGrPolysObject* last) {
+             held.emplace_back(last->clone(true));
+             c.document->replacePiece(last, held.back().get(), c.m.fabric(1), 1);
+         }},
+    };
+    for (Row const& row : rows) {
+        for (bool redoing : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (redoing ? ", redoing the visit" : ", undoing the entry"));
+            CutViewMarker c;
+            QUndoStack& markerStack = c.stack();
+            c.rankOutOfOrder();
+            LaybookTest::MarkerState const before = LaybookTest::markerState(c.m.drawing());
+            c.visit({2});
+            LaybookTest::MarkerState const left = LaybookTest::markerState(c.m.drawing());
+            if (redoing)
+                markerStack.undo();
+            CDbGrPolysObject* last = c.layer().Groupes_Places;
+            while (last->Suivant != nullptr)
+                last = last->Suivant;
+            row.change(c, last);
+            if (redoing) {
+                markerStack.redo();
+                EXPECT_EQ(c.ranks(), (std::vector<short>{1, 3, 2}));
+                LaybookTest::expectSameState(left, LaybookTest::markerState(c.m.drawing()), "after redoing the visit");
+            } else {
+                markerStack.undo();
+                EXPECT_EQ(c.ranks(), (std::vector<short>{3, 0, 1}));
+                LaybookTest::expectSameState(before, LaybookTest::markerState(c.m.drawing()), "after undoing the entry");
+            }
+        }
+    }
 }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 using namespace KivSystem;
 using LaybookTest::CommandMarker;
@@ -360,6 +361,39 @@ TEST(ScaleCommand, BlockValuesOfAScaledGroup)
         EXPECT_EQ(relation, blockingPolygon ? 2 : 1);
         EXPECT_GT(index, 0);
         EXPECT_TRUE(c.shown.isEmpty()) << c.shown.join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
+// A scale that makes two groups meet marks both as overlapping, and its redo marks them
+// as the scale did, whether the document uses the layer or not: on a layer not in use
+// the document's overlap search passes by, and the redo's exchange checks the layer
+// all the same.
+TEST(ScaleCommand, TheOverlapAScaleMakesIsMarkedAsItsRedoMarksIt)
+{
+    for (bool inUse : {true, false}) {
+        for (bool selection : {true, false}) {
+            SCOPED_TRACE(std::string(inUse ? "layer in use" : "layer not in use")
+                         + (selection ? ", selection" : ", fabric"));
+            CommandMarker c;
+            CDbGrPolysObject* group = c.place(20.0, 30.0, true);
+            CDbGrPolysObject* beside = c.place(30.2, 30.0, false);
+            c.open();
+            if (!inUse)
+                c.m.drawing().Layers.at(0)->Rang_Stocke = 0;
+            auto const marks = [&] {
+                return std::make_pair(group->Get_Marque_Intersect_Polys(), beside->Get_Marque_Intersect_Polys());
+            };
+            ASSERT_EQ(marks(), std::make_pair(false, false));
+            CDbScaleObject scale = overallScale(110.0f);
+            auto* command = new CScaleCommand(c.document, c.fabric(), 1, &scale, selection);
+            ASSERT_TRUE(command->doScale());
+            c.stack->push(command);
+            EXPECT_EQ(marks(), std::make_pair(true, true)) << "scaled";
+            c.stack->undo();
+            EXPECT_EQ(marks(), std::make_pair(false, false)) << "undone";
+            c.stack->redo();
+            EXPECT_EQ(marks(), std::make_pair(true, true)) << "redone";
+        }
     }
 }
 
