@@ -100,6 +100,10 @@ void CAddPieceCommand::ClicTable(boost::shared_ptr<Document> document, short lay
     if (*error != 0)
         return;
     Rect_Reel area = Zone_Visible_Section(1, fabric->Get_Largeur_Layer_Tissu(layer));
+    // The drop slides every selected group of the layer, and the undo of the step takes
+    // back only the new one. With no single current layer the purge forgets the picks
+    // without clearing their marks here, so this layer's are cleared as the purge would.
+    Annuler_Selection_Layer(drawing, fabric, layer, false);
 
     short const size = piece->Trouve_Piece_Index_Grandeur(entry.No_Grandeur, entry.Valeur_CD, error);
     if (*error != 0)

@@ -44,12 +44,13 @@ struct Globals
     bool saved = CDbMarkerShareGlobales::instance()->getNonNegative();
 };
 
-// One group already on the layer (x 0-10); the piece table shows size 38.
+// One group already on the layer (x 0-10, or from the x given); the piece table shows
+// size 38.
 struct TableMarker
 {
-    TableMarker()
+    explicit TableMarker(double x = 0.0)
     {
-        c.place(0.0, 0.0);
+        c.place(x, 0.0);
         c.open();
         Ajouter_Une_Grandeur_Display(c.m.drawing().Display_Grandeurs, 38, QStringLiteral("38"), 4, c.style, 1);
         pieceIndex = c.m.pieceIndex(1, c.piece);
@@ -102,6 +103,25 @@ TEST(AddPieceCommand, OnePieceFromTheTableIsOneSelectedAddStep)
     EXPECT_TRUE(r.Gauche >= 10.0 - 0.001 || r.Bas >= 4.0 - 0.001) << r.Gauche << " " << r.Bas;
     EXPECT_GE(t.c.layer()->Longueur_Occupee, r.Droite - 0.001);
     EXPECT_TRUE(t.c.shown.isEmpty());
+}
+
+// With no single current layer the purge cannot clear the marks of the layer's picks;
+// a group still marked selected there stays where it is while the new one is dropped,
+// and undo gives the first bytes back.
+TEST(AddPieceCommand, AGroupLeftSelectedStaysWhereItIs)
+{
+    Globals g(true);
+    TableMarker t(20.0);
+    t.setQuantity(false, 1);
+    CDbGrPolysObject* const there = t.c.layer()->Groupes_Places;
+    there->Set_Selection(true);
+    t.c.m.drawing().Layers.first()->Rang_Stocke = 0;
+    Rect_Reel const before = there->Premier_Poly->Rect_Englobant;
+    LaybookTest::expectRoundTrip(t.c.m.drawing(), *t.c.stack, [&] { EXPECT_EQ(t.add(false), 0); });
+    EXPECT_EQ(t.groups(), 2);
+    Rect_Reel const after = there->Premier_Poly->Rect_Englobant;
+    EXPECT_DOUBLE_EQ(after.Gauche, before.Gauche);
+    EXPECT_DOUBLE_EQ(after.Bas, before.Bas);
 }
 
 TEST(AddPieceCommand, TheQuantityGuardFollowsTheNonNegativeSetting)
