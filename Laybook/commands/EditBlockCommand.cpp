@@ -70,6 +70,7 @@ bool EditBlockCommand::EditBlockRemove()
             // group and the layer, as a reader of the saved marker measures it. The copy
             // keeps the area from before, which undo gives back.
             Tissu->Recalculer_Aire_GrPolys_Place(Layer, group);
+            doc->recheckOverlaps(Tissu, Layer, {group});
             return false;
         }
         Avertir_Edition_Bloc(tr("Cannot bring group in fabric simulation because one piece would be outside."));

@@ -261,21 +261,18 @@ bool CScaleCommand::doScale()
 void CScaleCommand::Verifier_Chevauchements()
 {
     boost::shared_ptr<Document> const document = this->document();
-    if (!Document::msCheckOverlaps || !document || document->drawing() == nullptr || Tissu == nullptr)
+    if (!document || Tissu == nullptr)
         return;
     QVector<short> layers;
-    for (Paire const& p : Paires) {
-        if (!p.Groupe)
-            continue;
-        if (p.Groupe->Premier_Poly != nullptr && p.Groupe->getWorkSection() == 1)
-            p.Groupe->Set_Marque_Intersect_Polys(true);
+    for (Paire const& p : Paires)
         if (!layers.contains(p.Layer))
             layers.append(p.Layer);
-    }
     for (short const layer : layers) {
-        QVector<Rect_Reel> changed;
-        Full_Check_Overlap_Entre_Polys_Layer_Si(document->drawing().get(), 1, Tissu, layer,
-                                                Tissu->Get_Liste_Groupes_A_Placer(t_1_Based(layer)), true, &changed);
+        QList<CDbGrPolysObject*> groups;
+        for (Paire const& p : Paires)
+            if (p.Layer == layer && p.Groupe)
+                groups.append(p.Groupe);
+        document->recheckOverlaps(Tissu, layer, groups);
     }
 }
 

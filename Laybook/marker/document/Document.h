@@ -148,6 +148,12 @@ public:
     QList<QDomDocument> toSVG(SvgOptions const& options, PlotterInfo const& plotter,
                               PlotDeviceWidget const* widget) const;
 
+    // Marks the groups that lie on the fabric as moved and runs the layer's overlap
+    // check, as a replaced group's entry does; nothing when msCheckOverlaps is off. A
+    // command that changes groups in place calls it so that its redo, which replaces
+    // them, finds the marks its first run left.
+    void recheckOverlaps(CDbTissusObject* fabric, short layer, QList<CDbGrPolysObject*> const& groups);
+
     // Replacing a placed group runs the layer's overlap check afterwards.
     static bool msCheckOverlaps;
 

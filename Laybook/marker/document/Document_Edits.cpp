@@ -371,20 +371,26 @@ short Document::replaceGrPolysObject(CDbGrPolysObject* first, CDbGrPolysObject* 
             if (code != 0)
                 return;
         }
-        if (msCheckOverlaps) {
-            // The entering contents bring back the overlap marks they had when they
-            // left the layer, which the checks made since never saw: marked, they are
-            // checked again like any moved group, so a replayed exchange gives the
-            // marks the first change gave. The check leaves the stand-by area unmarked.
-            if (entreSurTissu)
-                entrant->Set_Marque_Intersect_Polys(true);
-            QVector<Rect_Reel> changed;
-            Full_Check_Overlap_Entre_Polys_Layer_Si(drawing().get(), 1, fabric, layer,
-                                                    fabric->Get_Liste_Groupes_A_Placer(t_1_Based(layer)), true,
-                                                    &changed);
-        }
+        // The entering contents bring back the overlap marks they had when they left
+        // the layer, which the checks made since never saw: marked, they are checked
+        // again like any moved group, so a replayed exchange gives the marks the first
+        // change gave.
+        recheckOverlaps(fabric, layer, {entrant});
     });
     return code;
+}
+
+void Document::recheckOverlaps(CDbTissusObject* fabric, short layer, QList<CDbGrPolysObject*> const& groups)
+{
+    if (!msCheckOverlaps || fabric == nullptr)
+        return;
+    // The check leaves the stand-by area unmarked.
+    for (CDbGrPolysObject* group : groups)
+        if (group != nullptr && Groupe_Sur_Le_Tissu(group))
+            group->Set_Marque_Intersect_Polys(true);
+    QVector<Rect_Reel> changed;
+    Full_Check_Overlap_Entre_Polys_Layer_Si(drawing().get(), 1, fabric, layer,
+                                            fabric->Get_Liste_Groupes_A_Placer(t_1_Based(layer)), true, &changed);
 }
 
 short Document::addLineObject(CDbLineObject* line, CDbTissusObject* fabric, short layer)

@@ -373,6 +373,26 @@ TEST_F(EditBlock, AnEditThatStandsCountsItsContourInThePlacedArea)
     EXPECT_DOUBLE_EQ(c.layer()->Aire_Placee, before + 40.0);
 }
 
+// A contour drawn over a neighbour marks both as overlapping when the edit stands, as
+// the redo's exchange of the group marks them: redo gives the bytes of the first run.
+TEST_F(EditBlock, AContourDrawnOverANeighbourMarksTheOverlapAsItsRedoDoes)
+{
+    fusedGroup();
+    CDbGrPolysObject* const neighbour = c.place(33.0, 10.0);
+    c.open();
+    c.fabric()->Calculer_Aire_Place_Dans_Layer(1);
+    copy.reset(qobject_cast<CDbGrPolysObject*>(group->clone(true)));
+    ASSERT_FALSE(neighbour->Get_Marque_Intersect_Polys());
+    LaybookTest::expectRoundTrip(c.m.drawing(), *c.stack, [&] {
+        EditBlockCommand* edit = command();
+        delete group->Contours_Fusion;
+        group->Contours_Fusion = fusionContour(18.0, 8.0, 36.0, 16.0);
+        ASSERT_FALSE(edit->EditBlockRemove());
+        c.stack->push(edit);
+        EXPECT_TRUE(neighbour->Get_Marque_Intersect_Polys());
+    });
+}
+
 namespace {
 
 // A step that reads its group on undo.
