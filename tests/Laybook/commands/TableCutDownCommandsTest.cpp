@@ -7,11 +7,13 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/commands/TableCutDownCommand.h"
 #include "Laybook/commands/TableLayerCutDownCommand.h"
+#include "Laybook/commands/UnCutDownCommand.h"
 #include "Laybook/marker/pieces/CutDownObject.h"
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/pieces/Quantites_Pieces.h"
 #include "Laybook/marker/styles/DisplayGrandeurObject.h"
+#include "Laybook/placement/Descente_Fin_Tissu.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/MarkerRoundTrip.h"
 
@@ -23,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -257,6 +260,35 @@ TEST(TableCutDownCommand, UndoingASeparationGivesThePartsTheCountsTheyHadJoined)
     EXPECT_EQ(c.pieces[0]->Get_Qte_Piece_Grandeur_Layer(1, true, 1), ordered);
     c.stack().undo();
     EXPECT_EQ(c.pieces[0]->Get_Qte_Piece_Grandeur_Layer(1, true, 1), 0);
+}
+
+// A joined piece placed on the layer: its second part has no piece of its own, so the
+// layer's separation refuses it before anything changes; the chart separates it.
+TEST(UnCutDownCommand, APieceJoinedInTheChartIsNotSeparatedOnTheLayer)
+{
+    ChartMarker c;
+    c.m.fabric(1)->Set_Largeur_Layer_Tissu(1, 200.0);
+    TableCutDownCommand::CTableCutDownCommand record = c.record(4, 2);
+    c.stack().push(new TableCutDownCommand(c.document, record, true, false, 0, 0.0, 0, 0.0));
+    CDbPieceObject* const joined = c.joined();
+    ASSERT_NE(joined, nullptr);
+    std::vector<CDbPieceObject*> const pieces = LaybookTest::fabricPieces(c.m.fabric(1));
+    short const index = static_cast<short>(std::find(pieces.begin(), pieces.end(), joined) - pieces.begin() + 1);
+    short err = 0;
+    SemiAutomatic::Descendre_Piece_Toutes_Grandeurs(c.document.get(), 1, c.m.fabric(1), 1, joined, index, &err);
+    ASSERT_EQ(err, 0);
+    CDbGrPolysObject* const block = c.m.layer(1, 1)->Groupes_Places;
+    ASSERT_NE(block, nullptr);
+    ASSERT_NE(block->Premier_Poly->Poly_Cut_Down, nullptr);
+    int const steps = c.stack().count();
+    LaybookTest::MarkerState const before = LaybookTest::markerState(c.m.drawing());
+    {
+        CUnCutDownCommand command(c.document);
+        EXPECT_FALSE(command.unCutDown(1, c.m.fabric(1), 1, block, nullptr));
+        EXPECT_EQ(command.Erreur, 0);
+    }
+    EXPECT_EQ(c.stack().count(), steps);
+    LaybookTest::expectSameState(before, LaybookTest::markerState(c.m.drawing()), "refused");
 }
 
 // Block 1 stays in use by another piece of the chart: both parts leave their block
