@@ -5,6 +5,7 @@
 
 #include "KivCore/app/ModalHook.h"
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/commands/AddPieceCommand.h"
 #include "Laybook/commands/TableCutDownCommand.h"
 #include "Laybook/commands/TableLayerCutDownCommand.h"
 #include "Laybook/commands/UnCutDownCommand.h"
@@ -629,5 +630,43 @@ TEST(TableLayerCutDownCommand, UndoAndRedoFindTheSizesWhateverTheViewShowsMeanwh
         ASSERT_NE(s.pairs(), nullptr);
         EXPECT_EQ(s.pairs()->at(0).Quantite, 1);
     }
+    EXPECT_TRUE(s.shown.isEmpty()) << s.shown.join(QStringLiteral(" | ")).toStdString();
+}
+
+// Taking back the last garment of a combined size that another one follows: the undo
+// adds it again, and it stands where it stood, in the layer's list and among the
+// piece's sizes, the other's placed polygon naming its own size again.
+TEST(TableLayerCutDownCommand, AnUndoneTakeBackPutsTheCombinedSizeBackInItsPlace)
+{
+    SizesMarker s;
+    TableLayerCutDownCommand::CTableLayerCutDownCommand first = s.record();
+    s.stack().push(new TableLayerCutDownCommand(s.document, first, true, false, 0, 0));
+    TableLayerCutDownCommand::CTableLayerCutDownCommand second = s.record();
+    second.Position_Premiere = 2;
+    second.Position_Seconde = 3;
+    second.Premiere_Grandeur = 2;
+    second.Seconde_Grandeur = 3;
+    s.stack().push(new TableLayerCutDownCommand(s.document, second, true, false, 0, 0));
+    ASSERT_EQ(s.pairs()->size(), 2);
+    short err = 0;
+    short const later = s.piece->Trouve_Piece_Index_Grandeur(2, 3, &err);
+    ASSERT_EQ(s.combinedSize(), 4);
+    ASSERT_EQ(later, 5);
+    CAddPieceCommand::ClicTable(s.document, 1, s.piece, 1, later, true, &err);
+    ASSERT_EQ(err, 0);
+    CDbGrPolysObject* const placed = s.m.layer(1, 1)->Groupes_Places;
+    ASSERT_NE(placed, nullptr);
+    ASSERT_EQ(placed->Premier_Poly->Index_Grandeur, later);
+
+    TableLayerCutDownCommand::CTableLayerCutDownCommand takeBack = s.record();
+    takeBack.Position_Combinee = s.combinedSize();
+    LaybookTest::expectRoundTrip(s.m.drawing(), s.stack(), [&] {
+        s.stack().push(new TableLayerCutDownCommand(s.document, takeBack, false, false, 0, 0));
+    });
+    s.stack().undo();
+    EXPECT_EQ(s.combinedSize(), 4);
+    ASSERT_EQ(s.pairs()->size(), 2);
+    EXPECT_EQ(s.pairs()->at(0).Seconde_Grandeur, 2);
+    EXPECT_EQ(placed->Premier_Poly->Index_Grandeur, later);
     EXPECT_TRUE(s.shown.isEmpty()) << s.shown.join(QStringLiteral(" | ")).toStdString();
 }
