@@ -149,6 +149,20 @@ struct CutangleMarker
     QStringList shown;
 };
 
+// After a cut whose source had placed polygons and an older step on the stack: the
+// cut alone is left, the polygons are off the layer, and undoing twice reads no freed
+// group and gives the source its garments back.
+void expectOnlyTheCutLeft(CutangleMarker& c)
+{
+    EXPECT_EQ(c.stack().count(), 1) << "only the cut is left";
+    EXPECT_EQ(c.placedGroups(), 0);
+    c.stack().undo();
+    c.stack().undo();
+    EXPECT_FALSE(c.stack().canUndo());
+    EXPECT_EQ(c.placedGroups(), 0) << "polygons taken off are not put back";
+    EXPECT_EQ(c.piece->Get_KIV_Piece_Quantite(), 1);
+}
+
 } // namespace
 
 // Where the parts lie for each line; with a gap the parts overlap across it and the
@@ -329,13 +343,7 @@ TEST(TableCutangleCommand, AnOlderMoveOfTheSourceGoesWithTheHistory)
     ASSERT_EQ(c.stack().count(), 1);
     TableCutangleCommand* command = c.cut(c.piece, true, 0, 0.0, 0.0);
     ASSERT_NE(command->Premiere_Partie, nullptr);
-    EXPECT_EQ(c.stack().count(), 1) << "only the cut is left";
-    EXPECT_EQ(c.placedGroups(), 0);
-    c.stack().undo();
-    c.stack().undo();
-    EXPECT_FALSE(c.stack().canUndo());
-    EXPECT_EQ(c.placedGroups(), 0) << "polygons taken off are not put back";
-    EXPECT_EQ(c.piece->Get_KIV_Piece_Quantite(), 1);
+    expectOnlyTheCutLeft(c);
 }
 
 // A piece of a fused block: its parts leave the block.
@@ -378,10 +386,5 @@ TEST(TableCutangleCommand, AnOlderJoinOfTheSourceAsACompanionGoesWithTheHistory)
     ASSERT_NE(main->Premier_Poly->Poly_Cut_Down, nullptr);
     TableCutangleCommand* command = c.cut(c.piece, true, 0, 0.0, 0.0);
     ASSERT_NE(command->Premiere_Partie, nullptr);
-    EXPECT_EQ(c.stack().count(), 1) << "only the cut is left";
-    EXPECT_EQ(c.placedGroups(), 0);
-    c.stack().undo();
-    c.stack().undo();
-    EXPECT_FALSE(c.stack().canUndo());
-    EXPECT_EQ(c.piece->Get_KIV_Piece_Quantite(), 1);
+    expectOnlyTheCutLeft(c);
 }
