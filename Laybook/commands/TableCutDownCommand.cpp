@@ -2,6 +2,7 @@
 
 #include "Laybook/commands/TableCommands.h"
 #include "Laybook/editing/Blocs_Lies.h"
+#include "Laybook/editing/LiensPieces.h"
 #include "Laybook/editing/Pieces_Tissus.h"
 #include "Laybook/editing/PrivateScrap.h"
 #include "Laybook/marker/document/Document.h"
@@ -9,6 +10,7 @@
 #include "Laybook/marker/fabrics/Synchro_Tissus_Styles.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/objects/Polygone_Groupes.h"
 #include "Laybook/marker/pieces/CutDownObject.h"
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace KivSystem {
 
@@ -42,6 +45,73 @@ bool Ouvrir_Table_Cut_Down(Document const* document, Contexte_Table_Cut_Down* co
         return false;
     context->Layers = context->Dessin->Nombre_De_Layers_Du_Document(error);
     return *error == 0;
+}
+
+// A piece out of its fabric's chain and back in at a position, as a piece leaves and
+// joins it: the placed polygons and the links of the later pieces follow. The pieces
+// moved have none placed.
+void Decrocher_Piece(CDbTissusObject* fabric, CDbPieceObject* piece, short position, short* error)
+{
+    CDbPieceObject* before = nullptr;
+    for (CDbPieceObject* p = fabric->Premiere_Piece; p != nullptr && p != piece; p = p->Get_Piece_Suivante())
+        before = p;
+    if (before == nullptr)
+        fabric->Premiere_Piece = piece->Get_Piece_Suivante();
+    else
+        before->Set_Piece_Suivante(piece->Get_Piece_Suivante());
+    piece->Set_Piece_Suivante(nullptr);
+    for (short layer = 1; layer <= Nombre_Layers_Tissu(*fabric); ++layer)
+        Ajuster_Index_Piece_Poly(fabric->Get_Liste_Groupes_A_Placer(layer), position, -1);
+    Ajuster_Index_Piece_Dans_Liens_Styles_Tissu(fabric, position, -1, error);
+}
+
+void Accrocher_Piece(CDbTissusObject* fabric, CDbPieceObject* piece, short position, short* error)
+{
+    CDbPieceObject* before = nullptr;
+    short at = 1;
+    for (CDbPieceObject* p = fabric->Premiere_Piece; p != nullptr && at < position; p = p->Get_Piece_Suivante()) {
+        before = p;
+        ++at;
+    }
+    if (before == nullptr) {
+        piece->Set_Piece_Suivante(fabric->Premiere_Piece);
+        fabric->Premiere_Piece = piece;
+    } else {
+        piece->Set_Piece_Suivante(before->Get_Piece_Suivante());
+        before->Set_Piece_Suivante(piece);
+    }
+    for (short layer = 1; layer <= Nombre_Layers_Tissu(*fabric); ++layer)
+        Ajuster_Index_Piece_Poly(fabric->Get_Liste_Groupes_A_Placer(layer), at, 1);
+    Ajuster_Index_Piece_Dans_Liens_Styles_Tissu(fabric, at, 1, error);
+}
+
+// An undo puts the pieces it gives back to the chart where they stood, not where their
+// area puts them: pieces of equal area would trade places with their neighbours.
+bool Remettre_Aux_Positions(CDbTissusObject* fabric, std::vector<std::pair<CDbPieceObject*, short>> pieces,
+                            short* error)
+{
+    *error = 0;
+    std::vector<std::pair<short, CDbPieceObject*>> current;
+    for (auto const& entry : pieces) {
+        short const at = fabric->Retourne_Index_Piece_Dans_Tissu(entry.first, error);
+        if (*error != 0)
+            return false;
+        current.emplace_back(at, entry.first);
+    }
+    // The later position first, so that the earlier one still names its piece.
+    std::sort(current.begin(), current.end(), [](auto const& a, auto const& b) { return a.first > b.first; });
+    for (auto const& entry : current) {
+        Decrocher_Piece(fabric, entry.second, entry.first, error);
+        if (*error != 0)
+            return false;
+    }
+    std::sort(pieces.begin(), pieces.end(), [](auto const& a, auto const& b) { return a.second < b.second; });
+    for (auto const& entry : pieces) {
+        Accrocher_Piece(fabric, entry.first, entry.second, error);
+        if (*error != 0)
+            return false;
+    }
+    return true;
 }
 
 // The piece goes back into its fabric's chain, where its area puts it; its position
@@ -206,6 +276,20 @@ void TableCutDownCommand::Changer(bool toNew)
                                        Ancien_Offset_X, Ancien_Alignement_Y, Ancien_Offset_Y, &error);
 }
 
+void TableCutDownCommand::Remettre_Parties(short first, short second)
+{
+    CDbPieceObject* const parts[] = {Record.Partie_Un, Record.Partie_Deux};
+    short error = 0;
+    // A separation that failed left the joined piece in the chart, or held by the command.
+    if (parts[0] == nullptr || parts[1] == nullptr || Piece_Gardee == nullptr || first <= 0 || second <= 0
+        || first == second)
+        return;
+    if (!Remettre_Aux_Positions(Tissu, {{parts[0], first}, {parts[1], second}}, &error))
+        return;
+    Record.Index_Un = first;
+    Record.Index_Deux = second;
+}
+
 void TableCutDownCommand::redo()
 {
     runGuarded([this] {
@@ -223,12 +307,21 @@ void TableCutDownCommand::redo()
 void TableCutDownCommand::undo()
 {
     runGuarded([this] {
-        if (Modifier)
+        if (Modifier) {
             Changer(false);
-        else if (Faire)
+        } else if (Faire) {
+            short const first = Record.Index_Un;
+            short const second = Record.Index_Deux;
             Separer();
-        else
+            Remettre_Parties(first, second);
+        } else {
+            short const place = Record.Index_Cut_Down;
             Joindre();
+            short error = 0;
+            if (Record.Piece_Cut_Down != nullptr && Piece_Gardee == nullptr && place > 0
+                && Remettre_Aux_Positions(Tissu, {{Record.Piece_Cut_Down, place}}, &error))
+                Record.Index_Cut_Down = place;
+        }
     });
     CMarkerUndoRedoCommand::undo();
 }

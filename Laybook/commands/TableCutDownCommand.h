@@ -79,6 +79,8 @@ signals:
 private:
     void Joindre();
     void Separer();
+    // After the undo of a join: the parts go back to the positions they had before it.
+    void Remettre_Parties(short first, short second);
     void Changer(bool toNew);
     // At the first redo: the history goes when this step will take placed polygons off.
     void Vider_Historique_Avant_Premier_Pas();

@@ -246,6 +246,8 @@ std::vector<KeptRow> const& keptRows()
            {"MoveAlongX", 0, 0, 0}, {"Undo", 0, 0, 0}, {"LayerCutDown", 0, 1, 0}}}},
         {"separating a chart-joined piece that was dropped on the linked-block marker",
          {Marker::LinkedBlock, {{"ChartJoin", 0, 1, 0}, {"DropPiece", 0, 0, 0}, {"UnCutDown", 0, 0, 0}}}},
+        {"undoing a chart join of the parts of a chart angle cut gives them back their places",
+         {Marker::LinkedBlock, {{"ChartCutAngle", 0, 2, 0}, {"ChartJoin", 0, 1, 0}, {"Undo", 0, 0, 0}}}},
         {"a chart angle cut after a compaction keeps the layer's length readable",
          {Marker::Fused, {{"Collapse", 0, 0, 0}, {"ChartCutAngle", 1, 2, 0}}},
          "the length is 38.0001210352, a float's rounding of the 38.00012 the reader finds"},

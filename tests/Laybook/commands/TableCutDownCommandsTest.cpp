@@ -35,10 +35,11 @@ using LaybookTest::MarkerFixture;
 
 namespace {
 
-// Five pieces of decreasing area in one style, no placed polygon; handed to a document.
+// Five pieces of decreasing area in one style (or squares of the sides given), no placed
+// polygon; handed to a document.
 struct ChartMarker
 {
-    ChartMarker()
+    explicit ChartMarker(std::vector<double> const& sides = {50.0, 40.0, 30.0, 20.0, 10.0})
     {
         setModalHook([this](QDialog& dialog) {
             auto* box = qobject_cast<QMessageBox*>(&dialog);
@@ -48,7 +49,7 @@ struct ChartMarker
         style = m.addStyle(QStringLiteral("S"), {{1, QStringLiteral("M"), {1}}});
         // A piece finds its fabric by name when it goes back into the chart.
         m.fabric(1)->setTissusName(QStringLiteral("Denim"));
-        for (double side : {50.0, 40.0, 30.0, 20.0, 10.0}) {
+        for (double side : sides) {
             pieces.push_back(m.addPiece(1, style, side, side));
             pieces.back()->Set_KIV_Piece_String(CDbPieceInfo::e_Info_Tissu, QStringLiteral("Denim"));
         }
@@ -290,6 +291,25 @@ TEST(UnCutDownCommand, APieceJoinedInTheChartIsNotSeparatedOnTheLayer)
     }
     EXPECT_EQ(c.stack().count(), steps);
     LaybookTest::expectSameState(before, LaybookTest::markerState(c.m.drawing()), "refused");
+}
+
+// Parts of the same area as the piece after them: undoing the join puts them back where
+// they stood, not after their equal, and the join redone takes the same pieces.
+TEST(TableCutDownCommand, UndoingAJoinPutsThePartsBackInTheirPlaces)
+{
+    ChartMarker c({30.0, 20.0, 20.0, 20.0});
+    std::vector<CDbPieceObject*> const order = LaybookTest::fabricPieces(c.m.fabric(1));
+    ASSERT_EQ(order, c.pieces);
+    TableCutDownCommand::CTableCutDownCommand record = c.record(2, 3);
+    LaybookTest::expectRoundTrip(c.m.drawing(), c.stack(), [&] {
+        c.stack().push(new TableCutDownCommand(c.document, record, true, false, 0, 0.0, 0, 0.0));
+    });
+    c.stack().undo();
+    EXPECT_EQ(LaybookTest::fabricPieces(c.m.fabric(1)), order);
+    c.stack().redo();
+    ASSERT_NE(c.joined(), nullptr);
+    EXPECT_EQ(c.joined()->Get_Piece_CutDown_Un(), c.pieces[1]);
+    EXPECT_EQ(c.joined()->Get_Piece_CutDown_Deux(), c.pieces[2]);
 }
 
 // Block 1 stays in use by another piece of the chart: both parts leave their block
