@@ -288,18 +288,39 @@ void TableCutDownCommand::Remettre_Parties(short first, short second)
         return;
     Record.Index_Un = first;
     Record.Index_Deux = second;
+    // The separation gives the parts their order; before the join they may have waited
+    // for more, copies beyond the order having been taken off.
+    Contexte_Table_Cut_Down context;
+    boost::shared_ptr<Document> const doc = document();
+    if (!Ouvrir_Table_Cut_Down(doc.get(), &context, &error))
+        return;
+    for (int i = 0; i < 2; ++i) {
+        if (!Quantites_Avant_Jointure[i].empty())
+            Remettre_Quantites(parts[i], context.Layers, Quantites_Avant_Jointure[i]);
+    }
+    Terminer_Table_Cut_Down(context, &error);
 }
 
 void TableCutDownCommand::redo()
 {
     runGuarded([this] {
         Vider_Historique_Avant_Premier_Pas();
-        if (Modifier)
+        if (Modifier) {
             Changer(true);
-        else if (Faire)
+        } else if (Faire) {
+            boost::shared_ptr<Document> const doc = document();
+            short layers = 0;
+            short error = 0;
+            if (doc != nullptr && doc->drawing() != nullptr)
+                layers = doc->drawing()->Nombre_De_Layers_Du_Document(&error);
+            CDbPieceObject* const parts[] = {Record.Partie_Un, Record.Partie_Deux};
+            for (int i = 0; i < 2; ++i)
+                Quantites_Avant_Jointure[i]
+                    = parts[i] != nullptr && error == 0 ? Lire_Quantites(parts[i], layers) : std::vector<short>();
             Joindre();
-        else
+        } else {
             Separer();
+        }
     });
     CMarkerUndoRedoCommand::redo();
 }

@@ -72,6 +72,8 @@ public:
     // The two parts' counts to place as the joined piece held them, by part, size, layer
     // and side, noted when a separation takes them out; a join gives them back.
     std::vector<short> Quantites_Jointes[2];
+    // The parts' counts to place before a join, which its undo gives back.
+    std::vector<short> Quantites_Avant_Jointure[2];
 
 signals:
     void changed();
@@ -79,7 +81,8 @@ signals:
 private:
     void Joindre();
     void Separer();
-    // After the undo of a join: the parts go back to the positions they had before it.
+    // After the undo of a join: the parts go back to the positions and the counts to
+    // place they had before it.
     void Remettre_Parties(short first, short second);
     void Changer(bool toNew);
     // At the first redo: the history goes when this step will take placed polygons off.

@@ -312,6 +312,23 @@ TEST(TableCutDownCommand, UndoingAJoinPutsThePartsBackInTheirPlaces)
     EXPECT_EQ(c.joined()->Get_Piece_CutDown_Deux(), c.pieces[2]);
 }
 
+// A part waiting for more than its order (copies placed beyond it were taken off) waits
+// for its order once joined; undoing the join gives it back the count it had.
+TEST(TableCutDownCommand, UndoingAJoinGivesThePartsTheCountsTheyHadBefore)
+{
+    ChartMarker c;
+    CDbPieceObject* const part = c.pieces[1];
+    short const ordered = part->Get_Qte_Piece_Grandeur_Layer(1, true, 1);
+    part->Set_Qte_Piece_Grandeur_Layer(1, true, 1, short(ordered + 1));
+    TableCutDownCommand::CTableCutDownCommand record = c.record(1, 2);
+    LaybookTest::expectRoundTrip(c.m.drawing(), c.stack(), [&] {
+        c.stack().push(new TableCutDownCommand(c.document, record, true, false, 0, 0.0, 0, 0.0));
+    });
+    EXPECT_EQ(part->Get_Qte_Piece_Grandeur_Layer(1, true, 1), ordered);
+    c.stack().undo();
+    EXPECT_EQ(part->Get_Qte_Piece_Grandeur_Layer(1, true, 1), ordered + 1);
+}
+
 // Block 1 stays in use by another piece of the chart: both parts leave their block
 // for the first free index, 2, with relation 3.
 TEST(TableCutDownCommand, APartOfABlockLeavesItWithAFreshIndex)
