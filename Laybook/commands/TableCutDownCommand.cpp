@@ -288,8 +288,8 @@ void TableCutDownCommand::Remettre_Parties(short first, short second)
         return;
     Record.Index_Un = first;
     Record.Index_Deux = second;
-    // The separation gives the parts their order; before the join they may have waited
-    // for more, copies beyond the order having been taken off.
+    // The separation gives the parts their order; a join that took nothing off found
+    // them waiting for what they had.
     Contexte_Table_Cut_Down context;
     boost::shared_ptr<Document> const doc = document();
     if (!Ouvrir_Table_Cut_Down(doc.get(), &context, &error))
@@ -308,15 +308,6 @@ void TableCutDownCommand::redo()
         if (Modifier) {
             Changer(true);
         } else if (Faire) {
-            boost::shared_ptr<Document> const doc = document();
-            short layers = 0;
-            short error = 0;
-            if (doc != nullptr && doc->drawing() != nullptr)
-                layers = doc->drawing()->Nombre_De_Layers_Du_Document(&error);
-            CDbPieceObject* const parts[] = {Record.Partie_Un, Record.Partie_Deux};
-            for (int i = 0; i < 2; ++i)
-                Quantites_Avant_Jointure[i]
-                    = parts[i] != nullptr && error == 0 ? Lire_Quantites(parts[i], layers) : std::vector<short>();
             Joindre();
         } else {
             Separer();
@@ -369,6 +360,8 @@ bool TableCutDownCommand::Traitement_Faire_Le_Cut_Down_Piece_Charte(CDbPieceObje
     // Until it is in the chart, the piece is the command's again on any failure.
     Piece_Gardee = cutDown;
     Private_Scrap_Data::instance().Vider_Private_Scrap();
+    Quantites_Avant_Jointure[0] = Lire_Quantites(first, context.Layers);
+    Quantites_Avant_Jointure[1] = Lire_Quantites(second, context.Layers);
     Remonter_Polys_Piece_Charte(context.Dessin, Tissu, context.Layers, context.Mono, firstIndex, 0, 0,
                                 remonter_piece_tous, 0, error);
     if (*error != 0)
@@ -383,6 +376,13 @@ bool TableCutDownCommand::Traitement_Faire_Le_Cut_Down_Piece_Charte(CDbPieceObje
     // count otherwise. A join that a separation undid gives the counts it noted back.
     short const fabricNumber = context.Dessin->getTissusTable().Trouve_Index_Tissus_Par_Tissu_Hdl(Tissu);
     CDbPieceObject* const parts[] = {first, second};
+    // A join that took nothing off is undone exactly: the parts get back the counts they
+    // had, which copies placed beyond the order and taken off before may have raised.
+    // Once polygons were taken off, the undo, which puts none back, gives the order.
+    for (int i = 0; i < 2; ++i) {
+        if (Lire_Quantites(parts[i], context.Layers) != Quantites_Avant_Jointure[i])
+            Quantites_Avant_Jointure[i].clear();
+    }
     for (int i = 0; i < 2; ++i) {
         if (!Quantites_Jointes[i].empty()) {
             Remettre_Quantites(parts[i], context.Layers, Quantites_Jointes[i]);

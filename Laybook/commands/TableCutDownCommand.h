@@ -72,7 +72,8 @@ public:
     // The two parts' counts to place as the joined piece held them, by part, size, layer
     // and side, noted when a separation takes them out; a join gives them back.
     std::vector<short> Quantites_Jointes[2];
-    // The parts' counts to place before a join, which its undo gives back.
+    // The parts' counts to place as a join found them when it took nothing off; its undo
+    // gives them back.
     std::vector<short> Quantites_Avant_Jointure[2];
 
 signals:
