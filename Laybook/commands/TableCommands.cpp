@@ -39,7 +39,8 @@ void Vider_Historique_Si_Polys_Places(CDbMarkerDrawing* drawing, CDbTissusObject
             continue;
         for (CDbGrPolysObject const* group = layer->Groupes_Places; group != nullptr; group = group->Suivant) {
             for (CDbPolygone const* polygon = group->Premier_Poly; polygon != nullptr; polygon = polygon->Poly_Suivant) {
-                if (taken(*polygon)) {
+                // A block is taken off for its companion as well as for its main polygon.
+                if (taken(*polygon) || (polygon->Poly_Cut_Down != nullptr && taken(*polygon->Poly_Cut_Down))) {
                     drawing->undoStack()->clear();
                     return;
                 }

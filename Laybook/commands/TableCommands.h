@@ -28,7 +28,7 @@ void Remonter_Polys_Piece_Charte(CDbMarkerDrawing* drawing, CDbTissusObject* fab
                                  remonter_piece_enum mode, short limit, short* err);
 
 // Empties the drawing's current undo history when a placed polygon of the fabric
-// answers the test.
+// answers the test, or the companion a block holds with it.
 void Vider_Historique_Si_Polys_Places(CDbMarkerDrawing* drawing, CDbTissusObject* fabric,
                                      std::function<bool(CDbPolygone const&)> const& taken);
 

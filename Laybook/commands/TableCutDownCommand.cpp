@@ -2,6 +2,7 @@
 
 #include "Laybook/commands/TableCommands.h"
 #include "Laybook/editing/Blocs_Lies.h"
+#include "Laybook/editing/LiensPieces.h"
 #include "Laybook/editing/Pieces_Tissus.h"
 #include "Laybook/editing/PrivateScrap.h"
 #include "Laybook/marker/document/Document.h"
@@ -9,6 +10,7 @@
 #include "Laybook/marker/fabrics/Synchro_Tissus_Styles.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/objects/Polygone_Groupes.h"
 #include "Laybook/marker/pieces/CutDownObject.h"
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace KivSystem {
 
@@ -42,6 +45,73 @@ bool Ouvrir_Table_Cut_Down(Document const* document, Contexte_Table_Cut_Down* co
         return false;
     context->Layers = context->Dessin->Nombre_De_Layers_Du_Document(error);
     return *error == 0;
+}
+
+// A piece out of its fabric's chain and back in at a position, as a piece leaves and
+// joins it: the placed polygons and the links of the later pieces follow. The pieces
+// moved have none placed.
+void Decrocher_Piece(CDbTissusObject* fabric, CDbPieceObject* piece, short position, short* error)
+{
+    CDbPieceObject* before = nullptr;
+    for (CDbPieceObject* p = fabric->Premiere_Piece; p != nullptr && p != piece; p = p->Get_Piece_Suivante())
+        before = p;
+    if (before == nullptr)
+        fabric->Premiere_Piece = piece->Get_Piece_Suivante();
+    else
+        before->Set_Piece_Suivante(piece->Get_Piece_Suivante());
+    piece->Set_Piece_Suivante(nullptr);
+    for (short layer = 1; layer <= Nombre_Layers_Tissu(*fabric); ++layer)
+        Ajuster_Index_Piece_Poly(fabric->Get_Liste_Groupes_A_Placer(layer), position, -1);
+    Ajuster_Index_Piece_Dans_Liens_Styles_Tissu(fabric, position, -1, error);
+}
+
+void Accrocher_Piece(CDbTissusObject* fabric, CDbPieceObject* piece, short position, short* error)
+{
+    CDbPieceObject* before = nullptr;
+    short at = 1;
+    for (CDbPieceObject* p = fabric->Premiere_Piece; p != nullptr && at < position; p = p->Get_Piece_Suivante()) {
+        before = p;
+        ++at;
+    }
+    if (before == nullptr) {
+        piece->Set_Piece_Suivante(fabric->Premiere_Piece);
+        fabric->Premiere_Piece = piece;
+    } else {
+        piece->Set_Piece_Suivante(before->Get_Piece_Suivante());
+        before->Set_Piece_Suivante(piece);
+    }
+    for (short layer = 1; layer <= Nombre_Layers_Tissu(*fabric); ++layer)
+        Ajuster_Index_Piece_Poly(fabric->Get_Liste_Groupes_A_Placer(layer), at, 1);
+    Ajuster_Index_Piece_Dans_Liens_Styles_Tissu(fabric, at, 1, error);
+}
+
+// An undo puts the pieces it gives back to the chart where they stood, not where their
+// area puts them: pieces of equal area would trade places with their neighbours.
+bool Remettre_Aux_Positions(CDbTissusObject* fabric, std::vector<std::pair<CDbPieceObject*, short>> pieces,
+                            short* error)
+{
+    *error = 0;
+    std::vector<std::pair<short, CDbPieceObject*>> current;
+    for (auto const& entry : pieces) {
+        short const at = fabric->Retourne_Index_Piece_Dans_Tissu(entry.first, error);
+        if (*error != 0)
+            return false;
+        current.emplace_back(at, entry.first);
+    }
+    // The later position first, so that the earlier one still names its piece.
+    std::sort(current.begin(), current.end(), [](auto const& a, auto const& b) { return a.first > b.first; });
+    for (auto const& entry : current) {
+        Decrocher_Piece(fabric, entry.second, entry.first, error);
+        if (*error != 0)
+            return false;
+    }
+    std::sort(pieces.begin(), pieces.end(), [](auto const& a, auto const& b) { return a.second < b.second; });
+    for (auto const& entry : pieces) {
+        Accrocher_Piece(fabric, entry.first, entry.second, error);
+        if (*error != 0)
+            return false;
+    }
+    return true;
 }
 
 // The piece goes back into its fabric's chain, where its area puts it; its position
@@ -206,16 +276,42 @@ void TableCutDownCommand::Changer(bool toNew)
                                        Ancien_Offset_X, Ancien_Alignement_Y, Ancien_Offset_Y, &error);
 }
 
+void TableCutDownCommand::Remettre_Parties(short first, short second)
+{
+    CDbPieceObject* const parts[] = {Record.Partie_Un, Record.Partie_Deux};
+    short error = 0;
+    // A separation that failed left the joined piece in the chart, or held by the command.
+    if (parts[0] == nullptr || parts[1] == nullptr || Piece_Gardee == nullptr || first <= 0 || second <= 0
+        || first == second)
+        return;
+    if (!Remettre_Aux_Positions(Tissu, {{parts[0], first}, {parts[1], second}}, &error))
+        return;
+    Record.Index_Un = first;
+    Record.Index_Deux = second;
+    // The separation gives the parts their order; a join that took nothing off found
+    // them waiting for what they had.
+    Contexte_Table_Cut_Down context;
+    boost::shared_ptr<Document> const doc = document();
+    if (!Ouvrir_Table_Cut_Down(doc.get(), &context, &error))
+        return;
+    for (int i = 0; i < 2; ++i) {
+        if (!Quantites_Avant_Jointure[i].empty())
+            Remettre_Quantites(parts[i], context.Layers, Quantites_Avant_Jointure[i]);
+    }
+    Terminer_Table_Cut_Down(context, &error);
+}
+
 void TableCutDownCommand::redo()
 {
     runGuarded([this] {
         Vider_Historique_Avant_Premier_Pas();
-        if (Modifier)
+        if (Modifier) {
             Changer(true);
-        else if (Faire)
+        } else if (Faire) {
             Joindre();
-        else
+        } else {
             Separer();
+        }
     });
     CMarkerUndoRedoCommand::redo();
 }
@@ -223,12 +319,21 @@ void TableCutDownCommand::redo()
 void TableCutDownCommand::undo()
 {
     runGuarded([this] {
-        if (Modifier)
+        if (Modifier) {
             Changer(false);
-        else if (Faire)
+        } else if (Faire) {
+            short const first = Record.Index_Un;
+            short const second = Record.Index_Deux;
             Separer();
-        else
+            Remettre_Parties(first, second);
+        } else {
+            short const place = Record.Index_Cut_Down;
             Joindre();
+            short error = 0;
+            if (Record.Piece_Cut_Down != nullptr && Piece_Gardee == nullptr && place > 0
+                && Remettre_Aux_Positions(Tissu, {{Record.Piece_Cut_Down, place}}, &error))
+                Record.Index_Cut_Down = place;
+        }
     });
     CMarkerUndoRedoCommand::undo();
 }
@@ -255,6 +360,8 @@ bool TableCutDownCommand::Traitement_Faire_Le_Cut_Down_Piece_Charte(CDbPieceObje
     // Until it is in the chart, the piece is the command's again on any failure.
     Piece_Gardee = cutDown;
     Private_Scrap_Data::instance().Vider_Private_Scrap();
+    Quantites_Avant_Jointure[0] = Lire_Quantites(first, context.Layers);
+    Quantites_Avant_Jointure[1] = Lire_Quantites(second, context.Layers);
     Remonter_Polys_Piece_Charte(context.Dessin, Tissu, context.Layers, context.Mono, firstIndex, 0, 0,
                                 remonter_piece_tous, 0, error);
     if (*error != 0)
@@ -269,6 +376,13 @@ bool TableCutDownCommand::Traitement_Faire_Le_Cut_Down_Piece_Charte(CDbPieceObje
     // count otherwise. A join that a separation undid gives the counts it noted back.
     short const fabricNumber = context.Dessin->getTissusTable().Trouve_Index_Tissus_Par_Tissu_Hdl(Tissu);
     CDbPieceObject* const parts[] = {first, second};
+    // A join that took nothing off is undone exactly: the parts get back the counts they
+    // had, which copies placed beyond the order and taken off before may have raised.
+    // Once polygons were taken off, the undo, which puts none back, gives the order.
+    for (int i = 0; i < 2; ++i) {
+        if (Lire_Quantites(parts[i], context.Layers) != Quantites_Avant_Jointure[i])
+            Quantites_Avant_Jointure[i].clear();
+    }
     for (int i = 0; i < 2; ++i) {
         if (!Quantites_Jointes[i].empty()) {
             Remettre_Quantites(parts[i], context.Layers, Quantites_Jointes[i]);

@@ -72,6 +72,9 @@ public:
     // The two parts' counts to place as the joined piece held them, by part, size, layer
     // and side, noted when a separation takes them out; a join gives them back.
     std::vector<short> Quantites_Jointes[2];
+    // The parts' counts to place as a join found them when it took nothing off; its undo
+    // gives them back.
+    std::vector<short> Quantites_Avant_Jointure[2];
 
 signals:
     void changed();
@@ -79,6 +82,9 @@ signals:
 private:
     void Joindre();
     void Separer();
+    // After the undo of a join: the parts go back to the positions and the counts to
+    // place they had before it.
+    void Remettre_Parties(short first, short second);
     void Changer(bool toNew);
     // At the first redo: the history goes when this step will take placed polygons off.
     void Vider_Historique_Avant_Premier_Pas();

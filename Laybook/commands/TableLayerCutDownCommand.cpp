@@ -119,7 +119,121 @@ void TableLayerCutDownCommand::Retirer_Garment()
 {
     short error = 0;
     Montrer_Grandeurs_Du_Layer();
-    Defaire_Cut_Down_Grandeur(Grandeur_Affichee(Record.Position_Combinee), &error);
+    CDbDisplayGrandeurObject* const combined = Grandeur_Affichee(Record.Position_Combinee);
+    if (combined == nullptr || Tissu == nullptr) {
+        Defaire_Cut_Down_Grandeur(combined, &error);
+        return;
+    }
+    // The take-back makes the table of sizes shown again: what names the combined size
+    // is copied first.
+    CDbGrandeurCutDownDisplayObject cible;
+    cible.Premiere_Grandeur = combined->No_Grandeur;
+    cible.Seconde_Grandeur = combined->Valeur_CD;
+    cible.No_Style = combined->No_Style;
+    auto const placeEntree = [this, &cible]() -> short {
+        CDbDisplayGrandCutDownLayerObjectTable const* const list = Layer_Tissu_Valide(*Tissu, Layer).Display_Cut_Down;
+        if (list == nullptr)
+            return 0;
+        return list->Retourne_Ind_Grand_CD_Display_Si_Existe(cible.Premiere_Grandeur, cible.Seconde_Grandeur,
+                                                             cible.No_Style);
+    };
+    auto const indexGrandeur = [this, &cible]() -> short {
+        short ignored = 0;
+        short index = 0;
+        if (!Index_Grand_CD_Existe(Tissu, cible.No_Style, cible.Premiere_Grandeur, cible.Seconde_Grandeur, &ignored,
+                                   &index))
+            return 0;
+        return index;
+    };
+    short const entree = placeEntree();
+    short const index = indexGrandeur();
+    if (!Defaire_Cut_Down_Grandeur(combined, &error))
+        return;
+    Grandeur_Disparue = cible;
+    Place_Entree_Disparue = placeEntree() == 0 ? entree : short(0);
+    Index_Grandeur_Disparue = indexGrandeur() <= 0 ? index : short(0);
+}
+
+void TableLayerCutDownCommand::Noter_Position_Combinee(CDbGrandeurCutDownDisplayObject const& entry, short found)
+{
+    CDbMarkerDrawing* const drawing = Dessin();
+    CDbDisplayGrandeurObjectTable const* const shown = drawing != nullptr ? drawing->Display_Grandeurs : nullptr;
+    Record.Position_Combinee = 0;
+    if (shown == nullptr)
+        return;
+    // Counting back from the end by the entry's place in the layer's list names another
+    // size once the entry existed already: the row itself is looked for first.
+    for (int i = 0; i < shown->size() && Record.Position_Combinee == 0; ++i) {
+        CDbDisplayGrandeurObject const* row = shown->at(i);
+        if (row->No_Grandeur == entry.Premiere_Grandeur && row->Valeur_CD == entry.Seconde_Grandeur
+            && row->No_Style == entry.No_Style)
+            Record.Position_Combinee = static_cast<short>(i + 1);
+    }
+    if (Record.Position_Combinee == 0)
+        Record.Position_Combinee = static_cast<short>(shown->size() - found);
+}
+
+void TableLayerCutDownCommand::Remettre_A_Sa_Place()
+{
+    CDbMarkerDrawing* const drawing = Dessin();
+    if (drawing == nullptr || Tissu == nullptr)
+        return;
+    CDbGrandeurCutDownDisplayObject const& cible = Grandeur_Disparue;
+    if (Place_Entree_Disparue > 0) {
+        if (CDbDisplayGrandCutDownLayerObjectTable* list = Layer_Tissu_Valide(*Tissu, Layer).Display_Cut_Down) {
+            short const now = list->Retourne_Ind_Grand_CD_Display_Si_Existe(cible.Premiere_Grandeur,
+                                                                            cible.Seconde_Grandeur, cible.No_Style);
+            if (now > 0 && Place_Entree_Disparue <= list->size())
+                list->move(now - 1, Place_Entree_Disparue - 1);
+        }
+    }
+    short error = 0;
+    short now = 0;
+    short const former = Index_Grandeur_Disparue;
+    auto const montrer = [&]() {
+        drawing->Refaire_La_Table_En_Mono_Layer(Layer, &error);
+        Noter_Position_Combinee(cible, 0);
+    };
+    if (former <= 0
+        || !Index_Grand_CD_Existe(Tissu, cible.No_Style, cible.Premiere_Grandeur, cible.Seconde_Grandeur, &error, &now)
+        || now <= former) {
+        if (Place_Entree_Disparue > 0)
+            montrer();
+        return;
+    }
+    for (CDbPieceObject* piece = Tissu->Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante()) {
+        if (piece->Get_No_Style_Piece() != cible.No_Style)
+            continue;
+        // The halves' records stand in their piece's order.
+        for (CDbPieceObject* p : {piece, piece->Get_Piece_CutDown_Un(), piece->Get_Piece_CutDown_Deux()}) {
+            if (p == nullptr || (p != piece && !piece->A_CutDown_Piece()))
+                continue;
+            CDbPieceGrandeurObjectsTable& sizes = p->Get_Liste_De_Grandeurs_Piece();
+            if (now <= sizes.size())
+                sizes.move(now - 1, former - 1);
+        }
+    }
+    // The placed polygons of the sizes after it gave up one index when it vanished.
+    if (!Tissu->Est_Tissu_Hybride()) {
+        auto const decaler = [this, &cible, former, now](CDbPolygone* polygon) {
+            short err = 0;
+            CDbPieceObject* const piece = Tissu->Trouve_Piece_Selon_Index(polygon->Index_Piece, &err);
+            if (err == 0 && piece != nullptr && piece->Get_No_Style_Piece() == cible.No_Style
+                && polygon->Index_Grandeur >= former && polygon->Index_Grandeur < now)
+                ++polygon->Index_Grandeur;
+        };
+        for (short layer = 1; layer <= Nombre_Layers_Tissu(*Tissu); ++layer) {
+            for (CDbGrPolysObject* group = Tissu->Premier_GrPolys_Layer(layer); group != nullptr;
+                 group = group->Suivant) {
+                for (CDbPolygone* polygon = group->Premier_Poly; polygon != nullptr; polygon = polygon->Poly_Suivant) {
+                    decaler(polygon);
+                    if (polygon->Poly_Cut_Down != nullptr)
+                        decaler(polygon->Poly_Cut_Down);
+                }
+            }
+        }
+    }
+    montrer();
 }
 
 void TableLayerCutDownCommand::Changer(bool toNew)
@@ -159,10 +273,12 @@ void TableLayerCutDownCommand::undo()
             Changer(false);
             return;
         }
-        if (Faire)
+        if (Faire) {
             Retirer_Garment();
-        else
+        } else {
             Ajouter_Garment();
+            Remettre_A_Sa_Place();
+        }
         // A combined size that stays has its parts where they lay before.
         short error = 0;
         short position = 0;
@@ -227,19 +343,7 @@ bool TableLayerCutDownCommand::Faire_Le_Cut_Down_Deux_Grandeurs(CDbDisplayGrande
     drawing->Refaire_La_Table_En_Mono_Layer(target, error);
     if (*error != 0)
         return false;
-    // The combined size's own row: counting back from the end by the entry's place in
-    // the layer's list names another size once the entry existed already.
-    Record.Position_Combinee = 0;
-    if (CDbDisplayGrandeurObjectTable const* shown = drawing->Display_Grandeurs) {
-        for (int i = 0; i < shown->size() && Record.Position_Combinee == 0; ++i) {
-            CDbDisplayGrandeurObject const* row = shown->at(i);
-            if (row->No_Grandeur == entry.Premiere_Grandeur && row->Valeur_CD == entry.Seconde_Grandeur
-                && row->No_Style == style)
-                Record.Position_Combinee = static_cast<short>(i + 1);
-        }
-        if (Record.Position_Combinee == 0)
-            Record.Position_Combinee = static_cast<short>(shown->size() - found);
-    }
+    Noter_Position_Combinee(entry, found);
     Update_Nb_A_Placer_Layer_Tissu(drawing, Tissu, target, error);
     return *error == 0;
 }

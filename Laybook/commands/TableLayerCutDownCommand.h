@@ -7,12 +7,12 @@
 
 #include "Laybook/commands/MarkerUndoRedoCommand.h"
 #include "Laybook/marker/pieces/CutDownObject.h"
+#include "Laybook/marker/styles/DisplayGrandeurObject.h"
 
 #include <boost/weak_ptr.hpp>
 
 namespace KivSystem {
 
-class CDbDisplayGrandeurObject;
 class CDbMarkerDrawing;
 
 class TableLayerCutDownCommand : public CMarkerUndoRedoCommand
@@ -83,6 +83,11 @@ private:
     void Montrer_Grandeurs_Du_Layer() const;
     void Ajouter_Garment();
     void Retirer_Garment();
+    // The undo of a take-back that made the combined size vanish: added again at the end
+    // of the layer's list and of the pieces' sizes, it goes back where it stood.
+    void Remettre_A_Sa_Place();
+    // The combined size's row in the sizes shown, for the next step of the command.
+    void Noter_Position_Combinee(CDbGrandeurCutDownDisplayObject const& entry, short found);
     void Changer(bool toNew);
     void Premier_Pas();
 
@@ -92,6 +97,12 @@ private:
     // undo puts that placement back.
     bool Placement_Avant_Connu = false;
     CDbCutDownObject Placement_Avant;
+    // Where the combined size stood when taking its last garment back made it vanish:
+    // its entry's 1-based place in the layer's list, and its size records' index on the
+    // style's pieces (0 when they stayed), the placed polygons' size indexes following.
+    CDbGrandeurCutDownDisplayObject Grandeur_Disparue;
+    short Place_Entree_Disparue = 0;
+    short Index_Grandeur_Disparue = 0;
 };
 
 } // namespace KivSystem

@@ -60,6 +60,12 @@ bool CUnCutDownCommand::unCutDown(short section, CDbTissusObject* fabric, short 
     Tissu = fabric;
     Layer = layer;
     Erreur = 0;
+    // A piece joined in the chart has no piece of its own for its second part: alone on
+    // the layer, that part would be read back as the first one and counted as the
+    // joined piece. Only the chart separates such a piece.
+    bool const charte = fabric->Poly_De_Piece_CutDown_Charte(group->Premier_Poly, &Erreur);
+    if (charte || Erreur != 0)
+        return false;
     double const longueur = fabric->Get_Longueur_Occupee_Selon_Section(layer, section);
     double const droiteAvant = group->Get_Rect_Englobant_GrPolys().Droite;
 

@@ -30,7 +30,8 @@ public:
 
     // Separates the block of the group; the polygon is not read. False at the first
     // failing step, what was done before it staying done (the part's texts stay with
-    // the group then); 3007 inside when no block index is free.
+    // the group then); 3007 inside when no block index is free. A polygon of a piece
+    // joined in the chart is refused before anything changes.
     bool unCutDown(short section, CDbTissusObject* fabric, short layer, CDbGrPolysObject* group, CDbPolygone* polygon);
 
     void redo() override;

@@ -5,13 +5,16 @@
 
 #include "KivCore/app/ModalHook.h"
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/commands/AddPieceCommand.h"
 #include "Laybook/commands/TableCutDownCommand.h"
 #include "Laybook/commands/TableLayerCutDownCommand.h"
+#include "Laybook/commands/UnCutDownCommand.h"
 #include "Laybook/marker/pieces/CutDownObject.h"
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/pieces/Quantites_Pieces.h"
 #include "Laybook/marker/styles/DisplayGrandeurObject.h"
+#include "Laybook/placement/Descente_Fin_Tissu.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/MarkerRoundTrip.h"
 
@@ -23,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -31,10 +35,11 @@ using LaybookTest::MarkerFixture;
 
 namespace {
 
-// Five pieces of decreasing area in one style, no placed polygon; handed to a document.
+// Five pieces of decreasing area in one style (or squares of the sides given), no placed
+// polygon; handed to a document.
 struct ChartMarker
 {
-    ChartMarker()
+    explicit ChartMarker(std::vector<double> const& sides = {50.0, 40.0, 30.0, 20.0, 10.0})
     {
         setModalHook([this](QDialog& dialog) {
             auto* box = qobject_cast<QMessageBox*>(&dialog);
@@ -44,7 +49,7 @@ struct ChartMarker
         style = m.addStyle(QStringLiteral("S"), {{1, QStringLiteral("M"), {1}}});
         // A piece finds its fabric by name when it goes back into the chart.
         m.fabric(1)->setTissusName(QStringLiteral("Denim"));
-        for (double side : {50.0, 40.0, 30.0, 20.0, 10.0}) {
+        for (double side : sides) {
             pieces.push_back(m.addPiece(1, style, side, side));
             pieces.back()->Set_KIV_Piece_String(CDbPieceInfo::e_Info_Tissu, QStringLiteral("Denim"));
         }
@@ -257,6 +262,71 @@ TEST(TableCutDownCommand, UndoingASeparationGivesThePartsTheCountsTheyHadJoined)
     EXPECT_EQ(c.pieces[0]->Get_Qte_Piece_Grandeur_Layer(1, true, 1), ordered);
     c.stack().undo();
     EXPECT_EQ(c.pieces[0]->Get_Qte_Piece_Grandeur_Layer(1, true, 1), 0);
+}
+
+// A joined piece placed on the layer: its second part has no piece of its own, so the
+// layer's separation refuses it before anything changes; the chart separates it.
+TEST(UnCutDownCommand, APieceJoinedInTheChartIsNotSeparatedOnTheLayer)
+{
+    ChartMarker c;
+    c.m.fabric(1)->Set_Largeur_Layer_Tissu(1, 200.0);
+    TableCutDownCommand::CTableCutDownCommand record = c.record(4, 2);
+    c.stack().push(new TableCutDownCommand(c.document, record, true, false, 0, 0.0, 0, 0.0));
+    CDbPieceObject* const joined = c.joined();
+    ASSERT_NE(joined, nullptr);
+    std::vector<CDbPieceObject*> const pieces = LaybookTest::fabricPieces(c.m.fabric(1));
+    short const index = static_cast<short>(std::find(pieces.begin(), pieces.end(), joined) - pieces.begin() + 1);
+    short err = 0;
+    SemiAutomatic::Descendre_Piece_Toutes_Grandeurs(c.document.get(), 1, c.m.fabric(1), 1, joined, index, &err);
+    ASSERT_EQ(err, 0);
+    CDbGrPolysObject* const block = c.m.layer(1, 1)->Groupes_Places;
+    ASSERT_NE(block, nullptr);
+    ASSERT_NE(block->Premier_Poly->Poly_Cut_Down, nullptr);
+    int const steps = c.stack().count();
+    LaybookTest::MarkerState const before = LaybookTest::markerState(c.m.drawing());
+    {
+        CUnCutDownCommand command(c.document);
+        EXPECT_FALSE(command.unCutDown(1, c.m.fabric(1), 1, block, nullptr));
+        EXPECT_EQ(command.Erreur, 0);
+    }
+    EXPECT_EQ(c.stack().count(), steps);
+    LaybookTest::expectSameState(before, LaybookTest::markerState(c.m.drawing()), "refused");
+}
+
+// Parts of the same area as the piece after them: undoing the join puts them back where
+// they stood, not after their equal, and the join redone takes the same pieces.
+TEST(TableCutDownCommand, UndoingAJoinPutsThePartsBackInTheirPlaces)
+{
+    ChartMarker c({30.0, 20.0, 20.0, 20.0});
+    std::vector<CDbPieceObject*> const order = LaybookTest::fabricPieces(c.m.fabric(1));
+    ASSERT_EQ(order, c.pieces);
+    TableCutDownCommand::CTableCutDownCommand record = c.record(2, 3);
+    LaybookTest::expectRoundTrip(c.m.drawing(), c.stack(), [&] {
+        c.stack().push(new TableCutDownCommand(c.document, record, true, false, 0, 0.0, 0, 0.0));
+    });
+    c.stack().undo();
+    EXPECT_EQ(LaybookTest::fabricPieces(c.m.fabric(1)), order);
+    c.stack().redo();
+    ASSERT_NE(c.joined(), nullptr);
+    EXPECT_EQ(c.joined()->Get_Piece_CutDown_Un(), c.pieces[1]);
+    EXPECT_EQ(c.joined()->Get_Piece_CutDown_Deux(), c.pieces[2]);
+}
+
+// A part waiting for more than its order (copies placed beyond it were taken off) waits
+// for its order once joined; undoing the join gives it back the count it had.
+TEST(TableCutDownCommand, UndoingAJoinGivesThePartsTheCountsTheyHadBefore)
+{
+    ChartMarker c;
+    CDbPieceObject* const part = c.pieces[1];
+    short const ordered = part->Get_Qte_Piece_Grandeur_Layer(1, true, 1);
+    part->Set_Qte_Piece_Grandeur_Layer(1, true, 1, short(ordered + 1));
+    TableCutDownCommand::CTableCutDownCommand record = c.record(1, 2);
+    LaybookTest::expectRoundTrip(c.m.drawing(), c.stack(), [&] {
+        c.stack().push(new TableCutDownCommand(c.document, record, true, false, 0, 0.0, 0, 0.0));
+    });
+    EXPECT_EQ(part->Get_Qte_Piece_Grandeur_Layer(1, true, 1), ordered);
+    c.stack().undo();
+    EXPECT_EQ(part->Get_Qte_Piece_Grandeur_Layer(1, true, 1), ordered + 1);
 }
 
 // Block 1 stays in use by another piece of the chart: both parts leave their block
@@ -597,5 +667,43 @@ TEST(TableLayerCutDownCommand, UndoAndRedoFindTheSizesWhateverTheViewShowsMeanwh
         ASSERT_NE(s.pairs(), nullptr);
         EXPECT_EQ(s.pairs()->at(0).Quantite, 1);
     }
+    EXPECT_TRUE(s.shown.isEmpty()) << s.shown.join(QStringLiteral(" | ")).toStdString();
+}
+
+// Taking back the last garment of a combined size that another one follows: the undo
+// adds it again, and it stands where it stood, in the layer's list and among the
+// piece's sizes, the other's placed polygon naming its own size again.
+TEST(TableLayerCutDownCommand, AnUndoneTakeBackPutsTheCombinedSizeBackInItsPlace)
+{
+    SizesMarker s;
+    TableLayerCutDownCommand::CTableLayerCutDownCommand first = s.record();
+    s.stack().push(new TableLayerCutDownCommand(s.document, first, true, false, 0, 0));
+    TableLayerCutDownCommand::CTableLayerCutDownCommand second = s.record();
+    second.Position_Premiere = 2;
+    second.Position_Seconde = 3;
+    second.Premiere_Grandeur = 2;
+    second.Seconde_Grandeur = 3;
+    s.stack().push(new TableLayerCutDownCommand(s.document, second, true, false, 0, 0));
+    ASSERT_EQ(s.pairs()->size(), 2);
+    short err = 0;
+    short const later = s.piece->Trouve_Piece_Index_Grandeur(2, 3, &err);
+    ASSERT_EQ(s.combinedSize(), 4);
+    ASSERT_EQ(later, 5);
+    CAddPieceCommand::ClicTable(s.document, 1, s.piece, 1, later, true, &err);
+    ASSERT_EQ(err, 0);
+    CDbGrPolysObject* const placed = s.m.layer(1, 1)->Groupes_Places;
+    ASSERT_NE(placed, nullptr);
+    ASSERT_EQ(placed->Premier_Poly->Index_Grandeur, later);
+
+    TableLayerCutDownCommand::CTableLayerCutDownCommand takeBack = s.record();
+    takeBack.Position_Combinee = s.combinedSize();
+    LaybookTest::expectRoundTrip(s.m.drawing(), s.stack(), [&] {
+        s.stack().push(new TableLayerCutDownCommand(s.document, takeBack, false, false, 0, 0));
+    });
+    s.stack().undo();
+    EXPECT_EQ(s.combinedSize(), 4);
+    ASSERT_EQ(s.pairs()->size(), 2);
+    EXPECT_EQ(s.pairs()->at(0).Seconde_Grandeur, 2);
+    EXPECT_EQ(placed->Premier_Poly->Index_Grandeur, later);
     EXPECT_TRUE(s.shown.isEmpty()) << s.shown.join(QStringLiteral(" | ")).toStdString();
 }

@@ -4,6 +4,7 @@
 
 #include "KivCore/app/ModalHook.h"
 #include "Laybook/commands/ClickTransformCommand.h"
+#include "Laybook/commands/CutDownCommand.h"
 #include "Laybook/commands/TableCutangleCommand.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
@@ -147,6 +148,20 @@ struct CutangleMarker
     boost::shared_ptr<Document> document;
     QStringList shown;
 };
+
+// After a cut whose source had placed polygons and an older step on the stack: the
+// cut alone is left, the polygons are off the layer, and undoing twice reads no freed
+// group and gives the source its garments back.
+void expectOnlyTheCutLeft(CutangleMarker& c)
+{
+    EXPECT_EQ(c.stack().count(), 1) << "only the cut is left";
+    EXPECT_EQ(c.placedGroups(), 0);
+    c.stack().undo();
+    c.stack().undo();
+    EXPECT_FALSE(c.stack().canUndo());
+    EXPECT_EQ(c.placedGroups(), 0) << "polygons taken off are not put back";
+    EXPECT_EQ(c.piece->Get_KIV_Piece_Quantite(), 1);
+}
 
 } // namespace
 
@@ -328,13 +343,7 @@ TEST(TableCutangleCommand, AnOlderMoveOfTheSourceGoesWithTheHistory)
     ASSERT_EQ(c.stack().count(), 1);
     TableCutangleCommand* command = c.cut(c.piece, true, 0, 0.0, 0.0);
     ASSERT_NE(command->Premiere_Partie, nullptr);
-    EXPECT_EQ(c.stack().count(), 1) << "only the cut is left";
-    EXPECT_EQ(c.placedGroups(), 0);
-    c.stack().undo();
-    c.stack().undo();
-    EXPECT_FALSE(c.stack().canUndo());
-    EXPECT_EQ(c.placedGroups(), 0) << "polygons taken off are not put back";
-    EXPECT_EQ(c.piece->Get_KIV_Piece_Quantite(), 1);
+    expectOnlyTheCutLeft(c);
 }
 
 // A piece of a fused block: its parts leave the block.
@@ -354,4 +363,28 @@ TEST(TableCutangleCommand, PartsOfABlockedPieceTakeAFreshIndex)
         EXPECT_EQ(relation, 3);
         EXPECT_GT(block, 1) << "block 1 is the source's";
     }
+}
+
+// The source placed as the companion of a block: the block goes back to the quantities
+// to place with it, so the join older on the stack, which names the block and the
+// source's group, goes with the history too.
+TEST(TableCutangleCommand, AnOlderJoinOfTheSourceAsACompanionGoesWithTheHistory)
+{
+    CutangleMarker c;
+    CDbPieceObject* const other = c.m.addPiece(1, c.style, 12.0, 6.0);
+    CDbGrPolysObject* const main = c.m.place(1, 1, other, 1, LaybookTest::placedAt(60.0, 30.0));
+    CDbGrPolysObject* const part = c.m.place(1, 1, c.piece, 1, LaybookTest::placedAt(20.0, 30.0));
+    c.open();
+    CCutDowCommand::CutDownParam param;
+    param.fabric = c.m.fabric(1);
+    param.mainGroup = main;
+    param.partGroup = part;
+    auto* join = new CCutDowCommand(c.document, param);
+    ASSERT_TRUE(join->CutDown());
+    c.stack().push(join);
+    ASSERT_EQ(c.placedGroups(), 1);
+    ASSERT_NE(main->Premier_Poly->Poly_Cut_Down, nullptr);
+    TableCutangleCommand* command = c.cut(c.piece, true, 0, 0.0, 0.0);
+    ASSERT_NE(command->Premiere_Partie, nullptr);
+    expectOnlyTheCutLeft(c);
 }
