@@ -12,6 +12,8 @@
 
 namespace KivSystem {
 
+class CDbMarkerDrawing;
+
 class CSetLinkViewCommand : public CMarkerUndoRedoCommand
 {
     Q_OBJECT
