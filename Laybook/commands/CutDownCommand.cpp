@@ -326,7 +326,12 @@ void CCutDowCommand::Remonter_GrPolys_Selection_Speciale(boost::shared_ptr<Docum
     if (groupe == nullptr)
         return;
     CDbLayerTissuObject& record = Layer_Tissu_Valide(*fabric, layer);
+    // The right edge the groups taken off reached, all of them and those of the fabric:
+    // an undo may leave groups of both sections selected, and the fabric's length must
+    // follow whichever section the host names.
     double droite = 0.0;
+    double droiteTissu = 0.0;
+    bool retireDuTissu = false;
     // Taken off the layer, the groups are freed once no selection names them. Older
     // steps of the undo stack may hold them too: the stack goes first.
     QList<CDbMarkerObject*> retires;
@@ -343,11 +348,15 @@ void CCutDowCommand::Remonter_GrPolys_Selection_Speciale(boost::shared_ptr<Docum
     try {
         while (groupe != nullptr && groupe->Get_Selection()) {
             CDbGrPolysObject* const suivant = groupe->Suivant;
-            droite = std::max(droite, groupe->Get_Rect_Englobant_GrPolys().Droite);
+            double const bord = groupe->Get_Rect_Englobant_GrPolys().Droite;
+            droite = std::max(droite, bord);
             // The placed area counts the groups on the fabric, whatever section the
-            // host's view shows: an undo may leave groups of both selected.
-            if (groupe->Premier_Poly != nullptr && groupe->getWorkSection() == 1)
+            // host's view shows.
+            if (groupe->Premier_Poly != nullptr && groupe->getWorkSection() == 1) {
+                droiteTissu = std::max(droiteTissu, bord);
+                retireDuTissu = true;
                 record.Aire_Placee = std::max(0.0, record.Aire_Placee - groupe->Aire);
+            }
             if (!hybride) {
                 for (CDbPolygone* p = groupe->Premier_Poly; p != nullptr; p = p->Poly_Suivant) {
                     CDbPieceObject::Modifier_Poly_Dans_La_Table_Data(drawing, p, layer, fabric, 1, error, false);
@@ -370,8 +379,13 @@ void CCutDowCommand::Remonter_GrPolys_Selection_Speciale(boost::shared_ptr<Docum
         throw;
     }
     liberer();
-    if (droite + 1.0 > fabric->Get_Longueur_Occupee_Selon_Section(lengthLayer, section))
-        drawing->Calcule_Dessine_Longueur_Occupee_Section(section, fabric, lengthLayer, error);
+    auto const mesurer = [&](short s, double bord) {
+        if (*error == 0 && bord + 1.0 > fabric->Get_Longueur_Occupee_Selon_Section(lengthLayer, s))
+            drawing->Calcule_Dessine_Longueur_Occupee_Section(s, fabric, lengthLayer, error);
+    };
+    mesurer(section, droite);
+    if (section != 1 && retireDuTissu)
+        mesurer(1, droiteTissu);
 }
 
 } // namespace KivSystem

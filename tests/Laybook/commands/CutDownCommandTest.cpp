@@ -312,6 +312,27 @@ TEST(CutDownCommand, TakingOffFreesTheGroupsAndMeasuresAgain)
     EXPECT_LT(c.layer()->Longueur_Occupee, 40.0);
 }
 
+// A selection of both sections leaves whole, whichever section the host names: the
+// occupied length is measured again when a group of the fabric reached its end.
+TEST(CutDownCommand, TakingOffASelectionOfBothSectionsMeasuresTheFabric)
+{
+    for (short const named : {short(1), short(2)}) {
+        SCOPED_TRACE(::testing::Message() << "section named " << named);
+        CommandMarker c;
+        c.m.place(1, 1, c.piece, 1, LaybookTest::placedAt(80.0, 10.0, true, 1));
+        c.m.place(1, 1, c.piece, 1, LaybookTest::placedAt(60.0, 10.0, true, 2));
+        c.place(20.0, 10.0);
+        c.m.place(1, 1, c.piece, 1, LaybookTest::placedAt(10.0, 10.0, false, 2));
+        c.open();
+        ASSERT_GT(c.layer()->Longueur_Occupee, 80.0);
+        short err = 0;
+        CCutDowCommand::Remonter_GrPolys_Selection_Speciale(c.document, c.fabric(), named, 1, 1, &err);
+        EXPECT_EQ(err, 0);
+        EXPECT_EQ(groupCount(c), 2);
+        EXPECT_LT(c.layer()->Longueur_Occupee, 40.0);
+    }
+}
+
 namespace {
 
 // A block joined through the stack from the main piece and a part of its own piece,
