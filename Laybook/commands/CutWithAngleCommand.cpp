@@ -364,6 +364,13 @@ bool CCutWithAngleCommand::CutWithAngle(CDbGrPolysObject* group, Point2D const& 
     Refaire_Piece(p1, points1.release(), liens1.release(), o1.release(), t1.release(), g, 1, centre);
     Refaire_Piece(p2, points2.release(), liens2.release(), o2.release(), t2.release(), g, 0, centre);
 
+    // A fused group is measured on its contour and never reaches its polygons: each
+    // part would keep the whole piece's area, the file keeps it, and a group that later
+    // loses its fusion would count it where a reader measures the part.
+    bool const folded = Tissu->Mode_Pli != 0;
+    p1->Calculer_Aire_Du_Poly(folded);
+    p2->Calculer_Aire_Du_Poly(folded);
+
     // The parts' areas only: the layer holds neither copy yet.
     CDbLayerTissuObject& record = Layer_Tissu_Valide(*Tissu, Layer);
     double const aireLayer = record.Aire_Placee;

@@ -291,6 +291,8 @@ std::vector<KeptRow> const& keptRows()
            {"Undo", 0, 0, 0}, {"Select", 0, 0, 0}, {"FineRotate", 2, 1, 0}, {"CutWithAngle", 0, 0, 0},
            {"Lockin", 0, 0, 0}, {"Select", 1, 222, 0}, {"Undo", 0, 0, 0}, {"CutDown", 217, 488, 0},
            {"Notches", 0, 1, 0}}}},
+        {"the parts of an angle-cut fused group measure their own outlines once a chart cut takes the fusion off",
+         {Marker::Fused, {{"CutWithAngle", 0, 0, 0}, {"ChartCutAngle", 1, 2, 0}}}},
     };
     return rows;
 }

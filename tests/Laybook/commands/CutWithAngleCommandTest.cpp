@@ -8,6 +8,7 @@
 #include "Laybook/commands/StandbyCommand.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/editing/MarkerSelection.h"
+#include "Laybook/marker/contours/ContourObject.h"
 #include "tests/Laybook/CommandMarker.h"
 #include "tests/Laybook/MarkerRoundTrip.h"
 
@@ -108,6 +109,47 @@ TEST(CutWithAngleCommand, CutsThroughTheStack)
         EXPECT_EQ(t.group->Premier_Poly->Sorte_liste_vect_poly[t.group->Premier_Poly->Index_Transfo], 4);
         EXPECT_EQ(made->Premier_Poly->Sorte_liste_vect_poly[made->Premier_Poly->Index_Transfo], 4);
         EXPECT_NEAR(t.group->Aire + made->Aire, 200.0 + row.overlap, 1e-6) << row.name;
+    }
+}
+
+// Each part's polygon measures its own outline, 10 x 13 above and 10 x 9 below, also in
+// a fused group, which counts its fusion contour (26 x 22) and keeps it in both parts:
+// a polygon left with the whole piece's 200 is saved so and counted so as soon as the
+// fusion goes.
+TEST(CutWithAngleCommand, ThePartsMeasureTheirOwnOutlines)
+{
+    for (bool const fused : {false, true}) {
+        CommandMarker c;
+        CDbPieceObject* const piece = c.m.addPiece(1, c.style, 10.0, 20.0);
+        CDbPieceObject* const small = c.m.addPiece(1, c.style, 4.0, 4.0);
+        CDbGrPolysObject* const group
+            = fused ? c.m.placeGroup(1, 1, {{piece, 1, LaybookTest::placedAt(0.0, 0.0)},
+                                            {small, 1, LaybookTest::placedAt(20.0, 0.0)}})
+                    : c.m.place(1, 1, piece, 1, LaybookTest::placedAt(0.0, 0.0));
+        if (fused) {
+            group->Contours_Fusion = new CDbContourObject();
+            auto* ring = new CDbVecteursObjectTable();
+            for (t_Point2D const& corner : {t_Point2D(-1.0, -1.0), t_Point2D(25.0, -1.0), t_Point2D(25.0, 21.0),
+                                            t_Point2D(-1.0, 21.0), t_Point2D(-1.0, -1.0)}) {
+                CDbMarkPointObject point;
+                point.Type_Vecteur = 1;
+                point.x = corner.x;
+                point.y = corner.y;
+                ring->push_back(point);
+            }
+            group->Contours_Fusion->Remplace_Contour(0, ring);
+            group->Contours_Fusion->Calc_Rect_Englobant_Selon_Premier_Contour(false);
+            c.m.layer(1, 1)->Aire_Placee = group->Aire = 572.0;
+        }
+        c.open();
+        auto* command = new CCutWithAngleCommand(c.document, c.fabric(), 1);
+        ASSERT_TRUE(command->CutWithAngle(group, KivSystem::Point2D(0.0, 0.0), 1.0, 8.0, 0.0, 4)) << fused;
+        c.stack->push(command);
+        CDbGrPolysObject* const made = command->Nouveaux_Groupes.first();
+        EXPECT_NEAR(group->Premier_Poly->Aire, 130.0, 1e-6) << fused;
+        EXPECT_NEAR(made->Premier_Poly->Aire, 90.0, 1e-6) << fused;
+        EXPECT_NEAR(group->Aire, fused ? 572.0 : 130.0, 1e-6) << fused;
+        EXPECT_NEAR(made->Aire, fused ? 572.0 : 90.0, 1e-6) << fused;
     }
 }
 
