@@ -287,6 +287,10 @@ std::vector<KeptRow> const& keptRows()
            {"Undo", 0, 0, 0}, {"Select", 0, 0, 0}, {"FineRotate", 2, 1, 0}, {"CutWithAngle", 0, 0, 0},
            {"Lockin", 0, 0, 0}, {"Select", 1, 222, 0}, {"Undo", 0, 0, 0}, {"CutDown", 217, 488, 0},
            {"Notches", 0, 1, 0}}}},
+        {"a mirror after the marker's information changed undoes to the overlap marks the change left",
+         {Marker::CutDown,
+          {{"LayerCutDown", 0, 0, 0}, {"Collapse", 0, 0, 0}, {"Mirror", 0, 0, 0}, {"Lockin", 0, 0, 0},
+           {"Align", 0, 0, 0}, {"MarkerInfo", 0, 0, 0}, {"LayerCutDown", 0, 0, 0}, {"Mirror", 0, 0, 0}}}},
     };
     return rows;
 }
