@@ -291,6 +291,12 @@ std::vector<KeptRow> const& keptRows()
          {Marker::CutDown,
           {{"LayerCutDown", 0, 0, 0}, {"Collapse", 0, 0, 0}, {"Mirror", 0, 0, 0}, {"Lockin", 0, 0, 0},
            {"Align", 0, 0, 0}, {"MarkerInfo", 0, 0, 0}, {"LayerCutDown", 0, 0, 0}, {"Mirror", 0, 0, 0}}}},
+        {"a turn after a notch conversion of the layer undoes to the overlap marks the conversion left",
+         {Marker::Fused,
+          {{"FineRotate", 0, 0, 0}, {"Select", 2, 1, 0}, {"Select", 2, 1, 0}, {"MoveAlongX", 0, 0, 0},
+           {"Summary", 0, 0, 0}, {"MarkerInfo", 0, 0, 0}, {"Undo", 0, 0, 0}, {"Undo", 0, 0, 0},
+           {"FineRotate", 0, 1, 0}, {"CurrentLayer", 1, 0, 0}, {"FineRotate", 0, 0, 0}, {"ClickMove", 0, 0, 0},
+           {"Rotate", 0, 0, 0}, {"Notches", 0, 1, 0}, {"Rotate", 0, 0, 0}}}},
     };
     return rows;
 }
