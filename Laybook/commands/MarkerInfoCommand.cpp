@@ -2,6 +2,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
+#include "Laybook/base/IndexTypes.h"
 #include "Laybook/editing/LiensPieces.h"
 #include "Laybook/editing/Pieces_Tissus.h"
 #include "Laybook/marker/document/Document.h"
@@ -11,6 +12,7 @@
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/file/MarkerDirectReader.h"
 #include "Laybook/marker/file/MarkerDirectWriter.h"
+#include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/groups/GroupeUtility.h"
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/pieces/Quantites_Pieces.h"
@@ -124,6 +126,7 @@ void CMarkerInfoCommand::settingMarkerInfo()
         Nouveaux_Layers.Generation_Layers(layers);
         changeMarkerInfo(Nouveaux_Styles.get(), Nouveaux_Tissus.get(), layers, Nouvelles_Paires_Layers.get(),
                          Nouvelles_Paires_Styles.get());
+        Reverifier_Chevauchements(*document);
     } catch (...) {
         layers.clearContents();
         // A half-changed marker is never left: the original comes back whole.
@@ -133,6 +136,28 @@ void CMarkerInfoCommand::settingMarkerInfo()
         throw;
     }
     layers.clearContents();
+}
+
+// The copy's placed polygons are rebuilt from their pieces and moved to their saved
+// centres, a few units of the last place of a double away from where they lay, and
+// pieces that touched may overlap now while their read marks say otherwise. The marks
+// are checked again here, once, so that a later command's exchange, which checks the
+// groups it brings back, finds the marks this change left.
+void CMarkerInfoCommand::Reverifier_Chevauchements(Document& document)
+{
+    CDbMarkerDrawing* const drawing = document.drawing().get();
+    for (short j = 0; j < drawing->Get_Nb_Tissus(); ++j) {
+        CDbTissusObject* const fabric = drawing->Avoir_Tissu(j);
+        if (fabric == nullptr)
+            continue;
+        for (short layer = 1; layer <= Nombre_Layers_Tissu(*fabric); ++layer) {
+            QList<CDbGrPolysObject*> groups;
+            for (CDbGrPolysObject* group = fabric->Get_Liste_Groupes_A_Placer(t_1_Based(layer)); group != nullptr;
+                 group = group->Suivant)
+                groups.append(group);
+            document.recheckOverlaps(fabric, layer, groups);
+        }
+    }
 }
 
 void CMarkerInfoCommand::changeMarkerInfo(CDbNewStyleObjectTable* styles, CDbNewTissusObjectTableTable* fabrics,

@@ -76,6 +76,7 @@ private:
     // Trades the waiting model for the document's when the document does not show the
     // wanted one; a refused exchange is shown and changes nothing.
     void Montrer_Modele(bool changed);
+    static void Reverifier_Chevauchements(Document& document);
 
     boost::weak_ptr<Document> Doc;
     std::unique_ptr<CDbNewStyleObjectTable> Anciens_Styles;

@@ -503,6 +503,13 @@ void NotchConvertCommand::Convert_Notches_Layer_Courant(boost::shared_ptr<Docume
         raccourcir();
         throw;
     }
+    // The converted outlines may reach a neighbour now, or leave it: the exchange of a
+    // later undo or redo checks the groups it brings back, so the first run leaves the
+    // marks that check gives.
+    QList<CDbGrPolysObject*> verifies;
+    for (CDbMarkerObject* object : convertis)
+        verifies.append(qobject_cast<CDbGrPolysObject*>(object));
+    document->recheckOverlaps(fabric, layer, verifies);
     fabric->Recalculer_Longueur_Du_Layer(layer, &err);
 }
 

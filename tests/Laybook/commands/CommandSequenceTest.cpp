@@ -354,6 +354,16 @@ std::vector<KeptRow> const& keptRows()
            {"CutWithAngle", 1, 0, 0}}},
          "undoing everything, one polygon's overlap mark differs at the angle cut step: the marks follow the checks "
          "run so far, which verify again only polygons already marked"},
+        {"a mirror after the marker's information changed undoes to the overlap marks the change left",
+         {Marker::CutDown,
+          {{"LayerCutDown", 0, 0, 0}, {"Collapse", 0, 0, 0}, {"Mirror", 0, 0, 0}, {"Lockin", 0, 0, 0},
+           {"Align", 0, 0, 0}, {"MarkerInfo", 0, 0, 0}, {"LayerCutDown", 0, 0, 0}, {"Mirror", 0, 0, 0}}}},
+        {"a turn after a notch conversion of the layer undoes to the overlap marks the conversion left",
+         {Marker::Fused,
+          {{"FineRotate", 0, 0, 0}, {"Select", 2, 1, 0}, {"Select", 2, 1, 0}, {"MoveAlongX", 0, 0, 0},
+           {"Summary", 0, 0, 0}, {"MarkerInfo", 0, 0, 0}, {"Undo", 0, 0, 0}, {"Undo", 0, 0, 0},
+           {"FineRotate", 0, 1, 0}, {"CurrentLayer", 1, 0, 0}, {"FineRotate", 0, 0, 0}, {"ClickMove", 0, 0, 0},
+           {"Rotate", 0, 0, 0}, {"Notches", 0, 1, 0}, {"Rotate", 0, 0, 0}}}},
     };
     return rows;
 }

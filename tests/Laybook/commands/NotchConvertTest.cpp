@@ -507,3 +507,48 @@ TEST_F(NotchConversion, LayerConversionThroughTheStack)
     stack->redo();
     EXPECT_EQ(shapes(), converted);
 }
+
+// A conversion changes outlines in place: a V cut into the square's edge ends the
+// overlap of a thin neighbour reaching into it, and one pointing out meets a neighbour
+// below. The conversion leaves the marks the layer's check gives, which the exchange of
+// a later undo or redo checks again, so undo and redo give the bytes of the first run.
+TEST(NotchConvertLayer, TheConversionLeavesTheOverlapMarksOfTheOutlinesItMade)
+{
+    struct Row
+    {
+        char const* name;
+        float direction;
+        double neighbourBottom;
+        bool before;
+        bool after;
+    };
+    for (Row const& row : {Row{"cut into the square", 1.0f, 15.5, true, false},
+                           Row{"pointing out of the square", -1.0f, 13.5, false, true}}) {
+        SCOPED_TRACE(row.name);
+        MarkerFixture m;
+        short const style = m.addStyle("S", {{1, "M", {1}}});
+        CDbPieceObject* const piece = m.addPiece(1, style, 10, 10);
+        m.fabric(1)->Set_Largeur_Layer_Tissu(1, 100.0);
+        CDbGrPolysObject* const group = m.place(1, 1, piece, 1);
+        CDbPolygone* const square = group->Premier_Poly;
+        reshape(square, {{0, 20}, {5, 20}, {10, 20}, {10, 30}, {0, 30}});
+        CDbMarkPointObject& notch = (*square->Liste_Vect_Contour[0])[1];
+        notch.Caracteristique = 2;
+        notch.Direction_Notch_Y = row.direction;
+        notch.Notch_A_Convertir = true;
+        // Under the notch only, 5 high: its top 0.5 over the edge or 1.5 under it.
+        CDbPieceObject* const thin = m.addPiece(1, style, 0.2, 5);
+        CDbGrPolysObject* const neighbour = m.place(1, 1, thin, 1, placedAt(4.9, row.neighbourBottom));
+        LaybookTest::settleForSaving(m);
+        boost::shared_ptr<Document> document = m.handOver();
+        m.drawing().Full_Check_Overlap_Layer(1, m.fabric(1), 1);
+        ASSERT_EQ(group->Get_Marque_Intersect_Polys(), row.before);
+        ASSERT_EQ(neighbour->Get_Marque_Intersect_Polys(), row.before);
+        LaybookTest::expectRoundTrip(m.drawing(), *document->undoStack(), [&] {
+            NotchConvertCommand::Convert_Notches_Layer_Courant(document, notchTableOf(userNotch(1, 2.0f, 2.0f)),
+                                                               e_Conversion_Convertir, e_Appliquer_Crans_Marques);
+            EXPECT_EQ(group->Get_Marque_Intersect_Polys(), row.after);
+            EXPECT_EQ(neighbour->Get_Marque_Intersect_Polys(), row.after);
+        });
+    }
+}
