@@ -7,6 +7,7 @@
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/contours/Symetrie_Liste_Vect.h"
+#include "Laybook/marker/contours/Union_Polygones.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
@@ -59,8 +60,14 @@ void recouper(CDbTissusObject* fabric, short layer, CDbPolygone* polygon, CDbPol
     // The cut writes its arguments back into the polygon's record: take the values first.
     CDbCutDownObject const position = *record;
     bool audela = false;
-    fabric->Cut_Down_Polys(layer, polygon, partner, position.Alignement_X, position.Offset_X, position.Alignement_Y,
-                           position.Offset_Y, &audela, error, nullptr);
+    try {
+        fabric->Cut_Down_Polys(layer, polygon, partner, position.Alignement_X, position.Offset_X,
+                               position.Alignement_Y, position.Offset_Y, &audela, error, nullptr);
+    } catch (CDbUnionPolygonesException const&) {
+        // The union walk's own exception is no standard one and would pass every guard
+        // of the callers: outlines it cannot walk fail the rebuild like any failure here.
+        KIV_FAIL("Unexpected error.");
+    }
 }
 
 // The pieces still to place that a rebuilt polygon counts against: one of its side,

@@ -23,6 +23,7 @@
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/contours/Symetrie_Liste_Vect.h"
+#include "Laybook/marker/contours/Union_Polygones.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
@@ -715,8 +716,15 @@ void CDbPolygone::read(QDataStream& stream, short version, CDbMarkerDrawing* dra
                 KIV_ASSERT(Pos_Cut_Down != nullptr);
                 bool au_dela = false;
                 short code = 0;
-                fabric->Cut_Down_Polys(layer, this, aCouper.get(), Pos_Cut_Down->Alignement_X, Pos_Cut_Down->Offset_X,
-                                       Pos_Cut_Down->Alignement_Y, Pos_Cut_Down->Offset_Y, &au_dela, &code, nullptr);
+                try {
+                    fabric->Cut_Down_Polys(layer, this, aCouper.get(), Pos_Cut_Down->Alignement_X,
+                                           Pos_Cut_Down->Offset_X, Pos_Cut_Down->Alignement_Y, Pos_Cut_Down->Offset_Y,
+                                           &au_dela, &code, nullptr);
+                } catch (CDbUnionPolygonesException const&) {
+                    // Outlines whose union cannot be walked are a couple the file cannot
+                    // hold; the walk's own exception is no standard one.
+                    code = 1;
+                }
                 if (code != 0)
                     KIV_FAIL("Unexpected error:invalid cut down polygons.");
                 aCouper.release();
