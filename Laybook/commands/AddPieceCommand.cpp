@@ -27,8 +27,8 @@ namespace KivSystem {
 
 namespace {
 
-// Paired placements draw from the left and the right tables together: checking one
-// side alone could drive the other below zero.
+// A pair uses up one unit of each hand, so both tables are consulted; looking at the
+// clicked hand only would let the other go negative.
 struct Quantites
 {
     CDbPieceObject* piece;
@@ -76,7 +76,7 @@ void CAddPieceCommand::ClicTable(boost::shared_ptr<Document> document, short lay
         *error = kErreurPasDeTissu;
         return;
     }
-    // The view's row index may be out of date; check it before reading the table.
+    // The row comes from the view and may predate a change of the table: bound it first.
     CDbDisplayGrandeurObjectTable const* const table = drawing->Display_Grandeurs;
     if (table == nullptr || displayIndex < 1 || displayIndex > table->size() || table->at(displayIndex - 1) == nullptr) {
         *error = kErreurHorsLimites;
@@ -100,9 +100,9 @@ void CAddPieceCommand::ClicTable(boost::shared_ptr<Document> document, short lay
     if (*error != 0)
         return;
     Rect_Reel area = Zone_Visible_Section(1, fabric->Get_Largeur_Layer_Tissu(layer));
-    // The drop slides every selected group of the layer, and the undo of the step takes
-    // back only the new one. With no single current layer the purge forgets the picks
-    // without clearing their marks here, so this layer's are cleared as the purge would.
+    // Descendre slides whatever is selected, yet undoing the step only removes the new
+    // group. Without a single current layer the purge above drops the picks but leaves
+    // their flags on this layer, so they are cleared here by hand.
     Annuler_Selection_Layer(drawing, fabric, layer, false);
 
     short const size = piece->Trouve_Piece_Index_Grandeur(entry.No_Grandeur, entry.Valeur_CD, error);
@@ -111,8 +111,8 @@ void CAddPieceCommand::ClicTable(boost::shared_ptr<Document> document, short lay
     Quantites const quantities{piece, size, layer, sideFlag, pair};
     quantities.Ajouter(-1);
 
-    // Nobody can see the polygon until the group is inserted, so a failure returns the
-    // unit and frees what was built; keeping the unit would leave the table one short.
+    // The polygon is still private to us, so on failure we can free it and restore the
+    // count; otherwise the table would show one piece fewer than actually lies placed.
     CDbPolygone* built = nullptr;
     SemiAutomatic::Placer_Une_Piece_En_Mode(drawing, 1, layer, piece, size, pieceIndex, displayIndex, sideFlag, pair,
                                             false, nullptr, &built, error);
@@ -154,10 +154,10 @@ void CAddPieceCommand::ClicTable(boost::shared_ptr<Document> document, short lay
     CDbGrPolysObject* const placed = group.get();
     fabric->Recalculer_Aire_GrPolys_Place(layer, placed);
 
-    // Laying a chart piece starts with its halves. For a combined size their pattern
-    // has no grade, and the grading throws after the outline was already torn down; a
-    // group in that state could never be saved, so it is pulled back out and the click
-    // refused like the failures above. Past this point the layer keeps the group.
+    // A chart piece is laid half by half. A combined size has no graded pattern for its
+    // halves, so grading throws once the outline is already gone, and such a group would
+    // make every later save fail: take it back out and refuse the click as above. Once
+    // the drop has gone through, the group stays in the layer.
     try {
         Descendre_GrPolys_Marker(drawing, 1, fabric, layer, &area, error);
     } catch (std::exception const&) {

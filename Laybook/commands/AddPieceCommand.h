@@ -1,8 +1,8 @@
 #pragma once
 
-// The table click hands the group it placed to the document's add record. Ajoutes is
-// never filled, so pushing one of these on its own just reports the marker modified
-// on undo and redo.
+// What a click in the piece table lays is recorded by the document's addition step,
+// not here: Ajoutes stays empty, and an instance pushed by itself only flags the
+// marker as changed when it is undone or redone.
 
 #include "Laybook/commands/MarkerUndoRedoCommand.h"
 
@@ -22,10 +22,9 @@ public:
     boost::shared_ptr<Document> document() const override { return Doc.lock(); }
     std::pair<QList<CDbMarkerObject*>, QList<CDbMarkerObject*>> applyChange() override;
 
-    // A failure before the group is inserted returns the unit to the piece table. A
-    // chart piece whose halves cannot be laid does the same (3007) after pulling its
-    // group out of the layer again. Once laid, the group belongs to the layer even if
-    // a later stage fails.
+    // Until the new group sits in the layer, any failure hands its unit back to the
+    // table, so the counts never drift. That includes a chart piece the drop cannot
+    // lay (3007), whose group is taken out again first. After that the layer keeps it.
     static void ClicTable(boost::shared_ptr<Document> document, short layer, CDbPieceObject* piece, short pieceIndex,
                           short displayIndex, bool sideFlag, short* error);
 

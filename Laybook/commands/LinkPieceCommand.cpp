@@ -19,7 +19,7 @@ constexpr short k_Liste_Absente = 3074;
 constexpr short k_Lien_Hors_Liste = 3075;
 constexpr short k_Contour_Absent = 8002;
 
-// Both stay null while the marker has no link document.
+// Without a link document there is nothing to hand out: both come back null.
 void Listes_Courantes(CDbMarkerDrawing* drawing, CDbLiensPiecesTableObject** links, CDbPolygoneTable** polygons)
 {
     *links = nullptr;
@@ -53,14 +53,14 @@ CDbVecteursObjectTable* Liste_Du_Bout(CDbPolygone* polygon, bool contour)
     return polygon == nullptr ? nullptr : contour ? polygon->Get_Liste_Dernier_Contour() : polygon->Liste_Vect_Internes;
 }
 
-// True when the index fits the list (outline or base points) the end refers to.
+// Whether the point number is inside the outline or base point list the end names.
 bool Bout_Existe(CDbPolygone* polygon, short point, bool contour)
 {
     CDbVecteursObjectTable const* const list = Liste_Du_Bout(polygon, contour);
     return list != nullptr && point >= 1 && point <= list->Get_Nb_Points();
 }
 
-// Mark state of an end already known to exist, for the side its polygon lies on.
+// The end's match mark as seen from its polygon's hand; the end must exist.
 bool Bout_Marque(CDbPolygone* polygon, short point, bool contour)
 {
     return (*Liste_Du_Bout(polygon, contour))[static_cast<short>(point - 1)].Etat_Match_Link_Vecteur_ON(polygon->Cote);
@@ -121,8 +121,8 @@ void CLinkPieceCommand::Ajout_Lien_Match_Link(CDbMarkerDrawing* drawing, short p
         No_Lien = table != nullptr ? table->Get_Nb_Liens_Pieces() : short(0);
         return;
     }
-    // Every index is validated before any mark is set; a refused link would otherwise
-    // leave a stray mark that no undo clears.
+    // Check both ends before touching a mark: a link refused half-way would leave a
+    // mark behind that nothing ever takes off.
     if (!Bout_Existe(first, q1, k1) || !Bout_Existe(second, point, contour)) {
         *err = k_Contour_Absent;
         return;
@@ -155,7 +155,7 @@ void CLinkPieceCommand::Elimine_Lien_Match_Link(CDbMarkerDrawing* drawing, short
     CDbLiensPiecesTableObject* table = nullptr;
     CDbPolygoneTable* list = nullptr;
     Listes_Courantes(drawing, &table, &list);
-    // A bad link number is rejected before any mark is cleared.
+    // Bound the link number first, so a bad one leaves the marks alone.
     if (table == nullptr) {
         *err = k_Liste_Absente;
         return;
@@ -230,15 +230,15 @@ void CLinkPieceCommand::undo()
             return;
         short err = 0;
         if (Ajout) {
-            // A refused redo appended nothing; looking a link up by its end would then
-            // delete somebody else's.
+            // Nothing was appended if the redo was refused, and a search by end could
+            // hit a link this command never made.
             if (Lien_Ajoute) {
                 Elimine_Lien_Match_Link(drawing, No_Lien, &err);
                 if (err != 0)
                     return;
                 Lien_Ajoute = false;
-                // Eliminating the link cleared both marks; restore those the ends
-                // carried beforehand.
+                // The removal wiped the marks at both ends; put back the ones the user
+                // had before this link existed.
                 CDbLiensPiecesTableObject* table = nullptr;
                 CDbPolygoneTable* list = nullptr;
                 Listes_Courantes(drawing, &table, &list);
@@ -319,7 +319,8 @@ void CAddMatchPointCommand::Le_Point_Clic_Link_View(CDbMarkerDrawing* drawing, C
         CDbVecteursObjectTable const* const base = candidate->Liste_Vect_Internes;
         if (base != nullptr && base->Est_Clic_Dans_Point_Vecteur(false, click, tolerance, e_Pour_Notch_Non, &n)
             && n != 0) {
-            // Base points that end a seam link belong to the seam: skip them.
+            // This point closes a seam link of the piece; a match mark there would
+            // follow the seam, not the piece, so keep looking.
             if (Vecteur_Groupe_Est_Lien_Couture(n, candidate->Liens))
                 continue;
             *polygon = candidate;
@@ -358,8 +359,8 @@ void CAddMatchPointCommand::Ajout_Delete_Point_Match_Link(CDbMarkerDrawing*, CDb
         return;
     p.Set_Match_Link_Vecteur(on, side);
     short const count = list->Get_Nb_Points();
-    // The first and last outline points are one closing point stored twice: both
-    // copies are kept identical.
+    // An outline stores its closing point at both ends; keep the two in step so the
+    // mark does not depend on which copy was hit.
     if (contour && count > 1) {
         if (point == 1)
             (*list)[static_cast<short>(count - 1)] = p;

@@ -1,7 +1,7 @@
 #pragma once
 
-// Links and match marks live in the link document, which the generic object lists of
-// the undo base do not cover: these commands keep their own before and after data.
+// The base command replays groups, lines and texts, but links and match marks sit in
+// the link document; so these commands record for themselves what they need to undo.
 
 #include "Laybook/commands/MarkerUndoRedoCommand.h"
 #include "Laybook/editing/LiensPieces.h"
@@ -41,14 +41,14 @@ public:
     short Piece_1 = 0;
     short Point_1 = 0;
     bool Contour_1 = false;
-    // Set only when our redo really appended a link: undo must not remove another link
-    // that happens to share an end.
+    // True only after a redo that appended a link. Several links can meet at one end,
+    // so undo must not go looking for "a" link there.
     bool Lien_Ajoute = false;
-    // Whether each end carried a match mark before the link was made. Removing the link
-    // clears both marks, so undo puts back the ones that were already there.
+    // Match marks the two ends had before linking; removing a link wipes the marks at
+    // both ends, and undo has to restore the ones the user had set.
     bool Bout_1_Marque = false;
     bool Bout_2_Marque = false;
-    // Kind, kind flag and offset of a deleted link, copied onto the link undo re-creates.
+    // Saved from a deleted link so that undo brings it back with the same kind and offset.
     std::int32_t Sorte = 11;
     bool Flag_Sorte = false;
     QPointF Offset;
@@ -78,19 +78,19 @@ public:
                                         short* pointNumber);
     static void Retourne_Index_Lien_Si_Poly_A_Lien(CDbMarkerDrawing* drawing, short piece, short point, bool contour,
                                                    short* link);
-    // The view's point index may be stale: it is checked against the chosen list.
+    // The point number is the view's and may be out of date; it is bounded by the list.
     static void Ajout_Delete_Point_Match_Link(CDbMarkerDrawing* drawing, CDbPolygone* polygon, short point,
                                               bool contour, bool on, short* err);
 
-    // A point used by a link keeps the mark the link gave it; a click there is ignored.
+    // The mark at a link's end belongs to that link; clicking such a point does nothing.
     bool changeMatchPoint(bool test, bool on);
     bool testChangeMatchPoint() { return changeMatchPoint(true, false); }
 
     boost::weak_ptr<Document> Doc;
     CDbMarkPointObject Point;
     bool Ajout = true;
-    // Marque_Changee: the latest changeMatchPoint really flipped the mark.
-    // Redo_A_Change: the redo did, and only then does undo flip it back.
+    // Marque_Changee: the last changeMatchPoint call altered the mark.
+    // Redo_A_Change: the redo altered it, which is the only case undo must reverse.
     bool Marque_Changee = false;
     bool Redo_A_Change = false;
 

@@ -20,7 +20,7 @@ CRemovePiecesCommand::CRemovePiecesCommand(boost::shared_ptr<Document> document,
 
 CRemovePiecesCommand::~CRemovePiecesCommand()
 {
-    // Every live selection lets go of these first, or it would dangle after the delete.
+    // Selections may still point at these objects; make them forget before freeing.
     try {
         Oublier_Objets_Des_Selections(QList<CDbMarkerObject*>(Possedes.begin(), Possedes.end()));
     } catch (...) {
@@ -37,8 +37,8 @@ std::pair<QList<CDbMarkerObject*>, QList<CDbMarkerObject*>> CRemovePiecesCommand
 
 void CRemovePiecesCommand::redo()
 {
-    // The owned list is filled before the generic redo takes the objects out, so a
-    // throw in the middle cannot leak them.
+    // Claim the objects before the base redo lifts them out: if it throws half-way,
+    // they are still ours to free rather than nobody's.
     runGuarded([this] {
         Possedes.resize(Retires.size());
         for (int i = 0; i < Retires.size(); ++i)
