@@ -70,4 +70,17 @@ public:
     KivSystem::BeepHook previousBeep;
 };
 
+// Fills every level above the outline with a copy of it, marked as a blocking, so that
+// a command needing a free level finds none.
+inline void takeEveryLevel(KivSystem::CDbPolygone* p)
+{
+    for (short level = 1; level <= 3; ++level) {
+        KivSystem::CDbVecteursObjectTable* copy = nullptr;
+        KivSystem::Dupliquer_Liste_Vect(p->Liste_Vect_Contour[0], &copy);
+        p->Remplace_Contour(level, copy);
+        p->Sorte_liste_vect_poly[level] = 1;
+    }
+    p->Index_Transfo = 3;
+}
+
 } // namespace LaybookTest

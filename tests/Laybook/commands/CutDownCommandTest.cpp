@@ -505,16 +505,8 @@ TEST(CutDownCommand, RefusedJoinsChangeNothing)
         CommandMarker c;
         Block b(c);
         CDbGrPolysObject* const other = c.place(20.0, 60.0);
-        if (row == Case::MainHasNoLevelLeft) {
-            CDbPolygone* const p = b.main->Premier_Poly;
-            for (short level = 1; level <= 3; ++level) {
-                CDbVecteursObjectTable* copy = nullptr;
-                Dupliquer_Liste_Vect(p->Liste_Vect_Contour[0], &copy);
-                p->Remplace_Contour(level, copy);
-                p->Sorte_liste_vect_poly[level] = 1;
-            }
-            p->Index_Transfo = 3;
-        }
+        if (row == Case::MainHasNoLevelLeft)
+            LaybookTest::takeEveryLevel(b.main->Premier_Poly);
         c.open();
         if (row != Case::MainHasNoLevelLeft)
             b.join(c);

@@ -189,15 +189,8 @@ TEST(CutWithAngleCommand, RefusedCutsChangeNothing)
         Tall t(c);
         Mk_Ajouter_Texte_A_Liste_De_Texte(t.group->Textes, newText(5.0, 8.0), false);
         CDbPolygone* const p = t.group->Premier_Poly;
-        if (row == 1) {
-            for (short level = 1; level <= 3; ++level) {
-                CDbVecteursObjectTable* copy = nullptr;
-                Dupliquer_Liste_Vect(p->Liste_Vect_Contour[0], &copy);
-                p->Remplace_Contour(level, copy);
-                p->Sorte_liste_vect_poly[level] = 1;
-            }
-            p->Index_Transfo = 3;
-        }
+        if (row == 1)
+            LaybookTest::takeEveryLevel(p);
         CDbGrPolysObject* part = nullptr;
         if (row == 2)
             part = c.m.place(1, 1, t.piece, 1, LaybookTest::placedAt(30.0, 0.0));
