@@ -1,7 +1,9 @@
 #include "Laybook/commands/TableCommands.h"
 
 #include "KivCore/app/KivApplication.h"
+#include "Laybook/editing/Edition_p.h"
 #include "Laybook/editing/MarkerSelection.h"
+#include "Laybook/editing/Pieces_Coupees.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
@@ -15,18 +17,41 @@
 
 namespace KivSystem {
 
-void Remonter_Polys_Piece_Charte(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layerCount,
+bool Remonter_Polys_Piece_Charte(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layerCount,
                                  short displayedLayer, short pieceIndex, short sizeIndex, short style,
-                                 remonter_piece_enum mode, short limit, short* err)
+                                 remonter_piece_enum mode, short limit, short* err, short otherPieceIndex)
 {
     *err = 0;
+    // The lift itself refuses only after the selection has split the layer's groups,
+    // and with no code: the chart command would then take the piece out of the chain
+    // with polygons still naming it, and the marker would no longer save.
+    if (!fabric->Est_Tissu_Hybride()) {
+        auto const taken = [&](CDbPolygone* polygon) {
+            short code = 0;
+            bool const met
+                = Critere_Selection(fabric, polygon, pieceIndex, sizeIndex, style, mode, limit, &code, otherPieceIndex);
+            if (code != 0 && *err == 0)
+                *err = code;
+            return met;
+        };
+        for (short i = 1; i <= layerCount; ++i) {
+            bool const refused = Invalide_Split_Si_Retrait(fabric, i, taken);
+            if (*err != 0)
+                return false;
+            if (refused) {
+                Avertir("Split parts of pieces, must be selected.");
+                return false;
+            }
+        }
+    }
     for (short i = 1; i <= layerCount && *err == 0; ++i) {
         Annuler_Selection_Layer(drawing, fabric, i, false);
         DbGroupeUtility::Selection_Polys_Piece(drawing, fabric, i, pieceIndex, sizeIndex, style, mode, limit, true,
-                                               err);
+                                               err, otherPieceIndex);
         if (*err == 0)
             fabric->Remonter_GrPolys_Selection(drawing, displayedLayer, i, false, true, err);
     }
+    return *err == 0;
 }
 
 void Vider_Historique_Si_Polys_Places(CDbMarkerDrawing* drawing, CDbTissusObject* fabric,

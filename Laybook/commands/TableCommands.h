@@ -22,10 +22,13 @@ class CDbTissusObject;
 
 // For every layer 1 to layerCount: the layer's selection cleared, the polygons the
 // selection mode names selected, and taken off to the quantities to place. Stops at
-// the first non-zero code.
-void Remonter_Polys_Piece_Charte(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layerCount,
+// the first non-zero code. With otherPieceIndex, that piece's polygons go in the same
+// lift. False on an error, or when a layer would keep some portions of a split piece
+// whose others go: a lift refuses that, so the refusal is warned of as a lift warns,
+// before any layer changes.
+bool Remonter_Polys_Piece_Charte(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layerCount,
                                  short displayedLayer, short pieceIndex, short sizeIndex, short style,
-                                 remonter_piece_enum mode, short limit, short* err);
+                                 remonter_piece_enum mode, short limit, short* err, short otherPieceIndex = 0);
 
 // Empties the drawing's current undo history when a placed polygon of the fabric
 // answers the test, or the companion a block holds with it.

@@ -141,10 +141,10 @@ bool Terminer_Table_Cut_Down(Contexte_Table_Cut_Down const& context, short* erro
 // Placed polygons off every layer, then the piece out of the chain.
 bool Sortir_Piece_Charte(Contexte_Table_Cut_Down const& context, CDbTissusObject* fabric, short index, short* error)
 {
-    Remonter_Polys_Piece_Charte(context.Dessin, fabric, context.Layers, context.Mono, index, 0, 0, remonter_piece_tous,
-                                0, error);
-    if (*error == 0)
-        Sortir_Piece_Tissus(context.Dessin, context.Layers, fabric, index, true, error);
+    if (!Remonter_Polys_Piece_Charte(context.Dessin, fabric, context.Layers, context.Mono, index, 0, 0,
+                                     remonter_piece_tous, 0, error))
+        return false;
+    Sortir_Piece_Tissus(context.Dessin, context.Layers, fabric, index, true, error);
     return *error == 0;
 }
 
@@ -362,13 +362,10 @@ bool TableCutDownCommand::Traitement_Faire_Le_Cut_Down_Piece_Charte(CDbPieceObje
     Private_Scrap_Data::instance().Vider_Private_Scrap();
     Quantites_Avant_Jointure[0] = Lire_Quantites(first, context.Layers);
     Quantites_Avant_Jointure[1] = Lire_Quantites(second, context.Layers);
-    Remonter_Polys_Piece_Charte(context.Dessin, Tissu, context.Layers, context.Mono, firstIndex, 0, 0,
-                                remonter_piece_tous, 0, error);
-    if (*error != 0)
-        return false;
-    Remonter_Polys_Piece_Charte(context.Dessin, Tissu, context.Layers, context.Mono, secondIndex, 0, 0,
-                                remonter_piece_tous, 0, error);
-    if (*error != 0)
+    // Both parts leave in one lift: a block may join a portion of one to a portion of
+    // the other, and neither could leave alone.
+    if (!Remonter_Polys_Piece_Charte(context.Dessin, Tissu, context.Layers, context.Mono, firstIndex, 0, 0,
+                                     remonter_piece_tous, 0, error, secondIndex))
         return false;
     // Nothing of the parts is placed any more: each waits for its whole order, as when a
     // separation gives it back. The lift counts every polygon it took off, more than the

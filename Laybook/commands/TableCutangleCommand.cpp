@@ -186,14 +186,16 @@ bool TableCutangleCommand::Remplacer_Source(CDbMarkerDrawing* drawing, t_Gradati
     if (error != 0)
         return false;
     short const fabricNumber = drawing->getTissusTable().Trouve_Index_Tissus_Par_Tissu_Hdl(Tissu);
-    Piece->Set_KIV_Piece_Quantite(0);
     short const index = Tissu->Retourne_Index_Piece_Dans_Tissu(Piece, &error);
     if (error != 0)
         return false;
-    Remonter_Polys_Piece_Charte(drawing, Tissu, layers, Layer, index, 0, 0, remonter_piece_selon_limite,
-                                Piece->Get_KIV_Piece_Quantite(), &error);
-    if (error != 0)
+    short const quantity = Piece->Get_KIV_Piece_Quantite();
+    Piece->Set_KIV_Piece_Quantite(0);
+    if (!Remonter_Polys_Piece_Charte(drawing, Tissu, layers, Layer, index, 0, 0, remonter_piece_selon_limite,
+                                     Piece->Get_KIV_Piece_Quantite(), &error)) {
+        Piece->Set_KIV_Piece_Quantite(quantity);
         return false;
+    }
     Ajuster_Qte_Piece(drawing, fabricNumber, Piece, &error);
     if (error != 0)
         return false;
@@ -247,11 +249,12 @@ bool TableCutangleCommand::undoCutAngle()
             continue;
         short code = 0;
         short const index = Tissu->Retourne_Index_Piece_Dans_Tissu(part.first, &code);
-        if (code == 0)
-            Remonter_Polys_Piece_Charte(drawing, Tissu, layers, Layer, index, 0, 0, remonter_piece_tous, 0, &code);
-        if (code == 0)
+        bool const lifted = code == 0
+                            && Remonter_Polys_Piece_Charte(drawing, Tissu, layers, Layer, index, 0, 0,
+                                                           remonter_piece_tous, 0, &code);
+        if (lifted)
             Sortir_Piece_Tissus(drawing, layers, Tissu, index, true, &code);
-        if (code == 0)
+        if (lifted && code == 0)
             *part.second = true;
         else
             removed = false;
@@ -261,9 +264,8 @@ bool TableCutangleCommand::undoCutAngle()
     short const index = Tissu->Retourne_Index_Piece_Dans_Tissu(Piece, &error);
     if (error != 0)
         return false;
-    Remonter_Polys_Piece_Charte(drawing, Tissu, layers, Layer, index, quantity, quantity, remonter_piece_selon_limite,
-                                Piece->Get_KIV_Piece_Quantite(), &error);
-    if (error != 0)
+    if (!Remonter_Polys_Piece_Charte(drawing, Tissu, layers, Layer, index, quantity, quantity,
+                                     remonter_piece_selon_limite, Piece->Get_KIV_Piece_Quantite(), &error))
         return false;
     short const fabricNumber = drawing->getTissusTable().Trouve_Index_Tissus_Par_Tissu_Hdl(Tissu);
     Ajuster_Qte_Piece(drawing, fabricNumber, Piece, &error);

@@ -453,9 +453,8 @@ bool TableLayerCutDownCommand::Detruire_Les_Polys_Cut_Down_Grandeur_Modifie(shor
     short const layerCount = drawing->Nombre_De_Layers_Du_Document(error);
     if (*error != 0)
         return false;
-    Remonter_Polys_Piece_Charte(drawing, Tissu, layerCount, Layer, 0, size, style, remonter_piece_grandeur_style_simple,
-                                0, error);
-    return *error == 0;
+    return Remonter_Polys_Piece_Charte(drawing, Tissu, layerCount, Layer, 0, size, style,
+                                       remonter_piece_grandeur_style_simple, 0, error);
 }
 
 void TableLayerCutDownCommand::Update_Nb_A_Placer_Layer_Tissu(CDbMarkerDrawing* drawing, CDbTissusObject* fabric,

@@ -19,6 +19,7 @@
 #include <QUndoStack>
 
 #include <memory>
+#include <vector>
 
 namespace KivSystem {
 
@@ -251,6 +252,26 @@ bool Invalide_Split(CDbTissusObject* fabric, short layer, short* error)
         }
     }
     return *error != 0;
+}
+
+bool Invalide_Split_Si_Retrait(CDbTissusObject* fabric, short layer, std::function<bool(CDbPolygone*)> const& taken)
+{
+    KIV_ASSERT(fabric != nullptr);
+    std::vector<CDbPolygone*> going;
+    std::vector<CDbPolygone*> staying;
+    for (CDbGrPolysObject* g = Layer_De(fabric, layer)->Groupes_Places; g != nullptr; g = g->Suivant) {
+        for (CDbPolygone* p = g->Premier_Poly; p != nullptr; p = p->Poly_Suivant)
+            (taken(p) ? going : staying).push_back(p);
+    }
+    for (CDbPolygone* p : going) {
+        if (!Poly_Split(p))
+            continue;
+        for (CDbPolygone* q : staying) {
+            if (Partenaires_Split(q, p))
+                return true;
+        }
+    }
+    return false;
 }
 
 void Selection_Split(CDbGrPolysObject** list, CDbGrPolysObject* group)

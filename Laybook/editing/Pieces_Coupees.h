@@ -4,6 +4,8 @@
 // among the groups, keeping one bundle across the portions, and the checks made before
 // a split, a cut-down or a pairing is allowed.
 
+#include <functional>
+
 namespace KivSystem {
 
 class CDbGrPolysObject;
@@ -27,6 +29,11 @@ void Refaire_Bundles_Liste_Groupes_Par_Grandeurs(CDbMarkerDrawing* drawing, CDbT
                                                  CDbGrPolysObject* first, short* error);
 // Some portions of a split piece are selected and others are not.
 bool Invalide_Split(CDbTissusObject* fabric, short layer, short* error);
+// Taking off the layer's polygons that the test names would leave portions of a split
+// piece behind, which a lift refuses; asked before anything changes. A polygon is
+// tested with the cut-down companion it carries, as a selection takes them.
+bool Invalide_Split_Si_Retrait(CDbTissusObject* fabric, short layer,
+                               std::function<bool(CDbPolygone*)> const& taken);
 void Selection_Split(CDbGrPolysObject** list, CDbGrPolysObject* group);
 // The removals below free groups that older undo steps may still point to, so they
 // empty the undo stack before the first group goes and drop every freed group from

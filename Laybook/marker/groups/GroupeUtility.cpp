@@ -354,13 +354,11 @@ CDbGrPolysObject* Copie_Liste_De_GrPolys_Sans_Nouveaux_Polys(CDbGrPolysObject* f
     return head;
 }
 
-bool Critere_Selection(CDbTissusObject* fabric, CDbPolygone* polygon, short pieceIndex, short sizeIndex, short style,
-                       remonter_piece_enum mode, short bundleTableLimit, short* error)
+namespace {
+
+bool Critere_Selection_Piece(CDbTissusObject* fabric, CDbPolygone* polygon, short pieceIndex, short sizeIndex,
+                             short style, remonter_piece_enum mode, short bundleTableLimit, short* error)
 {
-    KIV_ASSERT(error != nullptr);
-    *error = 0;
-    if (polygon == nullptr)
-        return false;
     bool const met = Critere_Du_Polygone(fabric, polygon, pieceIndex, sizeIndex, style, mode, bundleTableLimit, error);
     if (met || *error != 0 || polygon->Poly_Cut_Down == nullptr)
         return met;
@@ -385,9 +383,26 @@ bool Critere_Selection(CDbTissusObject* fabric, CDbPolygone* polygon, short piec
     return secondMet;
 }
 
+} // namespace
+
+bool Critere_Selection(CDbTissusObject* fabric, CDbPolygone* polygon, short pieceIndex, short sizeIndex, short style,
+                       remonter_piece_enum mode, short bundleTableLimit, short* error, short otherPieceIndex)
+{
+    KIV_ASSERT(error != nullptr);
+    *error = 0;
+    if (polygon == nullptr)
+        return false;
+    if (Critere_Selection_Piece(fabric, polygon, pieceIndex, sizeIndex, style, mode, bundleTableLimit, error))
+        return true;
+    return *error == 0 && otherPieceIndex != 0
+           && Critere_Selection_Piece(fabric, polygon, otherPieceIndex, sizeIndex, style, mode, bundleTableLimit,
+                                      error);
+}
+
 void DbGroupeUtility::Selection_Polys_Piece(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
                                             short pieceIndex, short sizeIndex, short style, remonter_piece_enum mode,
-                                            short bundleTableLimit, bool cleanUp, short* error)
+                                            short bundleTableLimit, bool cleanUp, short* error,
+                                            short otherPieceIndex)
 {
     KIV_ASSERT(error != nullptr);
     *error = 0;
@@ -395,6 +410,10 @@ void DbGroupeUtility::Selection_Polys_Piece(CDbMarkerDrawing* drawing, CDbTissus
         *error = kErreurPasDeTissu;
         return;
     }
+    auto const meets = [&](CDbPolygone* polygon) {
+        return Critere_Selection(fabric, polygon, pieceIndex, sizeIndex, style, mode, bundleTableLimit, error,
+                                 otherPieceIndex);
+    };
     // Selected groups move to the front as they are met and new groups join the
     // chain: the walk follows the chain as it stood when it began. The slaves of the
     // fused masters it splits leave after it.
@@ -402,8 +421,7 @@ void DbGroupeUtility::Selection_Polys_Piece(CDbMarkerDrawing* drawing, CDbTissus
     for (CDbGrPolysObject* g : Groupes_De_La_Chaine(fabric->Premier_GrPolys_Layer(layer))) {
         if (g->Premier_Poly == nullptr)
             continue;
-        bool const selected
-            = Critere_Selection(fabric, g->Premier_Poly, pieceIndex, sizeIndex, style, mode, bundleTableLimit, error);
+        bool const selected = meets(g->Premier_Poly);
         if (*error != 0)
             return;
         g->Set_Selection(selected);
@@ -412,7 +430,7 @@ void DbGroupeUtility::Selection_Polys_Piece(CDbMarkerDrawing* drawing, CDbTissus
         CDbPolygone* splitLast = nullptr;
         CDbPolygone* before = g->Premier_Poly;
         for (CDbPolygone* q = before->Poly_Suivant; q != nullptr;) {
-            bool const met = Critere_Selection(fabric, q, pieceIndex, sizeIndex, style, mode, bundleTableLimit, error);
+            bool const met = meets(q);
             if (*error != 0)
                 return;
             if (met == selected) {

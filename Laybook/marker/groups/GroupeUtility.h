@@ -36,9 +36,11 @@ void Inserer_GrPolys_Dans_Un_Layer_Du_Tissu(CDbTissusObject* fabric, short layer
 void Inserer_GrPolys_Dans_Un_Layer_A_Decouper_Du_Tissu(CDbTissusObject* fabric, short layer, CDbGrPolysObject* group,
                                                        short* error);
 int Compte_Nb_De_GrPolys_Du_Layer_Pour_Sauver_Doc(CDbGrPolysObject* first);
+// With otherPieceIndex, the polygons of that piece are selected too, by the same mode:
+// two pieces that share a block or a split piece's portions leave together.
 void Selection_Polys_Piece(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer, short pieceIndex,
                            short sizeIndex, short style, remonter_piece_enum mode, short bundleTableLimit,
-                           bool cleanUp, short* error);
+                           bool cleanUp, short* error, short otherPieceIndex = 0);
 // For a walk that selects a layer's groups by a criterion and takes polygons out of
 // unselected fused groups: once the walk is over, the slaves of those groups leave,
 // each group loses its fusion and blocking shape, and the selection the walk made is
@@ -55,8 +57,9 @@ void Degrouper_Liste_De_GrPolys(CDbGrPolysObject** list, bool keepPolygonChains,
 CDbGrPolysObject* Copie_GrPolys_A_Decouper(CDbGrPolysObject* group, bool keepCutInfo, short* error);
 CDbGrPolysObject* Copie_Liste_De_GrPolys_Sans_Nouveaux_Polys(CDbGrPolysObject* first, short section, short fusionMode,
                                                             bool keepBlockingIndex, short* error);
+// With otherPieceIndex, a polygon of that piece meets the criterion too.
 bool Critere_Selection(CDbTissusObject* fabric, CDbPolygone* polygon, short pieceIndex, short sizeIndex, short style,
-                       remonter_piece_enum mode, short bundleTableLimit, short* error);
+                       remonter_piece_enum mode, short bundleTableLimit, short* error, short otherPieceIndex = 0);
 void Extraire_Texte_Layers_Selectionnes_Et_Grouper(CDbTissusObject* fabric, short layer, CDbGrPolysObject* group);
 void Remettre_Texte_Groupes_Dans_Layer(CDbTissusObject* fabric, short layer, CDbGrPolysObject* group, short* error);
 void Corriger_Index_Grandeur_Display_Dans_GrPolys_Places(CDbDisplayGrandeurObjectTable* table, CDbTissusObject* fabric,

@@ -329,13 +329,11 @@ std::vector<KeptRow> const& keptRows()
          "the take-over rebuilds the joined piece and cannot walk the union of the couple again; it fails half-way "
          "with \"Unexpected error.\" after the history was emptied, and the marker it leaves no longer reads back "
          "(\"Unexpected error:invalid cut down polygons.\")"},
-        {"a chart join on a layer holding a joined block of angle-cut parts, linked-block marker",
+        {"a chart join takes both parts off at once when a layer's block joins a portion of each",
          {Marker::LinkedBlock,
-          {{"CutWithAngle", 0, 0, 0}, {"CutWithAngle", 556, 0, 0}, {"CutDown", 0, 1, 0}, {"ChartJoin", 0, 1, 0}}},
-         "the save after the chart join throws \"Unexpected error:cannot write this tissue layer.\""},
-        {"a chart join on a layer holding a joined block of an angle-cut part, cut-down marker",
-         {Marker::CutDown, {{"Select", 1, 0, 0}, {"CutWithAngle", 0, 0, 0}, {"CutDown", 0, 3, 0}, {"ChartJoin", 0, 0, 1}}},
-         "the save after the chart join throws \"Unexpected error:can not write this file!\""},
+          {{"CutWithAngle", 0, 0, 0}, {"CutWithAngle", 556, 0, 0}, {"CutDown", 0, 1, 0}, {"ChartJoin", 0, 1, 0}}}},
+        {"a chart separation that would leave a portion of a split piece on the layer changes nothing",
+         {Marker::CutDown, {{"Select", 1, 0, 0}, {"CutWithAngle", 0, 0, 0}, {"CutDown", 0, 3, 0}, {"ChartJoin", 0, 0, 1}}}},
         {"a scale after two lock-ins reads back with the overlap marks it has",
          {Marker::Fused, {{"Lockin", 0, 0, 0}, {"Lockin", 0, 0, 0}, {"Scale", 676, 0, 0}}},
          "read back, one polygon's overlap mark differs: the check made on reading verifies again only the "
