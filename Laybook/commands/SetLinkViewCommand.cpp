@@ -2,6 +2,7 @@
 
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/commands/MarkerInfoCommand.h"
 #include "Laybook/editing/LiensPieces.h"
 #include "Laybook/editing/LinkDocument.h"
 #include "Laybook/marker/document/Document.h"
@@ -14,6 +15,10 @@
 #include "Laybook/update/PieceReplacement.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
+
+#include <memory>
+#include <utility>
 
 namespace KivSystem {
 
@@ -101,6 +106,17 @@ void Transferer_Points_Match_Tissu(CDbMarkerDrawing* drawing, CDbLinkDocumentObj
     }
 }
 
+// Runs the call with the link document set aside: it holds none of the model (its
+// polygons are its own, named by fabric, style and piece position), so the model may
+// be traded under it, which an open link view otherwise forbids.
+template <typename Call>
+auto Sans_Link_Document(CDbMarkerDrawing* drawing, Call call)
+{
+    CDbLinkDocumentObject* const link = std::exchange(drawing->getLinkDoc(), nullptr);
+    auto const remettre = qScopeGuard([drawing, link] { drawing->getLinkDoc() = link; });
+    return call();
+}
+
 } // namespace
 
 int Question_Mise_A_Jour_Liens(char const* context)
@@ -150,20 +166,37 @@ bool CSetLinkViewCommand::setLinkView(bool state)
             return false;
         short const fabrics = drawing->Get_Nb_Tissus();
         if (answer == 0) {
+            // A rebuild can fail half-way (a cut-down couple whose union cannot be
+            // walked again): the model as it stood waits aside as a file copy and comes
+            // back whole on any failure, before the older steps go.
+            std::unique_ptr<CDbMarkerDrawing> avant;
+            if (Sans_Link_Document(drawing, [drawing] { return drawing->Modele_Echangeable(); })) {
+                try {
+                    avant = Copie_Du_Modele(*drawing);
+                } catch (...) {
+                    Echec_Liens();
+                }
+            }
             // The take-over replaces the fabrics' links and rebuilds the placed polygons
             // of the pieces from their new match points, which no step can give back:
             // the marker's older steps go first.
             if (drawing->Undo_Stack)
                 drawing->Undo_Stack->clear();
-            short err = 0;
-            short const layers = drawing->Nombre_De_Layers_Du_Document(&err);
-            for (short f = 1; f <= fabrics && err == 0; ++f) {
-                Transferer_Liens_Tissu(drawing, drawing->getLinkDoc(), f, &err);
-                if (err == 0)
-                    Transferer_Points_Match_Tissu(drawing, drawing->getLinkDoc(), f, layers, &err);
+            try {
+                short err = 0;
+                short const layers = drawing->Nombre_De_Layers_Du_Document(&err);
+                for (short f = 1; f <= fabrics && err == 0; ++f) {
+                    Transferer_Liens_Tissu(drawing, drawing->getLinkDoc(), f, &err);
+                    if (err == 0)
+                        Transferer_Points_Match_Tissu(drawing, drawing->getLinkDoc(), f, layers, &err);
+                }
+                Verifier_Liens(err);
+                Verifier_Chevauchements_Pieces_Reconstruites(drawing);
+            } catch (...) {
+                if (avant != nullptr)
+                    Sans_Link_Document(drawing, [drawing, &avant] { drawing->Echanger_Modele(*avant); });
+                throw;
             }
-            Verifier_Liens(err);
-            Verifier_Chevauchements_Pieces_Reconstruites(drawing);
         }
         Detruire_Link_Document_Hdl(fabrics, &drawing->getLinkDoc());
         emit changed(state);

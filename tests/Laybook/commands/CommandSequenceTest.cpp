@@ -324,11 +324,8 @@ std::vector<KeptRow> const& keptRows()
            {"Mirror", 0, 0, 0}, {"Expand", 0, 0, 0}, {"Group", 0, 0, 0}, {"Undo", 0, 0, 0}, {"Undo", 0, 0, 0},
            {"Select", 2, 0, 0}, {"Standby", 0, 0, 0}, {"Select", 0, 0, 0}, {"Undo", 0, 0, 0}, {"Cut", 0, 0, 0},
            {"Select", 1, 1, 0}, {"Notches", 0, 0, 0}, {"CutDown", 3, 0, 0}, {"ChartCutAngle", 0, 2, 0}}}},
-        {"taking the link view's links over when a joined block cannot be cut again",
-         {Marker::Plain, {{"Select", 1, 0, 844}, {"ToolView", 0, 0, 0}, {"CutDown", 2, 3, 548}, {"LinkView", 0, 0, 0}}},
-         "the take-over rebuilds the joined piece and cannot walk the union of the couple again; it fails half-way "
-         "with \"Unexpected error.\" after the history was emptied, and the marker it leaves no longer reads back "
-         "(\"Unexpected error:invalid cut down polygons.\")"},
+        {"a link view take-over that cannot cut a rebuilt joined block again gives the marker back whole",
+         {Marker::Plain, {{"Select", 1, 0, 844}, {"ToolView", 0, 0, 0}, {"CutDown", 2, 3, 548}, {"LinkView", 0, 0, 0}}}},
         {"a chart join takes both parts off at once when a layer's block joins a portion of each",
          {Marker::LinkedBlock,
           {{"CutWithAngle", 0, 0, 0}, {"CutWithAngle", 556, 0, 0}, {"CutDown", 0, 1, 0}, {"ChartJoin", 0, 1, 0}}}},
