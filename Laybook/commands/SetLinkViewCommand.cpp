@@ -168,13 +168,13 @@ bool CSetLinkViewCommand::setLinkView(bool state)
         if (answer == 0) {
             // A rebuild can fail half-way (a cut-down couple whose union cannot be
             // walked again): the model as it stood waits aside as a file copy and comes
-            // back whole on any failure, before the older steps go.
+            // back whole on any failure. A model that cannot be copied cannot be saved
+            // either; the take-over then goes on without one, as it always did.
             std::unique_ptr<CDbMarkerDrawing> avant;
             if (Sans_Link_Document(drawing, [drawing] { return drawing->Modele_Echangeable(); })) {
                 try {
                     avant = Copie_Du_Modele(*drawing);
-                } catch (...) {
-                    Echec_Liens();
+                } catch (FatalError const&) {
                 }
             }
             // The take-over replaces the fabrics' links and rebuilds the placed polygons
