@@ -114,6 +114,15 @@ void Selectionner_Et_Enregistrer(Document* document, CDbTissusObject* fabric, sh
     document->pushAddCmdUndo(added, fabric, layer, QCoreApplication::translate("QCoreApplication", "Add"));
 }
 
+// The pieces a drop placed before one failed stay on the layer, each measured as it
+// came; unrecorded, no undo would take them off again. They are recorded as the step
+// a whole drop makes, and the failure's code is passed on.
+void Enregistrer_Apres_Echec(Document* document, CDbTissusObject* fabric, short layer, QList<CDbMarkerObject*>& added)
+{
+    if (!added.isEmpty())
+        Selectionner_Et_Enregistrer(document, fabric, layer, added);
+}
+
 } // namespace
 
 void Placer_une_piece_fin_tissu(CDbMarkerDrawing* drawing, short section, CDbTissusObject* fabric, short layer,
@@ -192,6 +201,7 @@ void Placer_une_piece_fin_tissu(CDbMarkerDrawing* drawing, short section, CDbTis
         return;
     }
     CDbGrPolysObject* const G = group.release();
+    added->append(G);
 
     double const gX = fabric->Get_Gap_En_X_Dans_Tissu();
     double const gY = fabric->Get_Gap_En_Y_Dans_Tissu();
@@ -210,9 +220,6 @@ void Placer_une_piece_fin_tissu(CDbMarkerDrawing* drawing, short section, CDbTis
     *columnX = apres.Gauche - g;
     *columnWidth = std::max(*columnWidth, apres.Droite - *columnX);
     Recalculer_Et_Redessiner_Longueur_Du_Layer(drawing, fabric, layer, err);
-    if (*err != 0)
-        return;
-    added->append(G);
 }
 
 void Descendre_Un_Vetement(Document* document, short section, short layer, short garment, short* err)
@@ -271,14 +278,18 @@ void Descendre_Un_Vetement(Document* document, short section, short layer, short
                 if (n <= 0 || x >= kXMax || Reste(p, size, right, layer) <= 0)
                     continue;
                 for (short placed = 0; placed < n && Reste(p, size, right, layer) > 0 && x < kXMax; ++placed) {
-                    if (!placer(right))
+                    if (!placer(right)) {
+                        Enregistrer_Apres_Echec(document, fabric, layer, added);
                         return;
+                    }
                 }
             }
         } else if (n > 0 && x < kXMax && Placable(fabric, p, size, layer)) {
             for (short placed = 0; placed < n && x < kXMax; ++placed) {
-                if (!placer(true))
+                if (!placer(true)) {
+                    Enregistrer_Apres_Echec(document, fabric, layer, added);
                     return;
+                }
             }
         }
     }
@@ -324,15 +335,19 @@ void Descendre_Piece_Toutes_Grandeurs(Document* document, short section, CDbTiss
             for (bool const right : {false, true}) {
                 short const bound = Reste(piece, size, right, layer);
                 for (short k = 0; k < bound && Reste(piece, size, right, layer) > 0; ++k) {
-                    if (!placer(size, right))
+                    if (!placer(size, right)) {
+                        Enregistrer_Apres_Echec(document, fabric, layer, added);
                         return;
+                    }
                 }
             }
         } else {
             short const bound = std::min(Reste(piece, size, false, layer), Reste(piece, size, true, layer));
             for (short k = 0; k < bound && Placable(fabric, piece, size, layer); ++k) {
-                if (!placer(size, true))
+                if (!placer(size, true)) {
+                    Enregistrer_Apres_Echec(document, fabric, layer, added);
                     return;
+                }
             }
         }
     }

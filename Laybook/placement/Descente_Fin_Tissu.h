@@ -6,8 +6,8 @@
 // step of the document.
 //
 // Codes go through the last short* argument, set to 0 first; the first failing step's
-// code is passed on. Pieces placed before a failure stay on the layer, neither
-// selected nor recorded. No piece left, no garment entry or a layer without width is
+// code is passed on. Pieces placed before a failure stay on the layer, selected and
+// recorded as the step, so that an undo takes them off. No piece left, no garment entry or a layer without width is
 // no error and changes nothing. Both run on the caller's thread.
 
 namespace KivSystem {

@@ -53,7 +53,8 @@ CDbContourObject* Emprunter_Contour_Poly(CDbContourObjectsTable& table, CDbPolyg
 // put in a new group of the layer, appended to added. emptyLayer: the layer held
 // nothing when the drop began, so the first column needs no gap unless the gaps also
 // apply at the fabric's edges. On a failure before the group is in the layer, what
-// was built is freed and the piece counts as waiting again.
+// was built is freed and the piece counts as waiting again; once it is in the layer,
+// the group is in added whatever follows.
 void Placer_une_piece_fin_tissu(CDbMarkerDrawing* drawing, short section, CDbTissusObject* fabric, short layer,
                                 CDbPieceObject* piece, short pieceIndex, short size, bool right, bool emptyLayer,
                                 double* columnX, double* columnY, double* columnWidth, short* err,

@@ -331,6 +331,8 @@ std::vector<KeptRow> const& keptRows()
           {{"CutWithAngle", 0, 0, 0}, {"CutWithAngle", 556, 0, 0}, {"CutDown", 0, 1, 0}, {"ChartJoin", 0, 1, 0}}}},
         {"a chart separation that would leave a portion of a split piece on the layer changes nothing",
          {Marker::CutDown, {{"Select", 1, 0, 0}, {"CutWithAngle", 0, 0, 0}, {"CutDown", 0, 3, 0}, {"ChartJoin", 0, 0, 1}}}},
+        {"a garment drop that fails on a joined piece's combined size records what it placed before",
+         {Marker::Plain, {{"ChartJoin", 2, 1, 0}, {"LayerCutDown", 0, 0, 0}, {"DropGarment", 2, 0, 0}}}},
         {"a scale after two lock-ins reads back with the overlap marks it has",
          {Marker::Fused, {{"Lockin", 0, 0, 0}, {"Lockin", 0, 0, 0}, {"Scale", 676, 0, 0}}},
          "read back, one polygon's overlap mark differs: the check made on reading verifies again only the "
