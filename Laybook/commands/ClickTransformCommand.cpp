@@ -173,8 +173,10 @@ bool ClicTransXCommand::clicTransX(double distance)
             step = distance >= 0.0 ? std::min(step, k_Clic_X_Max - r.Droite) : std::max(step, -r.Gauche);
         }
         // Marked to be checked again on the layer; the stand-by area is never checked,
-        // so a group moved there carries no mark, as after any move into it.
-        copy->Set_Marque_Intersect_Polys(section == 1);
+        // so a group moved there carries no mark, as after any move into it. The
+        // selection may hold groups of both areas: each goes by its own, or a stand-by
+        // group would keep a mark that only a full check of the layer clears.
+        copy->Set_Marque_Intersect_Polys(copy->getWorkSection() == 1);
         copy->Translate_GrPolys(Tissu, Layer, t_Point2D(step, 0.0));
         beyond = beyond || copy->Get_Rect_Englobant_GrPolys().Droite + 1.0 > occupied;
     }

@@ -73,28 +73,41 @@ TEST(ClicTransXCommand, SeveralGroupsClampedAtTheEndComeBackExactly)
 }
 
 // The stand-by area is never checked for overlaps: a group moved there along X carries
-// no mark, as after any move into it. A mark left there would go at the next check of
-// the layer, which every later edit runs, and no undo past that edit would give it back.
+// no mark, as after any move into it, also when the selection leads with a group on the
+// layer, whose copy alone is marked to be checked. A mark left there would go at the
+// next check of the layer, which every later edit runs, and no undo past that edit would
+// give it back.
 TEST(ClicTransXCommand, AMoveInTheStandByAreaLeavesNoOverlapMark)
 {
-    CommandMarker c;
-    CDbGrPolysObject* const moved = c.place(30.0, 10.0, true, 2);
-    c.place(0.0, 10.0, false, 2);
-    // Pieces on the layer, apart, so that the marks are few enough to be checked one by
-    // one when the marker is read.
-    for (double x : {100.0, 200.0, 300.0})
-        c.place(x, 50.0);
-    c.open();
-    LaybookTest::expectRoundTrip(c.m.drawing(), *c.stack, [&] {
-        auto* command = new ClicTransXCommand(c.document);
-        ASSERT_TRUE(command->clicTransX(-9000.0));
-        c.stack->push(command);
-    });
-    EXPECT_NEAR(gaucheDe(moved), 0.0, 0.0005);
-    EXPECT_FALSE(moved->Premier_Poly->Marque_Intersection);
-    LaybookTest::MarkerState const moveDone = LaybookTest::markerState(c.m.drawing());
-    c.document->findOverlaps();
-    LaybookTest::expectSameState(moveDone, LaybookTest::markerState(c.m.drawing()), "after the next check");
+    for (bool layerGroupFirst : {false, true}) {
+        SCOPED_TRACE(layerGroupFirst ? "selection led by a group on the layer" : "stand-by groups only");
+        CommandMarker c;
+        CDbGrPolysObject* const onLayer = layerGroupFirst ? c.place(400.0, 90.0, true) : nullptr;
+        CDbGrPolysObject* const moved = c.place(30.0, 10.0, true, 2);
+        c.place(0.0, 10.0, false, 2);
+        // Pieces on the layer, apart, so that the marks are few enough to be checked one
+        // by one when the marker is read and after the move.
+        for (double x : {100.0, 200.0, 300.0, 500.0, 600.0, 700.0})
+            c.place(x, 50.0);
+        c.open();
+        CDbGrPolysObject* const first = c.fabric()->GrPolys_Selectionne_Layer(1);
+        ASSERT_NE(first, nullptr);
+        ASSERT_EQ(first->getWorkSection(), layerGroupFirst ? 1 : 2);
+        LaybookTest::expectRoundTrip(c.m.drawing(), *c.stack, [&] {
+            auto* command = new ClicTransXCommand(c.document);
+            ASSERT_TRUE(command->clicTransX(-9000.0));
+            c.stack->push(command);
+        });
+        EXPECT_NEAR(gaucheDe(moved), 0.0, 0.0005);
+        EXPECT_FALSE(moved->Premier_Poly->Marque_Intersection);
+        if (onLayer != nullptr) {
+            EXPECT_NEAR(gaucheDe(onLayer), 0.0, 0.0005);
+            EXPECT_FALSE(onLayer->Premier_Poly->Marque_Intersection);
+        }
+        LaybookTest::MarkerState const moveDone = LaybookTest::markerState(c.m.drawing());
+        c.document->findOverlaps();
+        LaybookTest::expectSameState(moveDone, LaybookTest::markerState(c.m.drawing()), "after the next check");
+    }
 }
 
 // Two polygons: the one nearest the bound limits the whole group.

@@ -344,16 +344,12 @@ std::vector<KeptRow> const& keptRows()
          {Marker::Folded,
           {{"Select", 1, 0, 709}, {"Ungroup", 0, 0, 0}, {"DropPiece", 0, 0, 0}, {"MoveAlongX", 3, 0, 0},
            {"Ungroup", 0, 0, 0}, {"Notches", 0, 2, 0}, {"Undo", 0, 0, 0}, {"Undo", 0, 0, 0}, {"Select", 1, 0, 0},
-           {"FineMove", 1, 0, 0}}},
-         "undoing everything, one polygon's overlap mark differs at the current-layer step: the marks follow the "
-         "checks run so far, which verify again only polygons already marked"},
+           {"FineMove", 1, 0, 0}}}},
         {"a table addition after a notch conversion, a move and an alignment undoes everything",
          {Marker::Plain,
           {{"StartPoint", 0, 1, 0}, {"Select", 1, 0, 954}, {"Ungroup", 0, 0, 0}, {"DropPiece", 1, 0, 0},
            {"Notches", 0, 0, 0}, {"MoveAlongX", 1, 0, 0}, {"Align", 0, 0, 0}, {"Summary", 0, 0, 0}, {"Undo", 0, 0, 0},
-           {"AddFromTable", 1, 0, 0}}},
-         "undoing everything, one polygon's overlap mark differs at the addition step: the marks follow the checks "
-         "run so far, which verify again only polygons already marked"},
+           {"AddFromTable", 1, 0, 0}}}},
         {"an angle cut after block edits, turns and a notch conversion of a fused marker undoes everything",
          {Marker::Fused,
           {{"Punch", 0, 0, 0}, {"CurrentFabric", 0, 0, 0}, {"Rotate", 34, 0, 0}, {"Ungroup", 0, 0, 0}, {"Scale", 0, 0, 0},
