@@ -327,6 +327,7 @@ void Clic_Remonter_La_Selection_GrPolys_Lignes_Textes_Layer(boost::shared_ptr<Do
         }
     }
     double right = 0.0;
+    double rightOnFabric = -1.0;
     QList<CDbGrPolysObject*> taken;
     CDbGrPolysObject* group = record.Groupes_Places;
     while (group != nullptr) {
@@ -338,8 +339,10 @@ void Clic_Remonter_La_Selection_GrPolys_Lignes_Textes_Layer(boost::shared_ptr<Do
         right = std::max(right, group->Get_Rect_Englobant_GrPolys().Droite);
         // The placed area counts the groups on the fabric, whichever view picked them.
         short const section = group->Premier_Poly != nullptr ? group->getWorkSection() : active;
-        if (section == 1)
+        if (section == 1) {
             record.Aire_Placee = std::max(0.0, record.Aire_Placee - group->Aire);
+            rightOnFabric = std::max(rightOnFabric, group->Get_Rect_Englobant_GrPolys().Droite);
+        }
         if (group->Premier_Poly != nullptr) {
             Modifier_Poly_Dans_Les_Tables(group->Premier_Poly, drawing, layer, fabric, 1, code);
             if (*code != 0)
@@ -388,6 +391,11 @@ void Clic_Remonter_La_Selection_GrPolys_Lignes_Textes_Layer(boost::shared_ptr<Do
     }
     if (fabric->Get_Longueur_Occupee_Selon_Section(layer, active) < right + 1.0)
         drawing->Calcule_Dessine_Longueur_Occupee_Section(active, fabric, layer, code);
+    // The selection may hold groups of the fabric whichever section the view shows: the
+    // fabric's length follows the groups it lost, as a reader of the marker measures it.
+    if (*code == 0 && active != 1 && rightOnFabric >= 0.0
+        && fabric->Get_Longueur_Occupee_Selon_Section(layer, 1) < rightOnFabric + 1.0)
+        drawing->Calcule_Dessine_Longueur_Occupee_Section(1, fabric, layer, code);
     DbCommun::Tester_Placement_Modifie_Apres_Deplacement(drawing, fabric, layer);
 }
 

@@ -342,6 +342,25 @@ TEST_F(StandBy, CutRemovalHandsGroupsLinesAndTextsOver)
     EXPECT_EQ(code, 3015);
 }
 
+TEST_F(StandBy, CutWhileTheViewShowsTheStandByAreaMeasuresTheFabric)
+{
+    boost::shared_ptr<Document> document = m.handOver();
+    m.place(1, 1, piece, 1, placedAt(115.0, 0.0, true));
+    m.place(1, 1, piece, 1, placedAt(0.0, 0.0));
+    short code = -1;
+    document->drawing()->Set_Doc_Section_Active(2, &code);
+    ASSERT_EQ(code, 0);
+    fabric()->Recalculer_Longueur_Du_Layer(1, &code);
+    ASSERT_GT(layer()->Longueur_Occupee, 115.0);
+    QList<CDbMarkerObject*> removed;
+    Clic_Remonter_La_Selection_GrPolys_Lignes_Textes_Layer(document, fabric(), 1, removed, &code);
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_NEAR(layer()->Longueur_Occupee, 10.0, kEdge);
+    for (CDbMarkerObject* object : removed)
+        delete object;
+}
+
 TEST_F(StandBy, LockedGuideLinesStayOnTheLayer)
 {
     boost::shared_ptr<Document> document = m.handOver();
