@@ -206,11 +206,18 @@ void CScaleCommand::Echanger_Paires(bool backwards)
     if (!Tissu_Mis_A_L_Echelle)
         return;
     Tissu->Scale = backwards ? Ancien_Scale : Nouveau_Scale;
-    // The base measures the command's layer; the fabric scale measured the others.
+    // The base measures the command's layer; the fabric scale measured the others. An
+    // undo gives them the lengths they had: a stand-by length that no step had measured
+    // since pieces were dropped there is the one the marker held.
     short const n = Nombre_Layers_Tissu(*Tissu);
     for (short i = 1; i <= n; ++i) {
         if (i == Layer)
             continue;
+        if (backwards && i <= Longueurs_Avant.size()) {
+            Tissu->Set_Longueur_Occupee_Layer(i, Longueurs_Avant.at(i - 1).first);
+            Tissu->Set_Longueur_Occupee_Stand_By(i, Longueurs_Avant.at(i - 1).second);
+            continue;
+        }
         short err = 0;
         Tissu->Recalculer_Longueur_Du_Layer(i, &err);
         Tissu->Set_Longueur_Occupee_Stand_By(i, Tissu->Recalculer_Longueur_Du_Layer_Stand_By(i));
@@ -385,6 +392,9 @@ bool CScaleCommand::scaleTissus(CDbScaleObject& scale, CDbTissusObject* fabric, 
     }
     Sans_Retour_Si_Un_Esclave_Sort(drawing, all);
     Ancien_Scale = fabric->Scale;
+    Longueurs_Avant.clear();
+    for (short i = 1; i <= n; ++i)
+        Longueurs_Avant.append({fabric->Get_Longueur_Occupee_Layer(i), fabric->Get_Longueur_Occupee_Stand_By(i)});
     try {
         fabric->Scale = nouveau;
         Tissu_Mis_A_L_Echelle = true;

@@ -19,6 +19,7 @@
 #include "Laybook/commands/SnapshotCommand.h"
 #include "Laybook/marker/settings/ScaleObject.h"
 
+#include <QPair>
 #include <QPointer>
 #include <QVector>
 
@@ -101,6 +102,8 @@ private:
     void Echanger_Paires(bool backwards);
 
     QVector<Paire> Paires;
+    // Every layer's occupied and stand-by lengths before a scale of the fabric.
+    QVector<QPair<double, double>> Longueurs_Avant;
     bool Tissu_Mis_A_L_Echelle = false;
     bool Premier_Redo = true;
 };

@@ -335,6 +335,10 @@ std::vector<KeptRow> const& keptRows()
          {Marker::Plain, {{"ChartJoin", 2, 1, 0}, {"LayerCutDown", 0, 0, 0}, {"DropGarment", 2, 0, 0}}}},
         {"a cut of the fabric's groups while the view shows the stand-by area measures the fabric",
          {Marker::LinkedBlock, {{"DropPiece", 1, 3, 0}, {"Pair", 0, 0, 0}, {"Select", 3, 0, 0}, {"Cut", 0, 0, 0}}}},
+        {"undoing a fabric scale gives another layer the stand-by length a drop left there",
+         {Marker::CutDown,
+          {{"ChartCutAngle", 0, 2, 0}, {"DropGarment", 1, 3, 0}, {"CurrentLayer", 2, 0, 0}, {"Scale", 1, 0, 1},
+           {"Undo", 0, 0, 0}}}},
         {"a scale after two lock-ins reads back with the overlap marks it has",
          {Marker::Fused, {{"Lockin", 0, 0, 0}, {"Lockin", 0, 0, 0}, {"Scale", 676, 0, 0}}},
          "read back, one polygon's overlap mark differs: the check made on reading verifies again only the "

@@ -337,6 +337,36 @@ TEST(ScaleCommand, AFabricScaleRefusedOnALaterLayerRestoresTheEarlierOnes)
     EXPECT_EQ(shown, QStringList{QStringLiteral("Cannot scale, one or more resulting pieces are not polygons.")});
 }
 
+// A fabric scale measures the fabric's other layers again; its undo gives them the
+// lengths they had, among them a stand-by length that no step measured since pieces
+// were dropped there.
+TEST(ScaleCommand, UndoingAFabricScaleGivesTheOtherLayersTheirLengthsBack)
+{
+    LaybookTest::ScopedTextMetrics metrics;
+    LaybookTest::MarkerFixture m({true, true});
+    short const style = m.addStyle(QStringLiteral("S"), {{38, QStringLiteral("38"), {2, 2}}});
+    CDbPieceObject* piece = m.addPiece(1, style, 10.0, 4.0);
+    m.place(1, 1, piece, 1, LaybookTest::placedAt(20.0, 30.0));
+    m.place(1, 2, piece, 1, LaybookTest::placedAt(20.0, 30.0, false, 2));
+    LaybookTest::settleForSaving(m);
+    m.fabric(1)->Set_Longueur_Occupee_Stand_By(2, 0.0);
+    boost::shared_ptr<Document> document = m.handOver();
+    QUndoStack* const stack = document->undoStack();
+    LaybookTest::MarkerState const before = LaybookTest::markerState(*document->drawing());
+    CDbScaleObject scale = overallScale(110.0f);
+    auto* command = new CScaleCommand(document, m.fabric(1), 1, &scale, false);
+    ASSERT_TRUE(command->doScale());
+    stack->push(command);
+    EXPECT_GT(m.fabric(1)->Get_Longueur_Occupee_Stand_By(2), 30.0);
+    stack->undo();
+    EXPECT_EQ(m.fabric(1)->Get_Longueur_Occupee_Stand_By(2), 0.0);
+    LaybookTest::expectSameState(before, LaybookTest::markerState(*document->drawing()), "undone");
+    stack->redo();
+    EXPECT_GT(m.fabric(1)->Get_Longueur_Occupee_Stand_By(2), 30.0);
+    stack->clear();
+    document.reset();
+}
+
 // A scaled group without block values gets a new block index: kind 3 with 2 when it
 // holds a blocking polygon, with 1 when it only has fusion contours.
 TEST(ScaleCommand, BlockValuesOfAScaledGroup)
