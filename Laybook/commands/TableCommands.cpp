@@ -74,6 +74,31 @@ void Vider_Historique_Si_Polys_Places(CDbMarkerDrawing* drawing, CDbTissusObject
     }
 }
 
+std::vector<short> Lire_Quantites(CDbPieceObject* piece, short layers)
+{
+    std::vector<short> counts;
+    for (short size = 1; size <= piece->Get_Nombre_De_Grandeurs_Piece(); ++size) {
+        for (short layer = 1; layer <= layers; ++layer) {
+            for (bool right : {false, true})
+                counts.push_back(piece->Get_Qte_Piece_Grandeur_Layer(size, right, layer));
+        }
+    }
+    return counts;
+}
+
+void Remettre_Quantites(CDbPieceObject* piece, short layers, std::vector<short> const& counts)
+{
+    std::size_t next = 0;
+    for (short size = 1; size <= piece->Get_Nombre_De_Grandeurs_Piece(); ++size) {
+        for (short layer = 1; layer <= layers; ++layer) {
+            for (bool right : {false, true}) {
+                if (next < counts.size())
+                    piece->Set_Qte_Piece_Grandeur_Layer(size, right, layer, counts[next++]);
+            }
+        }
+    }
+}
+
 void Nouvel_Index_Block_Piece(CDbMarkerDrawing* drawing, CDbPieceObject* piece, short* err)
 {
     *err = 0;

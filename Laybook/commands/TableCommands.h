@@ -12,6 +12,7 @@
 #include "Laybook/marker/groups/GroupeUtility.h"
 
 #include <functional>
+#include <vector>
 
 namespace KivSystem {
 
@@ -34,6 +35,11 @@ bool Remonter_Polys_Piece_Charte(CDbMarkerDrawing* drawing, CDbTissusObject* fab
 // answers the test, or the companion a block holds with it.
 void Vider_Historique_Si_Polys_Places(CDbMarkerDrawing* drawing, CDbTissusObject* fabric,
                                      std::function<bool(CDbPolygone const&)> const& taken);
+
+// A piece's counts to place, every size, layer and side in turn; and the same counts
+// given back to it.
+std::vector<short> Lire_Quantites(CDbPieceObject* piece, short layers);
+void Remettre_Quantites(CDbPieceObject* piece, short layers, std::vector<short> const& counts);
 
 // A piece of a block leaves it: it takes the document's first free block index with
 // relation 3. Nothing for a piece outside any block.

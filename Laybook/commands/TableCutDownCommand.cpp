@@ -156,32 +156,6 @@ bool Liberer_Esclaves(Contexte_Table_Cut_Down const& context, CDbPieceObject* pi
     return *error == 0;
 }
 
-// A piece's counts to place, every size, layer and side in turn.
-std::vector<short> Lire_Quantites(CDbPieceObject* piece, short layers)
-{
-    std::vector<short> counts;
-    for (short size = 1; size <= piece->Get_Nombre_De_Grandeurs_Piece(); ++size) {
-        for (short layer = 1; layer <= layers; ++layer) {
-            for (bool right : {false, true})
-                counts.push_back(piece->Get_Qte_Piece_Grandeur_Layer(size, right, layer));
-        }
-    }
-    return counts;
-}
-
-void Remettre_Quantites(CDbPieceObject* piece, short layers, std::vector<short> const& counts)
-{
-    std::size_t next = 0;
-    for (short size = 1; size <= piece->Get_Nombre_De_Grandeurs_Piece(); ++size) {
-        for (short layer = 1; layer <= layers; ++layer) {
-            for (bool right : {false, true}) {
-                if (next < counts.size())
-                    piece->Set_Qte_Piece_Grandeur_Layer(size, right, layer, counts[next++]);
-            }
-        }
-    }
-}
-
 // A joined piece's parts keep its count of sizes in its order, but the file holds the
 // combined sizes (second size and placement) with the piece alone, and a placement
 // change reaches the pieces of the chart only. Parts that leave the piece take its

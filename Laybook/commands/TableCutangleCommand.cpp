@@ -190,12 +190,16 @@ bool TableCutangleCommand::Remplacer_Source(CDbMarkerDrawing* drawing, t_Gradati
     if (error != 0)
         return false;
     short const quantity = Piece->Get_KIV_Piece_Quantite();
+    Quantites_Avant_Coupe = Lire_Quantites(Piece, layers);
     Piece->Set_KIV_Piece_Quantite(0);
     if (!Remonter_Polys_Piece_Charte(drawing, Tissu, layers, Layer, index, 0, 0, remonter_piece_selon_limite,
                                      Piece->Get_KIV_Piece_Quantite(), &error)) {
         Piece->Set_KIV_Piece_Quantite(quantity);
         return false;
     }
+    // Once polygons were taken off, the undo, which puts none back, gives the order.
+    if (Lire_Quantites(Piece, layers) != Quantites_Avant_Coupe)
+        Quantites_Avant_Coupe.clear();
     Ajuster_Qte_Piece(drawing, fabricNumber, Piece, &error);
     if (error != 0)
         return false;
@@ -271,6 +275,8 @@ bool TableCutangleCommand::undoCutAngle()
     Ajuster_Qte_Piece(drawing, fabricNumber, Piece, &error);
     if (error != 0)
         return false;
+    if (!Quantites_Avant_Coupe.empty())
+        Remettre_Quantites(Piece, layers, Quantites_Avant_Coupe);
     // The counts of pieces to place and the size table still held the parts.
     drawing->Update_Tissus_Nb_Grandeurs(&error);
     if (error == 0)

@@ -10,6 +10,8 @@
 
 #include <boost/weak_ptr.hpp>
 
+#include <vector>
+
 class t_Gradation;
 
 namespace KivSystem {
@@ -67,6 +69,10 @@ private:
     bool Premier_Pas_Fait = false;
     // A refused cut is not tried again by later redos.
     bool Coupe_Refusee = false;
+    // The source's counts to place as the cut found them when it took nothing off; the
+    // undo gives them back (copies placed beyond the order and taken off before may have
+    // raised them above it).
+    std::vector<short> Quantites_Avant_Coupe;
 };
 
 } // namespace KivSystem

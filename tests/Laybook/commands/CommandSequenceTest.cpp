@@ -339,6 +339,10 @@ std::vector<KeptRow> const& keptRows()
          {Marker::CutDown,
           {{"ChartCutAngle", 0, 2, 0}, {"DropGarment", 1, 3, 0}, {"CurrentLayer", 2, 0, 0}, {"Scale", 1, 0, 1},
            {"Undo", 0, 0, 0}}}},
+        {"undoing a chart angle cut gives the source the counts it waited for before",
+         {Marker::Fused,
+          {{"CutWithAngle", 445, 0, 0}, {"Select", 2, 0, 0}, {"Remove", 0, 0, 0}, {"ChartCutAngle", 1, 2, 0},
+           {"Undo", 0, 0, 0}}}},
         {"a scale after two lock-ins reads back with the overlap marks it has",
          {Marker::Fused, {{"Lockin", 0, 0, 0}, {"Lockin", 0, 0, 0}, {"Scale", 676, 0, 0}}},
          "read back, one polygon's overlap mark differs: the check made on reading verifies again only the "

@@ -263,6 +263,22 @@ TEST(TableCutangleCommand, TheSamePartsGoOutAndComeBack)
     }
 }
 
+// A source waiting for more than its order (copies placed beyond it and taken off
+// again) gets those counts back when the cut, which took nothing off, is undone.
+TEST(TableCutangleCommand, UndoingACutGivesTheSourceTheCountsItHadBefore)
+{
+    CutangleMarker c;
+    c.open();
+    short const ordered = c.piece->Get_Qte_Piece_Grandeur_Layer(1, true, 1);
+    c.piece->Set_Qte_Piece_Grandeur_Layer(1, true, 1, short(ordered + 1));
+    LaybookTest::MarkerState const before = LaybookTest::markerState(c.m.drawing());
+    c.cut(c.piece, true, 0, 0.5, 0.0);
+    c.stack().undo();
+    EXPECT_EQ(c.piece->Get_Qte_Piece_Grandeur_Layer(1, true, 1), ordered + 1);
+    LaybookTest::expectSameState(before, LaybookTest::markerState(c.m.drawing()), "after undo");
+    c.stack().clear();
+}
+
 // A later cut that takes a part as its source still finds it after both are undone
 // and redone.
 TEST(TableCutangleCommand, ACutOfAPartSurvivesUndoAndRedoOfBoth)
