@@ -334,9 +334,7 @@ std::vector<KeptRow> const& keptRows()
         {"a garment drop that fails on a joined piece's combined size records what it placed before",
          {Marker::Plain, {{"ChartJoin", 2, 1, 0}, {"LayerCutDown", 0, 0, 0}, {"DropGarment", 2, 0, 0}}}},
         {"a scale after two lock-ins reads back with the overlap marks it has",
-         {Marker::Fused, {{"Lockin", 0, 0, 0}, {"Lockin", 0, 0, 0}, {"Scale", 676, 0, 0}}},
-         "read back, one polygon's overlap mark differs: the check made on reading verifies again only the "
-         "polygons already marked, so a marker read once and the same marker read twice can differ in their marks"},
+         {Marker::Fused, {{"Lockin", 0, 0, 0}, {"Lockin", 0, 0, 0}, {"Scale", 676, 0, 0}}}},
         {"undoing a compaction after two lock-ins and a notch conversion",
          {Marker::Fused,
           {{"Lockin", 0, 0, 0}, {"Lockin", 0, 0, 0}, {"Notches", 0, 1, 0}, {"Collapse", 0, 0, 0}, {"Undo", 0, 0, 0}}}},
