@@ -26,6 +26,7 @@
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/objects/LineObject.h"
 #include "Laybook/marker/objects/PoinconsLibres.h"
+#include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/styles/DisplayGrandeurObject.h"
 #include "Laybook/marker/text/TextObject.h"
 #include "Laybook/marker/text/TextRecords.h"
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace KivSystem {
 
@@ -66,6 +68,16 @@ using MarkerRecords::k_Min_Point;
 
 using MarkerRecords::compteEcrit;
 using MarkerRecords::lireCourt;
+
+// The layer's polygons with the centres their records gave them.
+QVector<std::pair<CDbPolygone*, t_Point2D>> centresLus(CDbGrPolysObject* first)
+{
+    QVector<std::pair<CDbPolygone*, t_Point2D>> centres;
+    for (CDbGrPolysObject* g = first; g != nullptr; g = g->Suivant)
+        for (CDbPolygone* p = g->Premier_Poly; p != nullptr; p = p->Poly_Suivant)
+            centres.append({p, t_Point2D(p->Centre.x, p->Centre.y)});
+    return centres;
+}
 
 void noterPosition(QDataStream& s, t_Table_Index* index, short kind)
 {
@@ -240,7 +252,17 @@ void CMarkerDirectReader::readLayersForTissu(CDbStyleObjectTable* styles, CDbTis
             fabric->Set_Largeur_Layer_Tissu(k, fabric->Code_Largeur);
         if (v > k_V_Tous_Les_Layers) {
             l->Aire_Placee = Lire_Reel_Fini(s);
+            // Measuring the rectangles again puts each polygon's centre in the middle
+            // of its rectangle, a unit of the last place or so from the centre a rebuilt
+            // polygon was moved to. Saved again, that centre would move the piece by as
+            // much at the next reading, and outlines that touch would then meet or not
+            // by that unit: the polygons keep the centres they were read with.
+            QVector<std::pair<CDbPolygone*, t_Point2D>> const centres = centresLus(l->Groupes_Places);
             fabric->Calculer_Aire_Place_Dans_Layer(k);
+            for (auto const& [polygon, centre] : centres) {
+                polygon->Centre.x = centre.x;
+                polygon->Centre.y = centre.y;
+            }
             // The length is measured on the groups' rectangles, which the area step has
             // just computed again: a stored rectangle that disagrees with its polygons
             // would otherwise give the layer a wrong length.

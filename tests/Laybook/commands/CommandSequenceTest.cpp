@@ -344,9 +344,7 @@ std::vector<KeptRow> const& keptRows()
           {{"CutWithAngle", 445, 0, 0}, {"Select", 2, 0, 0}, {"Remove", 0, 0, 0}, {"ChartCutAngle", 1, 2, 0},
            {"Undo", 0, 0, 0}}}},
         {"a scale after two lock-ins reads back with the overlap marks it has",
-         {Marker::Fused, {{"Lockin", 0, 0, 0}, {"Lockin", 0, 0, 0}, {"Scale", 676, 0, 0}}},
-         "read back, one polygon's overlap mark differs: the check made on reading verifies again only the "
-         "polygons already marked, so a marker read once and the same marker read twice can differ in their marks"},
+         {Marker::Fused, {{"Lockin", 0, 0, 0}, {"Lockin", 0, 0, 0}, {"Scale", 676, 0, 0}}}},
         {"undoing a compaction after two lock-ins and a notch conversion",
          {Marker::Fused,
           {{"Lockin", 0, 0, 0}, {"Lockin", 0, 0, 0}, {"Notches", 0, 1, 0}, {"Collapse", 0, 0, 0}, {"Undo", 0, 0, 0}}}},

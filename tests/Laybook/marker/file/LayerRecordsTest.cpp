@@ -9,11 +9,14 @@
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/io/KivIO.h"
 #include "Laybook/io/Table_Index.h"
+#include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/objects/LineObject.h"
 #include "Laybook/marker/objects/PoinconsLibres.h"
+#include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/styles/DisplayGrandeurObject.h"
 #include "tests/Laybook/FakeTextMetrics.h"
 #include "tests/Laybook/LaybookTestSupport.h"
@@ -25,6 +28,7 @@
 #include <QBuffer>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace KivSystem;
@@ -106,6 +110,15 @@ QByteArray layer5000(std::string const& lines, std::string const& punches = "000
     return fromHexText(
         ("0000 0000 0001 0001 0000 0000 00000000 43160000 00000000 00000000 " + lines + " FFFF 0000 " + punches)
             .c_str());
+}
+
+std::vector<std::pair<double, double>> pointsOf(CDbPolygone const& polygon)
+{
+    std::vector<std::pair<double, double>> out;
+    CDbVecteursObjectTable const& table = *polygon.Liste_Vect_Contour[0];
+    for (short i = 0; i < table.Get_Nb_Points(); ++i)
+        out.emplace_back(table[i].x, table[i].y);
+    return out;
 }
 
 } // namespace
@@ -329,5 +342,37 @@ TEST_F(LayerRecord, TheLengthFollowsThePolygonsNotAStoredRectangle)
         EXPECT_EQ(layer(1)->Longueur_Occupee, agreed.Droite);
         ASSERT_NE(layer(1)->Groupes_Places, nullptr);
         EXPECT_EQ(layer(1)->Groupes_Places->Get_Rect_Englobant_GrPolys().Droite, agreed.Droite);
+    }
+}
+
+// A plain polygon is rebuilt from its piece and moved to the centre its record gives;
+// the layer's area step then measures its rectangle again. Moved by amounts such as
+// these (a lock-in's copy lands 72.00006 along), the middle of the polygon's rectangle
+// and its centre can differ in the last place of a double: a centre taken from the
+// rectangle would be saved in place of the one read, and the next reading would move
+// the piece by that much. A marker read and saved again writes what it read.
+TEST_F(LayerRecord, APolygonReadKeepsTheCentreItsRecordGives)
+{
+    short const style = marker.addStyle(QStringLiteral("S"), {{38, QStringLiteral("38"), {1, 1}}});
+    CDbPieceObject* piece = marker.addPiece(1, style, 12, 30);
+    marker.place(1, 1, piece, 1);
+    double moved = 0.0;
+    for (double const dx : {72.00006, 80.00006, 0.1, 13.7}) {
+        SCOPED_TRACE(dx);
+        // Each reading puts new groups in the layer.
+        CDbGrPolysObject* placed = layer(1)->Groupes_Places;
+        ASSERT_NE(placed, nullptr);
+        placed->Translate_GrPolys(fabric(), 1, t_Point2D(dx - moved, 0.00006));
+        moved = dx;
+        ASSERT_EQ(read(write().bytes), 0);
+        QByteArray const first = write().bytes;
+        ASSERT_EQ(read(first), 0);
+        CDbPolygone const* polygon = layer(1)->Groupes_Places->Premier_Poly;
+        ASSERT_NE(polygon, nullptr);
+        std::vector<std::pair<double, double>> const points = pointsOf(*polygon);
+        QByteArray const second = write().bytes;
+        EXPECT_TRUE(second == first) << "saved again after reading, the layer writes other bytes";
+        ASSERT_EQ(read(second), 0);
+        EXPECT_EQ(pointsOf(*layer(1)->Groupes_Places->Premier_Poly), points);
     }
 }
