@@ -277,6 +277,8 @@ void TableCutDownCommand::Remettre_Parties(short first, short second)
 
 void TableCutDownCommand::redo()
 {
+    bool const premier = !Premier_Pas_Fait;
+    Levee_Refusee = false;
     runGuarded([this] {
         Vider_Historique_Avant_Premier_Pas();
         if (Modifier) {
@@ -287,6 +289,12 @@ void TableCutDownCommand::redo()
             Separer();
         }
     });
+    // A first run refused before anything changed is no step: its undo would give back
+    // parts or a piece that never left.
+    if (premier && Levee_Refusee) {
+        setObsolete(true);
+        return;
+    }
     CMarkerUndoRedoCommand::redo();
 }
 
@@ -339,8 +347,10 @@ bool TableCutDownCommand::Traitement_Faire_Le_Cut_Down_Piece_Charte(CDbPieceObje
     // Both parts leave in one lift: a block may join a portion of one to a portion of
     // the other, and neither could leave alone.
     if (!Remonter_Polys_Piece_Charte(context.Dessin, Tissu, context.Layers, context.Mono, firstIndex, 0, 0,
-                                     remonter_piece_tous, 0, error, secondIndex))
+                                     remonter_piece_tous, 0, error, secondIndex)) {
+        Levee_Refusee = *error == 0;
         return false;
+    }
     // Nothing of the parts is placed any more: each waits for its whole order, as when a
     // separation gives it back. The lift counts every polygon it took off, more than the
     // order when copies beyond it were placed, and a redo, which finds none placed, would
@@ -388,8 +398,10 @@ bool TableCutDownCommand::Defaire_Cut_Down_Piece_Charte(CDbPieceObject* cutDown,
     if (!Ouvrir_Table_Cut_Down(doc.get(), &context, error) || cutDown == nullptr)
         return false;
     Private_Scrap_Data::instance().Vider_Private_Scrap();
-    if (!Sortir_Piece_Charte(context, Tissu, index, error))
+    if (!Sortir_Piece_Charte(context, Tissu, index, error)) {
+        Levee_Refusee = *error == 0;
         return false;
+    }
     CDbPieceObject* const first = cutDown->Get_Piece_CutDown_Un();
     CDbPieceObject* const second = cutDown->Get_Piece_CutDown_Deux();
     Quantites_Jointes[0] = Lire_Quantites(first, context.Layers);
@@ -443,7 +455,11 @@ bool TableCutDownCommand::Modifier_Cut_Down_Piece_Charte(CDbPieceObject* cutDown
     }
     Piece_Gardee = replacement;
     Private_Scrap_Data::instance().Vider_Private_Scrap();
-    if (!Sortir_Piece_Charte(context, fabric, index, error) || !Liberer_Esclaves(context, cutDown, error))
+    if (!Sortir_Piece_Charte(context, fabric, index, error)) {
+        Levee_Refusee = *error == 0;
+        return false;
+    }
+    if (!Liberer_Esclaves(context, cutDown, error))
         return false;
     cutDown->Set_Piece_Suivante(nullptr);
     cutDown->Set_Piece_CutDown_Un(nullptr);

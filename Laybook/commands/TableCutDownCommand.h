@@ -90,6 +90,9 @@ private:
     void Vider_Historique_Avant_Premier_Pas();
 
     bool Premier_Pas_Fait = false;
+    // The last run's lift was refused before anything changed (a layer would have kept
+    // a portion of a split piece).
+    bool Levee_Refusee = false;
 };
 
 } // namespace KivSystem

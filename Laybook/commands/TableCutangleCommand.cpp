@@ -132,7 +132,21 @@ bool TableCutangleCommand::tablecutangle()
     // The cut itself touches only the new parts: the history goes after it, before the
     // source loses its placed polygons.
     Vider_Historique_Avant_Premier_Pas();
-    return Remplacer_Source(drawing, nest, fresh);
+    bool levee = true;
+    if (Remplacer_Source(drawing, nest, fresh, &levee))
+        return true;
+    // A lift refused at the first run changed nothing: the cut is refused as a whole and
+    // its parts go, so that no undo acts on a source that never left.
+    if (fresh && !levee) {
+        delete Premiere_Partie;
+        delete Seconde_Partie;
+        Premiere_Partie = nullptr;
+        Seconde_Partie = nullptr;
+        Premiere_Gardee = false;
+        Seconde_Gardee = false;
+        Coupe_Refusee = true;
+    }
+    return false;
 }
 
 bool TableCutangleCommand::Couper(CDbMarkerDrawing* drawing, t_Gradation* nest)
@@ -179,7 +193,8 @@ bool TableCutangleCommand::Couper(CDbMarkerDrawing* drawing, t_Gradation* nest)
     return true;
 }
 
-bool TableCutangleCommand::Remplacer_Source(CDbMarkerDrawing* drawing, t_Gradation const* nest, bool newParts)
+bool TableCutangleCommand::Remplacer_Source(CDbMarkerDrawing* drawing, t_Gradation const* nest, bool newParts,
+                                            bool* lifted)
 {
     short error = 0;
     short const layers = drawing->Nombre_De_Layers_Du_Document(&error);
@@ -195,6 +210,7 @@ bool TableCutangleCommand::Remplacer_Source(CDbMarkerDrawing* drawing, t_Gradati
     if (!Remonter_Polys_Piece_Charte(drawing, Tissu, layers, Layer, index, 0, 0, remonter_piece_selon_limite,
                                      Piece->Get_KIV_Piece_Quantite(), &error)) {
         Piece->Set_KIV_Piece_Quantite(quantity);
+        *lifted = error != 0;
         return false;
     }
     // Once polygons were taken off, the undo, which puts none back, gives the order.

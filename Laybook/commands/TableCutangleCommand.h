@@ -62,7 +62,8 @@ signals:
 
 private:
     bool Couper(CDbMarkerDrawing* drawing, t_Gradation* nest);
-    bool Remplacer_Source(CDbMarkerDrawing* drawing, t_Gradation const* nest, bool newParts);
+    // lifted false: the lift of the source's polygons was refused before anything changed.
+    bool Remplacer_Source(CDbMarkerDrawing* drawing, t_Gradation const* nest, bool newParts, bool* lifted);
     // At the first redo: the history goes when the source has placed polygons.
     void Vider_Historique_Avant_Premier_Pas();
 

@@ -351,6 +351,10 @@ std::vector<KeptRow> const& keptRows()
            {"CurrentFabric", 2, 0, 0}, {"DropPiece", 0, 0, 0}}},
          "the slave piece made from the scaled master keeps double points that the file keeps as 4-byte floats, so "
          "the reader's piece is a float's rounding away and the dropped copy's area differs by two float units"},
+        {"a chart join whose lift a split piece refuses is no step",
+         {Marker::Plain,
+          {{"CutWithAngle", 168, 0, 0}, {"Lockin", 0, 0, 0}, {"Select", 0, 0, 0}, {"CutDown", 2, 0, 0},
+           {"ChartJoin", 2, 1, 0}}}},
         {"a scale after two lock-ins reads back with the overlap marks it has",
          {Marker::Fused, {{"Lockin", 0, 0, 0}, {"Lockin", 0, 0, 0}, {"Scale", 676, 0, 0}}}},
         {"undoing a compaction after two lock-ins and a notch conversion",
