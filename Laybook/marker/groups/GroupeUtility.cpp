@@ -222,10 +222,6 @@ void Degrouper_Liste_De_GrPolys(CDbGrPolysObject** list, bool keepPolygonChains,
         g->Plie = first->Sur_Pli;
         g->Rect_Englobant = first->Rect_Englobant;
         g->Rect_Polys = first->Rect_Englobant;
-        short kind = 0;
-        short relation = 0;
-        short unused = 0;
-        g->Get_Index_Et_Relation_Type_Blocking(&kind, &relation, &unused);
         short const linkedBlock = g->Blocking.Index_Block;
 
         CDbPolygone* before = first;
@@ -234,10 +230,11 @@ void Degrouper_Liste_De_GrPolys(CDbGrPolysObject** list, bool keepPolygonChains,
             std::unique_ptr<CDbGrPolysObject> made(new CDbGrPolysObject());
             // With keepPolygonChains the new group shares the rest of the chain.
             made->Premier_Poly = q;
-            if (linkedBlock != 0) {
-                made->Set_Index_Et_Relation_Type_Blocking(kind, relation, linkedBlock);
+            // Only the new group's own record takes the number: a polygon keeps the block
+            // it stands in, and with kept chains it is the placed list's polygon, which a
+            // cutting list must leave as it found it.
+            if (linkedBlock != 0)
                 made->Blocking.Index_Block = linkedBlock;
-            }
             made->Invalide = g->Invalide;
             made->Set_Selection(g->Get_Selection());
             made->Plie = q->Sur_Pli;

@@ -386,6 +386,11 @@ std::vector<KeptRow> const& keptRows()
            {"Summary", 0, 0, 0}, {"MarkerInfo", 0, 0, 0}, {"Undo", 0, 0, 0}, {"Undo", 0, 0, 0},
            {"FineRotate", 0, 1, 0}, {"CurrentLayer", 1, 0, 0}, {"FineRotate", 0, 0, 0}, {"ClickMove", 0, 0, 0},
            {"Rotate", 0, 0, 0}, {"Notches", 0, 1, 0}, {"Rotate", 0, 0, 0}}}},
+        {"the cut view entered after grouping two locked-in pieces leaves each its block number, so undo gives the "
+         "marker back",
+         {Marker::LinkedBlock,
+          {{"Lockin", 0, 0, 0}, {"CurrentFabric", 2, 0, 0}, {"Undo", 0, 0, 0}, {"Lockin", 0, 0, 0}, {"Group", 0, 0, 0},
+           {"CutView", 0, 0, 0}, {"Undo", 0, 0, 0}}}},
     };
     return rows;
 }

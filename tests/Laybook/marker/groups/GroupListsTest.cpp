@@ -241,6 +241,46 @@ TEST(GroupLists, UngroupingWithKeptChainsSharesThePolygons)
     Detruire_Suite_De_GrPolys_Sans_Detruire_Poly(&list);
 }
 
+// The cut view ungroups a copy of the placed list whose groups share the placed
+// polygons: a grouping of locked-in pieces, each in a block of its own, hands the
+// group's number to the new groups only, and every polygon keeps its own block.
+TEST(GroupLists, UngroupingWithKeptChainsLeavesEachPolygonItsBlock)
+{
+    Chaine owner;
+    owner.head = groupe({{0, 0, 10, 4}, {20, 0, 5, 2}, {40, 0, 2, 3}});
+    std::vector<CDbPolygone*> const polygons = polygonesDe(owner.head);
+    struct Block
+    {
+        short index, relation, code;
+    };
+    std::vector<Block> const blocks = {{3, 3, 2}, {2, 3, 3}, {0, 0, 0}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        CDbBlockingObject& b = polygons[i]->Blocking;
+        b.Marge_1 = 1.0;
+        b.Index_Block = blocks[i].index;
+        b.Relation = blocks[i].relation;
+        b.Code_Placement = blocks[i].code;
+    }
+    // What the copy for the cut view gives the group: its first polygon's number.
+    owner.head->Blocking.Index_Block = 3;
+    CDbGrPolysObject* list = owner.head;
+    short err = -1;
+    Degrouper_Liste_De_GrPolys(&list, true, false, &err);
+    EXPECT_EQ(err, 0);
+    std::vector<CDbGrPolysObject*> const order = enOrdre(list);
+    ASSERT_EQ(order.size(), 3u);
+    for (std::size_t i = 0; i < polygons.size(); ++i) {
+        CDbBlockingObject const& b = polygons[i]->Blocking;
+        EXPECT_EQ(b.Index_Block, blocks[i].index) << "polygon " << i;
+        EXPECT_EQ(b.Relation, blocks[i].relation) << "polygon " << i;
+        EXPECT_EQ(b.Code_Placement, blocks[i].code) << "polygon " << i;
+    }
+    for (CDbGrPolysObject* g : order)
+        EXPECT_EQ(g->Blocking.Index_Block, 3);
+    Pop_GrPolys_From_liste(&owner.head, &list);
+    Detruire_Suite_De_GrPolys_Sans_Detruire_Poly(&list);
+}
+
 TEST(GroupLists, AGroupCopiedToCutTakesItsFirstPolygonAlone)
 {
     Chaine chain;
