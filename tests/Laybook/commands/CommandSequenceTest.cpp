@@ -382,6 +382,10 @@ std::vector<KeptRow> const& keptRows()
            {"Summary", 0, 0, 0}, {"MarkerInfo", 0, 0, 0}, {"Undo", 0, 0, 0}, {"Undo", 0, 0, 0},
            {"FineRotate", 0, 1, 0}, {"CurrentLayer", 1, 0, 0}, {"FineRotate", 0, 0, 0}, {"ClickMove", 0, 0, 0},
            {"Rotate", 0, 0, 0}, {"Notches", 0, 1, 0}, {"Rotate", 0, 0, 0}}}},
+        {"undoing a chart separation gives the joined piece the counts it waited for before",
+         {Marker::CutDown,
+          {{"LayerCutDown", 0, 1, 0}, {"CutDown", 357, 3, 0}, {"Remove", 0, 0, 0}, {"ChartJoin", 0, 0, 1},
+           {"Undo", 0, 0, 0}}}},
     };
     return rows;
 }
