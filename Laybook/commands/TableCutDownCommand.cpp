@@ -331,6 +331,9 @@ bool TableCutDownCommand::Traitement_Faire_Le_Cut_Down_Piece_Charte(CDbPieceObje
         return false;
     CDbPieceObject* cutDown = Piece_Gardee;
     Piece_Gardee = nullptr;
+    // Only the piece a separation held goes back to the counts it noted.
+    std::vector<short> const cutDownCounts = cutDown != nullptr ? Quantites_Avant_Separation : std::vector<short>();
+    Quantites_Avant_Separation.clear();
     if (cutDown == nullptr) {
         cutDown = Nouvelle_Piece_En_Cut_Down(context.Dessin, first, second, xCode, xOffset, yCode, yOffset, error);
         if (*error != 0 || cutDown == nullptr) {
@@ -388,6 +391,11 @@ bool TableCutDownCommand::Traitement_Faire_Le_Cut_Down_Piece_Charte(CDbPieceObje
     Record.Piece_Cut_Down = cutDown;
     if (!Inserer_Piece_Charte(context, Tissu, cutDown, &Record.Index_Cut_Down, error))
         return false;
+    // The insertion gives the order, but a joined piece may have waited for less with
+    // nothing of it placed: a block of it taken off gives back its main polygon's count
+    // only. A separation that took nothing off is undone to the counts it found.
+    if (!cutDownCounts.empty())
+        Remettre_Quantites(cutDown, context.Layers, cutDownCounts);
     return Terminer_Table_Cut_Down(context, error);
 }
 
@@ -398,10 +406,16 @@ bool TableCutDownCommand::Defaire_Cut_Down_Piece_Charte(CDbPieceObject* cutDown,
     if (!Ouvrir_Table_Cut_Down(doc.get(), &context, error) || cutDown == nullptr)
         return false;
     Private_Scrap_Data::instance().Vider_Private_Scrap();
+    Quantites_Avant_Separation.clear();
+    std::vector<short> counts = Lire_Quantites(cutDown, context.Layers);
     if (!Sortir_Piece_Charte(context, Tissu, index, error)) {
         Levee_Refusee = *error == 0;
         return false;
     }
+    // Once polygons were taken off, the join that undoes this, which puts none back,
+    // gives the order.
+    if (Lire_Quantites(cutDown, context.Layers) != counts)
+        counts.clear();
     CDbPieceObject* const first = cutDown->Get_Piece_CutDown_Un();
     CDbPieceObject* const second = cutDown->Get_Piece_CutDown_Deux();
     Quantites_Jointes[0] = Lire_Quantites(first, context.Layers);
@@ -418,6 +432,7 @@ bool TableCutDownCommand::Defaire_Cut_Down_Piece_Charte(CDbPieceObject* cutDown,
     cutDown->Set_Piece_CutDown_Un(nullptr);
     cutDown->Set_Piece_CutDown_Deux(nullptr);
     Piece_Gardee = cutDown;
+    Quantites_Avant_Separation = std::move(counts);
     Record.Partie_Un = first;
     Record.Partie_Deux = second;
     for (CDbPieceObject* part : {first, second}) {

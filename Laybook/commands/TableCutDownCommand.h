@@ -75,6 +75,9 @@ public:
     // The parts' counts to place as a join found them when it took nothing off; its undo
     // gives them back.
     std::vector<short> Quantites_Avant_Jointure[2];
+    // The joined piece's counts to place as a separation found them when it took nothing
+    // off; the join that gives the piece back to the chart gives them back.
+    std::vector<short> Quantites_Avant_Separation;
 
 signals:
     void changed();

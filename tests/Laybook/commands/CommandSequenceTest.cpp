@@ -391,6 +391,10 @@ std::vector<KeptRow> const& keptRows()
          {Marker::LinkedBlock,
           {{"Lockin", 0, 0, 0}, {"CurrentFabric", 2, 0, 0}, {"Undo", 0, 0, 0}, {"Lockin", 0, 0, 0}, {"Group", 0, 0, 0},
            {"CutView", 0, 0, 0}, {"Undo", 0, 0, 0}}}},
+        {"undoing a chart separation gives the joined piece the counts it waited for before",
+         {Marker::CutDown,
+          {{"LayerCutDown", 0, 1, 0}, {"CutDown", 357, 3, 0}, {"Remove", 0, 0, 0}, {"ChartJoin", 0, 0, 1},
+           {"Undo", 0, 0, 0}}}},
     };
     return rows;
 }

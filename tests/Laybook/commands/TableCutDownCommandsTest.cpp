@@ -329,6 +329,31 @@ TEST(TableCutDownCommand, UndoingAJoinGivesThePartsTheCountsTheyHadBefore)
     EXPECT_EQ(part->Get_Qte_Piece_Grandeur_Layer(1, true, 1), ordered + 1);
 }
 
+// A joined piece may wait for less than its order with nothing of it placed: a block of
+// it taken off the layer gives back its main polygon's count only. A separation that
+// takes nothing off is undone exactly: the joined piece gets back the counts it had.
+TEST(TableCutDownCommand, UndoingASeparationGivesTheJoinedPieceTheCountsItHad)
+{
+    ChartMarker c;
+    TableCutDownCommand::CTableCutDownCommand record = c.record(1, 3);
+    auto* join = new TableCutDownCommand(c.document, record, true, false, 0, 0.0, 0, 0.0);
+    c.stack().push(join);
+    CDbPieceObject* const joined = c.joined();
+    ASSERT_NE(joined, nullptr);
+    short const ordered = joined->Get_Qte_Piece_Grandeur_Layer(1, true, 1);
+    ASSERT_GT(ordered, 0);
+    joined->Set_Qte_Piece_Grandeur_Layer(1, true, 1, short(ordered - 1));
+    TableCutDownCommand::CTableCutDownCommand separation = join->Record;
+    c.stack().clear();
+    LaybookTest::expectRoundTrip(c.m.drawing(), c.stack(), [&] {
+        c.stack().push(new TableCutDownCommand(c.document, separation, false, false, 0, 0.0, 0, 0.0));
+    });
+    EXPECT_EQ(c.joined(), nullptr);
+    c.stack().undo();
+    ASSERT_EQ(c.joined(), joined);
+    EXPECT_EQ(joined->Get_Qte_Piece_Grandeur_Layer(1, true, 1), ordered - 1);
+}
+
 // Block 1 stays in use by another piece of the chart: both parts leave their block
 // for the first free index, 2, with relation 3.
 TEST(TableCutDownCommand, APartOfABlockLeavesItWithAFreshIndex)
