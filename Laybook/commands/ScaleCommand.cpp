@@ -246,6 +246,13 @@ bool CScaleCommand::doScale()
     boost::shared_ptr<Document> const document = this->document();
     if (!document)
         return false;
+    // No outline takes a zero percentage: refused as a placed one's refusal is, also
+    // when nothing is placed yet, or the fabric would keep a scale its next piece cannot
+    // be given.
+    if (!Nouveau_Scale.Pourcentages_Valides()) {
+        Avertir_Scale_Refuse();
+        return false;
+    }
     bool result = false;
     bool const ran = runShowingFailure([&] {
         result = Selection ? scaleSelection(Nouveau_Scale, Tissu, Layer) : scaleTissus(Nouveau_Scale, Tissu, Layer);

@@ -98,12 +98,6 @@ void symetriserListes(CDbPolygone* p, bool enX)
     }
 }
 
-// A percentage of 0 cannot be divided by, nor scaled back from.
-bool Pourcentages_Valides(CDbScaleObject const& s)
-{
-    return s.Pourcentage != 0.0f && s.Pourcentage_X != 0.0f && s.Pourcentage_Y != 0.0f;
-}
-
 } // namespace
 
 bool CDbPolygone::Scale_Polygone_Simple(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, CDbScaleObject const& s,
@@ -113,7 +107,7 @@ bool CDbPolygone::Scale_Polygone_Simple(CDbMarkerDrawing* drawing, CDbTissusObje
     *err = 0;
     if (!(Scale == s)) {
         CDbScaleObject const o = Scale;
-        if (!Pourcentages_Valides(o) || !Pourcentages_Valides(s))
+        if (!o.Pourcentages_Valides() || !s.Pourcentages_Valides())
             return false;
         float const f = s.Pourcentage / o.Pourcentage;
         float const fx = f * s.Pourcentage_X / o.Pourcentage_X;

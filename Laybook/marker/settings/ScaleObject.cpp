@@ -14,6 +14,11 @@ bool CDbScaleObject::Est_En_Scale() const
              && Sont_Egaux(Mesure, 0.0));
 }
 
+bool CDbScaleObject::Pourcentages_Valides() const
+{
+    return Pourcentage != 0.0f && Pourcentage_X != 0.0f && Pourcentage_Y != 0.0f;
+}
+
 void CDbScaleObject::write(QDataStream& stream, short) const
 {
     float valeur = 0.0f;

@@ -355,6 +355,8 @@ std::vector<KeptRow> const& keptRows()
          {Marker::Plain,
           {{"CutWithAngle", 168, 0, 0}, {"Lockin", 0, 0, 0}, {"Select", 0, 0, 0}, {"CutDown", 2, 0, 0},
            {"ChartJoin", 2, 1, 0}}}},
+        {"a zero scale of a folded fabric with nothing placed is refused, so a later addition measures as read",
+         {Marker::Folded, {{"ChartJoin", 0, 1, 0}, {"Scale", 0, 0, 1}, {"AddFromTable", 1, 0, 0}}}},
         {"a scale after two lock-ins reads back with the overlap marks it has",
          {Marker::Fused, {{"Lockin", 0, 0, 0}, {"Lockin", 0, 0, 0}, {"Scale", 676, 0, 0}}}},
         {"undoing a compaction after two lock-ins and a notch conversion",

@@ -185,22 +185,28 @@ TEST(ScaleCommand, GoldensAndRoundTrips)
 }
 
 // A result that is no polygon refuses the whole scale: warning, groups and the fabric's
-// record as they were, false.
+// record as they were, false. Also with nothing placed: a fabric left with a zero
+// percentage could not give its next piece the scale.
 TEST(ScaleCommand, ARefusedScaleGivesEverythingBack)
 {
-    for (bool selection : {true, false}) {
-        SCOPED_TRACE(selection ? "selection" : "fabric");
-        CommandMarker c;
-        c.place(20.0, 30.0, true);
-        c.place(60.0, 10.0, true);
-        c.open();
-        LaybookTest::MarkerState const before = LaybookTest::markerState(c.m.drawing());
-        CDbScaleObject scale = overallScale(0.0f);
-        CScaleCommand command(c.document, c.fabric(), 1, &scale, selection);
-        EXPECT_FALSE(command.doScale());
-        EXPECT_EQ(c.shown, QStringList{QStringLiteral("Cannot scale, one or more resulting pieces are not polygons.")});
-        LaybookTest::expectSameState(before, LaybookTest::markerState(c.m.drawing()), "refused");
-        EXPECT_TRUE(c.fabric()->Scale == CDbScaleObject());
+    for (int const placed : {2, 0}) {
+        for (bool selection : {true, false}) {
+            SCOPED_TRACE(std::string(selection ? "selection" : "fabric") + (placed == 0 ? ", nothing placed" : ""));
+            CommandMarker c;
+            if (placed != 0) {
+                c.place(20.0, 30.0, true);
+                c.place(60.0, 10.0, true);
+            }
+            c.open();
+            LaybookTest::MarkerState const before = LaybookTest::markerState(c.m.drawing());
+            CDbScaleObject scale = overallScale(0.0f);
+            CScaleCommand command(c.document, c.fabric(), 1, &scale, selection);
+            EXPECT_FALSE(command.doScale());
+            EXPECT_EQ(c.shown,
+                      QStringList{QStringLiteral("Cannot scale, one or more resulting pieces are not polygons.")});
+            LaybookTest::expectSameState(before, LaybookTest::markerState(c.m.drawing()), "refused");
+            EXPECT_TRUE(c.fabric()->Scale == CDbScaleObject());
+        }
     }
 }
 
@@ -495,10 +501,11 @@ TEST(ScaleCommand, ARefusedScaleTakesNoFoldedGroupOff)
 // Scaling a linked-block master takes its slave piece out with its placed group and
 // makes a new slave from the scaled master: no undo can give the slave back as it was.
 // The stack is emptied before anything changes and the push adds no step; the marker
-// stays scaled, its layer as long as the scaled master reaches. The slave may lie on another fabric or, when the block record names
-// the master's own fabric, right after the master on its layer, where a fabric scale
-// walks on past the group that left. A master whose block has no slave scales through
-// the stack as any group, and undo gives back the first bytes.
+// stays scaled, its layer as long as the scaled master reaches. The slave may lie on
+// another fabric or, when the block record names the master's own fabric, right after
+// the master on its layer, where a fabric scale walks on past the group that left. A
+// master whose block has no slave scales through the stack as any group, and undo
+// gives back the first bytes.
 TEST(ScaleCommand, ScalingAMasterWhoseSlaveLeavesIsNoStep)
 {
     struct Row
