@@ -27,8 +27,8 @@ namespace KivSystem {
 
 namespace {
 
-// A pair uses up one unit of each hand, so both tables are consulted; looking at the
-// clicked hand only would let the other go negative.
+// A paired click spends a unit of each hand: checking the clicked hand alone could
+// take the other below zero.
 struct Quantites
 {
     CDbPieceObject* piece;
@@ -111,8 +111,8 @@ void CAddPieceCommand::ClicTable(boost::shared_ptr<Document> document, short lay
     Quantites const quantities{piece, size, layer, sideFlag, pair};
     quantities.Ajouter(-1);
 
-    // The polygon is still private to us, so on failure we can free it and restore the
-    // count; otherwise the table would show one piece fewer than actually lies placed.
+    // Nothing else can see the polygon yet, so a failure may free it and return the
+    // unit; keeping the unit would leave the table one piece short.
     CDbPolygone* built = nullptr;
     SemiAutomatic::Placer_Une_Piece_En_Mode(drawing, 1, layer, piece, size, pieceIndex, displayIndex, sideFlag, pair,
                                             false, nullptr, &built, error);

@@ -1,8 +1,8 @@
 #pragma once
 
-// What a click in the piece table lays is recorded by the document's addition step,
-// not here: Ajoutes stays empty, and an instance pushed by itself only flags the
-// marker as changed when it is undone or redone.
+// The table click pushes its group through Document::pushAddCmdUndo, so that one
+// step on the stack owns it. Ajoutes therefore stays empty here: an instance pushed
+// on its own replays nothing and only marks the document modified.
 
 #include "Laybook/commands/MarkerUndoRedoCommand.h"
 
@@ -22,9 +22,10 @@ public:
     boost::shared_ptr<Document> document() const override { return Doc.lock(); }
     std::pair<QList<CDbMarkerObject*>, QList<CDbMarkerObject*>> applyChange() override;
 
-    // Until the new group sits in the layer, any failure hands its unit back to the
-    // table, so the counts never drift. That includes a chart piece the drop cannot
-    // lay (3007), whose group is taken out again first. After that the layer keeps it.
+    // The unit is taken from the table before the group exists, so every failure up
+    // to the group's insertion gives it back, or the table would count a piece that
+    // lies nowhere. A chart piece the drop cannot lay (3007) is lifted out first.
+    // Once inserted, the group is the layer's whatever fails afterwards.
     static void ClicTable(boost::shared_ptr<Document> document, short layer, CDbPieceObject* piece, short pieceIndex,
                           short displayIndex, bool sideFlag, short* error);
 

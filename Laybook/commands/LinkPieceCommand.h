@@ -1,7 +1,7 @@
 #pragma once
 
-// The base command replays groups, lines and texts, but links and match marks sit in
-// the link document; so these commands record for themselves what they need to undo.
+// Links and match marks live in the link document, which the base command's replay of
+// groups, lines and texts never touches: these commands keep what their undo needs.
 
 #include "Laybook/commands/MarkerUndoRedoCommand.h"
 #include "Laybook/editing/LiensPieces.h"

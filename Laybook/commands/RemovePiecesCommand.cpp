@@ -20,7 +20,7 @@ CRemovePiecesCommand::CRemovePiecesCommand(boost::shared_ptr<Document> document,
 
 CRemovePiecesCommand::~CRemovePiecesCommand()
 {
-    // Selections may still point at these objects; make them forget before freeing.
+    // A selection may still name one of these; it forgets them before they go.
     try {
         Oublier_Objets_Des_Selections(QList<CDbMarkerObject*>(Possedes.begin(), Possedes.end()));
     } catch (...) {
@@ -37,8 +37,8 @@ std::pair<QList<CDbMarkerObject*>, QList<CDbMarkerObject*>> CRemovePiecesCommand
 
 void CRemovePiecesCommand::redo()
 {
-    // Claim the objects before the base redo lifts them out: if it throws half-way,
-    // they are still ours to free rather than nobody's.
+    // Ownership is taken before the objects leave the layer: if the base throws on
+    // the way, those already out are still freed with the command.
     runGuarded([this] {
         Possedes.resize(Retires.size());
         for (int i = 0; i < Retires.size(); ++i)
