@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace KivSystem {
 
@@ -67,12 +68,49 @@ void CLockinCommand::undo()
 {
     Groupes_Possedes = Apres;
     CMarkerUndoRedoCommand::undo();
+    Remettre_Marques(true);
 }
 
 void CLockinCommand::redo()
 {
     Groupes_Possedes.clear();
     CMarkerUndoRedoCommand::redo();
+    Remettre_Marques(false);
+}
+
+void CLockinCommand::Remettre_Marques(bool before)
+{
+    // The noted polygons are the layer's only while the document holds it.
+    if (!document() || Tissu == nullptr || Tissu->Layers == nullptr)
+        return;
+    for (Marque_Changee const& m : std::as_const(Marques_Changees))
+        m.Poly->Marque_Intersection = before ? m.Avant : !m.Avant;
+}
+
+// Copies turned about a centre and slid against the placement can cross a neighbour,
+// or one another, by the last place of the turn. Left unmarked, the first later step
+// whose exchange checks its group again would mark them behind that step.
+void CLockinCommand::Verifier_Copies(Document& document)
+{
+    CDbLayerTissuObject const& record = Layer_Tissu_Valide(*Tissu, Layer);
+    QList<CDbGrPolysObject*> copies;
+    for (CDbMarkerObject* object : std::as_const(Groupes_Ajoutes))
+        copies.append(static_cast<CDbGrPolysObject*>(object));
+    QVector<Marque_Changee> notees;
+    for (CDbGrPolysObject* g = record.Groupes_Places; g != nullptr; g = g->Suivant) {
+        if (copies.contains(g))
+            continue;
+        for (CDbPolygone* p = g->Premier_Poly; p != nullptr; p = p->Poly_Suivant) {
+            notees.append({p, p->Marque_Intersection});
+            if (p->Poly_Cut_Down != nullptr)
+                notees.append({p->Poly_Cut_Down, p->Poly_Cut_Down->Marque_Intersection});
+        }
+    }
+    document.recheckOverlaps(Tissu, Layer, copies);
+    Marques_Changees.clear();
+    for (Marque_Changee const& m : std::as_const(notees))
+        if (m.Poly->Marque_Intersection != m.Avant)
+            Marques_Changees.append(m);
 }
 
 bool CLockinCommand::Lockin()
@@ -245,6 +283,7 @@ bool CLockinCommand::Lockin()
     Tissu->Offset_Deplacement_Fin = 0.0;
     Recalculer_Et_Redessiner_Longueur_Du_Layer(drawing, Tissu, Layer, &err);
     Verifier_Lockin(err);
+    Verifier_Copies(*doc);
     return true;
 }
 

@@ -8,9 +8,13 @@
 
 #include "Laybook/commands/MarkerUndoRedoCommand.h"
 
+#include <QVector>
+
 #include <boost/weak_ptr.hpp>
 
 namespace KivSystem {
+
+class CDbPolygone;
 
 class CLockinCommand : public CMarkerUndoRedoCommand
 {
@@ -36,6 +40,20 @@ public:
 
 signals:
     void changed();
+
+private:
+    // The copies are checked for overlaps as any placed group; a mark the check
+    // changes on a polygon placed before them is noted with the value it had, since
+    // taking the copies off gives back no mark.
+    struct Marque_Changee
+    {
+        CDbPolygone* Poly;
+        bool Avant;
+    };
+    void Verifier_Copies(Document& document);
+    void Remettre_Marques(bool before);
+
+    QVector<Marque_Changee> Marques_Changees;
 };
 
 } // namespace KivSystem

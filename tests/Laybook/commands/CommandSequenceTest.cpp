@@ -365,9 +365,7 @@ std::vector<KeptRow> const& keptRows()
          {Marker::Fused,
           {{"Select", 1, 0, 0}, {"ClickMove", 1, 1, 0}, {"Mirror", 0, 1, 0}, {"LinkView", 0, 0, 0},
            {"PlaidStripes", 0, 0, 0}, {"Summary", 0, 0, 0}, {"StartPoint", 0, 1, 0}, {"Lockin", 0, 0, 0},
-           {"FineRotate", 0, 0, 0}}},
-         "undoing everything, at the fine rotation's step two polygons come back with 1 where the first pass had 3 "
-         "in two fields of their records; found at the end of the last long run, not yet traced"},
+           {"FineRotate", 0, 0, 0}}}},
         {"a scale after two lock-ins reads back with the overlap marks it has",
          {Marker::Fused, {{"Lockin", 0, 0, 0}, {"Lockin", 0, 0, 0}, {"Scale", 676, 0, 0}}}},
         {"undoing a compaction after two lock-ins and a notch conversion",

@@ -197,3 +197,35 @@ TEST(LockinCommand, BlockedCopiesGetAnIndexOfTheirOwn)
         EXPECT_EQ(copy->Premier_Poly->Blocking.Sorte, 1) << row.name;
     }
 }
+
+// Two placed groups crossing each other, left unmarked: their turned copies cross as
+// well and are marked as a check of the layer marks them, which also marks the two
+// placed ones. Undo gives those back unmarked, as the copies' removal alone would not.
+TEST(LockinCommand, CopiesAreCheckedForOverlapsAndUndoGivesTheMarksBack)
+{
+    LockinWindow window;
+    CommandMarker c;
+    CDbPieceObject* piece = c.m.addPiece(1, c.style, 20.0, 30.0);
+    CDbGrPolysObject* first = c.m.place(1, 1, piece, 1, placedAt(0.0, 0.0));
+    CDbGrPolysObject* second = c.m.place(1, 1, piece, 1, placedAt(10.0, 0.0));
+    c.open();
+    short err = 0;
+    Recalculer_Et_Redessiner_Longueur_Du_Layer(&c.m.drawing(), c.fabric(), 1, &err);
+    ASSERT_EQ(err, 0);
+    ASSERT_FALSE(first->Premier_Poly->Marque_Intersection || second->Premier_Poly->Marque_Intersection);
+    CLockinCommand* command = nullptr;
+    LaybookTest::expectRoundTrip(c.m.drawing(), *c.stack, [&] {
+        command = new CLockinCommand(c.document);
+        ASSERT_TRUE(command->Lockin());
+        c.stack->push(command);
+    });
+    ASSERT_NE(command, nullptr);
+    ASSERT_EQ(command->Groupes_Ajoutes.size(), 2);
+    for (CDbMarkerObject* copy : command->Groupes_Ajoutes)
+        EXPECT_TRUE(qobject_cast<CDbGrPolysObject*>(copy)->Premier_Poly->Marque_Intersection);
+    EXPECT_TRUE(first->Premier_Poly->Marque_Intersection);
+    EXPECT_TRUE(second->Premier_Poly->Marque_Intersection);
+    c.stack->undo();
+    EXPECT_FALSE(first->Premier_Poly->Marque_Intersection);
+    EXPECT_FALSE(second->Premier_Poly->Marque_Intersection);
+}
