@@ -46,6 +46,18 @@ short Coin_Biseau_Blocking(short kind)
     }
 }
 
+// A size record keeps its outline's points as 4-byte floats. An outline computed here
+// (grown by margins, taken from a scaled or turned group) keeps no more than that, so
+// the marker measures the new piece as it does once saved and read again.
+void Garder_Precision_Du_Record(CDbVecteursObjectTable* outline)
+{
+    for (short i = 0; outline != nullptr && i < outline->Get_Nb_Points(); ++i) {
+        CDbMarkPointObject& point = (*outline)[i];
+        point.x = static_cast<float>(point.x);
+        point.y = static_cast<float>(point.y);
+    }
+}
+
 } // namespace
 
 CDbBlockingObject* CDbPieceObject::Mettre_Piece_En_Blocking(bool keepNotches, short kind, bool uniform, double m1,
@@ -200,6 +212,7 @@ CDbPieceObject* Nouvelle_Piece_Blockee(CDbMarkerDrawing* drawing, CDbPieceObject
             // A record that asks for no contour leaves the stored one as it is.
             if (outline == nullptr)
                 Dupliquer_Liste_Vect(stored, &outline);
+            Garder_Precision_Du_Record(outline);
             Detruire_Liste_De_Vecteurs(&record->Contour);
             Detruire_Liste_De_Vecteurs(&record->Internes);
             delete record->Liens;
@@ -257,6 +270,7 @@ CDbPieceObject* Nouvelle_Piece_Block_Fusion(short layerCount, bool keepNotches, 
     piece->Get_Liste_De_Grandeurs_Piece().append(record);
     record->No_Grandeur = La_Grandeur_Piece_Fusion_Style_Block();
     Dupliquer_Liste_Vect(contour, &record->Contour);
+    Garder_Precision_Du_Record(record->Contour);
     CDbMarkPointObject centre;
     Calcul_Rect_Englobant(&record->Rect_Englobant, &centre, false, record->Contour);
     record->Aire = Aire_Liste_Vect(record->Contour);

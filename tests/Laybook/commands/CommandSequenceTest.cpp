@@ -348,9 +348,7 @@ std::vector<KeptRow> const& keptRows()
         {"a slave piece regenerated from a scaled master measures on its fabric as the reader measures it",
          {Marker::LinkedBlock,
           {{"Select", 1, 1, 0}, {"Select", 3, 0, 0}, {"CutDown", 3, 2, 997}, {"Scale", 3, 0, 0},
-           {"CurrentFabric", 2, 0, 0}, {"DropPiece", 0, 0, 0}}},
-         "the slave piece made from the scaled master keeps double points that the file keeps as 4-byte floats, so "
-         "the reader's piece is a float's rounding away and the dropped copy's area differs by two float units"},
+           {"CurrentFabric", 2, 0, 0}, {"DropPiece", 0, 0, 0}}}},
         {"a chart join whose lift a split piece refuses is no step",
          {Marker::Plain,
           {{"CutWithAngle", 168, 0, 0}, {"Lockin", 0, 0, 0}, {"Select", 0, 0, 0}, {"CutDown", 2, 0, 0},

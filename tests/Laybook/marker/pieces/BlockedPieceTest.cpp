@@ -2,6 +2,8 @@
 // from its blocked pattern when the source stores none, and only its authentic sizes.
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
+#include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/pieces/BlockingObject.h"
 #include "Laybook/marker/pieces/CutDownObject.h"
 #include "Laybook/marker/pieces/Pieces_Blocking.h"
@@ -74,6 +76,50 @@ TEST_F(BlockedCopy, StoredSizesAreGrownAndComputedOnesFollowTheBlockedPattern)
     EXPECT_FALSE(copy->Get_Valeur_Blocking_Piece()->Un_Blocking_Existe());
     EXPECT_EQ(copy->Get_Piece_Suivante(), nullptr);
     EXPECT_TRUE(piece->Get_Valeur_Blocking_Piece()->Garder_Crans);
+}
+
+// A size record keeps outline points as 4-byte floats. A piece made from computed
+// points (grown by a tenth, or a contour off the float grid) holds no more than its
+// record will, so the marker measures it now as it does once saved and read again.
+TEST_F(BlockedCopy, AMadePieceHoldsItsOutlineAsItsRecordKeepsIt)
+{
+    auto expectFloatOutline = [](CDbPieceGrandeurObject const* size, char const* name) {
+        ASSERT_NE(size->Contour, nullptr) << name;
+        for (short i = 0; i < size->Contour->Get_Nb_Points(); ++i) {
+            CDbMarkPointObject const& p = (*size->Contour)[i];
+            EXPECT_EQ(p.x, static_cast<double>(static_cast<float>(p.x))) << name << ", point " << i;
+            EXPECT_EQ(p.y, static_cast<double>(static_cast<float>(p.y))) << name << ", point " << i;
+        }
+    };
+    CDbBlockingObject record;
+    record.Marge_1 = 0.1;
+    std::unique_ptr<CDbPieceObject> copy = block(record);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NEAR(width(copy->Get_Piece_Grandeur(1)), width(piece->Get_Piece_Grandeur(1)) + 0.2, 1e-5);
+    expectFloatOutline(copy->Get_Piece_Grandeur(1), "blocked copy");
+
+    // The piece of a fused outline keeps it in its pattern: its area is the one the
+    // outline's saved points give.
+    auto outline = [](bool saved) {
+        CDbVecteursObjectTable* list = Nouvelle_Liste_De_N_Vecteurs(5);
+        double const xy[5][2] = {{0.1, 0.1}, {8.3, 0.1}, {8.3, 4.7}, {0.1, 4.7}, {0.1, 0.1}};
+        for (short i = 0; i < 5; ++i) {
+            (*list)[i].x = saved ? static_cast<float>(xy[i][0]) : xy[i][0];
+            (*list)[i].y = saved ? static_cast<float>(xy[i][1]) : xy[i][1];
+            (*list)[i].Type_Vecteur = 1;
+        }
+        return list;
+    };
+    CDbVecteursObjectTable* contour = outline(false);
+    CDbVecteursObjectTable* saved = outline(true);
+    double const savedArea = Aire_Liste_Vect(saved);
+    ASSERT_NE(savedArea, Aire_Liste_Vect(contour));
+    err = -1;
+    std::unique_ptr<CDbPieceObject> fused(Nouvelle_Piece_Block_Fusion(2, true, contour, &err));
+    Detruire_Liste_De_Vecteurs(&contour);
+    Detruire_Liste_De_Vecteurs(&saved);
+    ASSERT_NE(fused, nullptr);
+    EXPECT_EQ(fused->Get_Piece_Grandeur(1)->Aire, savedArea);
 }
 
 TEST_F(BlockedCopy, ARecordWithoutMarginsCopiesTheStoredContours)
