@@ -242,12 +242,25 @@ void TableCutDownCommand::Separer()
 void TableCutDownCommand::Changer(bool toNew)
 {
     short error = 0;
-    if (toNew)
-        Modifier_Cut_Down_Piece_Charte(Record.Piece_Cut_Down, Record.Index_Cut_Down, Record.Alignement_X,
-                                       Record.Offset_X, Record.Alignement_Y, Record.Offset_Y, &error);
-    else
-        Modifier_Cut_Down_Piece_Charte(Record.Piece_Cut_Down, Record.Index_Cut_Down, Ancien_Alignement_X,
-                                       Ancien_Offset_X, Ancien_Alignement_Y, Ancien_Offset_Y, &error);
+    short const leaving = Record.Index_Cut_Down;
+    bool const changed
+        = toNew ? Modifier_Cut_Down_Piece_Charte(Record.Piece_Cut_Down, Record.Index_Cut_Down, Record.Alignement_X,
+                                                 Record.Offset_X, Record.Alignement_Y, Record.Offset_Y, &error)
+                : Modifier_Cut_Down_Piece_Charte(Record.Piece_Cut_Down, Record.Index_Cut_Down, Ancien_Alignement_X,
+                                                 Ancien_Offset_X, Ancien_Alignement_Y, Ancien_Offset_Y, &error);
+    if (!changed)
+        return;
+    // Pieces of equal area would otherwise trade places with their neighbours.
+    Positions_Changement[toNew ? 0 : 1] = leaving;
+    short& place = Positions_Changement[toNew ? 1 : 0];
+    if (place <= 0) {
+        place = Record.Index_Cut_Down;
+        return;
+    }
+    boost::shared_ptr<Document> const doc = document();
+    CDbTissusObject* const fabric = doc && doc->drawing() ? doc->drawing()->Avoir_Tissu_Courant() : nullptr;
+    if (fabric != nullptr && Remettre_Aux_Positions(fabric, {{Record.Piece_Cut_Down, place}}, &error))
+        Record.Index_Cut_Down = place;
 }
 
 void TableCutDownCommand::Remettre_Parties(short first, short second)
@@ -460,6 +473,8 @@ bool TableCutDownCommand::Modifier_Cut_Down_Piece_Charte(CDbPieceObject* cutDown
     CDbPieceObject* const second = cutDown->Get_Piece_CutDown_Deux();
     CDbPieceObject* replacement = Piece_Gardee;
     Piece_Gardee = nullptr;
+    std::vector<short> const replacementCounts
+        = replacement != nullptr ? Quantites_Avant_Changement : std::vector<short>();
     if (replacement == nullptr) {
         replacement = Nouvelle_Piece_En_Cut_Down(context.Dessin, first, second, xCode, xOffset, yCode, yOffset, error);
         if (*error != 0 || replacement == nullptr) {
@@ -470,10 +485,15 @@ bool TableCutDownCommand::Modifier_Cut_Down_Piece_Charte(CDbPieceObject* cutDown
     }
     Piece_Gardee = replacement;
     Private_Scrap_Data::instance().Vider_Private_Scrap();
+    std::vector<short> counts = Lire_Quantites(cutDown, context.Layers);
     if (!Sortir_Piece_Charte(context, fabric, index, error)) {
         Levee_Refusee = *error == 0;
         return false;
     }
+    // Once polygons were taken off, the opposite step, which puts none back, gives the
+    // order.
+    if (Lire_Quantites(cutDown, context.Layers) != counts)
+        counts.clear();
     if (!Liberer_Esclaves(context, cutDown, error))
         return false;
     cutDown->Set_Piece_Suivante(nullptr);
@@ -481,11 +501,16 @@ bool TableCutDownCommand::Modifier_Cut_Down_Piece_Charte(CDbPieceObject* cutDown
     cutDown->Set_Piece_CutDown_Deux(nullptr);
     // The replaced piece waits in the command for the opposite step.
     Piece_Gardee = cutDown;
+    Quantites_Avant_Changement = std::move(counts);
     replacement->Set_Piece_CutDown_Un(first);
     replacement->Set_Piece_CutDown_Deux(second);
     Record.Piece_Cut_Down = replacement;
     if (!Inserer_Piece_Charte(context, fabric, replacement, &Record.Index_Cut_Down, error))
         return false;
+    // The insertion gives the order; a piece that left taking nothing off had the counts
+    // it noted.
+    if (!replacementCounts.empty())
+        Remettre_Quantites(replacement, context.Layers, replacementCounts);
     return Terminer_Table_Cut_Down(context, error);
 }
 

@@ -78,6 +78,12 @@ public:
     // The joined piece's counts to place as a separation found them when it took nothing
     // off; the join that gives the piece back to the chart gives them back.
     std::vector<short> Quantites_Avant_Separation;
+    // A change of placement: the counts to place of the piece the command holds, as it
+    // left the chart when that took nothing off; the opposite step gives them back.
+    std::vector<short> Quantites_Avant_Changement;
+    // A change of placement: the chart positions of the replaced piece and of the new
+    // one, once each has stood there.
+    short Positions_Changement[2] = {0, 0};
 
 signals:
     void changed();
@@ -88,6 +94,8 @@ private:
     // After the undo of a join: the parts go back to the positions and the counts to
     // place they had before it.
     void Remettre_Parties(short first, short second);
+    // The first change puts the new piece where its area puts it; undo and redo put
+    // each piece back where it stood.
     void Changer(bool toNew);
     // At the first redo: the history goes when this step will take placed polygons off.
     void Vider_Historique_Avant_Premier_Pas();

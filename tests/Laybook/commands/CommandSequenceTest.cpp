@@ -349,6 +349,8 @@ std::vector<KeptRow> const& keptRows()
          {Marker::LinkedBlock,
           {{"Select", 1, 1, 0}, {"Select", 3, 0, 0}, {"CutDown", 3, 2, 997}, {"Scale", 3, 0, 0},
            {"CurrentFabric", 2, 0, 0}, {"DropPiece", 0, 0, 0}}}},
+        {"undoing a chart change of placement puts the joined piece back where it stood",
+         {Marker::CutDown, {{"ChartCutAngle", 0, 2, 0}, {"LayerCutDown", 0, 1, 0}, {"ChartJoin", 0, 0, 2}}}},
         {"a chart join whose lift a split piece refuses is no step",
          {Marker::Plain,
           {{"CutWithAngle", 168, 0, 0}, {"Lockin", 0, 0, 0}, {"Select", 0, 0, 0}, {"CutDown", 2, 0, 0},

@@ -215,6 +215,39 @@ TEST(TableCutDownCommand, ModifyingExchangesTwoPiecesInTheChart)
     EXPECT_EQ(c.joined(), after);
 }
 
+// The chain need not follow the areas: an angle cut leaves its source where it stood.
+// A change of placement puts the new joined piece where its area puts it, here ahead
+// of such a piece. Undo puts the piece it replaced back where it stood, waiting for the
+// counts it had (less than its order: a block of it taken off gives back its main
+// polygon's count only).
+TEST(TableCutDownCommand, UndoingAChangeGivesTheJoinedPieceItsPlaceAndItsCounts)
+{
+    ChartMarker c({50.0, 40.0, 30.0, 20.0});
+    TableCutDownCommand::CTableCutDownCommand record = c.record(2, 3);
+    auto* join = new TableCutDownCommand(c.document, record, true, false, 0, 0.0, 0, 0.0);
+    c.stack().push(join);
+    CDbPieceObject* const before = c.joined();
+    ASSERT_NE(before, nullptr);
+    c.pieces[0]->Get_Piece_Grandeur(1)->Aire = 10.0;
+    short const ordered = before->Get_Qte_Piece_Grandeur_Layer(1, true, 1);
+    ASSERT_GT(ordered, 0);
+    before->Set_Qte_Piece_Grandeur_Layer(1, true, 1, short(ordered - 1));
+    std::vector<CDbPieceObject*> const order = LaybookTest::fabricPieces(c.m.fabric(1));
+    ASSERT_EQ(order.at(1), before);
+    CDbCutDownObject const former = *before->Get_Cut_Down_Piece();
+    TableCutDownCommand::CTableCutDownCommand change = join->Record;
+    change.Alignement_X = 2;
+    c.stack().clear();
+    LaybookTest::expectRoundTrip(c.m.drawing(), c.stack(), [&] {
+        c.stack().push(new TableCutDownCommand(c.document, change, false, true, former.Alignement_X, former.Offset_X,
+                                               former.Alignement_Y, former.Offset_Y));
+    });
+    EXPECT_EQ(LaybookTest::fabricPieces(c.m.fabric(1)).front(), c.joined());
+    c.stack().undo();
+    EXPECT_EQ(LaybookTest::fabricPieces(c.m.fabric(1)), order);
+    EXPECT_EQ(before->Get_Qte_Piece_Grandeur_Layer(1, true, 1), ordered - 1);
+}
+
 // A copy placed beyond the order (a paste, or the second part of a cut group of several
 // pieces, can leave one): the join takes it off, and the part then waits for its order,
 // neither more nor less, as a separation gives it back; a redo, which finds nothing
