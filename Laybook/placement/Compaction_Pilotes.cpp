@@ -7,6 +7,7 @@
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GroupeUtility.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
@@ -262,6 +263,8 @@ void Eliminer_Overlaps_Fusings_Et_Refaire_Groupes_Fuse(CDbMarkerDrawing* drawing
     *err = 0;
     double const gX = fabric->Get_Gap_En_X_Dans_Tissu();
     double const gY = fabric->Get_Gap_En_Y_Dans_Tissu();
+    // A working copy of the chain (a hybrid fabric's) counts in no layer.
+    bool const duLayer = groups != nullptr && groups == Layer_Tissu_Valide(*fabric, layer).Groupes_Places;
     for (CDbGrPolysObject* G = groups; G != nullptr; G = G->Suivant) {
         if (G->Contours_Fusion == nullptr || (selectionOnly && !G->Get_Selection()) || !membresFusionSeCoupent(G))
             continue;
@@ -293,6 +296,10 @@ void Eliminer_Overlaps_Fusings_Et_Refaire_Groupes_Fuse(CDbMarkerDrawing* drawing
                           reglages.Marge_3, reglages.Marge_4, err);
         if (*err != 0)
             return;
+        // Fused again over members moved apart, the group covers another area, which the
+        // layer counts as its reader measures it.
+        if (duLayer)
+            fabric->Recalculer_Aire_GrPolys_Place(layer, G);
         short sorte = 0;
         short relation = 0;
         short index = 0;

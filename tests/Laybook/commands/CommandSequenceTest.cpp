@@ -351,6 +351,8 @@ std::vector<KeptRow> const& keptRows()
            {"CurrentFabric", 2, 0, 0}, {"DropPiece", 0, 0, 0}}}},
         {"undoing a chart change of placement puts the joined piece back where it stood",
          {Marker::CutDown, {{"ChartCutAngle", 0, 2, 0}, {"LayerCutDown", 0, 1, 0}, {"ChartJoin", 0, 0, 2}}}},
+        {"an expansion fusing a scaled group again counts the area its new outline covers",
+         {Marker::Fused, {{"Select", 1, 0, 0}, {"Rotate", 0, 0, 0}, {"Scale", 391, 0, 0}, {"Expand", 0, 0, 0}}}},
         {"a chart join whose lift a split piece refuses is no step",
          {Marker::Plain,
           {{"CutWithAngle", 168, 0, 0}, {"Lockin", 0, 0, 0}, {"Select", 0, 0, 0}, {"CutDown", 2, 0, 0},

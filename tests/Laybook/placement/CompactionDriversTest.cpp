@@ -299,9 +299,15 @@ TEST_F(Pilotes, AFusedGroupWhoseMembersOverlapIsSeparatedAndFusedAgain)
         short attendu = 0;
         short code = 0;
         f.drawing().Retourne_Index_Block_Document_Disponible(&code, &attendu);
+        fabric()->Calculer_Aire_Place_Dans_Layer(1);
 
         Eliminer_Overlaps_Fusings_Et_Refaire_Groupes_Fuse(&f.drawing(), fabric(), 1, groups(), false, &err);
         EXPECT_EQ(err, 0);
+        // The group fused again over its members moved apart covers more: the layer
+        // counts it as a count of its groups does.
+        double const counted = f.layer(1, 1)->Aire_Placee;
+        fabric()->Calculer_Aire_Place_Dans_Layer(1);
+        EXPECT_NEAR(counted, f.layer(1, 1)->Aire_Placee, 1e-9);
         PlacementOracle::Constat const c = PlacementOracle::examinerLayer(fabric(), 1);
         EXPECT_TRUE(c.chevauchements.empty()) << c.texte();
         g->Get_Index_Et_Relation_Type_Blocking(&sorte, &relation, &index);
