@@ -5,6 +5,7 @@
 #include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/editing/MarkerSelection.h"
 #include "Laybook/editing/Zone_Visible.h"
+#include "Laybook/marker/contours/Union_Polygones.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
@@ -156,16 +157,24 @@ void CAddPieceCommand::ClicTable(boost::shared_ptr<Document> document, short lay
 
     // A chart piece is laid half by half. A combined size has no graded pattern for its
     // halves, so grading throws once the outline is already gone, and such a group would
-    // make every later save fail: take it back out and refuse the click as above. Once
-    // the drop has gone through, the group stays in the layer.
-    try {
-        Descendre_GrPolys_Marker(drawing, 1, fabric, layer, &area, error);
-    } catch (std::exception const&) {
+    // make every later save fail: take it back out and refuse the click as above. The
+    // same goes for a joined piece whose halves' union cannot be walked, which throws
+    // the walk's own exception. Once the drop has gone through, the group stays in the
+    // layer.
+    auto const reprendre = [&] {
         CDbGrPolysObject* sorti = placed;
         fabric->Pop_Groupe_From_Layer(layer, &sorti);
         Layer_Tissu_Valide(*fabric, layer).Aire_Placee = aireAvant;
         abandonner();
         *error = kErreurIntrouvable;
+    };
+    try {
+        Descendre_GrPolys_Marker(drawing, 1, fabric, layer, &area, error);
+    } catch (std::exception const&) {
+        reprendre();
+        return;
+    } catch (CDbUnionPolygonesException const&) {
+        reprendre();
         return;
     }
     group.release();

@@ -353,6 +353,8 @@ std::vector<KeptRow> const& keptRows()
          {Marker::CutDown, {{"ChartCutAngle", 0, 2, 0}, {"LayerCutDown", 0, 1, 0}, {"ChartJoin", 0, 0, 2}}}},
         {"an expansion fusing a scaled group again counts the area its new outline covers",
          {Marker::Fused, {{"Select", 1, 0, 0}, {"Rotate", 0, 0, 0}, {"Scale", 391, 0, 0}, {"Expand", 0, 0, 0}}}},
+        {"a table addition of a joined piece whose halves the union walk cannot join is refused",
+         {Marker::Plain, {{"ChartJoin", 2, 1, 195}, {"ChartJoin", 0, 1, 954}, {"AddFromTable", 1, 0, 1}}}},
         {"a chart join whose lift a split piece refuses is no step",
          {Marker::Plain,
           {{"CutWithAngle", 168, 0, 0}, {"Lockin", 0, 0, 0}, {"Select", 0, 0, 0}, {"CutDown", 2, 0, 0},
