@@ -6,6 +6,7 @@
 #include "Laybook/editing/Pieces_Coupees.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
+#include "Laybook/marker/fabrics/TissuStylesObjectTable.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/objects/Polygone.h"
@@ -96,6 +97,30 @@ void Remettre_Quantites(CDbPieceObject* piece, short layers, std::vector<short> 
                     piece->Set_Qte_Piece_Grandeur_Layer(size, right, layer, counts[next++]);
             }
         }
+    }
+}
+
+std::vector<QVector<CDbLienDeuxPiecesObject>> Lire_Liens_Pieces(CDbTissusObject* fabric)
+{
+    std::vector<QVector<CDbLienDeuxPiecesObject>> links;
+    CDbTissuStylesObjectTable* const styles = fabric != nullptr ? fabric->Styles_Tissu : nullptr;
+    for (short p = 0; styles != nullptr && p < styles->Get_Nb_Styles(); ++p) {
+        CDbLiensPiecesTableObject const* const table = styles->Get_L_Liens_Pieces(p);
+        links.push_back(table != nullptr ? *table->Liens : QVector<CDbLienDeuxPiecesObject>());
+    }
+    return links;
+}
+
+void Remettre_Liens_Pieces(CDbTissusObject* fabric, std::vector<QVector<CDbLienDeuxPiecesObject>> const& links)
+{
+    CDbTissuStylesObjectTable* const styles = fabric != nullptr ? fabric->Styles_Tissu : nullptr;
+    // Links noted on another set of styles name nothing here.
+    if (styles == nullptr || static_cast<std::size_t>(styles->Get_Nb_Styles()) != links.size())
+        return;
+    for (short p = 0; p < styles->Get_Nb_Styles(); ++p) {
+        CDbLiensPiecesTableObject* const table = styles->Get_L_Liens_Pieces(p);
+        if (table != nullptr)
+            *table->Liens = links[static_cast<std::size_t>(p)];
     }
 }
 

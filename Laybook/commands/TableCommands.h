@@ -9,7 +9,10 @@
 // that is about to take a placed polygon off therefore empties the history first, at
 // its first redo and before any change, as a paste does.
 
+#include "Laybook/editing/LiensPieces.h"
 #include "Laybook/marker/groups/GroupeUtility.h"
+
+#include <QVector>
 
 #include <functional>
 #include <vector>
@@ -40,6 +43,12 @@ void Vider_Historique_Si_Polys_Places(CDbMarkerDrawing* drawing, CDbTissusObject
 // given back to it.
 std::vector<short> Lire_Quantites(CDbPieceObject* piece, short layers);
 void Remettre_Quantites(CDbPieceObject* piece, short layers, std::vector<short> const& counts);
+
+// The piece links of every style of a fabric, style by style; and the same links given
+// back whole. Taking a piece out of the chart drops the links that name it, which no
+// step that puts the piece back could rebuild.
+std::vector<QVector<CDbLienDeuxPiecesObject>> Lire_Liens_Pieces(CDbTissusObject* fabric);
+void Remettre_Liens_Pieces(CDbTissusObject* fabric, std::vector<QVector<CDbLienDeuxPiecesObject>> const& links);
 
 // A piece of a block leaves it: it takes the document's first free block index with
 // relation 3. Nothing for a piece outside any block.

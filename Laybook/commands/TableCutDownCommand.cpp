@@ -206,6 +206,14 @@ TableCutDownCommand::~TableCutDownCommand()
     delete Piece_Gardee;
 }
 
+CDbTissusObject* TableCutDownCommand::Tissu_Du_Pas() const
+{
+    if (!Modifier)
+        return Tissu;
+    boost::shared_ptr<Document> const doc = document();
+    return doc != nullptr && doc->drawing() != nullptr ? doc->drawing()->Avoir_Tissu_Courant() : nullptr;
+}
+
 void TableCutDownCommand::Vider_Historique_Avant_Premier_Pas()
 {
     if (Premier_Pas_Fait)
@@ -215,7 +223,7 @@ void TableCutDownCommand::Vider_Historique_Avant_Premier_Pas()
     if (doc == nullptr || doc->drawing() == nullptr)
         return;
     CDbMarkerDrawing* const drawing = doc->drawing().get();
-    CDbTissusObject* const fabric = Modifier ? drawing->Avoir_Tissu_Courant() : Tissu;
+    CDbTissusObject* const fabric = Tissu_Du_Pas();
     // The modified piece goes whole: all its polygons, like a separation.
     bool const joining = Faire && !Modifier;
     short const first = joining ? Record.Index_Un : Record.Index_Cut_Down;
@@ -257,8 +265,7 @@ void TableCutDownCommand::Changer(bool toNew)
         place = Record.Index_Cut_Down;
         return;
     }
-    boost::shared_ptr<Document> const doc = document();
-    CDbTissusObject* const fabric = doc && doc->drawing() ? doc->drawing()->Avoir_Tissu_Courant() : nullptr;
+    CDbTissusObject* const fabric = Tissu_Du_Pas();
     if (fabric != nullptr && Remettre_Aux_Positions(fabric, {{Record.Piece_Cut_Down, place}}, &error))
         Record.Index_Cut_Down = place;
 }
@@ -294,6 +301,7 @@ void TableCutDownCommand::redo()
     Levee_Refusee = false;
     runGuarded([this] {
         Vider_Historique_Avant_Premier_Pas();
+        Liens_Avant = Lire_Liens_Pieces(Tissu_Du_Pas());
         if (Modifier) {
             Changer(true);
         } else if (Faire) {
@@ -329,6 +337,7 @@ void TableCutDownCommand::undo()
                 && Remettre_Aux_Positions(Tissu, {{Record.Piece_Cut_Down, place}}, &error))
                 Record.Index_Cut_Down = place;
         }
+        Remettre_Liens_Pieces(Tissu_Du_Pas(), Liens_Avant);
     });
     CMarkerUndoRedoCommand::undo();
 }

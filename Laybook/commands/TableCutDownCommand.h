@@ -7,6 +7,9 @@
 // would leave them dangling.
 
 #include "Laybook/commands/MarkerUndoRedoCommand.h"
+#include "Laybook/editing/LiensPieces.h"
+
+#include <QVector>
 
 #include <boost/weak_ptr.hpp>
 
@@ -84,6 +87,9 @@ public:
     // A change of placement: the chart positions of the replaced piece and of the new
     // one, once each has stood there.
     short Positions_Changement[2] = {0, 0};
+    // The fabric's piece links before the last redo: the pieces it takes out of the
+    // chart lose the links that name them, which the undo gives back.
+    std::vector<QVector<CDbLienDeuxPiecesObject>> Liens_Avant;
 
 signals:
     void changed();
@@ -99,6 +105,8 @@ private:
     void Changer(bool toNew);
     // At the first redo: the history goes when this step will take placed polygons off.
     void Vider_Historique_Avant_Premier_Pas();
+    // The fabric the step works on: the record's, or the current one for a change.
+    CDbTissusObject* Tissu_Du_Pas() const;
 
     bool Premier_Pas_Fait = false;
     // The last run's lift was refused before anything changed (a layer would have kept

@@ -86,15 +86,20 @@ TableCutangleCommand::~TableCutangleCommand()
 
 void TableCutangleCommand::redo()
 {
-    runGuarded([this] { tablecutangle(); });
+    runGuarded([this] {
+        Liens_Avant = Lire_Liens_Pieces(Tissu);
+        tablecutangle();
+    });
     CMarkerUndoRedoCommand::redo();
 }
 
 void TableCutangleCommand::undo()
 {
     runGuarded([this] {
-        if (Piece != nullptr && Premiere_Partie != nullptr && Seconde_Partie != nullptr)
+        if (Piece != nullptr && Premiere_Partie != nullptr && Seconde_Partie != nullptr) {
             undoCutAngle();
+            Remettre_Liens_Pieces(Tissu, Liens_Avant);
+        }
     });
     CMarkerUndoRedoCommand::undo();
 }

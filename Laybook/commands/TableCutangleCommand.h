@@ -7,6 +7,9 @@
 // it as its source), so parts rebuilt at each redo would leave those commands dangling.
 
 #include "Laybook/commands/MarkerUndoRedoCommand.h"
+#include "Laybook/editing/LiensPieces.h"
+
+#include <QVector>
 
 #include <boost/weak_ptr.hpp>
 
@@ -74,6 +77,9 @@ private:
     // undo gives them back (copies placed beyond the order and taken off before may have
     // raised them above it).
     std::vector<short> Quantites_Avant_Coupe;
+    // The fabric's piece links before the last redo: the source leaving the chart loses
+    // the links that name it, which the undo gives back.
+    std::vector<QVector<CDbLienDeuxPiecesObject>> Liens_Avant;
 };
 
 } // namespace KivSystem

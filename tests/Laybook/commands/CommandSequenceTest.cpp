@@ -355,6 +355,8 @@ std::vector<KeptRow> const& keptRows()
          {Marker::Fused, {{"Select", 1, 0, 0}, {"Rotate", 0, 0, 0}, {"Scale", 391, 0, 0}, {"Expand", 0, 0, 0}}}},
         {"a table addition of a joined piece whose halves the union walk cannot join is refused",
          {Marker::Plain, {{"ChartJoin", 2, 1, 195}, {"ChartJoin", 0, 1, 954}, {"AddFromTable", 1, 0, 1}}}},
+        {"undoing a chart join gives back the piece links the link view made for its parts",
+         {Marker::Folded, {{"ChartCutAngle", 1, 2, 0}, {"LinkView", 0, 886, 236}, {"ChartJoin", 2, 1, 0}}}},
         {"a chart join whose lift a split piece refuses is no step",
          {Marker::Plain,
           {{"CutWithAngle", 168, 0, 0}, {"Lockin", 0, 0, 0}, {"Select", 0, 0, 0}, {"CutDown", 2, 0, 0},

@@ -9,6 +9,7 @@
 #include "Laybook/commands/TableCutDownCommand.h"
 #include "Laybook/commands/TableLayerCutDownCommand.h"
 #include "Laybook/commands/UnCutDownCommand.h"
+#include "Laybook/editing/LiensPieces.h"
 #include "Laybook/marker/pieces/CutDownObject.h"
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
@@ -246,6 +247,40 @@ TEST(TableCutDownCommand, UndoingAChangeGivesTheJoinedPieceItsPlaceAndItsCounts)
     c.stack().undo();
     EXPECT_EQ(LaybookTest::fabricPieces(c.m.fabric(1)), order);
     EXPECT_EQ(before->Get_Qte_Piece_Grandeur_Layer(1, true, 1), ordered - 1);
+}
+
+// A piece that leaves the chart loses the piece links that name it: the undo of a join
+// gives back the links of its parts, the undo of a separation those of the joined
+// piece, with the bytes of the marker before.
+TEST(TableCutDownCommand, UndoGivesBackThePieceLinksOfWhatLeftTheChart)
+{
+    for (bool separation : {false, true}) {
+        SCOPED_TRACE(separation ? "separation" : "join");
+        ChartMarker c;
+        TableCutDownCommand::CTableCutDownCommand step = c.record(2, 3);
+        if (separation) {
+            auto* join = new TableCutDownCommand(c.document, step, true, false, 0, 0.0, 0, 0.0);
+            c.stack().push(join);
+            step = join->Record;
+            c.stack().clear();
+        }
+        std::vector<CDbPieceObject*> const chain = LaybookTest::fabricPieces(c.m.fabric(1));
+        CDbPieceObject* const named = separation ? c.joined() : c.pieces[1];
+        ASSERT_NE(named, nullptr);
+        CDbLienDeuxPiecesObject link;
+        link.Piece_1 = static_cast<short>(std::find(chain.begin(), chain.end(), named) - chain.begin() + 1);
+        link.Point_1 = 1;
+        link.Piece_2 = static_cast<short>(chain.size());
+        link.Point_2 = 2;
+        CDbLiensPiecesTableObject* const links = c.m.links(1, c.style, {link});
+        LaybookTest::expectRoundTrip(c.m.drawing(), c.stack(), [&] {
+            c.stack().push(new TableCutDownCommand(c.document, step, !separation, false, 0, 0.0, 0, 0.0));
+        });
+        EXPECT_EQ(links->Get_Nb_Liens_Pieces(), 0);
+        c.stack().undo();
+        ASSERT_EQ(links->Get_Nb_Liens_Pieces(), 1);
+        EXPECT_EQ(links->Liens->first(), link);
+    }
 }
 
 // A copy placed beyond the order (a paste, or the second part of a cut group of several
