@@ -233,21 +233,21 @@ void TableCutDownCommand::Vider_Historique_Avant_Premier_Pas()
     });
 }
 
-void TableCutDownCommand::Joindre()
+bool TableCutDownCommand::Joindre()
 {
     short error = 0;
-    Traitement_Faire_Le_Cut_Down_Piece_Charte(Record.Partie_Un, Record.Index_Un, Record.Partie_Deux, Record.Index_Deux,
+    return Traitement_Faire_Le_Cut_Down_Piece_Charte(Record.Partie_Un, Record.Index_Un, Record.Partie_Deux, Record.Index_Deux,
                                               Record.Alignement_X, Record.Offset_X, Record.Alignement_Y,
                                               Record.Offset_Y, &error);
 }
 
-void TableCutDownCommand::Separer()
+bool TableCutDownCommand::Separer()
 {
     short error = 0;
-    Defaire_Cut_Down_Piece_Charte(Record.Piece_Cut_Down, Record.Index_Cut_Down, &error);
+    return Defaire_Cut_Down_Piece_Charte(Record.Piece_Cut_Down, Record.Index_Cut_Down, &error);
 }
 
-void TableCutDownCommand::Changer(bool toNew)
+bool TableCutDownCommand::Changer(bool toNew)
 {
     short error = 0;
     short const leaving = Record.Index_Cut_Down;
@@ -257,17 +257,18 @@ void TableCutDownCommand::Changer(bool toNew)
                 : Modifier_Cut_Down_Piece_Charte(Record.Piece_Cut_Down, Record.Index_Cut_Down, Ancien_Alignement_X,
                                                  Ancien_Offset_X, Ancien_Alignement_Y, Ancien_Offset_Y, &error);
     if (!changed)
-        return;
+        return false;
     // Pieces of equal area would otherwise trade places with their neighbours.
     Positions_Changement[toNew ? 0 : 1] = leaving;
     short& place = Positions_Changement[toNew ? 1 : 0];
     if (place <= 0) {
         place = Record.Index_Cut_Down;
-        return;
+        return true;
     }
     CDbTissusObject* const fabric = Tissu_Du_Pas();
     if (fabric != nullptr && Remettre_Aux_Positions(fabric, {{Record.Piece_Cut_Down, place}}, &error))
         Record.Index_Cut_Down = place;
+    return true;
 }
 
 void TableCutDownCommand::Remettre_Parties(short first, short second)
@@ -322,22 +323,26 @@ void TableCutDownCommand::redo()
 void TableCutDownCommand::undo()
 {
     runGuarded([this] {
+        bool rendu = false;
         if (Modifier) {
-            Changer(false);
+            rendu = Changer(false);
         } else if (Faire) {
             short const first = Record.Index_Un;
             short const second = Record.Index_Deux;
-            Separer();
+            rendu = Separer();
             Remettre_Parties(first, second);
         } else {
             short const place = Record.Index_Cut_Down;
-            Joindre();
+            rendu = Joindre();
             short error = 0;
             if (Record.Piece_Cut_Down != nullptr && Piece_Gardee == nullptr && place > 0
                 && Remettre_Aux_Positions(Tissu, {{Record.Piece_Cut_Down, place}}, &error))
                 Record.Index_Cut_Down = place;
         }
-        Remettre_Liens_Pieces(Tissu_Du_Pas(), Liens_Avant);
+        // The links name pieces by their places in the chart, which only an undo that
+        // went through gives back.
+        if (rendu)
+            Remettre_Liens_Pieces(Tissu_Du_Pas(), Liens_Avant);
     });
     CMarkerUndoRedoCommand::undo();
 }

@@ -95,14 +95,15 @@ signals:
     void changed();
 
 private:
-    void Joindre();
-    void Separer();
+    // Each answers whether the chart changed.
+    bool Joindre();
+    bool Separer();
     // After the undo of a join: the parts go back to the positions and the counts to
     // place they had before it.
     void Remettre_Parties(short first, short second);
     // The first change puts the new piece where its area puts it; undo and redo put
     // each piece back where it stood.
-    void Changer(bool toNew);
+    bool Changer(bool toNew);
     // At the first redo: the history goes when this step will take placed polygons off.
     void Vider_Historique_Avant_Premier_Pas();
     // The fabric the step works on: the record's, or the current one for a change.

@@ -97,8 +97,10 @@ void TableCutangleCommand::undo()
 {
     runGuarded([this] {
         if (Piece != nullptr && Premiere_Partie != nullptr && Seconde_Partie != nullptr) {
-            undoCutAngle();
-            Remettre_Liens_Pieces(Tissu, Liens_Avant);
+            // The links name pieces by their places in the chart, which only an undo
+            // that went through gives back.
+            if (undoCutAngle())
+                Remettre_Liens_Pieces(Tissu, Liens_Avant);
         }
     });
     CMarkerUndoRedoCommand::undo();
