@@ -4,6 +4,7 @@
 #include "Laybook/commands/CutDownCommand.h"
 #include "Laybook/commands/FineRotateCommand.h"
 #include "Laybook/containers/NIntListe.h"
+#include "Laybook/editing/MarkerSelection.h"
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
@@ -203,6 +204,9 @@ void CUnCutDownCommand::undo()
                 Tissu->Pop_Groupe_From_Layer(Layer, &partie);
                 Hors_Layer.append(objet);
             }
+            // Out of the layer, the parts are this step's alone, and it frees them once
+            // a later push drops it: a selection that kept them would name freed groups.
+            Oublier_Objets_Des_Selections(Sur_Layer);
             Sur_Layer.clear();
             CMarkerUndoRedoCommand::undo();
         }

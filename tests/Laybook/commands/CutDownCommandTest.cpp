@@ -5,6 +5,7 @@
 #include "Laybook/commands/StandbyCommand.h"
 #include "Laybook/commands/UnCutDownCommand.h"
 #include "Laybook/containers/NIntListe.h"
+#include "Laybook/editing/MarkerSelection.h"
 #include "Laybook/marker/contours/Union_Polygones_p.h"
 #include "Laybook/marker/pieces/CutDownObject.h"
 #include "tests/Laybook/CommandMarker.h"
@@ -421,6 +422,30 @@ TEST(UnCutDownCommand, DestroyedInEveryState)
         if (undos == 2)
             c.stack->push(new CStandbyCommand(c.document));
     }
+}
+
+// The part an undone separation holds out of the layer is its alone, freed when a later
+// push drops the step: no selection keeps it, or a removal would read it freed.
+TEST(UnCutDownCommand, ThePartAnUndoTakesOutLeavesTheSelection)
+{
+    CommandMarker c;
+    Block b(c);
+    c.open();
+    b.join(c);
+    auto* command = new CUnCutDownCommand(c.document);
+    ASSERT_TRUE(command->unCutDown(1, c.fabric(), 1, b.main, nullptr));
+    c.stack->push(command);
+    ASSERT_EQ(command->Sur_Layer.size(), 1);
+    CDbMarkerObject* const part = command->Sur_Layer.first();
+    auto selection = boost::static_pointer_cast<CMarkerSelection>(c.document->selection());
+    selection->insertSelectedObject(part);
+    c.stack->undo();
+    // The push drops the undone step and frees the part; the selection is then read as
+    // a removal reads it (the address checker watches).
+    c.stack->push(new CStandbyCommand(c.document));
+    QList<CDbMarkerObject*> picked;
+    selection->pickedPiece(picked);
+    EXPECT_FALSE(picked.contains(part));
 }
 
 // The block's group takes the blocking of the part's piece: a linked block of kind 1
