@@ -252,18 +252,52 @@ void TableLayerCutDownCommand::Changer(bool toNew)
                                                     Ancien_Alignement_Y, Ancien_Offset_Y, &error);
 }
 
+std::vector<std::vector<short>> TableLayerCutDownCommand::Lire_Quantites_Tissu() const
+{
+    std::vector<std::vector<short>> counts;
+    short const layers = Nombre_Layers_Tissu(*Tissu);
+    for (CDbPieceObject* piece = Tissu->Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante()) {
+        for (CDbPieceObject* p : {piece, piece->Get_Piece_CutDown_Un(), piece->Get_Piece_CutDown_Deux()}) {
+            if (p != nullptr)
+                counts.push_back(Lire_Quantites(p, layers));
+        }
+    }
+    return counts;
+}
+
 void TableLayerCutDownCommand::redo()
 {
     runGuarded([this] {
         Premier_Pas();
-        if (Modifier)
+        if (Modifier) {
             Changer(true);
-        else if (Faire)
+        } else if (Faire) {
             Ajouter_Garment();
-        else
+        } else {
+            Quantites_Avant_Retrait = Lire_Quantites_Tissu();
             Retirer_Garment();
+        }
     });
     CMarkerUndoRedoCommand::redo();
+}
+
+void TableLayerCutDownCommand::Remettre_Quantites_Avant_Retrait()
+{
+    // Given back only to the pieces and sizes the take-back found.
+    if (Lire_Quantites_Tissu().size() != Quantites_Avant_Retrait.size())
+        return;
+    short const layers = Nombre_Layers_Tissu(*Tissu);
+    std::size_t next = 0;
+    for (CDbPieceObject* piece = Tissu->Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante()) {
+        for (CDbPieceObject* p : {piece, piece->Get_Piece_CutDown_Un(), piece->Get_Piece_CutDown_Deux()}) {
+            if (p != nullptr)
+                Remettre_Quantites(p, layers, Quantites_Avant_Retrait[next++]);
+        }
+    }
+    CDbMarkerDrawing* const drawing = Dessin();
+    short error = 0;
+    if (drawing != nullptr)
+        Update_Nb_A_Placer_Layer_Tissu(drawing, Tissu, Layer, &error);
 }
 
 void TableLayerCutDownCommand::undo()
@@ -278,6 +312,7 @@ void TableLayerCutDownCommand::undo()
         } else {
             Ajouter_Garment();
             Remettre_A_Sa_Place();
+            Remettre_Quantites_Avant_Retrait();
         }
         // A combined size that stays has its parts where they lay before.
         short error = 0;

@@ -11,6 +11,8 @@
 
 #include <boost/weak_ptr.hpp>
 
+#include <vector>
+
 namespace KivSystem {
 
 class CDbMarkerDrawing;
@@ -90,6 +92,11 @@ private:
     void Noter_Position_Combinee(CDbGrandeurCutDownDisplayObject const& entry, short found);
     void Changer(bool toNew);
     void Premier_Pas();
+    // Every piece's counts to place (its halves' after it), in the fabric's order.
+    std::vector<std::vector<short>> Lire_Quantites_Tissu() const;
+    // After the undo of a take-back: those counts back, and the layer's count of pieces
+    // to place taken again on them.
+    void Remettre_Quantites_Avant_Retrait();
 
     bool Premier_Pas_Fait = false;
     // Where the second size's part lay when the combined size existed already at the
@@ -103,6 +110,10 @@ private:
     CDbGrandeurCutDownDisplayObject Grandeur_Disparue;
     short Place_Entree_Disparue = 0;
     short Index_Grandeur_Disparue = 0;
+    // A take-back's counts to place as it found them: a combined size that vanishes
+    // takes its counts with its size records, and the undo, which adds them again from
+    // the garments alone, would count fewer than were waiting.
+    std::vector<std::vector<short>> Quantites_Avant_Retrait;
 };
 
 } // namespace KivSystem

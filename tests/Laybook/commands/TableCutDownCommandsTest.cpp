@@ -763,6 +763,30 @@ TEST(TableLayerCutDownCommand, UndoAndRedoFindTheSizesWhateverTheViewShowsMeanwh
     EXPECT_TRUE(s.shown.isEmpty()) << s.shown.join(QStringLiteral(" | ")).toStdString();
 }
 
+// A combined size may wait for more than its garments give (a copy placed beyond them
+// and taken off again). Taking back its last garment takes the size's records and their
+// counts with it; the undo, which adds the size again from the garments alone, gives the
+// counts back as they were.
+TEST(TableLayerCutDownCommand, AnUndoneTakeBackGivesTheCombinedSizeTheCountsItHad)
+{
+    SizesMarker s;
+    TableLayerCutDownCommand::CTableLayerCutDownCommand join = s.record();
+    s.stack().push(new TableLayerCutDownCommand(s.document, join, true, false, 0, 0));
+    short const combined = s.combinedSize();
+    ASSERT_GT(combined, 0);
+    short const ordered = s.piece->Get_Qte_Piece_Grandeur_Layer(combined, true, 1);
+    s.piece->Set_Qte_Piece_Grandeur_Layer(combined, true, 1, short(ordered + 1));
+    s.stack().clear();
+    TableLayerCutDownCommand::CTableLayerCutDownCommand takeBack = s.record();
+    takeBack.Position_Combinee = combined;
+    LaybookTest::expectRoundTrip(s.m.drawing(), s.stack(), [&] {
+        s.stack().push(new TableLayerCutDownCommand(s.document, takeBack, false, false, 0, 0));
+    });
+    s.stack().undo();
+    ASSERT_EQ(s.combinedSize(), combined);
+    EXPECT_EQ(s.piece->Get_Qte_Piece_Grandeur_Layer(combined, true, 1), ordered + 1);
+}
+
 // Taking back the last garment of a combined size that another one follows: the undo
 // adds it again, and it stands where it stood, in the layer's list and among the
 // piece's sizes, the other's placed polygon naming its own size again.
