@@ -252,16 +252,24 @@ void TableLayerCutDownCommand::Changer(bool toNew)
                                                     Ancien_Alignement_Y, Ancien_Offset_Y, &error);
 }
 
+std::vector<CDbPieceObject*> TableLayerCutDownCommand::Pieces_Et_Moities() const
+{
+    std::vector<CDbPieceObject*> pieces;
+    for (CDbPieceObject* piece = Tissu->Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante()) {
+        for (CDbPieceObject* p : {piece, piece->Get_Piece_CutDown_Un(), piece->Get_Piece_CutDown_Deux()}) {
+            if (p != nullptr)
+                pieces.push_back(p);
+        }
+    }
+    return pieces;
+}
+
 std::vector<std::vector<short>> TableLayerCutDownCommand::Lire_Quantites_Tissu() const
 {
     std::vector<std::vector<short>> counts;
     short const layers = Nombre_Layers_Tissu(*Tissu);
-    for (CDbPieceObject* piece = Tissu->Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante()) {
-        for (CDbPieceObject* p : {piece, piece->Get_Piece_CutDown_Un(), piece->Get_Piece_CutDown_Deux()}) {
-            if (p != nullptr)
-                counts.push_back(Lire_Quantites(p, layers));
-        }
-    }
+    for (CDbPieceObject* p : Pieces_Et_Moities())
+        counts.push_back(Lire_Quantites(p, layers));
     return counts;
 }
 
@@ -283,17 +291,13 @@ void TableLayerCutDownCommand::redo()
 
 void TableLayerCutDownCommand::Remettre_Quantites_Avant_Retrait()
 {
-    // Given back only to the pieces and sizes the take-back found.
-    if (Lire_Quantites_Tissu().size() != Quantites_Avant_Retrait.size())
+    // Given back only to the pieces the take-back found.
+    std::vector<CDbPieceObject*> const pieces = Pieces_Et_Moities();
+    if (pieces.size() != Quantites_Avant_Retrait.size())
         return;
     short const layers = Nombre_Layers_Tissu(*Tissu);
-    std::size_t next = 0;
-    for (CDbPieceObject* piece = Tissu->Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante()) {
-        for (CDbPieceObject* p : {piece, piece->Get_Piece_CutDown_Un(), piece->Get_Piece_CutDown_Deux()}) {
-            if (p != nullptr)
-                Remettre_Quantites(p, layers, Quantites_Avant_Retrait[next++]);
-        }
-    }
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        Remettre_Quantites(pieces[i], layers, Quantites_Avant_Retrait[i]);
     CDbMarkerDrawing* const drawing = Dessin();
     short error = 0;
     if (drawing != nullptr)

@@ -16,6 +16,7 @@
 namespace KivSystem {
 
 class CDbMarkerDrawing;
+class CDbPieceObject;
 
 class TableLayerCutDownCommand : public CMarkerUndoRedoCommand
 {
@@ -92,7 +93,9 @@ private:
     void Noter_Position_Combinee(CDbGrandeurCutDownDisplayObject const& entry, short found);
     void Changer(bool toNew);
     void Premier_Pas();
-    // Every piece's counts to place (its halves' after it), in the fabric's order.
+    // The fabric's pieces in its order, each followed by its halves.
+    std::vector<CDbPieceObject*> Pieces_Et_Moities() const;
+    // Their counts to place, in that order.
     std::vector<std::vector<short>> Lire_Quantites_Tissu() const;
     // After the undo of a take-back: those counts back, and the layer's count of pieces
     // to place taken again on them.
