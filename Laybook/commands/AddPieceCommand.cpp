@@ -28,8 +28,8 @@ namespace KivSystem {
 
 namespace {
 
-// A paired click spends a unit of each hand: checking the clicked hand alone could
-// take the other below zero.
+// A paired click uses one piece of each hand, so both hands must have one left;
+// looking at the clicked hand only could drive the other below zero.
 struct Quantites
 {
     CDbPieceObject* piece;
@@ -77,7 +77,7 @@ void CAddPieceCommand::ClicTable(boost::shared_ptr<Document> document, short lay
         *error = kErreurPasDeTissu;
         return;
     }
-    // The row comes from the view and may predate a change of the table: bound it first.
+    // The view may still show a row from before the table changed: check it first.
     CDbDisplayGrandeurObjectTable const* const table = drawing->Display_Grandeurs;
     if (table == nullptr || displayIndex < 1 || displayIndex > table->size() || table->at(displayIndex - 1) == nullptr) {
         *error = kErreurHorsLimites;
@@ -101,9 +101,9 @@ void CAddPieceCommand::ClicTable(boost::shared_ptr<Document> document, short lay
     if (*error != 0)
         return;
     Rect_Reel area = Zone_Visible_Section(1, fabric->Get_Largeur_Layer_Tissu(layer));
-    // Descendre slides whatever is selected, yet undoing the step only removes the new
-    // group. Without a single current layer the purge above drops the picks but leaves
-    // their flags on this layer, so they are cleared here by hand.
+    // The drop moves every selected group, but undo only takes the new one away. With
+    // no single current layer the purge above forgets the picks without clearing their
+    // flags on this layer, so clear them here.
     Annuler_Selection_Layer(drawing, fabric, layer, false);
 
     short const size = piece->Trouve_Piece_Index_Grandeur(entry.No_Grandeur, entry.Valeur_CD, error);
@@ -112,8 +112,8 @@ void CAddPieceCommand::ClicTable(boost::shared_ptr<Document> document, short lay
     Quantites const quantities{piece, size, layer, sideFlag, pair};
     quantities.Ajouter(-1);
 
-    // Nothing else can see the polygon yet, so a failure may free it and return the
-    // unit; keeping the unit would leave the table one piece short.
+    // Nobody else holds the polygon yet: on failure we free it and give the count
+    // back, otherwise the table would show one piece fewer to place.
     CDbPolygone* built = nullptr;
     SemiAutomatic::Placer_Une_Piece_En_Mode(drawing, 1, layer, piece, size, pieceIndex, displayIndex, sideFlag, pair,
                                             false, nullptr, &built, error);
@@ -155,12 +155,11 @@ void CAddPieceCommand::ClicTable(boost::shared_ptr<Document> document, short lay
     CDbGrPolysObject* const placed = group.get();
     fabric->Recalculer_Aire_GrPolys_Place(layer, placed);
 
-    // A chart piece is laid half by half. A combined size has no graded pattern for its
-    // halves, so grading throws once the outline is already gone, and such a group would
-    // make every later save fail: take it back out and refuse the click as above. The
-    // same goes for a joined piece whose halves' union cannot be walked, which throws
-    // the walk's own exception. Once the drop has gone through, the group stays in the
-    // layer.
+    // The drop lays a chart piece one half at a time and can throw with the group
+    // already on the layer: grading a combined size finds no pattern for its halves,
+    // and a joined piece whose halves will not merge throws the union's own exception.
+    // Left there, that group would make every later save fail, so it comes back off
+    // and the click is refused. A drop that went through leaves the group where it is.
     auto const reprendre = [&] {
         CDbGrPolysObject* sorti = placed;
         fabric->Pop_Groupe_From_Layer(layer, &sorti);

@@ -1,8 +1,8 @@
 #pragma once
 
-// The table click pushes its group through Document::pushAddCmdUndo, so that one
-// step on the stack owns it. Ajoutes therefore stays empty here: an instance pushed
-// on its own replays nothing and only marks the document modified.
+// A click in the piece table hands its new group to the document's own add step,
+// which owns it from then on. That is why Ajoutes stays empty: this command, pushed
+// by itself, has nothing to redo and only flags the document as changed.
 
 #include "Laybook/commands/MarkerUndoRedoCommand.h"
 
@@ -22,10 +22,11 @@ public:
     boost::shared_ptr<Document> document() const override { return Doc.lock(); }
     std::pair<QList<CDbMarkerObject*>, QList<CDbMarkerObject*>> applyChange() override;
 
-    // The unit is taken from the table before the group exists, so every failure up
-    // to the group's insertion gives it back, or the table would count a piece that
-    // lies nowhere. A chart piece the drop cannot lay (3007) is lifted out first.
-    // Once inserted, the group is the layer's whatever fails afterwards.
+    // The count left to place drops before the group is built; until the group is on
+    // the layer every failure raises it again, so the table never shows a piece as
+    // placed that is nowhere. A chart piece the drop cannot lay comes back off the
+    // layer and the click fails (3007). Past that point the layer keeps the group,
+    // whatever fails later.
     static void ClicTable(boost::shared_ptr<Document> document, short layer, CDbPieceObject* piece, short pieceIndex,
                           short displayIndex, bool sideFlag, short* error);
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// Links and match marks live in the link document, which the base command's replay of
-// groups, lines and texts never touches: these commands keep what their undo needs.
+// Links and match marks are kept by the link document, and the base command only
+// replays groups, lines and texts: these commands save whatever their undo needs.
 
 #include "Laybook/commands/MarkerUndoRedoCommand.h"
 #include "Laybook/editing/LiensPieces.h"
@@ -41,14 +41,14 @@ public:
     short Piece_1 = 0;
     short Point_1 = 0;
     bool Contour_1 = false;
-    // True only after a redo that appended a link. Several links can meet at one end,
-    // so undo must not go looking for "a" link there.
+    // Set once a redo has appended a link. Several links may share an end, so undo
+    // removes the one it appended instead of searching by end.
     bool Lien_Ajoute = false;
-    // Match marks the two ends had before linking; removing a link wipes the marks at
-    // both ends, and undo has to restore the ones the user had set.
+    // Whether each end was marked before linking: taking the link away clears both
+    // marks, and undo must leave the user's own marks in place.
     bool Bout_1_Marque = false;
     bool Bout_2_Marque = false;
-    // Saved from a deleted link so that undo brings it back with the same kind and offset.
+    // Kept from a deleted link, so that undo recreates it with its kind and offset.
     std::int32_t Sorte = 11;
     bool Flag_Sorte = false;
     QPointF Offset;
@@ -78,19 +78,20 @@ public:
                                         short* pointNumber);
     static void Retourne_Index_Lien_Si_Poly_A_Lien(CDbMarkerDrawing* drawing, short piece, short point, bool contour,
                                                    short* link);
-    // The point number is the view's and may be out of date; it is bounded by the list.
+    // The point number comes from the view and may be stale: it is checked against the
+    // list before use.
     static void Ajout_Delete_Point_Match_Link(CDbMarkerDrawing* drawing, CDbPolygone* polygon, short point,
                                               bool contour, bool on, short* err);
 
-    // The mark at a link's end belongs to that link; clicking such a point does nothing.
+    // A linked point's mark is the link's; a click on it changes nothing.
     bool changeMatchPoint(bool test, bool on);
     bool testChangeMatchPoint() { return changeMatchPoint(true, false); }
 
     boost::weak_ptr<Document> Doc;
     CDbMarkPointObject Point;
     bool Ajout = true;
-    // Marque_Changee: the last changeMatchPoint call altered the mark.
-    // Redo_A_Change: the redo altered it, which is the only case undo must reverse.
+    // Marque_Changee: the latest changeMatchPoint call changed the mark.
+    // Redo_A_Change: the redo changed it; undo reverts only in that case.
     bool Marque_Changee = false;
     bool Redo_A_Change = false;
 

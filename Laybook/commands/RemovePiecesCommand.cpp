@@ -20,7 +20,7 @@ CRemovePiecesCommand::CRemovePiecesCommand(boost::shared_ptr<Document> document,
 
 CRemovePiecesCommand::~CRemovePiecesCommand()
 {
-    // A selection may still name one of these; it forgets them before they go.
+    // Clear them from every selection first, so nothing points at them once deleted.
     try {
         Oublier_Objets_Des_Selections(QList<CDbMarkerObject*>(Possedes.begin(), Possedes.end()));
     } catch (...) {
@@ -37,8 +37,8 @@ std::pair<QList<CDbMarkerObject*>, QList<CDbMarkerObject*>> CRemovePiecesCommand
 
 void CRemovePiecesCommand::redo()
 {
-    // Ownership is taken before the objects leave the layer: if the base throws on
-    // the way, those already out are still freed with the command.
+    // Take ownership before the objects come off the layer: should the base throw
+    // half-way, the ones already off are still deleted with the command.
     runGuarded([this] {
         Possedes.resize(Retires.size());
         for (int i = 0; i < Retires.size(); ++i)

@@ -29,7 +29,7 @@ namespace KivSystem {
 
 namespace {
 
-// The corner of a rectangular block that is cut off, by the blocking's kind.
+// Which corner of a rectangular block is bevelled, for each blocking kind.
 short Coin_Biseau_Blocking(short kind)
 {
     switch (kind) {
@@ -46,9 +46,9 @@ short Coin_Biseau_Blocking(short kind)
     }
 }
 
-// A size record keeps its outline's points as 4-byte floats. An outline computed here
-// (grown by margins, taken from a scaled or turned group) keeps no more than that, so
-// the marker measures the new piece as it does once saved and read again.
+// The file stores outline points as 4-byte floats. Outlines computed here (grown by
+// margins, taken from a scaled or turned group) are rounded the same way up front, so
+// the new piece measures the same before and after a save and reload.
 void Garder_Precision_Du_Record(CDbVecteursObjectTable* outline)
 {
     for (short i = 0; outline != nullptr && i < outline->Get_Nb_Points(); ++i) {
@@ -85,8 +85,8 @@ void CDbPieceObject::Set_Index_Block_Fabric_Piece(short block, short relation, s
     case 0:
         if (blocked || linked)
             return;
-        // A piece outside any block keeps the index it is given, and a non-zero one is
-        // reported after it is stored.
+        // Not in a block: store the index as given, but a non-zero one is an error,
+        // raised after storing it.
         KIV_ASSERT(Blocking != nullptr);
         Blocking->Index_Block = block;
         if (block != 0)
@@ -130,7 +130,7 @@ void CDbPieceObject::Get_Index_Block_Et_Relation_Piece(short* error, short* rela
         *relation = Blocking->Relation;
         return;
     }
-    // A piece outside any block holds no index: a stray one is answered, then cleared.
+    // Not in a block, so any index is stale: hand it back once, then clear it.
     *block = Blocking->Index_Block;
     Blocking->Index_Block = 0;
 }
@@ -168,7 +168,8 @@ CDbPieceObject* Nouvelle_Piece_Blockee(CDbMarkerDrawing* drawing, CDbPieceObject
         double const m2 = uniform ? m1 : blocking->Marge_2;
         double const m3 = uniform ? m1 : blocking->Marge_3;
         double const m4 = uniform ? m1 : blocking->Marge_4;
-        // The exchanged group goes on every path, a failed one included.
+        // Whatever the block group holds after the exchange is freed on every path,
+        // failures included.
         std::unique_ptr<Groupe_Objet, void (*)(Groupe_Objet*)> block(
             Block_Groupe_Rectangulaire(piece, nest, m3, m2, m1, m4, Coin_Biseau_Blocking(blocking->Sorte), 1),
             [](Groupe_Objet* g) { Detruire_Groupe(&g); });
@@ -194,7 +195,7 @@ CDbPieceObject* Nouvelle_Piece_Blockee(CDbMarkerDrawing* drawing, CDbPieceObject
 
     for (short i = 1; i <= piece->Get_Nombre_De_Grandeurs_Piece(); ++i) {
         CDbPieceGrandeurObject* const record = copy->Get_Piece_Grandeur(i);
-        // The record owns its position record: dropping the pointer alone would lose it.
+        // Each size owns its cut-down position: delete it, not just the pointer.
         delete record->Pos_Cut_Down;
         record->Pos_Cut_Down = nullptr;
         if (record->Valeur_CD != CDbPieceObject::Valeur_Initiale_Grandeur_CD())
@@ -209,7 +210,7 @@ CDbPieceObject* Nouvelle_Piece_Blockee(CDbMarkerDrawing* drawing, CDbPieceObject
                     return nullptr;
                 }
             }
-            // A record that asks for no contour leaves the stored one as it is.
+            // A blocking that yields no outline leaves the stored one unchanged.
             if (outline == nullptr)
                 Dupliquer_Liste_Vect(stored, &outline);
             Garder_Precision_Du_Record(outline);
