@@ -148,6 +148,19 @@ bool Sortir_Piece_Charte(Contexte_Table_Cut_Down const& context, CDbTissusObject
     return *error == 0;
 }
 
+// The same, and counts gets the piece's counts to place as it left, or none once
+// polygons came off with it: the opposite step puts none back, so it gives the order.
+bool Sortir_Piece_Charte_Comptee(Contexte_Table_Cut_Down const& context, CDbTissusObject* fabric, short index,
+                                 CDbPieceObject* piece, std::vector<short>& counts, short* error)
+{
+    counts = Lire_Quantites(piece, context.Layers);
+    if (!Sortir_Piece_Charte(context, fabric, index, error))
+        return false;
+    if (Lire_Quantites(piece, context.Layers) != counts)
+        counts.clear();
+    return true;
+}
+
 // A piece leaving the chart takes its linked block's slaves with it.
 bool Liberer_Esclaves(Contexte_Table_Cut_Down const& context, CDbPieceObject* piece, short* error)
 {
@@ -434,15 +447,11 @@ bool TableCutDownCommand::Defaire_Cut_Down_Piece_Charte(CDbPieceObject* cutDown,
         return false;
     Private_Scrap_Data::instance().Vider_Private_Scrap();
     Quantites_Avant_Separation.clear();
-    std::vector<short> counts = Lire_Quantites(cutDown, context.Layers);
-    if (!Sortir_Piece_Charte(context, Tissu, index, error)) {
+    std::vector<short> counts;
+    if (!Sortir_Piece_Charte_Comptee(context, Tissu, index, cutDown, counts, error)) {
         Levee_Refusee = *error == 0;
         return false;
     }
-    // Once polygons were taken off, the join that undoes this, which puts none back,
-    // gives the order.
-    if (Lire_Quantites(cutDown, context.Layers) != counts)
-        counts.clear();
     CDbPieceObject* const first = cutDown->Get_Piece_CutDown_Un();
     CDbPieceObject* const second = cutDown->Get_Piece_CutDown_Deux();
     Quantites_Jointes[0] = Lire_Quantites(first, context.Layers);
@@ -499,15 +508,11 @@ bool TableCutDownCommand::Modifier_Cut_Down_Piece_Charte(CDbPieceObject* cutDown
     }
     Piece_Gardee = replacement;
     Private_Scrap_Data::instance().Vider_Private_Scrap();
-    std::vector<short> counts = Lire_Quantites(cutDown, context.Layers);
-    if (!Sortir_Piece_Charte(context, fabric, index, error)) {
+    std::vector<short> counts;
+    if (!Sortir_Piece_Charte_Comptee(context, fabric, index, cutDown, counts, error)) {
         Levee_Refusee = *error == 0;
         return false;
     }
-    // Once polygons were taken off, the opposite step, which puts none back, gives the
-    // order.
-    if (Lire_Quantites(cutDown, context.Layers) != counts)
-        counts.clear();
     if (!Liberer_Esclaves(context, cutDown, error))
         return false;
     cutDown->Set_Piece_Suivante(nullptr);
