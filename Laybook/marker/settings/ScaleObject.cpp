@@ -6,6 +6,8 @@
 
 #include <QDataStream>
 
+#include <cmath>
+
 namespace KivSystem {
 
 bool CDbScaleObject::Est_En_Scale() const
@@ -16,7 +18,8 @@ bool CDbScaleObject::Est_En_Scale() const
 
 bool CDbScaleObject::Pourcentages_Valides() const
 {
-    return Pourcentage != 0.0f && Pourcentage_X != 0.0f && Pourcentage_Y != 0.0f;
+    auto const valide = [](float p) { return std::isfinite(p) && p != 0.0f; };
+    return valide(Pourcentage) && valide(Pourcentage_X) && valide(Pourcentage_Y);
 }
 
 void CDbScaleObject::write(QDataStream& stream, short) const

@@ -16,7 +16,8 @@ public:
 
     // False when the three percentages are 100 and the measure 0.
     bool Est_En_Scale() const;
-    // False when a percentage is 0: no outline can be scaled to it, nor back from it.
+    // False when a percentage is 0, infinite or not a number: no outline can be scaled
+    // to it, nor back from it.
     bool Pourcentages_Valides() const;
 
     // int16 mode, float32 value of the mode, float32 Y percentage; the version is not read.

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <utility>
 
@@ -189,9 +191,12 @@ TEST(ScaleCommand, GoldensAndRoundTrips)
 // percentage could not give its next piece the scale.
 TEST(ScaleCommand, ARefusedScaleGivesEverythingBack)
 {
+    for (float const percent : {0.0f, -0.0f, std::numeric_limits<float>::quiet_NaN(),
+                                std::numeric_limits<float>::infinity()})
     for (int const placed : {2, 0}) {
         for (bool selection : {true, false}) {
-            SCOPED_TRACE(std::string(selection ? "selection" : "fabric") + (placed == 0 ? ", nothing placed" : ""));
+            SCOPED_TRACE(std::string(selection ? "selection" : "fabric") + (placed == 0 ? ", nothing placed" : "")
+                         + ", " + std::to_string(percent) + " %");
             CommandMarker c;
             if (placed != 0) {
                 c.place(20.0, 30.0, true);
@@ -199,7 +204,7 @@ TEST(ScaleCommand, ARefusedScaleGivesEverythingBack)
             }
             c.open();
             LaybookTest::MarkerState const before = LaybookTest::markerState(c.m.drawing());
-            CDbScaleObject scale = overallScale(0.0f);
+            CDbScaleObject scale = overallScale(percent);
             CScaleCommand command(c.document, c.fabric(), 1, &scale, selection);
             EXPECT_FALSE(command.doScale());
             EXPECT_EQ(c.shown,
