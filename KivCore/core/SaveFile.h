@@ -58,33 +58,47 @@ public:
     SaveFile& operator=(SaveFile const&) = delete;
 
     // Creates the temporary file. The target of a symbolic link is the file replaced,
-    // as a user who saves through a link expects; an existing target that is a folder
-    // or not writable is refused. False with the reason in errorString().
+    // as a user who saves through a link expects; only a regular file or a new name is
+    // a target: a folder, a device, a pipe, a socket, links that loop or chain past the
+    // system's limit, and an existing file that is not writable are refused. False
+    // with the reason in errorString().
     bool open()
     {
         discard();
         QFileInfo existing(mTarget);
+        // Links that loop, or chain further than the system follows them, lead to no
+        // file; by hand, one of them would be replaced.
+        struct stat status{};
+        const bool found = ::stat(QFile::encodeName(mTarget).constData(), &status) == 0;
+        if (!found && errno == ELOOP)
+            return fail(QCoreApplication::translate(
+                "KivSystem::SaveFile", "The file name leads through links that loop or are too many to follow"));
         if (existing.isSymLink()) {
             int depth = 128;
             while (--depth > 0 && existing.isSymLink())
                 existing.setFile(existing.symLinkTarget());
         }
-        if (existing.isDir())
-            return fail(QCoreApplication::translate("KivSystem::SaveFile", "The file name refers to a folder"));
-        if (existing.exists() && !existing.isWritable())
-            return fail(QCoreApplication::translate("KivSystem::SaveFile", "The existing file is not writable"));
+        if (found) {
+            const QString refused = notRegular(status.st_mode);
+            if (!refused.isEmpty())
+                return fail(refused);
+            if (!existing.isWritable())
+                return fail(QCoreApplication::translate("KivSystem::SaveFile", "The existing file is not writable"));
+        }
         mFinal = existing.filePath();
-        mExisted = existing.exists();
+        mExisted = found;
 
         // Until it has the target's permissions, a replacement is readable by its
         // owner only; a new file gets the usual ones (the umask applies).
         const int mode = mExisted ? 0600 : 0666;
         static char const kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        const QByteArray final = QFile::encodeName(mFinal);
+        QByteArray stem = final;
+        bool shortened = false;
         for (int attempt = 0; attempt < 100; ++attempt) {
-            QString name = mFinal + QLatin1Char('.');
+            QByteArray path = stem + '.';
             for (int i = 0; i < 6; ++i)
-                name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof(kLetters) - 1))]);
-            const QByteArray path = QFile::encodeName(name);
+                path += kLetters[QRandomGenerator::global()->bounded(int(sizeof(kLetters) - 1))];
             const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (fd >= 0) {
                 mFd = fd;
@@ -92,8 +106,18 @@ public:
                 mError.clear();
                 return true;
             }
-            if (errno != EEXIST)
-                return failStep(QT_TRANSLATE_NOOP("KivSystem::SaveFile", "Cannot create the temporary file"), errno);
+            const int error = errno;
+            // A name the folder takes has no room for 7 more bytes: the temporary
+            // name gives up 7 bytes of the target's, so that it is no longer than the
+            // target's and every name the folder takes can be saved.
+            if (error == ENAMETOOLONG && !shortened) {
+                shortened = true;
+                stem = shortenedStem(final);
+                if (!stem.isEmpty())
+                    continue;
+            }
+            if (error != EEXIST)
+                return failStep(QT_TRANSLATE_NOOP("KivSystem::SaveFile", "Cannot create the temporary file"), error);
         }
         return failStep(QT_TRANSLATE_NOOP("KivSystem::SaveFile", "Cannot create the temporary file"), EEXIST);
     }
@@ -103,6 +127,34 @@ public:
 
 private:
     friend QString writeAndCommit(SaveFile& file, QList<QByteArrayView> const& parts);
+
+    // Why a node of this kind is no save target, or an empty text for a regular file.
+    // A save never replaces a device, a pipe or a socket with a file.
+    static QString notRegular(mode_t mode)
+    {
+        if (S_ISREG(mode))
+            return QString();
+        if (S_ISDIR(mode))
+            return QCoreApplication::translate("KivSystem::SaveFile", "The file name refers to a folder");
+        if (S_ISCHR(mode) || S_ISBLK(mode))
+            return QCoreApplication::translate("KivSystem::SaveFile", "The file name refers to a device");
+        if (S_ISFIFO(mode))
+            return QCoreApplication::translate("KivSystem::SaveFile", "The file name refers to a pipe");
+        if (S_ISSOCK(mode))
+            return QCoreApplication::translate("KivSystem::SaveFile", "The file name refers to a socket");
+        return QCoreApplication::translate("KivSystem::SaveFile", "The file name does not refer to a regular file");
+    }
+
+    // The path less the last 7 bytes of its file name, cut before a character whose
+    // bytes it would split; empty when the name has no 7 bytes to give.
+    static QByteArray shortenedStem(QByteArray const& path)
+    {
+        const qsizetype start = path.lastIndexOf('/') + 1;
+        qsizetype end = path.size() - 7;
+        while (end > start && (uchar(path.at(end)) & 0xC0) == 0x80)
+            --end;
+        return end > start ? path.left(end) : QByteArray();
+    }
 
     bool fail(QString const& text)
     {
@@ -137,11 +189,14 @@ private:
 
     bool commit()
     {
-        if (mExisted) {
-            struct stat target{};
+        struct stat target{};
+        if (::stat(QFile::encodeName(mFinal).constData(), &target) == 0) {
+            // A pipe or a device put in the file's place since open() is not replaced either.
+            const QString refused = notRegular(target.st_mode);
+            if (!refused.isEmpty())
+                return fail(refused);
             struct stat temporary{};
-            if (::stat(QFile::encodeName(mFinal).constData(), &target) == 0 && ::fstat(mFd, &temporary) == 0
-                && (temporary.st_mode & 0777) != (target.st_mode & 0777)
+            if (mExisted && ::fstat(mFd, &temporary) == 0 && (temporary.st_mode & 0777) != (target.st_mode & 0777)
                 && ::fchmod(mFd, target.st_mode & 0777) != 0)
                 return failStep(QT_TRANSLATE_NOOP("KivSystem::SaveFile", "Cannot keep the file's permissions"),
                                 errno);

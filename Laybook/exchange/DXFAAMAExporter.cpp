@@ -3,8 +3,8 @@
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Exceptions.h"
 #include "KivCore/core/KivInit.h"
-#include "KivCore/core/SaveFile.h"
 #include "Laybook/containers/NIntListe.h"
+#include "Laybook/exchange/ExportFile.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
@@ -21,7 +21,6 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QStringList>
 #include <QTextStream>
 
@@ -110,7 +109,8 @@ QString blockNameOf(QString const& name)
 // Writes group-code/value pairs: the code right-aligned in three characters on one
 // line, the value on the next. Values go out in code page 1252, which the header
 // states: a character the page lacks as \U+ and its four hex digits (one beyond them
-// as '_'), and a control character as a blank, so that no value is cut by a line feed.
+// as '_'), a backslash followed by "U+" as \U+005C, and a control character as a
+// blank, so that no value is cut by a line feed.
 class DXFStream : public QTextStream
 {
 public:
@@ -134,9 +134,14 @@ public:
     {
         KIV_ASSERT(mPendingCode >= 0);
         QString bytes;
-        for (char32_t const c : value.toUcs4()) {
+        QList<uint> const characters = value.toUcs4();
+        for (qsizetype i = 0; i < characters.size(); ++i) {
+            char32_t const c = characters[i];
             int const byte = codePageByte(c);
-            if (byte >= 0)
+            // A backslash that a reader would take for the start of the escape is
+            // escaped itself, so that the text reads back as it was typed.
+            bool const startsEscape = c == U'\\' && characters.mid(i + 1, 2) == QList<uint>{'U', '+'};
+            if (byte >= 0 && !startsEscape)
                 bytes += QChar(char16_t(byte));
             else if (c < 0x20 || (c >= 0x7F && c < 0xA0))
                 bytes += QLatin1Char(' ');
@@ -495,17 +500,8 @@ void DXFAAMAExporter::exportDocument(Document const& doc, QIODevice*, QString co
         if (!(length > 0.00006))
             continue;
 
-        QString const path
-            = KivApplication::instance()->getSaveFileName(filters, caption, offeredFileName(fabric->Get_Nom()));
-        if (QFileInfo(path).baseName().isEmpty())
-            continue;
-        SaveFile file(path);
-        if (!file.open())
-            KIV_THROW(IOError(file.errorString()));
-        QByteArray const bytes = fabricDxf(*drawing, *fabric, f);
-        QString const failure = writeAndCommit(file, {QByteArrayView(bytes)});
-        if (!failure.isEmpty())
-            KIV_THROW(IOError(failure));
+        exportToChosenFile(filters, caption, offeredFileName(fabric->Get_Nom()),
+                           [&] { return fabricDxf(*drawing, *fabric, f); });
     }
 }
 

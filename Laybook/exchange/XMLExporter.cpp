@@ -3,7 +3,6 @@
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Exceptions.h"
 #include "KivCore/core/KivInit.h"
-#include "KivCore/core/SaveFile.h"
 #include "Laybook/base/IndexTypes.h"
 #include "Laybook/jobs/KivSvgGenerator.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
@@ -341,19 +340,13 @@ void XMLExporter::exportDocument(Document const& doc, QIODevice* device, QString
     }
     QStringList dialogFilters = filters.split(QLatin1Char('\t'), Qt::KeepEmptyParts);
     dialogFilters << QCoreApplication::translate("QApplication", "All Files (*.*)");
-    QString const path = KivApplication::instance()->getSaveFileName(
-        dialogFilters, QCoreApplication::translate("QApplication", "Export Document as"), doc.name());
-    if (QFileInfo(path).baseName().isEmpty())
-        return;
-    SaveFile file(path);
-    if (!file.open())
-        KIV_THROW(IOError(file.errorString()));
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    exportXml(doc, &buffer);
-    QString const failure = writeAndCommit(file, {QByteArrayView(buffer.data())});
-    if (!failure.isEmpty())
-        KIV_THROW(IOError(failure));
+    exportToChosenFile(dialogFilters, QCoreApplication::translate("QApplication", "Export Document as"), doc.name(),
+                       [&] {
+                           QBuffer buffer;
+                           buffer.open(QIODevice::WriteOnly);
+                           exportXml(doc, &buffer);
+                           return buffer.data();
+                       });
 }
 
 void XMLExporter::exportXml(Document const& doc, QIODevice* device)

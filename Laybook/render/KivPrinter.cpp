@@ -231,8 +231,13 @@ bool CDbKivPrinter::print(Document* document, double scale, bool fit, bool rotat
     QRect const pr = pageRect();
     bool const scaleUsable = fit || (std::isfinite(scale) && scale > 0.0);
     if (painter == nullptr || !painter->isActive() || pr.width() <= 0 || pr.height() <= 0 || !scaleUsable) {
+        // A PDF file that cannot be saved is no printer fault: the line says why.
+        QString text = tr("Unable to start print job.");
+        if (d->pdf != nullptr && !d->pdf->errorString().isEmpty())
+            text += QLatin1Char(' ')
+                + tr("The PDF file %1 cannot be written: %2").arg(d->printer->outputFileName(), d->pdf->errorString());
         if (KivApplication* const app = printerApplication())
-            app->displayWarning(tr("Unable to start print job."), QString(), nullptr);
+            app->displayWarning(text, QString(), nullptr);
         return false;
     }
     PrinterJobEnd const jobEnd(painter, d->pdf.get());

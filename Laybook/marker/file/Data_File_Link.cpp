@@ -158,7 +158,10 @@ void t_Gest_Links::Ajouter_Link(t_Data_File_Link* link)
 void t_Gest_Links::write(QDataStream& stream, short version)
 {
     if (Links.size() > kBlockLimit)
-        KIV_FAIL("Unexpected error:can not write this file!");
+        KivSystem::MarkerRecords::refuserEcriture(
+            KivSystem::appText("The marker links %1 files, more than the %2 a file can list.")
+                .arg(Links.size())
+                .arg(kBlockLimit));
     stream << qint16(Links.size());
     for (t_Data_File_Link* link : Links)
         link->write(stream, version);

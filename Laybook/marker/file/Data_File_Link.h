@@ -67,8 +67,8 @@ public:
     t_Gest_Links& operator=(t_Gest_Links const&) = delete;
     virtual ~t_Gest_Links();
 
-    // FatalError "Unexpected error:can not write this file!" for more links than the
-    // 16-bit count holds, before anything is written.
+    // FatalError "Unexpected error:can not write this file!", with the count, for more
+    // links than the 16-bit count holds, before anything is written.
     virtual void write(QDataStream& stream, short version);
     // Appends the links read. FatalError "Reading error." for a list form other than 1
     // to 3, before anything is read. A link whose record runs past the data is dropped

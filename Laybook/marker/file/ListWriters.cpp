@@ -6,6 +6,7 @@
 #include "Laybook/base/CoordinateBound.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
+#include "Laybook/marker/file/MarkerRecords_p.h"
 #include "Laybook/marker/links/LienObject.h"
 #include "Laybook/marker/text/TextObject.h"
 
@@ -28,13 +29,18 @@ void CMarkerDirectWriter::requireWritablePoints(CDbVecteursObjectTable const* li
     KIV_ASSERT(list != nullptr);
     // A point its reader would refuse fails the save: the file would never open again.
     // These are the fields the point record's reader checks.
+    using MarkerRecords::valeurEnClair;
     for (CDbMarkPointObject const& p : list->getPointObjectTable()) {
-        bool const admis = Coordonnee_Admise(p.x) && Coordonnee_Admise(p.y) && std::isfinite(p.Direction_Notch_X)
-            && std::isfinite(p.Direction_Notch_Y) && std::isfinite(p.Valeur_Notch)
-            && std::isfinite(p.Inside_Notch.Reel_1) && std::isfinite(p.Inside_Notch.Reel_2)
-            && std::isfinite(p.Inside_Notch.Reel_3);
-        if (!admis)
-            KIV_FAIL("Unexpected error:can not write this file!");
+        if (!Coordonnee_Admise(p.x) || !Coordonnee_Admise(p.y))
+            MarkerRecords::refuserEcriture(
+                appText("A point at (%1, %2) lies beyond the bound of %3 cm from the origin.")
+                    .arg(valeurEnClair(p.x), valeurEnClair(p.y), valeurEnClair(k_Coordonnee_Max)));
+        bool const notch = std::isfinite(p.Direction_Notch_X) && std::isfinite(p.Direction_Notch_Y)
+            && std::isfinite(p.Valeur_Notch) && std::isfinite(p.Inside_Notch.Reel_1)
+            && std::isfinite(p.Inside_Notch.Reel_2) && std::isfinite(p.Inside_Notch.Reel_3);
+        if (!notch)
+            MarkerRecords::refuserEcriture(appText("The notch of the point at (%1, %2) is not a finite number.")
+                                               .arg(valeurEnClair(p.x), valeurEnClair(p.y)));
     }
 }
 

@@ -21,7 +21,10 @@
 #include "Laybook/support/Librairie.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QString>
+
+#include <algorithm>
 
 namespace KivSystem {
 
@@ -119,7 +122,10 @@ bool CMarkerDirectWriter::writeDiskFile(QString const& path, short version, QStr
     // way drops the temporary file and leaves the old one as it was.
     SaveFile file(path);
     if (!file.open()) {
-        KivApplication::instance()->displayError(appText("Cannot open %1 for writing").arg(path), QString());
+        QString text = appText("Cannot open %1 for writing").arg(path) + QStringLiteral(": ") + file.errorString();
+        if (QFileInfo(path).isFile())
+            text += QStringLiteral(". ") + appText("The file was kept as it was.");
+        KivApplication::instance()->displayError(text, QString());
         return false;
     }
     // The line and the body go out one after the other: a body of many megabytes is
@@ -146,15 +152,20 @@ QByteArray CMarkerDirectWriter::writeBody(short requested)
     const int styleCount = styles == nullptr ? 0 : int(styles->size());
     short err = 0;
     const short layerCount = Drawing->Nombre_De_Layers_Du_Document(&err);
-    if (err != 0 || Drawing->Layers.size() > kCountLimit || styleCount > kCountLimit
-        || Drawing->Tissus.size() > kCountLimit)
-        KIV_FAIL("Unexpected error:can not write this file!");
-    for (CDbLayerObject const* layer : Drawing->Layers) {
-        if (layer == nullptr)
-            KIV_FAIL("Unexpected error:can not write this file!");
-    }
+    auto const tooMany = [](qsizetype count, char const* what) {
+        if (count > kCountLimit)
+            MarkerRecords::refuserEcriture(appText(what).arg(count).arg(kCountLimit));
+    };
+    tooMany(Drawing->Layers.size(), "The marker has %1 layers, more than the %2 a file can hold.");
+    tooMany(styleCount, "The marker has %1 styles, more than the %2 a file can hold.");
+    tooMany(Drawing->Tissus.size(), "The marker has %1 fabrics, more than the %2 a file can hold.");
+    if (err != 0)
+        MarkerRecords::refuserEcriture(appText("The marker has no layer."));
+    if (std::count(Drawing->Layers.begin(), Drawing->Layers.end(), nullptr) != 0)
+        MarkerRecords::refuserEcriture(appText("A layer of the marker is missing."));
     if (Polygone_Sans_Piece_Montre(*Drawing))
-        KIV_FAIL("Unexpected error:can not write this file!");
+        MarkerRecords::refuserEcriture(
+            appText("A piece is shown on a fabric that has no pieces: the file would not open again."));
 
     QByteArray body;
     QBuffer buffer(&body);

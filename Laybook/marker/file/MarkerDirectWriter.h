@@ -41,10 +41,11 @@ public:
     // Version 0 writes the current version, 5000; an explicit version (5000 or 4800,
     // AssertionError for any other before anything is opened) also notes the save of a
     // copy in the summary's comments. A file that cannot be opened is reported through
-    // the application's error notice; it, and a write or a rename that fails, answer
-    // false. Why a write or a rename failed is logged, or handed to a caller that gives
-    // `failure` and reports it itself. Errors of the records reach the caller as
-    // exceptions. Either way the old file stays.
+    // the application's error notice, with the reason and, when there is one, that the
+    // old file was kept; it, and a write or a rename that fails, answer false. Why a
+    // write or a rename failed is logged, or handed to a caller that gives `failure`
+    // and reports it itself. Errors of the records reach the caller as exceptions whose
+    // text says what could not be written. Either way the old file stays.
     bool writeDiskFile(QString const& path, short version, QString const& password, QString* failure = nullptr);
     // The body writeDiskFile writes for a version, before any enciphering.
     QByteArray writeBody(short version);
@@ -67,8 +68,9 @@ public:
                           CDbLayerTissuObjectsTable* layers, short version);
 
     // Lists shared by several records.
-    // FatalError "Unexpected error:can not write this file!", before the first byte,
-    // for a list holding a point its reader would refuse.
+    // FatalError "Unexpected error:can not write this file!" followed by the point and
+    // what is wrong with it, before the first byte, for a list holding a point its
+    // reader would refuse.
     static void writeVectTable(QDataStream& stream, bool flag, CDbVecteursObjectTable* list, short version);
     // The same refusal alone, for records that settle everything before writing.
     static void requireWritablePoints(CDbVecteursObjectTable const* list);

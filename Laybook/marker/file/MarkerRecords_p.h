@@ -7,8 +7,11 @@
 #include "Laybook/io/Lectures_Exigees.h"
 
 #include <QDataStream>
+#include <QLocale>
+#include <QString>
 #include <QtGlobal>
 
+#include <cmath>
 #include <limits>
 
 namespace KivSystem::MarkerRecords {
@@ -39,6 +42,22 @@ inline short compteEcrit(long n)
     if (n > std::numeric_limits<qint16>::max())
         KIV_FAIL("Unexpected error:cannot write this tissue.");
     return static_cast<short>(n);
+}
+
+// The writer refuses a content that its reader would refuse or that the file cannot
+// hold, before the first byte: the usual text, then what is wrong, so that the user
+// can find what to mend and a job's line says why its result was not saved.
+[[noreturn]] inline void refuserEcriture(QString const& raison)
+{
+    KIV_THROW(FatalError(appText("Unexpected error:can not write this file!") + QLatin1Char(' ') + raison));
+}
+
+// A value of the content in a refusal, in the C locale: every digit it has, in full up
+// to a size a marker can hold many times over, with an exponent beyond.
+inline QString valeurEnClair(double valeur)
+{
+    bool const enEntier = std::isfinite(valeur) && std::fabs(valeur) < 1e15;
+    return QLocale::c().toString(valeur, enEntier ? 'f' : 'g', QLocale::FloatingPointShortest);
 }
 
 } // namespace KivSystem::MarkerRecords

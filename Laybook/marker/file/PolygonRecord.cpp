@@ -160,16 +160,22 @@ bool listesStockees(CDbPolygone const& p, bool hybride, bool scale, short versio
 // The reals of the record that its reader refuses when they are not finite, or out of
 // range: the centre against the coordinate bound, the others against the float each
 // is narrowed to. The points of the stored lists are checked apart.
-bool reelsEcrivables(CDbPolygone const& p)
+void exigerReelsEcrivables(CDbPolygone const& p)
 {
+    using MarkerRecords::valeurEnClair;
+    QString const centre = QStringLiteral("(%1, %2)").arg(valeurEnClair(p.Centre.x), valeurEnClair(p.Centre.y));
+    if (!Coordonnee_Admise(p.Centre.x) || !Coordonnee_Admise(p.Centre.y))
+        MarkerRecords::refuserEcriture(appText("A piece placed at %1 lies beyond the bound of %2 cm from the origin.")
+                                           .arg(centre, valeurEnClair(k_Coordonnee_Max)));
     CDbBlockingObject const& b = p.Blocking;
     for (double v : {p.Angle_Fin, p.Aire, p.Rect_Englobant.Bas, p.Rect_Englobant.Gauche, p.Rect_Englobant.Haut,
                      p.Rect_Englobant.Droite, double(p.Centre.Direction_Notch_X), double(p.Centre.Direction_Notch_Y),
                      b.Marge_1, b.Marge_2, b.Marge_3, b.Marge_4}) {
         if (!Tient_En_Float(v))
-            return false;
+            MarkerRecords::refuserEcriture(
+                appText("The piece placed at %1 holds the value %2, which the file cannot hold.")
+                    .arg(centre, valeurEnClair(v)));
     }
-    return Coordonnee_Admise(p.Centre.x) && Coordonnee_Admise(p.Centre.y);
 }
 
 // The reader binds each polygon of a fabric with pieces to one of its pieces and to a
@@ -189,8 +195,7 @@ Ecriture preparerEcriture(CDbPolygone& p, CDbTissusObject& fabric, short version
     KIV_ASSERT(p.Index_Transfo >= 0 && p.Index_Transfo <= CDbPolygone::Max_Transfo_Poly_Marker_Auto());
     for (short niveau = 0; niveau <= p.Index_Transfo; ++niveau)
         KIV_ASSERT(p.Liste_Vect_Contour[niveau] != nullptr);
-    if (!reelsEcrivables(p))
-        KIV_FAIL("Unexpected error:can not write this file!");
+    exigerReelsEcrivables(p);
     bool const hybride = fabric.Est_Tissu_Hybride();
     bool const listes = listesStockees(p, hybride, p.Scale.Est_En_Scale(), version);
     if (listes || p.Index_Transfo >= 1) {
@@ -214,7 +219,9 @@ Ecriture preparerEcriture(CDbPolygone& p, CDbTissusObject& fabric, short version
                                            + p.No_Bundle);
     }
     if (!pieceLisible(p, fabric, hybride))
-        KIV_FAIL("Unexpected error:can not write this file!");
+        MarkerRecords::refuserEcriture(
+            appText("The piece placed at (%1, %2) does not match a piece and size of its fabric.")
+                .arg(MarkerRecords::valeurEnClair(p.Centre.x), MarkerRecords::valeurEnClair(p.Centre.y)));
     CDbTextPolyTableIter textes(p);
     t_NIntListe_Indicee<void*>* copie = nullptr;
     CDbTextObject::Dupliquer_Liste_De_Textes(&textes, &copie);

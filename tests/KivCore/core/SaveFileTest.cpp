@@ -1,11 +1,13 @@
 // Replacing a file through a temporary one: a step that fails, the write, the sync to
 // the disk, the close, the permissions or the rename, leaves the old file byte for byte
 // and no temporary file, and says why; the program's start-up makes a file-size limit
-// such a failure.
+// such a failure. Only a regular file or a new name is a target, and every name the
+// folder takes can be saved.
 
 #include "KivCore/core/SaveFile.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FailingCalls.h"
+#include "tests/support/SaveTargets.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <vector>
 
 using namespace KivSystem;
 
@@ -264,4 +267,121 @@ TEST(SaveFile, ASaveThatNeverCommitsLeavesTheFolderAsItWas)
     }
     EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("kept.dat")});
     EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("sub"))).isDir());
+}
+
+// Only a regular file or a new name is replaced: a pipe, a device, a socket, links that
+// loop or chain further than the system follows them, are refused with the reason, and
+// the node and whatever a link names stay as they were; so is a folder the save may not
+// write into.
+TEST(SaveFile, ATargetThatIsNoRegularFileIsRefusedAndLeftAsItWas)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    std::vector<KivTest::SpecialTarget> targets = KivTest::specialTargets(folder.path());
+    ASSERT_EQ(targets.size(), 3u);
+    QString const socket = KivTest::makeSocket(folder.path());
+    ASSERT_FALSE(socket.isEmpty());
+    targets.push_back({"a socket", socket, QStringLiteral("The file name refers to a socket")});
+    // The system follows 40 links at most.
+    QString chain = folder.filePath(QStringLiteral("end.dat"));
+    writeOld(chain, kShared);
+    for (int i = 0; i < 45; ++i) {
+        QString const link = folder.filePath(QStringLiteral("chain%1").arg(i));
+        ASSERT_TRUE(QFile::link(chain, link));
+        chain = link;
+    }
+    targets.push_back({"a chain of 45 links", chain, KivTest::kLoopReason});
+
+    for (KivTest::SpecialTarget const& target : targets) {
+        SCOPED_TRACE(target.what);
+        QStringList const before = filesIn(folder);
+        QString const state = KivTest::nodeState(target.path);
+        SaveFile file(target.path);
+        EXPECT_FALSE(file.open());
+        EXPECT_EQ(file.errorString().toStdString(), target.reason.toStdString());
+        EXPECT_EQ(writeAndCommit(file, {QByteArrayView("new content")}), target.reason);
+        EXPECT_EQ(KivTest::nodeState(target.path).toStdString(), state.toStdString());
+        EXPECT_EQ(filesIn(folder), before);
+    }
+    EXPECT_EQ(fileBytes(folder.filePath(QStringLiteral("end.dat"))), QByteArray("old content"));
+}
+
+// A pipe put in the file's place while the save was being written is not replaced
+// either.
+TEST(SaveFile, APipePutInTheFilesPlaceMeanwhileIsNotReplaced)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString const target = folder.filePath(QStringLiteral("kept.dat"));
+    writeOld(target, kShared);
+    SaveFile file(target);
+    ASSERT_TRUE(file.open());
+    ASSERT_TRUE(QFile::remove(target));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+    EXPECT_EQ(writeAndCommit(file, {QByteArrayView("new content")}), QStringLiteral("The file name refers to a pipe"));
+    EXPECT_EQ(KivTest::nodeState(target), QStringLiteral("pipe"));
+    EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("kept.dat")});
+}
+
+TEST(SaveFile, AFolderItMayNotWriteIntoKeepsTheOldFileAndSaysWhy)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString const target = folder.filePath(QStringLiteral("kept.dat"));
+    writeOld(target, kShared);
+    SaveFile file(target);
+    {
+        KivTest::ReadOnlyFolder const locked(folder.path());
+        if (!locked.done())
+            GTEST_SKIP() << "the right to write cannot be taken away here";
+        EXPECT_FALSE(file.open());
+    }
+    EXPECT_EQ(file.errorString(), QStringLiteral("Cannot create the temporary file: Permission denied"));
+    EXPECT_EQ(fileBytes(target), QByteArray("old content"));
+    EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("kept.dat")});
+}
+
+// Every name the folder takes can be saved, the longest too, whatever its characters;
+// a name the folder does not take is refused before anything is written.
+TEST(SaveFile, EveryNameTheFolderTakesCanBeSaved)
+{
+    struct Row
+    {
+        char const* what;
+        QString name;
+        bool saved;
+    };
+    QString const e = QStringLiteral("\u00e9"); // two bytes
+    Row const rows[] = {
+        {"250 bytes", QString(246, QLatin1Char('a')) + QStringLiteral(".mkr"), true},
+        {"255 bytes, the longest", QString(251, QLatin1Char('b')) + QStringLiteral(".mkr"), true},
+        {"250 bytes of two-byte characters", e.repeated(123) + QStringLiteral(".mkr"), true},
+        {"249 bytes, the last cut falling in a character", QStringLiteral("c") + e.repeated(124), true},
+        {"248 bytes, starting with a dot",
+         QStringLiteral(".") + QString(243, QLatin1Char('d')) + QStringLiteral(".mkr"), true},
+        {"256 bytes", QString(252, QLatin1Char('f')) + QStringLiteral(".mkr"), false},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        QString const target = folder.filePath(row.name);
+        SaveFile file(target);
+        if (!row.saved) {
+            EXPECT_FALSE(file.open());
+            EXPECT_EQ(file.errorString(), QStringLiteral("Cannot create the temporary file: File name too long"));
+            EXPECT_TRUE(filesIn(folder).isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(file.open()) << file.errorString().toStdString();
+        EXPECT_EQ(writeAndCommit(file, {QByteArrayView("new content")}), QString());
+        EXPECT_EQ(fileBytes(target), QByteArray("new content"));
+        EXPECT_EQ(filesIn(folder), QStringList{row.name});
+        // Saved again over the file it made.
+        SaveFile again(target);
+        ASSERT_TRUE(again.open()) << again.errorString().toStdString();
+        EXPECT_EQ(writeAndCommit(again, {QByteArrayView("newer")}), QString());
+        EXPECT_EQ(fileBytes(target), QByteArray("newer"));
+        EXPECT_EQ(filesIn(folder), QStringList{row.name});
+    }
 }

@@ -346,7 +346,7 @@ TEST_F(DxfExport, NamesAndTextsGoOutInTheCodePageTheHeaderStates)
     addText(polygon, {QStringLiteral("Label")});
     addText(polygon,
             {QStringLiteral("\u00c9paule"), QStringLiteral("\u20ac 5 \u2013 \u0141\u00f3d\u017a"),
-             QStringLiteral("two\nlines\r")});
+             QStringLiteral("two\nlines\r"), QStringLiteral("C:\\U+0041\\dir \\u+0042 \\\\U+")});
     placeRing(1, pieceOn(1, QStringLiteral("\u0141\u00f3d\u017a")), {{20, 0}, {30, 0}, {30, 10}});
     QString const path = pathOf(QStringLiteral("codepage.dxf"));
     exportWith({path});
@@ -357,6 +357,8 @@ TEST_F(DxfExport, NamesAndTextsGoOutInTheCodePageTheHeaderStates)
     EXPECT_TRUE(text.contains("  1\n\xc9paule\n"));
     EXPECT_TRUE(text.contains("  1\n\x80 5 \x96 \\U+0141\xf3\x64\\U+017A\n"));
     EXPECT_TRUE(text.contains("  1\ntwo lines \n"));
+    // A backslash that would start the escape is written as the escape of itself.
+    EXPECT_TRUE(text.contains("  1\nC:\\U+005CU+0041\\dir \\u+0042 \\\\U+005CU+\n"));
 }
 
 TEST_F(DxfExport, InternalPointsLinksAndTexts)
@@ -660,6 +662,10 @@ TEST_F(DxfExport, EveryPieceReadsBackAsItsOwnBlock)
          {QStringLiteral("Dos \u00e9t\u00e9-0"), QStringLiteral("_\u00f3d_-0")},
          {QStringLiteral("\u00c9paule \u20ac \u0141\u00f3d\u017a")}},
         {"the trousers marker: one piece 64 times", {{QStringLiteral("Trousers"), 64}}, trousers, {}},
+        {"a text that holds the escape form as typed",
+         {{QStringLiteral("Note"), 1}},
+         {QStringLiteral("Note-0")},
+         {QStringLiteral("C:\\U+0041\\dir"), QStringLiteral("\\U+00e9 \\\\U+0042\\")}},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
@@ -809,6 +815,31 @@ TEST_F(DxfExport, AFolderThatDoesNotExistRaisesIOError)
 {
     goldenMarker();
     EXPECT_THROW(exportWith({pathOf(QStringLiteral("missing/golden.dxf"))}), IOError);
+}
+
+// Only an empty answer is a cancelled dialog: a name that starts with a dot is written,
+// and reads back.
+TEST_F(DxfExport, ANameThatStartsWithADotIsWritten)
+{
+    goldenMarker();
+    QString const path = pathOf(QStringLiteral(".hidden.dxf"));
+    exportWith({path});
+    EXPECT_EQ(readAll(path), kHead + goldenBlock() + kTail);
+    QJsonObject const read = readBack(path);
+    ASSERT_FALSE(read.contains(QStringLiteral("error"))) << read[QStringLiteral("error")].toString().toStdString();
+    QJsonArray const blocks = read[QStringLiteral("blocks")].toArray();
+    ASSERT_EQ(blocks.size(), 1);
+    EXPECT_EQ(blocks.at(0).toObject()[QStringLiteral("name")].toString(), QStringLiteral("Front-0"));
+    EXPECT_EQ(QDir(mDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral(".hidden.dxf")});
+}
+
+// A pipe, a device behind a link and a link loop are no file to export to: IOError with
+// the reason, and the node stays as it was.
+TEST_F(DxfExport, ATargetThatIsNoRegularFileRaisesIOErrorAndIsLeftAsItWas)
+{
+    goldenMarker();
+    expectNoSpecialTargetIsWritten(mDir.path(), QStringLiteral(".dxf"),
+                                   [this](QString const& path) { exportWith({path}); });
 }
 
 // Each failure of the model raises its exception and leaves an earlier file at the

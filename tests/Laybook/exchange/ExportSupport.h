@@ -5,14 +5,17 @@
 // set by hand, and files read back whole.
 
 #include "KivCore/app/ModalHook.h"
+#include "KivCore/core/Exceptions.h"
 #include "KivCore/core/SaveFile.h"
 #include "Laybook/marker/links/LienObject.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/text/TextObject.h"
 #include "Laybook/marker/text/TextObjectIter.h"
+#include "tests/support/SaveTargets.h"
 
 #include <QByteArray>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QString>
@@ -20,7 +23,10 @@
 
 #include <sys/resource.h>
 
+#include <gtest/gtest.h>
+
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -68,6 +74,32 @@ private:
     std::vector<Seen> mSeen;
     KivSystem::ModalHook mPrevious;
 };
+
+// A pipe, a device behind a link and a link loop, made in the folder with the export's
+// suffix, are no file to export to: the export run on each raises IOError with the save
+// helper's reason, and the node and the folder stay as they were.
+inline void expectNoSpecialTargetIsWritten(QString const& folder, QString const& suffix,
+                                           std::function<void(QString const&)> const& exportTo)
+{
+    std::vector<KivTest::SpecialTarget> const targets = KivTest::specialTargets(folder, suffix);
+    ASSERT_EQ(targets.size(), 3u);
+    auto const entries = [&folder] {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    };
+    for (KivTest::SpecialTarget const& target : targets) {
+        SCOPED_TRACE(target.what);
+        QString const state = KivTest::nodeState(target.path);
+        QStringList const before = entries();
+        try {
+            exportTo(target.path);
+            ADD_FAILURE() << "no IOError";
+        } catch (KivSystem::IOError const& e) {
+            EXPECT_EQ(QString::fromLocal8Bit(e.what()).toStdString(), target.reason.toStdString());
+        }
+        EXPECT_EQ(KivTest::nodeState(target.path).toStdString(), state.toStdString());
+        EXPECT_EQ(entries(), before);
+    }
+}
 
 inline QByteArray readAll(QString const& path)
 {

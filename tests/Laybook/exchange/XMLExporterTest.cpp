@@ -564,6 +564,33 @@ TEST_F(XmlExport, ACancelledDialogWritesNothing)
     EXPECT_TRUE(QDir(mDir.path()).entryList(QDir::Files).isEmpty());
 }
 
+// Only an empty answer is a cancelled dialog: a name that starts with a dot is written.
+TEST_F(XmlExport, ANameThatStartsWithADotIsWritten)
+{
+    MarkerFixture m;
+    boost::shared_ptr<Document> document = m.handOver();
+    QString const path = pathOf(QStringLiteral(".hidden.xml"));
+    SaveDialogs dialogs({path});
+    XMLExporter().exportDocument(*document, nullptr, QStringLiteral("XML File (*.xml)"));
+    EXPECT_EQ(dialogs.seen().size(), 1u);
+    QByteArray const written = readAll(path);
+    EXPECT_EQ(written, exported(document));
+    EXPECT_EQ(parse(written).name, QStringLiteral("marker"));
+    EXPECT_EQ(QDir(mDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral(".hidden.xml")});
+}
+
+// A pipe, a device behind a link and a link loop are no file to export to: IOError with
+// the reason, and the node stays as it was.
+TEST_F(XmlExport, ATargetThatIsNoRegularFileRaisesIOErrorAndIsLeftAsItWas)
+{
+    MarkerFixture m;
+    boost::shared_ptr<Document> document = m.handOver();
+    expectNoSpecialTargetIsWritten(mDir.path(), QStringLiteral(".xml"), [&document](QString const& path) {
+        SaveDialogs dialogs({path});
+        XMLExporter().exportDocument(*document, nullptr, QStringLiteral("XML File (*.xml)"));
+    });
+}
+
 TEST_F(XmlExport, AFolderThatDoesNotExistRaisesIOError)
 {
     MarkerFixture m;

@@ -5,6 +5,7 @@
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/ModalNotes.h"
 #include "tests/support/FailingCalls.h"
+#include "tests/support/SaveTargets.h"
 
 #include "Laybook/marker/settings/MarkerOptions.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
@@ -94,17 +95,18 @@ protected:
 
     // Prints on an A4 PDF printer with 10 mm margins; the output file is named before
     // the printer object exists, since painting starts when it is built.
-    bool printPdf(double scale = 1.0, bool rotate = false)
+    bool printPdf(double scale = 1.0, bool rotate = false) { return printPdfTo(file(), scale, rotate); }
+    bool printPdfTo(QString const& target, double scale = 1.0, bool rotate = false)
     {
         QPrinter pdf(QPrinter::ScreenResolution);
         pdf.setOutputFormat(QPrinter::PdfFormat);
-        pdf.setOutputFileName(file());
+        pdf.setOutputFileName(target);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
         CDbKivPrinter printer(&pdf);
         bool const printed = printer.print(document.get(), scale, false, rotate);
         // The printer is the caller's: it names the caller's file again.
-        EXPECT_EQ(pdf.outputFileName(), file());
+        EXPECT_EQ(pdf.outputFileName(), target);
         EXPECT_EQ(pdf.outputFormat(), QPrinter::PdfFormat);
         return printed;
     }
@@ -172,6 +174,13 @@ QByteArray fileBytes(QString const& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+void writeEarlier(QString const& path, QByteArray const& bytes)
+{
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    ASSERT_EQ(old.write(bytes), bytes.size());
+}
+
 // A print whose file the disk refuses, at any step up to the rename, answers false,
 // says why, and leaves the earlier PDF whole; so does a job whose PDF was cut on its
 // way. A print that succeeds replaces it with a whole PDF and leaves nothing beside.
@@ -198,11 +207,7 @@ TEST_F(PdfPrint, AFileThatCannotBeWrittenKeepsTheEarlierPdf)
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(testing::Message() << row.call << " " << row.reason);
-        {
-            QFile old(file());
-            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-            ASSERT_EQ(old.write(earlier), earlier.size());
-        }
+        writeEarlier(file(), earlier);
         shown.clear();
         {
             KivTest::FailingCalls const failing(row.call, QString::fromLatin1(row.pattern), row.error);
@@ -223,6 +228,73 @@ TEST_F(PdfPrint, AFileThatCannotBeWrittenKeepsTheEarlierPdf)
     EXPECT_TRUE(printed.endsWith("%%EOF\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("marker.pdf")});
     EXPECT_TRUE(shown.isEmpty());
+}
+
+// A PDF file that cannot be made is no printer fault: the warning gives the save's
+// reason, and a pipe, a device behind a link or a link loop at the name stays as it
+// was; so does an earlier PDF in a folder the print may not write into. The longest
+// name a folder takes is printed.
+TEST_F(PdfPrint, AFileThatCannotBeMadeSaysWhyAndIsLeftAsItWas)
+{
+    build(1, {{60, 150}});
+    QStringList shown;
+    KivSystem::setModalHook(LaybookTest::noteAndAnswerOk(&shown));
+    struct Row
+    {
+        char const* what;
+        QString path;
+        QString reason;
+    };
+    std::vector<Row> rows = {
+        {"a folder that does not exist", dir.filePath(QStringLiteral("missing/marker.pdf")),
+         QStringLiteral("Cannot create the temporary file: No such file or directory")},
+        {"a name longer than the folder takes", dir.filePath(QString(252, QLatin1Char('n')) + QStringLiteral(".pdf")),
+         QStringLiteral("Cannot create the temporary file: File name too long")},
+    };
+    for (KivTest::SpecialTarget const& target : KivTest::specialTargets(dir.path(), QStringLiteral(".pdf")))
+        rows.push_back({target.what, target.path, target.reason});
+    ASSERT_EQ(rows.size(), 5u);
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.what);
+        QString const state = KivTest::nodeState(row.path);
+        QStringList const before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        shown.clear();
+        EXPECT_FALSE(printPdfTo(row.path));
+        EXPECT_EQ(shown.join(QLatin1Char('|')).toStdString(),
+                  QStringLiteral("Unable to start print job. The PDF file %1 cannot be written: %2")
+                      .arg(row.path, row.reason)
+                      .toStdString());
+        EXPECT_EQ(KivTest::nodeState(row.path).toStdString(), state.toStdString());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), before);
+    }
+
+    QString const longest = dir.filePath(QString(246, QLatin1Char('l')) + QStringLiteral(".pdf"));
+    shown.clear();
+    ASSERT_TRUE(printPdfTo(longest));
+    QByteArray const printed = fileBytes(longest);
+    EXPECT_TRUE(printed.startsWith("%PDF-"));
+    EXPECT_TRUE(printed.endsWith("%%EOF\n"));
+    EXPECT_TRUE(shown.isEmpty());
+
+    QString const locked = dir.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(locked));
+    QString const inLocked = locked + QStringLiteral("/marker.pdf");
+    QByteArray const earlier("%PDF-1.4 the earlier print\n%%EOF\n");
+    writeEarlier(inLocked, earlier);
+    shown.clear();
+    {
+        KivTest::ReadOnlyFolder const readOnly(locked);
+        if (!readOnly.done())
+            GTEST_SKIP() << "the right to write cannot be taken away here";
+        EXPECT_FALSE(printPdfTo(inLocked));
+    }
+    EXPECT_EQ(shown.join(QLatin1Char('|')).toStdString(),
+              QStringLiteral("Unable to start print job. The PDF file %1 cannot be written: Cannot create the "
+                             "temporary file: Permission denied")
+                  .arg(inLocked)
+                  .toStdString());
+    EXPECT_EQ(fileBytes(inLocked), earlier);
+    EXPECT_EQ(QDir(locked).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("marker.pdf")});
 }
 
 // The pieces are drawn in red, the framing and marks in grey: the red ink of all the

@@ -193,10 +193,11 @@ TEST_F(PrinterJob, APrinterThatCannotStartIsReportedNotPrinted)
     document = marker->handOver();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    QString const missing = dir.filePath(QStringLiteral("missing/folder/out.pdf"));
     {
         QPrinter pdf(QPrinter::ScreenResolution);
         pdf.setOutputFormat(QPrinter::PdfFormat);
-        pdf.setOutputFileName(dir.filePath(QStringLiteral("missing/folder/out.pdf")));
+        pdf.setOutputFileName(missing);
         CDbKivPrinter unwritable(&pdf);
         EXPECT_FALSE(unwritable.print(document.get(), 1.0, false, false));
     }
@@ -204,7 +205,13 @@ TEST_F(PrinterJob, APrinterThatCannotStartIsReportedNotPrinted)
         CDbKivPrinter withoutPrinter(nullptr);
         EXPECT_FALSE(withoutPrinter.print(document.get(), 1.0, false, false));
     }
-    EXPECT_EQ(boxes, (QStringList{kPrinterCannotStart, kPrinterCannotStart}));
+    // A PDF file that cannot be made says why.
+    EXPECT_EQ(boxes,
+              (QStringList{kPrinterCannotStart
+                               + QStringLiteral(" The PDF file %1 cannot be written: Cannot create the temporary "
+                                                "file: No such file or directory")
+                                     .arg(missing),
+                           kPrinterCannotStart}));
 }
 
 TEST_F(PrinterJob, AnEmptyMarkerPrintsNothingAndSucceeds)

@@ -89,9 +89,24 @@ struct FailedSave
 // Rows print as their names.
 void PrintTo(FailedSave const& row, std::ostream* out) { *out << row.name; }
 
-void saysItCannotOpen(QString const& line, QString const& marker, QString const&)
+// The writer's notice names the reason and says that the marker was kept.
+void saysItCannotOpenTheMarker(QString const& line, QString const& marker, QString const&)
 {
-    EXPECT_EQ(line, QStringLiteral("Error: Cannot open %1 for writing").arg(marker));
+    EXPECT_EQ(line,
+              QStringLiteral("Error: Cannot open %1 for writing: The existing file is not writable. The file was "
+                             "kept as it was.")
+                  .arg(marker));
+}
+
+// Root loses the right to write by the immutable attribute, a user by the permissions.
+void saysItCannotWriteInTheFolder(QString const& line, QString const& marker, QString const&)
+{
+    QString const reason
+        = ::geteuid() == 0 ? QStringLiteral("Operation not permitted") : QStringLiteral("Permission denied");
+    EXPECT_EQ(line,
+              QStringLiteral("Error: Cannot open %1 for writing: Cannot create the temporary file: %2. The file "
+                             "was kept as it was.")
+                  .arg(marker, reason));
 }
 
 // The reason the job's own line gives for the save it could not make; empty when the
@@ -105,8 +120,8 @@ QString jobsReason(QString const& line, QString const& marker, QString const& jo
 }
 
 const FailedSave kFailedSaves[] = {
-    {"ReadOnlyMarker", FailedSave::Marker, false, saysItCannotOpen},
-    {"ReadOnlyFolder", FailedSave::Folder, false, saysItCannotOpen},
+    {"ReadOnlyMarker", FailedSave::Marker, false, saysItCannotOpenTheMarker},
+    {"ReadOnlyFolder", FailedSave::Folder, false, saysItCannotWriteInTheFolder},
     // The disk refuses the write: the job's line carries the save's own reason.
     {"WriteRefused", FailedSave::Nothing, true,
      [](QString const& line, QString const& marker, QString const& job) {

@@ -292,7 +292,8 @@ TEST_F(BridgeTest, AWriteBackThatFailsSavesNothing)
         KivSystem::setModalHook(previous);
         EXPECT_EQ(boxes.size(), row.boxes) << boxes.join('|').toStdString();
         if (row.boxes > 0) {
-            EXPECT_EQ(boxes.first(), QStringLiteral("Cannot open %1 for writing").arg(path));
+            EXPECT_EQ(boxes.first(),
+                      QStringLiteral("Cannot open %1 for writing: The file name refers to a folder").arg(path));
         }
         if (row.said) {
             EXPECT_EQ(log.lines().filter(QString::fromLatin1(row.said)).size(), 1)

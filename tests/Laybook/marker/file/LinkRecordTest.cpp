@@ -374,7 +374,9 @@ TEST_F(LinkList, MoreLinksThanTheCountHoldsAreRefusedBeforeWriting)
     QByteArray written;
     QDataStream stream(&written, QIODevice::WriteOnly);
     setupRecordStream(stream);
-    expectThrow<FatalError>([&] { list.write(stream, kCurrent); }, "Unexpected error:can not write this file!");
+    expectThrow<FatalError>([&] { list.write(stream, kCurrent); },
+                            "Unexpected error:can not write this file! The marker links 32768 files, more than the "
+                            "32767 a file can list.");
     EXPECT_TRUE(written.isEmpty());
 }
 

@@ -22,6 +22,7 @@
 #include "tests/Laybook/marker/file/MarkerFileFixtures.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FailingCalls.h"
+#include "tests/support/SaveTargets.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -41,6 +42,7 @@
 #include <cerrno>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace KivSystem;
 using KivTest::expectThrow;
@@ -612,33 +614,89 @@ public:
 
 } // namespace
 
-TEST_F(MarkerFile, AFileThatCannotBeOpenedIsReportedAndKept)
+// A save that cannot start says why, and that the old file stays when there is one;
+// nothing at the path changes. Only a regular file or a new name is a target: a pipe,
+// a device behind a link and a link loop stay as they were.
+TEST_F(MarkerFile, AFileThatCannotBeOpenedIsReportedWithTheReasonAndKept)
 {
+    struct Row
+    {
+        char const* what;
+        QString path;
+        QString reason;
+        bool kept; // a file was there
+    };
+    QString const folderTarget = path("a folder.mkr");
+    ASSERT_TRUE(QDir().mkpath(folderTarget));
+    std::vector<Row> rows = {
+        {"a folder", folderTarget, QStringLiteral("The file name refers to a folder"), false},
+        {"a folder that does not exist", path("missing/marker.mkr"),
+         QStringLiteral("Cannot create the temporary file: No such file or directory"), false},
+    };
+    // Root may write any file.
+    if (::geteuid() != 0) {
+        QString const locked = path("unwritable.mkr");
+        writeFile(locked, "old");
+        ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0444), 0);
+        rows.push_back(
+            {"a file that is not writable", locked, QStringLiteral("The existing file is not writable"), true});
+    }
+    for (KivTest::SpecialTarget const& special : KivTest::specialTargets(folder.path()))
+        rows.push_back({special.what, special.path, special.reason, false});
+    ASSERT_GE(rows.size(), 5u);
     std::unique_ptr<CDbMarkerDrawing> drawing = emptyMarker();
-    QString const target = path("a folder.mkr");
-    ASSERT_TRUE(QDir().mkpath(target));
-    ShownErrors shown;
-    EXPECT_FALSE(CMarkerDirectWriter(drawing.get()).writeDiskFile(target, 0, QStringLiteral("secret")));
-    EXPECT_EQ(shown.texts, QStringList{QStringLiteral("Cannot open %1 for writing").arg(target)});
-    EXPECT_TRUE(QFileInfo(target).isDir());
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.what);
+        QString const state = KivTest::nodeState(row.path);
+        QStringList const before
+            = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        QString const kept = row.kept ? QStringLiteral(". The file was kept as it was.") : QString();
+        ShownErrors shown;
+        EXPECT_FALSE(CMarkerDirectWriter(drawing.get()).writeDiskFile(row.path, 0, QStringLiteral("secret")));
+        EXPECT_EQ(shown.texts.join(QLatin1Char('|')).toStdString(),
+                  QStringLiteral("Cannot open %1 for writing: %2%3").arg(row.path, row.reason, kept).toStdString());
+        EXPECT_EQ(KivTest::nodeState(row.path).toStdString(), state.toStdString());
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                  before);
+    }
 }
 
-TEST_F(MarkerFile, AReadOnlyFolderKeepsTheOldFile)
+TEST_F(MarkerFile, AReadOnlyFolderKeepsTheOldFileAndSaysWhy)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into a read-only folder anyway";
     QString const inner = path("locked");
     ASSERT_TRUE(QDir().mkpath(inner));
     QString const target = inner + QStringLiteral("/marker.mkr");
     writeFile(target, "old");
-    ASSERT_EQ(::chmod(QFile::encodeName(inner).constData(), 0555), 0);
     std::unique_ptr<CDbMarkerDrawing> drawing = emptyMarker();
     ShownErrors shown;
-    bool const saved = CMarkerDirectWriter(drawing.get()).writeDiskFile(target, 0, QString());
-    ::chmod(QFile::encodeName(inner).constData(), 0755);
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(shown.texts, QStringList{QStringLiteral("Cannot open %1 for writing").arg(target)});
+    {
+        KivTest::ReadOnlyFolder const locked(inner);
+        if (!locked.done())
+            GTEST_SKIP() << "the right to write cannot be taken away here";
+        EXPECT_FALSE(CMarkerDirectWriter(drawing.get()).writeDiskFile(target, 0, QString()));
+    }
+    EXPECT_EQ(shown.texts.join(QLatin1Char('|')).toStdString(),
+              QStringLiteral("Cannot open %1 for writing: Cannot create the temporary file: Permission denied. The "
+                             "file was kept as it was.")
+                  .arg(target)
+                  .toStdString());
     EXPECT_EQ(fileBytes(target), QByteArray("old"));
+    EXPECT_EQ(QDir(inner).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("marker.mkr")});
+}
+
+// A name as long as the folder takes is saved and reads back.
+TEST_F(MarkerFile, TheLongestNameIsSavedAndReadsBack)
+{
+    QString const target = folder.filePath(QString(246, QLatin1Char('m')) + QStringLiteral(".mkr"));
+    ASSERT_EQ(QFile::encodeName(QFileInfo(target).fileName()).size(), 250);
+    std::unique_ptr<CDbMarkerDrawing> drawing = emptyMarker();
+    ASSERT_TRUE(CMarkerDirectWriter(drawing.get()).writeDiskFile(target, 0, QString()));
+    EXPECT_EQ(fileBytes(target), fileA());
+    CMarkerDirectReader reader;
+    std::unique_ptr<CDbMarkerDrawing> back(reader.readDiskFile(target, QString()));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(CMarkerDirectWriter(back.get()).writeBody(0), fileA());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(target).fileName()});
 }
 
 // A count that does not fit its field fails part way through the body: the old file
@@ -649,17 +707,22 @@ TEST_F(MarkerFile, ABodyThatFailsKeepsTheOldFile)
     {
         char const* what;
         void (*overfill)(CDbMarkerDrawing&);
+        char const* refusal;
     } const cases[] = {
         {"layers",
          [](CDbMarkerDrawing& d) {
              for (int i = 0; i < 32768; ++i)
                  d.getLayerObjectTable().append(new CDbLayerObject(QStringLiteral("L")));
-         }},
+         },
+         "Unexpected error:can not write this file! The marker has 32769 layers, more than the 32767 a file can "
+         "hold."},
         {"links",
          [](CDbMarkerDrawing& d) {
              for (int i = 0; i < 32768; ++i)
                  d.Links->Ajouter_Link(new CDbMarkFileLinkObject);
-         }},
+         },
+         "Unexpected error:can not write this file! The marker links 32768 files, more than the 32767 a file can "
+         "list."},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -667,7 +730,7 @@ TEST_F(MarkerFile, ABodyThatFailsKeepsTheOldFile)
         std::unique_ptr<CDbMarkerDrawing> drawing = emptyMarker();
         c.overfill(*drawing);
         expectThrow<FatalError>([&] { CMarkerDirectWriter(drawing.get()).writeDiskFile(path(), 0, QString()); },
-                                "Unexpected error:can not write this file!");
+                                c.refusal);
         EXPECT_EQ(fileBytes(path()), QByteArray("old"));
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("marker.mkr")});
     }

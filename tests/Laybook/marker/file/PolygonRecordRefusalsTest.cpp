@@ -181,7 +181,8 @@ TEST_F(PolygonRecord, ACentreBeyondTheCoordinateBoundIsRefused)
 }
 
 // The writer writes no value that its reader refuses: such a polygon fails before its
-// first byte, so the save fails and the old file stays.
+// first byte, so the save fails and the old file stays, and the refusal says what was
+// wrong and where the piece lies.
 TEST_F(PolygonRecord, AValueItsReaderWouldRefuseIsNotWritten)
 {
     struct Row
@@ -189,23 +190,35 @@ TEST_F(PolygonRecord, AValueItsReaderWouldRefuseIsNotWritten)
         char const* name;
         bool plain;
         std::function<void(CDbPolygone&)> change;
+        char const* reason;
     };
     Row const rows[] = {
-        {"a centre past the bound", true, [](CDbPolygone& p) { p.Centre.x = 1000000.5; }},
-        {"a centre of 1e160", true, [](CDbPolygone& p) { p.Centre.y = -1e160; }},
-        {"a non-finite centre", false, [](CDbPolygone& p) { p.Centre.x = std::nan(""); }},
-        {"an area past the float range", true, [](CDbPolygone& p) { p.Aire = 1e39; }},
-        {"an infinite angle", true, [](CDbPolygone& p) { p.Angle_Fin = HUGE_VAL; }},
-        {"a rectangle past the float range", false, [](CDbPolygone& p) { p.Rect_Englobant.Droite = 1e40; }},
-        {"a blocking margin past the float range", true, [](CDbPolygone& p) { p.Blocking.Marge_2 = -1e300; }},
-        {"a stored point past the bound", false,
-         [](CDbPolygone& p) { (*p.Liste_Vect_Contour[0])[1].x = 2000000; }},
+        {"a centre past the bound", true, [](CDbPolygone& p) { p.Centre.x = 1000000.5; },
+         "A piece placed at (1000000.5, 20) lies beyond the bound of 1000000 cm from the origin."},
+        {"a centre of 1e160", true, [](CDbPolygone& p) { p.Centre.y = -1e160; },
+         "A piece placed at (10, -1e+160) lies beyond the bound of 1000000 cm from the origin."},
+        {"a non-finite centre", false, [](CDbPolygone& p) { p.Centre.x = std::nan(""); },
+         "A piece placed at (nan, 1) lies beyond the bound of 1000000 cm from the origin."},
+        {"an area past the float range", true, [](CDbPolygone& p) { p.Aire = 1e39; },
+         "The piece placed at (10, 20) holds the value 1e+39, which the file cannot hold."},
+        {"an infinite angle", true, [](CDbPolygone& p) { p.Angle_Fin = HUGE_VAL; },
+         "The piece placed at (10, 20) holds the value inf, which the file cannot hold."},
+        {"a rectangle past the float range", false, [](CDbPolygone& p) { p.Rect_Englobant.Droite = 1e40; },
+         "The piece placed at (1, 1) holds the value 1e+40, which the file cannot hold."},
+        {"a blocking margin past the float range", true, [](CDbPolygone& p) { p.Blocking.Marge_2 = -1e300; },
+         "The piece placed at (10, 20) holds the value -1e+300, which the file cannot hold."},
+        {"a stored point past the bound", false, [](CDbPolygone& p) { (*p.Liste_Vect_Contour[0])[1].x = 2000000; },
+         "A point at (2000000, 0) lies beyond the bound of 1000000 cm from the origin."},
         {"a stored internal point past the bound", false,
          [](CDbPolygone& p) {
              CDbMarkPointObject point;
              point.y = 1e30;
              p.Liste_Vect_Internes->push_back(point);
-         }},
+         },
+         "A point at (0, 1e+30) lies beyond the bound of 1000000 cm from the origin."},
+        {"a stored point with a notch that is not a number", false,
+         [](CDbPolygone& p) { (*p.Liste_Vect_Contour[0])[2].Valeur_Notch = std::nan(""); },
+         "The notch of the point at (0, 3) is not a finite number."},
         // A fabric with pieces binds each polygon to one of them, a fabric without
         // pieces none.
         {"no piece on a fabric with pieces", true,
@@ -213,15 +226,19 @@ TEST_F(PolygonRecord, AValueItsReaderWouldRefuseIsNotWritten)
              p.Index_Piece = 0;
              p.Bundle_Lettre = 0;
              p.No_Bundle = 0;
-         }},
+         },
+         "The piece placed at (10, 20) does not match a piece and size of its fabric."},
         {"a piece past the fabric's chain, without bundle", true,
          [](CDbPolygone& p) {
              p.Index_Piece = 2;
              p.Bundle_Lettre = 0;
              p.No_Bundle = 0;
-         }},
-        {"a size past the piece's sizes", true, [](CDbPolygone& p) { p.Index_Grandeur = 2; }},
-        {"a piece on a fabric without pieces", false, [](CDbPolygone& p) { p.Index_Piece = 1; }},
+         },
+         "The piece placed at (10, 20) does not match a piece and size of its fabric."},
+        {"a size past the piece's sizes", true, [](CDbPolygone& p) { p.Index_Grandeur = 2; },
+         "The piece placed at (10, 20) does not match a piece and size of its fabric."},
+        {"a piece on a fabric without pieces", false, [](CDbPolygone& p) { p.Index_Piece = 1; },
+         "The piece placed at (1, 1) does not match a piece and size of its fabric."},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
@@ -229,9 +246,9 @@ TEST_F(PolygonRecord, AValueItsReaderWouldRefuseIsNotWritten)
         row.change(*p);
         QByteArray bytes;
         QDataStream s(&bytes, QIODevice::WriteOnly);
-        EXPECT_EQ(thrownText<FatalError>(
-                      [&] { p->write(s, &marker.drawing(), row.plain ? pieces() : hybrid(), 5000); }),
-                  "Unexpected error:can not write this file!");
+        EXPECT_EQ(
+            thrownText<FatalError>([&] { p->write(s, &marker.drawing(), row.plain ? pieces() : hybrid(), 5000); }),
+            std::string("Unexpected error:can not write this file! ") + row.reason);
         EXPECT_TRUE(bytes.isEmpty());
     }
     // At the bound the polygon is written.

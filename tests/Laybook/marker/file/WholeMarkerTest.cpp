@@ -239,7 +239,10 @@ TEST_F(WholeMarker, APolygonCentreFarOutIsNeitherReadNorSaved)
     first->Centre.x = 1e30;
     EXPECT_EQ(KivTest::thrownText<FatalError>(
                   [&] { CMarkerDirectWriter(&marker.drawing()).writeDiskFile(path, 0, QString()); }),
-              "Unexpected error:can not write this file!");
+              QStringLiteral("Unexpected error:can not write this file! A piece placed at (1e+30, %1) lies beyond "
+                             "the bound of 1000000 cm from the origin.")
+                  .arg(first->Centre.y)
+                  .toStdString());
     EXPECT_EQ(fileBytes(path), kept);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.mkr")});
 }
