@@ -280,6 +280,50 @@ TEST_F(NaturalEnd, SectionsOfTwoStylesAreAllPlaced)
     }
 }
 
+// Sections far apart: the second starts half the marker's bound past the first, and
+// the marker is saved with it there.
+TEST_F(NaturalEnd, SectionsHalfTheMarkersBoundApartAreSaved)
+{
+    SavedMarker m(folder(), 40.0);
+    const short trousers = m.addStyle(QStringLiteral("Trousers"));
+    m.addOutline(rectangle(12, 9), 2);
+    m.addOutline({{0, 0}, {18, 0}, {18, 7}, {0, 11}}, 2, trousers);
+    const QString marker = m.save();
+    JobFile j = job(marker);
+    j.sections(QStringLiteral("500000"));
+    j.section(QStringLiteral("Shirt"), 1, 36, 0);
+    j.section(QStringLiteral("Trousers"), 2, 36, 0);
+    const n_Banc::t_VerdictMarker verdict = runAndCheck(marker, j);
+    EXPECT_TRUE(verdict.valide) << verdict.probleme;
+    EXPECT_EQ(verdict.nouveauxGroupes, 4);
+    EXPECT_GT(verdict.etendue, 500000.0);
+    EXPECT_LT(verdict.etendue, 500100.0);
+}
+
+// A job as an XML editor writes it: every text on lines of its own, indented.
+TEST_F(NaturalEnd, APrettyPrintedJobRuns)
+{
+    SavedMarker m(folder(), 40.0);
+    m.addOutline(rectangle(12, 9), 3);
+    const QString marker = m.save();
+    const n_Banc::t_ReleveMarker before = survey(marker);
+    const QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE kivaex>\n<Content>\n"
+                            "    <Preferences>\n        <TimeLimit>\n            2\n        </TimeLimit>\n"
+                            "        <PlacementType>\n            2\n        </PlacementType>\n"
+                            "        <MarkerPiecesInCharte>\n            1\n        </MarkerPiecesInCharte>\n"
+                            "    </Preferences>\n    <Export>\n        <filePath>\n            "
+                            + QFile::encodeName(marker) + "\n        </filePath>\n    </Export>\n</Content>\n";
+    const TallyraChild::Run r = run(JobFile::writeBytes(folder(), text));
+    ASSERT_FALSE(r.hung);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.errorLines.isEmpty()) << r.errorLines.join('|').toStdString();
+    const SavedMarker::Reloaded after = SavedMarker::reload(marker);
+    ASSERT_TRUE(after.document);
+    const n_Banc::t_VerdictMarker verdict = n_Banc::VerifierMarker(before, after.document->drawing().get());
+    EXPECT_TRUE(verdict.valide) << verdict.probleme;
+    EXPECT_EQ(verdict.nouveauxGroupes, 3);
+}
+
 // A fabric folded along both edges: a paired piece symmetric about its length may
 // lie folded on either edge; every copy is placed and none overlaps.
 TEST_F(NaturalEnd, APairedSymmetricPieceOnAFabricFoldedAtBothEdges)
