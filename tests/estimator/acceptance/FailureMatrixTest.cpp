@@ -59,6 +59,16 @@ QString writeTimedSearch(QString const& limit, QString const& marker, QString co
     return writeTimedSearch(JobFile(), limit, marker, folder);
 }
 
+// Two sections apart by the interlock: bundle A of Shirt 36 makes the second.
+JobFile twoSections(QString const& interlock)
+{
+    JobFile j;
+    j.sections(interlock);
+    j.section(QStringLiteral("Shirt"), 2, 36, 0);
+    j.section(QStringLiteral("Coat"), 1, 36, 0);
+    return j;
+}
+
 // Rows print as their names.
 void PrintTo(Failure const& row, std::ostream* out) { *out << row.name; }
 
@@ -192,11 +202,7 @@ const Failure kFailures[] = {
     {"InterlockNotANumber",
      [](QString const& f, QString* marker) {
          *marker = sevenByTwelve(f);
-         JobFile j;
-         j.sections(QStringLiteral("abc"));
-         j.section(QStringLiteral("Shirt"), 2, 36, 0);
-         j.section(QStringLiteral("Coat"), 1, 36, 0);
-         return writeSinglePass(j, *marker, f);
+         return writeSinglePass(twoSections(QStringLiteral("abc")), *marker, f);
      },
      "its Interlock 'abc' is not a number"},
     // Once searched in full, then lost at the save: the second section would start
@@ -204,21 +210,13 @@ const Failure kFailures[] = {
     {"InterlockCarryingTheSecondSectionPastTheMarker",
      [](QString const& f, QString* marker) {
          *marker = sevenByTwelve(f);
-         JobFile j;
-         j.sections(QStringLiteral("999999"));
-         j.section(QStringLiteral("Shirt"), 2, 36, 0);
-         j.section(QStringLiteral("Coat"), 1, 36, 0);
-         return writeSinglePass(j, *marker, f);
+         return writeSinglePass(twoSections(QStringLiteral("999999")), *marker, f);
      },
      "an interlock of 999999 cm"},
     {"InterlockAtTheMarkersBound",
      [](QString const& f, QString* marker) {
          *marker = sevenByTwelve(f);
-         JobFile j;
-         j.sections(QStringLiteral("1000000"));
-         j.section(QStringLiteral("Shirt"), 2, 36, 0);
-         j.section(QStringLiteral("Coat"), 1, 36, 0);
-         return writeTimedSearch(j, QStringLiteral("600"), *marker, f);
+         return writeTimedSearch(twoSections(QStringLiteral("1000000")), QStringLiteral("600"), *marker, f);
      },
      "an interlock of 1000000 cm"},
     {"PieceWiderThanTheStrip",

@@ -21,8 +21,14 @@ protected:
     n_Banc::t_VerdictMarker runAndCheck(QString const& marker, JobFile const& j,
                                         n_Banc::t_OptionsVerification const& options = {})
     {
+        return runAndCheck(marker, j.write(folder()), options);
+    }
+
+    n_Banc::t_VerdictMarker runAndCheck(QString const& marker, QString const& jobPath,
+                                        n_Banc::t_OptionsVerification const& options = {})
+    {
         const n_Banc::t_ReleveMarker before = survey(marker);
-        const TallyraChild::Run r = run(j.write(folder()));
+        const TallyraChild::Run r = run(jobPath);
         EXPECT_FALSE(r.hung);
         EXPECT_EQ(r.status, QProcess::NormalExit);
         EXPECT_EQ(r.code, 0);
@@ -306,20 +312,13 @@ TEST_F(NaturalEnd, APrettyPrintedJobRuns)
     SavedMarker m(folder(), 40.0);
     m.addOutline(rectangle(12, 9), 3);
     const QString marker = m.save();
-    const n_Banc::t_ReleveMarker before = survey(marker);
     const QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE kivaex>\n<Content>\n"
                             "    <Preferences>\n        <TimeLimit>\n            2\n        </TimeLimit>\n"
                             "        <PlacementType>\n            2\n        </PlacementType>\n"
                             "        <MarkerPiecesInCharte>\n            1\n        </MarkerPiecesInCharte>\n"
                             "    </Preferences>\n    <Export>\n        <filePath>\n            "
                             + QFile::encodeName(marker) + "\n        </filePath>\n    </Export>\n</Content>\n";
-    const TallyraChild::Run r = run(JobFile::writeBytes(folder(), text));
-    ASSERT_FALSE(r.hung);
-    EXPECT_EQ(r.code, 0);
-    EXPECT_TRUE(r.errorLines.isEmpty()) << r.errorLines.join('|').toStdString();
-    const SavedMarker::Reloaded after = SavedMarker::reload(marker);
-    ASSERT_TRUE(after.document);
-    const n_Banc::t_VerdictMarker verdict = n_Banc::VerifierMarker(before, after.document->drawing().get());
+    const n_Banc::t_VerdictMarker verdict = runAndCheck(marker, JobFile::writeBytes(folder(), text));
     EXPECT_TRUE(verdict.valide) << verdict.probleme;
     EXPECT_EQ(verdict.nouveauxGroupes, 3);
 }
