@@ -69,6 +69,15 @@ JobFile twoSections(QString const& interlock)
     return j;
 }
 
+// A row's maker: the timed search with the limit given, on the 7 x 12 marker.
+std::function<QString(QString const&, QString*)> timedSearchOnSevenByTwelve(char const* limit)
+{
+    return [limit](QString const& f, QString* marker) {
+        *marker = sevenByTwelve(f);
+        return writeTimedSearch(QString::fromLatin1(limit), *marker, f);
+    };
+}
+
 // Rows print as their names.
 void PrintTo(Failure const& row, std::ostream* out) { *out << row.name; }
 
@@ -179,25 +188,10 @@ const Failure kFailures[] = {
          j.section(QStringLiteral("Coat"), 2, 36, 0);
          return writeSinglePass(j, *marker, f);
      }},
-    {"TimeLimitBeyondTheMaximum",
-     [](QString const& f, QString* marker) {
-         *marker = sevenByTwelve(f);
-         return writeTimedSearch(QStringLiteral("2147483648"), *marker, f);
-     },
-     "its TimeLimit 2147483648 lies outside"},
+    {"TimeLimitBeyondTheMaximum", timedSearchOnSevenByTwelve("2147483648"), "its TimeLimit 2147483648 lies outside"},
     // Once read as 60,000 seconds: the search went on for hours.
-    {"TimeLimitInfinite",
-     [](QString const& f, QString* marker) {
-         *marker = sevenByTwelve(f);
-         return writeTimedSearch(QStringLiteral("inf"), *marker, f);
-     },
-     "its TimeLimit inf is not a finite number"},
-    {"TimeLimitOverflowing",
-     [](QString const& f, QString* marker) {
-         *marker = sevenByTwelve(f);
-         return writeTimedSearch(QStringLiteral("1e400"), *marker, f);
-     },
-     "its TimeLimit 1e400 is not a finite number"},
+    {"TimeLimitInfinite", timedSearchOnSevenByTwelve("inf"), "its TimeLimit inf is not a finite number"},
+    {"TimeLimitOverflowing", timedSearchOnSevenByTwelve("1e400"), "its TimeLimit 1e400 is not a finite number"},
     // Once read as no interlock: the sections were dropped without a word.
     {"InterlockNotANumber",
      [](QString const& f, QString* marker) {
