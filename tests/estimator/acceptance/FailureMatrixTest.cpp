@@ -222,6 +222,19 @@ const Failure kFailures[] = {
      }},
 };
 
+// The run ended at 0 with one line that names the job and says what the row says.
+void expectRefusedInOneLine(TallyraChild::Run const& r, QString const& jobPath, const char* said)
+{
+    ASSERT_FALSE(r.hung);
+    EXPECT_EQ(r.status, QProcess::NormalExit);
+    EXPECT_EQ(r.code, 0);
+    ASSERT_EQ(r.errorLines.size(), 1) << r.errorLines.join('|').toStdString();
+    EXPECT_TRUE(r.errorLines.first().contains(jobPath)) << r.errorLines.first().toStdString();
+    if (said) {
+        EXPECT_TRUE(r.errorLines.first().contains(QString::fromLatin1(said))) << r.errorLines.first().toStdString();
+    }
+}
+
 class FailureMatrix : public Acceptance, public ::testing::WithParamInterface<Failure>
 {};
 
@@ -232,16 +245,7 @@ TEST_P(FailureMatrix, EndsAtZeroWithOneLineAndTheMarkerUntouched)
     ASSERT_TRUE(marker.isEmpty() || QFile::exists(marker));
     const QByteArray before = marker.isEmpty() ? QByteArray() : hash(marker);
 
-    const TallyraChild::Run r = run(jobPath);
-    ASSERT_FALSE(r.hung);
-    EXPECT_EQ(r.status, QProcess::NormalExit);
-    EXPECT_EQ(r.code, 0);
-    ASSERT_EQ(r.errorLines.size(), 1) << r.errorLines.join('|').toStdString();
-    EXPECT_TRUE(r.errorLines.first().contains(jobPath)) << r.errorLines.first().toStdString();
-    if (GetParam().said) {
-        EXPECT_TRUE(r.errorLines.first().contains(QString::fromLatin1(GetParam().said)))
-            << r.errorLines.first().toStdString();
-    }
+    expectRefusedInOneLine(run(jobPath), jobPath, GetParam().said);
     if (!marker.isEmpty())
         EXPECT_EQ(hash(marker), before);
     else
@@ -299,13 +303,7 @@ TEST_F(Acceptance, MarkerPathsThatAreNoRegularFileAreRefusedAndLeftAlone)
         const QStringList filesBefore = QDir(scratch).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
         const QString jobPath = writeSinglePass(JobFile(), marker, folder());
 
-        const TallyraChild::Run r = run(jobPath);
-        ASSERT_FALSE(r.hung);
-        EXPECT_EQ(r.status, QProcess::NormalExit);
-        EXPECT_EQ(r.code, 0);
-        ASSERT_EQ(r.errorLines.size(), 1) << r.errorLines.join('|').toStdString();
-        EXPECT_TRUE(r.errorLines.first().contains(jobPath)) << r.errorLines.first().toStdString();
-        EXPECT_TRUE(r.errorLines.first().contains(QString::fromLatin1(row.said))) << r.errorLines.first().toStdString();
+        expectRefusedInOneLine(run(jobPath), jobPath, row.said);
         EXPECT_TRUE(node(marker) == markerBefore);
         EXPECT_TRUE(node(QStringLiteral("/dev/null")) == nullBefore);
         EXPECT_EQ(QDir(scratch).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), filesBefore);

@@ -373,7 +373,7 @@ std::function<void(JobFile&)> sectionsWith(char const* interlock)
     };
 }
 
-std::function<void(JobFile&)> sectionWith(char const* tag, char const* text)
+std::function<void(JobFile&)> sectionWith(char const* tag, QString const& text)
 {
     return [tag, text](JobFile& job) {
         QDomElement section = job.add(job.sections(), "Section");
@@ -565,13 +565,7 @@ TEST_F(JobFileTest, NumbersThatAreNotFiniteOrOverflowRefuseTheJobAtOnce)
         return [tag](JobFile& job, QString const& text) {
             job.sections("2.5");
             job.section("Shirt", 1, 36, 1);
-            QDomElement section = job.add(job.sections(), "Section");
-            for (char const* field : {"StyleName", "Rang", "SizeNumber", "BundleNumber"}) {
-                if (QLatin1String(field) == QLatin1String(tag))
-                    job.add(section, field, text);
-                else
-                    job.add(section, field, QLatin1String(field) == QLatin1String("StyleName") ? "Shirt" : "2");
-            }
+            sectionWith(tag, text)(job);
         };
     };
     const auto preferenceAt = [](char const* tag) {
