@@ -1,6 +1,7 @@
 #include "estimator/tallyra/PlacementAutomatique.h"
 
 #include "KivCore/core/Logger.h"
+#include "Laybook/base/CoordinateBound.h"
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/editing/Pliage.h"
 #include "Laybook/marker/contours/ContourObject.h"
@@ -22,8 +23,7 @@
 #include "estimator/tallyra/MarkerThread.h"
 #include "estimator/tallyra/PlacementAutomatique_p.h"
 
-#include <QFileInfo>
-
+#include <algorithm>
 #include <cmath>
 
 namespace n_Placeur {
@@ -169,13 +169,9 @@ bool t_PlacementAutomatique::chargerDocument()
     const QString chemin = mTache.cheminMarker;
     if (chemin.isEmpty())
         return arret(QStringLiteral("it names no marker (Export/filePath)"));
-    const QFileInfo fichier(chemin);
-    if (!fichier.exists())
-        return arret(QStringLiteral("no such file"));
-    if (fichier.isDir())
-        return arret(QStringLiteral("it is a folder"));
-    if (!fichier.isFile())
-        return arret(QStringLiteral("it is not a regular file"));
+    const QString pasFichier = raisonPasFichierRegulier(chemin);
+    if (!pasFichier.isEmpty())
+        return arret(pasFichier);
     QString refus;
     mDocument = KivSystem::Document::load(chemin, QStringLiteral(""), &refus);
     // A job gives no password, so a marker that asks for one is never opened.
@@ -237,7 +233,44 @@ bool t_PlacementAutomatique::preparerEntree()
         ajouterGroupesSurfaceAttente();
     if (!mTache.piecesDeLaCharte && !mTache.piecesEnStandBy && mPolygonesFixes.empty())
         return arret(QStringLiteral("nothing to place and nothing placed"));
+    // Its result could not be saved: refused before a search that would be lost.
+    int sections = 0;
+    const double portee = avoirPortee(&sections);
+    if (!(portee <= k_Coordonnee_Max))
+        return arret(QStringLiteral("its pieces, in %1 sections an interlock of %2 cm apart, could reach %3 cm, "
+                                    "beyond the %4 cm a marker can hold")
+                         .arg(sections)
+                         .arg(enClair(mTache.interlock), enClair(portee), enClair(k_Coordonnee_Max)));
     return true;
+}
+
+double t_PlacementAutomatique::avoirPortee(int* sections)
+{
+    // Each section starts where the one before it ended, an interlock further on (a
+    // backward interlock brings nothing nearer than the start), and lays its groups
+    // no farther than end to end, each at its longest however it turns: its
+    // rectangle's diagonal. The gap point moves each section's start once more.
+    double portee = 0.0;
+    for (t_PolygonePlacement const* fixe : mPolygonesFixes)
+        portee = std::max(portee, fixe->avoirRectangleEnglobant().avoirDroite());
+    const double ecart = std::fabs(avoirPointEcart().x);
+    *sections = 0;
+    for (ParvexEngine::t_Groupe const& section : mGroupesAPlacer) {
+        if (section.empty())
+            continue;
+        if (++*sections > 1)
+            portee += std::max(mTache.interlock, 0.0);
+        portee += ecart;
+        for (t_Candidats const& groupe : section) {
+            double plusLong = 0.0;
+            for (t_Candidat const& candidat : groupe) {
+                t_Rectangle const& r = candidat.first->avoirRectangleEnglobant();
+                plusLong = std::max(plusLong, std::hypot(r.avoirLargeur(), r.avoirHauteur()));
+            }
+            portee += plusLong;
+        }
+    }
+    return portee;
 }
 
 t_PolygonePlacement* t_PlacementAutomatique::enregistrer(std::unique_ptr<t_PolygonePlacement> polygone,

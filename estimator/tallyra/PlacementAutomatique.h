@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -79,6 +80,18 @@ constexpr qint64 k_OctetsMaxTache = 16 * 1024 * 1024;
 // The longest time limit a job may ask, in processor seconds: a year.
 constexpr double k_TempsLimiteMax = 365.0 * 24.0 * 3600.0;
 
+// A number of the job that is not finite, overflows, or lies outside its bound: the
+// element, the value as the job wrote it, and the bound.
+class t_NombreRefuse : public std::runtime_error
+{
+public:
+    explicit t_NombreRefuse(QString const& raison) : std::runtime_error(raison.toStdString()), mRaison(raison) {}
+    QString raison() const { return mRaison; }
+
+private:
+    QString mRaison;
+};
+
 // What the job file says. Every preference is zero or false until a "Preferences"
 // element is read.
 struct t_DonneesTache
@@ -132,16 +145,21 @@ public:
     // The stages of a run.
     // Reads the job at the engine's job path. A job that is no regular file, is larger
     // than k_OctetsMaxTache, cannot be read, is not well-formed XML, nests too deeply,
-    // has another document type, or asks an interlock beyond the marker's coordinate
-    // bound or a time limit beyond k_TempsLimiteMax leaves the job data empty and the
-    // marker settings as they were.
+    // has another document type, or gives a number that is not finite or lies outside
+    // its bound (an interlock or curve step beyond the marker's coordinate bound, a
+    // time limit beyond k_TempsLimiteMax either way, an integer beyond its type, an
+    // interlock that is there but no number) leaves the job data empty and the marker
+    // settings as they were. Sections without an interlock are left out, said in one
+    // line.
     bool lireTache();
     // Loads the marker the job names and checks that it can be estimated: the
-    // file exists, reads whole, has a current fabric and one layer.
+    // path, its links followed, is a regular file, reads whole, has a current fabric
+    // and one layer.
     bool chargerMarker();
     // Turns the loaded marker into the engine's input: the pre-processing, the
     // fixed polygons, the groups to place, the constraints and configuration;
-    // then initialises the engine and makes the worker thread.
+    // then initialises the engine and makes the worker thread. A job whose sections
+    // could lay pieces past the marker's coordinate bound stops before the engine.
     bool construireEntree();
     // Writes the engine's placement back into the marker, at most once per run;
     // false when the marker may not be saved.
@@ -149,7 +167,8 @@ public:
     // Saves the marker over its file; a failed save keeps the previous file.
     bool sauvegarder();
 
-    // Each reads one element kind and ignores an element of another tag.
+    // Each reads one element kind and ignores an element of another tag. A number
+    // the job may not give throws t_NombreRefuse; lireTache refuses the job for it.
     void parseContent(QDomElement const& element);
     void parsePreferences(QDomElement const& element);
     void parseSectionInfo(QDomElement const& element);
@@ -221,6 +240,9 @@ private:
     // cannot run.
     bool chargerDocument();
     bool preparerEntree();
+    // How far along x the search may lay a piece, in cm, and in how many sections
+    // holding pieces.
+    double avoirPortee(int* sections);
     void configurerMoteur();
     // The one log line of a job that cannot run; false.
     bool arret(QString const& raison);
@@ -239,6 +261,8 @@ private:
     ParvexEngine* mMoteur = nullptr;
     t_DonneesTache mTache;
     bool mTacheLue = false;
+    // "Section" elements under a "Sections" without an interlock, left out.
+    int mSectionsSansInterlock = 0;
     std::vector<ParvexEngine::t_Groupe> mGroupesAPlacer;
 
     boost::shared_ptr<KivSystem::Document> mDocument;

@@ -10,52 +10,114 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QFile>
-#include <QFileInfo>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
+#include <optional>
 
 namespace n_Placeur {
 
 namespace {
 
-// Text to double; a text that is not a number, or one beyond the range of a
-// double, gives the fallback.
-double enDouble(QString const& texte, double repli)
+// How a number of a job is read and what it may be. A text that is not a number at
+// all takes the fallback, where there is one; a number that is not finite, overflows
+// a double, or lies outside [min, max] refuses the job, whatever its kind.
+struct t_Nombre
+{
+    enum e_Forme {
+        // Text to double.
+        Reel,
+        // Text to double, truncated toward zero to an int.
+        Tronque,
+        // Text to an integer, base 10.
+        Entier
+    };
+    e_Forme forme;
+    double min;
+    double max;
+    bool avecRepli;
+    double repli;
+    // Of the bound in the refusal: " cm", " s" or nothing.
+    char const* unite;
+};
+
+// A time limit is a year at most either way; lengths reach no farther than a
+// marker's coordinates; integers are bounded by the type that holds them.
+constexpr t_Nombre k_TempsLimite{t_Nombre::Reel, -k_TempsLimiteMax, k_TempsLimiteMax, true, 60000.0, " s"};
+constexpr t_Nombre k_Longueur{t_Nombre::Reel, -k_Coordonnee_Max, k_Coordonnee_Max, true, 0.0, " cm"};
+// An interlock that is there must be a number: without one the sections would go.
+constexpr t_Nombre k_Interlock{t_Nombre::Reel, -k_Coordonnee_Max, k_Coordonnee_Max, false, 0.0, " cm"};
+constexpr t_Nombre k_TypePlacement{t_Nombre::Tronque, double(std::numeric_limits<int>::min()),
+                                   double(std::numeric_limits<int>::max()), true, 0.0, ""};
+constexpr t_Nombre k_Int{t_Nombre::Entier, double(std::numeric_limits<int>::min()),
+                         double(std::numeric_limits<int>::max()), true, 0.0, ""};
+constexpr t_Nombre k_Short{t_Nombre::Entier, double(std::numeric_limits<short>::min()),
+                           double(std::numeric_limits<short>::max()), true, 0.0, ""};
+
+// The value of a text written as a number, an infinity or NaN among them; none for
+// any other text. A decimal beyond the doubles reads as the infinity of its sign.
+std::optional<double> valeurEcrite(QString const& texte)
 {
     bool ok = false;
     const double valeur = texte.toDouble(&ok);
-    return ok && std::isfinite(valeur) ? valeur : repli;
+    // Qt answers an infinity, and not ok, for a decimal beyond the doubles.
+    if (ok || std::isinf(valeur))
+        return valeur;
+    // The words Qt leaves out.
+    const bool negatif = texte.startsWith(QLatin1Char('-'));
+    const QString mot = (negatif || texte.startsWith(QLatin1Char('+')) ? texte.mid(1) : texte).toLower();
+    if (mot == QLatin1String("infinity"))
+        return negatif ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    if (mot == QLatin1String("nan"))
+        return std::numeric_limits<double>::quiet_NaN();
+    return std::nullopt;
 }
 
-int enInt(QString const& texte, int repli)
+// A text for a line of the log: a very long one is cut.
+QString cite(QString const& texte)
 {
-    bool ok = false;
-    const int valeur = texte.toInt(&ok, 10);
-    return ok ? valeur : repli;
+    constexpr int k_Caracteres = 64;
+    return texte.size() > k_Caracteres ? texte.left(k_Caracteres) + QStringLiteral("...") : texte;
 }
 
-short enShort(QString const& texte, short repli)
+// The one reader of a job's numbers; the white space around the text goes first, as
+// an XML editor indents it.
+double lireNombre(QString const& element, QString const& brut, t_Nombre const& nombre)
 {
-    bool ok = false;
-    const short valeur = texte.toShort(&ok, 10);
-    return ok ? valeur : repli;
+    const QString texte = brut.trimmed();
+    bool entier = false;
+    double valeur = 0.0;
+    if (nombre.forme == t_Nombre::Entier)
+        valeur = double(texte.toLongLong(&entier, 10));
+    if (!entier) {
+        const std::optional<double> ecrite = valeurEcrite(texte);
+        if (!ecrite) {
+            if (!nombre.avecRepli)
+                throw t_NombreRefuse(QStringLiteral("its %1 '%2' is not a number").arg(element, cite(texte)));
+            return nombre.repli;
+        }
+        valeur = nombre.forme == t_Nombre::Tronque ? std::trunc(*ecrite) : *ecrite;
+    }
+    if (!std::isfinite(valeur))
+        throw t_NombreRefuse(QStringLiteral("its %1 %2 is not a finite number").arg(element, cite(texte)));
+    if (valeur < nombre.min || valeur > nombre.max)
+        throw t_NombreRefuse(QStringLiteral("its %1 %2 lies outside %3 to %4%5")
+                                 .arg(element, cite(texte), enClair(nombre.min), enClair(nombre.max),
+                                      QLatin1String(nombre.unite)));
+    // Within its bound but not written as an integer: as any text that is none.
+    if (nombre.forme == t_Nombre::Entier && !entier)
+        return nombre.repli;
+    return valeur;
 }
 
-bool enBooleen(QString const& texte)
+bool lireDrapeau(QString const& element, QString const& texte)
 {
-    return enInt(texte, 0) != 0;
-}
-
-// Truncated toward zero; a value outside the range of an int gives 0 rather than
-// an undefined conversion.
-int enIntTronque(QString const& texte)
-{
-    const double valeur = std::trunc(enDouble(texte, 0.0));
-    if (valeur < double(std::numeric_limits<int>::min()) || valeur > double(std::numeric_limits<int>::max()))
-        return 0;
-    return int(valeur);
+    return lireNombre(element, texte, k_Int) != 0.0;
 }
 
 // The engine finds a section by its rank less one, so the ranks are made dense:
@@ -108,38 +170,47 @@ private:
     double mEspace;
 };
 
-// Why the job's numbers cannot be placed in a marker; empty when they can. A larger
-// interlock shifts a section past every coordinate a marker holds (and the engine
-// would build its columns all the way there); a larger time limit is no job.
-QString refusDesNombres(t_DonneesTache const& tache)
-{
-    if (!Coordonnee_Admise(tache.interlock))
-        return QStringLiteral("its interlock %1 lies beyond the %2 cm a marker can hold")
-            .arg(tache.interlock)
-            .arg(k_Coordonnee_Max);
-    if (tache.timeLimit > k_TempsLimiteMax)
-        return QStringLiteral("its time limit of %1 s is beyond the %2 s a job may ask")
-            .arg(tache.timeLimit)
-            .arg(k_TempsLimiteMax, 0, 'f', 0);
-    return QString();
-}
-
 // Why a job file that was not read could not be.
 QString refusDuFichier(QString const& chemin, bool tropGrand)
 {
     if (tropGrand)
         return QStringLiteral("it is larger than %1 bytes").arg(k_OctetsMaxTache);
-    const QFileInfo info(chemin);
-    if (!info.exists())
-        return QStringLiteral("No such file or directory");
-    if (!info.isFile())
-        return QStringLiteral("it is not a regular file");
+    const QString raison = raisonPasFichierRegulier(chemin);
+    if (!raison.isEmpty())
+        return raison;
     // A regular file: the open cannot block.
     QFile fichier(chemin);
     return fichier.open(QIODevice::ReadOnly) ? QStringLiteral("it could not be read") : fichier.errorString();
 }
 
 } // namespace
+
+QString raisonPasFichierRegulier(QString const& chemin)
+{
+    struct stat etat;
+    if (::stat(QFile::encodeName(chemin).constData(), &etat) != 0) {
+        const int erreur = errno;
+        if (erreur == ENOENT)
+            return QStringLiteral("no such file");
+        if (erreur == ELOOP)
+            return QStringLiteral("it is a link loop");
+        return QString::fromLocal8Bit(std::strerror(erreur));
+    }
+    if (S_ISREG(etat.st_mode))
+        return QString();
+    if (S_ISDIR(etat.st_mode))
+        return QStringLiteral("it is a folder, not a regular file");
+    QString nature = QStringLiteral("a node");
+    if (S_ISFIFO(etat.st_mode))
+        nature = QStringLiteral("a FIFO");
+    else if (S_ISCHR(etat.st_mode))
+        nature = QStringLiteral("a character device");
+    else if (S_ISBLK(etat.st_mode))
+        nature = QStringLiteral("a block device");
+    else if (S_ISSOCK(etat.st_mode))
+        nature = QStringLiteral("a socket");
+    return QStringLiteral("it is %1, not a regular file").arg(nature);
+}
 
 void parseCoordinate(QDomElement const& element, QString& x, QString& y)
 {
@@ -208,15 +279,27 @@ bool t_PlacementAutomatique::lireFichierTache(QString const& chemin)
     // Another root leaves the job empty: the run then stops for want of a marker.
     const QDomElement racine = document.documentElement();
     const t_PreferencesPoussees avant(KivSystem::CDbMarkerShareGlobales::instance());
-    if (!racine.isNull())
-        parseContent(racine);
-    const QString refus = refusDesNombres(mTache);
+    mSectionsSansInterlock = 0;
+    QString refus;
+    try {
+        if (!racine.isNull())
+            parseContent(racine);
+    } catch (t_NombreRefuse const& nombre) {
+        refus = nombre.raison();
+    } catch (...) {
+        refus = raisonException();
+    }
     if (!refus.isEmpty()) {
         KivSystem::DefaultLogger(2) << "Job file" << chemin << "not read:" << refus;
         avant.remettre();
         mTache = t_DonneesTache();
         return false;
     }
+    if (mSectionsSansInterlock > 0)
+        KivSystem::DefaultLogger(2) << "Job file" << chemin
+                                    << QStringLiteral("read without sections: its Sections element has no Interlock "
+                                                      "(Section elements left out: %1)")
+                                           .arg(mSectionsSansInterlock);
     return true;
 }
 
@@ -233,7 +316,7 @@ void t_PlacementAutomatique::parseContent(QDomElement const& element)
         } else if (tag == QLatin1String("Export")) {
             DomElementIteratorT<QDomElement> chemin(*enfant, QStringLiteral("filePath"));
             if (!chemin.atEnd())
-                mTache.cheminMarker = chemin->text();
+                mTache.cheminMarker = chemin->text().trimmed();
         }
     }
 }
@@ -254,32 +337,32 @@ void t_PlacementAutomatique::parsePreferences(QDomElement const& element)
         const QString tag = enfant->tagName();
         const QString texte = enfant->text();
         if (tag == QLatin1String("TimeLimit")) {
-            mTache.timeLimit = enDouble(texte, 60000.0);
+            mTache.timeLimit = lireNombre(tag, texte, k_TempsLimite);
         } else if (tag == QLatin1String("PlacementType")) {
-            mTache.placementType = enIntTronque(texte);
+            mTache.placementType = int(lireNombre(tag, texte, k_TypePlacement));
         } else if (tag == QLatin1String("MarkerPiecesInStandby")) {
-            mTache.piecesEnStandBy = enBooleen(texte);
+            mTache.piecesEnStandBy = lireDrapeau(tag, texte);
         } else if (tag == QLatin1String("MarkerPiecesInCharte")) {
-            mTache.piecesDeLaCharte = enBooleen(texte);
+            mTache.piecesDeLaCharte = lireDrapeau(tag, texte);
         } else if (tag == QLatin1String("GLMKRotationDegree")) {
-            mTache.rotationDegre = enShort(texte, 0);
+            mTache.rotationDegre = short(lireNombre(tag, texte, k_Short));
             globales->setGLMKRotationDegre(mTache.rotationDegre);
         } else if (tag == QLatin1String("GLMKRotationOn")) {
-            mTache.rotationOn = enBooleen(texte);
+            mTache.rotationOn = lireDrapeau(tag, texte);
             globales->setGLMKRotationOn(mTache.rotationOn);
         } else if (tag == QLatin1String("SymmetryOn")) {
             QString x;
             QString y;
             parseCoordinate(*enfant, x, y);
-            mTache.symetrieX = enBooleen(x);
-            mTache.symetrieY = enBooleen(y);
+            mTache.symetrieX = lireDrapeau(QStringLiteral("SymmetryOn/X"), x);
+            mTache.symetrieY = lireDrapeau(QStringLiteral("SymmetryOn/Y"), y);
             globales->setSymOnX(mTache.symetrieX);
             globales->setSymOnY(mTache.symetrieY);
         } else if (tag == QLatin1String("StepDigitalCourbe")) {
-            mTache.stepDigitalCourbe = enDouble(texte, 0.0);
+            mTache.stepDigitalCourbe = lireNombre(tag, texte, k_Longueur);
             globales->setStepDigitalCourbe(mTache.stepDigitalCourbe);
         } else if (tag == QLatin1String("EspaceNoOverlap")) {
-            mTache.espaceNoOverlap = enBooleen(texte);
+            mTache.espaceNoOverlap = lireDrapeau(tag, texte);
             globales->setEspaceNoOverlap(mTache.espaceNoOverlap ? 1.0 : 0.0);
         }
     }
@@ -289,12 +372,16 @@ void t_PlacementAutomatique::parseSectionInfo(QDomElement const& element)
 {
     if (element.tagName() != QLatin1String("Sections"))
         return;
-    bool nombre = false;
-    const double interlock = element.attribute(QStringLiteral("Interlock")).toDouble(&nombre);
-    nombre = nombre && std::isfinite(interlock);
-    mTache.interlock = nombre ? interlock : 0.0;
-    if (!nombre)
+    const QString attribut = QStringLiteral("Interlock");
+    if (!element.hasAttribute(attribut)) {
+        // No section is read: the reader says how many went once the job is read.
+        mTache.interlock = 0.0;
+        for (DomElementIteratorT<QDomElement> section(element, QStringLiteral("Section")); !section.atEnd();
+             ++section)
+            ++mSectionsSansInterlock;
         return;
+    }
+    mTache.interlock = lireNombre(attribut, element.attribute(attribut), k_Interlock);
     for (DomElementIteratorT<QDomElement> section(element, QStringLiteral("Section")); !section.atEnd();
          ++section) {
         SectionReference reference;
@@ -303,11 +390,11 @@ void t_PlacementAutomatique::parseSectionInfo(QDomElement const& element)
             if (tag == QLatin1String("StyleName"))
                 reference.nomStyle = champ->text();
             else if (tag == QLatin1String("Rang"))
-                reference.rang = enInt(champ->text(), 0);
+                reference.rang = int(lireNombre(tag, champ->text(), k_Int));
             else if (tag == QLatin1String("SizeNumber"))
-                reference.numeroGrandeur = enShort(champ->text(), 0);
+                reference.numeroGrandeur = short(lireNombre(tag, champ->text(), k_Short));
             else if (tag == QLatin1String("BundleNumber"))
-                reference.numeroBundle = enShort(champ->text(), 0);
+                reference.numeroBundle = short(lireNombre(tag, champ->text(), k_Short));
         }
         mTache.sections.insert(reference);
     }

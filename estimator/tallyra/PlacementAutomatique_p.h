@@ -1,11 +1,13 @@
 #pragma once
 
 // What the bridge's sources and the progress dialog share: the failure of a
-// marker operation, the centre of a rectangle, and the words of a caught error.
+// marker operation, the centre of a rectangle, the words of a caught error, a number
+// as a line prints it, and why a path is no file to read.
 
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/geo/Rect_Reel.h"
 
+#include <QLocale>
 #include <QString>
 
 #include <exception>
@@ -37,5 +39,16 @@ inline QString raisonException()
         return QStringLiteral("unknown error");
     }
 }
+
+// Every digit, never an exponent: 1000001 is not "1e+06".
+inline QString enClair(double valeur)
+{
+    return QString::number(valeur, 'f', QLocale::FloatingPointShortest);
+}
+
+// Why the path, its links followed, is no regular file to read: "no such file", "it is
+// a link loop", "it is a folder, not a regular file", "it is a FIFO, not a regular file"
+// and the like; empty for a regular file.
+QString raisonPasFichierRegulier(QString const& chemin);
 
 } // namespace n_Placeur

@@ -86,6 +86,8 @@ public:
     QString home() const { return mFolder + QStringLiteral("/home"); }
 
     QProcessEnvironment environment() const { return mEnvironment; }
+    // Runs the program without the variable, as where it is not set.
+    void unset(QString const& name) { mEnvironment.remove(name); }
 
     // Starts the program and returns at once; finish() waits for it. `inChild` runs in
     // the child between fork and exec (a limit of its own, say).

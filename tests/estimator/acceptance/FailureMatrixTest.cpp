@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <tuple>
 
 using namespace TallyraTest;
 
@@ -19,6 +20,8 @@ struct Failure
     // Writes the marker and the job into the folder; the job's path. The marker's
     // path goes in *marker (empty when there is none).
     std::function<QString(QString const& folder, QString* marker)> make;
+    // What the line says, when a row asks.
+    const char* said = nullptr;
 };
 
 QString sevenByTwelve(QString const& folder, std::initializer_list<bool> layers = {true}, double width = 100.0)
@@ -41,15 +44,38 @@ QString writeSinglePass(JobFile j, QString const& marker, QString const& folder)
 
 // The job of a timed search over the waiting pieces, with the time limit when one is
 // given, written into the folder.
-QString writeTimedSearch(QString const& limit, QString const& marker, QString const& folder)
+QString writeTimedSearch(JobFile j, QString const& limit, QString const& marker, QString const& folder)
 {
-    JobFile j;
     if (!limit.isNull())
         j.preference(QStringLiteral("TimeLimit"), limit);
     j.preference(QStringLiteral("PlacementType"), QStringLiteral("1"));
     j.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
     j.markerPath(marker);
     return j.write(folder);
+}
+
+QString writeTimedSearch(QString const& limit, QString const& marker, QString const& folder)
+{
+    return writeTimedSearch(JobFile(), limit, marker, folder);
+}
+
+// Two sections apart by the interlock: bundle A of Shirt 36 makes the second.
+JobFile twoSections(QString const& interlock)
+{
+    JobFile j;
+    j.sections(interlock);
+    j.section(QStringLiteral("Shirt"), 2, 36, 0);
+    j.section(QStringLiteral("Coat"), 1, 36, 0);
+    return j;
+}
+
+// A row's maker: the timed search with the limit given, on the 7 x 12 marker.
+std::function<QString(QString const&, QString*)> timedSearchOnSevenByTwelve(char const* limit)
+{
+    return [limit](QString const& f, QString* marker) {
+        *marker = sevenByTwelve(f);
+        return writeTimedSearch(QString::fromLatin1(limit), *marker, f);
+    };
 }
 
 // Rows print as their names.
@@ -162,11 +188,31 @@ const Failure kFailures[] = {
          j.section(QStringLiteral("Coat"), 2, 36, 0);
          return writeSinglePass(j, *marker, f);
      }},
-    {"TimeLimitBeyondTheMaximum",
+    {"TimeLimitBeyondTheMaximum", timedSearchOnSevenByTwelve("2147483648"), "its TimeLimit 2147483648 lies outside"},
+    // Once read as 60,000 seconds: the search went on for hours.
+    {"TimeLimitInfinite", timedSearchOnSevenByTwelve("inf"), "its TimeLimit inf is not a finite number"},
+    {"TimeLimitOverflowing", timedSearchOnSevenByTwelve("1e400"), "its TimeLimit 1e400 is not a finite number"},
+    // Once read as no interlock: the sections were dropped without a word.
+    {"InterlockNotANumber",
      [](QString const& f, QString* marker) {
          *marker = sevenByTwelve(f);
-         return writeTimedSearch(QStringLiteral("2147483648"), *marker, f);
-     }},
+         return writeSinglePass(twoSections(QStringLiteral("abc")), *marker, f);
+     },
+     "its Interlock 'abc' is not a number"},
+    // Once searched in full, then lost at the save: the second section would start
+    // past the farthest coordinate a marker holds.
+    {"InterlockCarryingTheSecondSectionPastTheMarker",
+     [](QString const& f, QString* marker) {
+         *marker = sevenByTwelve(f);
+         return writeSinglePass(twoSections(QStringLiteral("999999")), *marker, f);
+     },
+     "an interlock of 999999 cm"},
+    {"InterlockAtTheMarkersBound",
+     [](QString const& f, QString* marker) {
+         *marker = sevenByTwelve(f);
+         return writeTimedSearch(twoSections(QStringLiteral("1000000")), QStringLiteral("600"), *marker, f);
+     },
+     "an interlock of 1000000 cm"},
     {"PieceWiderThanTheStrip",
      [](QString const& f, QString* marker) {
          SavedMarker m(f, 100.0);
@@ -175,6 +221,19 @@ const Failure kFailures[] = {
          return writeSinglePass(JobFile(), *marker, f);
      }},
 };
+
+// The run ended at 0 with one line that names the job and says what the row says.
+void expectRefusedInOneLine(TallyraChild::Run const& r, QString const& jobPath, const char* said)
+{
+    ASSERT_FALSE(r.hung);
+    EXPECT_EQ(r.status, QProcess::NormalExit);
+    EXPECT_EQ(r.code, 0);
+    ASSERT_EQ(r.errorLines.size(), 1) << r.errorLines.join('|').toStdString();
+    EXPECT_TRUE(r.errorLines.first().contains(jobPath)) << r.errorLines.first().toStdString();
+    if (said) {
+        EXPECT_TRUE(r.errorLines.first().contains(QString::fromLatin1(said))) << r.errorLines.first().toStdString();
+    }
+}
 
 class FailureMatrix : public Acceptance, public ::testing::WithParamInterface<Failure>
 {};
@@ -186,12 +245,7 @@ TEST_P(FailureMatrix, EndsAtZeroWithOneLineAndTheMarkerUntouched)
     ASSERT_TRUE(marker.isEmpty() || QFile::exists(marker));
     const QByteArray before = marker.isEmpty() ? QByteArray() : hash(marker);
 
-    const TallyraChild::Run r = run(jobPath);
-    ASSERT_FALSE(r.hung);
-    EXPECT_EQ(r.status, QProcess::NormalExit);
-    EXPECT_EQ(r.code, 0);
-    ASSERT_EQ(r.errorLines.size(), 1) << r.errorLines.join('|').toStdString();
-    EXPECT_TRUE(r.errorLines.first().contains(jobPath)) << r.errorLines.first().toStdString();
+    expectRefusedInOneLine(run(jobPath), jobPath, GetParam().said);
     if (!marker.isEmpty())
         EXPECT_EQ(hash(marker), before);
     else
@@ -200,6 +254,61 @@ TEST_P(FailureMatrix, EndsAtZeroWithOneLineAndTheMarkerUntouched)
 
 INSTANTIATE_TEST_SUITE_P(Rows, FailureMatrix, ::testing::ValuesIn(kFailures),
                          [](::testing::TestParamInfo<Failure> const& info) { return std::string(info.param.name); });
+
+// A marker path that is a FIFO, a link made here to a device of the system, or a link
+// loop: the job is refused with the reason, and the node stays what it was.
+TEST_F(Acceptance, MarkerPathsThatAreNoRegularFileAreRefusedAndLeftAlone)
+{
+    const struct
+    {
+        const char* name;
+        std::function<QString(QString const&)> make;
+        const char* said;
+    } rows[] = {
+        {"Fifo",
+         [](QString const& f) {
+             const QString path = f + QStringLiteral("/marker.fifo");
+             ::mkfifo(QFile::encodeName(path).constData(), 0600);
+             return path;
+         },
+         "it is a FIFO, not a regular file"},
+        {"LinkToADevice",
+         [](QString const& f) {
+             const QString path = f + QStringLiteral("/null.kmk");
+             QFile::link(QStringLiteral("/dev/null"), path);
+             return path;
+         },
+         "it is a character device, not a regular file"},
+        {"LinkLoop",
+         [](QString const& f) {
+             QFile::link(f + QStringLiteral("/loop-b.kmk"), f + QStringLiteral("/loop-a.kmk"));
+             QFile::link(f + QStringLiteral("/loop-a.kmk"), f + QStringLiteral("/loop-b.kmk"));
+             return f + QStringLiteral("/loop-a.kmk");
+         },
+         "it is a link loop"},
+    };
+    // What a path is without following it, and where it leads.
+    const auto node = [](QString const& path) {
+        struct stat status = {};
+        const bool there = ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+        return std::make_tuple(there, status.st_mode, status.st_ino, status.st_rdev, QFile::symLinkTarget(path));
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString scratch = folder() + QLatin1Char('/') + QLatin1String(row.name);
+        ASSERT_TRUE(QDir().mkpath(scratch));
+        const QString marker = row.make(scratch);
+        const auto markerBefore = node(marker);
+        const auto nullBefore = node(QStringLiteral("/dev/null"));
+        const QStringList filesBefore = QDir(scratch).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        const QString jobPath = writeSinglePass(JobFile(), marker, folder());
+
+        expectRefusedInOneLine(run(jobPath), jobPath, row.said);
+        EXPECT_TRUE(node(marker) == markerBefore);
+        EXPECT_TRUE(node(QStringLiteral("/dev/null")) == nullBefore);
+        EXPECT_EQ(QDir(scratch).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), filesBefore);
+    }
+}
 
 // Neither flag, but groups on the marker: the run goes through and saves them where
 // they lay.

@@ -21,8 +21,14 @@ protected:
     n_Banc::t_VerdictMarker runAndCheck(QString const& marker, JobFile const& j,
                                         n_Banc::t_OptionsVerification const& options = {})
     {
+        return runAndCheck(marker, j.write(folder()), options);
+    }
+
+    n_Banc::t_VerdictMarker runAndCheck(QString const& marker, QString const& jobPath,
+                                        n_Banc::t_OptionsVerification const& options = {})
+    {
         const n_Banc::t_ReleveMarker before = survey(marker);
-        const TallyraChild::Run r = run(j.write(folder()));
+        const TallyraChild::Run r = run(jobPath);
         EXPECT_FALSE(r.hung);
         EXPECT_EQ(r.status, QProcess::NormalExit);
         EXPECT_EQ(r.code, 0);
@@ -278,6 +284,43 @@ TEST_F(NaturalEnd, SectionsOfTwoStylesAreAllPlaced)
         EXPECT_TRUE(verdict.valide) << verdict.probleme;
         EXPECT_EQ(verdict.nouveauxGroupes, 4);
     }
+}
+
+// Sections far apart: the second starts half the marker's bound past the first, and
+// the marker is saved with it there.
+TEST_F(NaturalEnd, SectionsHalfTheMarkersBoundApartAreSaved)
+{
+    SavedMarker m(folder(), 40.0);
+    const short trousers = m.addStyle(QStringLiteral("Trousers"));
+    m.addOutline(rectangle(12, 9), 2);
+    m.addOutline({{0, 0}, {18, 0}, {18, 7}, {0, 11}}, 2, trousers);
+    const QString marker = m.save();
+    JobFile j = job(marker);
+    j.sections(QStringLiteral("500000"));
+    j.section(QStringLiteral("Shirt"), 1, 36, 0);
+    j.section(QStringLiteral("Trousers"), 2, 36, 0);
+    const n_Banc::t_VerdictMarker verdict = runAndCheck(marker, j);
+    EXPECT_TRUE(verdict.valide) << verdict.probleme;
+    EXPECT_EQ(verdict.nouveauxGroupes, 4);
+    EXPECT_GT(verdict.etendue, 500000.0);
+    EXPECT_LT(verdict.etendue, 500100.0);
+}
+
+// A job as an XML editor writes it: every text on lines of its own, indented.
+TEST_F(NaturalEnd, APrettyPrintedJobRuns)
+{
+    SavedMarker m(folder(), 40.0);
+    m.addOutline(rectangle(12, 9), 3);
+    const QString marker = m.save();
+    const QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE kivaex>\n<Content>\n"
+                            "    <Preferences>\n        <TimeLimit>\n            2\n        </TimeLimit>\n"
+                            "        <PlacementType>\n            2\n        </PlacementType>\n"
+                            "        <MarkerPiecesInCharte>\n            1\n        </MarkerPiecesInCharte>\n"
+                            "    </Preferences>\n    <Export>\n        <filePath>\n            "
+                            + QFile::encodeName(marker) + "\n        </filePath>\n    </Export>\n</Content>\n";
+    const n_Banc::t_VerdictMarker verdict = runAndCheck(marker, JobFile::writeBytes(folder(), text));
+    EXPECT_TRUE(verdict.valide) << verdict.probleme;
+    EXPECT_EQ(verdict.nouveauxGroupes, 3);
 }
 
 // A fabric folded along both edges: a paired piece symmetric about its length may

@@ -1,11 +1,14 @@
 #include "estimator/tallyra/PlacementAutomatique.h"
 
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/estimator/JobFile.h"
+#include "tests/estimator/tallyra/TallyraMarker.h"
 #include "tests/support/WarningCatcher.h"
 
 #include <QDir>
 #include <QDomDocument>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -21,6 +24,8 @@ using n_Placeur::SectionReference;
 using n_Placeur::t_DonneesTache;
 using n_Placeur::t_PlacementAutomatique;
 using TallyraTest::JobFile;
+using TallyraTest::RecordingEngine;
+using TallyraTest::SavedMarker;
 
 namespace {
 
@@ -86,10 +91,6 @@ TEST_F(JobFileTest, ElementsReadIntoTheJobData)
          [](t_DonneesTache& d) { d.timeLimit = 60000.0; }},
         {"TimeLimitEmpty", [](JobFile& j) { j.preference("TimeLimit", QString()); },
          [](t_DonneesTache& d) { d.timeLimit = 60000.0; }},
-        {"TimeLimitInfinite", [](JobFile& j) { j.preference("TimeLimit", "inf"); },
-         [](t_DonneesTache& d) { d.timeLimit = 60000.0; }},
-        {"TimeLimitOverflow", [](JobFile& j) { j.preference("TimeLimit", "1e999"); },
-         [](t_DonneesTache& d) { d.timeLimit = 60000.0; }},
         {"TimeLimitMissing", [](JobFile& j) { j.preference("PlacementType", "2"); },
          [](t_DonneesTache& d) { d.placementType = 2; }},
         {"PlacementTypeTruncatedUp", [](JobFile& j) { j.preference("PlacementType", "1.9"); },
@@ -98,8 +99,6 @@ TEST_F(JobFileTest, ElementsReadIntoTheJobData)
          [](t_DonneesTache& d) { d.placementType = 0; }},
         {"PlacementTypeNegative", [](JobFile& j) { j.preference("PlacementType", "-2.7"); },
          [](t_DonneesTache& d) { d.placementType = -2; }},
-        {"PlacementTypeBeyondInt", [](JobFile& j) { j.preference("PlacementType", "3e10"); },
-         [](t_DonneesTache& d) { d.placementType = 0; }},
         {"PlacementTypeNotNumber", [](JobFile& j) { j.preference("PlacementType", "one"); },
          [](t_DonneesTache& d) { d.placementType = 0; }},
         {"FlagsAsNumbers",
@@ -117,8 +116,6 @@ TEST_F(JobFileTest, ElementsReadIntoTheJobData)
         {"FlagZero", [](JobFile& j) { j.preference("MarkerPiecesInStandby", "0"); }, [](t_DonneesTache&) {}},
         {"RotationDegree45", [](JobFile& j) { j.preference("GLMKRotationDegree", "45"); },
          [](t_DonneesTache& d) { d.rotationDegre = 45; }},
-        {"RotationDegreeBeyondShort", [](JobFile& j) { j.preference("GLMKRotationDegree", "70000"); },
-         [](t_DonneesTache&) {}},
         {"SymmetryXOnly",
          [](JobFile& j) { j.add(j.preference("SymmetryOn", QString()), "X", "1"); },
          [](t_DonneesTache& d) { d.symetrieX = true; }},
@@ -132,8 +129,40 @@ TEST_F(JobFileTest, ElementsReadIntoTheJobData)
          [](t_DonneesTache& d) { d.symetrieX = true; }},
         {"StepDigitalCourbe", [](JobFile& j) { j.preference("StepDigitalCourbe", "0.25"); },
          [](t_DonneesTache& d) { d.stepDigitalCourbe = 0.25; }},
-        {"StepDigitalCourbeNan", [](JobFile& j) { j.preference("StepDigitalCourbe", "nan"); },
+        // A number within its bound that is not written as an integer reads as no
+        // integer at all.
+        {"RotationDegreeNotWhole", [](JobFile& j) { j.preference("GLMKRotationDegree", "45.5"); },
          [](t_DonneesTache&) {}},
+        {"RotationDegreeAtTheEndOfItsRange", [](JobFile& j) { j.preference("GLMKRotationDegree", "-32768"); },
+         [](t_DonneesTache& d) { d.rotationDegre = -32768; }},
+        {"FlagBeyondAShort", [](JobFile& j) { j.preference("GLMKRotationOn", "70000"); },
+         [](t_DonneesTache& d) { d.rotationOn = true; }},
+        {"TimeLimitAYearBack", [](JobFile& j) { j.preference("TimeLimit", "-31536000"); },
+         [](t_DonneesTache& d) { d.timeLimit = -n_Placeur::k_TempsLimiteMax; }},
+        // As an XML editor indents them: the white space around paths and numbers goes.
+        {"TextsOfPathsAndNumbersTrimmed",
+         [](JobFile& j) {
+             j.preference("TimeLimit", "\n      12.5\n    ");
+             j.preference("PlacementType", " 1\t");
+             j.preference("GLMKRotationDegree", "\n 90\n");
+             j.add(j.preference("SymmetryOn", QString()), "Y", "\n        1\n      ");
+             j.sections(" 2.5\t");
+             QDomElement s = j.add(j.sections(), "Section");
+             j.add(s, "StyleName", "Coat");
+             j.add(s, "Rang", "\n 4\n ");
+             j.add(s, "SizeNumber", "  38 ");
+             j.add(s, "BundleNumber", "\r\n1\r\n");
+             j.add(j.add(j.root(), "Export"), "filePath", "\n      /markers/skirt.kmk\n    ");
+         },
+         [](t_DonneesTache& d) {
+             d.timeLimit = 12.5;
+             d.placementType = 1;
+             d.rotationDegre = 90;
+             d.symetrieY = true;
+             d.interlock = 2.5;
+             d.sections = {{"Coat", 38, 1, 1}};
+             d.cheminMarker = "/markers/skirt.kmk";
+         }},
         {"TagsAreCaseSensitive",
          [](JobFile& j) {
              j.preference("timelimit", "5");
@@ -194,12 +223,6 @@ TEST_F(JobFileTest, ElementsReadIntoTheJobData)
         {"SectionsWithoutInterlockReadNone",
          [](JobFile& j) {
              j.sections(QString());
-             j.section("Shirt", 1, 3, 1);
-         },
-         [](t_DonneesTache&) {}},
-        {"SectionsWithWordInterlockReadNone",
-         [](JobFile& j) {
-             j.sections("wide");
              j.section("Shirt", 1, 3, 1);
          },
          [](t_DonneesTache&) {}},
@@ -334,6 +357,47 @@ QString rawFile(QString const& folder, QByteArray const& content)
     return path;
 }
 
+// Job builders for the rows below: one element with the text given, in a job that
+// is sound otherwise.
+std::function<void(JobFile&)> preference(char const* tag, char const* text)
+{
+    return [tag, text](JobFile& job) { job.preference(tag, text); };
+}
+
+std::function<void(JobFile&)> sectionsWith(char const* interlock)
+{
+    return [interlock](JobFile& job) {
+        job.sections(interlock);
+        job.section("Shirt", 1, 3, 0);
+        job.section("Shirt", 2, 4, 0);
+    };
+}
+
+std::function<void(JobFile&)> sectionWith(char const* tag, QString const& text)
+{
+    return [tag, text](JobFile& job) {
+        QDomElement section = job.add(job.sections(), "Section");
+        for (char const* field : {"StyleName", "Rang", "SizeNumber", "BundleNumber"}) {
+            if (QLatin1String(field) == QLatin1String(tag))
+                job.add(section, field, text);
+            else
+                job.add(section, field, QLatin1String(field) == QLatin1String("StyleName") ? "Shirt" : "1");
+        }
+    };
+}
+
+std::function<QString(QString const&)> numberIn(std::function<void(JobFile&)> build)
+{
+    return [build](QString const& folder) {
+        JobFile job;
+        job.preference("TimeLimit", "10");
+        job.preference("PlacementType", "2");
+        build(job);
+        job.markerPath("/m.kmk");
+        return job.write(folder);
+    };
+}
+
 TEST_F(JobFileTest, BadJobFilesBuildNoJobData)
 {
     auto const fullJob = [](QString const& doctype, QString const& root) {
@@ -392,7 +456,15 @@ TEST_F(JobFileTest, BadJobFilesBuildNoJobData)
              return file.fileName();
          },
          "larger than"},
-        // Numbers a marker cannot hold.
+        // A job named through links that never end.
+        {"LinkLoop",
+         [](QString const& folder) {
+             QFile::link(folder + "/loop-b.xml", folder + "/loop-a.xml");
+             QFile::link(folder + "/loop-a.xml", folder + "/loop-b.xml");
+             return folder + "/loop-a.xml";
+         },
+         "it is a link loop"},
+        // Numbers a marker cannot hold; the values as the job wrote them, in full.
         {"InterlockBeyondTheMarker",
          [](QString const& folder) {
              JobFile job;
@@ -403,15 +475,11 @@ TEST_F(JobFileTest, BadJobFilesBuildNoJobData)
              job.markerPath("/m.kmk");
              return job.write(folder);
          },
-         "interlock"},
-        {"InterlockBeyondTheMarkerBackwards",
-         [](QString const& folder) {
-             JobFile job;
-             job.sections("-1000000.5");
-             job.section("Shirt", 1, 3, 0);
-             return job.write(folder);
-         },
-         "interlock"},
+         "its Interlock 1e9 lies outside -1000000 to 1000000 cm"},
+        {"InterlockBeyondTheMarkerBackwards", numberIn(sectionsWith("-1000000.5")),
+         "its Interlock -1000000.5 lies outside -1000000 to 1000000 cm"},
+        {"InterlockJustBeyondTheMarker", numberIn(sectionsWith("1000001")),
+         "its Interlock 1000001 lies outside -1000000 to 1000000 cm"},
         {"TimeLimitBeyondTheMaximum",
          [](QString const& folder) {
              JobFile job;
@@ -420,7 +488,39 @@ TEST_F(JobFileTest, BadJobFilesBuildNoJobData)
              job.markerPath("/m.kmk");
              return job.write(folder);
          },
-         "time limit"},
+         "its TimeLimit 2147483648 lies outside -31536000 to 31536000 s"},
+        {"TimeLimitBeyondAYearBack", numberIn(preference("TimeLimit", "-31536001")),
+         "its TimeLimit -31536001 lies outside -31536000 to 31536000 s"},
+        // Once read as the fallback of a text that is no number.
+        {"TimeLimitInfinite", numberIn(preference("TimeLimit", "inf")), "its TimeLimit inf is not a finite number"},
+        {"TimeLimitOverflow", numberIn(preference("TimeLimit", "1e999")), "its TimeLimit 1e999 is not a finite number"},
+        {"TimeLimitInfinityInWords", numberIn(preference("TimeLimit", "Infinity")),
+         "its TimeLimit Infinity is not a finite number"},
+        {"StepDigitalCourbeNan", numberIn(preference("StepDigitalCourbe", "nan")),
+         "its StepDigitalCourbe nan is not a finite number"},
+        {"StepDigitalCourbeNegativeNan", numberIn(preference("StepDigitalCourbe", "-nan")),
+         "its StepDigitalCourbe -nan is not a finite number"},
+        {"StepDigitalCourbeBeyondTheMarker", numberIn(preference("StepDigitalCourbe", "1000000.5")),
+         "its StepDigitalCourbe 1000000.5 lies outside -1000000 to 1000000 cm"},
+        // Integers beyond the type that holds them.
+        {"PlacementTypeBeyondInt", numberIn(preference("PlacementType", "3e10")),
+         "its PlacementType 3e10 lies outside -2147483648 to 2147483647"},
+        {"RotationDegreeBeyondShort", numberIn(preference("GLMKRotationDegree", "70000")),
+         "its GLMKRotationDegree 70000 lies outside -32768 to 32767"},
+        {"FlagBeyondInt", numberIn(preference("MarkerPiecesInStandby", "2147483648")),
+         "its MarkerPiecesInStandby 2147483648 lies outside -2147483648 to 2147483647"},
+        {"RangBeyondInt", numberIn(sectionWith("Rang", "99999999999999999999")),
+         "its Rang 99999999999999999999 lies outside -2147483648 to 2147483647"},
+        {"SizeNumberBeyondShort", numberIn(sectionWith("SizeNumber", "-32769")),
+         "its SizeNumber -32769 lies outside -32768 to 32767"},
+        {"BundleNumberBeyondShort", numberIn(sectionWith("BundleNumber", "40000")),
+         "its BundleNumber 40000 lies outside -32768 to 32767"},
+        // An interlock that is there but no number: the sections would be dropped.
+        {"InterlockWord", numberIn(sectionsWith("wide")), "its Interlock 'wide' is not a number"},
+        {"InterlockLetters", numberIn(sectionsWith("abc")), "its Interlock 'abc' is not a number"},
+        {"InterlockEmpty", numberIn(sectionsWith("")), "its Interlock '' is not a number"},
+        {"InterlockInfinite", numberIn(sectionsWith("inf")), "its Interlock inf is not a finite number"},
+        {"InterlockNan", numberIn(sectionsWith("nan")), "its Interlock nan is not a finite number"},
     };
     for (FailureCase const& row : cases) {
         SCOPED_TRACE(row.name);
@@ -444,6 +544,179 @@ TEST_F(JobFileTest, BadJobFilesBuildNoJobData)
             EXPECT_TRUE(warnings.lines().front().contains(row.reason)) << warnings.lines().front().toStdString();
         }
     }
+}
+
+QByteArray settingsRecord()
+{
+    return LaybookTest::recordBytes([](QDataStream& stream) { stream << *Globales::instance(); });
+}
+
+// Every number a job gives, each in a job that is sound otherwise, that names a marker
+// which could be estimated, and that pushes preferences before the number comes.
+TEST_F(JobFileTest, NumbersThatAreNotFiniteOrOverflowRefuseTheJobAtOnce)
+{
+    SavedMarker marker(mFolder.path());
+    marker.waiting(2);
+    const QString markerPath = marker.save();
+    const QByteArray markerBytes = SavedMarker::bytes(markerPath);
+    ASSERT_FALSE(markerBytes.isEmpty());
+
+    const auto inSection = [](char const* tag) {
+        return [tag](JobFile& job, QString const& text) {
+            job.sections("2.5");
+            job.section("Shirt", 1, 36, 1);
+            sectionWith(tag, text)(job);
+        };
+    };
+    const auto preferenceAt = [](char const* tag) {
+        return [tag](JobFile& job, QString const& text) { job.preference(tag, text); };
+    };
+    const auto symmetry = [](char const* axis) {
+        return [axis](JobFile& job, QString const& text) {
+            QDomElement s = job.preference("SymmetryOn", QString());
+            job.add(s, axis, text);
+        };
+    };
+    const struct
+    {
+        char const* element;
+        std::function<void(JobFile&, QString const&)> put;
+    } elements[] = {
+        {"TimeLimit", preferenceAt("TimeLimit")},
+        {"PlacementType", preferenceAt("PlacementType")},
+        {"MarkerPiecesInStandby", preferenceAt("MarkerPiecesInStandby")},
+        {"MarkerPiecesInCharte", preferenceAt("MarkerPiecesInCharte")},
+        {"GLMKRotationDegree", preferenceAt("GLMKRotationDegree")},
+        {"GLMKRotationOn", preferenceAt("GLMKRotationOn")},
+        {"SymmetryOn/X", symmetry("X")},
+        {"SymmetryOn/Y", symmetry("Y")},
+        {"StepDigitalCourbe", preferenceAt("StepDigitalCourbe")},
+        {"EspaceNoOverlap", preferenceAt("EspaceNoOverlap")},
+        {"Interlock",
+         [](JobFile& job, QString const& text) {
+             job.sections(text);
+             job.section("Shirt", 1, 36, 1);
+         }},
+        {"Rang", inSection("Rang")},
+        {"SizeNumber", inSection("SizeNumber")},
+        {"BundleNumber", inSection("BundleNumber")},
+    };
+    for (auto const& element : elements) {
+        for (char const* value : {"inf", "-inf", "nan", "1e400", "-1e400", "1e300"}) {
+            SCOPED_TRACE(testing::Message() << element.element << " " << value);
+            Globales::Reset_Instance();
+            Globales::instance()->setGLMKRotationDegre(45);
+            Globales::instance()->setStepDigitalCourbe(0.3);
+            const QByteArray settingsBefore = settingsRecord();
+            JobFile job;
+            job.preference("TimeLimit", "10");
+            job.preference("PlacementType", "1");
+            job.preference("MarkerPiecesInCharte", "1");
+            job.preference("GLMKRotationOn", "1");
+            job.preference("GLMKRotationDegree", "90");
+            job.add(job.preference("SymmetryOn", QString()), "X", "1");
+            job.preference("StepDigitalCourbe", "0.5");
+            job.preference("EspaceNoOverlap", "1");
+            element.put(job, QString::fromLatin1(value));
+            job.markerPath(markerPath);
+            const QString jobPath = write(job);
+
+            RecordingEngine engine(jobPath);
+            KivTest::WarningCatcher log;
+            QElapsedTimer clock;
+            clock.start();
+            {
+                t_PlacementAutomatique bridge(&engine);
+                EXPECT_FALSE(bridge.tacheLue());
+                EXPECT_EQ(bridge.moteur(), nullptr);
+            }
+            EXPECT_LT(clock.elapsed(), 1000);
+            EXPECT_EQ(engine.initialisations, 0);
+            ASSERT_EQ(log.lines().size(), 1) << log.lines().join('|').toStdString();
+            const QString line = log.lines().front();
+            EXPECT_TRUE(line.contains(jobPath)) << line.toStdString();
+            // 1e300 is a finite double, beyond every bound a job's number has.
+            const QString why = QLatin1String(value) == QLatin1String("1e300")
+                ? QStringLiteral("lies outside")
+                : QStringLiteral("is not a finite number");
+            EXPECT_TRUE(line.contains(QStringLiteral("its %1 %2 %3").arg(element.element, value, why)))
+                << line.toStdString();
+            EXPECT_EQ(SavedMarker::bytes(markerPath), markerBytes);
+            EXPECT_EQ(settingsRecord(), settingsBefore);
+        }
+    }
+}
+
+// Without its interlock a "Sections" element gives no section: the job runs as one
+// without sections and says once that they were left out.
+TEST_F(JobFileTest, SectionsWithoutAnInterlockAreLeftOutWithOneLine)
+{
+    const struct
+    {
+        char const* name;
+        int sections;
+        char const* said; // null: nothing said
+    } rows[] = {
+        {"TwoSections", 2,
+         "read without sections: its Sections element has no Interlock (Section elements left out: 2)"},
+        {"OneSection", 1,
+         "read without sections: its Sections element has no Interlock (Section elements left out: 1)"},
+        {"NoSection", 0, nullptr},
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.name);
+        JobFile job;
+        job.preference("TimeLimit", "10");
+        job.sections(QString());
+        for (int i = 0; i < row.sections; ++i)
+            job.section("Shirt", i + 1, short(36 + i), 0);
+        const QString jobPath = write(job);
+        n_Placeur::ParvexEngine engine(jobPath);
+        t_PlacementAutomatique bridge(&engine, t_PlacementAutomatique::t_ParEtapes());
+        KivTest::WarningCatcher log;
+        ASSERT_TRUE(bridge.lireTache());
+        t_DonneesTache expected;
+        expected.timeLimit = 10.0;
+        expectSameJob(bridge.donneesTache(), expected);
+        EXPECT_EQ(bridge.groupesAPlacer().size(), 1u);
+        if (row.said) {
+            ASSERT_EQ(log.lines().size(), 1) << log.lines().join('|').toStdString();
+            EXPECT_TRUE(log.lines().front().contains(jobPath)) << log.lines().front().toStdString();
+            EXPECT_TRUE(log.lines().front().contains(QString::fromLatin1(row.said)))
+                << log.lines().front().toStdString();
+        } else {
+            EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('|').toStdString();
+        }
+    }
+}
+
+// A job as an XML editor writes it, every text on lines of its own and indented,
+// names its marker.
+TEST_F(JobFileTest, APrettyPrintedJobFindsItsMarker)
+{
+    SavedMarker marker(mFolder.path());
+    marker.waiting(2);
+    const QString markerPath = marker.save();
+    const QByteArray text = "<?xml version=\"1.0\"?>\n<!DOCTYPE kivaex>\n<Content>\n  <Preferences>\n"
+                            "    <TimeLimit>\n      10\n    </TimeLimit>\n"
+                            "    <PlacementType>\n      2\n    </PlacementType>\n"
+                            "    <MarkerPiecesInCharte>\n\t1\n    </MarkerPiecesInCharte>\n"
+                            "  </Preferences>\n  <Sections Interlock=\"\n   3\n  \">\n    <Section>\n"
+                            "      <StyleName>Shirt</StyleName>\n      <Rang>\n 1\n</Rang>\n"
+                            "      <SizeNumber>\n 36 </SizeNumber>\n      <BundleNumber> 0\n</BundleNumber>\n"
+                            "    </Section>\n  </Sections>\n  <Export>\n    <filePath>\n      "
+                            + QFile::encodeName(markerPath) + "\n    </filePath>\n  </Export>\n</Content>\n";
+    RecordingEngine engine(JobFile::writeBytes(mFolder.path(), text));
+    KivTest::WarningCatcher log;
+    t_PlacementAutomatique bridge(&engine);
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('|').toStdString();
+    EXPECT_EQ(bridge.donneesTache().cheminMarker, markerPath);
+    EXPECT_EQ(bridge.donneesTache().timeLimit, 10.0);
+    EXPECT_EQ(bridge.donneesTache().interlock, 3.0);
+    const std::vector<std::tuple<QString, short, short, int>> sections = {{"Shirt", 36, 0, 1}};
+    EXPECT_EQ(rows(bridge.donneesTache().sections), sections);
+    ASSERT_NE(bridge.moteur(), nullptr);
+    EXPECT_EQ(engine.initialisations, 1);
 }
 
 struct RankCase

@@ -29,6 +29,8 @@
 
 #include <sys/stat.h>
 
+#include <tuple>
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -96,7 +98,22 @@ TEST_F(BridgeTest, AJobThatCannotRunTouchesNothing)
              ::mkfifo(QFile::encodeName(path).constData(), 0600);
              return path;
          },
-         "2", "c", "not estimated: it is not a regular file"},
+         "2", "c", "not estimated: it is a FIFO, not a regular file"},
+        // A link made here to a node of the system, and links that never end.
+        {"a link to a device",
+         [](BridgeTest& t, SavedMarker&) {
+             const QString path = t.mFolder.filePath("null.kmk");
+             QFile::link(QStringLiteral("/dev/null"), path);
+             return path;
+         },
+         "2", "c", "not estimated: it is a character device, not a regular file"},
+        {"a link loop",
+         [](BridgeTest& t, SavedMarker&) {
+             QFile::link(t.mFolder.filePath("loop-b.kmk"), t.mFolder.filePath("loop-a.kmk"));
+             QFile::link(t.mFolder.filePath("loop-a.kmk"), t.mFolder.filePath("loop-b.kmk"));
+             return t.mFolder.filePath("loop-a.kmk");
+         },
+         "2", "c", "not estimated: it is a link loop"},
         {"protected by a password",
          [](BridgeTest& t, SavedMarker& m) {
              m.waiting(1);
@@ -143,6 +160,12 @@ TEST_F(BridgeTest, AJobThatCannotRunTouchesNothing)
         // Only a regular file is read: the open of a FIFO would wait for a writer.
         const bool regular = QFileInfo(path).isFile();
         const QByteArray before = regular ? SavedMarker::bytes(path) : QByteArray();
+        const auto node = [](QString const& p) {
+            struct stat status = {};
+            const bool there = ::lstat(QFile::encodeName(p).constData(), &status) == 0;
+            return std::make_tuple(there, status.st_mode, status.st_ino, QFile::symLinkTarget(p));
+        };
+        const auto nodeBefore = node(path);
         JobFile j;
         j.preference(QStringLiteral("PlacementType"), QString::fromLatin1(row.type));
         j.preference(QStringLiteral("TimeLimit"),
@@ -166,6 +189,7 @@ TEST_F(BridgeTest, AJobThatCannotRunTouchesNothing)
         if (regular) {
             EXPECT_EQ(SavedMarker::bytes(path), before);
         }
+        EXPECT_TRUE(node(path) == nodeBefore);
         // One line of the bridge names the job, the marker and the reason; the reader
         // may have said more about a file it refused.
         const QStringList lines = log.lines().filter(QStringLiteral("not estimated"));
@@ -554,6 +578,74 @@ TEST_F(BridgeTest, OffsetIsMinusTheInterlockAndSectionsGoByReference)
         }
     }
     EXPECT_EQ(engine.groupesRecus[1].size(), 1u);
+}
+
+// Each section after the first starts an interlock past the length used before it:
+// a job whose sections could carry pieces past the farthest coordinate a marker
+// holds is refused before the engine gets anything, its result could not be saved.
+TEST_F(BridgeTest, SectionsThatCouldReachPastTheMarkersBoundAreRefusedBeforeTheSearch)
+{
+    const struct
+    {
+        char const* name;
+        char const* interlock;
+        // The rank of the section of bundle A of Shirt 36; the other waiting piece goes
+        // to the first section.
+        int rankOfBundleA;
+        char const* said; // null: the engine gets the job
+    } rows[] = {
+        {"HalfTheBound", "500000", 2, nullptr},
+        {"ABackwardInterlockPullsSectionsTogether", "-1000000", 2, nullptr},
+        // The second section starts past the first one's length plus the interlock.
+        {"JustUnderTheBound", "999999", 2, "could reach"},
+        {"AtTheBound", "1000000", 2, "could reach"},
+        // Only one section holds pieces: no interlock lies between sections.
+        {"OneSectionWithPieces", "999999", 1, nullptr},
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.name);
+        Globales::Reset_Instance();
+        SavedMarker marker(mFolder.path());
+        marker.waiting(2);
+        const QString path = marker.save();
+        const QByteArray before = SavedMarker::bytes(path);
+        JobFile j = job(path);
+        j.sections(QString::fromLatin1(row.interlock));
+        j.section(QStringLiteral("Shirt"), row.rankOfBundleA, 36, 0);
+        j.section(QStringLiteral("Skirt"), 1, 36, 0);
+        const QString jobPath = write(j);
+        RecordingEngine engine(jobPath);
+        KivTest::WarningCatcher log;
+        {
+            t_PlacementAutomatique bridge(&engine);
+            if (row.said) {
+                EXPECT_EQ(bridge.moteur(), nullptr);
+                EXPECT_EQ(bridge.thread(), nullptr);
+            } else {
+                EXPECT_NE(bridge.moteur(), nullptr);
+            }
+        }
+        if (!row.said) {
+            EXPECT_EQ(engine.initialisations, 1);
+            ASSERT_TRUE(engine.recue.has_value());
+            EXPECT_EQ(engine.recue->decalage, -QString::fromLatin1(row.interlock).toDouble());
+            EXPECT_TRUE(log.lines().filter(QStringLiteral("not estimated")).isEmpty())
+                << log.lines().join('|').toStdString();
+            continue;
+        }
+        EXPECT_EQ(engine.initialisations, 0);
+        EXPECT_EQ(SavedMarker::bytes(path), before);
+        const QStringList lines = log.lines().filter(QStringLiteral("not estimated"));
+        ASSERT_EQ(lines.size(), 1) << log.lines().join('|').toStdString();
+        const QString line = lines.first();
+        EXPECT_TRUE(line.contains(jobPath)) << line.toStdString();
+        EXPECT_TRUE(line.contains(QString::fromLatin1(row.said))) << line.toStdString();
+        // Numbers in full, as the job gave them.
+        EXPECT_TRUE(line.contains(QStringLiteral("an interlock of %1 cm").arg(QLatin1String(row.interlock))))
+            << line.toStdString();
+        EXPECT_TRUE(line.contains(QStringLiteral("beyond the 1000000 cm a marker can hold"))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("e+"))) << line.toStdString();
+    }
 }
 
 // A group starts as it lies: its first polygon's 45-degree code as an angle, its

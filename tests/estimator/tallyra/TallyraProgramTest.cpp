@@ -116,19 +116,29 @@ TEST_F(TallyraProgram, AJobThatCannotRunSaysSoOnceAndLeavesTheMarker)
 
 TEST_F(TallyraProgram, ARunnableJobPlacesTheWaitingPiecesAndSaves)
 {
-    SavedMarker marker(mFolder.path());
-    marker.waiting(3);
-    const QString path = marker.save();
-    const QString jobPath = job(path).write(mFolder.path());
+    // As the tests run it, offscreen; then as on a server with no display, where no
+    // platform was chosen and Qt would find no screen to start on.
+    for (bool display : {true, false}) {
+        SCOPED_TRACE(display ? "offscreen" : "no display and no platform");
+        if (!display) {
+            for (char const* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+                mChild->unset(QString::fromLatin1(variable));
+        }
+        SavedMarker marker(mFolder.path());
+        marker.waiting(3);
+        const QString path = marker.save();
+        const QString jobPath = job(path).write(mFolder.path());
 
-    const TallyraChild::Run r = run({jobPath, QStringLiteral("en_GB")});
-    EXPECT_EQ(r.status, QProcess::NormalExit);
-    EXPECT_EQ(r.code, 0);
+        const TallyraChild::Run r = run({jobPath, QStringLiteral("en_GB")});
+        EXPECT_EQ(r.status, QProcess::NormalExit);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_TRUE(r.errorLines.isEmpty()) << r.errorLines.join('|').toStdString();
 
-    const SavedMarker::Reloaded reloaded = SavedMarker::reload(path);
-    ASSERT_TRUE(reloaded.document);
-    EXPECT_EQ(reloaded.groups, 3);
-    EXPECT_EQ(reloaded.fabric->Premiere_Piece->Get_Qte_Piece_Grandeur_Layer(1, false, 1), 0);
+        const SavedMarker::Reloaded reloaded = SavedMarker::reload(path);
+        ASSERT_TRUE(reloaded.document);
+        EXPECT_EQ(reloaded.groups, 3);
+        EXPECT_EQ(reloaded.fabric->Premiere_Piece->Get_Qte_Piece_Grandeur_Layer(1, false, 1), 0);
+    }
 }
 
 } // namespace
