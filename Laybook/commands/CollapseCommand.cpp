@@ -31,13 +31,16 @@ typedef std::function<void(CDbGrPolysObject* groups, bool selection, short* err)
 
 // A compaction may part pieces that crossed and move pieces anywhere, but may not end
 // with two pieces crossing that did not cross before it: when its steps leave such a
-// pair, the command is refused and the caller gives the placement back as it was.
+// pair, the command is refused, the drawing's active section comes back here and the
+// caller's photographs give the placement back as it was.
 bool Compaction_Croise_Des_Pieces(std::vector<Paire_Chevauchement> const& avant, CDbGrPolysObject* groups,
-                                  char const* context)
+                                  CDbMarkerDrawing* drawing, short section, char const* context)
 {
     std::vector<Paire_Chevauchement> const apres = Paires_En_Chevauchement(1, groups);
     if (std::includes(avant.begin(), avant.end(), apres.begin(), apres.end()))
         return false;
+    short err = 0;
+    drawing->Set_Doc_Section_Active(section, &err);
     // A headless program has nobody to tell; the refusal stands all the same.
     if (KivApplication const* application = qobject_cast<KivApplication*>(QCoreApplication::instance()))
         application->displayWarning(
@@ -72,6 +75,7 @@ bool Compacter_Layer_Enregistre(CSnapshotCommand& command, CDbMarkerDrawing* dra
     bool const selection = selected != nullptr;
     if (selection && selected->getWorkSection() != 1)
         return false;
+    short const section = drawing->Get_Doc_Section_Active();
     short err = 0;
     drawing->Set_Doc_Section_Active(1, &err);
     if (err != 0)
@@ -84,7 +88,8 @@ bool Compacter_Layer_Enregistre(CSnapshotCommand& command, CDbMarkerDrawing* dra
         compaction(fabric->Get_Liste_Groupes_A_Placer(layer), selection, &err);
         if (err != 0)
             KIV_THROW(FatalError(Refus_Compaction(context)));
-        return !Compaction_Croise_Des_Pieces(avant, fabric->Get_Liste_Groupes_A_Placer(layer), context);
+        return !Compaction_Croise_Des_Pieces(avant, fabric->Get_Liste_Groupes_A_Placer(layer), drawing, section,
+                                             context);
     }
     CDbGrPolysObject* const placed = fabric->Get_Liste_Groupes_A_Placer(layer);
     Chaine_Copiee_Compaction copies;
@@ -100,7 +105,7 @@ bool Compacter_Layer_Enregistre(CSnapshotCommand& command, CDbMarkerDrawing* dra
         fabric->Recalculer_Longueur_Du_Layer(layer, &err);
     if (err != 0)
         KIV_THROW(FatalError(Refus_Compaction(context)));
-    return !Compaction_Croise_Des_Pieces(avant, placed, context);
+    return !Compaction_Croise_Des_Pieces(avant, placed, drawing, section, context);
 }
 
 // The document's drawing, its current fabric and mono-layer layer become the

@@ -338,6 +338,9 @@ TEST(CollapseCommand, ExpandEndsWithNoNewOverlapOrIsRefused)
         std::set<std::pair<int, int>> const before = overlappingPairs(s.c);
         QByteArray const bytes = CMarkerDirectWriter(&s.c.m.drawing()).writeBody(0);
         int const steps = s.c.stack->count();
+        // The stand-by area in view: the command works in the marker area all the same.
+        short err = 0;
+        s.c.m.drawing().Set_Doc_Section_Active(2, &err);
 
         auto* command = new CExpandCollapseCommand(s.c.document);
         bool const done = command->ExpandCollapse();
@@ -347,6 +350,7 @@ TEST(CollapseCommand, ExpandEndsWithNoNewOverlapOrIsRefused)
             delete command;
             EXPECT_EQ(CMarkerDirectWriter(&s.c.m.drawing()).writeBody(0), bytes);
             EXPECT_EQ(s.c.stack->count(), steps);
+            EXPECT_EQ(s.c.m.drawing().Get_Doc_Section_Active(), 2);
             EXPECT_EQ(s.c.shown.size(), 1);
             continue;
         }
