@@ -1,6 +1,8 @@
 #include "Laybook/commands/CollapseCommand.h"
 
+#include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/editing/Chevauchement.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
@@ -10,8 +12,10 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace KivSystem {
 
@@ -24,6 +28,28 @@ QString Refus_Compaction(char const* context)
 
 // The compaction in place of the layer's chain, or of the chain given.
 typedef std::function<void(CDbGrPolysObject* groups, bool selection, short* err)> t_Compaction;
+
+// A compaction may part pieces that crossed and move pieces anywhere, but may not end
+// with two pieces crossing that did not cross before it: when its steps leave such a
+// pair, the command is refused, the drawing's active section comes back here and the
+// caller's photographs give the placement back as it was.
+bool Compaction_Croise_Des_Pieces(std::vector<Paire_Chevauchement> const& avant, CDbGrPolysObject* groups,
+                                  CDbMarkerDrawing* drawing, short section, char const* context)
+{
+    std::vector<Paire_Chevauchement> const apres = Paires_En_Chevauchement(1, groups);
+    if (std::includes(avant.begin(), avant.end(), apres.begin(), apres.end()))
+        return false;
+    short err = 0;
+    drawing->Set_Doc_Section_Active(section, &err);
+    // A headless program has nobody to tell; the refusal stands all the same.
+    if (KivApplication const* application = qobject_cast<KivApplication*>(QCoreApplication::instance()))
+        application->displayWarning(
+            QCoreApplication::translate(
+                context,
+                "The compaction would leave pieces overlapping that were apart: the placement is left as it was."),
+            QString(), nullptr);
+    return true;
+}
 
 struct Chaine_Copiee_Compaction
 {
@@ -49,17 +75,21 @@ bool Compacter_Layer_Enregistre(CSnapshotCommand& command, CDbMarkerDrawing* dra
     bool const selection = selected != nullptr;
     if (selection && selected->getWorkSection() != 1)
         return false;
+    short const section = drawing->Get_Doc_Section_Active();
     short err = 0;
     drawing->Set_Doc_Section_Active(1, &err);
     if (err != 0)
         KIV_THROW(FatalError(Refus_Compaction(context)));
     for (CDbGrPolysObject* g : Gather_Placement_Original(drawing, fabric, groups))
         record(g);
+    std::vector<Paire_Chevauchement> const avant
+        = Paires_En_Chevauchement(1, fabric->Get_Liste_Groupes_A_Placer(layer));
     if (!fabric->Est_Tissu_Hybride()) {
         compaction(fabric->Get_Liste_Groupes_A_Placer(layer), selection, &err);
         if (err != 0)
             KIV_THROW(FatalError(Refus_Compaction(context)));
-        return true;
+        return !Compaction_Croise_Des_Pieces(avant, fabric->Get_Liste_Groupes_A_Placer(layer), drawing, section,
+                                             context);
     }
     CDbGrPolysObject* const placed = fabric->Get_Liste_Groupes_A_Placer(layer);
     Chaine_Copiee_Compaction copies;
@@ -75,7 +105,7 @@ bool Compacter_Layer_Enregistre(CSnapshotCommand& command, CDbMarkerDrawing* dra
         fabric->Recalculer_Longueur_Du_Layer(layer, &err);
     if (err != 0)
         KIV_THROW(FatalError(Refus_Compaction(context)));
-    return true;
+    return !Compaction_Croise_Des_Pieces(avant, placed, drawing, section, context);
 }
 
 // The document's drawing, its current fabric and mono-layer layer become the

@@ -5,7 +5,9 @@
 // change, so undo restores the whole placement. The groups stay in the document;
 // their clones, out of it, are the command's. The actions throw FatalError
 // "Unexpected error during Expand/Compact." to their caller on any error, once every
-// group recorded has its contents back and nothing is listed.
+// group recorded has its contents back and nothing is listed. A compaction that would
+// end with two pieces crossing that did not cross before it is refused the same way,
+// with a warning instead: the actions answer false.
 
 #include "Laybook/commands/SnapshotCommand.h"
 

@@ -15,6 +15,9 @@
 #include <QHash>
 #include <QVector>
 
+#include <algorithm>
+#include <functional>
+
 namespace KivSystem {
 
 namespace {
@@ -102,6 +105,56 @@ void Reverifier_Marques(CDbMarkerDrawing*, short section, CDbTissusObject* fabri
 }
 
 } // namespace
+
+bool operator<(Piece_Chevauchement const& a, Piece_Chevauchement const& b)
+{
+    if (a.Groupe != b.Groupe)
+        return std::less<CDbGrPolysObject const*>()(a.Groupe, b.Groupe);
+    return a.Partie < b.Partie;
+}
+
+bool operator==(Piece_Chevauchement const& a, Piece_Chevauchement const& b)
+{
+    return a.Groupe == b.Groupe && a.Partie == b.Partie;
+}
+
+std::vector<Paire_Chevauchement> Paires_En_Chevauchement(short section, CDbGrPolysObject* first)
+{
+    // What the full check compares: the outer outlines (a plain group's polygons, a
+    // fused group's contours) with one another, and a fused group's members among
+    // themselves.
+    struct Element
+    {
+        Piece_Chevauchement cle;
+        Trace trace;
+        bool membre;
+    };
+    std::vector<Element> elements;
+    for (CDbGrPolysObject* g = first; g != nullptr; g = g->Suivant) {
+        if (!Dans_Section(g, section))
+            continue;
+        bool const fusionne = g->Contours_Fusion != nullptr;
+        short partie = 0;
+        for (CDbPolygone* p = g->Premier_Poly; p != nullptr; p = p->Poly_Suivant)
+            elements.push_back({{g, partie++}, Trace_Poly(p), fusionne});
+        for (CDbContourObject* c = g->Contours_Fusion; c != nullptr; c = c->Contour_Suivant)
+            elements.push_back({{g, -1}, Trace_Contour(g, c), false});
+    }
+    std::vector<Paire_Chevauchement> paires;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        for (std::size_t j = i + 1; j < elements.size(); ++j) {
+            Element const& x = elements[i];
+            Element const& y = elements[j];
+            bool const comparer
+                = x.membre || y.membre ? x.membre && y.membre && x.cle.Groupe == y.cle.Groupe : !(x.cle == y.cle);
+            if (comparer && Traces_En_Intersection(x.trace, y.trace))
+                paires.emplace_back(std::min(x.cle, y.cle), std::max(x.cle, y.cle));
+        }
+    }
+    std::sort(paires.begin(), paires.end());
+    paires.erase(std::unique(paires.begin(), paires.end()), paires.end());
+    return paires;
+}
 
 void Test_Set_Intersec_Polys_Avec_Poly(CDbPolygone* first, CDbPolygone* polygon)
 {

@@ -5,6 +5,9 @@
 
 #include <QVector>
 
+#include <utility>
+#include <vector>
+
 class Rect_Reel;
 
 namespace KivSystem {
@@ -16,6 +19,21 @@ class CDbMarkerDrawing;
 class CDbPolygone;
 class CDbTissusObject;
 class CDbVecteursObjectTable;
+
+// One piece of a placed group as the overlap marks see it: a polygon by its position in
+// its group from 0, the contours of a fused group all together as -1.
+struct Piece_Chevauchement
+{
+    CDbGrPolysObject const* Groupe;
+    short Partie;
+};
+bool operator<(Piece_Chevauchement const& a, Piece_Chevauchement const& b);
+bool operator==(Piece_Chevauchement const& a, Piece_Chevauchement const& b);
+typedef std::pair<Piece_Chevauchement, Piece_Chevauchement> Paire_Chevauchement;
+
+// The pairs of the section's pieces that the full check would mark as crossing (the
+// fabric's edges left aside), each once, sorted. Marks nothing.
+std::vector<Paire_Chevauchement> Paires_En_Chevauchement(short section, CDbGrPolysObject* first);
 
 void Test_Set_Intersec_Polys_Avec_Poly(CDbPolygone* first, CDbPolygone* polygon);
 void Check_GrPolys_Inter(CDbGrPolysObject* group);

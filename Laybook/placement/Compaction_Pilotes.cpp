@@ -361,6 +361,13 @@ void DbStCollapse::Expand_And_Collapse_Par_Meilleure_Methode(CDbMarkerDrawing* d
             if (!(P->Rect_Englobant.Haut > limite))
                 continue;
             Descendre_GrPolys_Marker_2(drawing, 1, fabric, layer, P, c.Region, e);
+            // The next drop searches among the placed groups and after the layer's
+            // length: both must hold this one where it went, or the next may go to the
+            // same place.
+            if (*e == 0)
+                c.copieRetour(e);
+            if (*e == 0)
+                fabric->Recalculer_Longueur_Du_Layer(layer, e);
             if (*e != 0)
                 return;
         }

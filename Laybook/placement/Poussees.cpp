@@ -123,6 +123,44 @@ short positionDans(CDbPolygoneTable* list, CDbPolygone* p)
     return i;
 }
 
+// The polygons of the list whose outline crosses p's (touching counts, as in every test
+// of the pushes).
+std::vector<CDbPolygone*> croises(CDbPolygoneTable* list, CDbPolygone* p)
+{
+    std::vector<CDbPolygone*> out;
+    CDbVecteursObjectTable* const l = p->Get_Liste_Dernier_Contour();
+    for (CDbPolygone* q : *list) {
+        if (q != p
+            && Liste_Vect_Intersection(t_Acces_Liste_Vecteurs(l),
+                                       t_Acces_Liste_Vecteurs(q->Get_Liste_Dernier_Contour()), p->Rect_Englobant,
+                                       q->Rect_Englobant))
+            out.push_back(q);
+    }
+    return out;
+}
+
+// The polygon that sticks out comes down with one pushed under it. When it also rests
+// on a polygon that stays, the same move would take it into that one, and nothing
+// would take it out again: it then comes down only as far as it is free to.
+void descendreAvec(CDbPolygoneTable* list, CDbPolygone* reference, CDbMarkPointObject const& v, short* err)
+{
+    std::vector<CDbPolygone*> const avant = croises(list, reference);
+    reference->Translate_Poly(v);
+    std::vector<CDbPolygone*> const apres = croises(list, reference);
+    bool const nouveau = std::any_of(apres.begin(), apres.end(), [&avant](CDbPolygone* q) {
+        return std::find(avant.begin(), avant.end(), q) == avant.end();
+    });
+    if (!nouveau)
+        return;
+    reference->Translate_Poly(vecteur(0.0, -v.y));
+    CDbMarkPointObject libre;
+    bool bloque = false;
+    short proche = 0;
+    Distance(list, reference, 3, borne(reference, 3, 0.0), err, &libre, &bloque, &proche);
+    if (*err == 0 && !bloque && libre.y < 0.0)
+        reference->Translate_Poly(vecteur(0.0, std::max(libre.y, v.y)));
+}
+
 } // namespace
 
 void Detection_Voisins_Poly(CDbPolygoneTable* list, CDbPolygone* polygon, bool inX, CDbPolygoneTable* out, short* err)
@@ -436,10 +474,12 @@ void Pousser_Polys_Et_Voisins_Selon_Parcours(Rect_Reel region, CDbPolygoneTable*
                 && (reference == nullptr || reference->Rect_Englobant.Haut > width + kBordHaut)) {
                 CDbMarkPointObject const w = vecteur(0.0, v.y);
                 Add_Vect_Poly_Si(p, w);
-                // The polygon that sticks out comes down with the ones pushed under it;
-                // when it is the one pushed it has already moved.
-                if (reference != nullptr && reference != p)
-                    reference->Translate_Poly(w);
+                // When the polygon that sticks out is the one pushed, it has already moved.
+                if (reference != nullptr && reference != p) {
+                    descendreAvec(list, reference, w, err);
+                    if (*err != 0)
+                        return;
+                }
                 bouge = true;
             }
             break;

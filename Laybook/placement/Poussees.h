@@ -42,7 +42,9 @@ void Distance_Poly_Liste_Polys(CDbPolygoneTable* list, CDbPolygone* polygon, boo
 // Pushes every polygon to push as far as it goes in the direction and then, in turn,
 // its neighbours of the table; every moved polygon is appended to moved. A reference
 // polygon, when given, rides down with every polygon pushed down, and only while it
-// sticks out above the width. A polygon to push must be in the working list. A polygon
+// sticks out above the width; a ride that would take it across a polygon it did not
+// cross before is cut to the reference's own free move down. A polygon to push must be
+// in the working list. A polygon
 // that stayed where it was is not searched again until something has moved.
 void Pousser_Polys_Et_Voisins_Selon_Parcours(Rect_Reel region, CDbPolygoneTable* list, CDbPolygoneTable* toPush,
                                              Liste_De_Tranches_Data* table, short direction, double maxMove,

@@ -2,19 +2,25 @@
 // group by group so that undo restores the whole placement.
 
 #include "Laybook/commands/CollapseCommand.h"
+#include "Laybook/commands/LockinCommand.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/file/MarkerDirectWriter.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "tests/Laybook/CommandMarker.h"
 #include "tests/Laybook/MarkerRoundTrip.h"
+#include "tests/Laybook/placement/PlacementOracle.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace KivSystem;
@@ -202,3 +208,157 @@ TEST(CollapseCommand, TheCutViewAndAnUnknownDirectionAreRefused)
     }
 }
 
+namespace {
+
+typedef std::vector<t_Point2D> Outline;
+
+// Pieces given by their outlines where they lie, each its own piece placed as a group
+// of its own, on a layer of the width given.
+struct OutlineLayer
+{
+    OutlineLayer(double width, std::vector<Outline> const& outlines)
+    {
+        c.m.fabric(1)->Set_Largeur_Layer_Tissu(1, width);
+        short bundle = 0;
+        for (Outline outline : outlines) {
+            double x0 = outline.front().x;
+            double y0 = outline.front().y;
+            for (t_Point2D const& p : outline) {
+                x0 = std::min(x0, p.x);
+                y0 = std::min(y0, p.y);
+            }
+            for (t_Point2D& p : outline)
+                p = t_Point2D(p.x - x0, p.y - y0);
+            LaybookTest::Placement at = LaybookTest::placedAt(x0, y0);
+            at.bundle = 65;
+            at.bundleTable = ++bundle;
+            c.m.place(1, 1, c.m.addOutlinePiece(1, c.style, outline), 1, at);
+        }
+        c.open();
+        c.document->findOverlaps();
+    }
+    CommandMarker c;
+};
+
+// The pairs of placed polygons, by their place in the layer's chain, that share an area
+// as Boost.Geometry measures them.
+std::set<std::pair<int, int>> overlappingPairs(CommandMarker const& c)
+{
+    PlacementOracle::Constat const found = PlacementOracle::examinerLayer(c.fabric(), 1);
+    return std::set<std::pair<int, int>>(found.chevauchements.begin(), found.chevauchements.end());
+}
+
+} // namespace
+
+// Expand may move anything and part what overlapped, but never ends with two pieces
+// overlapping that were apart: where its steps would, the command is refused with a
+// warning and the marker stays byte for byte as it was, with nothing pushed.
+TEST(CollapseCommand, ExpandEndsWithNoNewOverlapOrIsRefused)
+{
+    struct Row
+    {
+        char const* name;
+        double width;
+        std::vector<Outline> outlines;
+        bool lockin;
+        bool refused;
+    };
+    // A corner of a nested marker: a small piece on a column of three large ones.
+    // Locked in, a turned copy sticks out above the fabric resting on two columns, and
+    // used to come down into one of them with the other.
+    std::vector<Outline> const nested = {
+        {{239.24071284790011, 60.759694781494268},
+         {239.24071284790011, 68.354631629181029},
+         {212.65843364257785, 68.354631629181043},
+         {212.65843364257785, 62.658428993415967}},
+        {{324.68374797363282, 66.455897536468626},
+         {324.68374797363282, 75.949568476867796},
+         {320.88627954978944, 75.949568476867796},
+         {317.08881112594605, 81.645770755005003},
+         {317.08881112594605, 91.139442172241331},
+         {212.65843364257813, 91.139442172241388},
+         {212.65843364257813, 70.253365245056301},
+         {262.02552196044923, 68.354631629181057},
+         {279.1141259338379, 66.455897536468655},
+         {298.10146876831055, 60.759694781494268},
+         {301.89893695373536, 64.557163205337673}},
+        {{324.68374797363253, 36.076050145721496},
+         {324.68374797363253, 45.569721086120666},
+         {320.88627954978915, 45.569721086120651},
+         {317.08881112594577, 51.265923364257873},
+         {317.08881112594577, 60.759594781494201},
+         {212.65843364257785, 60.759594781494243},
+         {212.65843364257785, 39.873517854309171},
+         {262.02552196044894, 37.974784238433919},
+         {279.11412593383761, 36.076050145721524},
+         {298.10146876831027, 30.37984739074713},
+         {301.89893695373507, 34.177315814590528}},
+        {{324.68374797363282, 5.6962027549743599},
+         {324.68374797363282, 15.18987369537353},
+         {320.88627954978944, 15.189873695373516},
+         {317.08881112594605, 20.886075973510735},
+         {317.08881112594605, 30.379747390747063},
+         {212.65843364257813, 30.379747390747106},
+         {212.65843364257813, 9.4936704635620348},
+         {262.02552196044923, 7.5949368476867836},
+         {279.1141259338379, 5.6962027549743883},
+         {298.10146876831055, -5.3290705182007514e-15},
+         {301.89893695373536, 3.7974684238433927}},
+    };
+    std::vector<Row> const rows = {
+        {"a nested corner locked in", 150.0, nested, true, false},
+        // Neither comes down into the full layer; both are dropped after it, the second
+        // beside the first rather than on it.
+        {"two pieces above a full layer",
+         10.0,
+         {{{0, 0}, {30, 0}, {30, 10}, {0, 10}},
+          {{0, 10.01}, {5, 10.01}, {5, 15.01}, {0, 15.01}},
+          {{10, 10.01}, {15, 10.01}, {15, 15.01}, {10, 15.01}}},
+         false,
+         false},
+        // Three overlapping pieces and one above them: parted and compressed, two end
+        // with edges that meet exactly, which the marker counts as overlapping.
+        {"overlapping pieces parted until two edges meet",
+         10.0,
+         {{{18, 5}, {29, 5}, {29, 11}, {18, 11}},
+          {{19, 0}, {30, 0}, {30, 6}, {19, 6}},
+          {{15, 13}, {27, 13}, {22.2, 17}, {15, 17}},
+          {{28, 5}, {32, 5}, {29.2, 14}, {28, 9.5}}},
+         false,
+         true},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        OutlineLayer s(row.width, row.outlines);
+        if (row.lockin) {
+            auto* lockin = new CLockinCommand(s.c.document);
+            ASSERT_TRUE(lockin->Lockin());
+            s.c.stack->push(lockin);
+        }
+        std::set<std::pair<int, int>> const before = overlappingPairs(s.c);
+        QByteArray const bytes = CMarkerDirectWriter(&s.c.m.drawing()).writeBody(0);
+        int const steps = s.c.stack->count();
+        // The stand-by area in view: the command works in the marker area all the same.
+        short err = 0;
+        s.c.m.drawing().Set_Doc_Section_Active(2, &err);
+
+        auto* command = new CExpandCollapseCommand(s.c.document);
+        bool const done = command->ExpandCollapse();
+        EXPECT_EQ(done, !row.refused);
+        if (!done) {
+            EXPECT_TRUE(command->Clones.isEmpty());
+            delete command;
+            EXPECT_EQ(CMarkerDirectWriter(&s.c.m.drawing()).writeBody(0), bytes);
+            EXPECT_EQ(s.c.stack->count(), steps);
+            EXPECT_EQ(s.c.m.drawing().Get_Doc_Section_Active(), 2);
+            EXPECT_EQ(s.c.shown.size(), 1);
+            continue;
+        }
+        s.c.stack->push(command);
+        EXPECT_TRUE(s.c.shown.isEmpty());
+        std::set<std::pair<int, int>> const after = overlappingPairs(s.c);
+        for (std::pair<int, int> const& pair : after)
+            EXPECT_EQ(before.count(pair), 1u) << "polygons " << pair.first << " and " << pair.second << " now overlap";
+        EXPECT_EQ(PlacementOracle::examinerLayer(s.c.fabric(), 1).dehors.size(), 0u);
+    }
+}

@@ -5,6 +5,8 @@
 //  - the marker saves and reads back with the same content (bytes and layer measures);
 //  - a step that pushes nothing changes nothing and leaves the stack as it was;
 //  - an undo or a redo gives back the state the stack had at that index;
+//  - a compaction that pushes a step leaves no two pieces overlapping that were apart,
+//    as Boost.Geometry measures them;
 //  - at the end, undoing everything gives the first state and redoing everything the
 //    last. A step that empties the stack, which the operation's entry says it may,
 //    starts a new first state there.

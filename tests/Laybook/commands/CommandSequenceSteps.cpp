@@ -20,12 +20,15 @@
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/settings/ScaleObject.h"
 #include "tests/Laybook/commands/CommandSequenceBench.h"
+#include "tests/Laybook/placement/PlacementOracle.h"
 
 #include <QRectF>
 #include <QUndoStack>
 
 #include <algorithm>
 #include <exception>
+#include <set>
+#include <utility>
 
 using namespace KivSystem;
 
@@ -204,17 +207,62 @@ void opMoveAlongX(Bench& b, Step const& s)
     pushWhen(b, command, [command, distance] { return command->clicTransX(distance); });
 }
 
+// A placed piece of the working layer: its group and its place in the group, which a
+// compaction keeps.
+typedef std::pair<CDbGrPolysObject const*, int> PiecePlacee;
+
+// The pairs of the working layer's pieces that share an area, as Boost.Geometry alone
+// measures them.
+std::set<std::pair<PiecePlacee, PiecePlacee>> piecesQuiSeChevauchent(Bench& b)
+{
+    std::set<std::pair<PiecePlacee, PiecePlacee>> paires;
+    CDbTissusObject* const fabric = b.fabric();
+    if (fabric == nullptr)
+        return paires;
+    std::vector<CDbPolygone*> polys;
+    std::vector<PiecePlacee> pieces;
+    for (CDbGrPolysObject* g : b.groups(1)) {
+        int rang = 0;
+        for (CDbPolygone* p = g->Premier_Poly; p != nullptr; p = p->Poly_Suivant) {
+            polys.push_back(p);
+            pieces.emplace_back(g, rang++);
+        }
+    }
+    for (auto const& paire :
+         PlacementOracle::examiner(polys, fabric->Get_Largeur_Layer_Tissu(b.layer())).chevauchements)
+        paires.emplace(pieces[static_cast<std::size_t>(paire.first)], pieces[static_cast<std::size_t>(paire.second)]);
+    return paires;
+}
+
+// A compaction may part pieces that overlapped, but a step it pushes never leaves two
+// overlapping that were apart.
+void compacterSansNouveauChevauchement(Bench& b, QUndoCommand* command, std::function<bool()> const& prepare)
+{
+    std::set<std::pair<PiecePlacee, PiecePlacee>> const avant = piecesQuiSeChevauchent(b);
+    // A push moves the index on, whatever it leaves of the steps above it.
+    int const index = b.stack().index();
+    pushWhen(b, command, prepare);
+    if (b.stack().index() == index)
+        return;
+    for (auto const& paire : piecesQuiSeChevauchent(b)) {
+        if (avant.count(paire) == 0) {
+            b.inner.push_back("the compaction left two pieces overlapping that were apart");
+            return;
+        }
+    }
+}
+
 void opCollapse(Bench& b, Step const& s)
 {
     auto* command = new CCollapseCommand(b.document);
     auto const direction = static_cast<CCollapseCommand::e_Collapse_Direction>(s.a % 2);
-    pushWhen(b, command, [command, direction] { return command->Collapse(direction); });
+    compacterSansNouveauChevauchement(b, command, [command, direction] { return command->Collapse(direction); });
 }
 
 void opExpand(Bench& b, Step const&)
 {
     auto* command = new CExpandCollapseCommand(b.document);
-    pushWhen(b, command, [command] { return command->ExpandCollapse(); });
+    compacterSansNouveauChevauchement(b, command, [command] { return command->ExpandCollapse(); });
 }
 
 void opAlign(Bench& b, Step const& s)

@@ -420,6 +420,10 @@ std::vector<KeptRow> const& keptRows()
          {Marker::CutDown,
           {{"LayerCutDown", 0, 1, 0}, {"CutDown", 357, 3, 0}, {"Remove", 0, 0, 0}, {"ChartJoin", 0, 0, 1},
            {"Undo", 0, 0, 0}}}},
+        {"a compaction after a lock-in on a cut-down marker leaves no pieces overlapping that were apart",
+         {Marker::CutDown,
+          {{"Lockin", 0, 0, 0}, {"CutView", 0, 0, 0}, {"CutWithAngle", 3, 0, 3}, {"Lockin", 0, 0, 0}, {"Undo", 0, 0, 0},
+           {"Expand", 0, 0, 0}}}},
     };
     return rows;
 }

@@ -50,6 +50,20 @@ protected:
     MarkerFixture f;
 };
 
+// The pairs the full check would mark, asked before it: the two groups a and b as one
+// pair when they cross, none otherwise, and no mark set by asking.
+void expectPairOfMarks(MarkerFixture& f, CDbGrPolysObject* a, CDbGrPolysObject* b, bool crossing)
+{
+    std::vector<Paire_Chevauchement> const pairs = Paires_En_Chevauchement(1, f.fabric(1)->Premier_GrPolys_Layer(1));
+    EXPECT_FALSE(a->Get_Marque_Intersect_Polys() || b->Get_Marque_Intersect_Polys());
+    ASSERT_EQ(pairs.size(), crossing ? 1u : 0u);
+    if (crossing) {
+        EXPECT_NE(pairs[0].first.Groupe, pairs[0].second.Groupe);
+        EXPECT_TRUE(pairs[0].first.Groupe == a || pairs[0].first.Groupe == b);
+        EXPECT_TRUE(pairs[0].second.Groupe == a || pairs[0].second.Groupe == b);
+    }
+}
+
 TEST_F(Overlap, PairRuleComparesLikeKindsAndPiecesWithSkins)
 {
     struct Row
@@ -75,6 +89,7 @@ TEST_F(Overlap, PairRuleComparesLikeKindsAndPiecesWithSkins)
         local.layer(1, 1)->Largeur = kOverlapLayerWidth;
         CDbGrPolysObject* a = local.group(1, 1, {poly(row.a, row.typeA)});
         CDbGrPolysObject* b = local.group(1, 1, {poly(row.b, row.typeB)});
+        expectPairOfMarks(local, a, b, row.marked);
         EXPECT_EQ(local.drawing().Full_Check_Overlap_Layer(1, local.fabric(1), 1), row.marked);
         EXPECT_EQ(a->Get_Marque_Intersect_Polys(), row.marked);
         EXPECT_EQ(b->Get_Marque_Intersect_Polys(), row.marked);
@@ -84,6 +99,10 @@ TEST_F(Overlap, PairRuleComparesLikeKindsAndPiecesWithSkins)
 TEST_F(Overlap, TwoPolygonsOfOneGroupMarkEachOther)
 {
     CDbGrPolysObject* g = f.group(1, 1, {poly({0, 0, 10, 4}), poly({5, 2, 10, 4}), poly({40, 0, 10, 4})});
+    std::vector<Paire_Chevauchement> const pairs = Paires_En_Chevauchement(1, first());
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_TRUE(pairs[0].first == (Piece_Chevauchement{g, 0}));
+    EXPECT_TRUE(pairs[0].second == (Piece_Chevauchement{g, 1}));
     EXPECT_TRUE(fullCheck());
     CDbPolygone* p = g->Premier_Poly;
     EXPECT_TRUE(Get_Marque_Intersect_Poly(p));
@@ -133,6 +152,7 @@ TEST_F(Overlap, StandByGroupsNeitherMarkNorInvalidate)
 {
     CDbGrPolysObject* placed = add({0, 0, 10, 4});
     CDbGrPolysObject* standBy = add({5, 2, 10, 4}, 0, 2);
+    EXPECT_TRUE(Paires_En_Chevauchement(1, first()).empty());
     EXPECT_FALSE(fullCheck(1));
     EXPECT_FALSE(placed->Get_Marque_Intersect_Polys());
     EXPECT_FALSE(standBy->Get_Marque_Intersect_Polys());
@@ -344,6 +364,7 @@ TEST_F(Overlap, FusionContoursStandForTheirPolygons)
         local.layer(1, 1)->Largeur = kOverlapLayerWidth;
         CDbGrPolysObject* a = row.a(local);
         CDbGrPolysObject* b = row.b(local);
+        expectPairOfMarks(local, a, b, row.marked);
         EXPECT_EQ(local.drawing().Full_Check_Overlap_Layer(1, local.fabric(1), 1), row.marked);
         EXPECT_EQ(a->Get_Marque_Intersect_Polys(), row.marked);
         EXPECT_EQ(b->Get_Marque_Intersect_Polys(), row.marked);

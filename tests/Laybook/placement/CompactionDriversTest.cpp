@@ -217,18 +217,31 @@ TEST_F(Pilotes, WithNothingSelectedNothingIsPushedAlongAPath)
 
 TEST_F(Pilotes, DriversLeaveNoOverlapTheyDidNotStartWith)
 {
-    std::vector<Boite> const boites = {{5, 2, 15, 12}, {30, 40, 45, 60}, {50, 80, 60, 104}, {70, 0, 80, 100}};
-    for (PiloteNomme const& p : tousLesPilotes()) {
-        SCOPED_TRACE(p.name);
-        CDbGrPolysObject::Detruire_Suite_De_GrPolys(&f.layer(1, 1)->Groupes_Places);
-        placer(boites);
-        short err = -1;
-        p.run(&f.drawing(), fabric(), groups(), false, &err);
-        EXPECT_EQ(err, 0);
-        PlacementOracle::Constat const c = PlacementOracle::examinerLayer(fabric(), 1);
-        EXPECT_TRUE(c.chevauchements.empty()) << c.texte();
-        if (std::string(p.name) != "fused groups")
-            expectMarks();
+    struct Disposition
+    {
+        char const* name;
+        std::vector<Boite> boites;
+    };
+    std::vector<Disposition> const dispositions = {
+        {"apart, one sticking out", {{5, 2, 15, 12}, {30, 40, 45, 60}, {50, 80, 60, 104}, {70, 0, 80, 100}}},
+        // The top one sticks out and rests on a column with room under it and on a full
+        // one: it must not come down into the full one with the other.
+        {"sticking out over a column with room and a full one",
+         {{0, 2, 4, 50}, {0, 50.001, 4, 96}, {6, 0, 10, 96}, {0, 96.001, 10, 102}}},
+    };
+    for (Disposition const& d : dispositions) {
+        for (PiloteNomme const& p : tousLesPilotes()) {
+            SCOPED_TRACE(std::string(d.name) + ", " + p.name);
+            CDbGrPolysObject::Detruire_Suite_De_GrPolys(&f.layer(1, 1)->Groupes_Places);
+            placer(d.boites);
+            short err = -1;
+            p.run(&f.drawing(), fabric(), groups(), false, &err);
+            EXPECT_EQ(err, 0);
+            PlacementOracle::Constat const c = PlacementOracle::examinerLayer(fabric(), 1);
+            EXPECT_TRUE(c.chevauchements.empty()) << c.texte();
+            if (std::string(p.name) != "fused groups")
+                expectMarks();
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "Laybook/placement/Poussees.h"
 #include "Laybook/placement/Poussees_p.h"
 #include "tests/Laybook/marker/objects/PolygoneFixture.h"
+#include "tests/Laybook/placement/PlacementOracle.h"
 
 #include <gtest/gtest.h>
 
@@ -268,7 +269,7 @@ TEST_F(Compressions, EndWhereTheyEndedBeforeTheSearchesWereShortened)
         // never used: only the pushes down and aside decide.
         {"inside a fabric 60 wide, with gaps",
          [&](CDbPolygoneTable* l, short* e) { Compression_Placement_Interieur_Tissu(region, l, 0.5, 0.3, 60.0, 100.0, e); },
-         0x23ab686e8e6cb6d8ull},
+         0x1f6360e4709d3972ull},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
@@ -279,6 +280,9 @@ TEST_F(Compressions, EndWhereTheyEndedBeforeTheSearchesWereShortened)
         row.run(&l.liste, &err);
         ASSERT_EQ(err, 0);
         EXPECT_EQ(empreinte(polys), row.attendu) << std::hex << empreinte(polys) << ": " << positions(polys);
+        // The layout starts with no overlap, and none of the steps may make one.
+        PlacementOracle::Constat const constat = PlacementOracle::examiner(polys, 1000.0);
+        EXPECT_TRUE(constat.chevauchements.empty()) << constat.texte();
     }
 }
 

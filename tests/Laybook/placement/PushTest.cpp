@@ -9,6 +9,7 @@
 #include "Laybook/placement/Tranches.h"
 #include "Laybook/support/HorlogeProcesseur.h"
 #include "tests/Laybook/marker/objects/PolygoneFixture.h"
+#include "tests/Laybook/placement/PlacementOracle.h"
 #include "tests/support/HorlogePasAPas.h"
 #include "tests/support/Throws.h"
 
@@ -286,6 +287,43 @@ TEST_F(Push, TheNeighbourhoodOfAPolygonStickingOutComesDownWithIt)
         EXPECT_NEAR(t.bas(0), 0, 1e-9);
         EXPECT_NEAR(t.bas(1), row.basMilieu, 1e-9);
         EXPECT_NEAR(t.bas(2), row.basHaut, 1e-9);
+    }
+}
+
+// A polygon sticking out above a width of 10 rests on a column of two with room
+// under it, and on a full column or on nothing more: the two below it come down,
+// it comes with them only as far as nothing else holds it up, and no pair ends
+// overlapping.
+TEST_F(Push, APolygonStickingOutComesDownOnlyAsFarAsItIsFree)
+{
+    struct Row
+    {
+        char const* nom;
+        BoitePoussee auDessus;
+        std::vector<BoitePoussee> autres;
+        double basAuDessus;
+    };
+    BoitePoussee const colonne[] = {{0, 2, 4, 2}, {0, 4.001, 4, 1.999}};
+    std::vector<Row> const rows = {
+        {"over the column alone", {0, 6.001, 4, 6}, {}, 2 + 1.999 + 3 * kMarge},
+        {"over the column and a full one beside it", {0, 6.001, 10, 6}, {{6, 0, 4, 6}}, 6 + kMarge},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.nom);
+        std::vector<BoitePoussee> boites(std::begin(colonne), std::end(colonne));
+        boites.insert(boites.end(), row.autres.begin(), row.autres.end());
+        boites.push_back(row.auDessus);
+        Travail t(boites);
+        std::vector<CDbPolygone*> const polys(t.liste.begin(), t.liste.end());
+        int const haut = t.liste.size() - 1;
+        short err = -1;
+        Pousser_Polys_Et_Voisins_En_Bas(kRegion, &t.liste, t.verticaux, t.lateraux, t[haut], 10, 100, &err);
+        EXPECT_EQ(err, 0);
+        EXPECT_NEAR(t.bas(0), kMarge, 1e-9);
+        EXPECT_NEAR(t.bas(1), 2 + 2 * kMarge, 1e-9);
+        EXPECT_NEAR(t.bas(haut), row.basAuDessus, 1e-9);
+        PlacementOracle::Constat const constat = PlacementOracle::examiner(polys, 1000);
+        EXPECT_TRUE(constat.chevauchements.empty()) << constat.texte();
     }
 }
 
