@@ -77,6 +77,15 @@ void CAddPieceCommand::ClicTable(boost::shared_ptr<Document> document, short lay
         *error = kErreurPasDeTissu;
         return;
     }
+    // The polygon is built from the index, the counts are the piece's: a piece that is
+    // not the one the index names would lay one piece under another's number.
+    CDbPieceObject const* const named = fabric->Trouve_Piece_Selon_Index(pieceIndex, error);
+    if (*error != 0)
+        return;
+    if (named != piece) {
+        *error = kErreurIntrouvable;
+        return;
+    }
     // The view may still show a row from before the table changed: check it first.
     CDbDisplayGrandeurObjectTable const* const table = drawing->Display_Grandeurs;
     if (table == nullptr || displayIndex < 1 || displayIndex > table->size() || table->at(displayIndex - 1) == nullptr) {

@@ -22,11 +22,12 @@ public:
     boost::shared_ptr<Document> document() const override { return Doc.lock(); }
     std::pair<QList<CDbMarkerObject*>, QList<CDbMarkerObject*>> applyChange() override;
 
-    // The count left to place drops before the group is built; until the group is on
-    // the layer every failure raises it again, so the table never shows a piece as
-    // placed that is nowhere. A chart piece the drop cannot lay comes back off the
-    // layer and the click fails (3007). Past that point the layer keeps the group,
-    // whatever fails later.
+    // A piece that is not the current fabric's piece at pieceIndex is refused before
+    // anything changes (3002 or 3007). The count left to place drops before the group
+    // is built; until the group is on the layer every failure raises it again, so the
+    // table never shows a piece as placed that is nowhere. A chart piece the drop
+    // cannot lay comes back off the layer and the click fails (3007). Past that point
+    // the layer keeps the group, whatever fails later.
     static void ClicTable(boost::shared_ptr<Document> document, short layer, CDbPieceObject* piece, short pieceIndex,
                           short displayIndex, bool sideFlag, short* error);
 

@@ -1,6 +1,7 @@
 #include "Laybook/editing/Chevauchement.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/IndexTypes.h"
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/geo/Rect_Util_Marker.h"
 #include "Laybook/marker/contours/ContourObject.h"
@@ -328,6 +329,18 @@ void Full_Check_Overlap_Entre_Polys_Layer_Si(CDbMarkerDrawing* drawing, short se
             if (p->Poly_Cut_Down != nullptr)
                 append(p->Poly_Cut_Down);
         }
+}
+
+void Reverifier_Groupes_Changes(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
+                                QVector<CDbGrPolysObject*> const& groups)
+{
+    KIV_ASSERT(fabric != nullptr);
+    for (CDbGrPolysObject* group : groups)
+        if (group != nullptr && group->Premier_Poly != nullptr && Dans_Section(group, 1))
+            group->Set_Marque_Intersect_Polys(true);
+    QVector<Rect_Reel> changed;
+    Full_Check_Overlap_Entre_Polys_Layer_Si(drawing, 1, fabric, layer,
+                                            fabric->Get_Liste_Groupes_A_Placer(t_1_Based(layer)), true, &changed);
 }
 
 void Verifier_Intersection_Apres_Placement(CDbMarkerDrawing*, CDbTissusObject* fabric, short layer,

@@ -53,6 +53,12 @@ void Check_Overlap_Polys_Deplaces(CDbMarkerDrawing* drawing, short section, CDbT
 void Full_Check_Overlap_Entre_Polys_Layer_Si(CDbMarkerDrawing* drawing, short section, CDbTissusObject* fabric,
                                              short layer, CDbGrPolysObject* first, bool edges,
                                              QVector<Rect_Reel>* changed);
+// The check of groups placed or changed in place that the document's edits and the
+// hole filling share: those of the groups that lie on the fabric are marked as moved
+// (the stand-by area stays unmarked) and the layer's placed groups are checked again,
+// edges included.
+void Reverifier_Groupes_Changes(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
+                                QVector<CDbGrPolysObject*> const& groups);
 void Verifier_Intersection_Apres_Placement(CDbMarkerDrawing* drawing, CDbTissusObject* fabric, short layer,
                                            CDbGrPolysObject* group, CDbContourObject* chain, bool useContours,
                                            CDbContourObjectsTable* contours);

@@ -23,6 +23,8 @@
 #include "Laybook/placement/SemiAutomatic.h"
 #include "Laybook/placement/Trous.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -449,12 +451,13 @@ void Test_Avant_De_Remplir_Un_Trou(CDbMarkerDrawing* drawing, short layer, bool 
     }
     CDbContourObject* plafond = nullptr;
     CDbContourObject* plancher = nullptr;
-    // Every way out below frees the test contour and the two halves.
-    auto liberer = [&]() {
+    // Every way out below frees the test contour and the two halves, an exception of
+    // the search included.
+    auto const liberer = qScopeGuard([&]() {
         Detruire_Contour(&g);
         Detruire_Contour(&plafond);
         Detruire_Contour(&plancher);
-    };
+    });
     auto annuler = [&]() { Sortie_Cancel_Test_Eliminatoire_Ou_Preliminaire(&g, &plafond, &plancher, result); };
     bool const fine = rotationFinePermise(piece);
     auto admis = [&](short code) {
@@ -481,10 +484,8 @@ void Test_Avant_De_Remplir_Un_Trou(CDbMarkerDrawing* drawing, short layer, bool 
             *followPrevious = false;
     } else {
         Diviser_Contour_Trou(hole, &plafond, &plancher, err);
-        if (*err != 0) {
-            liberer();
+        if (*err != 0)
             return;
-        }
         for (short v = 1; v <= 5 && !*success && annulation() == 0; ++v) {
             if (!admis(v))
                 continue;
@@ -505,10 +506,8 @@ void Test_Avant_De_Remplir_Un_Trou(CDbMarkerDrawing* drawing, short layer, bool 
                 return *err != 0 || *success;
             };
             chercher();
-            if (*err != 0) {
-                liberer();
+            if (*err != 0)
                 return;
-            }
             if (!*success && fine) {
                 bool annule = false;
                 bool trouve = tournerEtEssayer(g, 1.0, angle, &annule, chercher);
@@ -516,10 +515,8 @@ void Test_Avant_De_Remplir_Un_Trou(CDbMarkerDrawing* drawing, short layer, bool 
                     Remettre_Contour_Etat_Initial(*copie1, g);
                     trouve = tournerEtEssayer(g, -1.0, angle, &annule, chercher);
                 }
-                if (*err != 0) {
-                    liberer();
+                if (*err != 0)
                     return;
-                }
                 if (annule) {
                     annuler();
                     return;
@@ -542,7 +539,6 @@ void Test_Avant_De_Remplir_Un_Trou(CDbMarkerDrawing* drawing, short layer, bool 
             }
         }
     }
-    liberer();
     *result = *success ? 0 : 2;
 }
 

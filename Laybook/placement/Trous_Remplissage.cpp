@@ -1,8 +1,10 @@
 #include "Laybook/placement/Trous_Remplissage.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "KivCore/core/Logger.h"
 #include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/base/MarkerNumeric.h"
+#include "Laybook/editing/Chevauchement.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Util_Marker.h"
 #include "Laybook/marker/contours/ContourObject.h"
@@ -27,8 +29,11 @@
 #include "Laybook/placement/Trous.h"
 #include "Laybook/placement/Trous_Essais.h"
 
+#include <QString>
+
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -81,6 +86,18 @@ short resultatAnnulation()
 t_Point2D centreContour(CDbContourObject const* c)
 {
     return t_Point2D(c->Centre.x, c->Centre.y);
+}
+
+// The text of the exception being handled, for the log.
+QString raisonException()
+{
+    try {
+        throw;
+    } catch (std::exception const& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("an exception without a message");
+    }
 }
 
 // The first error code wins; later ones are dropped.
@@ -606,6 +623,12 @@ public:
             garderPremiere(err, code);
             CDbPolygoneTable::Detruire_Liste_De_Polygones(&Attente);
         }
+        // The search keeps a piece inside the traced hole, which is the path of a square
+        // walking the free space and not the neighbours' own outlines: a piece laid in
+        // it may cross one. What the fill placed is checked as any placed group, once
+        // the spacing levels came off and the groups lie where they stay.
+        if (!GroupesPlaces.isEmpty())
+            Reverifier_Groupes_Changes(Dessin, Tissu, Couche, GroupesPlaces);
     }
 
 private:
@@ -819,22 +842,31 @@ void Boucher_Trous_Dans_Rectangle(CDbMarkerDrawing* drawing, short section, shor
     *err = 0;
     *group = nullptr;
     *result = kResultatRien;
-    CDbMarkPointObject const pas = Frequence_Grille_Trous(drawing, layer);
-    Cadre_Trous cadre(drawing, section, layer, rectangle, pas, err);
-    if (*err != 0)
-        return;
-    placed->clearContents();
-    if (cadre.Grille() == nullptr) {
-        *result = kResultatSansGrille;
-        return;
+    try {
+        CDbMarkPointObject const pas = Frequence_Grille_Trous(drawing, layer);
+        Cadre_Trous cadre(drawing, section, layer, rectangle, pas, err);
+        if (*err != 0)
+            return;
+        placed->clearContents();
+        if (cadre.Grille() == nullptr) {
+            *result = kResultatSansGrille;
+            return;
+        }
+        if (valeurAnnulation() != 0) {
+            *result = kResultatArrete;
+            return;
+        }
+        Bouchage bouchage(drawing, section, layer, cadre, placed, group, result, err);
+        bouchage.remplir();
+        bouchage.terminer(err);
+    } catch (...) {
+        // The frame and the fill have ended by now: the groups placed before stay, with
+        // their spacing off and checked, and the polygon being committed waits again.
+        // The fill stops on a code, as on a failing step; the reason goes to the log.
+        *group = nullptr;
+        *err = kErreurIntrouvable;
+        DefaultLogger(2) << QStringLiteral("Hole filling stopped: %1").arg(raisonException());
     }
-    if (valeurAnnulation() != 0) {
-        *result = kResultatArrete;
-        return;
-    }
-    Bouchage bouchage(drawing, section, layer, cadre, placed, group, result, err);
-    bouchage.remplir();
-    bouchage.terminer(err);
 }
 
 void MA_Remplir_Semi_Assistee(CDbMarkerDrawing* drawing, short section, short layer, Rect_Reel* rectangle,

@@ -35,7 +35,7 @@ void Retourne_Param_Contour_Travail(double* spacing, double* step);
 // still to place, after clearing a pending cancellation and the hole-piece filter and
 // restoring the strip filter from its kept value. *group: the group the last fill
 // made, null when that fill placed nothing. *error: 0, 3047 or the first failing
-// step's code.
+// step's code; 3007 when a step threw (no exception leaves the call).
 void MA_Remplir_Semi_Assistee(CDbMarkerDrawing* drawing, short section, short layer, Rect_Reel* rectangle,
                               short* error, CDbGrPolysObject** group, short* result);
 
@@ -48,8 +48,11 @@ void Placer_Piece_Dans_Trou_Si_Existant(CDbMarkerDrawing* drawing, short section
 
 // The driver of the semi-assisted fill. *placed is emptied and receives a contour per
 // polygon placed, sharing the polygon's current point list (the list keeps the
-// contour objects, never the point lists). The settings it changes stay changed: the
-// digitising step and the no-overlap spacing of the waiting polygons.
+// contour objects, never the point lists). The groups placed are checked for overlaps
+// with the layer's, however the fill ends. A step that throws stops the fill with
+// 3007: the groups placed before stay, the polygon being placed waits again. The
+// settings it changes stay changed: the digitising step and the no-overlap spacing of
+// the waiting polygons.
 void Boucher_Trous_Dans_Rectangle(CDbMarkerDrawing* drawing, short section, short layer, Rect_Reel rectangle,
                                   CDbGrPolysObject** group, short* result, CDbContourObjectsTable* placed, short* err);
 

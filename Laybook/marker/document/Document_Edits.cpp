@@ -384,13 +384,7 @@ void Document::recheckOverlaps(CDbTissusObject* fabric, short layer, QList<CDbGr
 {
     if (!msCheckOverlaps || fabric == nullptr)
         return;
-    // The check leaves the stand-by area unmarked.
-    for (CDbGrPolysObject* group : groups)
-        if (group != nullptr && Groupe_Sur_Le_Tissu(group))
-            group->Set_Marque_Intersect_Polys(true);
-    QVector<Rect_Reel> changed;
-    Full_Check_Overlap_Entre_Polys_Layer_Si(drawing().get(), 1, fabric, layer,
-                                            fabric->Get_Liste_Groupes_A_Placer(t_1_Based(layer)), true, &changed);
+    Reverifier_Groupes_Changes(drawing().get(), fabric, layer, groups);
 }
 
 short Document::addLineObject(CDbLineObject* line, CDbTissusObject* fabric, short layer)

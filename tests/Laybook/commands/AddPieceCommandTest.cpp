@@ -1,6 +1,7 @@
 // Adding a piece picked in the piece table: the round trip of the "Add" step, the
-// quantity guard, the hand laid with Alt on a folded fabric, a cut-down size, and a
-// failure before the group reaches the layer, which gives everything back.
+// quantity guard, the hand laid with Alt on a folded fabric, a cut-down size, a piece
+// that its index does not name, and a failure before the group reaches the layer,
+// which gives everything back.
 
 #include "Laybook/commands/AddPieceCommand.h"
 
@@ -17,6 +18,7 @@
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/marker/styles/DisplayGrandeurObject.h"
 #include "tests/Laybook/CommandMarker.h"
+#include "tests/Laybook/LinkedBlockMarker.h"
 #include "tests/Laybook/MarkerRoundTrip.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +181,63 @@ TEST(AddPieceCommand, AltLaysOneHandOfAPairOnAFoldedFabric)
     }
 }
 
+
+// The click hands the piece and its index in the current fabric's chain, and the
+// polygon is built from the index: a piece that is not the one the index names would
+// lay one piece's outline under another's number and take the wrong piece's count.
+// Fabric 1 holds the 10 x 4 piece and an 8 x 8 one, fabric 2 the 30 x 10 block piece;
+// fabric 1 is current and every piece has one left to place.
+TEST(AddPieceCommand, APieceTheIndexDoesNotNameIsRefused)
+{
+    struct Row
+    {
+        char const* name;
+        int handed; // 0 the 10 x 4 piece, 1 the 8 x 8 one, 2 fabric 2's block piece
+        int index;  // -1 the 10 x 4 piece's own index
+        short err;
+    } const rows[] = {
+        {"the piece its index names is laid", 0, -1, 0},
+        {"fabric 2's block piece under the index of fabric 1's piece", 2, -1, 3007},
+        {"another piece of the chain under the first one's index", 1, -1, 3007},
+        {"an index past the chain", 0, 3, 3007},
+        {"index 0", 0, 0, 3002},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        Globals g(true);
+        LaybookTest::LinkedBlockMarker b(false, false);
+        CDbPieceObject* const square = b.m.addPiece(1, b.style, 8.0, 8.0);
+        b.open();
+        Ajouter_Une_Grandeur_Display(b.m.drawing().Display_Grandeurs, 38, QStringLiteral("38"), 2, b.style, 1);
+        CDbPieceObject* const handed = row.handed == 0 ? b.front : row.handed == 1 ? square : b.block;
+        for (CDbPieceObject* p : {b.front, square, b.block})
+            p->Set_Qte_Piece_Grandeur_Layer(1, false, 1, 1);
+        short const index = row.index < 0 ? b.m.pieceIndex(1, b.front) : static_cast<short>(row.index);
+        LaybookTest::MarkerState const before = LaybookTest::markerState(b.m.drawing());
+        short err = -1;
+        CAddPieceCommand::ClicTable(b.document, 1, handed, index, 1, false, &err);
+        EXPECT_EQ(err, row.err);
+        if (row.err != 0) {
+            EXPECT_EQ(b.stack->count(), 0);
+            EXPECT_EQ(handed->Get_Qte_Piece_Grandeur_Layer(1, false, 1), 1);
+            LaybookTest::expectSameState(before, LaybookTest::markerState(b.m.drawing()), "after the refusal");
+            continue;
+        }
+        ASSERT_EQ(b.stack->count(), 1);
+        CDbPolygone* laid = nullptr;
+        for (CDbGrPolysObject* grp = b.m.layer(1, 1)->Groupes_Places; grp != nullptr; grp = grp->Suivant)
+            if (grp != b.master)
+                laid = grp->Premier_Poly;
+        ASSERT_NE(laid, nullptr);
+        EXPECT_EQ(laid->Index_Piece, index);
+        LaybookTest::Extent const e = LaybookTest::extentOf(laid->Liste_Vect_Contour[0]);
+        EXPECT_NEAR(e.width(), 10.0, 0.01);
+        EXPECT_NEAR(e.height(), 4.0, 0.01);
+        EXPECT_EQ(b.front->Get_Qte_Piece_Grandeur_Layer(1, false, 1), 0);
+        b.stack->undo();
+        EXPECT_EQ(b.front->Get_Qte_Piece_Grandeur_Layer(1, false, 1), 1);
+    }
+}
 
 // A single piece of a style of sizes 38 and 40 whose size 38 is cut down with 40;
 // with halves, the piece is also cut in two halves in the chart, which have the

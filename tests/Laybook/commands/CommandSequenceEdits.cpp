@@ -45,6 +45,7 @@
 #include <QUndoStack>
 
 #include <memory>
+#include <vector>
 
 using namespace KivSystem;
 
@@ -124,6 +125,21 @@ CDbDisplayGrandeurObjectTable* shownSizes(Bench& b)
     return err == 0 ? b.drawing().Display_Grandeurs : nullptr;
 }
 
+// A piece that the n-th index of the current fabric's chain does not name: the n-th
+// of another fabric, else the next one of the chain (itself when it is alone).
+CDbPieceObject* pieceNotNamed(Bench& b, int n)
+{
+    for (short f = 1; f <= b.fabricCount(); ++f) {
+        CDbTissusObject* const other = b.drawing().Avoir_Tissu(static_cast<short>(f - 1));
+        if (other == b.fabric())
+            continue;
+        std::vector<CDbPieceObject*> const pieces = fabricPieces(other);
+        if (!pieces.empty())
+            return pieces[static_cast<std::size_t>(n) % pieces.size()];
+    }
+    return b.piece(n + 1);
+}
+
 } // namespace
 
 void opCopy(Bench& b, Step const&)
@@ -177,14 +193,18 @@ void opTakeOff(Bench& b, Step const&)
     });
 }
 
-// a: the displayed size (0 to count + 1), b: the piece, c: the side.
+// a: the displayed size (0 to count + 1), b: the piece, c: the side and, one time in
+// four, a piece that the index does not name (another fabric's, or the next of the
+// chain), which a caller may hand where the table would not.
 void opAddFromTable(Bench& b, Step const& s)
 {
     CDbDisplayGrandeurObjectTable* const sizes = shownSizes(b);
     short index = 0;
-    CDbPieceObject* const piece = b.piece(s.b, &index);
+    CDbPieceObject* piece = b.piece(s.b, &index);
     if (sizes == nullptr || piece == nullptr)
         return;
+    if (s.c / 2 % 4 == 3)
+        piece = pieceNotNamed(b, s.b);
     short const display = static_cast<short>(s.a % (sizes->size() + 2));
     short err = 0;
     shownIfThrown(b, [&] {

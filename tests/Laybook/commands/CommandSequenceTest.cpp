@@ -424,6 +424,12 @@ std::vector<KeptRow> const& keptRows()
          {Marker::CutDown,
           {{"Lockin", 0, 0, 0}, {"CutView", 0, 0, 0}, {"CutWithAngle", 3, 0, 3}, {"Lockin", 0, 0, 0}, {"Undo", 0, 0, 0},
            {"Expand", 0, 0, 0}}}},
+        {"a table click handed another fabric's piece under the current fabric's index is refused",
+         {Marker::LinkedBlock, {{"AddFromTable", 1, 0, 6}}}},
+        {"a table click handed another piece of the chain than its index names is refused",
+         {Marker::Plain, {{"AddFromTable", 1, 0, 6}}}},
+        {"a refused table click of the wrong piece leaves every count as it was, so undoing all gives the marker back",
+         {Marker::CutDown, {{"AddFromTable", 1, 0, 6}}}},
     };
     return rows;
 }

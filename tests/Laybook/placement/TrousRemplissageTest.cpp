@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -659,6 +660,22 @@ void attendRienPlace(TrousTest::MarqueurFente& f, std::initializer_list<CDbPiece
     attendListesLiberees(f.m.fabric(1));
 }
 
+// The polygons of the layer that the independent judge finds in an overlapping pair;
+// each polygon carries the overlap mark exactly when it is one of them.
+std::set<CDbPolygone*> attendMarquesDuJuge(CDbTissusObject* fabric)
+{
+    std::vector<CDbPolygone*> const polys = PlacementOracle::polygonesPlaces(fabric, 1);
+    PlacementOracle::Constat const c = PlacementOracle::examinerLayer(fabric, 1);
+    std::set<CDbPolygone*> juges;
+    for (auto const& paire : c.chevauchements) {
+        juges.insert(polys[static_cast<std::size_t>(paire.first)]);
+        juges.insert(polys[static_cast<std::size_t>(paire.second)]);
+    }
+    for (std::size_t i = 0; i < polys.size(); ++i)
+        EXPECT_EQ(Get_Marque_Intersect_Poly(polys[i]), juges.count(polys[i]) == 1) << i << ": " << c.texte();
+    return juges;
+}
+
 } // namespace remplissageTest
 
 TEST(RemplirSemiAssiste, TheGapTakesTheFirstPieceThatFitsPushedUp)
@@ -780,18 +797,173 @@ TEST(RemplirSemiAssiste, AWaitingListThatCannotBeBuiltPlacesNothing)
     attendRienPlace(f, {p1, coupee});
 }
 
-// A step of the fill that throws leaves the lists freed and the polygon it was placing
-// back with the waiting ones.
+// A step of the fill that throws stops the fill: nothing leaves the call but the code
+// 3007, the lists are freed, the polygon it was placing waits again, and a piece
+// placed before stays where it was laid, checked. A piece both blocked and linked
+// throws as its group is made; its blocking grows it by 1 on every side.
 TEST(RemplirSemiAssiste, AStepThatThrowsLeavesNothingBehind)
 {
-    TrousTest::MarqueurFente f;
+    struct Row
+    {
+        char const* name;
+        // The layer goes on to 60 past the second block, where the throwing piece
+        // (then too wide for the gap) fits after a piece that fits the gap.
+        bool apresUnePiecePlacee;
+    } const rows[] = {
+        {"the first piece throws", false},
+        {"a piece throws after one was placed", true},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        TrousTest::MarqueurFente f;
+        CuttingTest::VueActive vue{e_Aucun_Document_Actif};
+        CDbPieceObject* const p1 = row.apresUnePiecePlacee ? aPlacerSurLayer(f.m, f.style, 12.0, 16.0)
+                                                           : aPlacerSurLayer(f.m, f.style, 6.0, 16.0);
+        CDbPieceObject* const avant = row.apresUnePiecePlacee ? aPlacerSurLayer(f.m, f.style, 8.0, 18.0) : nullptr;
+        LaybookTest::blockedPiece(p1, 1, 5);
+        p1->Set_Linked_Block_Piece(new CDbLinkedBlockObject());
+        Fill r;
+        EXPECT_NO_THROW(r = remplirRectangle(f.m, Rect_Reel(0.0, 20.0, row.apresUnePiecePlacee ? 60.0 : 40.0, 0.0)));
+        EXPECT_EQ(r.err, 3007);
+        EXPECT_EQ(r.groupe, nullptr);
+        if (!row.apresUnePiecePlacee) {
+            attendRienPlace(f, {p1});
+            continue;
+        }
+        EXPECT_EQ(aPlacer(p1), 1);
+        EXPECT_EQ(aPlacer(avant), 0);
+        std::vector<CDbGrPolysObject*> const chaine = groupes(f.m.fabric(1));
+        ASSERT_EQ(chaine.size(), 3u);
+        CDbPolygone* const place = chaine.front()->Premier_Poly;
+        EXPECT_EQ(place->Index_Piece, f.m.pieceIndex(1, avant));
+        attendCoinHautGauche(place, 15.0, 20.0);
+        EXPECT_EQ(place->Index_Transfo, 0);
+        EXPECT_FALSE(Get_Marque_Intersect_Poly(place));
+        attendPropre(f.m.fabric(1));
+        attendListesLiberees(f.m.fabric(1));
+    }
+}
+
+// Found by random fills: a layer 77.5 wide with an L-shaped block and a triangle, four
+// pieces waiting, fine turns allowed. The contour walk of one trial meets a contact it
+// cannot follow and refuses ("Invalid Operation"). The fill stops on the code: nothing
+// leaves the call, every piece is placed or still counted to place, the trials' working
+// contours are freed (the leak checker sees them) and what was placed is checked.
+TEST(RemplirSemiAssiste, AWalkThatRefusesAStepStopsTheFill)
+{
+    CDbMarkerShareGlobales::Reset_Instance();
+    reglages()->setRotFineOn(true);
+    reglages()->setRotFineFillHoleOn(true);
+    LaybookTest::MarkerFixture m;
     CuttingTest::VueActive vue{e_Aucun_Document_Actif};
-    // Its blocking grows it by 1 on every side.
-    CDbPieceObject* p1 = aPlacerSurLayer(f.m, f.style, 6.0, 16.0);
-    LaybookTest::blockedPiece(p1, 1, 5);
-    p1->Set_Linked_Block_Piece(new CDbLinkedBlockObject());
-    EXPECT_THROW(remplirRectangle(f.m), FatalError);
-    attendRienPlace(f, {p1});
+    short const style = m.addStyle(QStringLiteral("S"), {{38, QStringLiteral("M"), {3}}});
+    m.fabric(1)->Set_Largeur_Layer_Tissu(1, 77.5);
+    CDbPieceObject* const l = m.addOutlinePiece(1, style, {{0, 0}, {20, 0}, {20, 11}, {13, 11}, {13, 16}, {0, 16}});
+    CDbPieceObject* const triangle = m.addOutlinePiece(1, style, {{0, 0}, {23.4, 0}, {22.8, 14}});
+    struct Attente
+    {
+        std::vector<t_Point2D> contour;
+        bool tourne;
+        short droite;
+        short gauche;
+    } const attentes[] = {
+        {{{0, 0}, {3, 0}, {3, 15}, {2, 15}, {2, 30}, {0, 30}}, false, 1, 0},
+        {{{0, 0}, {28, 0}, {28, 24}, {0, 24}}, false, 2, 0},
+        {{{0, 0}, {13, 0}, {9, 26}}, true, 2, 0},
+        {{{20, 12}, {19, 17}, {16, 21}, {11, 23}, {5, 22}, {3, 16}, {2, 12}, {0, 6}, {6, 4}, {11, 0}, {17, 0}, {21, 6}},
+         false, 0, 1},
+    };
+    std::vector<CDbPieceObject*> pieces;
+    for (Attente const& a : attentes) {
+        pieces.push_back(m.addOutlinePiece(1, style, a.contour));
+        pieces.back()->Set_Auto_Piece_Rot_90(a.tourne);
+        pieces.back()->Set_Qte_Piece_Grandeur_Layer(1, true, 1, a.droite);
+        pieces.back()->Set_Qte_Piece_Grandeur_Layer(1, false, 1, a.gauche);
+    }
+    for (CDbPieceObject* p = m.fabric(1)->Premiere_Piece; p != nullptr; p = p->Get_Piece_Suivante())
+        p->Set_KIV_Piece_Rot_Fine_On(true);
+    m.place(1, 1, l, 1, placedAt(0.0, 10.0));
+    m.place(1, 1, triangle, 1, placedAt(20.3, 0.0));
+
+    Fill r;
+    EXPECT_NO_THROW(r = remplirRectangle(m, Rect_Reel(16.5, 77.5, 65.0, 0.0)));
+    EXPECT_EQ(r.err, 3007);
+    EXPECT_EQ(r.groupe, nullptr);
+    std::vector<CDbPolygone*> const polys = PlacementOracle::polygonesPlaces(m.fabric(1), 1);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        short const index = m.pieceIndex(1, pieces[i]);
+        long const places = std::count_if(polys.begin(), polys.end(),
+                                          [index](CDbPolygone* p) { return p->Index_Piece == index; });
+        EXPECT_EQ(places + pieces[i]->Get_Qte_Piece_Grandeur_Layer(1, true, 1)
+                      + pieces[i]->Get_Qte_Piece_Grandeur_Layer(1, false, 1),
+                  attentes[i].droite + attentes[i].gauche)
+            << i;
+    }
+    attendMarquesDuJuge(m.fabric(1));
+    attendListesLiberees(m.fabric(1));
+    CDbMarkerShareGlobales::Reset_Instance();
+}
+
+// The fill lays a piece where its search finds room in the traced hole, and the hole's
+// outline is the path of a square walking the free space, not the neighbours' own
+// edges: the piece can cross a neighbour, by the search's clearance or across an edge
+// the walk cut short. It stays where the search put it and carries the overlap mark,
+// as its neighbour does; a piece apart from its neighbours carries none. The marks
+// are those of an independent judge of the layer.
+TEST(RemplirSemiAssiste, APiecePlacedOverANeighbourCarriesTheOverlapMark)
+{
+    struct Bloc
+    {
+        std::vector<t_Point2D> contour;
+        double x;
+        double y;
+    };
+    auto rectangle = [](double w, double h) { return std::vector<t_Point2D>{{0, 0}, {w, 0}, {w, h}, {0, h}}; };
+    struct Row
+    {
+        char const* name;
+        double largeur;
+        double longueur;
+        std::vector<Bloc> places;
+        double w;
+        double h;
+        bool tourne;
+        bool chevauche;
+    } const rows[] = {
+        {"in the gap between two blocks, apart from both", 20.0, 40.0,
+         {{rectangle(15, 20), 0, 0}, {rectangle(15, 20), 25, 0}}, 8.0, 18.0, false, false},
+        {"laid against a block, which it crosses by the search's clearance", 12.5, 28.0,
+         {{rectangle(1.5, 4), 7.5, 8.5}}, 7.5, 9.5, false, true},
+        {"under a triangle hanging from the far selvedge, whose lower edges the walk cut short", 13.0, 18.0,
+         {{{{0, 0}, {6.5, 0}, {0, 4}}, 3, 9}}, 4.5, 8.0, true, true},
+        {"above a triangle standing on the near selvedge, under a block", 12.0, 19.0,
+         {{rectangle(3.5, 5.5), 1.5, 6.5}, {{{0, 0}, {8.5, 0}, {1, 5.5}}, 4, 0}}, 6.0, 7.0, false, true},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        CDbMarkerShareGlobales::Reset_Instance();
+        LaybookTest::MarkerFixture m;
+        CuttingTest::VueActive vue{e_Aucun_Document_Actif};
+        short const style = m.addStyle(QStringLiteral("S"), {{38, QStringLiteral("M"), {1}}});
+        m.fabric(1)->Set_Largeur_Layer_Tissu(1, row.largeur);
+        std::vector<CDbPieceObject*> blocs;
+        for (Bloc const& b : row.places)
+            blocs.push_back(m.addOutlinePiece(1, style, b.contour));
+        CDbPieceObject* const piece = aPlacerSurLayer(m, style, row.w, row.h);
+        piece->Set_Auto_Piece_Rot_90(row.tourne);
+        for (std::size_t i = 0; i < blocs.size(); ++i)
+            m.place(1, 1, blocs[i], 1, placedAt(row.places[i].x, row.places[i].y));
+
+        Fill const r = remplirRectangle(m, Rect_Reel(0.0, row.largeur, row.longueur, 0.0));
+        ASSERT_EQ(r.err, 0);
+        EXPECT_EQ(r.resultat, 0);
+        ASSERT_NE(r.groupe, nullptr);
+        EXPECT_EQ(aPlacer(piece), 0);
+        EXPECT_EQ(Get_Marque_Intersect_Poly(r.groupe->Premier_Poly), row.chevauche);
+        std::set<CDbPolygone*> const juges = attendMarquesDuJuge(m.fabric(1));
+        EXPECT_EQ(juges.count(r.groupe->Premier_Poly) == 1, row.chevauche);
+    }
+    CDbMarkerShareGlobales::Reset_Instance();
 }
 
 // The driver called directly: one placed contour per fill, on its polygon's current
