@@ -45,11 +45,12 @@ public:
     // Reads one pattern file into the drawing's refresh record, which must exist. The
     // user says which style the file stands for; notDone stays true unless the pieces
     // were read. Outputs that a path does not reach keep their values. A record that
-    // cannot be read, whose points some size of the nest puts beyond the coordinate
-    // bound or nowhere, or whose piece has no outline to measure, shows "Cannot open,
-    // the document has an invalid format." and leaves the record as it was, but for
-    // the opened nest, which is replaced as soon as it is read. A version 0 file, or a
-    // header cut short, raises FormatError.
+    // cannot be read (whatever the libraries raise on it after the header), whose
+    // points some size of the nest puts beyond the coordinate bound or nowhere, or
+    // whose piece has no outline to measure, shows "Cannot open, the document has an
+    // invalid format." and leaves the record as it was, but for the opened nest, which
+    // is replaced as soon as it is read. A version 0 file, or a header cut short or
+    // otherwise refused, raises FormatError.
     static void RefreshOpenPattern(CDbMarkerDrawing* drawing, QString path, bool* undefinedNest, bool* noPiece,
                                    bool* desizing, bool* notDone, QWidget* parent, QString const& password);
     // Describes the pattern file as a new style (appended to styles) and its fabrics

@@ -9,6 +9,7 @@
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/io/KivIO.h"
 #include "Laybook/io/StreamRoom.h"
+#include "Laybook/marker/contours/ReaderDoor.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerObject.h"
@@ -94,6 +95,15 @@ struct PatternWalk
     qint16 groupCount = 0;
 };
 
+// Where RefreshOpenPattern answers.
+struct RefreshOutputs
+{
+    bool* undefinedNest;
+    bool* noPiece;
+    bool* desizing;
+    bool* notDone;
+};
+
 // The header up to the nest. False after the message its outcome calls for.
 bool walkHeader(QDataStream& stream, PatternHeaderMode mode, short* version)
 {
@@ -164,70 +174,26 @@ QString openForReading(QString const& path, QFile& file)
     return QString();
 }
 
-} // namespace RefreshReading
-
-void Valide_Nid_En_Lecture_Pattern(t_Gradation* nest, bool)
+// Everything after the header: the nest, the plan skipped, the style the user
+// matches the file with and the pieces. Raises whatever the libraries raise on the
+// file's bytes; RefreshOpenPattern makes that its refusal.
+void readAfterHeader(CDbMarkerDrawing* drawing, QString const& path, QDataStream& stream, PatternWalk& walk,
+                     RefreshOutputs const& out, QWidget* parent)
 {
-    KIV_ASSERT(nest != nullptr);
-    if (nest->Index_Desizing < 0)
-        nest->Index_Desizing = 1;
-    if (nest->Index_Desizing > nest->Nid_Nb_Grandeurs())
-        nest->Index_Desizing = nest->Nid_Nb_Grandeurs();
-}
-
-void PatternRefreshCommand::RefreshOpenPattern(CDbMarkerDrawing* drawing, QString path, bool* undefinedNest,
-                                               bool* noPiece, bool* desizing, bool* notDone, QWidget* parent,
-                                               QString const& password)
-{
-    KIV_ASSERT(drawing != nullptr && undefinedNest != nullptr && noPiece != nullptr && desizing != nullptr
-               && notDone != nullptr);
     CDbPatternRefreshObject* const record = drawing->Pattern_Refresh;
-    KIV_ASSERT(record != nullptr);
-    *notDone = true;
-    if (path.isEmpty())
-        return;
-    QByteArray data;
-    if (!Document::getDecryptedFileData(data, path, password))
-        return;
-    QDataStream stream(data);
-    setupRecordStream(stream);
-    KIV_ASSERT(stream.device() != nullptr);
-    stream.device()->seek(0);
-
-    // A version 0 or a header cut short raises FormatError to the caller.
-    RefreshReading::PatternWalk walk;
-    if (!RefreshReading::walkHeader(stream, PatternHeaderMode::PatternRefresh, &walk.version))
-        return;
-    try {
-        RefreshReading::takeNest(walk, stream);
-    } catch (FormatError const&) {
-        RefreshReading::showError(RefreshReading::invalidFormatText());
-        return;
-    } catch (t_Exception_KIV const&) {
-        // The nest reader refuses sizes it cannot place.
-        RefreshReading::showError(RefreshReading::invalidFormatText());
-        return;
-    }
+    takeNest(walk, stream);
     // The record holds the opened nest from here on, whatever the tests below say.
     t_Gradation* const openedNest = walk.nest.release();
     record->Set_Nid_Du_Patron_Ouvert(openedNest);
-    *undefinedNest = walk.undefinedNest;
+    *out.undefinedNest = walk.undefinedNest;
     if (!walk.undefinedNest)
-        *desizing = walk.desizing;
+        *out.desizing = walk.desizing;
     if (walk.undefinedNest || walk.desizing)
         return;
 
-    try {
-        RefreshReading::takeGroupCount(walk, stream);
-    } catch (FormatError const&) {
-        RefreshReading::showError(RefreshReading::invalidFormatText());
-        return;
-    } catch (t_Exception_KIV const&) {
-        RefreshReading::showError(RefreshReading::invalidFormatText());
-        return;
-    }
+    takeGroupCount(walk, stream);
     if (walk.groupCount == 0) {
-        *noPiece = true;
+        *out.noPiece = true;
         return;
     }
 
@@ -276,44 +242,29 @@ void PatternRefreshCommand::RefreshOpenPattern(CDbMarkerDrawing* drawing, QStrin
     }
 
     t_Gradation* const readNest = description.Gradation;
-    RefreshReading::PieceBatch batch;
-    try {
-        const qint16 count = RefreshReading::groupCountAt(stream, walk.groupsPosition);
-        batch.pieces.reserve(count);
-        for (qint16 i = 0; i < count; ++i) {
-            std::unique_ptr<CDbPieceObject> piece(CDbPieceObject::Create_Piece_Vide());
-            piece->Read(readNest, path, stream, walk.version, nullptr, nullptr, nullptr, true, nullptr);
-            RefreshReading::requireStream(stream);
-            if (!gradedPointsAdmitted(piece.get(), *readNest))
-                KIV_THROW(FormatError(RefreshReading::invalidFormatText()));
-            if (walk.version > 4799)
-                piece->Construct_User_Notch_Sur_Groupe(readNest);
-            piece->Inverser_KIV_Piece();
-            piece->Mettre_Strings_KIV_Piece_Info();
-            batch.pieces.append(piece.release());
-        }
-        // Completing measures each size of a piece: a piece without an outline, or
-        // whose outline holds no point, has nothing to measure and is refused with
-        // the records that cannot be read. Only the batch's pieces change.
-        for (CDbPieceObject* piece : qAsConst(batch.pieces)) {
-            short err = 0;
-            const short result = piece->Completer_Info_Piece_Marker(drawing, drawing->Get_Tissu_Courant(), style,
-                                                                    readNest, chosen, true, &err);
-            KIV_ASSERT(result == 0 && err == 0);
-        }
-    } catch (NonFatalError const&) {
-        // A record, or the notches it marks, that cannot be made into a piece.
-        RefreshReading::showError(RefreshReading::invalidFormatText());
-        return;
-    } catch (FatalError const&) {
-        // The record readers refuse some damaged fields (an irregular grading's base
-        // size below one, the unknown identifier) as errors of state: from a file
-        // they are damage.
-        RefreshReading::showError(RefreshReading::invalidFormatText());
-        return;
-    } catch (t_Exception_KIV const&) {
-        RefreshReading::showError(RefreshReading::invalidFormatText());
-        return;
+    PieceBatch batch;
+    const qint16 count = groupCountAt(stream, walk.groupsPosition);
+    batch.pieces.reserve(count);
+    for (qint16 i = 0; i < count; ++i) {
+        std::unique_ptr<CDbPieceObject> piece(CDbPieceObject::Create_Piece_Vide());
+        piece->Read(readNest, path, stream, walk.version, nullptr, nullptr, nullptr, true, nullptr);
+        requireStream(stream);
+        if (!gradedPointsAdmitted(piece.get(), *readNest))
+            KIV_THROW(FormatError(invalidFormatText()));
+        if (walk.version > 4799)
+            piece->Construct_User_Notch_Sur_Groupe(readNest);
+        piece->Inverser_KIV_Piece();
+        piece->Mettre_Strings_KIV_Piece_Info();
+        batch.pieces.append(piece.release());
+    }
+    // Completing measures each size of a piece: a piece without an outline, or whose
+    // outline holds no point, has nothing to measure and is refused with the records
+    // that cannot be read. Only the batch's pieces change.
+    for (CDbPieceObject* piece : qAsConst(batch.pieces)) {
+        short err = 0;
+        const short result = piece->Completer_Info_Piece_Marker(drawing, drawing->Get_Tissu_Courant(), style, readNest,
+                                                                chosen, true, &err);
+        KIV_ASSERT(result == 0 && err == 0);
     }
 
     record->Nid_Cible = nestInUse;
@@ -325,7 +276,48 @@ void PatternRefreshCommand::RefreshOpenPattern(CDbMarkerDrawing* drawing, QStrin
         record->Pieces_Ouvertes_Remplacees.append(piece);
     record->Pieces_Ouvertes.clear();
     record->Pieces_Ouvertes.swap(batch.pieces);
-    *notDone = false;
+    *out.notDone = false;
+}
+
+} // namespace RefreshReading
+
+void Valide_Nid_En_Lecture_Pattern(t_Gradation* nest, bool)
+{
+    KIV_ASSERT(nest != nullptr);
+    if (nest->Index_Desizing < 0)
+        nest->Index_Desizing = 1;
+    if (nest->Index_Desizing > nest->Nid_Nb_Grandeurs())
+        nest->Index_Desizing = nest->Nid_Nb_Grandeurs();
+}
+
+void PatternRefreshCommand::RefreshOpenPattern(CDbMarkerDrawing* drawing, QString path, bool* undefinedNest,
+                                               bool* noPiece, bool* desizing, bool* notDone, QWidget* parent,
+                                               QString const& password)
+{
+    KIV_ASSERT(drawing != nullptr && undefinedNest != nullptr && noPiece != nullptr && desizing != nullptr
+               && notDone != nullptr);
+    KIV_ASSERT(drawing->Pattern_Refresh != nullptr);
+    *notDone = true;
+    if (path.isEmpty())
+        return;
+    QByteArray data;
+    if (!Document::getDecryptedFileData(data, path, password))
+        return;
+    QDataStream stream(data);
+    setupRecordStream(stream);
+    KIV_ASSERT(stream.device() != nullptr);
+    stream.device()->seek(0);
+
+    // A version 0 or a header cut short raises FormatError to the caller.
+    RefreshReading::PatternWalk walk;
+    if (!RefreshReading::walkHeader(stream, PatternHeaderMode::PatternRefresh, &walk.version))
+        return;
+    // The record readers refuse some damaged fields as errors of state (an irregular
+    // grading's base size below one, an unknown identifier): from a file every kind is
+    // damage, and the file is refused with the usual message.
+    const RefreshReading::RefreshOutputs out{undefinedNest, noPiece, desizing, notDone};
+    throughReaderDoor([&] { RefreshReading::readAfterHeader(drawing, path, stream, walk, out, parent); },
+                      [](ReadingRefusal const&) { RefreshReading::showError(RefreshReading::invalidFormatText()); });
 }
 
 bool PatternRefreshCommand::LoadStyFile(QString path, CDbNewTissusObjectTableTable* fabricLists,
@@ -357,51 +349,49 @@ bool PatternRefreshCommand::LoadStyFile(QString path, CDbNewTissusObjectTableTab
     // Descriptions made for this file and not yet in any list.
     std::vector<std::unique_ptr<CDbNewTissusObject>> made;
     const short layerCount = short(layers->size());
-    try {
-        if (!RefreshReading::walkHeader(stream, PatternHeaderMode::StyleFile, &walk.version))
-            return false;
-        RefreshReading::takeNest(walk, stream);
-        if (walk.undefinedNest || walk.desizing) {
-            RefreshReading::showWarning(QCoreApplication::translate(
-                "QCoreApplication", "Cannot open this document, because it contains a temporary desizing."));
-            return false;
-        }
-        RefreshReading::takeGroupCount(walk, stream);
-        if (walk.groupCount == 0) {
-            RefreshReading::showWarning(tr("Cannot open this document, because there is no piece."));
-            return false;
-        }
-        const qint16 count = RefreshReading::groupCountAt(stream, walk.groupsPosition);
-        list.reset(new CDbNewTissusObjectTable());
-        std::unique_ptr<Groupe_Objet, void (*)(Groupe_Objet*)> scratch(
-            Nouveau_Groupe(true), [](Groupe_Objet* g) { Detruire_Groupe(&g); });
-        for (qint16 i = 0; i < count; ++i) {
-            QString fabricName;
-            QString pieceName;
-            scratch->Skip(stream, walk.version, true, fabricName, pieceName);
-            RefreshReading::requireStream(stream);
-            if (fabricName.isEmpty())
-                fabricName = LIB_Avoir_Texte(strUtilStrings, 1);
-            if (list->Est_Dans_L_Tissus_New_Actuelle(fabricName))
-                continue;
-            CDbNewTissusObject* description = nullptr;
-            if (!fabricLists->Est_Dans_New_Tissus_Ouverts(fabricName, &description)) {
-                made.emplace_back(new CDbNewTissusObject(layerCount, fabricName, QString()));
-                description = made.back().get();
+    const bool described = throughReaderDoor(
+        [&] {
+            if (!RefreshReading::walkHeader(stream, PatternHeaderMode::StyleFile, &walk.version))
+                return false;
+            RefreshReading::takeNest(walk, stream);
+            if (walk.undefinedNest || walk.desizing) {
+                RefreshReading::showWarning(QCoreApplication::translate(
+                    "QCoreApplication", "Cannot open this document, because it contains a temporary desizing."));
+                return false;
             }
-            list->append(description);
-        }
-    } catch (NonFatalError const&) {
-        RefreshReading::showError(RefreshReading::invalidFormatText());
+            RefreshReading::takeGroupCount(walk, stream);
+            if (walk.groupCount == 0) {
+                RefreshReading::showWarning(tr("Cannot open this document, because there is no piece."));
+                return false;
+            }
+            const qint16 count = RefreshReading::groupCountAt(stream, walk.groupsPosition);
+            list.reset(new CDbNewTissusObjectTable());
+            std::unique_ptr<Groupe_Objet, void (*)(Groupe_Objet*)> scratch(
+                Nouveau_Groupe(true), [](Groupe_Objet* g) { Detruire_Groupe(&g); });
+            for (qint16 i = 0; i < count; ++i) {
+                QString fabricName;
+                QString pieceName;
+                scratch->Skip(stream, walk.version, true, fabricName, pieceName);
+                RefreshReading::requireStream(stream);
+                if (fabricName.isEmpty())
+                    fabricName = LIB_Avoir_Texte(strUtilStrings, 1);
+                if (list->Est_Dans_L_Tissus_New_Actuelle(fabricName))
+                    continue;
+                CDbNewTissusObject* description = nullptr;
+                if (!fabricLists->Est_Dans_New_Tissus_Ouverts(fabricName, &description)) {
+                    made.emplace_back(new CDbNewTissusObject(layerCount, fabricName, QString()));
+                    description = made.back().get();
+                }
+                list->append(description);
+            }
+            return true;
+        },
+        [](ReadingRefusal const&) {
+            RefreshReading::showError(RefreshReading::invalidFormatText());
+            return false;
+        });
+    if (!described)
         return false;
-    } catch (FatalError const&) {
-        // As for the refresh's reader: the record readers' refusals of damaged fields.
-        RefreshReading::showError(RefreshReading::invalidFormatText());
-        return false;
-    } catch (t_Exception_KIV const&) {
-        RefreshReading::showError(RefreshReading::invalidFormatText());
-        return false;
-    }
 
     const short fabricCount = short(list->size());
     std::unique_ptr<CDbNewStyleObject> style(new CDbNewStyleObject(

@@ -4,9 +4,9 @@
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/CoordinateBound.h"
-#include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/io/KivIO.h"
 #include "Laybook/io/StreamRoom.h"
+#include "Laybook/marker/contours/ReaderDoor.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
@@ -65,11 +65,9 @@ void showLinkedPatternError(QString const& text)
 // The smallest group record: enough to refuse a count the bytes left cannot hold.
 constexpr qint64 kSmallestGroupRecord = 2;
 
-} // namespace
-
-PatternFileHeader readPatternFileHeader(QDataStream& stream, PatternHeaderMode mode, int programVersion)
+// The header walked; every refusal raises.
+PatternFileHeader walkPatternFileHeader(QDataStream& stream, PatternHeaderMode mode, int programVersion)
 {
-    KIV_ASSERT(stream.device() != nullptr);
     const bool refresh = mode != PatternHeaderMode::LinkedFile;
     PatternFileHeader header;
     header.outerVersion = readPatternInt16(stream);
@@ -80,13 +78,7 @@ PatternFileHeader readPatternFileHeader(QDataStream& stream, PatternHeaderMode m
     readPatternInt16(stream);
     header.version = header.outerVersion;
     if (header.outerVersion > 398 && readPatternInt16(stream) != 0) {
-        // The skipper refuses a stream that ends inside the embedded header with the
-        // legacy read error; for the readers of this header it is a header cut short.
-        try {
-            header.version = CPlnt_Util_Base::skipHeader(stream, header.outerVersion);
-        } catch (t_Exception_IO const&) {
-            throwInvalidPatternFormat();
-        }
+        header.version = CPlnt_Util_Base::skipHeader(stream, header.outerVersion);
         requirePatternStream(stream);
     }
     // A version below 0 is no version either: nothing says how such a file reads.
@@ -146,6 +138,18 @@ PatternFileHeader readPatternFileHeader(QDataStream& stream, PatternHeaderMode m
     return header;
 }
 
+} // namespace
+
+PatternFileHeader readPatternFileHeader(QDataStream& stream, PatternHeaderMode mode, int programVersion)
+{
+    KIV_ASSERT(stream.device() != nullptr);
+    // The skippers refuse a stream that ends inside the embedded header or the display
+    // information with errors of their own: for the readers of this header, all of
+    // them are a header cut short or damaged.
+    return throughReaderDoor([&] { return walkPatternFileHeader(stream, mode, programVersion); },
+                             [](ReadingRefusal const&) -> PatternFileHeader { throwInvalidPatternFormat(); });
+}
+
 void KIV_Skip_Plan(QDataStream& stream, short version)
 {
     KIV_ASSERT(stream.device() != nullptr);
@@ -192,24 +196,14 @@ bool gradedPointsAdmitted(CDbPieceObject* piece, t_Gradation const& nest)
     return true;
 }
 
-bool Lecture_De_Pieces_Linked_Pattern(CDbMarkerDrawing* drawing, short styleNumber, bool checkOnly, QString path,
-                                      t_Gradation** nest, CDbPiecesObjectTable* table, bool* undefinedNest,
-                                      bool* noPiece, bool* desizing, bool* otherSizeCount, bool* noFabric,
-                                      bool* notConvertible, QString const& password)
+namespace {
+
+// The file's bytes read for Lecture_De_Pieces_Linked_Pattern, its outputs cleared;
+// every refusal of the records raises.
+bool readLinkedPattern(CDbMarkerDrawing* drawing, CDbStyleObject* style, bool checkOnly, QByteArray const& data,
+                       t_Gradation** nest, CDbPiecesObjectTable* table, bool* undefinedNest, bool* noPiece,
+                       bool* desizing, bool* otherSizeCount, bool* noFabric, bool* notConvertible)
 {
-    KIV_ASSERT(drawing != nullptr && nest != nullptr && table != nullptr);
-    KIV_ASSERT(undefinedNest && noPiece && desizing && otherSizeCount && noFabric && notConvertible);
-    *undefinedNest = *noPiece = *desizing = *otherSizeCount = *noFabric = *notConvertible = false;
-    CDbStyleObject* style = drawing->Avoir_Style(short(styleNumber - 1));
-    KIV_ASSERT(style != nullptr);
-    // Kept even when the reading fails: the user typed it for this file.
-    style->setLinkedFilePassword(password);
-    *nest = nullptr;
-    if (path.isEmpty())
-        return false;
-    QByteArray data;
-    if (!Document::getDecryptedFileData(data, path, password))
-        return false;
     QDataStream stream(data);
     setupRecordStream(stream);
 
@@ -288,6 +282,36 @@ bool Lecture_De_Pieces_Linked_Pattern(CDbMarkerDrawing* drawing, short styleNumb
         table->clearContents();
     *nest = fileNest.release();
     return true;
+}
+
+} // namespace
+
+bool Lecture_De_Pieces_Linked_Pattern(CDbMarkerDrawing* drawing, short styleNumber, bool checkOnly, QString path,
+                                      t_Gradation** nest, CDbPiecesObjectTable* table, bool* undefinedNest,
+                                      bool* noPiece, bool* desizing, bool* otherSizeCount, bool* noFabric,
+                                      bool* notConvertible, QString const& password)
+{
+    KIV_ASSERT(drawing != nullptr && nest != nullptr && table != nullptr);
+    KIV_ASSERT(undefinedNest && noPiece && desizing && otherSizeCount && noFabric && notConvertible);
+    *undefinedNest = *noPiece = *desizing = *otherSizeCount = *noFabric = *notConvertible = false;
+    CDbStyleObject* style = drawing->Avoir_Style(short(styleNumber - 1));
+    KIV_ASSERT(style != nullptr);
+    // Kept even when the reading fails: the user typed it for this file.
+    style->setLinkedFilePassword(password);
+    *nest = nullptr;
+    if (path.isEmpty())
+        return false;
+    QByteArray data;
+    if (!Document::getDecryptedFileData(data, path, password))
+        return false;
+    // Whatever the records raise on the file's bytes is the file's damage, refused as
+    // one; the table keeps only whole pieces.
+    return throughReaderDoor(
+        [&] {
+            return readLinkedPattern(drawing, style, checkOnly, data, nest, table, undefinedNest, noPiece, desizing,
+                                     otherSizeCount, noFabric, notConvertible);
+        },
+        [](ReadingRefusal const&) -> bool { throwInvalidPatternFormat(); });
 }
 
 bool CDbMarkerDrawing::Traite_Open_Link_Pattern(short style, QString* path, bool* undefinedNest, bool* noPiece,

@@ -37,8 +37,9 @@ struct PatternFileHeader
 };
 
 // Reads the header up to the grading nest. FormatError "Cannot open, the document
-// has an invalid format." for a version of 0 or below at either level or a stream cut
-// short; AssertionError for a stream without a device.
+// has an invalid format." for a version of 0 or below at either level, a stream cut
+// short or anything else the skippers refuse; AssertionError for a stream without a
+// device.
 PatternFileHeader readPatternFileHeader(QDataStream& stream, PatternHeaderMode mode, int programVersion);
 
 // Skips the plan (frame sets, then group records) of a file of that version, leaving

@@ -17,9 +17,10 @@ class CDbPiecesObjectTable;
 // checkOnly the pieces are appended to the table (the caller's). The flags: nest not
 // defined, no piece, nest with desizing, another size count than the style's, no piece
 // of the style's fabrics, file not convertible. False for an empty path, data that
-// cannot be had and an invalid header; errors of the records are raised (a point that
-// some size of the nest puts beyond the coordinate bound, or nowhere, is one), and then
-// the table holds only whole pieces and *nest stays null.
+// cannot be had and an invalid header; errors of the records, whatever their kind, are
+// raised as FormatError "Cannot open, the document has an invalid format." (a point
+// that some size of the nest puts beyond the coordinate bound, or nowhere, is one), and
+// then the table holds only whole pieces and *nest stays null.
 bool Lecture_De_Pieces_Linked_Pattern(CDbMarkerDrawing* drawing, short styleNumber, bool checkOnly, QString path,
                                       t_Gradation** nest, CDbPiecesObjectTable* table, bool* undefinedNest,
                                       bool* noPiece, bool* desizing, bool* otherSizeCount, bool* noFabric,

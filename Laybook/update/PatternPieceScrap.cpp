@@ -4,6 +4,7 @@
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/io/Gest_Num_Vers.h"
 #include "Laybook/io/KivIO.h"
+#include "Laybook/marker/contours/ReaderDoor.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
@@ -23,7 +24,6 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include <exception>
 #include <memory>
 
 namespace KivSystem {
@@ -183,21 +183,11 @@ void Vider_Scrap_Privee(CDbMarkerDrawing* drawing, short* err)
     scrap->Piece_Scrap = nullptr;
 }
 
-void Remplit_Refresh_Scrap(CDbMarkerDrawing* drawing)
-{
-    CDbPatternRefreshObject* scrap = scrapRecordOf(drawing);
-    scrap->Valeur_Scrap = 0;
-    QMimeData const* mime = systemClipboard()->mimeData(QClipboard::Clipboard);
-    if (mime == nullptr)
-        return;
-    QByteArray bytes;
-    if (mime->hasFormat(patternPieceMimeType()))
-        bytes = mime->data(patternPieceMimeType());
-    else if (mime->hasFormat(patternPieceMimeTypeOld()))
-        bytes = mime->data(patternPieceMimeTypeOld());
-    else
-        return;
+namespace {
 
+// The record on the clipboard into the scrap; raises on a cut or damaged record.
+void takeScrapRecord(CDbMarkerDrawing* drawing, CDbPatternRefreshObject* scrap, QByteArray const& bytes)
+{
     QDataStream stream(bytes);
     setupRecordStream(stream);
     qint16 version = 0;
@@ -205,38 +195,21 @@ void Remplit_Refresh_Scrap(CDbMarkerDrawing* drawing)
     if (stream.status() != QDataStream::Ok || version < kFirstScrapVersion)
         return;
 
-    // What was read of a cut or damaged record is freed with these owners, and the
-    // scrap is left empty.
+    // What was read is freed with these owners when the record is refused.
     std::unique_ptr<t_Gradation> nest;
     std::unique_ptr<CDbPieceObject> piece;
-    auto readField = [&](auto read) {
-        try {
-            read();
-            requireScrapStream(stream);
-        } catch (t_Exception_KIV const&) {
-            short ignore = 0;
-            Vider_Scrap_Privee(drawing, &ignore);
-            throw t_Exception_Scrap(0);
-        } catch (std::exception const&) {
-            short ignore = 0;
-            Vider_Scrap_Privee(drawing, &ignore);
-            throw t_Exception_Scrap(0);
-        }
-    };
-    readField([&] {
-        QString reserved;
-        stream >> reserved;
-    });
+    QString reserved;
+    stream >> reserved;
+    requireScrapStream(stream);
     if (version > t_Gest_Num_Vers::Get_Numero_Version(e_App_Placement)) {
         emptyScrapOrFail(drawing);
         return;
     }
     qint16 mode = 0;
     QByteArray nameBytes;
-    readField([&] {
-        stream >> mode;
-        nameBytes = Detail::readPascalString(stream);
-    });
+    stream >> mode;
+    nameBytes = Detail::readPascalString(stream);
+    requireScrapStream(stream);
     const qsizetype zero = nameBytes.indexOf('\0');
     if (zero >= 0)
         nameBytes.truncate(zero);
@@ -245,21 +218,21 @@ void Remplit_Refresh_Scrap(CDbMarkerDrawing* drawing)
     if (name.isEmpty())
         name = QStringLiteral("Unitiled");
 
-    readField([&] { nest.reset(t_Gradation::read(stream, version)); });
+    nest.reset(t_Gradation::read(stream, version));
+    requireScrapStream(stream);
     if (nest == nullptr || !nest->Nid_De_Gradation_Defini() || nest->Nid_Avec_Desizing()) {
         emptyScrapOrFail(drawing);
         return;
     }
     qint16 flag = 0;
     qint16 count = 0;
-    readField([&] {
-        skipBytes(stream, 2);
-        stream >> flag;
-        requireScrapStream(stream);
-        t_Skip_Frames::Sauter_Sets(Formats_Sets_101, stream, version);
-        requireScrapStream(stream);
-        stream >> count;
-    });
+    skipBytes(stream, 2);
+    stream >> flag;
+    requireScrapStream(stream);
+    t_Skip_Frames::Sauter_Sets(Formats_Sets_101, stream, version);
+    requireScrapStream(stream);
+    stream >> count;
+    requireScrapStream(stream);
     if (flag == 0 || count != 1) {
         emptyScrapOrFail(drawing);
         return;
@@ -279,10 +252,9 @@ void Remplit_Refresh_Scrap(CDbMarkerDrawing* drawing)
             return;
         }
     }
-    readField([&] {
-        piece.reset(CDbPieceObject::Create_Piece_Vide());
-        piece->Read(newStyle.Gradation, name, stream, version, nullptr, nullptr, nullptr, true, nullptr);
-    });
+    piece.reset(CDbPieceObject::Create_Piece_Vide());
+    piece->Read(newStyle.Gradation, name, stream, version, nullptr, nullptr, nullptr, true, nullptr);
+    requireScrapStream(stream);
     piece->Inverser_KIV_Piece();
     piece->Mettre_Strings_KIV_Piece_Info();
 
@@ -295,6 +267,32 @@ void Remplit_Refresh_Scrap(CDbMarkerDrawing* drawing)
     if (scrap->Nid_Scrap != nullptr)
         Detruire_Gradation(&scrap->Nid_Scrap);
     scrap->Nid_Scrap = nest.release();
+}
+
+} // namespace
+
+void Remplit_Refresh_Scrap(CDbMarkerDrawing* drawing)
+{
+    CDbPatternRefreshObject* scrap = scrapRecordOf(drawing);
+    scrap->Valeur_Scrap = 0;
+    QMimeData const* mime = systemClipboard()->mimeData(QClipboard::Clipboard);
+    if (mime == nullptr)
+        return;
+    QByteArray bytes;
+    if (mime->hasFormat(patternPieceMimeType()))
+        bytes = mime->data(patternPieceMimeType());
+    else if (mime->hasFormat(patternPieceMimeTypeOld()))
+        bytes = mime->data(patternPieceMimeTypeOld());
+    else
+        return;
+    // Whatever the readers raise on a cut or damaged record: the scrap is left empty
+    // (what was read of the record goes with its owners) and the record refused.
+    throughReaderDoor([&] { takeScrapRecord(drawing, scrap, bytes); },
+                      [drawing](ReadingRefusal const&) {
+                          short ignore = 0;
+                          Vider_Scrap_Privee(drawing, &ignore);
+                          throw t_Exception_Scrap(0);
+                      });
 }
 
 CDbPieceObject* Conversion_Piece_KIV_En_Piece_Mk(CDbMarkerDrawing* drawing, CDbPieceObject* piece)

@@ -8,6 +8,7 @@
 #include "Laybook/io/KivIO.h"
 #include "Laybook/io/StreamRoom.h"
 #include "Laybook/io/Table_Index.h"
+#include "Laybook/marker/contours/ReaderDoor.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
@@ -83,13 +84,7 @@ constexpr qint64 kRechercheOctetsGroupe = 2;
 template <class Read>
 void Recherche_Lire_Enregistrement(Read const& read)
 {
-    try {
-        read();
-    } catch (t_Exception_KIV const&) {
-        throw;
-    } catch (std::exception const&) {
-        Recherche_Refuser();
-    }
+    throughReaderDoor(read, [](ReadingRefusal const&) { Recherche_Refuser(); });
 }
 
 void Recherche_Exiger_Flux(QDataStream const& stream)
@@ -530,7 +525,7 @@ std::unique_ptr<Criteres_File_Data> Juger_Candidat_Ressemblance(CDbMarkerDrawing
     KIV_ASSERT(drawing != nullptr && body != nullptr);
     QDataStream stream(body);
     setupRecordStream(stream);
-    try {
+    const auto judge = [&]() -> std::unique_ptr<Criteres_File_Data> {
         t_Table_Index index;
         short version = 0;
         if (!Ouvrir_Fichier_et_Remplir_Table_des_Index(stream, true, &index, &version))
@@ -569,13 +564,15 @@ std::unique_ptr<Criteres_File_Data> Juger_Candidat_Ressemblance(CDbMarkerDrawing
         record->Position = position;
         record->Version = version;
         return record;
-    } catch (t_Exception_KIV const&) {
-    } catch (IOError const&) {
-    } catch (AssertionError const&) {
-    } catch (std::out_of_range const&) {
-    }
-    // Skipped silently; what was built for it went with the record.
-    return nullptr;
+    };
+    // A candidate damaged anywhere the judge reads is skipped silently, what was built
+    // for it going with the record; the fatal errors of the search speak of the open
+    // document and reach the caller.
+    return throughReaderDoor(judge, [](ReadingRefusal const& refusal) -> std::unique_ptr<Criteres_File_Data> {
+        if (refusal.fatal)
+            throw;
+        return nullptr;
+    });
 }
 
 // ---- The search ----

@@ -3,7 +3,7 @@
 // and the old preference file. What reads whole is written back and must read again.
 //
 // Input: byte 0 chooses the reader (modulo 6):
-//   0 the body reader on the rest;
+//   0 the body reader on the rest, whose only refusal that may come out is FatalError;
 //   1 the body reader on the rest after a first short chosen by byte 1 among the
 //     versions where the layout changes;
 //   2 the forms around a body: bit 0 of byte 1 gives the whole-file key or none, bits
@@ -98,11 +98,9 @@ void readBodyAndWriteBack(QByteArray const& body)
     std::unique_ptr<CDbMarkerDrawing> drawing;
     try {
         drawing = reader.readBody(body);
-    } catch (std::exception const&) {
-        // A record refuses the file, or one whose reader is still to come is reached.
-        return;
-    } catch (t_Exception_KIV const&) {
-        // A record reader of the model refuses its damaged record.
+    } catch (FatalError const&) {
+        // The reader's refusal of a damaged record, whatever the record raised; any
+        // other exception is a find.
         return;
     }
     if (drawing == nullptr)

@@ -9,9 +9,10 @@
 //   1 the same in the pattern refresh's mode;
 //   2 the linked reader on the rest written to a file, for style 1 of a marker whose
 //     style has three sizes and whose fabric is "Cotton"; bit 0 of byte 1 reads in
-//     check-only mode;
+//     check-only mode; only its FormatError may leave the reader;
 //   3 the clipboard record reader on the rest put on the clipboard (bit 0 of byte 1:
-//     under the old format name), into a scrap with a pattern piece already;
+//     under the old format name), into a scrap with a pattern piece already; only its
+//     t_Exception_Scrap may leave the reader;
 //   4 the first line of a protected file, the rest taken as Latin-1: the lines that
 //     need no password, and the password check of the dialog on the line's token with
 //     an empty password or (bit 0 of byte 1) one of the rest's bytes (its first byte
@@ -151,8 +152,8 @@ void readLinkedFile(QByteArray const& bytes, bool checkOnly)
     try {
         Lecture_De_Pieces_Linked_Pattern(&m.drawing(), 1, checkOnly, path, &nest, &table, &f[0], &f[1], &f[2], &f[3],
                                          &f[4], &f[5], QStringLiteral("pw"));
-    } catch (std::exception const&) {
-    } catch (t_Exception_KIV const&) {
+    } catch (FormatError const&) {
+        // The reader's refusal of a damaged file; any other exception is a find.
     }
     for (CDbPieceObject* piece : qAsConst(table)) {
         if (piece == nullptr)
@@ -238,10 +239,9 @@ void readClipboardRecord(QByteArray const& bytes, bool oldFormat)
     try {
         Desk_Scrap_Dans_Refresh_Scrap(&m.drawing());
     } catch (t_Exception_Scrap const&) {
-        // A damaged record leaves nothing behind.
+        // A damaged record leaves nothing behind; any other exception is a find.
         if (scrap.Piece_Scrap != nullptr || scrap.Nid_Scrap != nullptr)
             std::abort();
-    } catch (std::exception const&) {
     }
     // Half a scrap is never left: a piece always comes with its nest.
     if ((scrap.Piece_Scrap != nullptr) != (scrap.Nid_Scrap != nullptr))

@@ -3,11 +3,11 @@
 #include "KivCore/core/Exceptions.h"
 #include "KivCore/core/Logger.h"
 #include "Laybook/base/FailureText.h"
-#include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/io/Gest_Num_Vers.h"
 #include "Laybook/io/KivIO.h"
 #include "Laybook/io/StreamRoom.h"
 #include "Laybook/io/Table_Index.h"
+#include "Laybook/marker/contours/ReaderDoor.h"
 #include "Laybook/marker/document/Impression.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerObject.h"
@@ -103,13 +103,13 @@ bool indexTableEndsBody(QDataStream& stream, QByteArray const& body, qint64 tabl
     const qint64 stored = qint32(quint32(last[0]) << 24 | quint32(last[1]) << 16 | quint32(last[2]) << 8 | last[3]);
     if (stored != tableStart)
         return false;
-    try {
-        t_Table_Index table;
-        table.read(stream);
-    } catch (std::exception const&) {
-        return false;
-    }
-    return stream.status() == QDataStream::Ok;
+    return throughReaderDoor(
+        [&stream] {
+            t_Table_Index table;
+            table.read(stream);
+            return stream.status() == QDataStream::Ok;
+        },
+        [](ReadingRefusal const&) { return false; });
 }
 
 } // namespace
@@ -150,6 +150,10 @@ std::unique_ptr<CDbMarkerDrawing> CMarkerDirectReader::readBody(QByteArray const
         logRefusal(path, why, Refus);
         return nullptr;
     };
+    // The header, the document settings, the summary and the sections were always read
+    // this leniently: what the libraries raise there is passed over, and what a stream
+    // cut short leaves is refused.
+    const auto passOver = [](ReadingRefusal const&) {};
 
     qint16 version = 0;
     Flux >> version;
@@ -159,34 +163,26 @@ std::unique_ptr<CDbMarkerDrawing> CMarkerDirectReader::readBody(QByteArray const
     Drawing.reset(new CDbMarkerDrawing);
     Drawing->setFilePath(path);
 
-    // The header and the document settings were always read this leniently: what
-    // throws there is passed over, and what a stream cut short leaves is refused.
-    bool accepted = true;
-    try {
-        accepted = InitDrawing();
-    } catch (...) {
-    }
-    if (!fine())
-        return refuse("it is cut short in its header");
-    if (!accepted)
-        return refuse("its header is refused");
-    try {
-        readLayer();
-    } catch (...) {
-    }
-    if (!fine())
-        return refuse("it is cut short in its document layers");
-    if (Drawing->Get_Nb_Layers() < 1)
-        return refuse("it has no document layer");
+    const auto read = [&]() -> std::unique_ptr<CDbMarkerDrawing> {
+        const bool accepted
+            = throughReaderDoor([this] { return InitDrawing(); }, [](ReadingRefusal const&) { return true; });
+        if (!fine())
+            return refuse("it is cut short in its header");
+        if (!accepted)
+            return refuse("its header is refused");
+        throughReaderDoor([this] { readLayer(); }, passOver);
+        if (!fine())
+            return refuse("it is cut short in its document layers");
+        if (Drawing->Get_Nb_Layers() < 1)
+            return refuse("it has no document layer");
 
-    qint16 current = 0;
-    Flux >> Nb_Tissus >> current;
-    if (!fine())
-        return refuse("it is cut short before its styles");
-    if (Nb_Tissus < 0 || current < 0 || current > Nb_Tissus)
-        return refuse("its fabric count or current fabric is out of range");
-    Drawing->Set_Tissu_Courant(current);
-    try {
+        qint16 current = 0;
+        Flux >> Nb_Tissus >> current;
+        if (!fine())
+            return refuse("it is cut short before its styles");
+        if (Nb_Tissus < 0 || current < 0 || current > Nb_Tissus)
+            return refuse("its fabric count or current fabric is out of range");
+        Drawing->Set_Tissu_Courant(current);
         readStyleTable();
         if (!fine())
             return refuse("it is cut short in its styles");
@@ -200,49 +196,47 @@ std::unique_ptr<CDbMarkerDrawing> CMarkerDirectReader::readBody(QByteArray const
         }
         Record_Lu = nullptr;
         repairAfterReading(*Drawing, Version);
-    } catch (t_Exception_KIV const&) {
-        // Errors leave the file layer as the system's exceptions: the older readers'
-        // refusals, which say nothing, become one that names the record.
-        throw damagedRecord(Record_Lu);
-    }
 
-    if (Version >= kLinkListVersion) {
-        Drawing->Links->read(Flux, Version, Version >= kLinkListForm3Version ? e_Formats_Link_3 : e_Formats_Link_2);
-    } else if (Version >= kLinkFlagsVersion) {
-        Drawing->Links->Expand_Compact = readValue<bool>(Flux);
-        Drawing->Links->Avec_Alerte = readValue<bool>(Flux);
-    }
-    if (!fine())
-        return refuse("it is cut short in its linked files");
-    skipBytes(Flux, 4 * 2);
-    if (Version > 103 && Version < 180)
-        skipBytes(Flux, 4 + 4 + 2);
-    if (!fine())
-        return refuse("it is cut short before its summary");
-    if (Version > 269) {
-        try {
-            Drawing->summaryInfo()->read(Flux, Version);
-        } catch (...) {
+        if (Version >= kLinkListVersion) {
+            Drawing->Links->read(Flux, Version, Version >= kLinkListForm3Version ? e_Formats_Link_3 : e_Formats_Link_2);
+        } else if (Version >= kLinkFlagsVersion) {
+            Drawing->Links->Expand_Compact = readValue<bool>(Flux);
+            Drawing->Links->Avec_Alerte = readValue<bool>(Flux);
         }
         if (!fine())
-            return refuse("it is cut short in its summary");
-    }
-    if (Version > 179) {
-        t_Impression::skip(Flux, Version);
+            return refuse("it is cut short in its linked files");
+        skipBytes(Flux, 4 * 2);
+        if (Version > 103 && Version < 180)
+            skipBytes(Flux, 4 + 4 + 2);
         if (!fine())
-            return refuse("it is cut short in its print record");
-    }
-    if (Version > 4590) {
-        try {
-            Drawing->ReadSections(Flux);
-        } catch (...) {
+            return refuse("it is cut short before its summary");
+        if (Version > 269) {
+            throughReaderDoor([this] { Drawing->summaryInfo()->read(Flux, Version); }, passOver);
+            if (!fine())
+                return refuse("it is cut short in its summary");
         }
-        if (!fine())
-            return refuse("its sections are damaged or cut short");
-    }
-    if (Version >= kIndexedBodyVersion && !indexTableEndsBody(Flux, body, buffer.pos()))
-        return refuse("its index table does not end it where its sections end");
-    return std::move(Drawing);
+        if (Version > 179) {
+            t_Impression::skip(Flux, Version);
+            if (!fine())
+                return refuse("it is cut short in its print record");
+        }
+        if (Version > 4590) {
+            throughReaderDoor([this] { Drawing->ReadSections(Flux); }, passOver);
+            if (!fine())
+                return refuse("its sections are damaged or cut short");
+        }
+        if (Version >= kIndexedBodyVersion && !indexTableEndsBody(Flux, body, buffer.pos()))
+            return refuse("its index table does not end it where its sections end");
+        return std::move(Drawing);
+    };
+    // The system's fatal errors name what failed and pass on as they are; every other
+    // kind (the older record readers' refusals carry no text) becomes the one error
+    // that names the record being read.
+    return throughReaderDoor(read, [this](ReadingRefusal const& refusal) -> std::unique_ptr<CDbMarkerDrawing> {
+        if (refusal.fatal)
+            throw;
+        throw damagedRecord(Record_Lu);
+    });
 }
 
 bool CMarkerDirectReader::InitDrawing()

@@ -39,9 +39,10 @@ public:
     ~CMarkerDirectReader() override;
 
     // A new content owned by the caller, or null (the reason is logged at level 2,
-    // with the path only). Errors of the style, fabric, piece and fabric layer records
-    // and of the repairs of older versions reach the caller as exceptions; nothing
-    // half read survives either way.
+    // with the path only). Errors of the style, fabric, piece and fabric layer records,
+    // of the repairs of older versions and of the linked files reach the caller as
+    // FatalError, whatever their kind was (the readers' door); nothing half read
+    // survives either way.
     CDbMarkerDrawing* readDiskFile(QString const& path, QString const& password);
     // The same for a plain body already in memory; the path is the content's file path.
     std::unique_ptr<CDbMarkerDrawing> readBody(QByteArray const& body, QString const& path = QString());

@@ -5,6 +5,7 @@
 #include "KivCore/units/KivLocale.h"
 #include "KivCore/units/LengthUnit.h"
 #include "Laybook/io/KivIO.h"
+#include "Laybook/marker/contours/ReaderDoor.h"
 #include "Laybook/marker/settings/GeneralPlotOptions.h"
 #include "Laybook/marker/settings/MarkerOptions.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
@@ -390,11 +391,10 @@ void OldPreference::read(QIODevice* device)
         return;
     // The import reports nothing: a failure (no codec for old texts, say) ends it with
     // what was applied so far.
-    try {
-        readEntries(device);
-    } catch (std::exception const& e) {
-        DefaultLogger(2) << "Old preference file not read to its end:" << e.what();
-    }
+    throughReaderDoor([device] { readEntries(device); },
+                      [](ReadingRefusal const& refusal) {
+                          DefaultLogger(2) << "Old preference file not read to its end:" << refusal.reason;
+                      });
 }
 
 } // namespace KivSystem

@@ -13,6 +13,7 @@
 #include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/update/MatchPatternDialog.h"
 #include "Laybook/update/PatternPieceScrap.h"
+#include "tests/Laybook/KeptPatternFiles.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/PatternFileFixture.h"
 
@@ -488,6 +489,42 @@ TEST_F(RefreshReaders, HostileFiles)
         QByteArray flipped = good;
         flipped[i] = char(flipped[i] ^ 0xFF);
         attempt(flipped, i);
+    }
+}
+
+// Pattern files that once ended the program from the refresh's reader, which let out
+// what the records of the skipped plan raised: each is refused with the usual message
+// and leaves the record as an earlier opening left it, but for the opened nest; the
+// style-file reader refuses each alike and appends nothing.
+TEST_F(RefreshReaders, KeptHostileFiles)
+{
+    ASSERT_EQ(open(withPieces(5000), QStringLiteral("good.kiv")).flags(), "0000");
+    CDbPieceObject* const before = record().Pieces_Ouvertes.at(0);
+    CDbStyleObject* const generated = record().Style_Genere;
+    t_Gradation* const target = record().Nid_Cible;
+    CDbLayerObjectTable layers = m.drawing().getLayerObjectTable();
+    QString const path = files.pathOf(QStringLiteral("kept.kiv"));
+    for (LaybookTest::KeptPatternFile const& kept : LaybookTest::keptPatternFiles()) {
+        SCOPED_TRACE(kept.name);
+        PatternFileBuilder::writeBytes(path, kept.bytes);
+        notices.clear();
+        Opened const o = openPath(path);
+        EXPECT_EQ(o.raised, "none");
+        EXPECT_EQ(o.flags(), "0001");
+        EXPECT_EQ(notices, QStringList(kInvalid));
+        ASSERT_EQ(record().Pieces_Ouvertes.size(), 2);
+        EXPECT_EQ(record().Pieces_Ouvertes.at(0), before);
+        EXPECT_TRUE(record().Pieces_Ouvertes_Remplacees.isEmpty());
+        EXPECT_EQ(record().Style_Genere, generated);
+        EXPECT_EQ(record().Nid_Cible, target);
+
+        notices.clear();
+        CDbNewTissusObjectTableTable lists;
+        CDbNewStyleObjectTable styles;
+        EXPECT_FALSE(PatternRefreshCommand::LoadStyFile(path, &lists, &styles, &layers, QString()));
+        EXPECT_EQ(notices, QStringList(kInvalid));
+        EXPECT_TRUE(styles.empty());
+        EXPECT_TRUE(lists.isEmpty());
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "KivCore/app/ModalHook.h"
 #include "Laybook/pattern/outlines/Gabarit_Geometrie.h"
+#include "tests/Laybook/KeptPatternFiles.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/PatternFileFixture.h"
 
@@ -392,6 +393,23 @@ TEST_F(LinkedReader, GradedSizesBeyondTheCoordinateBoundAreDamage)
             EXPECT_EQ(o.raised, "format: Cannot open, the document has an invalid format.");
             EXPECT_EQ(o.pieces, 1);
             EXPECT_FALSE(o.nest);
+        }
+    }
+}
+
+// Pattern files that once ended the program from the pattern refresh: the linked
+// reader refuses each with its usual error for a damaged file, and keeps nothing of it.
+TEST_F(LinkedReader, KeptHostileFilesAreDamage)
+{
+    QString const path = files.pathOf(QStringLiteral("kept.kiv"));
+    for (LaybookTest::KeptPatternFile const& kept : LaybookTest::keptPatternFiles()) {
+        SCOPED_TRACE(kept.name);
+        PatternFileBuilder::writeBytes(path, kept.bytes);
+        for (bool checkOnly : {false, true}) {
+            Outcome const o = readPath(path, checkOnly);
+            EXPECT_EQ(o.raised, "format: Cannot open, the document has an invalid format.");
+            EXPECT_FALSE(o.nest);
+            EXPECT_EQ(o.pieces, 0);
         }
     }
 }

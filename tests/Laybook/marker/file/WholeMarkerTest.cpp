@@ -248,19 +248,23 @@ TEST_F(WholeMarker, APolygonCentreFarOutIsNeitherReadNorSaved)
 }
 
 // Cuts of the whole marker, and 16-bit fields of it set to -1, end in no content or
-// in an exception of the system's own family: the refusals of the older
-// record readers, which carry no text, come out naming the record they were in.
+// in the system's FatalError: the refusals of the older record readers, which carry
+// no text, and every other kind the records raise come out naming the record they
+// were in.
 TEST_F(WholeMarker, DamageEndsInNothingOrAnErrorThatNamesTheRecord)
 {
     QByteArray const body = CMarkerDirectWriter(&marker.drawing()).writeBody(0);
     QSet<QString> texts;
+    QSet<QString> otherKinds;
     int foreign = 0;
     auto attempt = [&](QByteArray const& damaged) {
         CMarkerDirectReader reader;
         try {
             reader.readBody(damaged);
-        } catch (std::exception const& e) {
+        } catch (FatalError const& e) {
             texts << QString::fromUtf8(e.what());
+        } catch (std::exception const& e) {
+            otherKinds << QString::fromUtf8(e.what());
         } catch (...) {
             ++foreign;
         }
@@ -276,6 +280,7 @@ TEST_F(WholeMarker, DamageEndsInNothingOrAnErrorThatNamesTheRecord)
         attempt(damaged);
     }
     EXPECT_EQ(foreign, 0);
+    EXPECT_TRUE(otherKinds.isEmpty()) << QStringList(otherKinds.values()).join(QStringLiteral(" | ")).toStdString();
     for (char const* kind : {"piece", "fabric layer", "placed group"}) {
         EXPECT_TRUE(
             texts.contains(QStringLiteral("Cannot read the file: a %1 record is damaged or cut short.").arg(kind)))
