@@ -1,6 +1,8 @@
 #include "KivCore/core/Numeric.h"
 
+#include <QLocale>
 #include <QPointF>
+#include <QString>
 
 #include <boost/numeric/conversion/converter_policies.hpp>
 
@@ -85,6 +87,12 @@ std::pair<double, double> sincos(double degrees)
         return {0.0, -1.0};
     const double r = degrees * 0.017453292519943295;
     return {std::sin(r), std::cos(r)};
+}
+
+QString numberInFull(double value)
+{
+    const bool whole = std::isfinite(value) && std::fabs(value) < 1e15;
+    return QLocale::c().toString(value, whole ? 'f' : 'g', QLocale::FloatingPointShortest);
 }
 
 } // namespace KivSystem

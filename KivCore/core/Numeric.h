@@ -7,6 +7,7 @@
 #include <utility>
 
 class QPointF;
+class QString;
 
 namespace KivSystem {
 
@@ -32,5 +33,10 @@ inline constexpr double RadiansToDegrees = 57.29577951308232;
 // (sine, cosine) of an angle in degrees; exact at the quarter turns 90, 180, 270,
 // -90 and -270.
 std::pair<double, double> sincos(double degrees);
+
+// A value for a message, in the C locale: every digit it has and never an exponent
+// (1000001, not "1e+06") up to 1e15, far beyond any length or count a file holds; an
+// exponent beyond, where the digits would be noise.
+QString numberInFull(double value);
 
 } // namespace KivSystem

@@ -4,6 +4,7 @@
 // and most of them end an operation as a FatalError thrown where the failure is seen.
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/base/LegacyExceptions.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -22,6 +23,21 @@ inline QString appText(char const* source)
 // not a standard exception (null). Without an application object the text goes to
 // the warning log, so headless programs and tests are never blocked. Never throws.
 void showEditFailure(std::exception const* error) noexcept;
+
+// What the exception being handled says, for a log line: its text, or a few words for
+// the kinds that carry none. Only inside a handler (catch (...)).
+inline QString caughtExceptionText()
+{
+    try {
+        throw;
+    } catch (std::exception const& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (t_Exception_KIV const&) {
+        return QStringLiteral("a marker operation was refused");
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
 
 // Runs an edit and shows what it throws, as above; false after a failure.
 template <typename Edit>

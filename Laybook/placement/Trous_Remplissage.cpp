@@ -2,6 +2,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "KivCore/core/Logger.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/MarkerErrorCodes.h"
 #include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/editing/Chevauchement.h"
@@ -14,11 +15,11 @@
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
-#include "Laybook/marker/groups/GroupeUtility.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
+#include "Laybook/marker/groups/GroupeUtility.h"
 #include "Laybook/marker/objects/Polygone.h"
-#include "Laybook/marker/objects/Polygone_Voisinage.h"
 #include "Laybook/marker/objects/PolygoneTable.h"
+#include "Laybook/marker/objects/Polygone_Voisinage.h"
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
@@ -33,7 +34,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <memory>
 #include <vector>
 
@@ -86,18 +86,6 @@ short resultatAnnulation()
 t_Point2D centreContour(CDbContourObject const* c)
 {
     return t_Point2D(c->Centre.x, c->Centre.y);
-}
-
-// The text of the exception being handled, for the log.
-QString raisonException()
-{
-    try {
-        throw;
-    } catch (std::exception const& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QStringLiteral("an exception without a message");
-    }
 }
 
 // The first error code wins; later ones are dropped.
@@ -865,7 +853,7 @@ void Boucher_Trous_Dans_Rectangle(CDbMarkerDrawing* drawing, short section, shor
         // The fill stops on a code, as on a failing step; the reason goes to the log.
         *group = nullptr;
         *err = kErreurIntrouvable;
-        DefaultLogger(2) << QStringLiteral("Hole filling stopped: %1").arg(raisonException());
+        DefaultLogger(2) << QStringLiteral("Hole filling stopped: %1").arg(caughtExceptionText());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "estimator/tallyra/PlacementAutomatique_p.h"
 
 #include "KivCore/core/Logger.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/support/HorlogeProcesseur.h"
@@ -107,8 +108,7 @@ bool AutomaticMarkerDialog::startPlace(ParvexEngine* moteur)
         mPlacement = std::make_unique<t_PlacementAutomatique>(moteur);
     } catch (...) {
         KivSystem::DefaultLogger(2) << "The job" << (moteur ? moteur->avoirCheminTache() : QString())
-                                    << "could not be prepared:"
-                                    << raisonException();
+                                    << "could not be prepared:" << KivSystem::caughtExceptionText();
         mPlacement.reset();
         return false;
     }
@@ -174,7 +174,7 @@ void AutomaticMarkerDialog::processOneThing()
         if (efficacite * (plie ? 50.0 : 100.0) > k_presqueRien)
             ui->labelMessageEff->setText(texteEfficacite(efficacite, plie, avecSections));
     } catch (...) {
-        KivSystem::DefaultLogger(2) << "Progress could not be shown:" << raisonException();
+        KivSystem::DefaultLogger(2) << "Progress could not be shown:" << KivSystem::caughtExceptionText();
     }
 }
 
@@ -201,7 +201,7 @@ void AutomaticMarkerDialog::on_pushButtonStop_clicked()
     try {
         arreter();
     } catch (...) {
-        KivSystem::DefaultLogger(2) << "Stopping the job failed:" << raisonException();
+        KivSystem::DefaultLogger(2) << "Stopping the job failed:" << KivSystem::caughtExceptionText();
     }
 }
 

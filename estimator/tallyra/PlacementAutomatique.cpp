@@ -1,7 +1,9 @@
 #include "estimator/tallyra/PlacementAutomatique.h"
 
 #include "KivCore/core/Logger.h"
+#include "KivCore/core/Numeric.h"
 #include "Laybook/base/CoordinateBound.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/editing/Pliage.h"
 #include "Laybook/marker/contours/ContourObject.h"
@@ -160,7 +162,7 @@ bool t_PlacementAutomatique::chargerMarker()
     try {
         return chargerDocument();
     } catch (...) {
-        return arret(raisonException());
+        return arret(KivSystem::caughtExceptionText());
     }
 }
 
@@ -206,7 +208,7 @@ bool t_PlacementAutomatique::construireEntree()
     } catch (...) {
         // Nothing was started: the run ends without writing anything.
         abandonnerEntree();
-        return arret(raisonException());
+        return arret(KivSystem::caughtExceptionText());
     }
 }
 
@@ -240,7 +242,8 @@ bool t_PlacementAutomatique::preparerEntree()
         return arret(QStringLiteral("its pieces, in %1 sections an interlock of %2 cm apart, could reach %3 cm, "
                                     "beyond the %4 cm a marker can hold")
                          .arg(sections)
-                         .arg(enClair(mTache.interlock), enClair(portee), enClair(k_Coordonnee_Max)));
+                         .arg(KivSystem::numberInFull(mTache.interlock), KivSystem::numberInFull(portee),
+                              KivSystem::numberInFull(k_Coordonnee_Max)));
     return true;
 }
 

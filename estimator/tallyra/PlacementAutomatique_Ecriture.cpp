@@ -1,6 +1,7 @@
 #include "estimator/tallyra/PlacementAutomatique.h"
 
 #include "KivCore/core/Logger.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/editing/Pliage.h"
 #include "Laybook/marker/document/Document.h"
@@ -36,12 +37,14 @@ t_PlacementAutomatique::~t_PlacementAutomatique()
     try {
         stop();
     } catch (...) {
-        KivSystem::DefaultLogger(2) << "Marker" << mTache.cheminMarker << "not saved:" << raisonException();
+        KivSystem::DefaultLogger(2) << "Marker" << mTache.cheminMarker
+                                    << "not saved:" << KivSystem::caughtExceptionText();
     }
     try {
         libererNonPlaces();
     } catch (...) {
-        KivSystem::DefaultLogger(2) << "Marker" << mTache.cheminMarker << "not released cleanly:" << raisonException();
+        KivSystem::DefaultLogger(2) << "Marker" << mTache.cheminMarker
+                                    << "not released cleanly:" << KivSystem::caughtExceptionText();
     }
 }
 
@@ -76,7 +79,8 @@ bool t_PlacementAutomatique::ecrireResultat()
     try {
         mASauvegarder = ecrire();
     } catch (...) {
-        KivSystem::DefaultLogger(2) << "Marker" << mTache.cheminMarker << "not saved:" << raisonException();
+        KivSystem::DefaultLogger(2) << "Marker" << mTache.cheminMarker
+                                    << "not saved:" << KivSystem::caughtExceptionText();
         mASauvegarder = false;
     }
     return mASauvegarder;
@@ -92,7 +96,7 @@ bool t_PlacementAutomatique::sauvegarder()
     try {
         sauve = mDocument->save(mTache.cheminMarker, 0, &echec);
     } catch (...) {
-        echec = raisonException();
+        echec = KivSystem::caughtExceptionText();
     }
     // A file that cannot be opened was already reported by the writer's error notice
     // (a box, or without a screen its line): the job's line would say it twice. A user

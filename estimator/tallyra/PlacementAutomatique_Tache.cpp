@@ -1,8 +1,10 @@
 #include "estimator/tallyra/PlacementAutomatique.h"
 
 #include "KivCore/core/Logger.h"
+#include "KivCore/core/Numeric.h"
 #include "KivCore/core/XmlDepth.h"
 #include "Laybook/base/CoordinateBound.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/marker/file/MarkerFileWrapper.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "estimator/tallyra/PlacementAutomatique_p.h"
@@ -107,8 +109,8 @@ double lireNombre(QString const& element, QString const& brut, t_Nombre const& n
         throw t_NombreRefuse(QStringLiteral("its %1 %2 is not a finite number").arg(element, cite(texte)));
     if (valeur < nombre.min || valeur > nombre.max)
         throw t_NombreRefuse(QStringLiteral("its %1 %2 lies outside %3 to %4%5")
-                                 .arg(element, cite(texte), enClair(nombre.min), enClair(nombre.max),
-                                      QLatin1String(nombre.unite)));
+                                 .arg(element, cite(texte), KivSystem::numberInFull(nombre.min),
+                                      KivSystem::numberInFull(nombre.max), QLatin1String(nombre.unite)));
     // Within its bound but not written as an integer: as any text that is none.
     if (nombre.forme == t_Nombre::Entier && !entier)
         return nombre.repli;
@@ -242,7 +244,8 @@ bool t_PlacementAutomatique::lireTache()
     try {
         mTacheLue = mMoteur != nullptr && lireFichierTache(mMoteur->avoirCheminTache());
     } catch (...) {
-        KivSystem::DefaultLogger(2) << "Job file" << mMoteur->avoirCheminTache() << "not read:" << raisonException();
+        KivSystem::DefaultLogger(2) << "Job file" << mMoteur->avoirCheminTache()
+                                    << "not read:" << KivSystem::caughtExceptionText();
         mTacheLue = false;
         mTache = t_DonneesTache();
     }
@@ -287,7 +290,7 @@ bool t_PlacementAutomatique::lireFichierTache(QString const& chemin)
     } catch (t_NombreRefuse const& nombre) {
         refus = nombre.raison();
     } catch (...) {
-        refus = raisonException();
+        refus = KivSystem::caughtExceptionText();
     }
     if (!refus.isEmpty()) {
         KivSystem::DefaultLogger(2) << "Job file" << chemin << "not read:" << refus;

@@ -3,6 +3,7 @@
 #include "Laybook/marker/file/MarkerDirectWriter.h"
 
 #include "KivCore/core/Exceptions.h"
+#include "KivCore/core/Numeric.h"
 #include "Laybook/base/CoordinateBound.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
@@ -29,18 +30,17 @@ void CMarkerDirectWriter::requireWritablePoints(CDbVecteursObjectTable const* li
     KIV_ASSERT(list != nullptr);
     // A point its reader would refuse fails the save: the file would never open again.
     // These are the fields the point record's reader checks.
-    using MarkerRecords::valeurEnClair;
     for (CDbMarkPointObject const& p : list->getPointObjectTable()) {
         if (!Coordonnee_Admise(p.x) || !Coordonnee_Admise(p.y))
             MarkerRecords::refuserEcriture(
                 appText("A point at (%1, %2) lies beyond the bound of %3 cm from the origin.")
-                    .arg(valeurEnClair(p.x), valeurEnClair(p.y), valeurEnClair(k_Coordonnee_Max)));
+                    .arg(numberInFull(p.x), numberInFull(p.y), numberInFull(k_Coordonnee_Max)));
         bool const notch = std::isfinite(p.Direction_Notch_X) && std::isfinite(p.Direction_Notch_Y)
             && std::isfinite(p.Valeur_Notch) && std::isfinite(p.Inside_Notch.Reel_1)
             && std::isfinite(p.Inside_Notch.Reel_2) && std::isfinite(p.Inside_Notch.Reel_3);
         if (!notch)
             MarkerRecords::refuserEcriture(appText("The notch of the point at (%1, %2) is not a finite number.")
-                                               .arg(valeurEnClair(p.x), valeurEnClair(p.y)));
+                                               .arg(numberInFull(p.x), numberInFull(p.y)));
     }
 }
 

@@ -52,12 +52,4 @@ inline short compteEcrit(long n)
     KIV_THROW(FatalError(appText("Unexpected error:can not write this file!") + QLatin1Char(' ') + raison));
 }
 
-// A value of the content in a refusal, in the C locale: every digit it has, in full up
-// to a size a marker can hold many times over, with an exponent beyond.
-inline QString valeurEnClair(double valeur)
-{
-    bool const enEntier = std::isfinite(valeur) && std::fabs(valeur) < 1e15;
-    return QLocale::c().toString(valeur, enEntier ? 'f' : 'g', QLocale::FloatingPointShortest);
-}
-
 } // namespace KivSystem::MarkerRecords

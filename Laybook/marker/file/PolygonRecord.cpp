@@ -12,8 +12,9 @@
 #include "Laybook/marker/objects/Polygone.h"
 
 #include "KivCore/core/Exceptions.h"
-#include "Laybook/base/FailureText.h"
+#include "KivCore/core/Numeric.h"
 #include "Laybook/base/CoordinateBound.h"
+#include "Laybook/base/FailureText.h"
 #include "Laybook/containers/NIntListe.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"
@@ -162,11 +163,10 @@ bool listesStockees(CDbPolygone const& p, bool hybride, bool scale, short versio
 // is narrowed to. The points of the stored lists are checked apart.
 void exigerReelsEcrivables(CDbPolygone const& p)
 {
-    using MarkerRecords::valeurEnClair;
-    QString const centre = QStringLiteral("(%1, %2)").arg(valeurEnClair(p.Centre.x), valeurEnClair(p.Centre.y));
+    QString const centre = QStringLiteral("(%1, %2)").arg(numberInFull(p.Centre.x), numberInFull(p.Centre.y));
     if (!Coordonnee_Admise(p.Centre.x) || !Coordonnee_Admise(p.Centre.y))
         MarkerRecords::refuserEcriture(appText("A piece placed at %1 lies beyond the bound of %2 cm from the origin.")
-                                           .arg(centre, valeurEnClair(k_Coordonnee_Max)));
+                                           .arg(centre, numberInFull(k_Coordonnee_Max)));
     CDbBlockingObject const& b = p.Blocking;
     for (double v : {p.Angle_Fin, p.Aire, p.Rect_Englobant.Bas, p.Rect_Englobant.Gauche, p.Rect_Englobant.Haut,
                      p.Rect_Englobant.Droite, double(p.Centre.Direction_Notch_X), double(p.Centre.Direction_Notch_Y),
@@ -174,7 +174,7 @@ void exigerReelsEcrivables(CDbPolygone const& p)
         if (!Tient_En_Float(v))
             MarkerRecords::refuserEcriture(
                 appText("The piece placed at %1 holds the value %2, which the file cannot hold.")
-                    .arg(centre, valeurEnClair(v)));
+                    .arg(centre, numberInFull(v)));
     }
 }
 
@@ -221,7 +221,7 @@ Ecriture preparerEcriture(CDbPolygone& p, CDbTissusObject& fabric, short version
     if (!pieceLisible(p, fabric, hybride))
         MarkerRecords::refuserEcriture(
             appText("The piece placed at (%1, %2) does not match a piece and size of its fabric.")
-                .arg(MarkerRecords::valeurEnClair(p.Centre.x), MarkerRecords::valeurEnClair(p.Centre.y)));
+                .arg(numberInFull(p.Centre.x), numberInFull(p.Centre.y)));
     CDbTextPolyTableIter textes(p);
     t_NIntListe_Indicee<void*>* copie = nullptr;
     CDbTextObject::Dupliquer_Liste_De_Textes(&textes, &copie);
