@@ -7,11 +7,9 @@
 #include "Laybook/io/Lectures_Exigees.h"
 
 #include <QDataStream>
-#include <QLocale>
 #include <QString>
 #include <QtGlobal>
 
-#include <cmath>
 #include <limits>
 
 namespace KivSystem::MarkerRecords {
