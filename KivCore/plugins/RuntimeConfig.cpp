@@ -1,8 +1,9 @@
 #include "KivCore/plugins/RuntimeConfig.h"
 
 #include "KivCore/app/KivApplication.h"
+#include "KivCore/core/Cite.h"
 #include "KivCore/core/Logger.h"
-#include "KivCore/core/XmlDepth.h"
+#include "KivCore/core/XmlBounds.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -29,11 +30,10 @@ QString replacePlaceholders(QString path)
 }
 
 // The DOM parse of the bytes, refused before it starts for a document nested too
-// deeply to be a configuration.
+// deeply to be a configuration or declaring entities, which no configuration does.
 bool parse(QByteArray const& data, QDomDocument* document, QString* message, int* line, int* column)
 {
-    return xmlDepthWithinBound(data, message, line, column)
-        && document->setContent(data, false, message, line, column);
+    return xmlWithinBounds(data, message, line, column) && document->setContent(data, false, message, line, column);
 }
 
 } // namespace
@@ -50,8 +50,8 @@ RuntimeConfig::RuntimeConfig(QByteArray const& data) : mContent(new QDomDocument
     }
     const int nul = data.indexOf('\0');
     const QByteArray text = nul < 0 ? data : data.left(nul);
-    DefaultLogger(2) << "Parseing" << QString::fromUtf8(text) << "failed at line" << line << "column" << column
-                     << ":" << message;
+    DefaultLogger(2) << "Parseing" << cite(QString::fromUtf8(text)) << "failed at line" << line << "column" << column
+                     << ":" << cite(message);
 }
 
 RuntimeConfig::RuntimeConfig(QString const& fileName) : mContent(new QDomDocument)
@@ -67,7 +67,7 @@ RuntimeConfig::RuntimeConfig(QString const& fileName) : mContent(new QDomDocumen
     int column = 0;
     if (!parse(file.readAll(), &parsed, &message, &line, &column)) {
         DefaultLogger(2) << translated("Parsing") << fileName << translated("failed at line") << line
-                         << translated("column") << column << ":" << message;
+                         << translated("column") << column << ":" << cite(message);
         return;
     }
     if (parsed.doctype().name() != QLatin1String("kivconfig")) {

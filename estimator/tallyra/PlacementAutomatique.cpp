@@ -1,5 +1,6 @@
 #include "estimator/tallyra/PlacementAutomatique.h"
 
+#include "KivCore/core/Cite.h"
 #include "KivCore/core/Logger.h"
 #include "KivCore/core/Numeric.h"
 #include "Laybook/base/CoordinateBound.h"
@@ -145,7 +146,8 @@ bool t_PlacementAutomatique::arret(QString const& raison)
     if (mTache.cheminMarker.isEmpty())
         KivSystem::DefaultLogger(2) << "Job" << tache << ": not estimated:" << raison;
     else
-        KivSystem::DefaultLogger(2) << "Job" << tache << ": marker" << mTache.cheminMarker << "not estimated:" << raison;
+        KivSystem::DefaultLogger(2) << "Job" << tache << ": marker" << KivSystem::cite(mTache.cheminMarker)
+                                    << "not estimated:" << raison;
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "estimator/tallyra/PlacementAutomatique.h"
 
+#include "KivCore/core/Cite.h"
 #include "KivCore/core/Logger.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/base/LegacyExceptions.h"
@@ -37,13 +38,13 @@ t_PlacementAutomatique::~t_PlacementAutomatique()
     try {
         stop();
     } catch (...) {
-        KivSystem::DefaultLogger(2) << "Marker" << mTache.cheminMarker
+        KivSystem::DefaultLogger(2) << "Marker" << KivSystem::cite(mTache.cheminMarker)
                                     << "not saved:" << KivSystem::caughtExceptionText();
     }
     try {
         libererNonPlaces();
     } catch (...) {
-        KivSystem::DefaultLogger(2) << "Marker" << mTache.cheminMarker
+        KivSystem::DefaultLogger(2) << "Marker" << KivSystem::cite(mTache.cheminMarker)
                                     << "not released cleanly:" << KivSystem::caughtExceptionText();
     }
 }
@@ -72,14 +73,15 @@ bool t_PlacementAutomatique::ecrireResultat()
     mEcritureFaite = true;
     if (const std::int32_t code = mMoteurConfigure->avoirCodeErreur(); code != 0) {
         // A search that failed placed nothing: the marker stays as it was read.
-        KivSystem::DefaultLogger(2) << "Job" << mMoteur->avoirCheminTache() << ": marker" << mTache.cheminMarker
+        KivSystem::DefaultLogger(2) << "Job" << mMoteur->avoirCheminTache() << ": marker"
+                                    << KivSystem::cite(mTache.cheminMarker)
                                     << "not estimated: the nesting engine answered code" << code;
         return false;
     }
     try {
         mASauvegarder = ecrire();
     } catch (...) {
-        KivSystem::DefaultLogger(2) << "Marker" << mTache.cheminMarker
+        KivSystem::DefaultLogger(2) << "Marker" << KivSystem::cite(mTache.cheminMarker)
                                     << "not saved:" << KivSystem::caughtExceptionText();
         mASauvegarder = false;
     }
@@ -106,7 +108,8 @@ bool t_PlacementAutomatique::sauvegarder()
         && !QSettings().value(QStringLiteral("notice/error/aggressive"), true).toBool())
         echec = QStringLiteral("it cannot be opened for writing");
     if (!sauve && !echec.isEmpty())
-        KivSystem::DefaultLogger(2) << "Job" << mMoteur->avoirCheminTache() << ": marker" << mTache.cheminMarker
+        KivSystem::DefaultLogger(2) << "Job" << mMoteur->avoirCheminTache() << ": marker"
+                                    << KivSystem::cite(mTache.cheminMarker)
                                     << "not saved, the file was kept as it was:" << echec;
     return sauve;
 }
@@ -161,7 +164,7 @@ bool t_PlacementAutomatique::ecrire()
                         p->Poly_Cut_Down->Eliminer_Dernier_Contour();
                 }
                 if (erreur != 0) {
-                    KivSystem::DefaultLogger(2) << "Marker" << chemin << "not saved: code" << erreur
+                    KivSystem::DefaultLogger(2) << "Marker" << KivSystem::cite(chemin) << "not saved: code" << erreur
                                                 << "while its working contours were removed";
                     return false;
                 }
@@ -173,7 +176,7 @@ bool t_PlacementAutomatique::ecrire()
     short erreur = 0;
     mDessin->Calcule_Dessine_Longueur_Occupee_Section(1, mTissu, mLayer, &erreur);
     if (erreur != 0) {
-        KivSystem::DefaultLogger(2) << "Marker" << chemin << "not saved: code" << erreur
+        KivSystem::DefaultLogger(2) << "Marker" << KivSystem::cite(chemin) << "not saved: code" << erreur
                                     << "while its length was computed";
         return false;
     }
@@ -186,7 +189,7 @@ bool t_PlacementAutomatique::ecrire()
         mTableAPlacer->Liberer_Bundles_Polys_Non_Descendus(mTissu, mLayer, &erreur);
     libererNonPlaces();
     if (erreur != 0) {
-        KivSystem::DefaultLogger(2) << "Marker" << chemin << "not saved: code" << erreur
+        KivSystem::DefaultLogger(2) << "Marker" << KivSystem::cite(chemin) << "not saved: code" << erreur
                                     << "while the bundles of unplaced pieces were released";
         return false;
     }

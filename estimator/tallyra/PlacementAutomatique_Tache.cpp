@@ -1,8 +1,9 @@
 #include "estimator/tallyra/PlacementAutomatique.h"
 
+#include "KivCore/core/Cite.h"
 #include "KivCore/core/Logger.h"
 #include "KivCore/core/Numeric.h"
-#include "KivCore/core/XmlDepth.h"
+#include "KivCore/core/XmlBounds.h"
 #include "Laybook/base/CoordinateBound.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/marker/file/MarkerFileWrapper.h"
@@ -80,13 +81,6 @@ std::optional<double> valeurEcrite(QString const& texte)
     return std::nullopt;
 }
 
-// A text for a line of the log: a very long one is cut.
-QString cite(QString const& texte)
-{
-    constexpr int k_Caracteres = 64;
-    return texte.size() > k_Caracteres ? texte.left(k_Caracteres) + QStringLiteral("...") : texte;
-}
-
 // The one reader of a job's numbers; the white space around the text goes first, as
 // an XML editor indents it.
 double lireNombre(QString const& element, QString const& brut, t_Nombre const& nombre)
@@ -100,16 +94,17 @@ double lireNombre(QString const& element, QString const& brut, t_Nombre const& n
         const std::optional<double> ecrite = valeurEcrite(texte);
         if (!ecrite) {
             if (!nombre.avecRepli)
-                throw t_NombreRefuse(QStringLiteral("its %1 '%2' is not a number").arg(element, cite(texte)));
+                throw t_NombreRefuse(
+                    QStringLiteral("its %1 '%2' is not a number").arg(element, KivSystem::cite(texte)));
             return nombre.repli;
         }
         valeur = nombre.forme == t_Nombre::Tronque ? std::trunc(*ecrite) : *ecrite;
     }
     if (!std::isfinite(valeur))
-        throw t_NombreRefuse(QStringLiteral("its %1 %2 is not a finite number").arg(element, cite(texte)));
+        throw t_NombreRefuse(QStringLiteral("its %1 %2 is not a finite number").arg(element, KivSystem::cite(texte)));
     if (valeur < nombre.min || valeur > nombre.max)
         throw t_NombreRefuse(QStringLiteral("its %1 %2 lies outside %3 to %4%5")
-                                 .arg(element, cite(texte), KivSystem::numberInFull(nombre.min),
+                                 .arg(element, KivSystem::cite(texte), KivSystem::numberInFull(nombre.min),
                                       KivSystem::numberInFull(nombre.max), QLatin1String(nombre.unite)));
     // Within its bound but not written as an integer: as any text that is none.
     if (nombre.forme == t_Nombre::Entier && !entier)
@@ -268,15 +263,15 @@ bool t_PlacementAutomatique::lireFichierTache(QString const& chemin)
     QString message;
     int ligne = 0;
     int colonne = 0;
-    if (!KivSystem::xmlDepthWithinBound(contenu, &message, &ligne, &colonne)
+    if (!KivSystem::xmlWithinBounds(contenu, &message, &ligne, &colonne)
         || !document.setContent(contenu, false, &message, &ligne, &colonne)) {
-        KivSystem::DefaultLogger(2) << "Job file" << chemin << "not read:" << message << "at line" << ligne
-                                    << "column" << colonne;
+        KivSystem::DefaultLogger(2) << "Job file" << chemin << "not read:" << KivSystem::cite(message) << "at line"
+                                    << ligne << "column" << colonne;
         return false;
     }
     if (document.doctype().name() != QLatin1String("kivaex")) {
         KivSystem::DefaultLogger(2) << "Job file" << chemin << "not read: document type"
-                                    << document.doctype().name() << "is not kivaex";
+                                    << KivSystem::cite(document.doctype().name()) << "is not kivaex";
         return false;
     }
     // Another root leaves the job empty: the run then stops for want of a marker.

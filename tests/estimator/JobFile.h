@@ -99,6 +99,17 @@ public:
         return path;
     }
 
+    // A timed job whose marker path is one declared entity of `characters` letters
+    // referenced `references` times: with 4,000 and 100,000, a file of 304 KB that a
+    // parser expanding every reference makes a path of 400 million characters.
+    static QByteArray expandingJob(int characters, int references)
+    {
+        return "<!DOCTYPE kivaex [<!ENTITY p \"" + QByteArray(characters, 'p')
+            + "\">]>\n<Content><Preferences><TimeLimit>10</TimeLimit><PlacementType>2</PlacementType>"
+              "<MarkerPiecesInCharte>1</MarkerPiecesInCharte></Preferences>\n<Export><filePath>"
+            + QByteArray("&p;").repeated(references) + "</filePath></Export></Content>\n";
+    }
+
 private:
     QDomDocument mDocument;
 };

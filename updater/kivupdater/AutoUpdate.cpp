@@ -3,7 +3,8 @@
 #include "updater/kivupdater/UpdateRequest.h"
 #include "updater/platform/TrayIcon.h"
 
-#include "KivCore/core/XmlDepth.h"
+#include "KivCore/core/Cite.h"
+#include "KivCore/core/XmlBounds.h"
 
 #include <QAuthenticator>
 #include <QDialog>
@@ -217,7 +218,8 @@ void AutoUpdate::DownloadFile()
 
 void AutoUpdate::failSaving(QString const& path, QString const& reason)
 {
-    showMessage(tr("Unable to save the file %1: %2.").arg(path, reason));
+    // The path may end in a package or entry name the server chose.
+    showMessage(tr("Unable to save the file %1: %2.").arg(cite(path), reason));
     QuitApp(true);
 }
 
@@ -275,7 +277,8 @@ void AutoUpdate::endTransferWithError(int code, QString const& reason)
     // Never the network layer's text: it quotes the whole address, whose user part
     // may hold credentials and whose query holds the machine's hardware addresses.
     const QUrl address = request.url().adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
-    QString text = address.toString();
+    // The address may be one a server redirected to.
+    QString text = cite(address.toString());
     if (!reason.isEmpty())
         text += QLatin1Char(' ') + reason;
     qWarning("http error: %d. %s\n", code, text.toLatin1().constData());
@@ -394,7 +397,7 @@ bool readPatchInfo(QByteArray const& data, PatchInfo* info, QString* message, in
         return false;
     }
     QDomDocument document;
-    if (!xmlDepthWithinBound(data, message, line, column) || !document.setContent(data, true, message, line, column))
+    if (!xmlWithinBounds(data, message, line, column) || !document.setContent(data, true, message, line, column))
         return false;
 
     *info = PatchInfo();
@@ -426,8 +429,9 @@ bool AutoUpdate::ParsePatchInfo()
     int column = 0;
     if (!readPatchInfo(data, &info, &message, &line, &column)) {
         releaseFile(true);
-        errorOccurred(3, tr("Failed to parse file information at line %1, column %2:\n%3.")
-                             .arg(QString::number(line), QString::number(column), message));
+        errorOccurred(3,
+                      tr("Failed to parse file information at line %1, column %2:\n%3.")
+                          .arg(QString::number(line), QString::number(column), cite(message)));
         return false;
     }
 
@@ -452,7 +456,7 @@ void AutoUpdate::availableDownload()
     state = Available;
     const QString text = tr("Updates are available for %1:\n%2 build %3\n\nTo begin the updates process, please click "
                             "Download button to download the installer to your computer.")
-                             .arg(appInfo.product, appInfo.product, buildNo);
+                             .arg(appInfo.product, appInfo.product, cite(buildNo));
     showDialog(text, 0);
 }
 

@@ -1,5 +1,6 @@
 #include "Laybook/marker/file/MarkerDirectReader.h"
 
+#include "KivCore/core/Cite.h"
 #include "KivCore/core/Exceptions.h"
 #include "KivCore/core/Logger.h"
 #include "Laybook/base/FailureText.h"
@@ -58,7 +59,7 @@ void logRefusal(QString const& path, char const* why, QString* sink)
     if (sink != nullptr)
         *sink = QString::fromLatin1(why);
     else
-        DefaultLogger(2) << QStringLiteral("Marker file %1 not read: %2").arg(path, QString::fromLatin1(why));
+        DefaultLogger(2) << QStringLiteral("Marker file %1 not read: %2").arg(cite(path), QString::fromLatin1(why));
 }
 
 // Clears the stream's device and the content being read whichever way reading ends,

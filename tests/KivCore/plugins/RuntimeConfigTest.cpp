@@ -140,6 +140,28 @@ TEST(RuntimeConfig, DeepNestingIsRefusedBeforeParsing)
     }
 }
 
+// No configuration declares an entity: one that does is refused before anything is
+// expanded, and the line that quotes its bytes quotes a cut of them.
+TEST(RuntimeConfig, EntitiesAreRefusedBeforeParsing)
+{
+    QTemporaryDir dir;
+    const QByteArray expanding = "<!DOCTYPE kivconfig [<!ENTITY e \"" + QByteArray(4000, 'e') + "\">]><config name=\""
+        + QByteArray("&e;").repeated(10000) + "\"/>";
+    const QString path = writeFile(dir, QStringLiteral("entities.xml"), expanding);
+    LogCapture log;
+    EXPECT_TRUE(RuntimeConfig(path).content()->documentElement().isNull());
+    EXPECT_TRUE(RuntimeConfig(expanding).content()->documentElement().isNull());
+    ASSERT_EQ(log.lines().size(), 2);
+    for (QString const& line : log.lines()) {
+        EXPECT_TRUE(line.endsWith(QStringLiteral("The document type declares entities, which are not accepted.")))
+            << line.left(300).toStdString();
+        EXPECT_LT(line.size(), 1000);
+    }
+    EXPECT_TRUE(log.lines().at(0).startsWith(QStringLiteral("Parsing ") + path
+                                             + QStringLiteral(" failed at line 1 column 4037 : ")))
+        << log.lines().at(0).left(300).toStdString();
+}
+
 TEST(RuntimeConfig, CopiesShareTheDocument)
 {
     const RuntimeConfig original(QByteArray("<config><module id='m'/></config>"));

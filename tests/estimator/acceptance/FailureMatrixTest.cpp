@@ -192,6 +192,21 @@ const Failure kFailures[] = {
     // Once read as 60,000 seconds: the search went on for hours.
     {"TimeLimitInfinite", timedSearchOnSevenByTwelve("inf"), "its TimeLimit inf is not a finite number"},
     {"TimeLimitOverflowing", timedSearchOnSevenByTwelve("1e400"), "its TimeLimit 1e400 is not a finite number"},
+    // Once 3.9 GB, 39 seconds and a line of 400 MB: a path of one entity of 4,000
+    // characters referenced 100,000 times.
+    {"AnEntityReferencedAHundredThousandTimes",
+     [](QString const& f, QString* marker) {
+         *marker = sevenByTwelve(f);
+         return JobFile::writeBytes(f, JobFile::expandingJob(4000, 100000));
+     },
+     "declares entities"},
+    // A path no file can have: the line quotes a cut of it.
+    {"MarkerPathOfAMillionCharacters",
+     [](QString const& f, QString* marker) {
+         marker->clear();
+         return writeSinglePass(JobFile(), f + QLatin1Char('/') + QString(1000000, QLatin1Char('m')), f);
+     },
+     "not estimated"},
     // Once read as no interlock: the sections were dropped without a word.
     {"InterlockNotANumber",
      [](QString const& f, QString* marker) {
@@ -228,11 +243,14 @@ void expectRefusedInOneLine(TallyraChild::Run const& r, QString const& jobPath, 
     ASSERT_FALSE(r.hung);
     EXPECT_EQ(r.status, QProcess::NormalExit);
     EXPECT_EQ(r.code, 0);
-    ASSERT_EQ(r.errorLines.size(), 1) << r.errorLines.join('|').toStdString();
-    EXPECT_TRUE(r.errorLines.first().contains(jobPath)) << r.errorLines.first().toStdString();
+    ASSERT_EQ(r.errorLines.size(), 1) << r.errorLines.join('|').left(2000).toStdString();
+    EXPECT_TRUE(r.errorLines.first().contains(jobPath)) << r.errorLines.first().left(2000).toStdString();
     if (said) {
-        EXPECT_TRUE(r.errorLines.first().contains(QString::fromLatin1(said))) << r.errorLines.first().toStdString();
+        EXPECT_TRUE(r.errorLines.first().contains(QString::fromLatin1(said)))
+            << r.errorLines.first().left(2000).toStdString();
     }
+    // Whatever the job holds, the line quotes no more than a cut of it.
+    EXPECT_LT(r.errorLines.first().size(), 1000) << r.errorLines.first().left(2000).toStdString();
 }
 
 class FailureMatrix : public Acceptance, public ::testing::WithParamInterface<Failure>

@@ -425,6 +425,34 @@ TEST_F(JobFileTest, BadJobFilesBuildNoJobData)
              return rawFile(folder, content);
          },
          "nested deeper"},
+        // No job declares an entity. One declared 4,000 characters long and referenced
+        // 10,000 times from the path once cost 423 MB and printed a line of 40 MB.
+        {"AnEntityReferencedTenThousandTimes",
+         [](QString const& folder) { return rawFile(folder, JobFile::expandingJob(4000, 10000)); },
+         "The document type declares entities, which are not accepted. at line 1 column 4034"},
+        {"AnEntityNeverReferenced",
+         [](QString const& folder) {
+             return rawFile(folder, "<!DOCTYPE kivaex [<!ENTITY e \"x\">]>\n<Content/>\n");
+         },
+         "declares entities"},
+        {"AParameterEntity",
+         [](QString const& folder) {
+             return rawFile(folder, "<!DOCTYPE kivaex [<!ENTITY % e \"<!ENTITY f 'x'>\"> %e;]>\n"
+                                    "<Content><Export><filePath>&f;</filePath></Export></Content>\n");
+         },
+         "declares entities"},
+        {"AnExternalEntity",
+         [](QString const& folder) {
+             return rawFile(folder, "<!DOCTYPE kivaex [<!ENTITY e SYSTEM \"/etc/hostname\">]>\n"
+                                    "<Content><Export><filePath>&e;</filePath></Export></Content>\n");
+         },
+         "declares entities"},
+        // Its name is quoted in the line, cut (Qt reads names of some 4,000 characters).
+        {"ADoctypeNamedAtLength",
+         [](QString const& folder) {
+             return rawFile(folder, "<!DOCTYPE " + QByteArray(4000, 'k') + ">\n<Content/>\n");
+         },
+         "is not kivaex"},
         {"DoctypeCase", [&](QString const& folder) { return fullJob("KIVAEX", "Content").write(folder); },
          "KIVAEX"},
         {"NoDoctype",
@@ -539,9 +567,12 @@ TEST_F(JobFileTest, BadJobFilesBuildNoJobData)
             EXPECT_EQ(bridge.moteur(), nullptr);
         } else {
             EXPECT_FALSE(bridge.tacheLue());
-            ASSERT_EQ(warnings.lines().size(), 1) << warnings.lines().join('\n').toStdString();
+            ASSERT_EQ(warnings.lines().size(), 1) << warnings.lines().join('\n').left(2000).toStdString();
             EXPECT_TRUE(warnings.lines().front().contains(path));
-            EXPECT_TRUE(warnings.lines().front().contains(row.reason)) << warnings.lines().front().toStdString();
+            EXPECT_TRUE(warnings.lines().front().contains(row.reason))
+                << warnings.lines().front().left(2000).toStdString();
+            // Whatever the job holds, its line quotes no more than a cut of it.
+            EXPECT_LT(warnings.lines().front().size(), 1000) << warnings.lines().front().left(2000).toStdString();
         }
     }
 }
@@ -717,6 +748,21 @@ TEST_F(JobFileTest, APrettyPrintedJobFindsItsMarker)
     EXPECT_EQ(rows(bridge.donneesTache().sections), sections);
     ASSERT_NE(bridge.moteur(), nullptr);
     EXPECT_EQ(engine.initialisations, 1);
+}
+
+// The entities XML predefines and character references need no declaration: a path
+// written with them reads as before.
+TEST_F(JobFileTest, PredefinedEntitiesAndCharacterReferencesAreRead)
+{
+    const QByteArray text = "<!DOCTYPE kivaex>\n<Content><Sections Interlock=\"&#50;&#x2E;5\"/><Export><filePath>"
+                            "/m/&amp;&lt;&gt;&apos;&quot;&#233;&#x42;.kmk</filePath></Export></Content>\n";
+    n_Placeur::ParvexEngine engine(JobFile::writeBytes(mFolder.path(), text));
+    KivTest::WarningCatcher log;
+    t_PlacementAutomatique bridge(&engine, t_PlacementAutomatique::t_ParEtapes());
+    ASSERT_TRUE(bridge.lireTache()) << log.lines().join('|').toStdString();
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('|').toStdString();
+    EXPECT_EQ(bridge.donneesTache().cheminMarker, QStringLiteral("/m/&<>'\"\u00e9B.kmk"));
+    EXPECT_EQ(bridge.donneesTache().interlock, 2.5);
 }
 
 struct RankCase

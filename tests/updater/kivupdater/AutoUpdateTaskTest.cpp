@@ -118,8 +118,9 @@ TEST_F(AutoUpdateTaskTest, NoUpdateEndsWithoutTrayOrDialog)
     }
 }
 
-// Oversized and deeply nested documents are refused before the parser sees them:
-// 100,000 nested elements once kept it busy for minutes.
+// Oversized and deeply nested documents, and those that declare entities, are refused
+// before the parser sees them: 100,000 nested elements once kept it busy for minutes,
+// 20,481 references to an entity of 4,000 characters took 680 MB.
 TEST_F(AutoUpdateTaskTest, MalformedUpdateInformationIsErrorThreeAndDeleted)
 {
     const QByteArray valid = "<patch buildno=\"230102\" name=\"kivfoo.deb\" size=\"5\"/>";
@@ -131,6 +132,7 @@ TEST_F(AutoUpdateTaskTest, MalformedUpdateInformationIsErrorThreeAndDeleted)
         {"cut short", "<patch buildno=\"230102\" name="},
         {"over 64 KiB", valid + QByteArray(64 * 1024, ' ')},
         {"nested 100,000 deep", QByteArray("<a>").repeated(100000) + valid + QByteArray("</a>").repeated(100000)},
+        {"an entity referenced 20,481 times", expandingPatchInfo()},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);

@@ -160,10 +160,18 @@ TEST(UpdateInformation, ReadsTheDocumentElementsAttributes)
     ASSERT_TRUE(readPatchInfo("<patch size=\"many\"/>", &info, &message, &line, &column));
     EXPECT_EQ(info.size, 0);
     EXPECT_TRUE(info.buildNo.isEmpty());
+
+    // The predefined entities and character references need no declaration.
+    ASSERT_TRUE(readPatchInfo("<!DOCTYPE patch><patch buildno=\"&#50;&#x33;\" name=\"kiv&amp;foo&lt;&gt;.deb\"/>",
+                              &info, &message, &line, &column))
+        << message.toStdString();
+    EXPECT_EQ(info.buildNo, QStringLiteral("23"));
+    EXPECT_EQ(info.name, QStringLiteral("kiv&foo<>.deb"));
 }
 
-// Refused before the DOM parser sees them: documents over 64 KiB, and elements
-// nested deeper than 64 levels (100,000 of them once took minutes to parse).
+// Refused before the DOM parser sees them: documents over 64 KiB, elements nested
+// deeper than 64 levels (100,000 of them once took minutes to parse), and documents
+// that declare entities.
 TEST(UpdateInformation, OversizedOrDeepDocumentsAreRefusedWithAClearError)
 {
     const QByteArray valid = "<patch buildno=\"2\" name=\"kivfoo.deb\" size=\"5\"/>";
@@ -178,6 +186,7 @@ TEST(UpdateInformation, OversizedOrDeepDocumentsAreRefusedWithAClearError)
         int column;
     };
     const QString tooDeep = QStringLiteral("Elements are nested deeper than 64 levels.");
+    const QString entities = QStringLiteral("The document type declares entities, which are not accepted.");
     const Row rows[] = {
         {"exactly 64 KiB", padded, true, QString(), 0, 0},
         {"one byte more", padded + " ", false, QStringLiteral("The update information is larger than 65536 bytes."), 0,
@@ -185,6 +194,12 @@ TEST(UpdateInformation, OversizedOrDeepDocumentsAreRefusedWithAClearError)
         {"64 levels", nested(64), true, QString(), 0, 0},
         {"65 levels", nested(65), false, tooDeep, 1, 46 + 64 * 3},
         {"9,000 levels, within 64 KiB", nested(9000), false, tooDeep, 1, 46 + 64 * 3},
+        // Once 680 MB and seconds of parsing; refused at its document type.
+        {"an entity referenced 20,481 times, within 64 KiB", expandingPatchInfo(), false, entities, 1, 4033},
+        {"a parameter entity", "<!DOCTYPE patch [<!ENTITY % e \"x\">]><patch name=\"kivfoo.deb\"/>", false, entities, 1,
+         36},
+        {"an external entity", "<!DOCTYPE patch [<!ENTITY e SYSTEM \"/etc/hostname\">]><patch name=\"&e;\"/>", false,
+         entities, 1, 53},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);

@@ -55,6 +55,12 @@ bool waitUntil(std::function<bool()> const& condition, int ms)
     return condition();
 }
 
+QByteArray expandingPatchInfo()
+{
+    return "<!DOCTYPE patch [<!ENTITY e \"" + QByteArray(4000, 'e') + "\">]><patch buildno=\""
+        + QByteArray("&e;").repeated(20481) + "\" name=\"kivfoo.deb\" size=\"5\"/>";
+}
+
 QByteArray makeZip(QList<ZipEntry> const& entries, char const* codec)
 {
     QBuffer buffer;

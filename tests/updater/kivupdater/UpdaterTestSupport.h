@@ -88,6 +88,11 @@ struct ZipEntry
 // UTF-8).
 QByteArray makeZip(QList<ZipEntry> const& entries, char const* codec = "IBM866");
 
+// Update information within 64 KiB whose document type declares an entity of 4,000
+// characters, which the announced build references 20,481 times: expanded, 80 million
+// characters.
+QByteArray expandingPatchInfo();
+
 QByteArray readFile(QString const& path);
 void writeFile(QString const& path, QByteArray const& content);
 
