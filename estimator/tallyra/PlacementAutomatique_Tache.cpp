@@ -62,8 +62,41 @@ constexpr t_Nombre k_Int{t_Nombre::Entier, double(std::numeric_limits<int>::min(
 constexpr t_Nombre k_Short{t_Nombre::Entier, double(std::numeric_limits<short>::min()),
                            double(std::numeric_limits<short>::max()), true, 0.0, ""};
 
+// Whether the text is a decimal as Qt reads one: a sign or none, digits with a point
+// among or around them, then an exponent or none ("-12", "1.", ".5", "2.5e-3").
+bool estDecimal(QString const& texte)
+{
+    qsizetype i = 0;
+    const auto chiffres = [&texte, &i] {
+        const qsizetype debut = i;
+        while (i < texte.size() && texte.at(i) >= QLatin1Char('0') && texte.at(i) <= QLatin1Char('9'))
+            ++i;
+        return i - debut;
+    };
+    const auto signe = [&texte, &i] {
+        if (i < texte.size() && (texte.at(i) == QLatin1Char('+') || texte.at(i) == QLatin1Char('-')))
+            ++i;
+    };
+    signe();
+    qsizetype mantisse = chiffres();
+    if (i < texte.size() && texte.at(i) == QLatin1Char('.')) {
+        ++i;
+        mantisse += chiffres();
+    }
+    if (mantisse == 0)
+        return false;
+    if (i < texte.size() && (texte.at(i) == QLatin1Char('e') || texte.at(i) == QLatin1Char('E'))) {
+        ++i;
+        signe();
+        if (chiffres() == 0)
+            return false;
+    }
+    return i == texte.size();
+}
+
 // The value of a text written as a number, an infinity or NaN among them; none for
-// any other text. A decimal beyond the doubles reads as the infinity of its sign.
+// any other text. A decimal beyond the doubles reads as the infinity of its sign, one
+// below them (1e-400) as the zero of its sign.
 std::optional<double> valeurEcrite(QString const& texte)
 {
     bool ok = false;
@@ -71,6 +104,10 @@ std::optional<double> valeurEcrite(QString const& texte)
     // Qt answers an infinity, and not ok, for a decimal beyond the doubles.
     if (ok || std::isinf(valeur))
         return valeur;
+    // For one below them Qt answers 0 and not ok, as for a text that is no number, and
+    // drops the sign: only the text's form tells them apart.
+    if (estDecimal(texte))
+        return texte.startsWith(QLatin1Char('-')) ? -0.0 : 0.0;
     // The words Qt leaves out.
     const bool negatif = texte.startsWith(QLatin1Char('-'));
     const QString mot = (negatif || texte.startsWith(QLatin1Char('+')) ? texte.mid(1) : texte).toLower();

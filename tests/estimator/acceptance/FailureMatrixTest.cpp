@@ -192,6 +192,15 @@ const Failure kFailures[] = {
     // Once read as 60,000 seconds: the search went on for hours.
     {"TimeLimitInfinite", timedSearchOnSevenByTwelve("inf"), "its TimeLimit inf is not a finite number"},
     {"TimeLimitOverflowing", timedSearchOnSevenByTwelve("1e400"), "its TimeLimit 1e400 is not a finite number"},
+    // Once read as no number, hence 60,000 seconds: below the doubles' range is 0.
+    {"TimeLimitBelowTheDoubles", timedSearchOnSevenByTwelve("1e-400"), "the timed search has no time limit"},
+    {"TimeLimitOfFourHundredZerosAndAOne",
+     [](QString const& f, QString* marker) {
+         *marker = sevenByTwelve(f);
+         return writeTimedSearch(QStringLiteral("0.") + QString(400, QLatin1Char('0')) + QStringLiteral("1"), *marker,
+                                 f);
+     },
+     "the timed search has no time limit"},
     // Once 3.9 GB, 39 seconds and a line of 400 MB: a path of one entity of 4,000
     // characters referenced 100,000 times.
     {"AnEntityReferencedAHundredThousandTimes",

@@ -16,6 +16,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <functional>
 #include <tuple>
 #include <vector>
@@ -260,6 +261,67 @@ TEST_F(JobFileTest, ElementsReadIntoTheJobData)
         t_DonneesTache expected;
         row.expected(expected);
         expectSameJob(bridge.donneesTache(), expected);
+    }
+}
+
+// Qt answers "no number" for a decimal below the doubles' range, as for letters: such
+// a time limit once took the fallback of 60,000 seconds, and such an interlock refused
+// the job. It is the zero of its sign; a text of another form still is no number.
+TEST_F(JobFileTest, DecimalsBelowTheDoublesReadAsTheZeroOfTheirSign)
+{
+    const QString zeros(400, QLatin1Char('0'));
+    const QString tiny = QStringLiteral("0.") + zeros + QStringLiteral("1");
+    const struct
+    {
+        char const* element;
+        QString text;
+        double value;
+    } rows[] = {
+        {"TimeLimit", QStringLiteral("1e-400"), 0.0},
+        {"TimeLimit", QStringLiteral("-1e-400"), -0.0},
+        {"TimeLimit", tiny, 0.0},
+        {"TimeLimit", QStringLiteral("-") + tiny, -0.0},
+        {"TimeLimit", QStringLiteral("+.1E-400"), 0.0},
+        // Half the smallest double and a hair less: the first still rounds up to it.
+        {"TimeLimit", QStringLiteral("2.4703282292062328e-324"), 4.9406564584124654e-324},
+        {"TimeLimit", QStringLiteral("2.4703282292062327e-324"), 0.0},
+        {"Interlock", QStringLiteral("1e-400"), 0.0},
+        {"Interlock", QStringLiteral("-1e-400"), -0.0},
+        {"Interlock", tiny, 0.0},
+        {"Interlock", QStringLiteral("-") + tiny, -0.0},
+        {"StepDigitalCourbe", QStringLiteral("-1e-99999999999999999999"), -0.0},
+        {"PlacementType", QStringLiteral("1e-400"), 0.0},
+        // Not decimals as Qt reads them: no number, as before.
+        {"TimeLimit", QStringLiteral("1e-400x"), 60000.0},
+        {"TimeLimit", QStringLiteral("0x1p-2000"), 60000.0},
+        {"TimeLimit", QStringLiteral("1e-"), 60000.0},
+        {"TimeLimit", QStringLiteral("e-400"), 60000.0},
+        {"TimeLimit", QStringLiteral(".e-400"), 60000.0},
+        {"TimeLimit", QStringLiteral("--1e-400"), 60000.0},
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.element << " " << row.text.left(20).toStdString());
+        Globales::Reset_Instance();
+        JobFile job;
+        if (QLatin1String(row.element) == QLatin1String("Interlock")) {
+            job.sections(row.text);
+            job.section("Shirt", 1, 3, 1);
+        } else {
+            job.preference(row.element, row.text);
+        }
+        KivTest::WarningCatcher log;
+        n_Placeur::ParvexEngine engine(write(job));
+        t_PlacementAutomatique bridge(&engine, t_PlacementAutomatique::t_ParEtapes());
+        ASSERT_TRUE(bridge.lireTache()) << log.lines().join('|').toStdString();
+        EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('|').toStdString();
+        t_DonneesTache const& lu = bridge.donneesTache();
+        const QString element = QLatin1String(row.element);
+        const double value = element == QLatin1String("TimeLimit")     ? lu.timeLimit
+                             : element == QLatin1String("Interlock")    ? lu.interlock
+                             : element == QLatin1String("PlacementType") ? double(lu.placementType)
+                                                                         : lu.stepDigitalCourbe;
+        EXPECT_EQ(value, row.value);
+        EXPECT_EQ(std::signbit(value), std::signbit(row.value));
     }
 }
 

@@ -200,6 +200,34 @@ TEST_F(BridgeTest, AJobThatCannotRunTouchesNothing)
     }
 }
 
+// A time limit below the doubles' range is none: the timed search stops as for 0,
+// where it once read as no number and searched for 60,000 seconds.
+TEST_F(BridgeTest, ATimeLimitBelowTheDoublesIsNoLimit)
+{
+    const QString tiny = QStringLiteral("0.") + QString(400, QLatin1Char('0')) + QStringLiteral("1");
+    for (QString const& limit : {QStringLiteral("0"), QStringLiteral("1e-400"), QStringLiteral("-1e-400"), tiny}) {
+        SCOPED_TRACE(limit.left(20).toStdString());
+        Globales::Reset_Instance();
+        SavedMarker marker(mFolder.path());
+        marker.waiting(1);
+        const QString path = marker.save();
+        const QByteArray before = SavedMarker::bytes(path);
+        JobFile j = job(path, QStringLiteral("1"));
+        j.preference(QStringLiteral("TimeLimit"), limit);
+        RecordingEngine engine(write(j));
+        KivTest::WarningCatcher log;
+        {
+            t_PlacementAutomatique bridge(&engine);
+            EXPECT_EQ(bridge.moteur(), nullptr);
+        }
+        EXPECT_EQ(engine.initialisations, 0);
+        EXPECT_EQ(SavedMarker::bytes(path), before);
+        ASSERT_EQ(log.lines().size(), 1) << log.lines().join('|').toStdString();
+        EXPECT_TRUE(log.lines().front().contains(QStringLiteral("not estimated: the timed search has no time limit")))
+            << log.lines().front().toStdString();
+    }
+}
+
 // A marker that loads but fails while it becomes the engine's input: the run stops
 // with one line, frees what it made and writes nothing.
 TEST_F(BridgeTest, AMarkerThatFailsWhileItIsPreparedStopsTheRun)
