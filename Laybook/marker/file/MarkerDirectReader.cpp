@@ -21,6 +21,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QString>
 #include <QTextCodec>
 
@@ -54,12 +55,27 @@ constexpr qint64 kSmallestLayerOld = 4;
 constexpr qint64 kSmallestLayer = 6;
 constexpr qint64 kSmallestFabric = 8;
 
-void logRefusal(QString const& path, char const* why, QString* sink)
+void logRefusal(QString const& path, QString const& why, QString* sink)
 {
     if (sink != nullptr)
-        *sink = QString::fromLatin1(why);
+        *sink = why;
     else
-        DefaultLogger(2) << QStringLiteral("Marker file %1 not read: %2").arg(cite(path), QString::fromLatin1(why));
+        DefaultLogger(2) << QStringLiteral("Marker file %1 not read: %2").arg(cite(path), why);
+}
+
+void logRefusal(QString const& path, char const* why, QString* sink)
+{
+    logRefusal(path, QString::fromLatin1(why), sink);
+}
+
+// Why a file was not read, naming the file's size when it was too large.
+QString unreadReason(QString const& path, Detail::UnwrapFailure failure)
+{
+    if (failure != Detail::UnwrapFailure::TooLarge)
+        return QString::fromLatin1(Detail::describeFailure(failure));
+    return QStringLiteral("it is %1 bytes, more than the %2 bytes a marker file may hold")
+        .arg(QFileInfo(path).size())
+        .arg(kMarkerFileByteLimit);
 }
 
 // Clears the stream's device and the content being read whichever way reading ends,
@@ -125,9 +141,9 @@ CMarkerDirectReader::~CMarkerDirectReader() = default;
 CDbMarkerDrawing* CMarkerDirectReader::readDiskFile(QString const& path, QString const& password)
 {
     QByteArray body;
-    const Detail::UnwrapFailure failure = Detail::decryptedFileData(&body, path, password);
+    const Detail::UnwrapFailure failure = Detail::decryptedFileData(&body, path, password, kMarkerFileByteLimit);
     if (failure != Detail::UnwrapFailure::None) {
-        logRefusal(path, Detail::describeFailure(failure), Refus);
+        logRefusal(path, unreadReason(path, failure), Refus);
         return nullptr;
     }
     return readBody(body, path).release();

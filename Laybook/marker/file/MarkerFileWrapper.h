@@ -41,8 +41,21 @@ QByteArray passwordKey(QString const& password);
 bool passwordOpensToken(QByteArray const& token, QString const& password);
 
 // The most a pattern file may hold: its whole content is read into memory, and a
-// stored link may name any file. Marker files keep no limit.
+// stored link may name any file.
 inline constexpr qint64 kPatternFileByteLimit = qint64(64) * 1024 * 1024;
+
+// The most a marker file may hold; it too is read whole, and a larger file is refused
+// before a byte of it is read. The writer's counts do not bound a file usefully: 32,767
+// styles, fabrics, layers, pieces of a fabric and points of a contour, each a 16-bit
+// field, multiply to terabytes, while the index table that ends every body stores its
+// positions in 32 bits, so no body beyond 2 GiB reads back at all. What bounds a marker
+// is what it holds. At a generous 40 bytes a point of a contour (its two doubles, type
+// and flags, and on a notch its direction), a size's outline of 400 points takes 16 KB;
+// a placed piece's record some 200 bytes. A large marker of five styles of 60 pieces in 25
+// sizes, every size with an outline of its own, and 5,000 placed pieces is some
+// 120 MB; the writer's own benchmark content is 32 MB. 512 MiB lies four times above
+// the one and sixteen times above the other, and still reads within seconds.
+inline constexpr qint64 kMarkerFileByteLimit = qint64(512) * 1024 * 1024;
 
 // The file bytes of a body in their two parts, the password line then the body: for
 // an empty password no line and the body itself, otherwise the line and the body

@@ -389,6 +389,11 @@ void OldPreference::read(QIODevice* device)
 {
     if (device == nullptr)
         return;
+    if (device->size() > kByteLimit) {
+        DefaultLogger(2) << "Old preference file not read: it is" << device->size() << "bytes, more than the"
+                         << kByteLimit << "bytes it may hold";
+        return;
+    }
     // The import reports nothing: a failure (no codec for old texts, say) ends it with
     // what was applied so far.
     throughReaderDoor([device] { readEntries(device); },

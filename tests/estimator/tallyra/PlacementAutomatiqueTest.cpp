@@ -19,6 +19,7 @@
 #include "tests/support/WarningCatcher.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <tuple>
 
@@ -226,6 +228,34 @@ TEST_F(BridgeTest, ATimeLimitBelowTheDoublesIsNoLimit)
         EXPECT_TRUE(log.lines().front().contains(QStringLiteral("not estimated: the timed search has no time limit")))
             << log.lines().front().toStdString();
     }
+}
+
+// A marker of 1 GB, a valid marker's bytes at its start, once took 1.08 GB and
+// seconds before it was refused as damaged; now at once, with its size. Sparse: it
+// takes no room on the disk.
+TEST_F(BridgeTest, AMarkerLargerThanAMarkerMayBeIsRefusedAtOnce)
+{
+    SavedMarker marker(mFolder.path());
+    marker.waiting(1);
+    const QString path = marker.save();
+    constexpr qint64 kGigabyte = 1000 * 1000 * 1000;
+    ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), kGigabyte), 0);
+    RecordingEngine engine(write(job(path)));
+    KivTest::WarningCatcher log;
+    QElapsedTimer clock;
+    clock.start();
+    {
+        t_PlacementAutomatique bridge(&engine);
+        EXPECT_EQ(bridge.moteur(), nullptr);
+    }
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(engine.initialisations, 0);
+    EXPECT_EQ(QFileInfo(path).size(), kGigabyte);
+    ASSERT_EQ(log.lines().size(), 1) << log.lines().join('|').toStdString();
+    EXPECT_TRUE(log.lines().front().contains(
+        QStringLiteral("not estimated: it could not be read: it is 1000000000 bytes, more than the 536870912 bytes a "
+                       "marker file may hold")))
+        << log.lines().front().toStdString();
 }
 
 // A marker that loads but fails while it becomes the engine's input: the run stops

@@ -16,9 +16,11 @@
 #include "tests/KivCore/view/ViewFakes.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/ModalNotes.h"
+#include "tests/support/WarningCatcher.h"
 
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -297,6 +299,36 @@ TEST_F(DocumentFiles, RefusedFilesGiveNoDocumentAndNoMessage)
     }
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_NE(Document::load(good, QString()), nullptr);
+}
+
+// A file of 1 GB whose first bytes are a valid marker's once was read whole, 1.08 GB
+// and seconds, before it was refused as damaged. Past the bound it is refused before
+// a byte is read, with its size. The file is sparse: it takes no room on the disk.
+TEST_F(DocumentFiles, AMarkerFileLargerThanTheBoundIsRefusedBeforeItIsRead)
+{
+    QByteArray saved;
+    savedMarker(QStringLiteral("good.mrk"), &saved);
+    ASSERT_FALSE(saved.isEmpty());
+    QString const large = path(QStringLiteral("large.mrk"));
+    ASSERT_TRUE(writeBytes(large, saved + QByteArray(4096 - saved.size() % 4096, '\0')));
+    constexpr qint64 kGigabyte = 1000 * 1000 * 1000;
+    ASSERT_EQ(::truncate(QFile::encodeName(large).constData(), kGigabyte), 0);
+
+    QElapsedTimer clock;
+    clock.start();
+    QString refusal;
+    EXPECT_EQ(Document::load(large, QString(), &refusal), nullptr);
+    EXPECT_EQ(refusal, QStringLiteral("it is 1000000000 bytes, more than the 536870912 bytes a marker file may hold"));
+    KivTest::WarningCatcher log;
+    EXPECT_EQ(Document::buildDrawing(large), nullptr);
+    ASSERT_EQ(log.lines().size(), 1) << log.lines().join('|').toStdString();
+    EXPECT_TRUE(log.lines().front().contains(
+        QStringLiteral("Marker file %1 not read: it is 1000000000 bytes, more than the 536870912 bytes a marker file "
+                       "may hold")
+            .arg(large)))
+        << log.lines().front().toStdString();
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
 TEST_F(DocumentFiles, BuiltDrawingBelongsToTheCaller)

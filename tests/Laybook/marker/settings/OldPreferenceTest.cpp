@@ -12,6 +12,7 @@
 #include "Laybook/pattern/notches/UserNotch.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/support/FreshProcess.h"
+#include "tests/support/WarningCatcher.h"
 
 #include <QBuffer>
 #include <QSettings>
@@ -230,6 +231,34 @@ TEST_F(OldPreferenceFile, AValueCutShortReadsAsZero)
 {
     import(fromHexText("1387") + entry(3004, "01"));
     EXPECT_EQ(settings().getGLMKRotationDegre(), 0);
+}
+
+// A file larger than any the old program wrote is not read at all: a text of a damaged
+// file may claim 2 GB, which such a file could supply.
+TEST_F(OldPreferenceFile, AFileLargerThanTheBoundIsNotRead)
+{
+    for (qint64 size : {OldPreference::kByteLimit, OldPreference::kByteLimit + 1}) {
+        SCOPED_TRACE(size);
+        settings().setGLMKRotationDegre(0);
+        // The sentinel, then an entry of no known kind that fills the file.
+        QByteArray const head = fromHexText("1387") + sentinel();
+        QByteArray const filler = entry(7777, "", qint32(size - head.size() - 12));
+        QByteArray data = head + filler;
+        data.resize(size, '\0');
+        KivTest::WarningCatcher log;
+        import(data);
+        bool const read = size <= OldPreference::kByteLimit;
+        EXPECT_EQ(settings().getGLMKRotationDegre(), read ? 7 : 0);
+        if (read) {
+            EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('|').toStdString();
+        } else {
+            ASSERT_EQ(log.lines().size(), 1);
+            EXPECT_TRUE(log.lines().front().contains(
+                QStringLiteral("Old preference file not read: it is 16777217 bytes, more than the 16777216 bytes it "
+                               "may hold")))
+                << log.lines().front().toStdString();
+        }
+    }
 }
 
 // The start-up stages only advance: stage 1 must still be ahead.
