@@ -30,6 +30,15 @@
 
 namespace KivSystem {
 
+namespace Detail {
+
+// For the tests alone: called between the sync of the temporary file and the rename,
+// so that a test can put something else in the target's place at the last moment.
+// Programs leave it null.
+inline void (*beforeRenameForTests)() = nullptr;
+
+} // namespace Detail
+
 // Why a step of a save failed, from the system's error number: the two a user can
 // act on in plain words, any other in the system's own text.
 inline QString saveFailureReason(int error)
@@ -189,14 +198,11 @@ private:
 
     bool commit()
     {
+        const QByteArray final = QFile::encodeName(mFinal);
         struct stat target{};
-        if (::stat(QFile::encodeName(mFinal).constData(), &target) == 0) {
-            // A pipe or a device put in the file's place since open() is not replaced either.
-            const QString refused = notRegular(target.st_mode);
-            if (!refused.isEmpty())
-                return fail(refused);
+        if (mExisted && ::stat(final.constData(), &target) == 0 && S_ISREG(target.st_mode)) {
             struct stat temporary{};
-            if (mExisted && ::fstat(mFd, &temporary) == 0 && (temporary.st_mode & 0777) != (target.st_mode & 0777)
+            if (::fstat(mFd, &temporary) == 0 && (temporary.st_mode & 0777) != (target.st_mode & 0777)
                 && ::fchmod(mFd, target.st_mode & 0777) != 0)
                 return failStep(QT_TRANSLATE_NOOP("KivSystem::SaveFile", "Cannot keep the file's permissions"),
                                 errno);
@@ -209,11 +215,28 @@ private:
         const int fd = std::exchange(mFd, -1);
         if (::close(fd) != 0)
             return failStep(QT_TRANSLATE_NOOP("KivSystem::SaveFile", "Cannot close the file"), errno);
-        if (::rename(mTemporary.constData(), QFile::encodeName(mFinal).constData()) != 0)
+        if (Detail::beforeRenameForTests != nullptr)
+            Detail::beforeRenameForTests();
+        // Judged last, after the sync, which may take long: what the name leads to now
+        // is what the rename replaces.
+        const QString refused = notReplaceable();
+        if (!refused.isEmpty())
+            return fail(refused);
+        if (::rename(mTemporary.constData(), final.constData()) != 0)
             return failStep(QT_TRANSLATE_NOOP("KivSystem::SaveFile", "Cannot replace the file"), errno);
         mTemporary.clear();
         mError.clear();
         return true;
+    }
+
+    // Why what the name leads to now must not be replaced, or an empty text: a pipe, a
+    // device or another node put in the file's place since open().
+    QString notReplaceable() const
+    {
+        struct stat target{};
+        if (::stat(QFile::encodeName(mFinal).constData(), &target) != 0)
+            return QString();
+        return notRegular(target.st_mode);
     }
 
     // Closes and removes the temporary file, if there is one. The error number of

@@ -306,21 +306,50 @@ TEST(SaveFile, ATargetThatIsNoRegularFileIsRefusedAndLeftAsItWas)
     EXPECT_EQ(fileBytes(folder.filePath(QStringLiteral("end.dat"))), QByteArray("old content"));
 }
 
+namespace {
+
+// Puts a pipe in the place of the file of the running test.
+QString gSwapped;
+void swapForAPipe()
+{
+    if (QFile::remove(gSwapped))
+        ::mkfifo(QFile::encodeName(gSwapped).constData(), 0600);
+}
+
+} // namespace
+
 // A pipe put in the file's place while the save was being written is not replaced
-// either.
+// either, even at the last moment: after the sync, just before the rename.
 TEST(SaveFile, APipePutInTheFilesPlaceMeanwhileIsNotReplaced)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    QString const target = folder.filePath(QStringLiteral("kept.dat"));
-    writeOld(target, kShared);
-    SaveFile file(target);
-    ASSERT_TRUE(file.open());
-    ASSERT_TRUE(QFile::remove(target));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
-    EXPECT_EQ(writeAndCommit(file, {QByteArrayView("new content")}), QStringLiteral("The file name refers to a pipe"));
-    EXPECT_EQ(KivTest::nodeState(target), QStringLiteral("pipe"));
-    EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("kept.dat")});
+    struct Row
+    {
+        char const* when;
+        bool atTheRename;
+    };
+    Row const rows[] = {
+        {"once the temporary file is made", false},
+        {"between the sync and the rename", true},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.when);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        QString const target = folder.filePath(QStringLiteral("kept.dat"));
+        writeOld(target, kShared);
+        SaveFile file(target);
+        ASSERT_TRUE(file.open());
+        gSwapped = target;
+        if (row.atTheRename)
+            Detail::beforeRenameForTests = swapForAPipe;
+        else
+            swapForAPipe();
+        QString const failure = writeAndCommit(file, {QByteArrayView("new content")});
+        Detail::beforeRenameForTests = nullptr;
+        EXPECT_EQ(failure.toStdString(), "The file name refers to a pipe");
+        EXPECT_EQ(KivTest::nodeState(target).toStdString(), "pipe");
+        EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("kept.dat")});
+    }
 }
 
 TEST(SaveFile, AFolderItMayNotWriteIntoKeepsTheOldFileAndSaysWhy)
