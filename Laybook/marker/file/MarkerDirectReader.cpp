@@ -2,6 +2,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "KivCore/core/Logger.h"
+#include "KivCore/core/SaveFile.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/io/Gest_Num_Vers.h"
 #include "Laybook/io/KivIO.h"
@@ -121,15 +122,19 @@ CMarkerDirectReader::CMarkerDirectReader()
 
 CMarkerDirectReader::~CMarkerDirectReader() = default;
 
-CDbMarkerDrawing* CMarkerDirectReader::readDiskFile(QString const& path, QString const& password)
+CDbMarkerDrawing* CMarkerDirectReader::readDiskFile(QString const& path, QString const& password, ContentStamp* read)
 {
     QByteArray body;
-    const Detail::UnwrapFailure failure = Detail::decryptedFileData(&body, path, password);
+    ContentStamp stamp;
+    const Detail::UnwrapFailure failure = Detail::decryptedFileData(&body, path, password, 0, &stamp);
     if (failure != Detail::UnwrapFailure::None) {
         logRefusal(path, Detail::describeFailure(failure), Refus);
         return nullptr;
     }
-    return readBody(body, path).release();
+    std::unique_ptr<CDbMarkerDrawing> drawing = readBody(body, path);
+    if (drawing && read != nullptr)
+        *read = stamp;
+    return drawing.release();
 }
 
 std::unique_ptr<CDbMarkerDrawing> CMarkerDirectReader::readBody(QByteArray const& body, QString const& path)

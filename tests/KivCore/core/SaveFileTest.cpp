@@ -352,6 +352,80 @@ TEST(SaveFile, APipePutInTheFilesPlaceMeanwhileIsNotReplaced)
     }
 }
 
+namespace {
+
+// What another program does to the file of the running test.
+QString gChanged;
+void rewriteInPlace()
+{
+    QFile file(gChanged);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write("OLD CONTENT");
+}
+void appendToIt()
+{
+    QFile file(gChanged);
+    if (file.open(QIODevice::Append))
+        file.write("!");
+}
+void removeIt()
+{
+    QFile::remove(gChanged);
+}
+
+} // namespace
+
+// A save over a file read earlier replaces it only while it holds what was read, up
+// to the very rename; once it did, the stamp is what it wrote. A null stamp checks
+// nothing.
+TEST(SaveFile, ASaveOverAFileReadReplacesItOnlyWhileItHoldsWhatWasRead)
+{
+    struct Row
+    {
+        char const* what;
+        void (*change)(); // null: nothing changes
+        bool atTheRename;
+        bool stamped;
+        char const* left; // what the file holds after the save, or null for no file
+    };
+    Row const rows[] = {
+        {"unchanged", nullptr, false, true, "new content"},
+        {"rewritten in place, same size", rewriteInPlace, false, true, "OLD CONTENT"},
+        {"rewritten between the sync and the rename", rewriteInPlace, true, true, "OLD CONTENT"},
+        {"grown between the sync and the rename", appendToIt, true, true, "old content!"},
+        {"removed between the sync and the rename", removeIt, true, true, nullptr},
+        {"rewritten, nothing read", rewriteInPlace, true, false, "new content"},
+    };
+    QByteArray const old("old content");
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        QString const target = folder.filePath(QStringLiteral("kept.dat"));
+        writeOld(target, kShared);
+        ContentStamp read = row.stamped ? ContentStamp::of({old}) : ContentStamp();
+        SaveFile file(target);
+        file.requireUnchanged(&read);
+        ASSERT_TRUE(file.open());
+        gChanged = target;
+        if (row.change != nullptr && !row.atTheRename)
+            row.change();
+        if (row.atTheRename)
+            Detail::beforeRenameForTests = row.change;
+        QString const failure = writeAndCommit(file, {QByteArrayView("new "), QByteArrayView("content")});
+        Detail::beforeRenameForTests = nullptr;
+
+        bool const replaced = row.left != nullptr && QByteArray(row.left) == "new content";
+        EXPECT_EQ(failure.toStdString(), replaced ? "" : "The file changed since it was read");
+        EXPECT_EQ(fileBytes(target), QByteArray(row.left != nullptr ? row.left : "<missing>"));
+        ContentStamp const known = replaced      ? ContentStamp::of({QByteArrayView("new content")})
+                                   : row.stamped ? ContentStamp::of({old})
+                                                 : ContentStamp();
+        EXPECT_TRUE(read == known);
+        EXPECT_EQ(filesIn(folder), row.left != nullptr ? QStringList{QStringLiteral("kept.dat")} : QStringList());
+    }
+}
+
 TEST(SaveFile, AFolderItMayNotWriteIntoKeepsTheOldFileAndSaysWhy)
 {
     QTemporaryDir folder;
