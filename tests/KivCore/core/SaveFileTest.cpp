@@ -308,12 +308,41 @@ TEST(SaveFile, ATargetThatIsNoRegularFileIsRefusedAndLeftAsItWas)
 
 namespace {
 
-// Puts a pipe in the place of the file of the running test.
-QString gSwapped;
+// What another program does to the file of the running test while it is saved.
+QString gTarget;
 void swapForAPipe()
 {
-    if (QFile::remove(gSwapped))
-        ::mkfifo(QFile::encodeName(gSwapped).constData(), 0600);
+    if (QFile::remove(gTarget))
+        ::mkfifo(QFile::encodeName(gTarget).constData(), 0600);
+}
+void rewriteInPlace()
+{
+    QFile file(gTarget);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write("OLD CONTENT");
+}
+void appendToIt()
+{
+    QFile file(gTarget);
+    if (file.open(QIODevice::Append))
+        file.write("!");
+}
+void removeIt()
+{
+    QFile::remove(gTarget);
+}
+
+// Saves "new content" through the open file while the change (if any) happens to
+// its target: once the temporary file is made, or between the sync and the rename.
+QString saveWhile(SaveFile& file, QString const& target, void (*change)(), bool atTheRename)
+{
+    gTarget = target;
+    if (change != nullptr && !atTheRename)
+        change();
+    Detail::beforeRenameForTests = atTheRename ? change : nullptr;
+    QString const failure = writeAndCommit(file, {QByteArrayView("new "), QByteArrayView("content")});
+    Detail::beforeRenameForTests = nullptr;
+    return failure;
 }
 
 } // namespace
@@ -322,58 +351,19 @@ void swapForAPipe()
 // either, even at the last moment: after the sync, just before the rename.
 TEST(SaveFile, APipePutInTheFilesPlaceMeanwhileIsNotReplaced)
 {
-    struct Row
-    {
-        char const* when;
-        bool atTheRename;
-    };
-    Row const rows[] = {
-        {"once the temporary file is made", false},
-        {"between the sync and the rename", true},
-    };
-    for (Row const& row : rows) {
-        SCOPED_TRACE(row.when);
+    for (bool const atTheRename : {false, true}) {
+        SCOPED_TRACE(atTheRename ? "between the sync and the rename" : "once the temporary file is made");
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
         QString const target = folder.filePath(QStringLiteral("kept.dat"));
         writeOld(target, kShared);
         SaveFile file(target);
         ASSERT_TRUE(file.open());
-        gSwapped = target;
-        if (row.atTheRename)
-            Detail::beforeRenameForTests = swapForAPipe;
-        else
-            swapForAPipe();
-        QString const failure = writeAndCommit(file, {QByteArrayView("new content")});
-        Detail::beforeRenameForTests = nullptr;
-        EXPECT_EQ(failure.toStdString(), "The file name refers to a pipe");
+        EXPECT_EQ(saveWhile(file, target, swapForAPipe, atTheRename).toStdString(), "The file name refers to a pipe");
         EXPECT_EQ(KivTest::nodeState(target).toStdString(), "pipe");
         EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("kept.dat")});
     }
 }
-
-namespace {
-
-// What another program does to the file of the running test.
-QString gChanged;
-void rewriteInPlace()
-{
-    QFile file(gChanged);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write("OLD CONTENT");
-}
-void appendToIt()
-{
-    QFile file(gChanged);
-    if (file.open(QIODevice::Append))
-        file.write("!");
-}
-void removeIt()
-{
-    QFile::remove(gChanged);
-}
-
-} // namespace
 
 // A save over a file read earlier replaces it only while it holds what was read, up
 // to the very rename; once it did, the stamp is what it wrote. A null stamp checks
@@ -407,13 +397,7 @@ TEST(SaveFile, ASaveOverAFileReadReplacesItOnlyWhileItHoldsWhatWasRead)
         SaveFile file(target);
         file.requireUnchanged(&read);
         ASSERT_TRUE(file.open());
-        gChanged = target;
-        if (row.change != nullptr && !row.atTheRename)
-            row.change();
-        if (row.atTheRename)
-            Detail::beforeRenameForTests = row.change;
-        QString const failure = writeAndCommit(file, {QByteArrayView("new "), QByteArrayView("content")});
-        Detail::beforeRenameForTests = nullptr;
+        QString const failure = saveWhile(file, target, row.change, row.atTheRename);
 
         bool const replaced = row.left != nullptr && QByteArray(row.left) == "new content";
         EXPECT_EQ(failure.toStdString(), replaced ? "" : "The file changed since it was read");
