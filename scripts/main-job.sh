@@ -29,17 +29,17 @@ for program in "$tallyra" "$converter" "$report"; do
 done
 [ -r "$sample" ] || fail "the sample $sample is missing"
 
-# Without a display (a server, CI) the program runs offscreen.
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  export QT_QPA_PLATFORM=offscreen
-fi
+# Tallyra chooses its platform itself: the display the environment names, or
+# offscreen without one (a server, CI) or when nothing answers there. The converter
+# and the report show nothing: unless a platform is chosen they run offscreen.
+helpers=${QT_QPA_PLATFORM:-offscreen}
 
 # Every run starts again from the instance: the program saves its result over the
 # marker it was given, so the marker as it waited is kept aside for the check.
 mkdir -p "$out/waiting" || fail "cannot create $out"
 logs="$out/logs"
 mkdir -p "$logs" || fail "cannot create $logs"
-files=$("$converter" --convert "$sample" --out "$out" --type 1 --time "$seconds" 2>"$logs/convert.txt") \
+files=$(QT_QPA_PLATFORM=$helpers "$converter" --convert "$sample" --out "$out" --type 1 --time "$seconds" 2>"$logs/convert.txt") \
   || { cat "$logs/convert.txt" >&2; fail "the sample could not be turned into a marker and a job"; }
 marker=$(sed -n 1p <<<"$files")
 job=$(sed -n 2p <<<"$files")
@@ -52,6 +52,6 @@ end=$(date +%s.%N)
 
 # Tallyra reports a job it could not run on standard error and leaves the marker as
 # it was: the check below then finds nothing placed and shows that line.
-"$report" --job "$job" --before "$waiting" --marker "$marker" \
+QT_QPA_PLATFORM=$helpers "$report" --job "$job" --before "$waiting" --marker "$marker" \
   --seconds "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')" 2>"$logs/report.txt" \
   || { cat "$logs/tallyra.txt" "$logs/report.txt" >&2; fail "the saved marker $marker did not pass its check"; }

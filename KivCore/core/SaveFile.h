@@ -10,9 +10,14 @@
 // close failed, which is where network disks and quotas report their write errors,
 // and a failed flush surfaces as "Unknown error". Here every step is checked before
 // the rename, and a failure says which step failed and why.
+//
+// A save over a file the program read earlier replaces only that file: when the save
+// is given what was read (ContentStamp), the file at the name must still hold it at
+// the rename, or nothing replaces it (see SaveFile::requireUnchanged).
 
 #include <QByteArrayView>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -30,6 +35,15 @@
 
 namespace KivSystem {
 
+namespace Detail {
+
+// For the tests alone: called between the sync of the temporary file and the rename,
+// so that a test can put something else in the target's place at the last moment.
+// Programs leave it null.
+inline void (*beforeRenameForTests)() = nullptr;
+
+} // namespace Detail
+
 // Why a step of a save failed, from the system's error number: the two a user can
 // act on in plain words, any other in the system's own text.
 inline QString saveFailureReason(int error)
@@ -44,6 +58,80 @@ inline QString saveFailureReason(int error)
         return qt_error_string(error);
     }
 }
+
+// Why a save over a file the program read did not replace it: another program
+// changed the file, replaced it or took it away since.
+inline QString fileChangedReason()
+{
+    return QCoreApplication::translate("KivSystem::SaveFile", "The file changed since it was read");
+}
+
+// What a file held when the program read it, or last saved it: the size and the
+// SHA-256 digest of its bytes.
+//
+// The bytes themselves are compared, not the file's identity (device, inode) and
+// times: the digest is of exactly the bytes the document was built from, whatever the
+// file system keeps. Modification times there may be as coarse as a clock tick, one or
+// two seconds on some network and removable disks, and can be set back by any
+// program; some network file systems make up inode numbers that change between two
+// looks. A file that holds the same bytes again (saved unchanged by another program)
+// still matches: nothing of another program's would be lost by replacing it. The price
+// is one more read of the file when a save is about to replace it, and only when its
+// size is still the one read.
+class ContentStamp
+{
+public:
+    // Nothing read: a save given it checks nothing.
+    ContentStamp() = default;
+
+    static ContentStamp of(QList<QByteArrayView> const& parts)
+    {
+        QCryptographicHash digest(QCryptographicHash::Sha256);
+        qint64 size = 0;
+        for (QByteArrayView const& part : parts) {
+            digest.addData(part);
+            size += part.size();
+        }
+        return ContentStamp(size, digest.result());
+    }
+
+    // The bytes of an open regular file from where it stands to its end; a null stamp
+    // when it holds more than atMost bytes or cannot be read.
+    static ContentStamp ofOpenFile(int fd, qint64 atMost)
+    {
+        QCryptographicHash digest(QCryptographicHash::Sha256);
+        qint64 size = 0;
+        char step[64 * 1024];
+        for (;;) {
+            const ssize_t got = ::read(fd, step, sizeof step);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return ContentStamp();
+            if (got == 0)
+                return ContentStamp(size, digest.result());
+            size += got;
+            if (size > atMost)
+                return ContentStamp();
+            digest.addData(QByteArrayView(step, qsizetype(got)));
+        }
+    }
+
+    bool isNull() const { return mSize < 0; }
+    qint64 size() const { return mSize; }
+
+    friend bool operator==(ContentStamp const& a, ContentStamp const& b)
+    {
+        return a.mSize == b.mSize && a.mDigest == b.mDigest;
+    }
+    friend bool operator!=(ContentStamp const& a, ContentStamp const& b) { return !(a == b); }
+
+private:
+    ContentStamp(qint64 size, QByteArray digest) : mSize(size), mDigest(std::move(digest)) {}
+
+    qint64 mSize = -1;
+    QByteArray mDigest;
+};
 
 // A save in progress: open() makes the temporary file beside the target and
 // writeAndCommit() fills it and puts it in place of the target. Until then the
@@ -122,6 +210,14 @@ public:
         return failStep(QT_TRANSLATE_NOOP("KivSystem::SaveFile", "Cannot create the temporary file"), EEXIST);
     }
 
+    // For a save over a file the program read: at the rename the file the name leads to
+    // must still hold what `read` says (through a link, the file the link names), or
+    // nothing replaces it and the save fails with fileChangedReason(); so does a file
+    // that is gone. When the save goes through, `read` becomes what it wrote, so that
+    // the next save over the file compares with that. A null stamp checks nothing. The
+    // stamp must outlive the save.
+    void requireUnchanged(ContentStamp* read) { mRead = read; }
+
     QString errorString() const { return mError; }
     QString fileName() const { return mTarget; }
 
@@ -189,14 +285,11 @@ private:
 
     bool commit()
     {
+        const QByteArray final = QFile::encodeName(mFinal);
         struct stat target{};
-        if (::stat(QFile::encodeName(mFinal).constData(), &target) == 0) {
-            // A pipe or a device put in the file's place since open() is not replaced either.
-            const QString refused = notRegular(target.st_mode);
-            if (!refused.isEmpty())
-                return fail(refused);
+        if (mExisted && ::stat(final.constData(), &target) == 0 && S_ISREG(target.st_mode)) {
             struct stat temporary{};
-            if (mExisted && ::fstat(mFd, &temporary) == 0 && (temporary.st_mode & 0777) != (target.st_mode & 0777)
+            if (::fstat(mFd, &temporary) == 0 && (temporary.st_mode & 0777) != (target.st_mode & 0777)
                 && ::fchmod(mFd, target.st_mode & 0777) != 0)
                 return failStep(QT_TRANSLATE_NOOP("KivSystem::SaveFile", "Cannot keep the file's permissions"),
                                 errno);
@@ -209,11 +302,44 @@ private:
         const int fd = std::exchange(mFd, -1);
         if (::close(fd) != 0)
             return failStep(QT_TRANSLATE_NOOP("KivSystem::SaveFile", "Cannot close the file"), errno);
-        if (::rename(mTemporary.constData(), QFile::encodeName(mFinal).constData()) != 0)
+        if (Detail::beforeRenameForTests != nullptr)
+            Detail::beforeRenameForTests();
+        // Judged last, after the sync, which may take long: what the name leads to now
+        // is what the rename replaces.
+        const QString refused = notReplaceable();
+        if (!refused.isEmpty())
+            return fail(refused);
+        if (::rename(mTemporary.constData(), final.constData()) != 0)
             return failStep(QT_TRANSLATE_NOOP("KivSystem::SaveFile", "Cannot replace the file"), errno);
         mTemporary.clear();
         mError.clear();
         return true;
+    }
+
+    // Why what the name leads to now must not be replaced, or an empty text: a pipe, a
+    // device or another node put in the file's place since open(), or for a save over
+    // a file the program read, a file that no longer holds what was read, or none.
+    QString notReplaceable() const
+    {
+        const bool checked = mRead != nullptr && !mRead->isNull();
+        struct stat target{};
+        if (::stat(QFile::encodeName(mFinal).constData(), &target) != 0)
+            return checked ? fileChangedReason() : QString();
+        const QString kind = notRegular(target.st_mode);
+        if (!kind.isEmpty() || !checked)
+            return kind;
+        // A file of another size is not read at all; the one read is the one the
+        // name led to (the same device and inode), and no further than the size read.
+        if (qint64(target.st_size) != mRead->size())
+            return fileChangedReason();
+        const int fd = ::open(QFile::encodeName(mFinal).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            return fileChangedReason();
+        struct stat opened{};
+        const bool same = ::fstat(fd, &opened) == 0 && opened.st_dev == target.st_dev && opened.st_ino == target.st_ino;
+        const ContentStamp now = same ? ContentStamp::ofOpenFile(fd, mRead->size()) : ContentStamp();
+        ::close(fd);
+        return now == *mRead ? QString() : fileChangedReason();
     }
 
     // Closes and removes the temporary file, if there is one. The error number of
@@ -232,6 +358,7 @@ private:
     bool mExisted = false;
     int mFd = -1;
     QString mError;
+    ContentStamp* mRead = nullptr;
 };
 
 // Writes the parts one after the other to an open save file and puts it in place of
@@ -247,7 +374,11 @@ inline QString writeAndCommit(SaveFile& file, QList<QByteArrayView> const& parts
         if (!file.writeAll(part))
             return file.mError;
     }
-    return file.commit() ? QString() : file.mError;
+    if (!file.commit())
+        return file.mError;
+    if (file.mRead != nullptr)
+        *file.mRead = ContentStamp::of(parts);
+    return QString();
 }
 
 // A write past the process's file-size limit raises SIGXFSZ, whose default action ends

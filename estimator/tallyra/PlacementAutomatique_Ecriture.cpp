@@ -2,6 +2,7 @@
 
 #include "KivCore/core/Cite.h"
 #include "KivCore/core/Logger.h"
+#include "KivCore/core/SaveFile.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/editing/Pliage.h"
@@ -107,6 +108,15 @@ bool t_PlacementAutomatique::sauvegarder()
     if (!sauve && echec.isEmpty()
         && !QSettings().value(QStringLiteral("notice/error/aggressive"), true).toBool())
         echec = QStringLiteral("it cannot be opened for writing");
+    // Another program saved the marker during the run (the document's save found the
+    // file no longer the one it read): the result, computed from the old content, is
+    // dropped, and the other program's file stays.
+    if (!sauve && echec == KivSystem::fileChangedReason()) {
+        KivSystem::DefaultLogger(2) << "Job" << mMoteur->avoirCheminTache() << ": marker"
+                                    << KivSystem::cite(mTache.cheminMarker)
+                                    << ": the marker changed while the job ran; the result was not saved";
+        return false;
+    }
     if (!sauve && !echec.isEmpty())
         KivSystem::DefaultLogger(2) << "Job" << mMoteur->avoirCheminTache() << ": marker"
                                     << KivSystem::cite(mTache.cheminMarker)

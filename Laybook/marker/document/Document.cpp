@@ -3,6 +3,7 @@
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Exceptions.h"
 #include "KivCore/core/Logger.h"
+#include "KivCore/core/SaveFile.h"
 #include "KivCore/view/DocumentView.h"
 #include "KivCore/windows/MainWindow.h"
 #include "Laybook/base/FailureText.h"
@@ -20,6 +21,7 @@
 #include "Laybook/marker/file/MarkerDirectWriter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QUndoGroup>
@@ -53,6 +55,26 @@ public:
     int Countdown;
     // Made by load only: created documents count nothing.
     QMetaObject::Connection Autosave_Connection;
+    // The file the document was loaded from, as named and with its links followed, and
+    // what it holds as far as this document knows: what was read, then what each save
+    // over it wrote. Only a save to that file is checked against it; created documents
+    // have none.
+    QString Fichier_Lu;
+    QString Fichier_Lu_Reel;
+    ContentStamp Contenu_Lu;
+
+    // Whether a save to the path goes to the file the document was loaded from, named
+    // the same way or through a link.
+    bool Sauve_Sur_Fichier_Lu(QString const& path) const
+    {
+        if (Contenu_Lu.isNull())
+            return false;
+        QFileInfo const target(path);
+        if (QDir::cleanPath(target.absoluteFilePath()) == Fichier_Lu)
+            return true;
+        QString const real = target.canonicalFilePath();
+        return !real.isEmpty() && real == Fichier_Lu_Reel;
+    }
 };
 
 namespace {
@@ -175,11 +197,14 @@ boost::shared_ptr<Document> Document::load(QString const& path, QString const& p
             return boost::shared_ptr<Document>();
         boost::shared_ptr<Document> document = create(false);
         document->d->Reader->Refus = refusal;
-        document->d->Drawing.reset(document->d->Reader->readDiskFile(path, password));
+        document->d->Drawing.reset(document->d->Reader->readDiskFile(path, password, &document->d->Contenu_Lu));
         document->d->Selection->Contenu_Document = document->d->Drawing.get();
         document->d->Reader->Refus = nullptr;
         if (!document->d->Drawing)
             return boost::shared_ptr<Document>();
+        QFileInfo const read(path);
+        document->d->Fichier_Lu = QDir::cleanPath(read.absoluteFilePath());
+        document->d->Fichier_Lu_Reel = read.canonicalFilePath();
         document->d->Autosave_Connection
             = connect(document->d->Drawing->undoStack(), &QUndoStack::indexChanged, document.get(),
                       &Document::commandStackIndexChanged);
@@ -227,7 +252,11 @@ bool Document::save(QString const& path, int version, QString* failure) const
         Reinitialiser_Codec_Compat();
         CMarkerDirectWriter writer(d->Drawing.get());
         QString const password = property("write_password").toString();
-        return writer.writeDiskFile(path, static_cast<short>(version), password, failure);
+        // Another program may have saved the file since it was read: only the file
+        // that was read is replaced. A save elsewhere checks nothing and leaves what
+        // the document knows of its file alone.
+        ContentStamp* const read = d->Sauve_Sur_Fichier_Lu(path) ? &d->Contenu_Lu : nullptr;
+        return writer.writeDiskFile(path, static_cast<short>(version), password, failure, read);
     } catch (std::exception const& e) {
         return fail(QString::fromLocal8Bit(e.what()), true);
     } catch (...) {

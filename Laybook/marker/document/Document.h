@@ -73,6 +73,13 @@ public:
     // Version 0 writes the current version. A file that cannot be opened is shown in
     // the error notice (the writer's); why any other save failed is logged, or handed
     // to a caller that gives `failure` and reports it itself.
+    //
+    // A save to the file the document was loaded from (named the same way, or the
+    // file a link names) replaces it only while it still holds what the load read, or
+    // what the last save over it wrote: when another program changed, replaced or
+    // removed it meanwhile, nothing is saved over it and `failure` is
+    // KivSystem::fileChangedReason() (KivCore/core/SaveFile.h). A save to any other
+    // path checks nothing.
     bool save(QString const& path, int version, QString* failure = nullptr) const;
     // The autosave folder and interval from the settings.
     static std::pair<QString, int> autoSave();

@@ -3,6 +3,7 @@
 #include "KivCore/core/Cite.h"
 #include "KivCore/core/Exceptions.h"
 #include "KivCore/core/Logger.h"
+#include "KivCore/core/SaveFile.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/io/Gest_Num_Vers.h"
 #include "Laybook/io/KivIO.h"
@@ -138,15 +139,20 @@ CMarkerDirectReader::CMarkerDirectReader()
 
 CMarkerDirectReader::~CMarkerDirectReader() = default;
 
-CDbMarkerDrawing* CMarkerDirectReader::readDiskFile(QString const& path, QString const& password)
+CDbMarkerDrawing* CMarkerDirectReader::readDiskFile(QString const& path, QString const& password, ContentStamp* read)
 {
     QByteArray body;
-    const Detail::UnwrapFailure failure = Detail::decryptedFileData(&body, path, password, kMarkerFileByteLimit);
+    ContentStamp stamp;
+    const Detail::UnwrapFailure failure
+        = Detail::decryptedFileData(&body, path, password, kMarkerFileByteLimit, &stamp);
     if (failure != Detail::UnwrapFailure::None) {
         logRefusal(path, unreadReason(path, failure), Refus);
         return nullptr;
     }
-    return readBody(body, path).release();
+    std::unique_ptr<CDbMarkerDrawing> drawing = readBody(body, path);
+    if (drawing && read != nullptr)
+        *read = stamp;
+    return drawing.release();
 }
 
 std::unique_ptr<CDbMarkerDrawing> CMarkerDirectReader::readBody(QByteArray const& body, QString const& path)

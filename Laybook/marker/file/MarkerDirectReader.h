@@ -18,6 +18,7 @@
 namespace KivSystem {
 
 class CDbLayerTissuObjectsTable;
+class ContentStamp;
 class CDbLienDeuxPiecesObject;
 class CDbLineTableObject;
 class CDbMarkerDrawing;
@@ -42,8 +43,9 @@ public:
     // with the path only). Errors of the style, fabric, piece and fabric layer records,
     // of the repairs of older versions and of the linked files reach the caller as
     // FatalError, whatever their kind was (the readers' door); nothing half read
-    // survives either way.
-    CDbMarkerDrawing* readDiskFile(QString const& path, QString const& password);
+    // survives either way. `read`, when given, gets what the file held once the content
+    // is read, for a later save over the file (KivCore/core/SaveFile.h).
+    CDbMarkerDrawing* readDiskFile(QString const& path, QString const& password, ContentStamp* read = nullptr);
     // The same for a plain body already in memory; the path is the content's file path.
     std::unique_ptr<CDbMarkerDrawing> readBody(QByteArray const& body, QString const& path = QString());
 

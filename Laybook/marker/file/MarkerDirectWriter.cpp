@@ -111,7 +111,7 @@ CMarkerDirectWriter::CMarkerDirectWriter(CDbMarkerDrawing* drawing) : Drawing(dr
 CMarkerDirectWriter::~CMarkerDirectWriter() = default;
 
 bool CMarkerDirectWriter::writeDiskFile(QString const& path, short version, QString const& password,
-                                        QString* failure)
+                                        QString* failure, ContentStamp* read)
 {
     KIV_ASSERT(version == 0 || version == kCurrentVersion || version == kCopyVersion);
     KIV_ASSERT(Drawing != nullptr);
@@ -121,6 +121,7 @@ bool CMarkerDirectWriter::writeDiskFile(QString const& path, short version, QStr
     // Nothing replaces the old file before commit(): a failure or an exception on the
     // way drops the temporary file and leaves the old one as it was.
     SaveFile file(path);
+    file.requireUnchanged(read);
     if (!file.open()) {
         QString text = appText("Cannot open %1 for writing").arg(path) + QStringLiteral(": ") + file.errorString();
         if (QFileInfo(path).isFile())

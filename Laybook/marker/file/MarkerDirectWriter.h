@@ -28,6 +28,7 @@ class CDbMarkerDrawing;
 class CDbPieceObject;
 class CDbTissusObject;
 class CDbVecteursObjectTable;
+class ContentStamp;
 
 class CMarkerDirectWriter
 {
@@ -46,7 +47,12 @@ public:
     // write or a rename failed is logged, or handed to a caller that gives `failure`
     // and reports it itself. Errors of the records reach the caller as exceptions whose
     // text says what could not be written. Either way the old file stays.
-    bool writeDiskFile(QString const& path, short version, QString const& password, QString* failure = nullptr);
+    // `read`, for a save over a file read earlier, is what the file held then: the save
+    // replaces it only while it still holds that, and fails with fileChangedReason()
+    // otherwise; a save that goes through makes it what was written
+    // (SaveFile::requireUnchanged).
+    bool writeDiskFile(QString const& path, short version, QString const& password, QString* failure = nullptr,
+                       ContentStamp* read = nullptr);
     // The body writeDiskFile writes for a version, before any enciphering.
     QByteArray writeBody(short version);
 

@@ -2,6 +2,7 @@
 
 #include "KivCore/core/BlowFish.h"
 #include "KivCore/core/Logger.h"
+#include "KivCore/core/SaveFile.h"
 #include "Laybook/marker/document/Document.h"
 
 #include <QFile>
@@ -207,7 +208,8 @@ bool readRegularFile(QString const& path, QByteArray* data, qint64 byteLimit, bo
     return true;
 }
 
-UnwrapFailure decryptedFileData(QByteArray* data, QString const& path, QString const& password, qint64 byteLimit)
+UnwrapFailure decryptedFileData(QByteArray* data, QString const& path, QString const& password, qint64 byteLimit,
+                                ContentStamp* read)
 {
     QByteArray raw;
     bool tooLarge = false;
@@ -218,6 +220,8 @@ UnwrapFailure decryptedFileData(QByteArray* data, QString const& path, QString c
     if (!unwrapMarkerBytes(raw, password, wholeFileKey(), &body, &failure))
         return failure;
     *data = body;
+    if (read != nullptr)
+        *read = ContentStamp::of({raw});
     return UnwrapFailure::None;
 }
 

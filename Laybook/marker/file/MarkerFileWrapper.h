@@ -14,6 +14,8 @@
 
 namespace KivSystem {
 
+class ContentStamp;
+
 // The leading bytes of the whole-file form.
 inline constexpr char kWholeFilePrefix[] = "kivsystem_file_header";
 // The setting that holds the whole-file key. The code has no default: an installation
@@ -87,9 +89,10 @@ bool unwrapMarkerBytes(QByteArray const& raw, QString const& password, QByteArra
 // above 0, measured on the open descriptor (the reason in tooLarge).
 bool readRegularFile(QString const& path, QByteArray* data, qint64 byteLimit = 0, bool* tooLarge = nullptr);
 
-// The plain body of a file, with the reason of a failure; byteLimit as above.
+// The plain body of a file, with the reason of a failure; byteLimit as above. `read`,
+// when given, gets what the file held, for a later save over it (SaveFile.h).
 UnwrapFailure decryptedFileData(QByteArray* data, QString const& path, QString const& password,
-                                qint64 byteLimit = 0);
+                                qint64 byteLimit = 0, ContentStamp* read = nullptr);
 
 } // namespace Detail
 

@@ -306,21 +306,108 @@ TEST(SaveFile, ATargetThatIsNoRegularFileIsRefusedAndLeftAsItWas)
     EXPECT_EQ(fileBytes(folder.filePath(QStringLiteral("end.dat"))), QByteArray("old content"));
 }
 
+namespace {
+
+// What another program does to the file of the running test while it is saved.
+QString gTarget;
+void swapForAPipe()
+{
+    if (QFile::remove(gTarget))
+        ::mkfifo(QFile::encodeName(gTarget).constData(), 0600);
+}
+void rewriteInPlace()
+{
+    QFile file(gTarget);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write("OLD CONTENT");
+}
+void appendToIt()
+{
+    QFile file(gTarget);
+    if (file.open(QIODevice::Append))
+        file.write("!");
+}
+void removeIt()
+{
+    QFile::remove(gTarget);
+}
+
+// Saves "new content" through the open file while the change (if any) happens to
+// its target: once the temporary file is made, or between the sync and the rename.
+QString saveWhile(SaveFile& file, QString const& target, void (*change)(), bool atTheRename)
+{
+    gTarget = target;
+    if (change != nullptr && !atTheRename)
+        change();
+    Detail::beforeRenameForTests = atTheRename ? change : nullptr;
+    QString const failure = writeAndCommit(file, {QByteArrayView("new "), QByteArrayView("content")});
+    Detail::beforeRenameForTests = nullptr;
+    return failure;
+}
+
+} // namespace
+
 // A pipe put in the file's place while the save was being written is not replaced
-// either.
+// either, even at the last moment: after the sync, just before the rename.
 TEST(SaveFile, APipePutInTheFilesPlaceMeanwhileIsNotReplaced)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    QString const target = folder.filePath(QStringLiteral("kept.dat"));
-    writeOld(target, kShared);
-    SaveFile file(target);
-    ASSERT_TRUE(file.open());
-    ASSERT_TRUE(QFile::remove(target));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
-    EXPECT_EQ(writeAndCommit(file, {QByteArrayView("new content")}), QStringLiteral("The file name refers to a pipe"));
-    EXPECT_EQ(KivTest::nodeState(target), QStringLiteral("pipe"));
-    EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("kept.dat")});
+    for (bool const atTheRename : {false, true}) {
+        SCOPED_TRACE(atTheRename ? "between the sync and the rename" : "once the temporary file is made");
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        QString const target = folder.filePath(QStringLiteral("kept.dat"));
+        writeOld(target, kShared);
+        SaveFile file(target);
+        ASSERT_TRUE(file.open());
+        EXPECT_EQ(saveWhile(file, target, swapForAPipe, atTheRename).toStdString(), "The file name refers to a pipe");
+        EXPECT_EQ(KivTest::nodeState(target).toStdString(), "pipe");
+        EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("kept.dat")});
+    }
+}
+
+// A save over a file read earlier replaces it only while it holds what was read, up
+// to the very rename; once it did, the stamp is what it wrote. A null stamp checks
+// nothing.
+TEST(SaveFile, ASaveOverAFileReadReplacesItOnlyWhileItHoldsWhatWasRead)
+{
+    struct Row
+    {
+        char const* what;
+        void (*change)(); // null: nothing changes
+        bool atTheRename;
+        bool stamped;
+        char const* left; // what the file holds after the save, or null for no file
+    };
+    Row const rows[] = {
+        {"unchanged", nullptr, false, true, "new content"},
+        {"rewritten in place, same size", rewriteInPlace, false, true, "OLD CONTENT"},
+        {"rewritten between the sync and the rename", rewriteInPlace, true, true, "OLD CONTENT"},
+        {"grown between the sync and the rename", appendToIt, true, true, "old content!"},
+        {"removed between the sync and the rename", removeIt, true, true, nullptr},
+        {"rewritten, nothing read", rewriteInPlace, true, false, "new content"},
+    };
+    QByteArray const old("old content");
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        QString const target = folder.filePath(QStringLiteral("kept.dat"));
+        writeOld(target, kShared);
+        ContentStamp read = row.stamped ? ContentStamp::of({old}) : ContentStamp();
+        SaveFile file(target);
+        file.requireUnchanged(&read);
+        ASSERT_TRUE(file.open());
+        QString const failure = saveWhile(file, target, row.change, row.atTheRename);
+
+        bool const replaced = row.left != nullptr && QByteArray(row.left) == "new content";
+        EXPECT_EQ(failure.toStdString(), replaced ? "" : "The file changed since it was read");
+        EXPECT_EQ(fileBytes(target), QByteArray(row.left != nullptr ? row.left : "<missing>"));
+        ContentStamp const known = replaced      ? ContentStamp::of({QByteArrayView("new content")})
+                                   : row.stamped ? ContentStamp::of({old})
+                                                 : ContentStamp();
+        EXPECT_TRUE(read == known);
+        EXPECT_EQ(filesIn(folder), row.left != nullptr ? QStringList{QStringLiteral("kept.dat")} : QStringList());
+    }
 }
 
 TEST(SaveFile, AFolderItMayNotWriteIntoKeepsTheOldFileAndSaysWhy)

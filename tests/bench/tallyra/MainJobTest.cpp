@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPair>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -33,11 +34,19 @@ struct ScriptRun
 // The script with a home, settings and runtime folder of its own, the settings as a
 // user who never changed them has them: nothing of the user's is read or written,
 // and the programs it starts reach no program outside the test.
-ScriptRun runScript(QTemporaryDir const& folder, QStringList const& arguments, QString const& seconds)
+// `display`, when given, names the variable and the value of a display the script
+// runs with, no platform chosen.
+ScriptRun runScript(QTemporaryDir const& folder, QStringList const& arguments, QString const& seconds,
+                    QPair<QString, QString> const& display = {})
 {
     QProcessEnvironment environment = KivTest::childEnvironment(folder.filePath(QStringLiteral("home")));
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     environment.insert(QStringLiteral("KIV_MAIN_JOB_SECONDS"), seconds);
+    if (!display.first.isEmpty()) {
+        for (char const* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QString::fromLatin1(variable));
+        environment.insert(display.first, display.second);
+    }
     QProcess script;
     script.setProcessEnvironment(environment);
     script.start(QStringLiteral("bash"), QStringList{QStringLiteral(KIV_MAIN_JOB_SCRIPT)} + arguments);
@@ -72,12 +81,26 @@ double firstNumber(QString const& text)
     return m.hasMatch() ? m.captured(0).toDouble() : -1.0;
 }
 
-TEST(MainJob, TheSummaryIsWhatTheSavedMarkerHolds)
+// An X display that no server answers on here: no socket of that number, in the
+// file system or in the abstract names.
+QString unansweredXDisplay()
+{
+    QFile sockets(QStringLiteral("/proc/net/unix"));
+    const QByteArray listening = sockets.open(QIODevice::ReadOnly) ? sockets.readAll() : QByteArray();
+    for (int number = 99;; ++number) {
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+        if (!QFileInfo::exists(socket) && !listening.contains((socket + QLatin1Char('\n')).toLatin1()))
+            return QStringLiteral(":%1").arg(number);
+    }
+}
+
+// The script's summary is what the saved marker holds.
+void expectTheSummaryOfTheSavedMarker(QPair<QString, QString> const& display)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString out = folder.filePath(QStringLiteral("out"));
-    const ScriptRun run = runScript(folder, {QStringLiteral(KIV_BUILD_FOLDER), out}, QStringLiteral("1"));
+    const ScriptRun run = runScript(folder, {QStringLiteral(KIV_BUILD_FOLDER), out}, QStringLiteral("1"), display);
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
 
     std::map<QString, QString> lines = summary(run.out);
@@ -110,6 +133,26 @@ TEST(MainJob, TheSummaryIsWhatTheSavedMarkerHolds)
     EXPECT_NEAR(firstNumber(lines[QStringLiteral("efficiency")]),
                 100.0 * layer->Aire_Placee / (layer->Largeur * layer->Longueur_Occupee), 0.005);
     EXPECT_GT(firstNumber(lines[QStringLiteral("time")]), 0.0);
+}
+
+// As the tests run it, offscreen; then with a display named that nothing answers on,
+// and no platform chosen, where Tallyra would have ended on a signal.
+TEST(MainJob, TheSummaryIsWhatTheSavedMarkerHolds)
+{
+    const struct
+    {
+        char const* what;
+        QPair<QString, QString> display;
+    } rows[] = {
+        {"offscreen", {}},
+        {"an X display nothing answers on", {QStringLiteral("DISPLAY"), unansweredXDisplay()}},
+        // In the test's own runtime folder, where no server is.
+        {"a Wayland display nothing answers on", {QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-99")}},
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_NO_FATAL_FAILURE(expectTheSummaryOfTheSavedMarker(row.display));
+    }
 }
 
 TEST(MainJob, AStepThatCannotRunSaysWhatFailedAndFails)

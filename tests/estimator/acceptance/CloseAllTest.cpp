@@ -1,12 +1,20 @@
 // Stopping a long run from outside: another process sends "close_all" to the ports
 // the running program listens on, from a socket it keeps open, as the program's own
-// close-all start does. The run stops, writes its placement back and saves.
+// close-all start does. The run stops, writes its placement back and saves, unless
+// another program saved the marker while the run went on.
 #include "tests/estimator/acceptance/Acceptance.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QUdpSocket>
 
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 using namespace TallyraTest;
@@ -64,17 +72,21 @@ protected:
     // or until the program ends; whether it ended.
     bool sendUntilItEnds(QByteArray const& text, std::vector<quint16> const& ports, int ms)
     {
+        return sendUntilItEnds(tallyra(), text, ports, ms);
+    }
+    bool sendUntilItEnds(TallyraChild& child, QByteArray const& text, std::vector<quint16> const& ports, int ms)
+    {
         QElapsedTimer clock;
         clock.start();
-        while (tallyra().running() && clock.elapsed() < ms) {
+        while (child.running() && clock.elapsed() < ms) {
             for (quint16 port : ports)
                 mSender.writeDatagram(text, QHostAddress::LocalHost, port);
             QElapsedTimer pause;
             pause.start();
-            while (tallyra().running() && pause.elapsed() < 500)
+            while (child.running() && pause.elapsed() < 500)
                 QThread::msleep(10);
         }
-        return !tallyra().running();
+        return !child.running();
     }
 
     // The run ended at 0 and its saved marker passes the checker.
@@ -161,6 +173,179 @@ TEST_F(CloseAll, ACloseAllStartWithoutADisplayStopsTheRunAtOnce)
     EXPECT_EQ(c.errorLines, QStringList{QStringLiteral("Tallyra: Setup has detected that Tallyra is currently running. "
                                                        "Please close all instances of it now.")});
     expectStoppedAndSaved();
+}
+
+// Tells when a program has read a file: each time one closes it after opening it to
+// read. The program's one read of its marker is its load (the checks before it only
+// look at what the path is), so a change made once the read is seen comes during the
+// run.
+class ReadWatch
+{
+public:
+    explicit ReadWatch(QString const& path) : mFd(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
+    {
+        mWatching = mFd >= 0 && ::inotify_add_watch(mFd, QFile::encodeName(path).constData(), IN_CLOSE_NOWRITE) >= 0;
+    }
+    ~ReadWatch()
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    ReadWatch(ReadWatch const&) = delete;
+    ReadWatch& operator=(ReadWatch const&) = delete;
+
+    // Whether `count` reads in all were seen within ms.
+    bool waitForReads(int count, int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (mWatching && mReads < count && clock.elapsed() < ms) {
+            pollfd ready{mFd, POLLIN, 0};
+            if (::poll(&ready, 1, 100) <= 0)
+                continue;
+            alignas(inotify_event) char events[4096];
+            const ssize_t got = ::read(mFd, events, sizeof events);
+            for (ssize_t at = 0; at < got;) {
+                auto const* event = reinterpret_cast<inotify_event const*>(events + at);
+                if (event->mask & IN_CLOSE_NOWRITE)
+                    ++mReads;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return mReads >= count;
+    }
+
+private:
+    int mFd;
+    bool mWatching = false;
+    int mReads = 0;
+};
+
+// Another valid marker, as another program would save it over the job's.
+QByteArray anotherMarker(QString const& folder)
+{
+    const QString place = folder + QStringLiteral("/other");
+    QDir().mkpath(place);
+    SavedMarker other(place, 80.0);
+    other.addOutline({{0, 0}, {9, 0}, {9, 5}, {0, 5}}, 2);
+    return SavedMarker::bytes(other.save());
+}
+
+QStringList markerFolder(QString const& marker)
+{
+    return QDir(QFileInfo(marker).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+struct ChangeDuringARun
+{
+    const char* name;
+    std::function<void(QString const& marker, QByteArray const& other)> change;
+};
+
+void PrintTo(ChangeDuringARun const& row, std::ostream* out) { *out << row.name; }
+
+const ChangeDuringARun kChanges[] = {
+    // As most programs save: a new file renamed over the old one.
+    {"RenamedOver",
+     [](QString const& marker, QByteArray const& other) {
+         const QString beside = marker + QStringLiteral(".new");
+         QFile file(beside);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         ASSERT_EQ(file.write(other), other.size());
+         file.close();
+         ASSERT_EQ(::rename(QFile::encodeName(beside).constData(), QFile::encodeName(marker).constData()), 0);
+     }},
+    {"RewrittenInPlace",
+     [](QString const& marker, QByteArray const& other) {
+         QFile file(marker);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         ASSERT_EQ(file.write(other), other.size());
+     }},
+};
+
+class ChangesDuringARun : public CloseAll, public ::testing::WithParamInterface<ChangeDuringARun>
+{};
+
+// The run is stopped once the other program's save is there: its result, made from
+// the marker it read, is not saved over the other program's, which stays byte for
+// byte, and one line says so.
+TEST_P(ChangesDuringARun, TheOtherProgramsMarkerStaysAndOneLineSaysTheResultWasNotSaved)
+{
+    const QString jobPath = longJob();
+    const QByteArray other = anotherMarker(folder());
+    ASSERT_NE(other, SavedMarker::bytes(mMarker));
+    ReadWatch read(mMarker);
+    const std::vector<quint16> ports = startAndWaitForItsPort(jobPath);
+    ASSERT_FALSE(ports.empty()) << "the program never listened";
+    ASSERT_TRUE(read.waitForReads(1, 60000)) << "the program never read its marker";
+    const QStringList files = markerFolder(mMarker);
+
+    ASSERT_NO_FATAL_FAILURE(GetParam().change(mMarker, other));
+    EXPECT_TRUE(sendUntilItEnds(QByteArray("close_all"), ports, kStopMs));
+
+    const TallyraChild::Run r = tallyra().finish(60000);
+    ASSERT_FALSE(r.hung);
+    EXPECT_EQ(r.status, QProcess::NormalExit);
+    EXPECT_EQ(r.code, 0);
+    ASSERT_EQ(r.errorLines.size(), 1) << r.errorLines.join('|').toStdString();
+    EXPECT_TRUE(r.errorLines.first().contains(jobPath)) << r.errorLines.first().toStdString();
+    EXPECT_TRUE(r.errorLines.first().contains(
+        QLatin1String("the marker changed while the job ran; the result was not saved")))
+        << r.errorLines.first().toStdString();
+    EXPECT_TRUE(SavedMarker::bytes(mMarker) == other);
+    EXPECT_EQ(markerFolder(mMarker), files);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ChangesDuringARun, ::testing::ValuesIn(kChanges),
+                         [](::testing::TestParamInfo<ChangeDuringARun> const& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Two runs on one marker, both under way on what they read, stopped one after the
+// other: the first saves its result, the second finds the marker changed, saves
+// nothing over it and says so.
+TEST_F(CloseAll, TwoRunsOnOneMarkerSaveOneResultAndSayTheOtherWasNotSaved)
+{
+    const QString jobPath = longJob();
+    ReadWatch read(mMarker);
+    const std::vector<quint16> firstPorts = startAndWaitForItsPort(jobPath);
+    ASSERT_FALSE(firstPorts.empty()) << "the first run never listened";
+    ASSERT_TRUE(read.waitForReads(1, 60000)) << "the first run never read its marker";
+
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    TallyraChild second(elsewhere.path());
+    ASSERT_TRUE(second.ready());
+    ASSERT_TRUE(second.start({jobPath, QStringLiteral("en")}));
+    std::vector<quint16> secondPorts;
+    QElapsedTimer clock;
+    clock.start();
+    while (secondPorts.empty() && second.running() && clock.elapsed() < 60000) {
+        for (quint16 port : busyPorts()) {
+            if (std::find(firstPorts.begin(), firstPorts.end(), port) == firstPorts.end())
+                secondPorts.push_back(port);
+        }
+        QThread::msleep(20);
+    }
+    ASSERT_FALSE(secondPorts.empty()) << "the second run never listened";
+    ASSERT_TRUE(read.waitForReads(2, 60000)) << "the second run never read its marker";
+
+    EXPECT_TRUE(sendUntilItEnds(QByteArray("close_all"), firstPorts, kStopMs));
+    expectStoppedAndSaved();
+    const QByteArray saved = SavedMarker::bytes(mMarker);
+    const QStringList files = markerFolder(mMarker);
+
+    EXPECT_TRUE(sendUntilItEnds(second, QByteArray("close_all"), secondPorts, kStopMs));
+    const TallyraChild::Run r = second.finish(60000);
+    ASSERT_FALSE(r.hung);
+    EXPECT_EQ(r.status, QProcess::NormalExit);
+    EXPECT_EQ(r.code, 0);
+    ASSERT_EQ(r.errorLines.size(), 1) << r.errorLines.join('|').toStdString();
+    EXPECT_TRUE(r.errorLines.first().contains(
+        QLatin1String("the marker changed while the job ran; the result was not saved")))
+        << r.errorLines.first().toStdString();
+    EXPECT_TRUE(SavedMarker::bytes(mMarker) == saved);
+    EXPECT_EQ(markerFolder(mMarker), files);
 }
 
 } // namespace

@@ -328,9 +328,9 @@ TEST_F(DialogRun, ThePollShowsTheSearchAsItStands)
                   .arg(QString::number(engine.avoirEfficaciteCourante() * 100.0, 'g', 6)));
 
     worker.release();
-    QFile::remove(path);
+    const ino_t before = TallyraTest::SavedMarker::file(path);
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("pushButtonStop")), Qt::LeftButton);
-    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_NE(TallyraTest::SavedMarker::file(path), before);
 }
 
 TEST_F(DialogRun, StopAndEscWriteBackAndSaveOnce)
@@ -344,17 +344,17 @@ TEST_F(DialogRun, StopAndEscWriteBackAndSaveOnce)
     // The pass before the search has laid every piece once.
     ASSERT_TRUE(waitUntil([&] { return engine.avoirEfficaciteCourante() > 0.0; }));
 
-    QFile::remove(path);
+    const ino_t before = TallyraTest::SavedMarker::file(path);
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("pushButtonStop")), Qt::LeftButton);
     EXPECT_TRUE(dialog.placement()->thread()->isFinished());
-    ASSERT_TRUE(QFile::exists(path));
+    const ino_t saved = TallyraTest::SavedMarker::file(path);
+    ASSERT_NE(saved, before);
     EXPECT_FALSE(dialog.isVisible());
 
-    QFile::remove(path);
     dialog.show();
     QTest::keyClick(&dialog, Qt::Key_Escape);
     dialog.on_recvProcessMsg(QStringLiteral("close_all:"));
-    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(TallyraTest::SavedMarker::file(path), saved);
 }
 
 } // namespace

@@ -769,10 +769,10 @@ TEST_F(BridgeTest, WriteBackInsertsCountsAndSavesOnce)
 
     // A second stop, the write-back asked again and the bridge's end write nothing
     // and save nothing.
-    QFile::remove(path);
+    const ino_t saved = SavedMarker::file(path);
     bridge.stop();
     bridge.convertirPolygonesPlaces();
-    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(SavedMarker::file(path), saved);
     EXPECT_EQ(engine.lectures, 1);
 }
 
@@ -812,10 +812,10 @@ TEST_F(BridgeTest, StagesRunOneByOne)
     EXPECT_FALSE(bridge.ecrireResultat());
     EXPECT_EQ(SavedMarker::bytes(path), before);
     EXPECT_TRUE(bridge.sauvegarder());
-    QFile::remove(path);
+    const ino_t saved = SavedMarker::file(path);
     EXPECT_FALSE(bridge.sauvegarder());
     bridge.stop();
-    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(SavedMarker::file(path), saved);
     EXPECT_EQ(engine.lectures, 1);
 }
 

@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QString>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -158,6 +160,16 @@ public:
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Which file the path names (0 for none). Every save puts a new file in the old
+    // one's place, so the same answer before and after says that nothing was saved;
+    // taking the marker away would not, since a save no longer replaces a marker that
+    // changed since it was read.
+    static ino_t file(QString const& path)
+    {
+        struct stat status{};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
     }
 
     short style = 0;

@@ -33,9 +33,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 
 using namespace KivSystem;
@@ -241,6 +243,168 @@ TEST_F(DocumentFiles, FailedSaveKeepsTheEarlierFile)
     EXPECT_EQ(document->undoStack()->count(), 1);
     EXPECT_EQ(modified.count(), 0);
     EXPECT_EQ(changed.count(), 0);
+}
+
+namespace {
+
+QString const kChanged = QStringLiteral("The file changed since it was read");
+
+// Replaces the file as most programs save: a new file renamed over it.
+void renameOver(QString const& file, QByteArray const& bytes)
+{
+    QString const beside = file + QStringLiteral(".new");
+    ASSERT_TRUE(writeBytes(beside, bytes));
+    ASSERT_EQ(::rename(QFile::encodeName(beside).constData(), QFile::encodeName(file).constData()), 0);
+}
+
+// Writes other bytes of the same size into the file and sets its times back to what
+// they were, as a program that keeps a file's times does.
+void rewriteKeepingSizeAndTimes(QString const& file)
+{
+    QByteArray const name = QFile::encodeName(file);
+    struct stat before{};
+    ASSERT_EQ(::stat(name.constData(), &before), 0);
+    QByteArray bytes = fileBytes(file);
+    ASSERT_FALSE(bytes.isEmpty());
+    bytes[bytes.size() / 2] = char(~bytes[bytes.size() / 2]);
+    ASSERT_TRUE(writeBytes(file, bytes));
+    timespec const times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+    struct stat after{};
+    ASSERT_EQ(::stat(name.constData(), &after), 0);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+}
+
+} // namespace
+
+// Another program may save the marker while the document is open: a save over the
+// file the document was loaded from then saves nothing, says why, and leaves the
+// other program's file as it was. A save elsewhere checks nothing.
+TEST_F(DocumentFiles, ASaveOverTheFileReadKeepsWhatAnotherProgramSavedMeanwhile)
+{
+    QByteArray ours;
+    QString const file = savedMarker(QStringLiteral("shirt.mrk"), &ours);
+    // Another valid marker: the same one in the older version.
+    boost::shared_ptr<Document> older = Document::load(file, QString());
+    ASSERT_NE(older, nullptr);
+    QString const olderFile = path(QStringLiteral("older.mrk"));
+    ASSERT_TRUE(older->save(olderFile, 4800));
+    QByteArray const other = fileBytes(olderFile);
+    ASSERT_TRUE(QFile::remove(olderFile));
+    ASSERT_NE(other, ours);
+
+    struct Row
+    {
+        char const* what;
+        std::function<void(QString const&)> change;
+        bool saved;
+    };
+    Row const rows[] = {
+        {"nothing happened to it", [](QString const&) {}, true},
+        // Nothing of the other program's would be lost.
+        {"the same bytes saved over it", [&](QString const& f) { renameOver(f, ours); }, true},
+        {"another marker renamed over it", [&](QString const& f) { renameOver(f, other); }, false},
+        {"rewritten in place", [&](QString const& f) { ASSERT_TRUE(writeBytes(f, other)); }, false},
+        {"rewritten in place, its size and times kept", rewriteKeepingSizeAndTimes, false},
+        {"removed", [](QString const& f) { ASSERT_TRUE(QFile::remove(f)); }, false},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(writeBytes(file, ours));
+        boost::shared_ptr<Document> document = Document::load(file, QString());
+        ASSERT_NE(document, nullptr);
+        ASSERT_NO_FATAL_FAILURE(row.change(file));
+        QByteArray const before = QFileInfo::exists(file) ? fileBytes(file) : QByteArray();
+        QStringList const files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+
+        QString failure;
+        EXPECT_EQ(document->save(file, 0, &failure), row.saved);
+        if (row.saved) {
+            EXPECT_EQ(fileBytes(file), ours);
+            continue;
+        }
+        EXPECT_EQ(failure.toStdString(), kChanged.toStdString());
+        EXPECT_EQ(QFileInfo::exists(file), !before.isEmpty());
+        EXPECT_EQ(QFileInfo::exists(file) ? fileBytes(file) : QByteArray(), before);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), files);
+        // Saved elsewhere, the document's content is still there to keep.
+        QString const copy = path(QStringLiteral("copy.mrk"));
+        EXPECT_TRUE(document->save(copy, 0));
+        EXPECT_EQ(fileBytes(copy), ours);
+        EXPECT_TRUE(QFile::remove(copy));
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+// What a save over the file wrote is what the next one compares with: a document
+// saved twice in a row saves twice, while a second document that read the file
+// before the first one's save does not save over it.
+TEST_F(DocumentFiles, EachSaveOverTheFileReadComparesWithWhatTheLastOneWrote)
+{
+    // An older version: written back in the current one, the bytes differ.
+    MarkerFixture m;
+    buildMarker(m);
+    QString const file = path(QStringLiteral("older.mrk"));
+    ASSERT_TRUE(m.handOver()->save(file, 4800));
+    QByteArray const older = fileBytes(file);
+    boost::shared_ptr<Document> first = Document::load(file, QString());
+    boost::shared_ptr<Document> second = Document::load(file, QString());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+
+    ASSERT_TRUE(first->save(file, 0));
+    EXPECT_NE(fileBytes(file), older);
+    EXPECT_TRUE(first->save(file, 0));
+    // A copy in the older version notes itself in the summary: other bytes again.
+    QByteArray const current = fileBytes(file);
+    EXPECT_TRUE(first->save(file, 4800));
+    EXPECT_NE(fileBytes(file), current);
+    EXPECT_TRUE(first->save(file, 0));
+    QByteArray const last = fileBytes(file);
+
+    QString failure;
+    EXPECT_FALSE(second->save(file, 0, &failure));
+    EXPECT_EQ(failure.toStdString(), kChanged.toStdString());
+    EXPECT_EQ(fileBytes(file), last);
+    // A failed save changes nothing of what either document knows of the file.
+    EXPECT_FALSE(second->save(file, 0));
+    EXPECT_TRUE(first->save(file, 0));
+
+    // A copy elsewhere checks nothing.
+    QString const copy = path(QStringLiteral("copy.mrk"));
+    ASSERT_TRUE(writeBytes(copy, QByteArrayLiteral("another program's file")));
+    EXPECT_TRUE(second->save(copy, 0));
+    EXPECT_EQ(fileBytes(copy).left(4), QByteArray::fromHex("13881388"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+// Through a link, the file checked and replaced is the one the link names; a save to
+// that file by its own name is a save over the file read too.
+TEST_F(DocumentFiles, ASaveThroughALinkChecksTheFileItNames)
+{
+    QByteArray ours;
+    QString const real = savedMarker(QStringLiteral("real.mrk"), &ours);
+    QString const link = path(QStringLiteral("link.mrk"));
+    ASSERT_TRUE(QFile::link(real, link));
+    boost::shared_ptr<Document> document = Document::load(link, QString());
+    ASSERT_NE(document, nullptr);
+
+    EXPECT_TRUE(document->save(link, 0));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(document->save(real, 0));
+
+    QByteArray const other = QByteArrayLiteral("another program's bytes");
+    ASSERT_TRUE(writeBytes(real, other));
+    QString failure;
+    EXPECT_FALSE(document->save(link, 0, &failure));
+    EXPECT_EQ(failure.toStdString(), kChanged.toStdString());
+    failure.clear();
+    EXPECT_FALSE(document->save(real, 0, &failure));
+    EXPECT_EQ(failure.toStdString(), kChanged.toStdString());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(fileBytes(real), other);
 }
 
 TEST_F(DocumentFiles, MissingFileGivesOneWarningAndNoDocument)
