@@ -16,7 +16,7 @@
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/pattern/grading/Gradation.h"
-#include "Laybook/placement/StCollapse.h"
+#include "Laybook/placement/Compaction_Filet.h"
 #include "Laybook/update/LinkedPatternReader_p.h"
 #include "Laybook/update/PatternStyles.h"
 #include "Laybook/update/ProtectedFileOpenDialog.h"
@@ -374,6 +374,7 @@ void Tester_Et_Enlever_Overlaps_Si_Requis(CDbMarkerDrawing* drawing, bool expand
     short const layers = drawing->Nombre_De_Layers_Du_Document(&err);
     if (err != 0)
         KIV_FAIL("Unexpected error:invalid layers.");
+    bool refused = false;
     for (CDbTissusObject* fabric : drawing->getTissusTable()) {
         for (short l = 1; l <= layers; ++l) {
             fabric->Recalculer_Longueur_Du_Layer(l, &err);
@@ -381,16 +382,13 @@ void Tester_Et_Enlever_Overlaps_Si_Requis(CDbMarkerDrawing* drawing, bool expand
                 KIV_FAIL("Unexpected error:fail to update the length of the layer.");
             fabric->Set_Longueur_Occupee_Stand_By(l, fabric->Recalculer_Longueur_Du_Layer_Stand_By(l));
             Annuler_Selection_Layer(drawing, fabric, l, false);
-            if (!expandCompact) {
-                drawing->Full_Check_Overlap_Layer(1, fabric, l);
-                continue;
-            }
-            DbStCollapse::Expand_And_Collapse_Par_Meilleure_Methode(
-                drawing, fabric, l, fabric->Get_Liste_Groupes_A_Placer(l), false, 2, &err);
+            refused = Compacter_Ou_Marquer_Layer(drawing, fabric, l, expandCompact, &err) || refused;
             if (err != 0)
                 KIV_FAIL("Unexpected error:fail to expand collapse and methods.");
         }
     }
+    if (refused)
+        Avertir_Compaction_Refusee("QCoreApplication");
 }
 
 } // namespace KivSystem
