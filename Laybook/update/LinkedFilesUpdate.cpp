@@ -314,7 +314,9 @@ bool CDbMarkerDrawing::Update_Link_File(bool expandCompact)
         applied = true;
     }
 
-    Tester_Et_Enlever_Overlaps_Si_Requis(this, expandCompact);
+    // Only a style that took its file changed pieces: a pass that updated none moves
+    // nothing, and marks the overlaps as the pass without compaction does.
+    Tester_Et_Enlever_Overlaps_Si_Requis(this, expandCompact && applied);
     short err = 0;
     short layer = 0;
     Document_Est_En_Mode_Mono_Layer(&err, &layer);
@@ -374,6 +376,11 @@ void Tester_Et_Enlever_Overlaps_Si_Requis(CDbMarkerDrawing* drawing, bool expand
     short const layers = drawing->Nombre_De_Layers_Du_Document(&err);
     if (err != 0)
         KIV_FAIL("Unexpected error:invalid layers.");
+    // No step records the compaction, and the steps before it name groups it moves:
+    // an undo of one would lay its groups back over pieces moved since. The history
+    // goes before anything moves.
+    if (expandCompact && drawing->Undo_Stack)
+        drawing->Undo_Stack->clear();
     bool refused = false;
     for (CDbTissusObject* fabric : drawing->getTissusTable()) {
         for (short l = 1; l <= layers; ++l) {
