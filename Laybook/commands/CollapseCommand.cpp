@@ -1,21 +1,17 @@
 #include "Laybook/commands/CollapseCommand.h"
 
-#include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Exceptions.h"
-#include "Laybook/editing/Chevauchement.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
-#include "Laybook/marker/groups/GroupeUtility.h"
+#include "Laybook/marker/groups/GrPolysObject.h"
+#include "Laybook/placement/Compaction_Filet.h"
 #include "Laybook/placement/Compaction_Pilotes.h"
 #include "Laybook/placement/StCollapse.h"
 
 #include <QCoreApplication>
 
-#include <algorithm>
 #include <functional>
-#include <memory>
-#include <vector>
 
 namespace KivSystem {
 
@@ -26,40 +22,15 @@ QString Refus_Compaction(char const* context)
     return QCoreApplication::translate(context, "Unexpected error during Expand/Compact.");
 }
 
-// The compaction in place of the layer's chain, or of the chain given.
+// The compaction in place of the chain it is handed.
 typedef std::function<void(CDbGrPolysObject* groups, bool selection, short* err)> t_Compaction;
 
-// A compaction may part pieces that crossed and move pieces anywhere, but may not end
-// with two pieces crossing that did not cross before it: when its steps leave such a
-// pair, the command is refused, the drawing's active section comes back here and the
-// caller's photographs give the placement back as it was.
-bool Compaction_Croise_Des_Pieces(std::vector<Paire_Chevauchement> const& avant, CDbGrPolysObject* groups,
-                                  CDbMarkerDrawing* drawing, short section, char const* context)
-{
-    std::vector<Paire_Chevauchement> const apres = Paires_En_Chevauchement(1, groups);
-    if (std::includes(avant.begin(), avant.end(), apres.begin(), apres.end()))
-        return false;
-    short err = 0;
-    drawing->Set_Doc_Section_Active(section, &err);
-    // A headless program has nobody to tell; the refusal stands all the same.
-    if (KivApplication const* application = qobject_cast<KivApplication*>(QCoreApplication::instance()))
-        application->displayWarning(
-            QCoreApplication::translate(
-                context,
-                "The compaction would leave pieces overlapping that were apart: the placement is left as it was."),
-            QString(), nullptr);
-    return true;
-}
-
-struct Chaine_Copiee_Compaction
-{
-    ~Chaine_Copiee_Compaction() { CDbGrPolysObject::Detruire_Suite_De_GrPolys(&head); }
-    CDbGrPolysObject* head = nullptr;
-};
-
 // Steps shared by the two commands once the command's fabric and layer are known:
-// the view checks, the selection, every group recorded, then the compaction (on a
-// copy of the chain for a hybrid fabric, which the placed groups then follow).
+// the view checks, the selection, every group recorded, then the compaction under the
+// net of every compaction (placement/Compaction_Filet.h). A compaction that would end
+// with two pieces crossing that did not cross before it is refused with a warning:
+// the net gives the layer back, the drawing's active section comes back here and the
+// caller's photographs are given back.
 bool Compacter_Layer_Enregistre(CSnapshotCommand& command, CDbMarkerDrawing* drawing, char const* context,
                                 t_Compaction const& compaction,
                                 std::function<void(CDbGrPolysObject*)> const& record)
@@ -82,30 +53,16 @@ bool Compacter_Layer_Enregistre(CSnapshotCommand& command, CDbMarkerDrawing* dra
         KIV_THROW(FatalError(Refus_Compaction(context)));
     for (CDbGrPolysObject* g : Gather_Placement_Original(drawing, fabric, groups))
         record(g);
-    std::vector<Paire_Chevauchement> const avant
-        = Paires_En_Chevauchement(1, fabric->Get_Liste_Groupes_A_Placer(layer));
-    if (!fabric->Est_Tissu_Hybride()) {
-        compaction(fabric->Get_Liste_Groupes_A_Placer(layer), selection, &err);
-        if (err != 0)
-            KIV_THROW(FatalError(Refus_Compaction(context)));
-        return !Compaction_Croise_Des_Pieces(avant, fabric->Get_Liste_Groupes_A_Placer(layer), drawing, section,
-                                             context);
-    }
-    CDbGrPolysObject* const placed = fabric->Get_Liste_Groupes_A_Placer(layer);
-    Chaine_Copiee_Compaction copies;
-    copies.head = Copie_Liste_De_GrPolys(placed, false, true);
-    Attribuer_Indexes_Polys_Hybrides(copies.head, &err);
-    if (err == 0)
-        compaction(copies.head, selection, &err);
-    if (err == 0)
-        Asservir_GrPolys_Place_Au_GrPolys_Traite(placed, copies.head, &err);
-    if (err == 0)
-        drawing->Full_Check_Overlap_Layer(1, fabric, layer);
-    if (err == 0)
-        fabric->Recalculer_Longueur_Du_Layer(layer, &err);
+    bool const done = Compacter_Layer_Sous_Filet(
+        drawing, fabric, layer,
+        [&](CDbGrPolysObject* chain, short* code) { compaction(chain, selection, code); }, &err);
     if (err != 0)
         KIV_THROW(FatalError(Refus_Compaction(context)));
-    return !Compaction_Croise_Des_Pieces(avant, placed, drawing, section, context);
+    if (!done) {
+        drawing->Set_Doc_Section_Active(section, &err);
+        Avertir_Compaction_Refusee(context);
+    }
+    return done;
 }
 
 // The document's drawing, its current fabric and mono-layer layer become the

@@ -25,7 +25,7 @@
 #include "Laybook/marker/styles/PieceRefreshObject.h"
 #include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/pattern/notches/Notch.h"
-#include "Laybook/placement/StCollapse.h"
+#include "Laybook/placement/Compaction_Filet.h"
 #include "Laybook/update/MarkerInfoUpdate.h"
 #include "Laybook/update/PatternPieceScrap.h"
 #include "Laybook/update/PieceReplacement.h"
@@ -208,9 +208,10 @@ void removeUnkeptPieces(CDbMarkerDrawing* drawing, CDbPatternRefreshObject* reco
 }
 
 // Step 7: the refreshed entries' pieces join fabric k, taking the placements of the
-// pieces they replace; then its layers are measured and compacted or checked.
+// pieces they replace; then its layers are measured and compacted under the net of
+// every compaction or checked. refused is set when the net gave a layer back.
 void addNewPieces(CDbMarkerDrawing* drawing, CDbPatternRefreshObject* record, short k, short layerCount,
-                  bool compact, PendingCopies& pending)
+                  bool compact, PendingCopies& pending, bool& refused)
 {
     drawing->Set_Tissu_Courant(k);
     CDbTissusObject* const fabric = fabricNumbered(drawing, k);
@@ -251,13 +252,8 @@ void addNewPieces(CDbMarkerDrawing* drawing, CDbPatternRefreshObject* record, sh
         fabric->Recalculer_Longueur_Du_Layer(l, &code);
         check(code);
         fabric->Set_Longueur_Occupee_Stand_By(l, fabric->Recalculer_Longueur_Du_Layer_Stand_By(l));
-        if (compact) {
-            DbStCollapse::Expand_And_Collapse_Par_Meilleure_Methode(drawing, fabric, l, fabric->Premier_GrPolys_Layer(l),
-                                                                   false, 2, &code);
-            check(code);
-        } else {
-            drawing->Full_Check_Overlap_Layer(1, fabric, l);
-        }
+        refused = Compacter_Ou_Marquer_Layer(drawing, fabric, l, compact, &code) || refused;
+        check(code);
     }
 }
 
@@ -291,8 +287,11 @@ void apply(CDbMarkerDrawing* drawing, CDbPatternRefreshObject* record, bool comp
     const short fabricCount = drawing->Get_Nb_Tissus();
     for (short k = 1; k <= fabricCount; ++k)
         removeUnkeptPieces(drawing, record, k, layerCount);
+    bool refused = false;
     for (short k = fabricCount; k >= 1; --k)
-        addNewPieces(drawing, record, k, layerCount, compact, pending);
+        addNewPieces(drawing, record, k, layerCount, compact, pending, refused);
+    if (refused)
+        Avertir_Compaction_Refusee("KivSystem::PatternRefreshCommand");
 
     for (short k = drawing->Get_Nb_Tissus(); k >= 1; --k) {
         CDbTissusObject* const fabric = fabricNumbered(drawing, k);

@@ -36,8 +36,9 @@ public:
     // The document's drawing refreshed as Treatment_Pattern_Refresh does.
     static int PatternRefresh(boost::shared_ptr<Document> document, bool compact, bool apply);
     // Starts a refresh when the drawing has none (the flags unused), else applies
-    // (apply) or cancels it; compact chooses between compacting the layers and only
-    // checking their overlaps. 0 done, also after an error shown; -1 no record could be
+    // (apply) or cancels it; compact chooses between compacting the layers (through the
+    // net of every compaction, placement/Compaction_Filet.h: a layer it gives back is
+    // checked, and the user told once) and only checking their overlaps. 0 done, also after an error shown; -1 no record could be
     // made, or a refresh removing every fabric was not confirmed; 1 such a refresh was
     // confirmed (the record stays, the caller closes the marker window).
     static int Treatment_Pattern_Refresh(CDbMarkerDrawing* drawing, bool compact, bool apply);

@@ -16,7 +16,7 @@
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/pattern/grading/Gradation.h"
-#include "Laybook/placement/StCollapse.h"
+#include "Laybook/placement/Compaction_Filet.h"
 #include "Laybook/update/LinkedPatternReader_p.h"
 #include "Laybook/update/PatternStyles.h"
 #include "Laybook/update/ProtectedFileOpenDialog.h"
@@ -314,7 +314,9 @@ bool CDbMarkerDrawing::Update_Link_File(bool expandCompact)
         applied = true;
     }
 
-    Tester_Et_Enlever_Overlaps_Si_Requis(this, expandCompact);
+    // Only a style that took its file changed pieces: a pass that updated none moves
+    // nothing, and marks the overlaps as the pass without compaction does.
+    Tester_Et_Enlever_Overlaps_Si_Requis(this, expandCompact && applied);
     short err = 0;
     short layer = 0;
     Document_Est_En_Mode_Mono_Layer(&err, &layer);
@@ -374,6 +376,12 @@ void Tester_Et_Enlever_Overlaps_Si_Requis(CDbMarkerDrawing* drawing, bool expand
     short const layers = drawing->Nombre_De_Layers_Du_Document(&err);
     if (err != 0)
         KIV_FAIL("Unexpected error:invalid layers.");
+    // No step records the compaction, and the steps before it name groups it moves:
+    // an undo of one would lay its groups back over pieces moved since. The history
+    // goes before anything moves.
+    if (expandCompact && drawing->Undo_Stack)
+        drawing->Undo_Stack->clear();
+    bool refused = false;
     for (CDbTissusObject* fabric : drawing->getTissusTable()) {
         for (short l = 1; l <= layers; ++l) {
             fabric->Recalculer_Longueur_Du_Layer(l, &err);
@@ -381,16 +389,13 @@ void Tester_Et_Enlever_Overlaps_Si_Requis(CDbMarkerDrawing* drawing, bool expand
                 KIV_FAIL("Unexpected error:fail to update the length of the layer.");
             fabric->Set_Longueur_Occupee_Stand_By(l, fabric->Recalculer_Longueur_Du_Layer_Stand_By(l));
             Annuler_Selection_Layer(drawing, fabric, l, false);
-            if (!expandCompact) {
-                drawing->Full_Check_Overlap_Layer(1, fabric, l);
-                continue;
-            }
-            DbStCollapse::Expand_And_Collapse_Par_Meilleure_Methode(
-                drawing, fabric, l, fabric->Get_Liste_Groupes_A_Placer(l), false, 2, &err);
+            refused = Compacter_Ou_Marquer_Layer(drawing, fabric, l, expandCompact, &err) || refused;
             if (err != 0)
                 KIV_FAIL("Unexpected error:fail to expand collapse and methods.");
         }
     }
+    if (refused)
+        Avertir_Compaction_Refusee("QCoreApplication");
 }
 
 } // namespace KivSystem

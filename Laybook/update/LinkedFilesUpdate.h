@@ -24,9 +24,12 @@ class CDbMarkerDrawing;
 void Asservir_Tailles_Pieces_Marker(CDbMarkerDrawing* drawing, short s);
 
 // Every layer of every fabric measured again, its selection cleared, then its overlaps
-// marked (expandCompact false) or its groups expanded and compacted (true). FatalError,
-// with the text of the failing step, when the layers cannot be counted, a length cannot
-// be measured or the compaction fails.
+// marked (expandCompact false) or its groups expanded and compacted (true) under the
+// net of every compaction (placement/Compaction_Filet.h): a layer whose compaction
+// would leave two pieces crossing that did not cross before is given back and marked,
+// and the user is told once. A compaction empties the undo history first: no step
+// records it. FatalError, with the text of the failing step, when the layers cannot be
+// counted, a length cannot be measured or the compaction fails.
 void Tester_Et_Enlever_Overlaps_Si_Requis(CDbMarkerDrawing* drawing, bool expandCompact);
 
 } // namespace KivSystem

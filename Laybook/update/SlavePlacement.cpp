@@ -24,8 +24,8 @@
 #include "Laybook/marker/styles/BundUtil.h"
 #include "Laybook/marker/styles/LayerGrandeursObjectTable.h"
 #include "Laybook/marker/styles/StyleObject.h"
+#include "Laybook/placement/Compaction_Filet.h"
 #include "Laybook/placement/RestaurerPoly.h"
-#include "Laybook/placement/StCollapse.h"
 #include "Laybook/update/DbCommunReference.h"
 #include "Laybook/update/Fusion_Styles_Data.h"
 #include "Laybook/update/StyleLayerSlave.h"
@@ -846,14 +846,11 @@ void Chercher_Polys_M_Et_Placer_Polys_S(CDbMarkerDrawing* master, CDbMarkerDrawi
             return;
         if (masterFabric->Get_Longueur_Occupee_Stand_By(s) > kEsclaveLongueurNulle)
             slaveFabric->Set_Longueur_Occupee_Stand_By(s, slaveFabric->Recalculer_Longueur_Du_Layer_Stand_By(s));
-        if (compact) {
-            DbStCollapse::Expand_And_Collapse_Par_Meilleure_Methode(
-                slave, slaveFabric, s, Layer_Tissu_Valide(*slaveFabric, s).Groupes_Places, false, 2, error);
-            if (*error != 0)
-                return;
-        } else {
-            slave->Full_Check_Overlap_Layer(1, slaveFabric, s);
-        }
+        // A layer the net gives back keeps the master's places, marked where they
+        // overlap.
+        Compacter_Ou_Marquer_Layer(slave, slaveFabric, s, compact, error);
+        if (*error != 0)
+            return;
     }
 }
 

@@ -27,7 +27,7 @@ class Style_Layer_Slave_Data;
 struct Deux_Pieces;
 
 // Every layer of the master fabric on the same layer of the slave fabric; then the
-// compaction (compact) or the overlap check.
+// compaction under the net of every compaction (compact) or the overlap check.
 void Chercher_Polys_M_Et_Placer_Polys_S(CDbMarkerDrawing* master, CDbMarkerDrawing* slave,
                                         CDbTissusObject* masterFabric, CDbTissusObject* slaveFabric,
                                         QVector<Deux_Pieces> const& pairs, Liste_Data_Fusion_Styles_Data* fusion,

@@ -1,6 +1,7 @@
 // Finishing a pattern refresh: the confirmation of a refresh that empties the marker,
 // pieces replaced in place or sent off, pieces of a generated style, fabrics left
-// empty, errors that still end the refresh, the cancel and the undo history.
+// empty, the compaction's net, errors that still end the refresh, the cancel and the
+// undo history.
 
 #include "Laybook/commands/PatternRefreshCommand.h"
 
@@ -9,11 +10,14 @@
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/objects/Polygone.h"
+#include "Laybook/marker/objects/Polygone_Groupes.h"
 #include "Laybook/marker/pieces/PieceGrandeurObject.h"
 #include "Laybook/marker/styles/NewStyleObject.h"
 #include "Laybook/marker/styles/PieceRefreshObject.h"
 #include "Laybook/marker/styles/StyleObject.h"
 #include "tests/Laybook/CommandMarker.h"
+#include "tests/Laybook/CrowdedLayer.h"
+#include "tests/Laybook/placement/PlacementOracle.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -21,6 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <utility>
+#include <vector>
 
 using namespace KivSystem;
 using LaybookTest::CommandMarker;
@@ -255,6 +262,40 @@ TEST(PatternRefreshFinish, CancelSwapsBackTheOriginalTexts)
     EXPECT_EQ(c.finish(false), 0);
     EXPECT_TRUE(c.shown.isEmpty()) << c.shown.join('|').toStdString();
     EXPECT_EQ(c.piece->Get_KIV_Piece_String(CDbPieceInfo::e_Info_Tissu), QStringLiteral("before"));
+}
+
+// The refresh compacts its layers through the net of every compaction. Beside the
+// refreshed piece the layer is the crowded layer, which the best method would leave
+// with a new overlapping pair: the layer is left as the refresh laid it, its overlaps
+// marked, and the user told once.
+TEST(PatternRefreshFinish, CompactionAddsNoOverlapOrLeavesTheLayer)
+{
+    RefreshMarker c;
+    c.place(0.0, 0.0);
+    LaybookTest::layCrowdedLayer(c.m, 1, 1, c.style);
+    c.begin();
+    CDbPieceRefreshObject* refreshed = c.entry(1);
+    while (refreshed != nullptr && refreshed->Ancienne_Piece != c.piece)
+        refreshed = refreshed->Suivant;
+    ASSERT_NE(refreshed, nullptr);
+    c.match(refreshed, c.opened(c.style, 9.0, 4.0));
+    auto pairs = [&c] {
+        PlacementOracle::Constat const found = PlacementOracle::examinerLayer(c.fabric(), 1);
+        return std::set<std::pair<int, int>>(found.chevauchements.begin(), found.chevauchements.end());
+    };
+    std::set<std::pair<int, int>> const before = pairs();
+    ASSERT_EQ(before.size(), 3u);
+
+    EXPECT_EQ(c.finish(true, true), 0);
+    EXPECT_EQ(c.shown, QStringList(QStringLiteral("The compaction would leave pieces overlapping that were apart: the "
+                                                  "placement is left as it was.")));
+    std::vector<CDbPolygone*> const polygons = PlacementOracle::polygonesPlaces(c.fabric(), 1);
+    ASSERT_EQ(polygons.size(), 5u);
+    for (std::pair<int, int> const& pair : pairs()) {
+        EXPECT_EQ(before.count(pair), 1u) << "polygons " << pair.first << " and " << pair.second << " now overlap";
+        EXPECT_TRUE(Get_Marque_Intersect_Poly(polygons[pair.first])) << pair.first;
+        EXPECT_TRUE(Get_Marque_Intersect_Poly(polygons[pair.second])) << pair.second;
+    }
 }
 
 // A move on the undo stack names the group a refresh replaces: the stack goes first,

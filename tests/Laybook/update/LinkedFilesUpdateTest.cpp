@@ -1,8 +1,8 @@
 // Following linked pattern files: which links the check finds changed, missing or up
 // to date, the question and its two answers, the update of a style from its file (nest,
 // size names and numbers, pieces, date, the undo history dropped), the refusals, files
-// protected by a password, the renumbering of placed sizes, and files that are cut,
-// damaged or not regular files at all.
+// protected by a password, the renumbering of placed sizes, the compaction that follows
+// an update, and files that are cut, damaged or not regular files at all.
 
 #include "Laybook/update/LinkedFilesUpdate.h"
 
@@ -10,10 +10,13 @@
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/file/Data_File_Link.h"
 #include "Laybook/marker/file/MarkerDirectWriter.h"
+#include "Laybook/marker/objects/Polygone_Groupes.h"
 #include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/update/ProtectedFileOpenDialog.h"
+#include "tests/Laybook/CrowdedLayer.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/PatternFileFixture.h"
+#include "tests/Laybook/placement/PlacementOracle.h"
 #include "tests/support/Throws.h"
 
 #include <QAbstractButton>
@@ -31,6 +34,9 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -79,7 +85,8 @@ void setLinkedFileTime(QString const& path, qint64 seconds)
 class LinkedFiles : public ::testing::Test
 {
 protected:
-    LinkedFiles()
+    LinkedFiles() : LinkedFiles(1) {}
+    explicit LinkedFiles(short fabrics) : m({true}, fabrics)
     {
         QSettings().setValue(QStringLiteral("compat/locale"), 1);
         setModalHook([this](QDialog& dialog) {
@@ -451,6 +458,91 @@ TEST_F(LinkedFiles, OverlapHandlingMeasuresEveryLayer)
     Tester_Et_Enlever_Overlaps_Si_Requis(drawing, false);
     EXPECT_GT(m.layer(1, 1)->Longueur_Occupee, 0.0);
     EXPECT_FALSE(group->Get_Selection());
+}
+
+namespace {
+
+// Beside the linked style's fabric, a fabric "Silk" whose layer is the crowded layer,
+// of an unlinked style.
+class LinkedFilesBesideACrowdedLayer : public LinkedFiles
+{
+protected:
+    LinkedFilesBesideACrowdedLayer() : LinkedFiles(2)
+    {
+        m.fabric(2)->setTissusName(QStringLiteral("Silk"));
+        LaybookTest::layCrowdedLayer(m, 2, 1, m.addStyle(QStringLiteral("skirt"), {{1, "1", {1}}}, {2}));
+    }
+
+    // The crowded layer's pairs of polygons, by their place in its chain.
+    std::set<std::pair<int, int>> crowdedPairs() const
+    {
+        PlacementOracle::Constat const found = PlacementOracle::examinerLayer(m.fabric(2), 1);
+        return std::set<std::pair<int, int>>(found.chevauchements.begin(), found.chevauchements.end());
+    }
+};
+
+} // namespace
+
+// The update compacts a layer, when asked, only after a style took its file, and then
+// through the net of every compaction: the crowded layer, which the best method would
+// leave with a new overlapping pair, is left as it stood and the user told once. A pass
+// that took no file moves nothing and keeps the history; a compaction empties it first,
+// since no step records the compaction and an older step would lay its groups back over
+// pieces it moved.
+TEST_F(LinkedFilesBesideACrowdedLayer, CompactionAfterTheUpdateAddsNoOverlapAndKeepsNoStaleHistory)
+{
+    QString const kRefusedCompaction = QStringLiteral(
+        "The compaction would leave pieces overlapping that were apart: the placement is left as it was.");
+    open();
+    // The measures and marks an update pass sets, settled first.
+    ASSERT_TRUE(drawing->Update_Link_File(false));
+    std::set<std::pair<int, int>> const crowded = crowdedPairs();
+    ASSERT_EQ(crowded.size(), 3u);
+    auto noNewPair = [&] {
+        for (std::pair<int, int> const& pair : crowdedPairs())
+            EXPECT_EQ(crowded.count(pair), 1u) << "polygons " << pair.first << " and " << pair.second << " now overlap";
+    };
+    PatternFileSpec empty = goodSpec();
+    empty.pieces.clear();
+
+    {
+        SCOPED_TRACE("a file refused");
+        link(1, patternFile(QStringLiteral("refused.kiv"), empty), 0);
+        document->undoStack()->push(new QUndoCommand(QStringLiteral("earlier")));
+        QByteArray const before = modelBytes();
+        shown.clear();
+        EXPECT_FALSE(drawing->Update_Link_File(true));
+        EXPECT_EQ(shown, QStringList{QStringLiteral("Cannot link this file, because there is no piece.\n\n"
+                                                    "File:        refused.kiv")});
+        EXPECT_TRUE(modelBytes() == before);
+        noNewPair();
+        EXPECT_EQ(document->undoStack()->count(), 1);
+    }
+    {
+        SCOPED_TRACE("the overlap handling alone");
+        shown.clear();
+        Tester_Et_Enlever_Overlaps_Si_Requis(drawing, true);
+        noNewPair();
+        EXPECT_EQ(document->undoStack()->count(), 0);
+        EXPECT_EQ(shown, QStringList{kRefusedCompaction});
+    }
+    {
+        SCOPED_TRACE("a file taken");
+        link(1, patternFile(QStringLiteral("taken.kiv"), goodSpec()), 0);
+        document->undoStack()->push(new QUndoCommand(QStringLiteral("earlier")));
+        shown.clear();
+        EXPECT_TRUE(drawing->Update_Link_File(true));
+        EXPECT_EQ(pieceWidths(), (std::vector<double>{30.0, 40.0}));
+        noNewPair();
+        EXPECT_EQ(document->undoStack()->count(), 0);
+        EXPECT_EQ(shown, QStringList{kRefusedCompaction});
+        // The layer given back is marked as the pass without compaction marks it.
+        std::vector<CDbPolygone*> const polygons = PlacementOracle::polygonesPlaces(m.fabric(2), 1);
+        for (std::pair<int, int> const& pair : crowdedPairs()) {
+            EXPECT_TRUE(Get_Marque_Intersect_Poly(polygons[pair.first])) << pair.first;
+            EXPECT_TRUE(Get_Marque_Intersect_Poly(polygons[pair.second])) << pair.second;
+        }
+    }
 }
 
 // Hostile linked files: every cut length of a good file, every flipped byte of it, and
