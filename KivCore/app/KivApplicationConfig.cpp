@@ -2,7 +2,7 @@
 
 #include "KivCore/plugins/RuntimeConfig.h"
 
-#include <QFile>
+#include <QByteArray>
 #include <QFileInfo>
 
 namespace KivSystem {
@@ -11,10 +11,12 @@ namespace KivSystem {
 RuntimeConfig KivApplication::runtimeConfig() const
 {
     const QString name = QFileInfo(applicationFilePath()).completeBaseName() + QLatin1String(".xml");
-    QFile file(libDir().absoluteFilePath(name));
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
+    bool refused = false;
+    // A file refused unread (its line is logged) is no configuration; one that does not
+    // open gives no bytes, which do not parse, as always.
+    if (!RuntimeConfig::readFile(libDir().absoluteFilePath(name), &bytes, &refused) && refused)
+        return RuntimeConfig();
     return RuntimeConfig(bytes);
 }
 

@@ -3,12 +3,12 @@
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Cite.h"
 #include "KivCore/core/Logger.h"
+#include "KivCore/core/RegularFile.h"
 #include "KivCore/core/XmlBounds.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDomDocument>
-#include <QFile>
 
 namespace KivSystem {
 
@@ -38,6 +38,8 @@ bool parse(QByteArray const& data, QDomDocument* document, QString* message, int
 
 } // namespace
 
+RuntimeConfig::RuntimeConfig() : mContent(new QDomDocument) {}
+
 RuntimeConfig::RuntimeConfig(QByteArray const& data) : mContent(new QDomDocument)
 {
     QDomDocument parsed;
@@ -56,16 +58,18 @@ RuntimeConfig::RuntimeConfig(QByteArray const& data) : mContent(new QDomDocument
 
 RuntimeConfig::RuntimeConfig(QString const& fileName) : mContent(new QDomDocument)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        DefaultLogger(2) << translated("Failed to read") << fileName;
+    QByteArray data;
+    bool refused = false;
+    if (!readFile(fileName, &data, &refused)) {
+        if (!refused)
+            DefaultLogger(2) << translated("Failed to read") << fileName;
         return;
     }
     QDomDocument parsed;
     QString message;
     int line = 0;
     int column = 0;
-    if (!parse(file.readAll(), &parsed, &message, &line, &column)) {
+    if (!parse(data, &parsed, &message, &line, &column)) {
         DefaultLogger(2) << translated("Parsing") << fileName << translated("failed at line") << line
                          << translated("column") << column << ":" << cite(message);
         return;
@@ -75,6 +79,22 @@ RuntimeConfig::RuntimeConfig(QString const& fileName) : mContent(new QDomDocumen
         return;
     }
     *mContent = parsed;
+}
+
+bool RuntimeConfig::readFile(QString const& fileName, QByteArray* data, bool* refused)
+{
+    qint64 size = 0;
+    const RegularFileRead read = readRegularFile(fileName, kMaxFileBytes, data, &size);
+    *refused = read == RegularFileRead::NotRegularFile || read == RegularFileRead::TooLarge;
+    if (read == RegularFileRead::NotRegularFile)
+        DefaultLogger(2) << translated("Failed to read") << QStringLiteral("%1: it is no regular file").arg(fileName);
+    else if (read == RegularFileRead::TooLarge)
+        DefaultLogger(2) << translated("Failed to read")
+                         << QStringLiteral("%1: it is %2 bytes, more than the %3 bytes a configuration may hold")
+                                .arg(fileName)
+                                .arg(size)
+                                .arg(kMaxFileBytes);
+    return read == RegularFileRead::Read;
 }
 
 RuntimeConfig::RuntimeConfig(RuntimeConfig const& other) : mContent(new QDomDocument(*other.mContent)) {}

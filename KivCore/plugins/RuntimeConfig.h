@@ -57,14 +57,29 @@ private:
 class RuntimeConfig
 {
 public:
+    // The most a configuration file may hold. It is read anew and parsed whole by every
+    // reader (tool boxes, key pads, tool bars, the plug-in loader), and names a few dozen
+    // modules and entries of some hundred bytes each: a few kilobytes. 1 MiB leaves room
+    // for some ten thousand such entries and still reads in a moment.
+    static constexpr qint64 kMaxFileBytes = qint64(1024) * 1024;
+
+    // Empty, as a configuration that could not be read.
+    RuntimeConfig();
     // Parses the bytes, whatever their DOCTYPE. On failure the document stays
     // empty and the parse error is logged.
     explicit RuntimeConfig(QByteArray const& data);
-    // Reads and parses the file, and keeps it only with the DOCTYPE "kivconfig".
+    // Reads and parses the file (through readFile), and keeps it only with the DOCTYPE
+    // "kivconfig".
     explicit RuntimeConfig(QString const& fileName);
     RuntimeConfig(RuntimeConfig const& other);
     RuntimeConfig& operator=(RuntimeConfig const& other);
     ~RuntimeConfig();
+
+    // The bytes of a configuration file: every reader of one reads it here. A file that
+    // is no regular file or holds more than kMaxFileBytes is refused before a byte of it
+    // is read, with one line of the log that names it and says why; `refused` is then
+    // true. A file that does not open gives false with `refused` false, and no line.
+    static bool readFile(QString const& fileName, QByteArray* data, bool* refused);
 
     // Never null; valid while the configuration lives. Readers start at its
     // document element.

@@ -5,6 +5,7 @@
 #include "estimator/tallyra/PlacementAutomatique.h"
 #include "estimator/tallyra/PlacementAutomatique_p.h"
 
+#include "KivCore/core/Cite.h"
 #include "KivCore/core/Logger.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
@@ -107,7 +108,7 @@ bool AutomaticMarkerDialog::startPlace(ParvexEngine* moteur)
     try {
         mPlacement = std::make_unique<t_PlacementAutomatique>(moteur);
     } catch (...) {
-        KivSystem::DefaultLogger(2) << "The job" << (moteur ? moteur->avoirCheminTache() : QString())
+        KivSystem::DefaultLogger(2) << "The job" << (moteur ? KivSystem::cite(moteur->avoirCheminTache()) : QString())
                                     << "could not be prepared:" << KivSystem::caughtExceptionText();
         mPlacement.reset();
         return false;

@@ -142,7 +142,7 @@ void Faire_Pretraitement_Avant_Placement(KivSystem::CDbMarkerDrawing* dessin, Ki
 
 bool t_PlacementAutomatique::arret(QString const& raison)
 {
-    const QString tache = mMoteur ? mMoteur->avoirCheminTache() : QString();
+    const QString tache = mMoteur ? KivSystem::cite(mMoteur->avoirCheminTache()) : QString();
     if (mTache.cheminMarker.isEmpty())
         KivSystem::DefaultLogger(2) << "Job" << tache << ": not estimated:" << raison;
     else

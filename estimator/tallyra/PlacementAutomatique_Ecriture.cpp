@@ -74,7 +74,7 @@ bool t_PlacementAutomatique::ecrireResultat()
     mEcritureFaite = true;
     if (const std::int32_t code = mMoteurConfigure->avoirCodeErreur(); code != 0) {
         // A search that failed placed nothing: the marker stays as it was read.
-        KivSystem::DefaultLogger(2) << "Job" << mMoteur->avoirCheminTache() << ": marker"
+        KivSystem::DefaultLogger(2) << "Job" << KivSystem::cite(mMoteur->avoirCheminTache()) << ": marker"
                                     << KivSystem::cite(mTache.cheminMarker)
                                     << "not estimated: the nesting engine answered code" << code;
         return false;
@@ -118,7 +118,7 @@ bool t_PlacementAutomatique::sauvegarder()
         return false;
     }
     if (!sauve && !echec.isEmpty())
-        KivSystem::DefaultLogger(2) << "Job" << mMoteur->avoirCheminTache() << ": marker"
+        KivSystem::DefaultLogger(2) << "Job" << KivSystem::cite(mMoteur->avoirCheminTache()) << ": marker"
                                     << KivSystem::cite(mTache.cheminMarker)
                                     << "not saved, the file was kept as it was:" << echec;
     return sauve;

@@ -276,7 +276,7 @@ bool t_PlacementAutomatique::lireTache()
     try {
         mTacheLue = mMoteur != nullptr && lireFichierTache(mMoteur->avoirCheminTache());
     } catch (...) {
-        KivSystem::DefaultLogger(2) << "Job file" << mMoteur->avoirCheminTache()
+        KivSystem::DefaultLogger(2) << "Job file" << KivSystem::cite(mMoteur->avoirCheminTache())
                                     << "not read:" << KivSystem::caughtExceptionText();
         mTacheLue = false;
         mTache = t_DonneesTache();
@@ -292,7 +292,8 @@ bool t_PlacementAutomatique::lireFichierTache(QString const& chemin)
     QByteArray contenu;
     bool tropGrand = false;
     if (!KivSystem::Detail::readRegularFile(chemin, &contenu, k_OctetsMaxTache, &tropGrand)) {
-        KivSystem::DefaultLogger(2) << "Job file" << chemin << "not read:" << refusDuFichier(chemin, tropGrand);
+        KivSystem::DefaultLogger(2) << "Job file" << KivSystem::cite(chemin)
+                                    << "not read:" << refusDuFichier(chemin, tropGrand);
         return false;
     }
 
@@ -302,12 +303,12 @@ bool t_PlacementAutomatique::lireFichierTache(QString const& chemin)
     int colonne = 0;
     if (!KivSystem::xmlWithinBounds(contenu, &message, &ligne, &colonne)
         || !document.setContent(contenu, false, &message, &ligne, &colonne)) {
-        KivSystem::DefaultLogger(2) << "Job file" << chemin << "not read:" << KivSystem::cite(message) << "at line"
-                                    << ligne << "column" << colonne;
+        KivSystem::DefaultLogger(2) << "Job file" << KivSystem::cite(chemin) << "not read:" << KivSystem::cite(message)
+                                    << "at line" << ligne << "column" << colonne;
         return false;
     }
     if (document.doctype().name() != QLatin1String("kivaex")) {
-        KivSystem::DefaultLogger(2) << "Job file" << chemin << "not read: document type"
+        KivSystem::DefaultLogger(2) << "Job file" << KivSystem::cite(chemin) << "not read: document type"
                                     << KivSystem::cite(document.doctype().name()) << "is not kivaex";
         return false;
     }
@@ -325,13 +326,13 @@ bool t_PlacementAutomatique::lireFichierTache(QString const& chemin)
         refus = KivSystem::caughtExceptionText();
     }
     if (!refus.isEmpty()) {
-        KivSystem::DefaultLogger(2) << "Job file" << chemin << "not read:" << refus;
+        KivSystem::DefaultLogger(2) << "Job file" << KivSystem::cite(chemin) << "not read:" << refus;
         avant.remettre();
         mTache = t_DonneesTache();
         return false;
     }
     if (mSectionsSansInterlock > 0)
-        KivSystem::DefaultLogger(2) << "Job file" << chemin
+        KivSystem::DefaultLogger(2) << "Job file" << KivSystem::cite(chemin)
                                     << QStringLiteral("read without sections: its Sections element has no Interlock "
                                                       "(Section elements left out: %1)")
                                            .arg(mSectionsSansInterlock);

@@ -12,6 +12,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
@@ -168,7 +169,7 @@ void AutoUpdate::DownloadFile()
             if (package->open(QIODevice::ReadWrite | QIODevice::Append) && package->size() == packageSize
                 && packageChecksumMatches()) {
                 file = package.release();
-                verifyDownloadedFile(int(file->size()));
+                verifyDownloadedFile(file->size());
                 return;
             }
             package.reset();
@@ -248,13 +249,39 @@ bool AutoUpdate::storeArrived()
         resumeOffset = 0;
     }
     // On disk as it arrives: a later start resumes from what is there. A full disk
-    // ends the task here; downloading again could only fail the same way.
-    const QByteArray arrived = reply->readAll();
+    // ends the task here; downloading again could only fail the same way. Every byte
+    // of an answer passes here, so here it is bounded: a server that never stops
+    // sending would fill the disk. What is kept from an earlier try counts.
+    const qint64 bound = receptionBound();
+    const QByteArray arrived = reply->read(qMax(qint64(0), bound - file->size()));
     if (file->write(arrived) != arrived.size() || !file->flush()) {
         failSaving(file->fileName(), file->errorString());
         return false;
     }
+    if (reply->bytesAvailable() > 0) {
+        cutOffTransfer(bound);
+        return false;
+    }
     return true;
+}
+
+qint64 AutoUpdate::receptionBound() const
+{
+    return state == FetchingInfo ? kMaxPatchInfoBytes + 1 : archiveByteBound(packageSize);
+}
+
+void AutoUpdate::cutOffTransfer(qint64 bound)
+{
+    // Nothing more arrives, and the end of the reply reports nothing.
+    reply->disconnect(this);
+    reply->abort();
+    if (state == FetchingInfo) {
+        dropReply();
+        RunTask(true);
+    } else {
+        endTransferWithError(int(QNetworkReply::ProtocolFailure),
+                             QStringLiteral("Answer larger than %1 bytes").arg(bound));
+    }
 }
 
 void AutoUpdate::updateDataReadProgress(qint64 bytesRead, qint64 totalBytes)
@@ -308,7 +335,7 @@ void AutoUpdate::on_http_finished()
     if (target.isEmpty()) {
         dropReply();
         if (state != FetchingInfo) {
-            const int unpacked = ExtractFile();
+            const qint64 unpacked = ExtractFile();
             if (unpacked < 0)
                 return;
             if (unpacked > 0) {
@@ -400,17 +427,31 @@ bool readPatchInfo(QByteArray const& data, PatchInfo* info, QString* message, in
     if (!xmlWithinBounds(data, message, line, column) || !document.setContent(data, true, message, line, column))
         return false;
 
-    *info = PatchInfo();
+    PatchInfo read;
     const QDomElement root = document.documentElement();
     if (!root.isNull()) {
-        info->buildNo = root.attribute(QStringLiteral("buildno"));
-        info->name = root.attribute(QStringLiteral("name"));
+        read.buildNo = root.attribute(QStringLiteral("buildno"));
+        read.name = root.attribute(QStringLiteral("name"));
+        const QString size = root.attribute(QStringLiteral("size"));
         bool ok = false;
-        info->size = root.attribute(QStringLiteral("size")).toLongLong(&ok, 10);
+        read.size = size.toLongLong(&ok, 10);
+        // Digits alone that a 64-bit number cannot hold lie beyond the bound too; any
+        // other text is no number.
+        static const QRegularExpression digits(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
+        const bool overflows = !ok && digits.match(size).hasMatch();
         if (!ok)
-            info->size = 0;
-        info->sha256 = root.attribute(QStringLiteral("sha256")).trimmed().toLower().toLatin1();
+            read.size = 0;
+        if (overflows || read.size < 0 || read.size > kMaxPackageBytes) {
+            *message = QStringLiteral("The announced package size %1 lies outside 0 to %2 bytes.")
+                           .arg(cite(size.trimmed()))
+                           .arg(kMaxPackageBytes);
+            *line = root.lineNumber();
+            *column = root.columnNumber();
+            return false;
+        }
+        read.sha256 = root.attribute(QStringLiteral("sha256")).trimmed().toLower().toLatin1();
     }
+    *info = read;
     return true;
 }
 

@@ -47,12 +47,36 @@ struct PatchInfo
     QByteArray sha256; // lower-case hex; empty when none is announced
 };
 
-// The update information is refused above this size, before it is parsed.
+// The update information is refused above this size, before it is parsed; its
+// transfer stops one byte past it.
 constexpr qint64 kMaxPatchInfoBytes = 64 * 1024;
 
+// The largest package the update information may announce; a larger announcement is
+// refused with the information. The announced size bounds what a download may put on
+// the disk (the archive as it arrives, then the package unpacked from it), so it needs
+// a bound of its own. An installer package of the programs, with the libraries they
+// bring and their help, comes to some hundreds of megabytes at most; 4 GiB leaves room
+// for ten times that, and sits near where a ZIP entry's sizes need the format's 64-bit
+// extension.
+constexpr qint64 kMaxPackageBytes = qint64(4) * 1024 * 1024 * 1024;
+
+// The most the package archive may take as it arrives, for an announced package size
+// within kMaxPackageBytes: the package itself; what compression may add to bytes that
+// do not compress (a package is compressed already: deflate adds some 0.03 %, the
+// format's other methods about 1 % at worst; a 64th is allowed); and 1 MiB for the
+// archive's own records (two headers per entry, each with a name of up to 64 KiB, the
+// archive's comment of up to 64 KiB, the 64-bit records). Its transfer stops there.
+constexpr qint64 archiveByteBound(qint64 announcedSize)
+{
+    return announcedSize + announcedSize / 64 + 1024 * 1024;
+}
+
 // Reads the update information (namespaces processed). False for bytes that are not
-// a well-formed document, that pass kMaxPatchInfoBytes (position 0, 0) or that nest
-// elements too deeply, with the parser's message and position.
+// a well-formed document, that pass kMaxPatchInfoBytes (position 0, 0), that nest
+// elements too deeply or declare an entity, with the parser's message and position,
+// and for a document whose announced size lies beyond kMaxPackageBytes or below 0
+// (at the document element's position). An announced size that is no number reads as
+// 0.
 bool readPatchInfo(QByteArray const& data, PatchInfo* info, QString* message, int* line, int* column);
 
 // A file that could not be written, and why.
@@ -105,8 +129,8 @@ public:
     bool ParsePatchInfo();
     // Unpacks the archive beside itself; the number of bytes written, or -1 when the
     // disk refused a write and the task ended.
-    int ExtractFile();
-    void verifyDownloadedFile(int size);
+    qint64 ExtractFile();
+    void verifyDownloadedFile(qint64 size);
     void SetupUpdate();
     void availableDownload();
     void beginDownload(bool again);
@@ -176,9 +200,18 @@ private:
     // ends the task; `reason` is a text of our own, never one that quotes the address.
     void endTransferWithError(int code, QString const& reason);
     void failSaving(QString const& path, QString const& reason);
-    // Writes what has arrived to the file, on to the disk; false when the disk refused
-    // it and the task ended.
+    // Writes what has arrived to the file, on to the disk, no further than
+    // receptionBound(); false when the disk refused it or the answer went past the
+    // bound, and the transfer ended (cutOffTransfer).
     bool storeArrived();
+    // The most the file being received may hold: the update information one byte past
+    // its reader's bound, so that the reader reports it as too large; the archive as
+    // archiveByteBound of the announced size.
+    qint64 receptionBound() const;
+    // Ends a transfer whose answer went past its bound, as such an answer ends: the
+    // update information goes to its reader, which refuses it as too large; the
+    // archive's transfer fails and the file goes.
+    void cutOffTransfer(qint64 bound);
     // Whether the package may be fetched once more; when not, the task ends saying so.
     bool mayDownloadAgain();
     // The announced checksum, when there is one, matches the unpacked package.

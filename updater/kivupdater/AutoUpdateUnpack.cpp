@@ -13,7 +13,6 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
-#include <climits>
 #include <limits>
 
 namespace KivSystem {
@@ -124,7 +123,7 @@ qint64 unpackPackageArchive(QString const& archivePath, qint64 announcedSize, Wr
     return total;
 }
 
-int AutoUpdate::ExtractFile()
+qint64 AutoUpdate::ExtractFile()
 {
     if (!file)
         return 0;
@@ -136,7 +135,7 @@ int AutoUpdate::ExtractFile()
         failSaving(failure.path, failure.reason);
         return -1;
     }
-    return int(qBound(qint64(0), total, qint64(INT_MAX)));
+    return qMax(qint64(0), total);
 }
 
 bool AutoUpdate::packageChecksumMatches()
@@ -153,7 +152,7 @@ bool AutoUpdate::packageChecksumMatches()
     return hash.result().toHex() == packageSha256;
 }
 
-void AutoUpdate::verifyDownloadedFile(int size)
+void AutoUpdate::verifyDownloadedFile(qint64 size)
 {
     if (dialog)
         dialog->close();

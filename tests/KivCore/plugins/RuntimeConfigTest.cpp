@@ -3,11 +3,18 @@
 
 #include "tests/KivCore/plugins/PluginTestSupport.h"
 
+#include <QDir>
 #include <QDomDocument>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 
 using namespace KivSystem;
 using namespace KivTest;
@@ -160,6 +167,72 @@ TEST(RuntimeConfig, EntitiesAreRefusedBeforeParsing)
     EXPECT_TRUE(log.lines().at(0).startsWith(QStringLiteral("Parsing ") + path
                                              + QStringLiteral(" failed at line 1 column 4037 : ")))
         << log.lines().at(0).left(300).toStdString();
+}
+
+// A configuration is read whole at every use. A file larger than the bound is refused
+// from its size, before a byte of it is read, and so is one that is no regular file: a
+// FIFO once blocked the program for good in the open, a device or a large file was read
+// whole. The refusal is one line that says why.
+TEST(RuntimeConfig, OnlyARegularFileWithinTheBoundIsRead)
+{
+    QTemporaryDir dir;
+    // A configuration padded with a comment to the size asked.
+    const auto padded = [](qint64 size) {
+        const QByteArray head = "<!DOCTYPE kivconfig><config/><!--";
+        const QByteArray tail = "-->";
+        return head + QByteArray(size - head.size() - tail.size(), ' ') + tail;
+    };
+    const QString noRegularFile = QStringLiteral("it is no regular file");
+    const struct Row
+    {
+        char const* name;
+        std::function<QString()> make; // the path
+        QString refusal;               // empty: read
+    } rows[] = {
+        {"exactly the bound",
+         [&] { return writeFile(dir, QStringLiteral("bound.xml"), padded(RuntimeConfig::kMaxFileBytes)); }, QString()},
+        {"one byte more",
+         [&] { return writeFile(dir, QStringLiteral("more.xml"), padded(RuntimeConfig::kMaxFileBytes + 1)); },
+         QStringLiteral("it is 1048577 bytes, more than the 1048576 bytes a configuration may hold")},
+        {"64 MiB, sparse",
+         [&] {
+             const QString path = writeFile(dir, QStringLiteral("sparse.xml"), "<!DOCTYPE kivconfig><config/>");
+             EXPECT_EQ(::truncate(QFile::encodeName(path).constData(), 64 << 20), 0);
+             return path;
+         },
+         QStringLiteral("it is 67108864 bytes, more than the 1048576 bytes a configuration may hold")},
+        {"a FIFO",
+         [&] {
+             const QString path = dir.filePath(QStringLiteral("fifo.xml"));
+             EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+             return path;
+         },
+         noRegularFile},
+        {"a folder",
+         [&] {
+             const QString path = dir.filePath(QStringLiteral("folder.xml"));
+             EXPECT_TRUE(QDir().mkdir(path));
+             return path;
+         },
+         noRegularFile},
+        {"a device", [] { return QStringLiteral("/dev/null"); }, noRegularFile},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = row.make();
+        LogCapture log;
+        QElapsedTimer clock;
+        clock.start();
+        const RuntimeConfig config(path);
+        EXPECT_LT(clock.elapsed(), 2000);
+        EXPECT_EQ(config.content()->documentElement().isNull(), !row.refusal.isEmpty());
+        if (row.refusal.isEmpty()) {
+            EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('|').toStdString();
+        } else {
+            EXPECT_EQ(log.lines().join('|').toStdString(),
+                      QStringLiteral("Failed to read %1: %2").arg(path, row.refusal).toStdString());
+        }
+    }
 }
 
 TEST(RuntimeConfig, CopiesShareTheDocument)

@@ -2,6 +2,8 @@
 // names the job, and the marker exactly as it was.
 #include "tests/estimator/acceptance/Acceptance.h"
 
+#include "KivCore/core/Cite.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -216,6 +218,13 @@ const Failure kFailures[] = {
          return writeSinglePass(JobFile(), f + QLatin1Char('/') + QString(1000000, QLatin1Char('m')), f);
      },
      "not estimated"},
+    // Once quoted whole: a job path of 100,000 characters made a line of as many.
+    {"JobPathOfAHundredThousandCharacters",
+     [](QString const& f, QString* marker) {
+         *marker = sevenByTwelve(f);
+         return f + QLatin1Char('/') + QString(100000, QLatin1Char('j')) + QStringLiteral(".xml");
+     },
+     "not read"},
     // Once read as no interlock: the sections were dropped without a word.
     {"InterlockNotANumber",
      [](QString const& f, QString* marker) {
@@ -246,14 +255,16 @@ const Failure kFailures[] = {
      }},
 };
 
-// The run ended at 0 with one line that names the job and says what the row says.
+// The run ended at 0 with one line that names the job (a long path cut, as a line
+// quotes it) and says what the row says.
 void expectRefusedInOneLine(TallyraChild::Run const& r, QString const& jobPath, const char* said)
 {
     ASSERT_FALSE(r.hung);
     EXPECT_EQ(r.status, QProcess::NormalExit);
     EXPECT_EQ(r.code, 0);
     ASSERT_EQ(r.errorLines.size(), 1) << r.errorLines.join('|').left(2000).toStdString();
-    EXPECT_TRUE(r.errorLines.first().contains(jobPath)) << r.errorLines.first().left(2000).toStdString();
+    EXPECT_TRUE(r.errorLines.first().contains(KivSystem::cite(jobPath)))
+        << r.errorLines.first().left(2000).toStdString();
     if (said) {
         EXPECT_TRUE(r.errorLines.first().contains(QString::fromLatin1(said)))
             << r.errorLines.first().left(2000).toStdString();

@@ -12,6 +12,8 @@
 
 #include <cerrno>
 
+#include <unistd.h>
+
 namespace UpdaterTest {
 namespace {
 
@@ -133,6 +135,8 @@ TEST_F(AutoUpdateTaskTest, MalformedUpdateInformationIsErrorThreeAndDeleted)
         {"over 64 KiB", valid + QByteArray(64 * 1024, ' ')},
         {"nested 100,000 deep", QByteArray("<a>").repeated(100000) + valid + QByteArray("</a>").repeated(100000)},
         {"an entity referenced 20,481 times", expandingPatchInfo()},
+        // Its archive could have filled the disk before anything checked it.
+        {"a package larger than the bound", "<patch buildno=\"230102\" name=\"kivfoo.deb\" size=\"4294967297\"/>"},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
@@ -247,6 +251,25 @@ TEST_F(AutoUpdateTaskTest, BrokenPackageIsFetchedAgainUntilCancelledAndNeverInst
         EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("kivfoo.deb.zip")));
     }
     EXPECT_TRUE(installer.calls().isEmpty());
+}
+
+// A package past 2 GiB, within the bound of an announcement: its size once went through
+// an int, read negative, never matched the announced one, and the task fetched it again
+// and found it again without end, until the stack overflowed. The package is the one an
+// earlier try unpacked, placed while the offer is shown; sparse, it takes no room.
+TEST_F(AutoUpdateTaskTest, APackageLargerThanTwoGiBIsCheckedByItsWholeSize)
+{
+    constexpr qint64 kSize = qint64(3) << 30;
+    server.setPatchInfo("<patch buildno=\"230102\" name=\"kivfoo.deb\" size=\"" + QByteArray::number(kSize) + "\"/>");
+    startUntilOffered();
+    const QString packagePath = folder() + QLatin1String(kPackageName);
+    writeFile(packagePath, QByteArray());
+    ASSERT_EQ(::truncate(QFile::encodeName(packagePath).constData(), kSize), 0);
+    press("button_download");
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(update->currentState(), AutoUpdate::Installing);
+    EXPECT_EQ(installer.waitForCalls(1), QStringList{packagePath});
+    EXPECT_EQ(server.countRequests(kArchivePath), 0);
 }
 
 // A package that keeps failing its check is not fetched for ever: after the last of

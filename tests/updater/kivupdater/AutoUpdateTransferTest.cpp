@@ -164,6 +164,75 @@ TEST_F(AutoUpdateTransferTest, RedirectedResumeKeepsItsRangeOnAnEmptiedFileThenS
     EXPECT_EQ(readFile(folder() + QLatin1String(kPackageName)), package);
 }
 
+// A server that goes on sending past what the answer may hold once filled the disk: every
+// byte that arrived was written. The transfer is cut off at the bound, and ends as an
+// answer that large ends: update information larger than its reader takes is error 3, an
+// archive larger than the announced package's may take is a failed transfer. Nothing
+// past the bound reaches the disk, nothing of the answer stays there, and nothing is
+// fetched again. The server here sends megabytes more than the bound and never ends.
+TEST_F(AutoUpdateTransferTest, AnAnswerThatGoesOnPastItsBoundIsCutOff)
+{
+    const QByteArray valid = "<patch buildno=\"230102\" name=\"kivfoo.deb\" size=\"200000\"/>";
+    const struct Row
+    {
+        char const* name;
+        bool archive;
+        QString file;
+        qint64 bound;
+    } rows[] = {
+        {"update information", false, QStringLiteral("PatchInfo.xml"), KivSystem::kMaxPatchInfoBytes + 1},
+        {"package archive", true, QStringLiteral("kivfoo.deb.zip"), KivSystem::archiveByteBound(200000)},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        startAfresh();
+        servePackage();
+        ASSERT_EQ(package.size(), 200000);
+        const QByteArray endless = (row.archive ? archive : valid) + QByteArray(8 << 20, ' ');
+        const QByteArray path = row.archive ? QByteArray(kArchivePath) : QByteArray("/upgrade.py");
+        if (row.archive)
+            server.setFile(kArchivePath, endless);
+        else
+            server.setPatchInfo(endless);
+        server.setStall(path, int(row.bound) + (2 << 20));
+        const int archiveRequests = server.countRequests(kArchivePath);
+
+        MessageCapture capture;
+        ASSERT_TRUE(start(fooCaller(true)));
+        if (row.archive) {
+            ASSERT_TRUE(waitForDialog("CheckDialog"));
+            press("button_download");
+        }
+        const QString written = folder() + row.file;
+        qint64 largest = 0;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                largest = qMax(largest, QFileInfo(written).size());
+                return ended > 0;
+            },
+            30000));
+        server.setStall(path, -1);
+
+        EXPECT_LE(largest, row.bound);
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(server.countRequests(kArchivePath) - archiveRequests, row.archive ? 1 : 0);
+        EXPECT_NE(update->currentState(), AutoUpdate::Installing);
+        const QStringList transferErrors = MessageCapture::all().filter(QStringLiteral("http error: "));
+        if (row.archive) {
+            EXPECT_EQ(update->lastErrorCode(), 0u);
+            EXPECT_EQ(transferErrors,
+                      QStringList(QStringLiteral("http error: %1. %2 Answer larger than %3 bytes\n")
+                                      .arg(int(QNetworkReply::ProtocolFailure))
+                                      .arg(server.baseUrl() + QLatin1String(kArchivePath).mid(1))
+                                      .arg(row.bound)));
+        } else {
+            EXPECT_EQ(update->lastErrorCode(), 3u);
+            EXPECT_TRUE(transferErrors.isEmpty()) << transferErrors.join('|').toStdString();
+        }
+    }
+    EXPECT_TRUE(installer.calls().isEmpty());
+}
+
 TEST_F(AutoUpdateTransferTest, CredentialsOnlyWhenConfiguredAndOnlyOnce)
 {
     const QString password = QStringLiteral("s3cret-Pa55");

@@ -4,6 +4,8 @@
 
 #include "updater/kivupdater/AutoUpdate.h"
 
+#include "KivCore/core/Cite.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -160,6 +162,8 @@ TEST(UpdateInformation, ReadsTheDocumentElementsAttributes)
     ASSERT_TRUE(readPatchInfo("<patch size=\"many\"/>", &info, &message, &line, &column));
     EXPECT_EQ(info.size, 0);
     EXPECT_TRUE(info.buildNo.isEmpty());
+    ASSERT_TRUE(readPatchInfo("<patch size=\"4294967296\"/>", &info, &message, &line, &column));
+    EXPECT_EQ(info.size, KivSystem::kMaxPackageBytes);
 
     // The predefined entities and character references need no declaration.
     ASSERT_TRUE(readPatchInfo("<!DOCTYPE patch><patch buildno=\"&#50;&#x33;\" name=\"kiv&amp;foo&lt;&gt;.deb\"/>",
@@ -171,11 +175,16 @@ TEST(UpdateInformation, ReadsTheDocumentElementsAttributes)
 
 // Refused before the DOM parser sees them: documents over 64 KiB, elements nested
 // deeper than 64 levels (100,000 of them once took minutes to parse), and documents
-// that declare entities.
+// that declare entities. Refused at the document element: an announced size beyond its
+// bound, below 0 or of more digits than 64 bits hold (it bounds what the archive may put
+// on the disk as it arrives).
 TEST(UpdateInformation, OversizedOrDeepDocumentsAreRefusedWithAClearError)
 {
     const QByteArray valid = "<patch buildno=\"2\" name=\"kivfoo.deb\" size=\"5\"/>";
     const QByteArray padded = valid + QByteArray(64 * 1024 - valid.size(), ' ');
+    const auto announcing = [](QByteArray const& size) { return "<patch name=\"kivfoo.deb\" size=\"" + size + "\"/>"; };
+    const QString outside = QStringLiteral("The announced package size %1 lies outside 0 to 4294967296 bytes.");
+    const QByteArray thousandDigits(1000, '9');
     struct Row
     {
         char const* name;
@@ -200,6 +209,14 @@ TEST(UpdateInformation, OversizedOrDeepDocumentsAreRefusedWithAClearError)
          36},
         {"an external entity", "<!DOCTYPE patch [<!ENTITY e SYSTEM \"/etc/hostname\">]><patch name=\"&e;\"/>", false,
          entities, 1, 53},
+        {"a package of 4 GiB and a byte", announcing("4294967297"), false, outside.arg(QStringLiteral("4294967297")), 1,
+         int(announcing("4294967297").size())},
+        {"a package below 0 bytes", announcing("-1"), false, outside.arg(QStringLiteral("-1")), 1,
+         int(announcing("-1").size())},
+        {"a size of more than 64 bits", announcing("99999999999999999999"), false,
+         outside.arg(QStringLiteral("99999999999999999999")), 1, int(announcing("99999999999999999999").size())},
+        {"a size of a thousand digits, quoted cut", announcing(thousandDigits), false,
+         outside.arg(KivSystem::cite(QString::fromLatin1(thousandDigits))), 1, int(announcing(thousandDigits).size())},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);

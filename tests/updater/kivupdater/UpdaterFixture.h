@@ -56,12 +56,19 @@ protected:
         // Loopback only, whatever proxy the environment names.
         QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
         useUpdaterIdentity();
-        clearUpdaterState();
-        setSetting(QStringLiteral("server/url"), server.baseUrl());
-        setSetting(QStringLiteral("installer/program"), installer.program());
+        startAfresh();
         desktop.interfaces = {{QStringLiteral("00:1A:2B:3C:4D:5E"), false}};
         desktop.trayPosition = QPoint(700, 560);
         package = packageBytes(200000);
+    }
+
+    // No settings and no downloads but the server's address and the fake installer, as
+    // at the start of a test; a table's row starts here.
+    void startAfresh()
+    {
+        clearUpdaterState();
+        setSetting(QStringLiteral("server/url"), server.baseUrl());
+        setSetting(QStringLiteral("installer/program"), installer.program());
     }
 
     void TearDown() override
