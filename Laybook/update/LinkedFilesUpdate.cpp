@@ -2,6 +2,7 @@
 
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/core/Exceptions.h"
+#include "KivCore/core/RegularFile.h"
 #include "KivCore/windows/MainWindow.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/commands/MarkerInfoCommand.h"
@@ -246,7 +247,7 @@ bool CDbMarkerDrawing::Update_Link_File(bool expandCompact)
         // The file is read once, without blocking on what is not a regular file; the
         // password is tried on those bytes.
         QByteArray raw;
-        if (!Detail::readRegularFile(path, &raw, kPatternFileByteLimit)) {
+        if (readRegularFile(path, kPatternFileByteLimit, &raw) != RegularFileRead::Read) {
             Fichier_Illisible(path);
             return false;
         }

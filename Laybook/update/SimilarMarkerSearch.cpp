@@ -10,10 +10,10 @@
 #include "Laybook/io/Table_Index.h"
 #include "Laybook/marker/contours/ReaderDoor.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
-#include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/file/MarkerDirectServices.h"
+#include "Laybook/marker/file/MarkerFileWrapper.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/marker/styles/TissuFileObject.h"
@@ -585,8 +585,11 @@ QPair<QString, QString> CDbMarkerDrawing::Recherche_Ressemblance_Interieur_Fichi
     *found = false;
     for (int position = 0; position < files.size(); ++position) {
         QPair<QString, QString> const& candidate = files.at(position);
+        // A candidate is a marker: it may be as large as any marker, a pattern file's
+        // bound would pass over the largest ones.
         QByteArray data;
-        if (!Document::getDecryptedFileData(data, candidate.first, candidate.second))
+        if (Detail::decryptedFileData(&data, candidate.first, candidate.second, kMarkerFileByteLimit)
+            != Detail::UnwrapFailure::None)
             continue;
         QBuffer body(&data);
         body.open(QIODevice::ReadOnly);

@@ -3,10 +3,10 @@
 #include "KivCore/core/Cite.h"
 #include "KivCore/core/Logger.h"
 #include "KivCore/core/Numeric.h"
+#include "KivCore/core/RegularFile.h"
 #include "KivCore/core/XmlBounds.h"
 #include "Laybook/base/CoordinateBound.h"
 #include "Laybook/base/FailureText.h"
-#include "Laybook/marker/file/MarkerFileWrapper.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "estimator/tallyra/PlacementAutomatique_p.h"
 
@@ -290,8 +290,9 @@ bool t_PlacementAutomatique::lireTache()
 bool t_PlacementAutomatique::lireFichierTache(QString const& chemin)
 {
     QByteArray contenu;
-    bool tropGrand = false;
-    if (!KivSystem::Detail::readRegularFile(chemin, &contenu, k_OctetsMaxTache, &tropGrand)) {
+    const KivSystem::RegularFileRead lecture = KivSystem::readRegularFile(chemin, k_OctetsMaxTache, &contenu);
+    if (lecture != KivSystem::RegularFileRead::Read) {
+        const bool tropGrand = lecture == KivSystem::RegularFileRead::TooLarge;
         KivSystem::DefaultLogger(2) << "Job file" << KivSystem::cite(chemin)
                                     << "not read:" << refusDuFichier(chemin, tropGrand);
         return false;

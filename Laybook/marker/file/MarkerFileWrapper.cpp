@@ -2,17 +2,13 @@
 
 #include "KivCore/core/BlowFish.h"
 #include "KivCore/core/Logger.h"
+#include "KivCore/core/RegularFile.h"
 #include "KivCore/core/SaveFile.h"
 #include "Laybook/marker/document/Document.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QSettings>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace KivSystem {
 
@@ -156,65 +152,18 @@ bool unwrapMarkerBytes(QByteArray const& raw, QString const& password, QByteArra
     return true;
 }
 
-bool readRegularFile(QString const& path, QByteArray* data, qint64 byteLimit, bool* tooLarge)
-{
-    if (tooLarge != nullptr)
-        *tooLarge = false;
-    // Opening without blocking and asking the open descriptor what it is leaves no gap
-    // between the test and the read: a FIFO would block the open, a device never end.
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    struct stat status;
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
-        return false;
-    }
-    if (byteLimit > 0 && qint64(status.st_size) > byteLimit) {
-        ::close(descriptor);
-        if (tooLarge != nullptr)
-            *tooLarge = true;
-        return false;
-    }
-    QFile file;
-    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        return false;
-    }
-    // A file that grows after the size test is still read no further than the limit.
-    // It is read in steps: asking for the limit at once would reserve and clear the
-    // whole limit for every file, however small.
-    QByteArray bytes;
-    if (byteLimit > 0) {
-        bytes.reserve(qMin<qint64>(status.st_size, byteLimit) + 1);
-        char step[64 * 1024];
-        for (;;) {
-            const qint64 got = file.read(step, qint64(sizeof step));
-            if (got <= 0)
-                break;
-            bytes.append(step, qsizetype(got));
-            if (bytes.size() > byteLimit) {
-                if (tooLarge != nullptr)
-                    *tooLarge = true;
-                return false;
-            }
-        }
-    } else {
-        bytes = file.readAll();
-    }
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    *data = bytes;
-    return true;
-}
-
 UnwrapFailure decryptedFileData(QByteArray* data, QString const& path, QString const& password, qint64 byteLimit,
                                 ContentStamp* read)
 {
     QByteArray raw;
-    bool tooLarge = false;
-    if (!readRegularFile(path, &raw, byteLimit, &tooLarge))
-        return tooLarge ? UnwrapFailure::TooLarge : UnwrapFailure::CannotOpen;
+    switch (readRegularFile(path, byteLimit, &raw)) {
+    case RegularFileRead::Read:
+        break;
+    case RegularFileRead::TooLarge:
+        return UnwrapFailure::TooLarge;
+    default:
+        return UnwrapFailure::CannotOpen;
+    }
     UnwrapFailure failure = UnwrapFailure::None;
     QByteArray body;
     if (!unwrapMarkerBytes(raw, password, wholeFileKey(), &body, &failure))

@@ -84,15 +84,11 @@ char const* describeFailure(UnwrapFailure failure);
 bool unwrapMarkerBytes(QByteArray const& raw, QString const& password, QByteArray const& wholeFileKey, QByteArray* body,
                        UnwrapFailure* failure = nullptr);
 
-// The whole content of a regular file. A FIFO, a device or a folder gives false at
-// once instead of blocking or reading for ever; so does a file larger than a limit
-// above 0, measured on the open descriptor (the reason in tooLarge).
-bool readRegularFile(QString const& path, QByteArray* data, qint64 byteLimit = 0, bool* tooLarge = nullptr);
-
-// The plain body of a file, with the reason of a failure; byteLimit as above. `read`,
-// when given, gets what the file held, for a later save over it (SaveFile.h).
-UnwrapFailure decryptedFileData(QByteArray* data, QString const& path, QString const& password,
-                                qint64 byteLimit = 0, ContentStamp* read = nullptr);
+// The plain body of a file, with the reason of a failure. Only a regular file of at
+// most byteLimit bytes is read (KivCore/core/RegularFile.h). `read`, when given, gets
+// what the file held, for a later save over it (SaveFile.h).
+UnwrapFailure decryptedFileData(QByteArray* data, QString const& path, QString const& password, qint64 byteLimit,
+                                ContentStamp* read = nullptr);
 
 } // namespace Detail
 

@@ -244,9 +244,10 @@ TEST_F(DecryptedFileData, RegularFilesOnly)
     };
     for (Case const& c : cases) {
         QByteArray data = "untouched";
-        EXPECT_EQ(Detail::readRegularFile(c.path, &data), c.ok) << c.path.toStdString();
+        EXPECT_EQ(Detail::decryptedFileData(&data, c.path, QString(), kPatternFileByteLimit) == UnwrapFailure::None,
+                  c.ok)
+            << c.path.toStdString();
         EXPECT_EQ(data, c.ok ? QByteArray() : QByteArray("untouched")) << c.path.toStdString();
-        EXPECT_EQ(Detail::decryptedFileData(&data, c.path, QString()) == UnwrapFailure::None, c.ok);
     }
 }
 
