@@ -126,7 +126,7 @@ void Localiser_Trous_Dans_Rectangle(CDbContourObjectsTable& obstacles, Rect_Reel
         g.Bas += kRetraitGrille;
     }
     CDbMarkPointObject const origine = CDbMarkerShareGlobales::instance()->getOriginePoint();
-    // A grid beyond what a list holds raises the list's FatalError: the list goes with it.
+    // Whatever throws takes the list with it.
     try {
     for (double y = g.Bas; y <= g.Haut; y += step.y) {
         for (double x = g.Gauche; x <= g.Droite; x += step.x) {
@@ -138,6 +138,14 @@ void Localiser_Trous_Dans_Rectangle(CDbContourObjectsTable& obstacles, Rect_Reel
                 occupe = obstacles[i] != nullptr && Est_Dans_Contour(p, *obstacles[i]);
             if (occupe)
                 continue;
+            // A long rectangle and a small step lay more free points than one list
+            // holds, and the list would throw: every search that lays a grid stops
+            // here on the code instead, as the fills stop on a step that throws.
+            if ((*grid)->Get_Nb_Points() >= k_Points_Max_Liste) {
+                Detruire_Liste_De_Vecteurs(grid);
+                *err = kErreurIntrouvable;
+                return;
+            }
             Ajoute_Sur_Liste_De_Vecteurs(*grid, err);
             if (*err != 0)
                 return;

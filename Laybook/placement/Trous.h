@@ -38,7 +38,8 @@ CDbMarkPointObject Frequence_Grille_Trous(CDbMarkerDrawing* drawing, short layer
 
 // A new grid (*grid) of the points of the rectangle shrunk by 1 that no obstacle
 // contains, or none when a step is zero. An append error ends it with that code, the
-// points laid so far returned.
+// points laid so far returned. More free points than one list holds end it with 3007
+// and no grid.
 void Localiser_Trous_Dans_Rectangle(CDbContourObjectsTable& obstacles, Rect_Reel rectangle,
                                     CDbMarkPointObject const& step, CDbVecteursObjectTable** grid, short* err);
 
@@ -72,7 +73,8 @@ void Diviser_Contour_Trou(CDbVecteursObjectTable* list, CDbContourObject** ceili
 class Cadre_Trous
 {
 public:
-    // *err: the first failing step's code; the frame is then as far as it got.
+    // *err: the first failing step's code (3007 for a grid beyond what one list
+    // holds); the frame is then as far as it got.
     // AssertionError for a null drawing or error pointer, or no current fabric.
     Cadre_Trous(CDbMarkerDrawing* drawing, short section, short layer, Rect_Reel rectangle,
                 CDbMarkPointObject const& step, short* err);

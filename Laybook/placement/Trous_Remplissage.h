@@ -42,7 +42,9 @@ void MA_Remplir_Semi_Assistee(CDbMarkerDrawing* drawing, short section, short la
 // Lays the contour, as it is turned, into the largest hole of the rectangle of the
 // layer of the current fabric; no group is made and no quantity changes. *result 2
 // once the search ran, whether the contour ended inside the hole or not: the caller
-// reads where the contour went.
+// reads where the contour went. *error: the first failing step's code; 3007, before
+// anything moved, when the rectangle would lay more grid points than one list holds
+// (a long rectangle for a small contour).
 void Placer_Piece_Dans_Trou_Si_Existant(CDbMarkerDrawing* drawing, short section, short layer, Rect_Reel rectangle,
                                         CDbContourObject* contour, short* result, short* error);
 

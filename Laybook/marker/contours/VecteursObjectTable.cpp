@@ -21,16 +21,13 @@ namespace KivSystem {
 
 namespace {
 
-// Counts and positions are 16-bit throughout the marker model.
-constexpr int k_Points_Max = 32767;
-
 constexpr short k_Err_Copie_Liste_Nulle = 3008;
 constexpr short k_Err_Ajout_Liste_Nulle = 8002;
 
 // A list that would pass the 16-bit count is refused before anything changes.
 void verifierPlace(int actuel, int ajout)
 {
-    if (ajout < 0 || actuel + ajout > k_Points_Max)
+    if (ajout < 0 || actuel + ajout > k_Points_Max_Liste)
         erreurInattendue();
 }
 

@@ -25,6 +25,9 @@ class t_NIntListe_Indicee;
 
 namespace KivSystem {
 
+// The most points one list holds: its counts and positions are 16-bit.
+inline constexpr int k_Points_Max_Liste = 32767;
+
 // How a click near a contour point is judged.
 enum e_Pour_Notch : std::int32_t {
     e_Pour_Notch_Non = 0,

@@ -4,6 +4,7 @@
 #include "KivCore/core/Logger.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/base/MarkerErrorCodes.h"
+#include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/objects/LineObject.h"
@@ -64,6 +65,12 @@ CDbLayerTissuObject* Layer_Tissu_Ou_Erreur(CDbTissusObject const& fabric, short 
         return nullptr;
     }
     return (*fabric.Layers)[layer - 1];
+}
+
+double t_Aire_Placee::sansZeroNegatif(double value)
+{
+    // -0.0 compares equal to zero: the sign is only seen by what shows or writes it.
+    return value <= 0.0 && Egal_Zero_KIV(value) ? 0.0 : value;
 }
 
 CDbLayerTissuObject::CDbLayerTissuObject()

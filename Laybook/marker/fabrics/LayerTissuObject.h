@@ -24,6 +24,37 @@ class CDbMarkerDrawing;
 class CDbStyleObjectTable;
 class CDbTissusObject;
 
+// A layer's placed area. Every step that lays a group on the fabric or takes one off
+// keeps it as a running sum, and taking off what was added can end a rounding unit
+// below zero (-7e-15), or at a zero with its sign set: shown, that reads -0.00000, and
+// a save writes it. Every store goes through here and keeps such a value as zero (a
+// value within the library tolerance below zero); a value further below is a miscount
+// and is kept as it came, as is any value a read of the groups gives.
+class t_Aire_Placee
+{
+public:
+    t_Aire_Placee() = default;
+    // Not explicit: the area is stored as a double by every step that keeps it.
+    t_Aire_Placee(double value) : Valeur(sansZeroNegatif(value)) {}
+
+    operator double() const { return Valeur; }
+    t_Aire_Placee& operator+=(double d)
+    {
+        Valeur = sansZeroNegatif(Valeur + d);
+        return *this;
+    }
+    t_Aire_Placee& operator-=(double d)
+    {
+        Valeur = sansZeroNegatif(Valeur - d);
+        return *this;
+    }
+
+private:
+    static double sansZeroNegatif(double value);
+
+    double Valeur = 0.0;
+};
+
 class CDbLayerTissuObject
 {
 public:
@@ -46,7 +77,7 @@ public:
     double Largeur = 0.0;
     double Longueur_Occupee = 0.0;
     double Longueur_Stand_By = 0.0;
-    double Aire_Placee = 0.0;
+    t_Aire_Placee Aire_Placee;
     // Owned.
     CDbLineTableObject* Lignes_Horizontales = nullptr;
     CDbLineTableObject* Lignes_Verticales = nullptr;

@@ -1,11 +1,12 @@
 // Adding a piece picked in the piece table: the round trip of the "Add" step, the
 // quantity guard, the hand laid with Alt on a folded fabric, a cut-down size, a piece
-// that its index does not name, and a failure before the group reaches the layer,
-// which gives everything back.
+// that its index does not name, a failure before the group reaches the layer, which
+// gives everything back, and the placed area of a layer emptied and filled again.
 
 #include "Laybook/commands/AddPieceCommand.h"
 
 #include "KivCore/view/KeyboardMonitor.h"
+#include "Laybook/commands/StandbyCommand.h"
 #include "Laybook/editing/MarkerSelection.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
@@ -17,12 +18,14 @@
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/marker/styles/DisplayGrandeurObject.h"
+#include "Laybook/placement/Descente_Fin_Tissu.h"
 #include "tests/Laybook/CommandMarker.h"
 #include "tests/Laybook/LinkedBlockMarker.h"
 #include "tests/Laybook/MarkerRoundTrip.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using namespace KivSystem;
@@ -323,6 +326,62 @@ TEST(AddPieceCommand, ACombinedSizeTheChartCannotLayIsRefused)
     EXPECT_DOUBLE_EQ(t.c.layer()->Aire_Placee, area);
     EXPECT_EQ(t.c.stack->count(), 0);
     LaybookTest::expectSameState(before, LaybookTest::markerState(t.c.m.drawing()), "after the refusal");
+}
+
+// Two groups laid off whole units, at (0.1, 0.1) and (13.3, 0.2): moving both to the
+// stand-by area empties the layer and takes their areas off the placed area again,
+// which ends a rounding unit below zero. The layer reads no negative zero then, nor
+// once a piece is added from the table, or a garment dropped, and that step undone
+// and redone, nor when the move is undone and redone.
+TEST(AddPieceCommand, TheAreaOfALayerEmptiedAndRefilledNeverReadsANegativeZero)
+{
+    struct Row
+    {
+        char const* name;
+        bool drop;
+    } const rows[] = {
+        {"an addition from the table", false},
+        {"a garment dropped at the end of the fabric", true},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        Globals g(true);
+        CommandMarker c;
+        c.place(0.1, 0.1, true);
+        c.place(13.3, 0.2, true);
+        c.open();
+        Ajouter_Une_Grandeur_Display(c.m.drawing().Display_Grandeurs, 38, QStringLiteral("38"), 4, c.style, 1);
+        auto const attendAire = [&c](double expected, char const* when) {
+            double const area = c.layer()->Aire_Placee;
+            EXPECT_NEAR(area, expected, 1e-9) << when;
+            EXPECT_FALSE(std::signbit(area)) << when << ": " << area;
+        };
+        attendAire(80.0, "laid");
+        auto* standby = new CStandbyCommand(c.document);
+        ASSERT_TRUE(standby->Standby());
+        c.stack->push(standby);
+        attendAire(0.0, "emptied");
+
+        c.piece->Set_Qte_Piece_Grandeur_Layer(1, false, 1, 1);
+        short err = -1;
+        if (row.drop)
+            SemiAutomatic::Descendre_Un_Vetement(c.document.get(), 1, 1, 1, &err);
+        else
+            CAddPieceCommand::ClicTable(c.document, 1, c.piece, c.m.pieceIndex(1, c.piece), 1, false, &err);
+        ASSERT_EQ(err, 0);
+        ASSERT_EQ(c.stack->count(), 2);
+        attendAire(40.0, "added");
+        c.stack->undo();
+        attendAire(0.0, "undone");
+        c.stack->redo();
+        attendAire(40.0, "redone");
+        // The stand-by move replayed takes the two areas off through the undo stack.
+        c.stack->undo();
+        c.stack->undo();
+        attendAire(80.0, "laid again");
+        c.stack->redo();
+        attendAire(0.0, "emptied again");
+    }
 }
 
 // The class's own step adds nothing; pushed, it only marks the document modified.

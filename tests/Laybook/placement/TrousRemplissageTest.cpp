@@ -602,6 +602,24 @@ TEST(PlacerDansTrou, APendingCancellationIsCleared)
     EXPECT_NEAR(etendue(c.get()).left, 10.0, 0.001);
 }
 
+// A rectangle 6,000 long on a layer 150 wide, searched for a contour under 10 either
+// way (grid steps of 5): 1,200 columns of 30 points, more than one list holds. The
+// search stops on the code, nothing leaves the call and the contour stays put.
+TEST(PlacerDansTrou, AGridBeyondWhatAListHoldsStopsOnTheCode)
+{
+    MarqueurBlocs f({Rect_Reel(0, 20, 10, 0)});
+    f.m.fabric(1)->Set_Largeur_Layer_Tissu(1, 150.0);
+    ContourPose c = contourPose(100.0, 0.0, 6.0, 6.0);
+    Pose p;
+    EXPECT_NO_THROW(Placer_Piece_Dans_Trou_Si_Existant(&f.m.drawing(), 1, 1, Rect_Reel(0.0, 150.0, 6000.0, 0.0),
+                                                       c.get(), &p.resultat, &p.err));
+    EXPECT_EQ(p.err, 3007);
+    EXPECT_EQ(p.resultat, -1);
+    LaybookTest::Extent const e = etendue(c.get());
+    EXPECT_EQ(e.left, 100.0);
+    EXPECT_EQ(e.bottom, 0.0);
+}
+
 // --- The semi-assisted fill of a rectangle, with the waiting list built from the chart.
 
 namespace remplissageTest {
@@ -842,6 +860,21 @@ TEST(RemplirSemiAssiste, AStepThatThrowsLeavesNothingBehind)
         attendPropre(f.m.fabric(1));
         attendListesLiberees(f.m.fabric(1));
     }
+}
+
+// The fill of the same long rectangle, for a waiting piece under 10 either way, stops
+// on the same code before anything waits.
+TEST(RemplirSemiAssiste, AGridBeyondWhatAListHoldsPlacesNothing)
+{
+    TrousTest::MarqueurFente f;
+    CuttingTest::VueActive vue{e_Aucun_Document_Actif};
+    f.m.fabric(1)->Set_Largeur_Layer_Tissu(1, 150.0);
+    CDbPieceObject* p1 = aPlacerSurLayer(f.m, f.style, 6.0, 6.0);
+    Fill r;
+    EXPECT_NO_THROW(r = remplirRectangle(f.m, Rect_Reel(0.0, 150.0, 6000.0, 0.0)));
+    EXPECT_EQ(r.err, 3007);
+    EXPECT_EQ(r.resultat, -1);
+    attendRienPlace(f, {p1});
 }
 
 // Found by random fills: a layer 77.5 wide with an L-shaped block and a triangle, four

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -156,18 +157,36 @@ TEST(GrilleTrous, NoGridForAZeroStepAndDeactivationIncludesTheBorder)
     CDbMarkerShareGlobales::Reset_Instance();
 }
 
-TEST(GrilleTrous, AGridBeyondWhatAListHoldsFreesWhatItLaid)
+// One point under what a list holds is laid whole; one more stops on the code, with
+// nothing left behind and nothing thrown.
+TEST(GrilleTrous, AGridBeyondWhatAListHoldsStopsOnTheCode)
 {
-    CDbMarkerShareGlobales::instance();
-    EnveloppeTest::Obstacles obstacles;
-    CDbVecteursObjectTable* grille = nullptr;
-    short err = 0;
-    // 201 by 201 points.
-    EXPECT_THROW(Localiser_Trous_Dans_Rectangle(obstacles.table, Rect_Reel(0.0, 202.0, 202.0, 0.0),
-                                                TrousTest::pas(1.0, 1.0), &grille, &err),
-                 FatalError);
-    EXPECT_EQ(grille, nullptr);
-    CDbMarkerShareGlobales::Reset_Instance();
+    struct Row
+    {
+        char const* name;
+        Rect_Reel rect;
+        short err;
+        int points;
+    } const rows[] = {
+        // 7 rows (y 1 to 7) of 4,681 points (x 1 to 4,681).
+        {"exactly what a list holds", Rect_Reel(0.0, 8.0, 4682.0, 0.0), 0, 32767},
+        {"one column more", Rect_Reel(0.0, 8.0, 4683.0, 0.0), 3007, 0},
+        // 201 by 201 points.
+        {"a square of 40,401 points", Rect_Reel(0.0, 202.0, 202.0, 0.0), 3007, 0},
+    };
+    for (Row const& r : rows) {
+        SCOPED_TRACE(r.name);
+        CDbMarkerShareGlobales::instance();
+        EnveloppeTest::Obstacles obstacles;
+        CDbVecteursObjectTable* grille = nullptr;
+        short err = 7;
+        EXPECT_NO_THROW(
+            Localiser_Trous_Dans_Rectangle(obstacles.table, r.rect, TrousTest::pas(1.0, 1.0), &grille, &err));
+        EXPECT_EQ(err, r.err);
+        EXPECT_EQ(grille == nullptr ? 0 : grille->Get_Nb_Points(), r.points);
+        Detruire_Liste_De_Vecteurs(&grille);
+        CDbMarkerShareGlobales::Reset_Instance();
+    }
 }
 
 TEST(CadreTrous, RectangleBroughtToTheFabricEdges)
@@ -366,11 +385,15 @@ TEST(CadreTrous, SkinPolygonContributesTheHalvesThatMeetTheRectangle)
     EXPECT_NEAR((*cadre.Grille())[0].x, 1.00006, 1e-9);
 }
 
-TEST(CadreTrous, AGridBeyondWhatAListHoldsFreesTheFrame)
+TEST(CadreTrous, AGridBeyondWhatAListHoldsStopsTheFrameOnTheCode)
 {
     TrousTest::MarqueurFente f;
     f.m.fabric(1)->Set_Largeur_Layer_Tissu(1, 400.0);
     short err = 0;
-    EXPECT_THROW(Cadre_Trous(&f.m.drawing(), 1, 1, Rect_Reel(0.0, 400.0, 400.0, 0.0), TrousTest::pas(1.0, 1.0), &err),
-                 FatalError);
+    std::unique_ptr<Cadre_Trous> cadre;
+    EXPECT_NO_THROW(cadre = std::make_unique<Cadre_Trous>(&f.m.drawing(), 1, 1, Rect_Reel(0.0, 400.0, 400.0, 0.0),
+                                                          TrousTest::pas(1.0, 1.0), &err));
+    EXPECT_EQ(err, 3007);
+    ASSERT_NE(cadre, nullptr);
+    EXPECT_EQ(cadre->Grille(), nullptr);
 }

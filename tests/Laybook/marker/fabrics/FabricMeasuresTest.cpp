@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -287,6 +288,56 @@ TEST(FabricMeasures, GroupAreaFromItsChainOrItsPolygons)
         if (row.companion) {
             EXPECT_NEAR(polygon->Poly_Cut_Down->Aire, 40.0, 0.001);
         }
+    }
+}
+
+// Every step that lays a group on the fabric or takes one off keeps the placed area as
+// a running sum: giving back what was added can end a rounding unit below zero, or at
+// a zero with its sign set, which the area would show as -0.00000 and a save would
+// write. Whatever stores it, the layer keeps such a value as zero; a value further
+// below zero (a miscount) and a rounding unit above it are kept as they came.
+TEST(FabricMeasures, PlacedAreaNeverKeepsANegativeZero)
+{
+    struct Row
+    {
+        char const* name;
+        std::function<void(CDbLayerTissuObject&)> store;
+        double expected;
+    } const rows[] = {
+        {"a negative zero stored", [](CDbLayerTissuObject& l) { l.Aire_Placee = -0.0; }, 0.0},
+        {"a negative zero left by a subtraction",
+         [](CDbLayerTissuObject& l) {
+             l.Aire_Placee = -0.0;
+             l.Aire_Placee -= 0.0;
+         },
+         0.0},
+        // 0.3 - 0.1 - 0.2 ends 2.8e-17 below zero.
+        {"a rounding unit below zero left by subtractions",
+         [](CDbLayerTissuObject& l) {
+             l.Aire_Placee = 0.3;
+             l.Aire_Placee -= 0.1;
+             l.Aire_Placee -= 0.2;
+         },
+         0.0},
+        {"a rounding unit below zero left by adding a negative",
+         [](CDbLayerTissuObject& l) {
+             l.Aire_Placee = 0.3;
+             l.Aire_Placee += -0.1;
+             l.Aire_Placee += -0.2;
+         },
+         0.0},
+        {"just inside the tolerance", [](CDbLayerTissuObject& l) { l.Aire_Placee = -0.0000099; }, 0.0},
+        {"a rounding unit above zero", [](CDbLayerTissuObject& l) { l.Aire_Placee = 2.8e-17; }, 2.8e-17},
+        {"the tolerance itself", [](CDbLayerTissuObject& l) { l.Aire_Placee = -0.00001; }, -0.00001},
+        {"a miscount", [](CDbLayerTissuObject& l) { l.Aire_Placee = -40.0; }, -40.0},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        CDbLayerTissuObject layer;
+        row.store(layer);
+        double const area = layer.Aire_Placee;
+        EXPECT_EQ(area, row.expected);
+        EXPECT_EQ(std::signbit(area), std::signbit(row.expected));
     }
 }
 
