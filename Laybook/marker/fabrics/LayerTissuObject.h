@@ -27,9 +27,9 @@ class CDbTissusObject;
 // A layer's placed area. Every step that lays a group on the fabric or takes one off
 // keeps it as a running sum, and taking off what was added can end a rounding unit
 // below zero (-7e-15), or at a zero with its sign set: shown, that reads -0.00000, and
-// a save writes it. Every store goes through here and keeps such a value as zero (a
-// value within the library tolerance below zero); a value further below is a miscount
-// and is kept as it came, as is any value a read of the groups gives.
+// a save writes it. Every store, a reader's sum of the groups included, goes through
+// here and keeps such a value (within the library tolerance below zero) as zero; a
+// value further below is a miscount and is kept as it came.
 class t_Aire_Placee
 {
 public:
