@@ -231,9 +231,15 @@ QByteArray anotherMarker(QString const& folder)
     return SavedMarker::bytes(other.save());
 }
 
+// What the folder of the marker holds, less the record of the updater stub: the
+// program starts the stub detached, and it may write its record at any moment of the
+// run, or after it.
 QStringList markerFolder(QString const& marker)
 {
-    return QDir(QFileInfo(marker).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QStringList files
+        = QDir(QFileInfo(marker).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    files.removeAll(QStringLiteral("updater.txt"));
+    return files;
 }
 
 struct ChangeDuringARun
