@@ -489,7 +489,8 @@ TEST(CommandSequences, TheFixedSeedsCoverTheTable)
             EXPECT_EQ(used.count(op.name), 1u) << op.name;
         }
     }
-    for (Seq::Marker m : {Seq::Marker::Plain, Seq::Marker::LinkedBlock, Seq::Marker::Fused, Seq::Marker::Folded, Seq::Marker::CutDown})
+    for (Seq::Marker m : {Seq::Marker::Plain, Seq::Marker::LinkedBlock, Seq::Marker::Fused, Seq::Marker::Folded,
+                          Seq::Marker::CutDown, Seq::Marker::Nested})
         EXPECT_EQ(markers.count(m), 1u) << Seq::markerName(m);
 }
 
