@@ -9,6 +9,7 @@
 #include "Laybook/marker/settings/LinkedBlockObject.h"
 
 #include <QList>
+#include <QSet>
 
 #include <exception>
 
@@ -71,6 +72,7 @@ void CMarkerUndoRedoCommand::redo()
             for (int i = Avant.size(); i < Apres.size(); ++i)
                 document->addPiece(Apres.at(i), Tissu, Layer);
         }
+        Reverifier_Groupes_Remis(*document);
         Mesurer_Layer();
         document->emitModified();
     });
@@ -100,6 +102,7 @@ void CMarkerUndoRedoCommand::undo()
             for (int i = Avant.size(); i < Apres.size(); ++i)
                 document->removePiece(Apres.at(i), Tissu, Layer);
         }
+        Reverifier_Groupes_Remis(*document);
         Mesurer_Layer();
         document->emitModified();
     });
@@ -113,6 +116,31 @@ void CMarkerUndoRedoCommand::Mesurer_Layer()
         return;
     short err = 0;
     Tissu->Recalculer_Longueur_Du_Layer(Layer, &err);
+}
+
+// The groups a step gives back to the layer, whether added again or given their
+// contents back, bring the overlap marks they had when they left it, and the groups
+// that stayed keep the marks the checks made since gave them: a pair one of them
+// overlaps would be marked on one piece only. Those of the lists that lie in the
+// layer are checked again like any moved group; the check also tests again every
+// marked outline of the layer, so a group a derived command put back itself (a mate,
+// an absorbed group) marks the pieces it overlaps too.
+void CMarkerUndoRedoCommand::Reverifier_Groupes_Remis(Document& document)
+{
+    if (Tissu == nullptr || Tissu->Layers == nullptr || Layer < 1 || Layer > Nombre_Layers_Tissu(*Tissu))
+        return;
+    QSet<CDbMarkerObject const*> dansLeLayer;
+    for (CDbGrPolysObject const* g = Tissu->Premier_GrPolys_Layer(Layer); g != nullptr; g = g->Suivant)
+        dansLeLayer.insert(g);
+    QList<CDbGrPolysObject*> remis;
+    for (QList<CDbMarkerObject*> const* list : {&Avant, &Apres}) {
+        for (CDbMarkerObject* object : *list) {
+            auto* group = qobject_cast<CDbGrPolysObject*>(object);
+            if (group != nullptr && dansLeLayer.contains(group) && !remis.contains(group))
+                remis.append(group);
+        }
+    }
+    document.recheckOverlaps(Tissu, Layer, remis);
 }
 
 void CMarkerUndoRedoCommand::swapLinkBlockInfo(CDbLinkedBlockObject* a, CDbLinkedBlockObject* b)

@@ -9,7 +9,8 @@
 //
 // No exception leaves undo or redo: what a step throws is shown (runGuarded), the
 // command stays on the stack with its lists as they were at the throw. Every undo and
-// redo ends by measuring the command's layer again, which no edit of the lists does.
+// redo ends by checking again the overlap marks of the groups it gave back to the
+// command's layer, then measuring that layer again, which no edit of the lists does.
 
 #include <QList>
 #include <QObject>
@@ -58,6 +59,9 @@ protected:
     // every undo and redo ends; for a change that no redo follows (a command made
     // obsolete before its push).
     void Mesurer_Layer();
+    // The overlap check of the groups of both lists that lie in the command's layer
+    // (Document::recheckOverlaps), with every marked outline of the layer tested again.
+    void Reverifier_Groupes_Remis(Document& document);
 
 public:
     QList<CDbMarkerObject*> Avant;

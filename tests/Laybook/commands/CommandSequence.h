@@ -7,6 +7,9 @@
 //  - an undo or a redo gives back the state the stack had at that index;
 //  - a compaction that pushes a step leaves no two pieces overlapping that were apart,
 //    as Boost.Geometry measures them;
+//  - after every step, every undo and redo included, every pair of placed pieces that
+//    overlaps carries the overlap mark on both pieces (CommandSequenceMarks.h): the
+//    comparison of states computes the marks again and cannot see them;
 //  - at the end, undoing everything gives the first state and redoing everything the
 //    last. A step that empties the stack, which the operation's entry says it may,
 //    starts a new first state there.
@@ -26,7 +29,7 @@
 namespace LaybookTest {
 namespace Sequences {
 
-enum class Marker { Plain, LinkedBlock, Fused, Folded, CutDown };
+enum class Marker { Plain, LinkedBlock, Fused, Folded, CutDown, Nested };
 
 struct Step
 {

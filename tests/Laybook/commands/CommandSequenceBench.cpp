@@ -134,6 +134,33 @@ std::shared_ptr<void> fusedMarker(MarkerFixture*& m)
     return c;
 }
 
+// Pieces nested as the nesting engine leaves them across a fabric 31 wide, 0.04 apart:
+// rectangles side by side, two triangles along one diagonal, a group of two polygons,
+// and a group in the stand-by area. A growth of a hundredth, a turn or a slide makes
+// neighbours overlap. They do not touch: the marks' rule takes touching outlines for
+// crossing, and a marker whose marks were never checked would read back otherwise
+// once a check has seen them.
+std::shared_ptr<void> nestedMarker(MarkerFixture*& m)
+{
+    auto c = std::make_shared<CommandMarker>();
+    m = &c->m;
+    m->fabric(1)->Set_Largeur_Layer_Tissu(1, 31.0);
+    CDbPieceObject* wide = m->addPiece(1, c->style, 20.0, 10.0);
+    CDbPieceObject* square = m->addPiece(1, c->style, 10.0, 10.0);
+    CDbPieceObject* lower = m->addOutlinePiece(1, c->style, {{0.0, 0.0}, {20.0, 0.0}, {0.0, 10.0}});
+    CDbPieceObject* upper = m->addOutlinePiece(1, c->style, {{20.0, 0.0}, {20.0, 10.0}, {0.0, 10.0}});
+    m->place(1, 1, wide, 1, placedAt(0.0, 0.0));
+    m->place(1, 1, square, 1, placedAt(20.04, 0.0));
+    m->place(1, 1, lower, 1, placedAt(0.0, 10.04));
+    m->place(1, 1, upper, 1, placedAt(0.04, 10.08));
+    m->place(1, 1, square, 1, placedAt(20.08, 10.04));
+    m->placeGroup(1, 1, {{c->piece, 1, placedAt(0.0, 20.12)}, {c->piece, 1, placedAt(10.04, 20.12)}});
+    m->place(1, 1, square, 1, placedAt(20.08, 20.12));
+    m->place(1, 1, c->piece, 1, placedAt(0.0, 24.16));
+    m->place(1, 1, wide, 1, placedAt(10.0, 5.0, false, 2));
+    return c;
+}
+
 // A fabric folded along its lower edge, with groups folded on it and others off it.
 std::shared_ptr<void> foldedMarker(MarkerFixture*& m)
 {
@@ -251,6 +278,9 @@ Bench::Bench(Marker marker) : mMarker(marker)
         break;
     case Marker::CutDown:
         mBuilder = cutDownMarker(m);
+        break;
+    case Marker::Nested:
+        mBuilder = nestedMarker(m);
         break;
     }
     mMetrics = std::make_unique<ScopedTextMetrics>();

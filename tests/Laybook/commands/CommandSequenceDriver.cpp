@@ -17,6 +17,7 @@
 #include "Laybook/marker/file/MarkerDirectWriter.h"
 #include "tests/Laybook/MarkerRoundTrip.h"
 #include "tests/Laybook/commands/CommandSequenceBench.h"
+#include "tests/Laybook/commands/CommandSequenceMarks.h"
 
 #include <QScopeGuard>
 #include <QUndoStack>
@@ -40,7 +41,7 @@ struct MarkerNameEntry
 
 MarkerNameEntry const kMarkerNames[] = {
     {Marker::Plain, "Plain"},   {Marker::LinkedBlock, "LinkedBlock"}, {Marker::Fused, "Fused"},
-    {Marker::Folded, "Folded"}, {Marker::CutDown, "CutDown"},
+    {Marker::Folded, "Folded"}, {Marker::CutDown, "CutDown"},         {Marker::Nested, "Nested"},
 };
 
 bool sameState(MarkerState const& a, MarkerState const& b)
@@ -190,7 +191,8 @@ public:
     Verdict run()
     {
         mCurrent = markerState(mBench.drawing());
-        if (!check(-1, readBackProblem(mBench.drawing(), mCurrent), "the marker as built"))
+        if (!check(-1, readBackProblem(mBench.drawing(), mCurrent), "the marker as built")
+            || !check(-1, overlapMarksProblem(mBench.drawing()), "the marker as built"))
             return mVerdict;
         mHistory.assign(1, mCurrent);
         for (std::size_t i = 0; i < mSequence.steps.size(); ++i) {
@@ -253,7 +255,8 @@ private:
         if (&mBench.stack() != stack)
             return fail(index, "the step left another undo stack active");
         MarkerState const after = markerState(mBench.drawing());
-        if (!check(index, readBackProblem(mBench.drawing(), after), "after the step"))
+        if (!check(index, readBackProblem(mBench.drawing(), after), "after the step")
+            || !check(index, overlapMarksProblem(mBench.drawing()), "after the step"))
             return false;
         int const indexAfter = stack->index();
         int const countAfter = stack->count();
@@ -300,11 +303,17 @@ private:
         int const count = stack.count();
         if (stack.index() != count)
             return fail(index, "after emptying the undo stack, the step left it below its top");
-        while (stack.canUndo())
+        while (stack.canUndo()) {
             stack.undo();
+            if (!marksAgree(index, "undoing the steps pushed after emptying the stack", stack.index()))
+                return false;
+        }
         MarkerState const first = markerState(mBench.drawing());
-        while (stack.canRedo())
+        while (stack.canRedo()) {
             stack.redo();
+            if (!marksAgree(index, "redoing the steps pushed after emptying the stack", stack.index()))
+                return false;
+        }
         MarkerState const again = markerState(mBench.drawing());
         if (!sameState(after, again))
             return fail(index, "the steps pushed after emptying the stack do not redo: " + difference(after, again));
@@ -313,6 +322,17 @@ private:
         mHistory.back() = after;
         mCurrent = after;
         return true;
+    }
+
+    // The marks agree with the geometry after an undo or a redo of a run of them; the
+    // stack's index follows the first colon, so that shrinking keeps the same kind of
+    // failure.
+    bool marksAgree(int step, char const* when, int stackIndex)
+    {
+        std::string const problem = overlapMarksProblem(mBench.drawing());
+        if (problem.empty())
+            return true;
+        return fail(step, std::string(when) + ": at index " + std::to_string(stackIndex) + ", " + problem);
     }
 
     void finalUndoRedo()
@@ -327,6 +347,8 @@ private:
                              + stack.command(stack.index())->text().toStdString() + "): " + difference(*known, state));
                 return;
             }
+            if (!marksAgree(-1, "undoing everything", stack.index()))
+                return;
         }
         while (stack.canRedo()) {
             stack.redo();
@@ -338,6 +360,8 @@ private:
                              + difference(*known, state));
                 return;
             }
+            if (!marksAgree(-1, "redoing everything", stack.index()))
+                return;
         }
     }
 

@@ -430,6 +430,20 @@ std::vector<KeptRow> const& keptRows()
          {Marker::Plain, {{"AddFromTable", 1, 0, 6}}}},
         {"a refused table click of the wrong piece leaves every count as it was, so undoing all gives the marker back",
          {Marker::CutDown, {{"AddFromTable", 1, 0, 6}}}},
+        {"a turned group cut and given back marks the neighbour it overlaps, whose mark the cut's check took off",
+         {Marker::Nested, {{"Select", 1, 1, 0}, {"Rotate", 0, 0, 0}, {"Cut", 0, 0, 0}, {"Undo", 0, 0, 0}}}},
+        {"turned groups removed, then a compaction, all undone: the groups given back mark their neighbours",
+         {Marker::Nested, {{"Select", 2, 518, 1}, {"Rotate", 0, 0, 0}, {"Remove", 0, 0, 0}, {"Collapse", 0, 0, 0}}}},
+        {"turned groups removed, then a fine turn, all undone: the groups given back mark their neighbours",
+         {Marker::Nested, {{"Select", 3, 0, 0}, {"Rotate", 0, 0, 0}, {"Remove", 0, 0, 0}, {"FineRotate", 0, 0, 0}}}},
+        {"a joined block cut, all undone: the block given back marks the pieces it overlaps",
+         {Marker::Nested, {{"Select", 3, 0, 0}, {"CutDown", 0, 1, 0}, {"Cut", 0, 0, 0}}}},
+        {"a table addition moved along X and cut, the cut undone: the addition marks the piece it overlaps",
+         {Marker::Nested, {{"AddFromTable", 1, 0, 0}, {"MoveAlongX", 0, 0, 0}, {"Cut", 0, 0, 0}, {"Undo", 0, 0, 0}}}},
+        {"a lock-in, a scale and a cut of a nested marker, all undone: every overlapping pair is marked on both pieces",
+         {Marker::Nested, {{"Lockin", 0, 0, 0}, {"Scale", 807, 0, 0}, {"Cut", 0, 0, 0}}}},
+        {"an aligned group cut, all undone: the group given back marks the piece it overlaps",
+         {Marker::Plain, {{"Select", 1, 439, 0}, {"Align", 1, 0, 0}, {"Cut", 0, 0, 0}}}},
     };
     return rows;
 }
@@ -489,7 +503,8 @@ TEST(CommandSequences, TheFixedSeedsCoverTheTable)
             EXPECT_EQ(used.count(op.name), 1u) << op.name;
         }
     }
-    for (Seq::Marker m : {Seq::Marker::Plain, Seq::Marker::LinkedBlock, Seq::Marker::Fused, Seq::Marker::Folded, Seq::Marker::CutDown})
+    for (Seq::Marker m : {Seq::Marker::Plain, Seq::Marker::LinkedBlock, Seq::Marker::Fused, Seq::Marker::Folded,
+                          Seq::Marker::CutDown, Seq::Marker::Nested})
         EXPECT_EQ(markers.count(m), 1u) << Seq::markerName(m);
 }
 
