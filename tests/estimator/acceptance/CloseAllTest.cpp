@@ -231,14 +231,14 @@ QByteArray anotherMarker(QString const& folder)
     return SavedMarker::bytes(other.save());
 }
 
-// What the folder of the marker holds, less the record of the updater stub: the
-// program starts the stub detached, and it may write its record at any moment of the
-// run, or after it.
+// What the folder of the marker holds, less the record of the updater stub and the
+// partial file it writes that record through: the program starts the stub detached,
+// and the stub may write at any moment of the run, or after it.
 QStringList markerFolder(QString const& marker)
 {
     QStringList files
         = QDir(QFileInfo(marker).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    files.removeAll(QStringLiteral("updater.txt"));
+    files.removeIf([](QString const& name) { return name.startsWith(QLatin1String("updater.txt")); });
     return files;
 }
 
