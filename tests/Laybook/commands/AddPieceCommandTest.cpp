@@ -1,4 +1,4 @@
-// Adding a piece picked in the piece table: the round trip of the "Add" step, the
+// Adding a piece picked in the piece table: an addition undone and redone, the
 // quantity guard, the hand laid with Alt on a folded fabric, a cut-down size, a piece
 // that its index does not name, a failure before the group reaches the layer, which
 // gives everything back, and the placed area of a layer emptied and filled again.
@@ -295,9 +295,9 @@ TEST(AddPieceCommand, ACutDownSizeOfASinglePieceCarriesItsSecondPart)
     EXPECT_EQ(t.piece->Get_Qte_Piece_Grandeur_Layer(t.size, false, 1), 1);
 }
 
-// Without the record that lays the second part against the first the build fails
-// after the quantity was taken: it comes back, and nothing built is left behind (the
-// leak checker sees the polygons).
+// Without the record that lays the cut-down's second piece against the first, the
+// group's build fails after the quantity was taken: the quantity comes back, and
+// nothing built is left behind (the leak checker sees the polygons).
 TEST(AddPieceCommand, AFailureBeforeTheLayerGivesTheQuantityBack)
 {
     Globals g(true);
@@ -384,7 +384,7 @@ TEST(AddPieceCommand, TheAreaOfALayerEmptiedAndRefilledNeverReadsANegativeZero)
     }
 }
 
-// The class's own step adds nothing; pushed, it only marks the document modified.
+// The command's own redo adds nothing; pushed, it only marks the document modified.
 TEST(AddPieceCommand, TheEmptyStepChangesNothing)
 {
     TableMarker t;
