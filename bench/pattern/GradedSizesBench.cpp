@@ -57,8 +57,8 @@ std::unique_ptr<KivSystem::CDbPieceObject> piece()
         *point = t_Point2D(50.0 + 40.0 * std::cos(angle), 50.0 + 40.0 * std::sin(angle));
         point->Type_Vecteur = 1;
         for (int cassure = 0; cassure < 5; ++cassure)
-            point->Gradation.Evolutions[cassure] =
-                t_Point2D(0.01 * std::cos(angle + cassure), 0.01 * std::sin(angle + cassure));
+            point->Gradation.Evolutions[cassure]
+                = t_Point2D(0.01 * std::cos(angle + cassure), 0.01 * std::sin(angle + cassure));
         G_Ajouter_Un_Vecteur_Contour(outline, point, nullptr);
     }
     Ajouter_Un_Gabarit_Au_Groupe(p.get(), outline);
