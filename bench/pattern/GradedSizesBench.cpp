@@ -1,8 +1,8 @@
 // Time of reading a pattern file against the number of sizes of its nest: one piece of
 // 1,000 points, each graded regularly, in a nest of 400 sizes, then twice as many from
 // row to row, read by the linked-file reader for a marker style of as many sizes. The
-// second column times alone the check both pattern readers make of every point in
-// every size. The exponents are log2 of the time ratio from the row before: 1 while
+// check columns time alone what both pattern readers do with every point in every
+// size. The exponents are log2 of the time ratio from the row before: 1 while
 // the work grows with points × sizes, 2 where each size walks the nest again.
 //
 // Usage: KivGradedSizesBench [largest number of sizes]   (default 6400)
