@@ -13,7 +13,6 @@
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/pattern/grading/Gradation.h"
-#include "Laybook/pattern/grading/Grad_Reguliere.h"
 #include "Laybook/pattern/groups/Groupe_Objet.h"
 #include "Laybook/pattern/iterators/Iter_KIVSt.h"
 #include "Laybook/pattern/outlines/Skip_Frames.h"
@@ -24,7 +23,6 @@
 #include <QIODevice>
 #include <QTextCodec>
 
-#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -175,20 +173,19 @@ void KIV_Skip_Plan(QDataStream& stream, short version)
 bool gradedPointsAdmitted(CDbPieceObject* piece, t_Gradation const& nest)
 {
     KIV_ASSERT(piece != nullptr);
-    const short sizes = nest.Nid_Nb_Grandeurs();
+    // A nest may hold thousands of sizes: they are counted once for all the points,
+    // not walked again for each position.
+    t_Positions_Par_Grandeur positions(nest);
     t_Iter_Vecteur_Groupe points;
     points.Debut(piece);
     t_Point_KIV* point = nullptr;
     while (points.Suivant(point)) {
         if (!Coordonnee_Admise(point->x) || !Coordonnee_Admise(point->y))
             return false;
-        // A point graded irregularly in a nest of fewer sizes is read as it was: its
-        // missing sizes are refused where they are asked for.
-        short last = sizes;
-        if (point->Gradation_Irreguliere != nullptr)
-            last = std::min(last, point->Gradation_Irreguliere->Get_Nb_Grandeurs());
+        // A point graded irregularly in a nest of fewer sizes is read as it was.
+        const short last = positions.Derniere_Grandeur(*point);
         for (short size = 1; size <= last; ++size) {
-            const t_Point2D graded = Get_Vecteur_x_y_Index(point, &nest, size);
+            const t_Point2D graded = positions.Position(*point, size);
             if (!Coordonnee_Admise(graded.x) || !Coordonnee_Admise(graded.y))
                 return false;
         }

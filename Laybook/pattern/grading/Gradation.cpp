@@ -747,18 +747,22 @@ void Avoir_Plus_Grande_Grandeur(t_Gradation const* nid, short* numero)
     numeroExtreme(nid, numero, [](short a, short b) { return std::max(a, b); });
 }
 
-t_Nb_Break_Pour_Index Avoir_Nb_Par_Break_Fonction_Index(t_Gradation const* nid, short index)
-{
-    KIV_ASSERT(nid);
-    t_Nb_Break_Pour_Index nb;
-    nb.Index_Grandeur = index;
-    if (!nid->Nid_De_Gradation_Defini())
-        return nb;
+namespace {
 
-    // Walking away from the base, a size of the break on the side walked towards
-    // counts one step forward, a size of a break of the other side one step back.
-    auto compter = [&](int i, int sens) {
-        switch (nid->Grandeurs[positionDeIndex(nid->Grandeurs, short(i))].Cassure) {
+// The one walk of the break counts, from the base towards the 1-based size jusqua.
+// Walking away from the base, a size of the break on the side walked towards counts
+// one step forward, a size of a break of the other side one step back. etape is
+// handed the counts at every size the walk reaches, the base's excepted; a size
+// outside the list ends the walk with "Invalid index.", so it takes at most one step
+// per size.
+template <class Etape>
+void compterDepuisLaBase(t_Gradation const& nid, short jusqua, Etape&& etape)
+{
+    t_Nb_Break_Pour_Index nb;
+    const int base = nid.Index_Grandeur_Base;
+    const int sens = jusqua > base ? 1 : -1;
+    for (int i = base + sens; sens * (jusqua - i) >= 0; i += sens) {
+        switch (nid.Grandeurs[positionDeIndex(nid.Grandeurs, short(i))].Cassure) {
         case 1:
             nb.Nb_Break_1 = short(nb.Nb_Break_1 - sens);
             break;
@@ -774,16 +778,40 @@ t_Nb_Break_Pour_Index Avoir_Nb_Par_Break_Fonction_Index(t_Gradation const* nid, 
         default:
             break;
         }
-    };
-    const int base = nid->Index_Grandeur_Base;
-    if (index > base) {
-        for (int i = base + 1; i <= index; ++i)
-            compter(i, 1);
-    } else {
-        for (int i = base - 1; i >= index; --i)
-            compter(i, -1);
+        nb.Index_Grandeur = short(i);
+        etape(nb);
     }
+}
+
+} // namespace
+
+t_Nb_Break_Pour_Index Avoir_Nb_Par_Break_Fonction_Index(t_Gradation const* nid, short index)
+{
+    KIV_ASSERT(nid);
+    t_Nb_Break_Pour_Index nb;
+    nb.Index_Grandeur = index;
+    if (nid->Nid_De_Gradation_Defini())
+        compterDepuisLaBase(*nid, index, [&nb](t_Nb_Break_Pour_Index const& atteinte) { nb = atteinte; });
     return nb;
+}
+
+std::vector<t_Nb_Break_Pour_Index> Avoir_Nb_Par_Break_Toutes_Grandeurs(t_Gradation const* nid)
+{
+    KIV_ASSERT(nid);
+    const short n = nid->Nid_Nb_Grandeurs();
+    std::vector<t_Nb_Break_Pour_Index> comptes(std::size_t(std::max(n, short(0))));
+    for (std::size_t i = 0; i < comptes.size(); ++i)
+        comptes[i].Index_Grandeur = short(i + 1);
+    if (!nid->Nid_De_Gradation_Defini())
+        return comptes;
+    // Every size below the base lies on the walk to the first, every size above it on
+    // the walk to the last: each count is the one its own walk would reach.
+    auto ranger = [&comptes](t_Nb_Break_Pour_Index const& atteinte) {
+        comptes[std::size_t(atteinte.Index_Grandeur - 1)] = atteinte;
+    };
+    compterDepuisLaBase(*nid, 1, ranger);
+    compterDepuisLaBase(*nid, n, ranger);
+    return comptes;
 }
 
 void Repartir_Les_Cassures(t_Gradation* nid)

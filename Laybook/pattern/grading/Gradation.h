@@ -182,6 +182,11 @@ void Avoir_Plus_Grande_Grandeur(t_Gradation const* nid, short* numero);
 // All counts 0 for a nest that is not defined; else the 1-based index must lie in
 // the size list (FatalError "Invalid index.").
 t_Nb_Break_Pour_Index Avoir_Nb_Par_Break_Fonction_Index(t_Gradation const* nid, short index);
+// The counts of every size, size i at position i - 1, each the one
+// Avoir_Nb_Par_Break_Fonction_Index gives that size, from one walk out from the base on
+// each side rather than one walk per size. It fails ("Invalid index.") just where the
+// count of every size would: for a base too far outside the sizes to walk from.
+std::vector<t_Nb_Break_Pour_Index> Avoir_Nb_Par_Break_Toutes_Grandeurs(t_Gradation const* nid);
 // Breaks 1 and 2 on the small side, 4 and 5 on the large side, the base size's kept.
 void Repartir_Les_Cassures(t_Gradation* nid);
 // Grows or shrinks the nest to that many sizes (AssertionError below 0).

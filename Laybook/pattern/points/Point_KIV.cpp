@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDataStream>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -46,11 +47,26 @@ t_Point2D decalageDeTaille(Irregul_Gradation_Data const& irreguliere, short gran
     return irreguliere.Get_Gradation(t_0_Based(short(index - 1)));
 }
 
-t_Point2D positionReguliere(t_Point_KIV const& point, t_Gradation const* nid, short grandeur)
+t_Point2D positionReguliere(t_Point_KIV const& point, t_Nb_Break_Pour_Index const& comptes)
 {
     t_Point2D position;
-    Get_Offset_Grade(point, Avoir_Nb_Par_Break_Fonction_Index(nid, grandeur), &position);
+    Get_Offset_Grade(point, comptes, &position);
     return position;
+}
+
+// The one body of Get_Vecteur_x_y_Index and t_Positions_Par_Grandeur::Position, which
+// differ only in where the break counts of the size come from; comptes is asked only
+// for a regular grading in a defined nest.
+template <class Comptes>
+t_Point2D positionSelonIndex(t_Point_KIV const& point, t_Gradation const& nid, short grandeur, Comptes&& comptes)
+{
+    if (!nid.Nid_De_Gradation_Defini())
+        return grandeur == 0 ? Get_Vecteur_Grade_Medium_Regulier(point) : t_Point2D(point);
+    if (grandeur < 0 || grandeur > nid.Nid_Nb_Grandeurs())
+        echecCoordonnee();
+    if (point.Gradation_Irreguliere)
+        return point + decalageDeTaille(*point.Gradation_Irreguliere, grandeur);
+    return positionReguliere(point, comptes());
 }
 
 // Only a rectangle that holds a point grows.
@@ -500,7 +516,7 @@ t_Point2D V_Avoir_Pos_X_Y_Selon_Grandeur(t_Point_KIV* point, t_Gradation const* 
     else if (point->Gradation_Irreguliere)
         position = *point + decalageDeTaille(*point->Gradation_Irreguliere, grandeur);
     else
-        position = positionReguliere(*point, nid, grandeur);
+        position = positionReguliere(*point, Avoir_Nb_Par_Break_Fonction_Index(nid, grandeur));
     *x = position.x;
     *y = position.y;
     return position;
@@ -509,13 +525,31 @@ t_Point2D V_Avoir_Pos_X_Y_Selon_Grandeur(t_Point_KIV* point, t_Gradation const* 
 t_Point2D Get_Vecteur_x_y_Index(t_Point_KIV const* point, t_Gradation const* nid, short grandeur)
 {
     KIV_ASSERT(nid && point);
-    if (!nid->Nid_De_Gradation_Defini())
-        return grandeur == 0 ? Get_Vecteur_Grade_Medium_Regulier(*point) : t_Point2D(*point);
-    if (grandeur < 0 || grandeur > nid->Nid_Nb_Grandeurs())
-        echecCoordonnee();
-    if (point->Gradation_Irreguliere)
-        return *point + decalageDeTaille(*point->Gradation_Irreguliere, grandeur);
-    return positionReguliere(*point, nid, grandeur);
+    return positionSelonIndex(*point, *nid, grandeur, [&] { return Avoir_Nb_Par_Break_Fonction_Index(nid, grandeur); });
+}
+
+t_Positions_Par_Grandeur::t_Positions_Par_Grandeur(t_Gradation const& nid) : Nid(nid) {}
+
+t_Positions_Par_Grandeur::~t_Positions_Par_Grandeur() = default;
+
+t_Point2D t_Positions_Par_Grandeur::Position(t_Point_KIV const& point, short grandeur)
+{
+    return positionSelonIndex(point, Nid, grandeur, [&]() -> t_Nb_Break_Pour_Index {
+        // Size 0 has no count: its own walk refuses it as it always has.
+        if (grandeur < 1)
+            return Avoir_Nb_Par_Break_Fonction_Index(&Nid, grandeur);
+        if (Comptes.empty())
+            Comptes = Avoir_Nb_Par_Break_Toutes_Grandeurs(&Nid);
+        return Comptes[std::size_t(grandeur - 1)];
+    });
+}
+
+short t_Positions_Par_Grandeur::Derniere_Grandeur(t_Point_KIV const& point) const
+{
+    const short n = Nid.Nid_Nb_Grandeurs();
+    if (point.Gradation_Irreguliere)
+        return std::min(n, point.Gradation_Irreguliere->Get_Nb_Grandeurs());
+    return n;
 }
 
 Rect_Reel Get_Vecteur_Rect_Englobant(t_Point_KIV* point)
@@ -556,18 +590,14 @@ Rect_Reel Get_Vecteur_Rect_Englobant_En_Gradation(t_Gradation const* nid, t_Poin
 Rect_Reel Get_Rect_Englobant_Vecteur_En_Gradation(t_Point_KIV* point, t_Gradation const* nid)
 {
     KIV_ASSERT(point && nid);
-    const short n = nid->Nid_Nb_Grandeurs();
-    int premiere = 0;
-    int derniere = 0;
-    if (n >= 1) {
-        premiere = 1;
-        derniere = n;
-        if (point->Gradation_Irreguliere && point->Gradation_Irreguliere->Get_Nb_Grandeurs() < derniere)
-            derniere = point->Gradation_Irreguliere->Get_Nb_Grandeurs();
-    }
+    t_Positions_Par_Grandeur positions(*nid);
+    // A nest without sizes has the base position only.
+    const bool tailles = nid->Nid_Nb_Grandeurs() >= 1;
+    const short premiere = tailles ? 1 : 0;
+    const short derniere = tailles ? positions.Derniere_Grandeur(*point) : 0;
     Rect_Reel rect;
-    for (int grandeur = premiere; grandeur <= derniere; ++grandeur)
-        rect.Englobe(Rect_Reel(Get_Vecteur_x_y_Index(point, nid, short(grandeur))));
+    for (short grandeur = premiere; grandeur <= derniere; ++grandeur)
+        rect.Englobe(Rect_Reel(positions.Position(*point, grandeur)));
     elargir(rect, t_Point_KIV::Agrandissement);
     return rect;
 }

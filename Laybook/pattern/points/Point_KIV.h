@@ -16,11 +16,13 @@
 #include <QMap>
 
 #include <cstddef>
+#include <vector>
 
 class Irregul_Gradation_Data;
 class QDataStream;
 class Rect_Reel;
 class t_Gradation;
+struct t_Nb_Break_Pour_Index;
 template <class T>
 class t_Liste_Possedante;
 
@@ -132,6 +134,33 @@ t_Point2D V_Avoir_Pos_X_Y_Selon_Grandeur(t_Point_KIV* point, t_Gradation const* 
 // the bare base position for any other size; a defined nest refuses size 0 of an
 // irregular point ("Invalid index.").
 t_Point2D Get_Vecteur_x_y_Index(t_Point_KIV const* point, t_Gradation const* nid, short grandeur);
+
+// The positions of points in the sizes of one nest, each the very value
+// Get_Vecteur_x_y_Index gives, errors included. That function walks the nest from the
+// base for every position of a regular grading; this counts the breaks of every size
+// in one walk, at the first such position asked for, so that p points in s sizes take
+// p·s steps rather than p·s². The nest is read, not copied: it outlives the object and
+// keeps its sizes, breaks and base while in use.
+class t_Positions_Par_Grandeur
+{
+public:
+    explicit t_Positions_Par_Grandeur(t_Gradation const& nid);
+    ~t_Positions_Par_Grandeur();
+    t_Positions_Par_Grandeur(t_Positions_Par_Grandeur const&) = delete;
+    t_Positions_Par_Grandeur& operator=(t_Positions_Par_Grandeur const&) = delete;
+
+    t_Point2D Position(t_Point_KIV const& point, short grandeur);
+    // The last size the point has a position in: the nest's, or the last of its own
+    // offsets when it is graded irregularly over fewer sizes (in another nest); the
+    // sizes past it are refused where they are asked for.
+    short Derniere_Grandeur(t_Point_KIV const& point) const;
+
+private:
+    t_Gradation const& Nid;
+    // Empty until a regular grading needs them, then one entry per size.
+    std::vector<t_Nb_Break_Pour_Index> Comptes;
+};
+
 // Margin 1.3 around the base position, or a user punch's widest object + 0.3 when
 // that is clearly wider.
 Rect_Reel Get_Vecteur_Rect_Englobant(t_Point_KIV* point);

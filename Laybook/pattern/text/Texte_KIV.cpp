@@ -132,13 +132,15 @@ void passerCodesEtChemin(QDataStream& stream, int version)
     }
 }
 
-// Every path point at its graded position, equal neighbours included.
-QList<KivSystem::Point2D> positionsGradees(QList<t_Point_KIV*> const& points, t_Gradation const& nid, short taille)
+// Every path point at the graded position the function gives it, equal neighbours
+// included.
+template <class Position>
+QList<KivSystem::Point2D> positionsGradees(QList<t_Point_KIV*> const& points, Position&& position)
 {
     QList<KivSystem::Point2D> positions;
     for (t_Point_KIV const* point : points) {
-        const t_Point2D position = Get_Vecteur_x_y_Index(point, &nid, taille);
-        positions.append(KivSystem::Point2D(position.x, position.y));
+        const t_Point2D graduee = position(*point);
+        positions.append(KivSystem::Point2D(graduee.x, graduee.y));
     }
     return positions;
 }
@@ -431,8 +433,9 @@ Rect_Reel t_Texte_KIV::boundingRect(t_Gradation const& nid, short taille) const
 {
     Rect_Reel rect;
     if (Chemin.size() >= 2) {
+        const auto position = [&](t_Point_KIV const& point) { return Get_Vecteur_x_y_Index(&point, &nid, taille); };
         englober(rect,
-                 decompose(Contenu, 0.0, 0.0, Taille_Lettre, Alignement, positionsGradees(pathPoints(), nid, taille)));
+                 decompose(Contenu, 0.0, 0.0, Taille_Lettre, Alignement, positionsGradees(pathPoints(), position)));
         return elargi(rect, charHeight(Taille_Lettre));
     }
     const t_Point2D position = Get_Vecteur_x_y_Index(&Centre, &nid, taille);
@@ -446,9 +449,11 @@ Rect_Reel t_Texte_KIV::boundingRect(t_Gradation const& nid) const
     Rect_Reel rect;
     if (Chemin.size() >= 2) {
         const QList<t_Point_KIV*> points = pathPoints();
-        for (short taille = 1; taille <= nid.Nid_Nb_Grandeurs(); ++taille)
-            englober(rect,
-                     decompose(Contenu, 0.0, 0.0, Taille_Lettre, Alignement, positionsGradees(points, nid, taille)));
+        t_Positions_Par_Grandeur positions(nid);
+        for (short taille = 1; taille <= nid.Nid_Nb_Grandeurs(); ++taille) {
+            const auto position = [&](t_Point_KIV const& point) { return positions.Position(point, taille); };
+            englober(rect, decompose(Contenu, 0.0, 0.0, Taille_Lettre, Alignement, positionsGradees(points, position)));
+        }
         return elargi(rect, charHeight(Taille_Lettre));
     }
     Rect_Reel centre = Get_Vecteur_Rect_Englobant_En_Gradation(&nid, &Centre);

@@ -1,12 +1,15 @@
 // Reading a linked pattern file: the header in both reading modes, the six flags of
 // the reader, its table of pieces, the plan skipper, protected files, the refusals of
-// damaged files and the check-only wrapper of the drawing.
+// damaged files, the check of every point in every size and the check-only wrapper
+// of the drawing.
 
 #include "Laybook/update/LinkedPatternReader.h"
 #include "Laybook/update/LinkedPatternReader_p.h"
 
 #include "KivCore/app/ModalHook.h"
+#include "Laybook/base/CoordinateBound.h"
 #include "Laybook/pattern/outlines/Gabarit_Geometrie.h"
+#include "tests/Laybook/IrregularGrading.h"
 #include "tests/Laybook/KeptPatternFiles.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/PatternFileFixture.h"
@@ -17,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 
@@ -394,6 +398,50 @@ TEST_F(LinkedReader, GradedSizesBeyondTheCoordinateBoundAreDamage)
             EXPECT_EQ(o.pieces, 1);
             EXPECT_FALSE(o.nest);
         }
+    }
+}
+
+// The check both pattern readers make reaches every size of the nest on both sides of
+// the base, and no further than the sizes an irregular point has.
+TEST(GradedPointsCheck, EverySizeOnBothSidesOfTheBase)
+{
+    const t_Gradation seven = LaybookTest::nestOfBreaks({1, 2, 2, 3, 4, 4, 5}, 4);
+    const double beyond = 1.5 * k_Coordonnee_Max;
+    struct Row
+    {
+        char const* name;
+        std::function<void(t_Point_KIV&)> grade;
+        bool admitted;
+    };
+    Row const rows[] = {
+        {"every break within the bound",
+         [](t_Point_KIV& p) {
+             for (t_Point2D& evolution : p.Gradation.Evolutions)
+                 evolution = t_Point2D(1000, -1000);
+         },
+         true},
+        // Only size 1 takes a step of break 1, only size 7 one of break 5.
+        {"beyond at the smallest size only", [&](t_Point_KIV& p) { p.Gradation.Evolutions[0] = t_Point2D(0, beyond); },
+         false},
+        {"beyond at the largest size only", [&](t_Point_KIV& p) { p.Gradation.Evolutions[4] = t_Point2D(-beyond, 0); },
+         false},
+        {"irregular, beyond at the last of seven offsets",
+         [&](t_Point_KIV& p) {
+             LaybookTest::makeIrregular(p, {{}, {}, {}, {}, {}, {}, {beyond, 0}}, 4);
+         },
+         false},
+        {"irregular over three sizes of seven",
+         [](t_Point_KIV& p) {
+             LaybookTest::makeIrregular(p, {{}, {}, {}}, 2);
+         },
+         true},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<CDbPieceObject> piece = LaybookTest::patternPiece(cotton());
+        t_Point_KIV& point = *piece->Premier_Gabarit->Premier_Vecteur->Vecteur_Suivant;
+        row.grade(point);
+        EXPECT_EQ(gradedPointsAdmitted(piece.get(), seven), row.admitted);
     }
 }
 

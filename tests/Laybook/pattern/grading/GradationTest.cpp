@@ -155,6 +155,61 @@ TEST(GradingNest, SizeStepCountsWalkFromTheBaseToTheSize)
     EXPECT_EQ(thrownText<AssertionError>([] { Avoir_Nb_Par_Break_Fonction_Index(nullptr, 1); }), "Invalid Operation");
 }
 
+// The counts of every size from the one walk are, field by field, those of each size's
+// own walk, wherever the base stands and whichever way the breaks count; where the
+// base lies too far outside the sizes to walk from, both fail alike.
+TEST(GradingNest, CountsOfEverySizeAreThoseOfEachSize)
+{
+    t_Gradation wide;
+    wide.Remplis_Avec_Grandeurs_Defaut(300);
+    wide.Index_Grandeur_Base = 120;
+    Repartir_Les_Cassures(&wide);
+    std::string const none = "<nothing thrown>";
+    struct Row
+    {
+        char const* name;
+        t_Gradation nest;
+        std::string failure;
+    };
+    Row const rows[] = {
+        {"breaks spread, base in the middle", nestOfBreaks({1, 2, 2, 3, 4, 4, 5}, 4), none},
+        {"base first", nestOfBreaks({3, 4, 5, 4, 5}, 1), none},
+        {"base last", nestOfBreaks({1, 2, 1, 2, 3}, 5), none},
+        {"breaks of the other side count back", nestOfBreaks({4, 5, 3, 1, 2, 1}, 3), none},
+        {"break 3 away from the base", nestOfBreaks({3, 1, 3, 3, 5, 3}, 3), none},
+        {"one size", nestOfBreaks({3}, 1), none},
+        {"three hundred sizes", wide, none},
+        {"base just past the last size", nestOfBreaks({1, 2, 4}, 4), none},
+        {"no base: not defined", nestOfBreaks({1, 3, 5}, 0), none},
+        {"no sizes", nestOfBreaks({}, 1), none},
+        {"base two past the last size", nestOfBreaks({1, 2, 4}, 5), "Invalid index."},
+        {"base below the first size", nestOfBreaks({1, 2, 4}, -1), "Invalid index."},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<t_Nb_Break_Pour_Index> every;
+        EXPECT_EQ(thrownText<FatalError>([&] { every = Avoir_Nb_Par_Break_Toutes_Grandeurs(&row.nest); }), row.failure);
+        if (row.failure == none) {
+            ASSERT_EQ(every.size(), std::size_t(row.nest.Nid_Nb_Grandeurs()));
+        }
+        for (short size = 1; size <= row.nest.Nid_Nb_Grandeurs(); ++size) {
+            SCOPED_TRACE(size);
+            t_Nb_Break_Pour_Index one;
+            EXPECT_EQ(thrownText<FatalError>([&] { one = Avoir_Nb_Par_Break_Fonction_Index(&row.nest, size); }),
+                      row.failure);
+            if (row.failure != none)
+                continue;
+            t_Nb_Break_Pour_Index const& walked = every[std::size_t(size - 1)];
+            EXPECT_EQ(walked.Index_Grandeur, one.Index_Grandeur);
+            EXPECT_EQ(walked.Nb_Break_1, one.Nb_Break_1);
+            EXPECT_EQ(walked.Nb_Break_2, one.Nb_Break_2);
+            EXPECT_EQ(walked.Nb_Break_4, one.Nb_Break_4);
+            EXPECT_EQ(walked.Nb_Break_5, one.Nb_Break_5);
+        }
+    }
+    EXPECT_EQ(thrownText<AssertionError>([] { Avoir_Nb_Par_Break_Toutes_Grandeurs(nullptr); }), "Invalid Operation");
+}
+
 TEST(GradingNest, BreaksAreSpreadHalfAndHalfOnEachSide)
 {
     struct Row

@@ -8,12 +8,18 @@
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/pattern/grading/Grad_Reguliere.h"
 #include "Laybook/pattern/grading/Gradation.h"
+#include "tests/Laybook/IrregularGrading.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
 
 using KivSystem::AssertionError;
 using KivSystem::FatalError;
@@ -23,6 +29,21 @@ using LaybookTest::thrownText;
 namespace {
 
 using PointPtr = std::unique_ptr<t_Point_KIV>;
+
+// What a call to a position gives: the bits of both coordinates, or the class and text
+// of what it threw, so that two ways of grading compare to the last bit.
+std::string positionOutcome(std::function<t_Point2D()> const& call)
+{
+    try {
+        const t_Point2D p = call();
+        std::uint64_t bits[2];
+        std::memcpy(&bits[0], &p.x, sizeof(double));
+        std::memcpy(&bits[1], &p.y, sizeof(double));
+        return std::to_string(bits[0]) + " " + std::to_string(bits[1]);
+    } catch (std::exception const& e) {
+        return std::string(typeid(e).name()) + ": " + e.what();
+    }
+}
 
 void gradeIrregularly(t_Point_KIV& p, int sizes)
 {
@@ -323,6 +344,73 @@ TEST(GradedPoint, IrregularPositionsStayWithinThePointsOwnOffsets)
     EXPECT_EQ(thrownText<FatalError>([&] { Get_Vecteur_x_y_Index(&p, &five, 4); }), "Get coordinate fail.");
     // Size 0 is no size of an irregular grading.
     EXPECT_EQ(thrownText<FatalError>([&] { Get_Vecteur_x_y_Index(&p, &five, 0); }), "Invalid index.");
+}
+
+// Positions through the one walk of a nest are those Get_Vecteur_x_y_Index gives size by
+// size, to the bit, and fail where it fails: regular gradings with every break
+// evolution, irregular ones over as many or fewer sizes than the nest, in nests with
+// the base anywhere, undefined, or too far outside the sizes to count from. One object
+// serves every point of its nest, as in a reader, the irregular points first so that
+// the counts are not made before a regular point asks.
+TEST(GradedPoint, PositionsOfEverySizeAreThoseOfEachSize)
+{
+    std::vector<PointPtr> points;
+    auto add = [&points](t_Point2D const& at) -> t_Point_KIV& {
+        points.emplace_back(Nouveau_Vecteur_Objet());
+        *points.back() = at;
+        return *points.back();
+    };
+    LaybookTest::makeIrregular(
+        add({4.1, -2.3}),
+        {{0.1, -0.7}, {1.0 / 3, 0.2}, {0, 0}, {-0.45, 2.0 / 7}, {1e-9, 3.3}, {-5.5, 0.1}, {7.25, -1.0 / 9}}, 3);
+    LaybookTest::makeIrregular(add({-8, 0.5}), {{-0.3, 0.3}, {0, 0}, {0.6, 1.0 / 3}}, 2);
+    t_Point_KIV& regular = add({12.7, -3.1});
+    t_Point2D const evolutions[5] = {{0.1, 1.0 / 3}, {-0.7, 0.05}, {1.25, -2}, {1.0 / 7, 0.3}, {-0.01, 2.2}};
+    for (int k = 0; k < 5; ++k)
+        regular.Gradation.Evolutions[k] = evolutions[k];
+    add({1, 1});
+
+    t_Gradation wide;
+    wide.Remplis_Avec_Grandeurs_Defaut(300);
+    wide.Index_Grandeur_Base = 150;
+    Repartir_Les_Cassures(&wide);
+    struct Row
+    {
+        char const* name;
+        t_Gradation nest;
+    };
+    Row const rows[] = {
+        {"breaks spread, base in the middle", nestOfBreaks({1, 2, 2, 3, 4, 4, 5}, 4)},
+        {"base first, breaks of both sides", nestOfBreaks({3, 4, 5, 1, 4, 2, 5}, 1)},
+        {"base last", nestOfBreaks({2, 1, 2, 1, 3}, 5)},
+        {"three hundred sizes", wide},
+        {"no base: not defined", nestOfBreaks({1, 3, 5}, 0)},
+        {"base two past the last size", nestOfBreaks({1, 2, 4}, 5)},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        const short n = row.nest.Nid_Nb_Grandeurs();
+        t_Positions_Par_Grandeur positions(row.nest);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            SCOPED_TRACE(i);
+            t_Point_KIV const& p = *points[i];
+            for (short size = -1; size <= n + 1; ++size) {
+                SCOPED_TRACE(size);
+                EXPECT_EQ(positionOutcome([&] { return positions.Position(p, size); }),
+                          positionOutcome([&] { return Get_Vecteur_x_y_Index(&p, &row.nest, size); }));
+            }
+            // Every size up to the point's last has a position; the one after it is refused.
+            const short last = positions.Derniere_Grandeur(p);
+            for (short size = 1; size <= last; ++size) {
+                EXPECT_EQ(positionOutcome([&] { return positions.Position(p, size); }).find("Get coordinate fail."),
+                          std::string::npos);
+            }
+            if (row.nest.Nid_De_Gradation_Defini() && last < n) {
+                EXPECT_EQ(thrownText<FatalError>([&] { positions.Position(p, short(last + 1)); }),
+                          "Get coordinate fail.");
+            }
+        }
+    }
 }
 
 TEST(GradedPoint, RectangleMarginsAndPunchWidths)
