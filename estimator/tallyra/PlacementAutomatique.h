@@ -144,12 +144,12 @@ public:
 
     // The stages of a run.
     // Reads the job at the engine's job path. A job that is no regular file, is larger
-    // than k_OctetsMaxTache, cannot be read, is not well-formed XML, nests too deeply,
-    // has another document type, or gives a number that is not finite or lies outside
-    // its bound (an interlock or curve step beyond the marker's coordinate bound, a
-    // time limit beyond k_TempsLimiteMax either way, an integer beyond its type, an
-    // interlock that is there but no number) leaves the job data empty and the marker
-    // settings as they were. Sections without an interlock are left out, said in one
+    // than k_OctetsMaxTache, cannot be read, is not well-formed XML, lies beyond the XML
+    // bounds (xmlWithinBounds), has another document type, or gives a number that is
+    // not finite or lies outside its bound (an interlock or curve step beyond the
+    // marker's coordinate bound, a time limit beyond k_TempsLimiteMax either way, an
+    // integer beyond its type, an interlock that is there but no number) leaves the job
+    // data empty and the marker settings as they were. Sections without an interlock are left out, said in one
     // line.
     bool lireTache();
     // Loads the marker the job names and checks that it can be estimated: the

@@ -509,6 +509,20 @@ TEST_F(JobFileTest, BadJobFilesBuildNoJobData)
                                     "<Content><Export><filePath>&e;</filePath></Export></Content>\n");
          },
          "declares entities"},
+        // No job declares anything in a document type: Qt gives every element each
+        // default of an attribute list anew, in its stream reader and again in the DOM
+        // (1,000 defaults on 10,000 empty elements, 55 KB, once took 5 GB).
+        {"AttributeListDefaultsOnEmptyElements",
+         [](QString const& folder) { return rawFile(folder, JobFile::defaultingJob(100, 1000)); },
+         "The document type declares attribute lists, which are not accepted."},
+        // Qt compares each attribute of an element with every earlier one: 100,000 on
+        // one element once took 111 s, namespace declarations as much.
+        {"TwentyThousandAttributesOnOneElement",
+         [](QString const& folder) { return rawFile(folder, JobFile::crowdedJob(20000, "a%1=\"\"")); },
+         "An element carries more than 64 attributes and namespace declarations. at line 2 column"},
+        {"TwentyThousandNamespaceDeclarationsOnOneElement",
+         [](QString const& folder) { return rawFile(folder, JobFile::crowdedJob(20000, "xmlns:p%1=\"urn:p\"")); },
+         "An element carries more than 64 attributes and namespace declarations. at line 2 column"},
         // Its name is quoted in the line, cut (Qt reads names of some 4,000 characters).
         {"ADoctypeNamedAtLength",
          [](QString const& folder) {
