@@ -29,8 +29,9 @@ QString replacePlaceholders(QString path)
     return path;
 }
 
-// The DOM parse of the bytes, refused before it starts for a document nested too
-// deeply to be a configuration or declaring entities, which no configuration does.
+// The DOM parse of the bytes, refused before it starts for a document beyond the XML
+// bounds (nested too deeply, declaring anything in its document type, an element
+// crowded with attributes), which no configuration is.
 bool parse(QByteArray const& data, QDomDocument* document, QString* message, int* line, int* column)
 {
     return xmlWithinBounds(data, message, line, column) && document->setContent(data, false, message, line, column);

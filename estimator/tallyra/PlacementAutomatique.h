@@ -74,9 +74,16 @@ void Evaluer_Le_Profil_Des_Pieces(KivSystem::CDbMarkerDrawing* dessin, KivSystem
 // later child of the same name wins, a missing one leaves its string empty.
 void parseCoordinate(QDomElement const& element, QString& x, QString& y);
 
-// The largest job file read, in bytes: a job takes a few kilobytes, and a larger
-// file is refused before a byte of it is read.
-constexpr qint64 k_OctetsMaxTache = 16 * 1024 * 1024;
+// The largest job file read, in bytes; a larger file is refused before a byte of it
+// is read. A job holds a dozen preferences, the marker's path (4,096 bytes at most) and
+// one section for each bundle it places apart, some 200 bytes as a writer indents it: a
+// few kilobytes. A section per placed piece of the large marker the marker bound is
+// reckoned from (5,000 of them, Laybook/marker/file/MarkerFileWrapper.h), more than a
+// job can use since a bundle holds pieces, still makes 1 MB; 2 MiB lies twice above.
+// The DOM holds up to some 100 bytes for each byte of a job (empty elements between
+// characters of text; 16 MiB of them took 1.6 GB), so a job at the bound costs its
+// reader at most some 230 MB and about a second (bench/xmlbounds).
+constexpr qint64 k_OctetsMaxTache = 2 * 1024 * 1024;
 // The longest time limit a job may ask, in processor seconds: a year.
 constexpr double k_TempsLimiteMax = 365.0 * 24.0 * 3600.0;
 
@@ -144,12 +151,12 @@ public:
 
     // The stages of a run.
     // Reads the job at the engine's job path. A job that is no regular file, is larger
-    // than k_OctetsMaxTache, cannot be read, is not well-formed XML, nests too deeply,
-    // has another document type, or gives a number that is not finite or lies outside
-    // its bound (an interlock or curve step beyond the marker's coordinate bound, a
-    // time limit beyond k_TempsLimiteMax either way, an integer beyond its type, an
-    // interlock that is there but no number) leaves the job data empty and the marker
-    // settings as they were. Sections without an interlock are left out, said in one
+    // than k_OctetsMaxTache, cannot be read, is not well-formed XML, lies beyond the XML
+    // bounds (xmlWithinBounds), has another document type, or gives a number that is
+    // not finite or lies outside its bound (an interlock or curve step beyond the
+    // marker's coordinate bound, a time limit beyond k_TempsLimiteMax either way, an
+    // integer beyond its type, an interlock that is there but no number) leaves the job
+    // data empty and the marker settings as they were. Sections without an interlock are left out, said in one
     // line.
     bool lireTache();
     // Loads the marker the job names and checks that it can be estimated: the

@@ -110,6 +110,29 @@ public:
             + QByteArray("&p;").repeated(references) + "</filePath></Export></Content>\n";
     }
 
+    // A job whose document type gives the element "x" `defaults` attributes with a
+    // default each, and which holds `elements` empty "x": a parser that gives every
+    // element its defaults makes defaults * elements attributes of them.
+    static QByteArray defaultingJob(int defaults, int elements)
+    {
+        QByteArray list;
+        for (int i = 0; i < defaults; ++i)
+            list += " a" + QByteArray::number(i) + " CDATA \"v\"";
+        return "<!DOCTYPE kivaex [<!ATTLIST x" + list + ">]>\n<Content><Preferences>"
+            + QByteArray("<x/>").repeated(elements) + "</Preferences></Content>\n";
+    }
+
+    // A job whose Preferences element carries `count` attributes, each as the form
+    // writes the one numbered %1 ("a%1=\"\"", "xmlns:p%1=\"urn:p\"").
+    static QByteArray crowdedJob(int count, char const* form)
+    {
+        QByteArray attributes;
+        for (int i = 0; i < count; ++i)
+            attributes += ' ' + QByteArray(form).replace("%1", QByteArray::number(i));
+        return "<!DOCTYPE kivaex>\n<Content><Preferences" + attributes
+            + "><TimeLimit>10</TimeLimit></Preferences></Content>\n";
+    }
+
 private:
     QDomDocument mDocument;
 };

@@ -73,7 +73,8 @@ constexpr qint64 archiveByteBound(qint64 announcedSize)
 
 // Reads the update information (namespaces processed). False for bytes that are not
 // a well-formed document, that pass kMaxPatchInfoBytes (position 0, 0), that nest
-// elements too deeply or declare an entity, with the parser's message and position,
+// elements too deeply, declare anything in a document type or give an element more
+// attributes than xmlWithinBounds admits, with the parser's message and position,
 // and for a document whose announced size lies beyond kMaxPackageBytes or below 0
 // (at the document element's position). An announced size that is no number reads as
 // 0.

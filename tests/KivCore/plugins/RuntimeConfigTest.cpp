@@ -169,6 +169,60 @@ TEST(RuntimeConfig, EntitiesAreRefusedBeforeParsing)
         << log.lines().at(0).left(300).toStdString();
 }
 
+// What no configuration holds is refused before the DOM parser sees it, with where:
+// a document type that declares attribute lists (1,000 defaults on empty tools, 44 KB,
+// once took 1.5 GB), an element of more than 64 attributes or namespace declarations
+// (the 149,339 a root of 1 MiB holds were still being compared after 160 s), and
+// nesting past 64 levels behind a module reference, whose undeclared prefix once
+// ended the count at the first tool and left the rest to the parser.
+TEST(RuntimeConfig, WhatNoConfigurationHoldsIsRefusedBeforeParsing)
+{
+    const auto crowded = [](int count, char const* form) {
+        QByteArray attributes;
+        for (int i = 0; i < count; ++i)
+            attributes += ' ' + QByteArray(form).replace("%1", QByteArray::number(i));
+        return "<!DOCTYPE kivconfig><kivconfig" + attributes + "/>";
+    };
+    QByteArray defaults;
+    for (int i = 0; i < 100; ++i)
+        defaults += " a" + QByteArray::number(i) + " CDATA \"v\"";
+    const QByteArray defaulting = "<!DOCTYPE kivconfig [<!ATTLIST tool" + defaults + ">]><kivconfig><toolbox>"
+        + QByteArray("<tool/>").repeated(1000) + "</toolbox></kivconfig>";
+    const QByteArray module = "<!DOCTYPE kivconfig><kivconfig><toolbox><tool id=\"a\" xlink:href=\"#m\"/>";
+    const struct Row
+    {
+        char const* name;
+        QByteArray bytes;
+        QString said;
+    } rows[] = {
+        {"attribute-list defaults on every tool", defaulting,
+         QStringLiteral("failed at line 1 column %1 : The document type declares attribute lists, which are not "
+                        "accepted.")
+             .arg(defaulting.indexOf("<kivconfig>"))},
+        {"20,000 attributes on the root", crowded(20000, "a%1=\"\""),
+         QStringLiteral("failed at line 1 column %1 : An element carries more than 64 attributes and namespace "
+                        "declarations.")
+             .arg(crowded(65, "a%1=\"\"").size() - 2)},
+        {"20,000 namespace declarations on the root", crowded(20000, "xmlns:p%1=\"urn:p\""),
+         QStringLiteral("failed at line 1 column %1 : An element carries more than 64 attributes and namespace "
+                        "declarations.")
+             .arg(crowded(65, "xmlns:p%1=\"urn:p\"").size() - 2)},
+        {"30,000 levels behind a module reference",
+         module + QByteArray("<e>").repeated(30000) + QByteArray("</e>").repeated(30000) + "</toolbox></kivconfig>",
+         QStringLiteral("failed at line 1 column %1 : Elements are nested deeper than 64 levels.")
+             .arg(module.size() + 63 * 3)},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        LogCapture log;
+        EXPECT_TRUE(RuntimeConfig(row.bytes).content()->documentElement().isNull());
+        const QStringList lines = log.lines();
+        EXPECT_EQ(lines.size(), 1);
+        const QString line = lines.value(0);
+        EXPECT_TRUE(line.endsWith(row.said)) << line.right(300).toStdString();
+    }
+}
+
 // A configuration is read whole at every use. A file larger than the bound is refused
 // from its size, before a byte of it is read, and so is one that is no regular file: a
 // FIFO once blocked the program for good in the open, a device or a large file was read

@@ -211,6 +211,28 @@ const Failure kFailures[] = {
          return JobFile::writeBytes(f, JobFile::expandingJob(4000, 100000));
      },
      "declares entities"},
+    // Once 4.98 GB: an attribute list of 1,000 defaults and 10,000 empty elements (55 KB),
+    // every element given each default in the stream reader and again in the DOM.
+    {"AttributeListDefaultsOnTenThousandElements",
+     [](QString const& f, QString* marker) {
+         *marker = sevenByTwelve(f);
+         return JobFile::writeBytes(f, JobFile::defaultingJob(1000, 10000));
+     },
+     "declares attribute lists"},
+    // Once 111 s: each attribute of the element compared with every earlier one.
+    {"AHundredThousandAttributesOnOneElement",
+     [](QString const& f, QString* marker) {
+         *marker = sevenByTwelve(f);
+         return JobFile::writeBytes(f, JobFile::crowdedJob(100000, "a%1=\"\""));
+     },
+     "more than 64 attributes"},
+    // 200,000 of them once took 175 s.
+    {"AHundredThousandNamespaceDeclarationsOnOneElement",
+     [](QString const& f, QString* marker) {
+         *marker = sevenByTwelve(f);
+         return JobFile::writeBytes(f, JobFile::crowdedJob(100000, "xmlns:p%1=\"urn:p\""));
+     },
+     "more than 64 attributes"},
     // A path no file can have: the line quotes a cut of it.
     {"MarkerPathOfAMillionCharacters",
      [](QString const& f, QString* marker) {

@@ -419,6 +419,15 @@ QString rawFile(QString const& folder, QByteArray const& content)
     return path;
 }
 
+// A job of `size` bytes whose Preferences hold the unit repeated, then spaces.
+QByteArray filledJob(qint64 size, QByteArray const& unit)
+{
+    const QByteArray head = "<!DOCTYPE kivaex>\n<Content><Preferences>";
+    const QByteArray tail = "</Preferences></Content>\n";
+    const qint64 room = size - head.size() - tail.size();
+    return head + unit.repeated(int(room / unit.size())) + QByteArray(int(room % unit.size()), ' ') + tail;
+}
+
 // Job builders for the rows below: one element with the text given, in a job that
 // is sound otherwise.
 std::function<void(JobFile&)> preference(char const* tag, char const* text)
@@ -509,6 +518,27 @@ TEST_F(JobFileTest, BadJobFilesBuildNoJobData)
                                     "<Content><Export><filePath>&e;</filePath></Export></Content>\n");
          },
          "declares entities"},
+        // No job declares anything in a document type: Qt gives every element each
+        // default of an attribute list anew, in its stream reader and again in the DOM
+        // (1,000 defaults on 10,000 empty elements, 55 KB, once took 5 GB).
+        {"AttributeListDefaultsOnEmptyElements",
+         [](QString const& folder) { return rawFile(folder, JobFile::defaultingJob(100, 1000)); },
+         "The document type declares attribute lists, which are not accepted."},
+        // Qt compares each attribute of an element with every earlier one: 100,000 on
+        // one element once took 111 s, namespace declarations as much.
+        {"TwentyThousandAttributesOnOneElement",
+         [](QString const& folder) { return rawFile(folder, JobFile::crowdedJob(20000, "a%1=\"\"")); },
+         "An element carries more than 64 attributes and namespace declarations. at line 2 column"},
+        {"TwentyThousandNamespaceDeclarationsOnOneElement",
+         [](QString const& folder) { return rawFile(folder, JobFile::crowdedJob(20000, "xmlns:p%1=\"urn:p\"")); },
+         "An element carries more than 64 attributes and namespace declarations. at line 2 column"},
+        // A job needs a few kilobytes; one of 16 MiB of empty elements once took 1.2 GB.
+        {"PaddedToTheBound",
+         [](QString const& folder) { return rawFile(folder, filledJob(n_Placeur::k_OctetsMaxTache, " ")); },
+         QString()},
+        {"EmptyElementsPastTheBound",
+         [](QString const& folder) { return rawFile(folder, filledJob(4 * 1024 * 1024, "<a/>")); },
+         "it is larger than 2097152 bytes"},
         // Its name is quoted in the line, cut (Qt reads names of some 4,000 characters).
         {"ADoctypeNamedAtLength",
          [](QString const& folder) {

@@ -120,9 +120,10 @@ TEST_F(AutoUpdateTaskTest, NoUpdateEndsWithoutTrayOrDialog)
     }
 }
 
-// Oversized and deeply nested documents, and those that declare entities, are refused
-// before the parser sees them: 100,000 nested elements once kept it busy for minutes,
-// 20,481 references to an entity of 4,000 characters took 680 MB.
+// Oversized and deeply nested documents, and those that declare entities or attribute
+// lists, are refused before the parser sees them: 100,000 nested elements once kept it
+// busy for minutes, 20,481 references to an entity of 4,000 characters took 680 MB,
+// 1,000 attribute defaults on every empty element of 64 KiB 6 GB.
 TEST_F(AutoUpdateTaskTest, MalformedUpdateInformationIsErrorThreeAndDeleted)
 {
     const QByteArray valid = "<patch buildno=\"230102\" name=\"kivfoo.deb\" size=\"5\"/>";
@@ -135,6 +136,7 @@ TEST_F(AutoUpdateTaskTest, MalformedUpdateInformationIsErrorThreeAndDeleted)
         {"over 64 KiB", valid + QByteArray(64 * 1024, ' ')},
         {"nested 100,000 deep", QByteArray("<a>").repeated(100000) + valid + QByteArray("</a>").repeated(100000)},
         {"an entity referenced 20,481 times", expandingPatchInfo()},
+        {"attribute-list defaults on every element", defaultingPatchInfo()},
         // Its archive could have filled the disk before anything checked it.
         {"a package larger than the bound", "<patch buildno=\"230102\" name=\"kivfoo.deb\" size=\"4294967297\"/>"},
     };

@@ -145,6 +145,16 @@ QByteArray nested(int depth)
          + QByteArray("</a>").repeated(depth - 1) + "</patch>";
 }
 
+// The update information whose root carries `count` attributes: its name, then the
+// others as the form writes the one numbered %1.
+QByteArray crowded(int count, char const* form)
+{
+    QByteArray attributes;
+    for (int i = 0; i < count - 1; ++i)
+        attributes += ' ' + QByteArray(form).replace("%1", QByteArray::number(i));
+    return "<patch name=\"kivfoo.deb\"" + attributes + "/>";
+}
+
 TEST(UpdateInformation, ReadsTheDocumentElementsAttributes)
 {
     PatchInfo info;
@@ -174,8 +184,9 @@ TEST(UpdateInformation, ReadsTheDocumentElementsAttributes)
 }
 
 // Refused before the DOM parser sees them: documents over 64 KiB, elements nested
-// deeper than 64 levels (100,000 of them once took minutes to parse), and documents
-// that declare entities. Refused at the document element: an announced size beyond its
+// deeper than 64 levels (100,000 of them once took minutes to parse), documents whose
+// document type declares anything, and elements of more than 64 attributes and
+// namespace declarations. Refused at the document element: an announced size beyond its
 // bound, below 0 or of more digits than 64 bits hold (it bounds what the archive may put
 // on the disk as it arrives).
 TEST(UpdateInformation, OversizedOrDeepDocumentsAreRefusedWithAClearError)
@@ -196,6 +207,7 @@ TEST(UpdateInformation, OversizedOrDeepDocumentsAreRefusedWithAClearError)
     };
     const QString tooDeep = QStringLiteral("Elements are nested deeper than 64 levels.");
     const QString entities = QStringLiteral("The document type declares entities, which are not accepted.");
+    const QString tooMany = QStringLiteral("An element carries more than 64 attributes and namespace declarations.");
     const Row rows[] = {
         {"exactly 64 KiB", padded, true, QString(), 0, 0},
         {"one byte more", padded + " ", false, QStringLiteral("The update information is larger than 65536 bytes."), 0,
@@ -209,6 +221,19 @@ TEST(UpdateInformation, OversizedOrDeepDocumentsAreRefusedWithAClearError)
          36},
         {"an external entity", "<!DOCTYPE patch [<!ENTITY e SYSTEM \"/etc/hostname\">]><patch name=\"&e;\"/>", false,
          entities, 1, 53},
+        // Once 6 GB and six minutes: every empty element given each of 1,000 defaults of
+        // an attribute list, in the stream reader and again in the DOM.
+        {"attribute-list defaults, within 64 KiB", defaultingPatchInfo(), false,
+         QStringLiteral("The document type declares attribute lists, which are not accepted."), 1,
+         int(defaultingPatchInfo().indexOf("<patch"))},
+        // Each attribute of an element is compared with every earlier one; the most 64 KiB
+        // hold are refused at the 65th.
+        {"65 attributes on the root", crowded(65, "a%1=\"\""), false, tooMany, 1,
+         int(crowded(65, "a%1=\"\"").size() - 2)},
+        {"65 namespace declarations on the root", crowded(65, "xmlns:p%1=\"urn:p\""), false, tooMany, 1,
+         int(crowded(65, "xmlns:p%1=\"urn:p\"").size() - 2)},
+        {"7,000 attributes, within 64 KiB", crowded(7000, "a%1=\"\""), false, tooMany, 1,
+         int(crowded(65, "a%1=\"\"").size() - 2)},
         {"a package of 4 GiB and a byte", announcing("4294967297"), false, outside.arg(QStringLiteral("4294967297")), 1,
          int(announcing("4294967297").size())},
         {"a package below 0 bytes", announcing("-1"), false, outside.arg(QStringLiteral("-1")), 1,

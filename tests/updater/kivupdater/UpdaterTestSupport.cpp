@@ -61,6 +61,18 @@ QByteArray expandingPatchInfo()
         + QByteArray("&e;").repeated(20481) + "\" name=\"kivfoo.deb\" size=\"5\"/>";
 }
 
+QByteArray defaultingPatchInfo()
+{
+    QByteArray list;
+    for (int i = 0; i < 1000; ++i)
+        list += " a" + QByteArray::number(i) + " CDATA \"v\"";
+    const QByteArray head
+        = "<!DOCTYPE patch [<!ATTLIST x" + list + ">]><patch buildno=\"2\" name=\"kivfoo.deb\" size=\"5\">";
+    const QByteArray tail = "</patch>";
+    const int room = 65535 - head.size() - tail.size();
+    return head + QByteArray("<x/>").repeated(room / 4) + QByteArray(room % 4, ' ') + tail;
+}
+
 QByteArray makeZip(QList<ZipEntry> const& entries, char const* codec)
 {
     QBuffer buffer;

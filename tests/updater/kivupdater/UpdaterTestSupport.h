@@ -93,6 +93,11 @@ QByteArray makeZip(QList<ZipEntry> const& entries, char const* codec = "IBM866")
 // characters.
 QByteArray expandingPatchInfo();
 
+// Update information of 65,535 bytes whose document type gives the element "x" 1,000
+// attributes with a default each, and which holds as many empty "x" as fit: a parser
+// that gives every element its defaults makes some twelve million attributes of them.
+QByteArray defaultingPatchInfo();
+
 QByteArray readFile(QString const& path);
 void writeFile(QString const& path, QByteArray const& content);
 
