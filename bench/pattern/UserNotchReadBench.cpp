@@ -30,7 +30,6 @@
 #include <QDataStream>
 #include <QIODevice>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
