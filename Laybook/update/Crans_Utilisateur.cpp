@@ -429,13 +429,24 @@ MCurve::~MCurve()
     delete Courbe;
 }
 
+namespace {
+
+// The slit or T notch on a contour point, given its outline's winding; the caller
+// has made the point its outline's current point.
+void marquerFenteOuT(e_Sens_Horaire_Gabarit sens, t_Point_KIV* point, float longueur, float largeur)
+{
+    ::Donne_Orientation_Cran(sens, point);
+    Set_Vecteur_Direction_Notch(point, point->Direction_Notch_X * longueur, point->Direction_Notch_Y * longueur);
+    point->Valeur_Notch = Egal_Zero_KIV(largeur) ? 0.0f : largeur;
+}
+
+} // namespace
+
 void Construt_Slit_Ou_T_Notch(Gabarit_Objet* gabarit, t_Point_KIV* point, float longueur, float largeur)
 {
     KIV_ASSERT(gabarit != nullptr && point != nullptr);
     G_Ajuster_Vecteur_Courant_Contour(gabarit, point);
-    KivSystem::Done_Orientation_Cran(gabarit, point);
-    Set_Vecteur_Direction_Notch(point, point->Direction_Notch_X * longueur, point->Direction_Notch_Y * longueur);
-    point->Valeur_Notch = Egal_Zero_KIV(largeur) ? 0.0f : largeur;
+    marquerFenteOuT(Sens_Horaire_Gabarit(*gabarit), point, longueur, largeur);
 }
 
 void Done_Orientation_Cran(Gabarit_Objet* gabarit, t_Point_KIV* point)
@@ -659,6 +670,9 @@ namespace {
 bool construireUnCran(CDbPieceObject* piece, t_Gradation const* nid)
 {
     return Chaine_Jusqu_A(piece->Premier_Gabarit, &Gabarit_Objet::Gabarit_Suivant, [&](Gabarit_Objet* gabarit) {
+        // Marking a slit moves no point and a cut ends the walk, so the winding read
+        // once holds for every notch the walk marks.
+        e_Sens_Horaire_Gabarit const sens = Sens_Horaire_Gabarit(*gabarit);
         for (t_Point_KIV* v : Vecteurs_Contour_En_Ordre(gabarit)) {
             if (v->Caracteristique < 10 || !estDroit(v))
                 continue;
@@ -667,8 +681,10 @@ bool construireUnCran(CDbPieceObject* piece, t_Gradation const* nid)
             v->Inside_Notch.Actif = true;
             if (Egal_Zero_KIV(v->Inside_Notch.Reel_2)) {
                 Set_Vecteur_Direction_Notch(v, dx, dy);
-                KivSystem::Construt_Slit_Ou_T_Notch(gabarit, v, float(v->Inside_Notch.Reel_1),
-                                                    float(v->Inside_Notch.Reel_3));
+                // v is a point of the ring being walked, where a search from the first
+                // point would find it: the cursor goes to it at once.
+                gabarit->Vecteur_Courant = v;
+                marquerFenteOuT(sens, v, float(v->Inside_Notch.Reel_1), float(v->Inside_Notch.Reel_3));
                 continue;
             }
             // The measures stay on the point: the geometry reads them.

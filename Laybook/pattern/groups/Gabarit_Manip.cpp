@@ -59,13 +59,9 @@ void t_Gabarit_Manip::Detacher_Vecteur_Contour(Gabarit_Objet* gabarit, t_Point_K
         // The new start is the first plain vector (type 1 or 2) after the old one,
         // in the order of the contour walk from the start; the walk is the bounded
         // one, so a ring broken past its start cannot hold it.
-        t_Point_KIV* nouveau = nullptr;
-        for (t_Point_KIV* v : Vecteurs_Contour_En_Ordre(gabarit)) {
-            if (v != vecteur && (v->Type_Vecteur == 1 || v->Type_Vecteur == 2)) {
-                nouveau = v;
-                break;
-            }
-        }
+        t_Point_KIV* nouveau = Premier_Vecteur_Contour_Tel_Que(gabarit, [vecteur](t_Point_KIV const* v) {
+            return v != vecteur && (v->Type_Vecteur == 1 || v->Type_Vecteur == 2);
+        });
         if (nouveau == nullptr)
             nouveau = vecteur->Vecteur_Suivant == vecteur ? nullptr : vecteur->Vecteur_Suivant;
         gabarit->Premier_Vecteur = nouveau;

@@ -53,6 +53,9 @@ bool Calculer_U_Notch(t_Point_Caract const& point, t_Point2D const& precedent, t
 void Calculer_Orientation_Cran(e_Sens_Horaire_Gabarit sens, t_Point_Caract* point, t_Point2D const& precedent,
                                t_Point2D const& suivant);
 void Donne_Orientation_Cran(Gabarit_Objet* gabarit, t_Point_KIV* point);
+// The same with the outline's winding already read: a pass over an outline's notches
+// reads it once, not once per notch.
+void Donne_Orientation_Cran(e_Sens_Horaire_Gabarit sens, t_Point_KIV* point);
 void Calcule_Orientation_Notch_Sur_Vecteur(Gabarit_Objet* gabarit);
 // The point becomes a slit (width 0) or T notch of that length and bar width.
 void Calculer_Slit_Ou_T_Notch(t_Point_Caract* point, t_Point2D const& precedent, t_Point2D const& suivant,

@@ -427,11 +427,8 @@ bool Est_Inter_Gabarit_Rect(Gabarit_Objet* gabarit, Rect_Reel const* rectangle)
 bool G_Est_Vecteur_Contour(Gabarit_Objet const* gabarit, t_Point_KIV const* vecteur)
 {
     KIV_ASSERT(gabarit != nullptr && vecteur != nullptr);
-    for (t_Point_KIV* v : Vecteurs_Contour_En_Ordre(gabarit)) {
-        if (v == vecteur)
-            return true;
-    }
-    return false;
+    return Premier_Vecteur_Contour_Tel_Que(gabarit, [vecteur](t_Point_KIV const* v) { return v == vecteur; })
+        != nullptr;
 }
 
 bool Gr_Est_Vecteur_Contour(Groupe_Objet const* groupe, t_Point_KIV const* vecteur, Gabarit_Objet** sortie)

@@ -46,9 +46,15 @@ t_Point2D Normale_Interieure_Exterieure(bool interieure, Gabarit_Objet* gabarit,
 void Donne_Orientation_Cran(Gabarit_Objet* gabarit, t_Point_KIV* point)
 {
     KIV_ASSERT(point != nullptr && gabarit != nullptr);
+    Donne_Orientation_Cran(Sens_Horaire_Gabarit(*gabarit), point);
+}
+
+void Donne_Orientation_Cran(e_Sens_Horaire_Gabarit sens, t_Point_KIV* point)
+{
+    KIV_ASSERT(point != nullptr);
     t_Point_KIV const* const precedent = G_Vecteur_Voisin_Contour(point, false);
     t_Point_KIV const* const suivant = G_Vecteur_Voisin_Contour(point, true);
-    Calculer_Orientation_Cran(Sens_Horaire_Gabarit(*gabarit), point, *precedent, *suivant);
+    Calculer_Orientation_Cran(sens, point, *precedent, *suivant);
 }
 
 void Calcule_Orientation_Notch_Sur_Vecteur(Gabarit_Objet* gabarit)
@@ -57,6 +63,8 @@ void Calcule_Orientation_Notch_Sur_Vecteur(Gabarit_Objet* gabarit)
     // Set by a dart's base or cap vector, cleared by any other notch outside the
     // pleats; while it is set, the notches of a pleat are left alone.
     bool apres_base_de_pince = false;
+    // Orienting moves no point, so one reading of the winding serves every notch.
+    e_Sens_Horaire_Gabarit const sens = Sens_Horaire_Gabarit(*gabarit);
     for (t_Point_KIV* v : Vecteurs_Contour_En_Ordre(gabarit)) {
         if (!Vecteur_Est_Une_Notch_Oriente(v))
             continue;
@@ -77,7 +85,9 @@ void Calcule_Orientation_Notch_Sur_Vecteur(Gabarit_Objet* gabarit)
         }
         if (!estCranDuTableau(v->Caracteristique))
             continue;
-        Donne_Orientation_Cran(gabarit, v);
-        G_Ajuster_Vecteur_Courant_Contour(gabarit, v);
+        Donne_Orientation_Cran(sens, v);
+        // v is a point of the ring being walked, where a search from the first point
+        // would find it: the cursor goes to it at once.
+        gabarit->Vecteur_Courant = v;
     }
 }

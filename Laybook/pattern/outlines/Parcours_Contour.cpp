@@ -6,16 +6,40 @@
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
 #include "Laybook/pattern/points/Point_KIV.h"
 
-std::vector<t_Point_KIV*> Vecteurs_Contour_En_Ordre(Gabarit_Objet const* gabarit)
+namespace {
+
+// Hands the contour vectors, forward from the first, to the action until it answers
+// true; the vector it answered true for, or null.
+template <class Action>
+t_Point_KIV* parcourirContour(Gabarit_Objet const* gabarit, Action&& action)
 {
     KIV_ASSERT(gabarit != nullptr);
-    std::vector<t_Point_KIV*> vecteurs;
     t_Point_KIV* const premier = gabarit->Premier_Vecteur;
-    for (t_Point_KIV* v = premier; v != nullptr && int(vecteurs.size()) < k_Max_Vecteurs_Contour;) {
-        vecteurs.push_back(v);
+    int pas = 0;
+    for (t_Point_KIV* v = premier; v != nullptr && pas < k_Max_Vecteurs_Contour; ++pas) {
+        if (action(v))
+            return v;
         v = v->Vecteur_Suivant == premier ? nullptr : v->Vecteur_Suivant;
     }
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<t_Point_KIV*> Vecteurs_Contour_En_Ordre(Gabarit_Objet const* gabarit)
+{
+    std::vector<t_Point_KIV*> vecteurs;
+    parcourirContour(gabarit, [&vecteurs](t_Point_KIV* v) {
+        vecteurs.push_back(v);
+        return false;
+    });
     return vecteurs;
+}
+
+t_Point_KIV* Premier_Vecteur_Contour_Tel_Que(Gabarit_Objet const* gabarit,
+                                            std::function<bool(t_Point_KIV const*)> const& test)
+{
+    return parcourirContour(gabarit, test);
 }
 
 std::vector<Courbe_Objet*> Courbes_En_Ordre(Gabarit_Objet const* gabarit)

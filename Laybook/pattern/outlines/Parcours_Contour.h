@@ -17,6 +17,10 @@ constexpr int k_Max_Vecteurs_Contour = 32767;
 
 // The contour vectors, forward from the first; empty for an empty contour.
 std::vector<t_Point_KIV*> Vecteurs_Contour_En_Ordre(Gabarit_Objet const* gabarit);
+// The first of those vectors that passes the test, or null; the walk stops there, so
+// a vector near the first costs no walk round the whole contour.
+t_Point_KIV* Premier_Vecteur_Contour_Tel_Que(Gabarit_Objet const* gabarit,
+                                            std::function<bool(t_Point_KIV const*)> const& test);
 // The curves of the outline in list order, bounded in the same way.
 std::vector<Courbe_Objet*> Courbes_En_Ordre(Gabarit_Objet const* gabarit);
 

@@ -73,18 +73,25 @@ struct NotchPiece
     std::vector<t_Point_KIV*> points;
 };
 
-std::unique_ptr<NotchPiece> notchPiece(std::initializer_list<t_Point2D> positions)
+// Another outline of the piece, after those it has; its points are appended to the list.
+Gabarit_Objet* addOutline(NotchPiece* p, std::initializer_list<t_Point2D> positions)
 {
-    auto p = std::make_unique<NotchPiece>();
-    p->outline = Nouveau_Gabarit();
+    Gabarit_Objet* outline = Nouveau_Gabarit();
     for (t_Point2D const& position : positions) {
         t_Point_KIV* point = Nouveau_Vecteur_Objet();
         *point = position;
         point->Type_Vecteur = 1;
-        G_Ajouter_Un_Vecteur_Contour(p->outline, point, nullptr);
+        G_Ajouter_Un_Vecteur_Contour(outline, point, nullptr);
         p->points.push_back(point);
     }
-    Ajouter_Un_Gabarit_Au_Groupe(p->piece.get(), p->outline);
+    Ajouter_Un_Gabarit_Au_Groupe(p->piece.get(), outline);
+    return outline;
+}
+
+std::unique_ptr<NotchPiece> notchPiece(std::initializer_list<t_Point2D> positions)
+{
+    auto p = std::make_unique<NotchPiece>();
+    p->outline = addOutline(p.get(), positions);
     return p;
 }
 
@@ -246,6 +253,47 @@ TEST(UserNotchPiece, SlitAndTNotchesAreMarkedInPlace)
         EXPECT_TRUE(P->Inside_Notch.Actif);
         EXPECT_EQ(P->Inside_Notch.Reel_1, 3.0);
     }
+}
+
+// Each outline's slits and T notches turn by that outline's own winding: the first
+// outline of the piece runs anticlockwise, the second clockwise. A notch turned by
+// the other outline's winding points out of the piece (or into it, for a negative
+// depth).
+TEST(UserNotchPiece, SlitsTurnByTheWindingOfTheirOwnOutline)
+{
+    auto p = notchPiece({{0, 0}, {10, 0}, {20, 0}, {20, 20}, {0, 20}});
+    Gabarit_Objet* const anticlockwise = p->outline;
+    Gabarit_Objet* const clockwise = addOutline(p.get(), {{30, 0}, {30, 20}, {50, 20}, {50, 0}, {40, 0}});
+    struct Row
+    {
+        char const* name;
+        std::size_t point;
+        double depth, bottom;
+        t_Point2D expected;
+    };
+    double const s = std::sqrt(0.5);
+    Row const rows[] = {
+        {"anticlockwise, slit on an edge", 1, 3, 0, {0, 3}},
+        {"anticlockwise, T notch on a corner", 3, 2, 0.4, {-2 * s, -2 * s}},
+        {"clockwise, T notch on a corner", 6, 2, 0.4, {2 * s, -2 * s}},
+        {"clockwise, slit on an edge, negative depth", 9, -2, 0, {0, -2}},
+    };
+    for (Row const& r : rows)
+        markNotch(p->points[r.point], r.depth, 0, r.bottom, {0.6, 0.8});
+    t_Gradation const nest = threeSizes();
+
+    p->piece->Construct_User_Notch_Sur_Groupe(&nest);
+
+    for (Row const& r : rows) {
+        t_Point_KIV const* notch = p->points[r.point];
+        EXPECT_TRUE(near(t_Point2D(notch->Direction_Notch_X, notch->Direction_Notch_Y), r.expected, 1e-6)) << r.name;
+        EXPECT_EQ(notch->Valeur_Notch, float(r.bottom)) << r.name;
+    }
+    EXPECT_TRUE(ringAt(anticlockwise, {{0, 0}, {10, 0}, {20, 0}, {20, 20}, {0, 20}}));
+    EXPECT_TRUE(ringAt(clockwise, {{30, 0}, {30, 20}, {50, 20}, {50, 0}, {40, 0}}));
+    // The last notch marked on each outline is its current point.
+    EXPECT_EQ(anticlockwise->Vecteur_Courant, p->points[3]);
+    EXPECT_EQ(clockwise->Vecteur_Courant, p->points[9]);
 }
 
 TEST(UserNotchPiece, TNotchReachesThePointRecordWithTheQuarterTurnRounding)

@@ -1,5 +1,5 @@
-// Detaching a contour vector and splicing a curve's inner points into the contour
-// and out of it again.
+// Detaching a contour vector, the first one too, and splicing a curve's inner
+// points into the contour and out of it again.
 
 #include "Laybook/pattern/groups/Gabarit_Manip.h"
 
@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,42 @@ TEST(Gabarit_Manip, DetachingAContourVector)
               "Not a vector contour.");
     EXPECT_THROW(t_Gabarit_Manip::Detacher_Vecteur_Contour(nullptr, v[1]), AssertionError);
     EXPECT_THROW(t_Gabarit_Manip::Detacher_Vecteur_Contour(g, nullptr), AssertionError);
+}
+
+// The first vector detached: the contour starts again at the first plain vector
+// (type 1 or 2) after it, else at its next one, else nowhere.
+TEST(Gabarit_Manip, DetachingTheFirstVectorMovesTheStart)
+{
+    struct Row
+    {
+        char const* name;
+        std::vector<short> types;
+        int debut; // index of the new first vector, -1 for none
+    };
+    Row const rows[] = {
+        {"a plain vector next", {1, 1, 1, 1}, 1},
+        {"curve points, then a plain vector", {1, 3, 3, 2}, 3},
+        {"curve points only", {2, 3, 3}, 1},
+        {"the only vector", {1}, -1},
+    };
+    for (Row const& r : rows) {
+        SCOPED_TRACE(r.name);
+        PatternFixture f;
+        Gabarit_Objet* g = f.outline({});
+        Points v;
+        for (short type : r.types)
+            v.push_back(f.loosePoint(double(v.size()), 0, type));
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            v[i]->Vecteur_Suivant = v[(i + 1) % v.size()];
+            v[i]->Vecteur_Precedent = v[(i + v.size() - 1) % v.size()];
+        }
+        g->Premier_Vecteur = v[0];
+
+        t_Gabarit_Manip::Detacher_Vecteur_Contour(g, v[0]);
+
+        EXPECT_EQ(g->Premier_Vecteur, r.debut < 0 ? nullptr : v[std::size_t(r.debut)]);
+        EXPECT_TRUE(PatternFixture::ringIsConsistent(g));
+    }
 }
 
 TEST(Courbe_Manip, InnerPointsGoInBetweenTheEndsAndOutAgain)

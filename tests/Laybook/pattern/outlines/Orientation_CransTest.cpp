@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 using namespace LaybookTest;
@@ -112,4 +113,38 @@ TEST(OutlineNotches, ThePassLeavesWhatPleatsAndDartsOrientThemselves)
     EXPECT_EQ(g->Vecteur_Courant, v[7]) << "the last notch oriented is the current vector";
 
     expectThrow<KivSystem::AssertionError>([] { Calcule_Orientation_Notch_Sur_Vecteur(nullptr); }, "Invalid Operation");
+}
+
+// The pass turns every notch by its outline's winding: the same 20 x 10 rectangle
+// walked either way, a notch in the middle of its bottom edge and one on its top
+// right corner, both into the piece.
+TEST(OutlineNotches, ThePassTurnsNotchesIntoOutlinesOfEitherWinding)
+{
+    struct Row
+    {
+        char const* name;
+        std::initializer_list<t_Point2D> ring;
+        int edge, corner;
+    };
+    Row const rows[] = {
+        {"anticlockwise", {{0, 0}, {10, 0}, {20, 0}, {20, 10}, {0, 10}}, 1, 3},
+        {"clockwise", {{0, 0}, {0, 10}, {20, 10}, {20, 0}, {10, 0}}, 4, 2},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        StructureFixture s;
+        Gabarit_Objet* g = s.pattern().outline(row.ring);
+        std::vector<t_Point_KIV*> const v = PatternFixture::ring(g);
+        t_Point_KIV* const edge = v[std::size_t(row.edge)];
+        t_Point_KIV* const corner = v[std::size_t(row.corner)];
+        notch(edge, 2, {9, 9});
+        notch(corner, 3, {9, 9});
+
+        Calcule_Orientation_Notch_Sur_Vecteur(g);
+
+        EXPECT_TRUE(directionIs(edge, {0, 1}));
+        EXPECT_TRUE(directionIs(corner, {-0.7071, -0.7071}));
+        EXPECT_EQ(g->Vecteur_Courant, row.edge > row.corner ? edge : corner)
+            << "the last notch oriented is the current vector";
+    }
 }
