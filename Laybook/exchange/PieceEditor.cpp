@@ -44,18 +44,20 @@ bool refusEditeur(char const* text, char const* detail = nullptr)
 }
 
 // Recomputes the direction of each oriented notch on the outline from its neighbouring
-// points; the direction the foreign file gave is not trusted.
+// points; the direction the foreign file gave is not trusted. Orienting moves no
+// point, so the winding is read once for the whole outline, not once per notch.
 void orienterCransContour(Gabarit_Objet* outline)
 {
     t_Point_KIV* const first = outline->Premier_Vecteur;
     if (first == nullptr)
         return;
+    e_Sens_Horaire_Gabarit const sens = Sens_Horaire_Gabarit(*outline);
     t_Point_KIV* p = first;
     do {
         if (p->Caracteristique == 4)
-            outline->Calculer_Orientation_Du_Cran(p);
+            outline->Calculer_Orientation_Du_Cran(p, sens);
         else if (p->Caracteristique == 2)
-            Donne_Orientation_Cran(outline, p);
+            Donne_Orientation_Cran(sens, p);
         p = p->Vecteur_Suivant;
     } while (p != nullptr && p != first);
 }

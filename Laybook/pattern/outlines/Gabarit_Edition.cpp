@@ -256,6 +256,13 @@ void Construire_Courbes_Sur_Gabarit(Groupe_Objet* groupe, Gabarit_Objet* gabarit
 void Gabarit_Objet::Calculer_Orientation_Du_Cran(t_Point_KIV* vecteur)
 {
     KIV_ASSERT(vecteur != nullptr);
+    if (vecteur->Est_Une_Notch_Orientee())
+        Calculer_Orientation_Du_Cran(vecteur, Sens_Horaire_Gabarit(*this));
+}
+
+void Gabarit_Objet::Calculer_Orientation_Du_Cran(t_Point_KIV* vecteur, e_Sens_Horaire_Gabarit sens)
+{
+    KIV_ASSERT(vecteur != nullptr);
     if (!vecteur->Est_Une_Notch_Orientee())
         return;
     t_Pince_Contour* pince = nullptr;
@@ -269,7 +276,7 @@ void Gabarit_Objet::Calculer_Orientation_Du_Cran(t_Point_KIV* vecteur)
         pli->Calcule_Orientation_Cran_Du_Capucin(vecteur, cote);
         return;
     }
-    Donne_Orientation_Cran(this, vecteur);
+    Donne_Orientation_Cran(sens, vecteur);
 }
 
 bool G_Est_Vecteur_Interne_De_Pince_Contour(Groupe_Objet* groupe, Gabarit_Objet* gabarit, t_Point_KIV* vecteur)

@@ -18,7 +18,10 @@
 #include <QMap>
 #include <QVector>
 
+#include <cstdint>
+
 class Courbe_Objet;
+enum e_Sens_Horaire_Gabarit : std::int32_t;
 class Groupe_Objet;
 class t_Coin_Couture;
 class t_Couture;
@@ -81,6 +84,8 @@ public:
     // Contour vectors, slit and T notch shapes and curve control vectors, margin 1.3.
     void Set_Min_Max_Gabarit();
     void Calculer_Orientation_Du_Cran(t_Point_KIV* vecteur);
+    // The same with the outline's winding already read, for a pass over its notches.
+    void Calculer_Orientation_Du_Cran(t_Point_KIV* vecteur, e_Sens_Horaire_Gabarit sens);
 
     // Internal points, in the order they were added; index 1 is the first.
     void Ajoute_Point_Interne(t_Point_KIV* point);
