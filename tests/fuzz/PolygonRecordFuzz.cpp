@@ -17,7 +17,6 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/CDbID.h"
 #include "Laybook/base/LegacyExceptions.h"
-#include "Laybook/io/StreamRoom.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/pieces/CutDownObject.h"
@@ -73,16 +72,16 @@ public:
         in.stream >> n[0] >> n[1] >> n[2];
         if (version >= 270)
             in.stream >> n[3];
-        // The group reader believes the counts only when the bytes left can hold them.
-        if (in.stream.status() != QDataStream::Ok || n[0] < 0 || n[1] < 0 || n[2] < 0 || n[3] < 0
-            || !streamCanHold(in.stream, qint64(n[0]) + n[1] + n[2] + n[3], 2))
+        // The group reader refuses a negative count; the polygon's reader weighs the
+        // others against the bytes left.
+        if (in.stream.status() != QDataStream::Ok || n[0] < 0 || n[1] < 0 || n[2] < 0 || n[3] < 0)
             return nullptr;
-        auto polygon = std::make_unique<CDbPolygone>(n[0], n[1], n[2], n[3]);
+        auto polygon = std::make_unique<CDbPolygone>();
         CDbTissuFileObject file;
         bool const fileMode = kind == FileMode;
         try {
             polygon->read(in.stream, version, fileMode ? nullptr : &marker.drawing(), fabric(kind),
-                          fileMode ? &file : nullptr, 1, false);
+                          fileMode ? &file : nullptr, 1, false, CDbPolygone::Comptes_Listes{n[0], n[1], n[2], n[3]});
         } catch (std::exception const&) {
             return nullptr;
         } catch (t_Exception_KIV const&) {

@@ -248,17 +248,17 @@ void CDbGrPolysObject::read(QDataStream& stream, short version, CDbMarkerDrawing
         short const nVecteurs = lireCourt(s);
         short const nLiens = lireCourt(s);
         short const nTextes = v >= k_V_Nb_Textes_Poly ? lireCourt(s) : short(0);
-        // They size the polygon's lists before its record is read.
-        if (nPoints < 0 || nVecteurs < 0 || nLiens < 0 || nTextes < 0
-            || !streamCanHold(s, qint64(nPoints) + nVecteurs + nLiens + nTextes, k_Min_Point))
+        // What the bytes left must hold depends on the polygon: its reader weighs them.
+        if (nPoints < 0 || nVecteurs < 0 || nLiens < 0 || nTextes < 0)
             Refuser_Lecture();
-        CDbPolygone* p = new CDbPolygone(nPoints, nVecteurs, nLiens, nTextes);
+        CDbPolygone* p = new CDbPolygone();
         if (dernier == nullptr)
             Premier_Poly = p;
         else
             dernier->Poly_Suivant = p;
         dernier = p;
-        p->read(s, v, drawing, fabric, fabricFile, layer, false);
+        p->read(s, v, drawing, fabric, fabricFile, layer, false,
+                CDbPolygone::Comptes_Listes{nPoints, nVecteurs, nLiens, nTextes});
         Exiger_Flux(s);
         if (v <= k_V_Contours_Plies_Epures) {
             for (short niveau = 0; niveau <= p->Index_Transfo; ++niveau) {

@@ -5,9 +5,9 @@
 // stores its lists and levels as they stand.
 //
 // The reader believes nothing it reads: a top index or a level kind outside its
-// range, a nested companion, a short stream, a non-finite real or a link whose end
-// names no point end the read with "Read error.". The group reader destroys what a
-// failed read had built.
+// range, a nested companion, a short stream, counts of stored lists that the bytes
+// left cannot hold, a non-finite real or a link whose end names no point end the read
+// with "Read error.". The group reader destroys what a failed read had built.
 
 #include "Laybook/marker/objects/Polygone.h"
 
@@ -393,7 +393,7 @@ void CDbPolygone::write(QDataStream& stream, CDbMarkerDrawing const* drawing, CD
 }
 
 void CDbPolygone::read(QDataStream& stream, short version, CDbMarkerDrawing* drawing, CDbTissusObject* fabric,
-                       CDbTissuFileObject* file, short layer, bool companion)
+                       CDbTissuFileObject* file, short layer, bool companion, Comptes_Listes const& counts)
 {
     bool const modeFichier = drawing == nullptr && fabric == nullptr;
     KIV_ASSERT(modeFichier ? file != nullptr : drawing != nullptr && fabric != nullptr);
@@ -532,15 +532,27 @@ void CDbPolygone::read(QDataStream& stream, short version, CDbMarkerDrawing* dra
         }
     }
 
-    // Field 17, or the lists of a plain polygon.
-    if (Liste_Vect_Contour[0] == nullptr)
-        Liste_Vect_Contour[0] = Nouvelle_Liste_De_N_Vecteurs(0);
-    if (Liste_Vect_Internes == nullptr)
-        Liste_Vect_Internes = Nouvelle_Liste_De_N_Vecteurs(0);
-    if (Liens == nullptr)
-        Liens = Nouvelle_Liste_De_N_Liens(0);
-    if (Textes == nullptr)
-        Textes = Nouvelle_Liste_De_N_Textes(0);
+    // Field 17, or the lists of a plain polygon. The counts size the lists the record
+    // stores from here on (a text list takes no more texts than its count), so they are
+    // believed only against the bytes left. A plain polygon stores none of what they
+    // count: its lists are its piece's, and counts that the file cannot bound make
+    // nothing. Listed without its pieces, it has no outline at all: one blank point
+    // stands in, so that turning and measuring it have a contour to work on.
+    bool const listesStockees = !plain || Partie_Coupee != -1;
+    if (listesStockees
+        && !streamCanHold(s, qint64(counts.Points) + counts.Internes + counts.Liens + counts.Textes,
+                          MarkerRecords::k_Min_Point))
+        erreurLecture();
+    Comptes_Listes tailles = counts;
+    if (!listesStockees)
+        tailles = Comptes_Listes{short(modeFichier ? 1 : 0), 0, 0, 0};
+    Remplace_Contour(0, Nouvelle_Liste_De_N_Vecteurs(tailles.Points));
+    Detruire_Liste_De_Vecteurs(&Liste_Vect_Internes);
+    Liste_Vect_Internes = Nouvelle_Liste_De_N_Vecteurs(tailles.Internes);
+    delete Liens;
+    Liens = Nouvelle_Liste_De_N_Liens(tailles.Liens);
+    CDbTextObject::Detruire_Liste_De_Textes(&Textes);
+    Textes = Nouvelle_Liste_De_N_Textes(tailles.Textes);
     // Links resolve their pattern lines in the drawing; a file listed without its
     // pieces has none to resolve, and an empty drawing says so.
     std::unique_ptr<CDbMarkerDrawing> sansPieces;
@@ -614,12 +626,8 @@ void CDbPolygone::read(QDataStream& stream, short version, CDbMarkerDrawing* dra
         // without bound.
         if (companion || n1 < 0 || n2 < 0 || n3 < 0 || n4 < 0)
             erreurLecture();
-        // The companion's lists are made at these sizes before its record is read:
-        // counts the bytes left cannot hold allocate nothing.
-        if (!streamCanHold(s, qint64(n1) + n2 + n3 + n4, MarkerRecords::k_Min_Point))
-            erreurLecture();
-        aCouper.reset(new CDbPolygone(n1, n2, n3, n4));
-        aCouper->read(s, V, drawing, fabric, file, layer, true);
+        aCouper.reset(new CDbPolygone());
+        aCouper->read(s, V, drawing, fabric, file, layer, true, Comptes_Listes{n1, n2, n3, n4});
         if (V <= k_V_Anciens_Flags && Pos_Cut_Down == nullptr)
             Pos_Cut_Down = new CDbCutDownObject();
         // A polygon that stores its levels has its cut-down level already; only a

@@ -44,8 +44,7 @@ class CDbPolygone : public CDbMarkerObject, public CDbContourObject
 public:
     // No level lists, internal points, links or texts yet.
     CDbPolygone();
-    // Level 0, internal points, links and texts made with the given counts, as the
-    // group reader makes every polygon of a file.
+    // Level 0, internal points, links and texts made with the given counts.
     CDbPolygone(short nPoints, short nVectors, short nLinks, short nTexts);
     CDbPolygone(CDbPolygone const&) = delete;
     CDbPolygone& operator=(CDbPolygone const&) = delete;
@@ -114,10 +113,24 @@ public:
     // Unlinks and deletes the whole chain; *head ends null.
     static void Detruire_Suite_De_Polygones(CDbPolygone** head);
 
-    // The record inside a placed group's record.
+    // The counts that open a polygon's record, none below zero: its outline points,
+    // internal points, links and texts.
+    struct Comptes_Listes
+    {
+        short Points = 0;
+        short Internes = 0;
+        short Liens = 0;
+        short Textes = 0;
+    };
+
+    // The record inside a placed group's record. The reader takes the counts that open
+    // it from its caller and reads the rest into a polygon that holds no lists yet: it
+    // makes at those counts the lists the record stores, once the record says which,
+    // so that the counts are believed against the bytes left only where the record
+    // holds what they count; a plain polygon stores none and takes its piece's.
     void write(QDataStream& stream, CDbMarkerDrawing const* drawing, CDbTissusObject* fabric, short version);
     void read(QDataStream& stream, short version, CDbMarkerDrawing* drawing, CDbTissusObject* fabric,
-              CDbTissuFileObject* file, short layer, bool companion);
+              CDbTissuFileObject* file, short layer, bool companion, Comptes_Listes const& counts);
 
     // Transforms and orientation.
     void Rot_Poly_90(t_Point2D const& c);

@@ -260,6 +260,21 @@ void lireStringsPiece(QDataStream& stream, int version, QString (&infos)[7])
     Exiger_Flux(stream);
 }
 
+// Set_Piece_Info_Gestion keeps the stored string where it is handed an empty one, as
+// an empty field means to its other callers. A string the record holds empty is the
+// record's, not a field left blank: kept null, it would be written back as a null
+// string, so that a fabric name of control characters only, which reads as empty,
+// would read back otherwise than it was written.
+void garderStringsVides(Groupe_Objet* groupe, QString const (&infos)[7])
+{
+    for (Groupe_Objet* g = groupe; g != nullptr; g = g->Template) {
+        for (int k = 0; k < 7; ++k) {
+            if (!infos[k].isNull() && infos[k].isEmpty())
+                g->Piece_Info->Set_Piece_Info_String(CDbPieceInfo::e_Piece_Info_String(k), infos[k]);
+        }
+    }
+}
+
 // The free points where files from 311 on keep them, appended to the group.
 void lirePointsLibres(Groupe_Objet* groupe, QDataStream& stream, int version)
 {
@@ -417,6 +432,7 @@ void Groupe_Objet::Read(t_Gradation const* nid, QString style, QDataStream& stre
         bool const unique = lireBooleen(stream);
         Set_Piece_Info_Gestion(this, nid, style, infos[0], infos[1], infos[2], infos[3], infos[4], infos[5], infos[6],
                                quantite, unique, true, false);
+        garderStringsVides(this, infos);
 
         if (version >= k_Version_Drapeaux) {
             bool rotation = false, symetrie_x = false, symetrie_y = false, fine = false, suivi = false,

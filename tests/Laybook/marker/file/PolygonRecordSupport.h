@@ -220,9 +220,10 @@ protected:
         r.stream >> n[0] >> n[1] >> n[2];
         if (version >= 270)
             r.stream >> n[3];
-        auto p = std::make_unique<CDbPolygone>(n[0], n[1], n[2], n[3]);
+        auto p = std::make_unique<CDbPolygone>();
         CDbMarkerDrawing* drawing = file == nullptr ? &marker.drawing() : nullptr;
-        p->read(r.stream, version, drawing, file == nullptr ? fabric : nullptr, file, 1, false);
+        p->read(r.stream, version, drawing, file == nullptr ? fabric : nullptr, file, 1, false,
+                CDbPolygone::Comptes_Listes{n[0], n[1], n[2], n[3]});
         EXPECT_TRUE(r.stream.atEnd()) << "read " << r.position() << " of " << bytes.size();
         return p;
     }

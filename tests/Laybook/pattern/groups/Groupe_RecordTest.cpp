@@ -338,6 +338,48 @@ TEST(GroupRecord, FabricNameForTheCaller)
     EXPECT_EQ(r.position(), 0);
 }
 
+// A piece string the record holds empty is the piece's, and is written back empty; a
+// null one stays null. A fabric name of control characters only reads as empty: it
+// once came back null from its second reading, so the record read and written twice
+// differed in four bytes (kept as finds/fuzz_pattern_records/
+// fabric-name-of-control-characters-only).
+TEST(GroupRecord, EmptyPieceStringsStayEmpty)
+{
+    struct Row
+    {
+        char const* name;
+        int field;
+        char const* stored;
+        char const* written;
+    };
+    Row const rows[] = {
+        {"empty fabric", CDbPieceInfo::e_Info_Tissu, "00000000", "00000000"},
+        {"fabric of a control character", CDbPieceInfo::e_Info_Tissu, "00000002 0001", "00000000"},
+        {"null fabric", CDbPieceInfo::e_Info_Tissu, "FFFFFFFF", "FFFFFFFF"},
+        {"empty name", CDbPieceInfo::e_Info_Nom, "00000000", "00000000"},
+        {"empty first free string", CDbPieceInfo::e_Info_Libre_0, "00000000", "00000000"},
+    };
+    // The seven strings of plainAt5000, null each, from offset 100.
+    auto withField = [](int field, char const* hex) {
+        QByteArray bytes = plainAt5000();
+        return bytes.replace(100 + 4 * field, 4, hexBytes(hex));
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        QByteArray const expected = withField(row.field, row.written);
+        QByteArray octets = withField(row.field, row.stored);
+        for (int reading = 1; reading <= 2; ++reading) {
+            SCOPED_TRACE(reading);
+            GroupPtr lu(Nouveau_Groupe(true));
+            Outcome const o = readInto(lu.get(), octets, 5000);
+            ASSERT_EQ(o.failure, "none");
+            EXPECT_EQ(o.consumed, octets.size());
+            octets = written(lu.get(), 5000);
+            EXPECT_EQ(hexText(octets), hexText(expected));
+        }
+    }
+}
+
 // Counts the bytes left cannot hold are refused before anything is made for them;
 // counts of zero or below read nothing.
 TEST(GroupRecord, HostileCounts)
