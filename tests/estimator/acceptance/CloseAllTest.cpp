@@ -9,12 +9,17 @@
 #include <QHostAddress>
 #include <QUdpSocket>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/fanotify.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
+#include <memory>
+#include <thread>
 #include <vector>
 
 using namespace TallyraTest;
@@ -242,30 +247,130 @@ QStringList markerFolder(QString const& marker)
     return files;
 }
 
+// Holds each read of a file by another process until the test has acted, the first
+// time: the file is watched for the permission the system asks before each read, which
+// the read waits for. A test can so change the file's name at a given read, say the
+// read of a save's check. The system lets only a process that may administer it watch
+// so (watching() false otherwise). Every read goes on once the watch ends.
+class ReadGate
+{
+public:
+    ReadGate(QString const& path, std::function<void()> act) : mAct(std::move(act))
+    {
+        mFd = ::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_CLOEXEC);
+        if (mFd < 0 || ::pipe2(mStop, O_CLOEXEC) != 0
+            || ::fanotify_mark(mFd, FAN_MARK_ADD, FAN_ACCESS_PERM, AT_FDCWD, QFile::encodeName(path).constData())
+                   != 0)
+            return;
+        mWatching = true;
+        mThread = std::thread([this] { answer(); });
+    }
+    ~ReadGate()
+    {
+        if (mThread.joinable()) {
+            const char stop = 0;
+            (void)!::write(mStop[1], &stop, 1);
+            mThread.join();
+        }
+        for (int fd : {mFd, mStop[0], mStop[1]}) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    ReadGate(ReadGate const&) = delete;
+    ReadGate& operator=(ReadGate const&) = delete;
+
+    bool watching() const { return mWatching; }
+
+private:
+    void answer()
+    {
+        for (;;) {
+            pollfd ready[2] = {{mFd, POLLIN, 0}, {mStop[0], POLLIN, 0}};
+            const int polled = ::poll(ready, 2, -1);
+            if (polled < 0 && errno == EINTR)
+                continue;
+            if (polled < 0 || (ready[1].revents & POLLIN) != 0)
+                return;
+            alignas(fanotify_event_metadata) char events[4096];
+            const ssize_t got = ::read(mFd, events, sizeof events);
+            if (got <= 0)
+                continue;
+            auto const* event = reinterpret_cast<fanotify_event_metadata const*>(events);
+            for (ssize_t left = got; FAN_EVENT_OK(event, left); event = FAN_EVENT_NEXT(event, left)) {
+                if (!mActed && event->pid != ::getpid()) {
+                    mAct();
+                    mActed = true;
+                }
+                if (event->fd < 0)
+                    continue;
+                const fanotify_response allow{event->fd, FAN_ALLOW};
+                (void)!::write(mFd, &allow, sizeof allow);
+                ::close(event->fd);
+            }
+        }
+    }
+
+    std::function<void()> mAct;
+    int mFd = -1;
+    int mStop[2] = {-1, -1};
+    bool mWatching = false;
+    bool mActed = false; // by the answering thread only
+    std::thread mThread;
+};
+
+// The other program's marker written beside the job's, as that program saves before
+// it renames the new file over the old one; its path, empty when it failed.
+QString writtenBeside(QString const& marker, QByteArray const& other)
+{
+    const QString beside = marker + QStringLiteral(".new");
+    QFile file(beside);
+    return file.open(QIODevice::WriteOnly) && file.write(other) == other.size() && file.flush() ? beside : QString();
+}
+
+bool renamed(QString const& from, QString const& to)
+{
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
 struct ChangeDuringARun
 {
     const char* name;
-    std::function<void(QString const& marker, QByteArray const& other)> change;
+    // Changes the marker once the run has read it; what must live until the run has
+    // ended goes into `keep`.
+    std::function<void(QString const& marker, QByteArray const& other, std::shared_ptr<void>& keep)> change;
 };
 
 void PrintTo(ChangeDuringARun const& row, std::ostream* out) { *out << row.name; }
 
+// As most programs save: a new file renamed over the old one.
+void renamedOver(QString const& marker, QByteArray const& other, std::shared_ptr<void>&)
+{
+    const QString beside = writtenBeside(marker, other);
+    ASSERT_FALSE(beside.isEmpty());
+    ASSERT_TRUE(renamed(beside, marker));
+}
+
 const ChangeDuringARun kChanges[] = {
-    // As most programs save: a new file renamed over the old one.
-    {"RenamedOver",
-     [](QString const& marker, QByteArray const& other) {
-         const QString beside = marker + QStringLiteral(".new");
-         QFile file(beside);
-         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-         ASSERT_EQ(file.write(other), other.size());
-         file.close();
-         ASSERT_EQ(::rename(QFile::encodeName(beside).constData(), QFile::encodeName(marker).constData()), 0);
-     }},
+    {"RenamedOver", renamedOver},
     {"RewrittenInPlace",
-     [](QString const& marker, QByteArray const& other) {
+     [](QString const& marker, QByteArray const& other, std::shared_ptr<void>&) {
          QFile file(marker);
          ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
          ASSERT_EQ(file.write(other), other.size());
+     }},
+    // Once saved over: the save's check read the file it had opened, which still held
+    // what the run had read, and the result replaced the other program's file.
+    {"RenamedOverWhileTheSaveReadsIt",
+     [](QString const& marker, QByteArray const& other, std::shared_ptr<void>& keep) {
+         const QString beside = writtenBeside(marker, other);
+         ASSERT_FALSE(beside.isEmpty());
+         auto gate = std::make_shared<ReadGate>(marker, [beside, marker] { renamed(beside, marker); });
+         if (!gate->watching()) {
+             QFile::remove(beside);
+             GTEST_SKIP() << "reads cannot be held here: watching them needs the right to administer the system";
+         }
+         keep = gate;
      }},
 };
 
@@ -286,10 +391,14 @@ TEST_P(ChangesDuringARun, TheOtherProgramsMarkerStaysAndOneLineSaysTheResultWasN
     ASSERT_TRUE(read.waitForReads(1, 60000)) << "the program never read its marker";
     const QStringList files = markerFolder(mMarker);
 
-    ASSERT_NO_FATAL_FAILURE(GetParam().change(mMarker, other));
+    std::shared_ptr<void> keep;
+    ASSERT_NO_FATAL_FAILURE(GetParam().change(mMarker, other, keep));
+    if (IsSkipped())
+        return;
     EXPECT_TRUE(sendUntilItEnds(QByteArray("close_all"), ports, kStopMs));
 
     const TallyraChild::Run r = tallyra().finish(60000);
+    keep.reset();
     ASSERT_FALSE(r.hung);
     EXPECT_EQ(r.status, QProcess::NormalExit);
     EXPECT_EQ(r.code, 0);
