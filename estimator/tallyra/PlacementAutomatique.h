@@ -92,6 +92,17 @@ private:
     QString mRaison;
 };
 
+// A marker outline the engine cannot take: why, in words that follow the piece's name.
+class t_ContourRefuse : public std::runtime_error
+{
+public:
+    explicit t_ContourRefuse(QString const& raison) : std::runtime_error(raison.toStdString()), mRaison(raison) {}
+    QString raison() const { return mRaison; }
+
+private:
+    QString mRaison;
+};
+
 // What the job file says. Every preference is zero or false until a "Preferences"
 // element is read.
 struct t_DonneesTache
@@ -198,10 +209,15 @@ public:
     static Rect_Reel CalculerRectangleEnglobant(KivSystem::CDbGrPolysObject* groupe);
     // The engine polygon of the top level of the contour; its area is that of the
     // top level, or of the level below when `espace` says the top one is the
-    // spacing level; twice that when doubled. The caller owns it.
-    // t_Exception_Oper_Invalide when fewer than three points remain.
+    // spacing level; twice that when doubled. The caller owns it. A point on the
+    // line from the last point kept to the point after it goes (colineaire), so
+    // straight runs leave their ends and a densely digitised curve keeps its shape.
+    // t_ContourRefuse when the top level is missing or fewer than three points
+    // remain; t_Exception_Oper_Invalide without a contour.
     static t_PolygonePlacement* CreerPolygoneSelonContour(bool double_, bool espace,
                                                           KivSystem::CDbContourObject* contour);
+    // The engine polygon of a marker polygon, with its piece's information; a
+    // contour refused names the piece (t_ContourRefuse).
     t_PolygonePlacement* creerPolygoneSelonPolygoneMarker(KivSystem::CDbPolygone* polygone);
 
     // Sections, constraints and configuration.
@@ -244,6 +260,9 @@ private:
     // holding pieces.
     double avoirPortee(int* sections);
     void configurerMoteur();
+    // The piece of a marker polygon as a line names it: its number on the fabric,
+    // its name when it has one (cut, as a line quotes it) and its size number.
+    QString nommerPiece(KivSystem::CDbPolygone const* polygone) const;
     // The one log line of a job that cannot run; false.
     bool arret(QString const& raison);
     // Leaves no engine and no worker: nothing was started.

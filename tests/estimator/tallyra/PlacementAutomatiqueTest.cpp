@@ -270,8 +270,10 @@ TEST_F(BridgeTest, AMarkerThatFailsWhileItIsPreparedStopsTheRun)
     } rows[] = {
         {"a style without a breakdown for the fabric", "3047",
          [](t_PlacementAutomatique& b) { b.dessin()->Avoir_Style(0)->Set_Index_Tissu_L_BreakDowns(0, 2); }},
-        // The waiting pieces have become groups and engine polygons by then.
-        {"a stand-by outline that keeps two corners", "not estimated",
+        // The waiting pieces have become groups and engine polygons by then. Once "a
+        // marker operation was refused", naming neither the piece nor the reason.
+        {"a stand-by outline that keeps two corners",
+         "piece 1 of size 36 cannot be nested: its outline of 3 points has fewer than three corners",
          [](t_PlacementAutomatique& b) {
              for (KivSystem::CDbGrPolysObject* g = b.tissu()->Premier_GrPolys_Layer(b.layer()); g; g = g->Suivant) {
                  if (g->getWorkSection() == 2)
