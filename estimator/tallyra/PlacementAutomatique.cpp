@@ -140,14 +140,22 @@ void Faire_Pretraitement_Avant_Placement(KivSystem::CDbMarkerDrawing* dessin, Ki
 
 // --- construction
 
+QString t_PlacementAutomatique::tacheCitee() const
+{
+    return KivSystem::cite(mMoteur ? mMoteur->avoirCheminTache() : QString());
+}
+
+void t_PlacementAutomatique::direDuMarker(QString const& dit) const
+{
+    KivSystem::DefaultLogger(2) << "Job" << tacheCitee() << ": marker" << KivSystem::cite(mTache.cheminMarker) << dit;
+}
+
 bool t_PlacementAutomatique::arret(QString const& raison)
 {
-    const QString tache = mMoteur ? KivSystem::cite(mMoteur->avoirCheminTache()) : QString();
     if (mTache.cheminMarker.isEmpty())
-        KivSystem::DefaultLogger(2) << "Job" << tache << ": not estimated:" << raison;
+        KivSystem::DefaultLogger(2) << "Job" << tacheCitee() << ": not estimated:" << raison;
     else
-        KivSystem::DefaultLogger(2) << "Job" << tache << ": marker" << KivSystem::cite(mTache.cheminMarker)
-                                    << "not estimated:" << raison;
+        direDuMarker(QStringLiteral("not estimated: %1").arg(raison));
     return false;
 }
 

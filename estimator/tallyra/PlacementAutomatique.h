@@ -263,6 +263,12 @@ private:
     // The piece of a marker polygon as a line names it: its number on the fabric,
     // its name when it has one (cut, as a line quotes it) and its size number.
     QString nommerPiece(KivSystem::CDbPolygone const* polygone) const;
+    // The job's path as a line quotes it, cut.
+    QString tacheCitee() const;
+    // A level-2 line about the job's marker: "Job <job> : marker <marker>" and what
+    // is said of it, each path cut as a line quotes it. Every line of a run that
+    // names its marker goes through here.
+    void direDuMarker(QString const& dit) const;
     // The one log line of a job that cannot run; false.
     bool arret(QString const& raison);
     // Leaves no engine and no worker: nothing was started.

@@ -4,6 +4,8 @@
 // another program saved the marker while the run went on.
 #include "tests/estimator/acceptance/Acceptance.h"
 
+#include "KivCore/core/Cite.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -46,15 +48,19 @@ protected:
         ASSERT_TRUE(busyPorts().empty()) << "a port of the program's range is already held";
     }
 
-    // A marker with enough waiting pieces to keep a timed search busy, and its job.
-    QString longJob(QString const& type = QStringLiteral("1"))
+    // A marker with enough waiting pieces to keep a timed search busy, and its job,
+    // written into the folder given (the test's by default).
+    QString longJob(QString const& type = QStringLiteral("1"), QString jobFolder = QString())
     {
         SavedMarker m(folder(), 60.0);
         m.waitingShapesForALongSearch();
         mMarker = m.save();
         mBefore = survey(mMarker);
         mHash = hash(mMarker);
-        return job(mMarker, type, QString::number(kLongLimit)).write(folder());
+        if (jobFolder.isEmpty())
+            jobFolder = folder();
+        QDir().mkpath(jobFolder);
+        return job(mMarker, type, QString::number(kLongLimit)).write(jobFolder);
     }
 
     // Starts the run and waits until it listens; the ports it may listen on.
@@ -339,6 +345,8 @@ struct ChangeDuringARun
     // Changes the marker once the run has read it; what must live until the run has
     // ended goes into `keep`.
     std::function<void(QString const& marker, QByteArray const& other, std::shared_ptr<void>& keep)> change;
+    // The job lies in a folder whose path is over 600 characters long.
+    bool longJobPath = false;
 };
 
 void PrintTo(ChangeDuringARun const& row, std::ostream* out) { *out << row.name; }
@@ -372,6 +380,8 @@ const ChangeDuringARun kChanges[] = {
          }
          keep = gate;
      }},
+    // Once quoted whole: a line of 736 characters for a job path of 630.
+    {"RenamedOverAJobAtALongPath", renamedOver, true},
 };
 
 class ChangesDuringARun : public CloseAll, public ::testing::WithParamInterface<ChangeDuringARun>
@@ -379,10 +389,16 @@ class ChangesDuringARun : public CloseAll, public ::testing::WithParamInterface<
 
 // The run is stopped once the other program's save is there: its result, made from
 // the marker it read, is not saved over the other program's, which stays byte for
-// byte, and one line says so.
+// byte, and one line says so, quoting the job's path cut.
 TEST_P(ChangesDuringARun, TheOtherProgramsMarkerStaysAndOneLineSaysTheResultWasNotSaved)
 {
-    const QString jobPath = longJob();
+    QString jobFolder;
+    if (GetParam().longJobPath) {
+        jobFolder = folder() + QStringLiteral("/jobs");
+        for (char const letter : {'a', 'b', 'c'})
+            jobFolder += QLatin1Char('/') + QString(200, QLatin1Char(letter));
+    }
+    const QString jobPath = longJob(QStringLiteral("1"), jobFolder);
     const QByteArray other = anotherMarker(folder());
     ASSERT_NE(other, SavedMarker::bytes(mMarker));
     ReadWatch read(mMarker);
@@ -403,10 +419,11 @@ TEST_P(ChangesDuringARun, TheOtherProgramsMarkerStaysAndOneLineSaysTheResultWasN
     EXPECT_EQ(r.status, QProcess::NormalExit);
     EXPECT_EQ(r.code, 0);
     ASSERT_EQ(r.errorLines.size(), 1) << r.errorLines.join('|').toStdString();
-    EXPECT_TRUE(r.errorLines.first().contains(jobPath)) << r.errorLines.first().toStdString();
+    EXPECT_TRUE(r.errorLines.first().contains(KivSystem::cite(jobPath))) << r.errorLines.first().toStdString();
     EXPECT_TRUE(r.errorLines.first().contains(
         QLatin1String("the marker changed while the job ran; the result was not saved")))
         << r.errorLines.first().toStdString();
+    EXPECT_LT(r.errorLines.first().size(), 400) << r.errorLines.first().toStdString();
     EXPECT_TRUE(SavedMarker::bytes(mMarker) == other);
     EXPECT_EQ(markerFolder(mMarker), files);
 }
