@@ -80,27 +80,30 @@ constexpr qint64 k_OctetsMaxTache = 16 * 1024 * 1024;
 // The longest time limit a job may ask, in processor seconds: a year.
 constexpr double k_TempsLimiteMax = 365.0 * 24.0 * 3600.0;
 
-// A number of the job that is not finite, overflows, or lies outside its bound: the
-// element, the value as the job wrote it, and the bound.
-class t_NombreRefuse : public std::runtime_error
+// Why the job cannot run, as its line says it.
+class t_Refus : public std::runtime_error
 {
 public:
-    explicit t_NombreRefuse(QString const& raison) : std::runtime_error(raison.toStdString()), mRaison(raison) {}
+    explicit t_Refus(QString const& raison) : std::runtime_error(raison.toStdString()), mRaison(raison) {}
     QString raison() const { return mRaison; }
 
 private:
     QString mRaison;
 };
 
-// A marker outline the engine cannot take: why, in words that follow the piece's name.
-class t_ContourRefuse : public std::runtime_error
+// A number of the job that is not finite, overflows, or lies outside its bound: the
+// element, the value as the job wrote it, and the bound.
+class t_NombreRefuse : public t_Refus
 {
 public:
-    explicit t_ContourRefuse(QString const& raison) : std::runtime_error(raison.toStdString()), mRaison(raison) {}
-    QString raison() const { return mRaison; }
+    using t_Refus::t_Refus;
+};
 
-private:
-    QString mRaison;
+// A marker outline the engine cannot take: why, in words that follow the piece's name.
+class t_ContourRefuse : public t_Refus
+{
+public:
+    using t_Refus::t_Refus;
 };
 
 // What the job file says. Every preference is zero or false until a "Preferences"
