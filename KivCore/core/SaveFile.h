@@ -41,6 +41,10 @@ namespace Detail {
 // so that a test can put something else in the target's place at the last moment.
 // Programs leave it null.
 inline void (*beforeRenameForTests)() = nullptr;
+// For the tests alone: called once the check of a save over a file it read has read
+// that file through its descriptor, before it looks at the name again, so that a test
+// can rename another file over the target while the check reads. Programs leave it null.
+inline void (*whileCheckingForTests)() = nullptr;
 
 } // namespace Detail
 
@@ -213,9 +217,10 @@ public:
     // For a save over a file the program read: at the rename the file the name leads to
     // must still hold what `read` says (through a link, the file the link names), or
     // nothing replaces it and the save fails with fileChangedReason(); so does a file
-    // that is gone. When the save goes through, `read` becomes what it wrote, so that
-    // the next save over the file compares with that. A null stamp checks nothing. The
-    // stamp must outlive the save.
+    // that is gone, and one renamed over the name while the check read the file. When
+    // the save goes through, `read` becomes what it wrote, so that the next save over
+    // the file compares with that. A null stamp checks nothing. The stamp must outlive
+    // the save.
     void requireUnchanged(ContentStamp* read) { mRead = read; }
 
     QString errorString() const { return mError; }
@@ -318,7 +323,8 @@ private:
 
     // Why what the name leads to now must not be replaced, or an empty text: a pipe, a
     // device or another node put in the file's place since open(), or for a save over
-    // a file the program read, a file that no longer holds what was read, or none.
+    // a file the program read, a file that no longer holds what was read, none, or
+    // one put in the place of the file while the check read it.
     QString notReplaceable() const
     {
         const bool checked = mRead != nullptr && !mRead->isNull();
@@ -339,7 +345,18 @@ private:
         const bool same = ::fstat(fd, &opened) == 0 && opened.st_dev == target.st_dev && opened.st_ino == target.st_ino;
         const ContentStamp now = same ? ContentStamp::ofOpenFile(fd, mRead->size()) : ContentStamp();
         ::close(fd);
-        return now == *mRead ? QString() : fileChangedReason();
+        if (Detail::whileCheckingForTests != nullptr)
+            Detail::whileCheckingForTests();
+        if (now != *mRead)
+            return fileChangedReason();
+        // The read of a large file takes seconds, and a file another program renamed
+        // over the name meanwhile was never read: the name must still lead to the file
+        // read, the one the rename replaces.
+        struct stat after{};
+        if (::stat(QFile::encodeName(mFinal).constData(), &after) != 0 || after.st_dev != opened.st_dev
+            || after.st_ino != opened.st_ino)
+            return fileChangedReason();
+        return QString();
     }
 
     // Closes and removes the temporary file, if there is one. The error number of

@@ -140,14 +140,22 @@ void Faire_Pretraitement_Avant_Placement(KivSystem::CDbMarkerDrawing* dessin, Ki
 
 // --- construction
 
+QString t_PlacementAutomatique::tacheCitee() const
+{
+    return KivSystem::cite(mMoteur ? mMoteur->avoirCheminTache() : QString());
+}
+
+void t_PlacementAutomatique::direDuMarker(QString const& dit) const
+{
+    KivSystem::DefaultLogger(2) << "Job" << tacheCitee() << ": marker" << KivSystem::cite(mTache.cheminMarker) << dit;
+}
+
 bool t_PlacementAutomatique::arret(QString const& raison)
 {
-    const QString tache = mMoteur ? KivSystem::cite(mMoteur->avoirCheminTache()) : QString();
     if (mTache.cheminMarker.isEmpty())
-        KivSystem::DefaultLogger(2) << "Job" << tache << ": not estimated:" << raison;
+        KivSystem::DefaultLogger(2) << "Job" << tacheCitee() << ": not estimated:" << raison;
     else
-        KivSystem::DefaultLogger(2) << "Job" << tache << ": marker" << KivSystem::cite(mTache.cheminMarker)
-                                    << "not estimated:" << raison;
+        direDuMarker(QStringLiteral("not estimated: %1").arg(raison));
     return false;
 }
 
@@ -314,8 +322,14 @@ t_PolygonePlacement* t_PlacementAutomatique::ajouterGroupeFixe(KivSystem::CDbGrP
         // their own top level.
         const bool double_ = groupe->Poly_Est_Dedouble();
         for (KivSystem::CDbContourObject* contour = groupe->Contours_Fusion; contour;
-             contour = contour->Contour_Suivant)
-            composite->ajouterPolygone(CreerPolygoneSelonContour(double_, false, contour));
+             contour = contour->Contour_Suivant) {
+            try {
+                composite->ajouterPolygone(CreerPolygoneSelonContour(double_, false, contour));
+            } catch (t_ContourRefuse const& refus) {
+                throw t_ContourRefuse(QStringLiteral("the joined outline of the group of %1 cannot be nested: %2")
+                                          .arg(nommerPiece(groupe->Premier_Poly), refus.raison()));
+            }
+        }
     } else {
         for (KivSystem::CDbPolygone* polygone = groupe->Premier_Poly; polygone; polygone = polygone->Poly_Suivant)
             composite->ajouterPolygone(creerPolygoneSelonPolygoneMarker(polygone));
@@ -326,25 +340,54 @@ t_PolygonePlacement* t_PlacementAutomatique::ajouterGroupeFixe(KivSystem::CDbGrP
 t_PolygonePlacement* t_PlacementAutomatique::CreerPolygoneSelonContour(bool double_, bool espace,
                                                                      KivSystem::CDbContourObject* contour)
 {
-    KivSystem::CDbVecteursObjectTable const* liste = contour ? contour->Get_Liste_Dernier_Contour() : nullptr;
-    if (!liste)
+    if (!contour)
         throw t_Exception_Oper_Invalide();
+    KivSystem::CDbVecteursObjectTable const* liste = contour->Get_Liste_Dernier_Contour();
+    if (!liste)
+        throw t_ContourRefuse(QStringLiteral("it has no outline"));
     const short n = liste->Get_Nb_Points();
     std::vector<t_Point> points;
     if (n >= 2) {
-        // The last point closes the outline and repeats the first.
-        short precedent = short(n - 2);
-        for (short i = 0; i <= n - 2; ++i) {
-            t_Point2D const& p = (*liste)[precedent];
-            t_Point2D const& q = (*liste)[i];
-            t_Point2D const& r = (*liste)[short(i + 1)];
-            if (!colineaire(p, q, r))
-                points.emplace_back(q.x, q.y, 0.0);
-            precedent = i;
+        // The last point closes the outline and repeats the first: points 0 to n - 2
+        // make the ring, and point i + 1 follows point i.
+        const short anneau = short(n - 1);
+        auto const point = [liste](short i) -> t_Point2D const& { return (*liste)[i]; };
+        // A point goes while it lies on the line from the last point kept to the one
+        // after it. Judged against its neighbour before, which may itself have gone,
+        // every point of a densely digitised curve lies on the line of its two
+        // neighbours and the whole curve would go; judged against the last point kept,
+        // a run of points goes only as far as it stays on one line, so the outline
+        // left follows the one read. The walk starts at a corner (off the line of its
+        // two neighbours), which stays: at the first one, or at point 0 when every
+        // point lies on the line of its neighbours.
+        short debut = 0;
+        for (short i = 0; i < anneau; ++i) {
+            if (!colineaire(point(i == 0 ? short(anneau - 1) : short(i - 1)), point(i), point(short(i + 1)))) {
+                debut = i;
+                break;
+            }
+        }
+        std::vector<bool> garde(std::size_t(anneau), false);
+        garde[std::size_t(debut)] = true;
+        short dernierGarde = debut;
+        for (short pas = 1; pas < anneau; ++pas) {
+            const short i = short((debut + pas) % anneau);
+            if (!colineaire(point(dernierGarde), point(i), point(short(i + 1)))) {
+                garde[std::size_t(i)] = true;
+                dernierGarde = i;
+            }
+        }
+        for (short i = 0; i < anneau; ++i) {
+            if (garde[std::size_t(i)])
+                points.emplace_back(point(i).x, point(i).y, 0.0);
         }
     }
-    if (points.size() < 3)
-        throw t_Exception_Oper_Invalide();
+    if (points.size() < 3) {
+        const int lus = std::max(0, n - 1);
+        throw t_ContourRefuse(QStringLiteral("its outline of %1 %2 has fewer than three corners")
+                                  .arg(lus)
+                                  .arg(lus == 1 ? QStringLiteral("point") : QStringLiteral("points")));
+    }
     auto polygone = std::make_unique<t_PolygonePlacement>(points);
 
     // The area is the piece's own: below the spacing level when there is one.
@@ -359,8 +402,12 @@ t_PolygonePlacement* t_PlacementAutomatique::CreerPolygoneSelonContour(bool doub
 t_PolygonePlacement* t_PlacementAutomatique::creerPolygoneSelonPolygoneMarker(KivSystem::CDbPolygone* polygone)
 {
     const bool double_ = mTissu->Mode_Pli != 0 && (polygone->Paire || polygone->Poly_Cut_Down != nullptr);
-    std::unique_ptr<t_PolygonePlacement> resultat(
-        CreerPolygoneSelonContour(double_, espacementPousseUnNiveau(mTissu), polygone));
+    std::unique_ptr<t_PolygonePlacement> resultat;
+    try {
+        resultat.reset(CreerPolygoneSelonContour(double_, espacementPousseUnNiveau(mTissu), polygone));
+    } catch (t_ContourRefuse const& refus) {
+        throw t_ContourRefuse(QStringLiteral("%1 cannot be nested: %2").arg(nommerPiece(polygone), refus.raison()));
+    }
 
     short erreur = 0;
     KivSystem::CDbPieceObject* piece = mTissu->Trouve_Piece_Selon_Index(polygone->Index_Piece, &erreur);
@@ -376,6 +423,21 @@ t_PolygonePlacement* t_PlacementAutomatique::creerPolygoneSelonPolygoneMarker(Ki
     info.signeCote = std::int16_t(cote);
     resultat->fixerPieceInfo(info);
     return resultat.release();
+}
+
+QString t_PlacementAutomatique::nommerPiece(KivSystem::CDbPolygone const* polygone) const
+{
+    if (!polygone)
+        return QStringLiteral("no piece");
+    QString nom = QStringLiteral("piece %1").arg(polygone->Index_Piece);
+    short erreur = 0;
+    KivSystem::CDbPieceObject* piece
+        = mTissu ? mTissu->Trouve_Piece_Selon_Index(polygone->Index_Piece, &erreur) : nullptr;
+    const QString appellation
+        = erreur == 0 && piece ? piece->Get_KIV_Piece_String(CDbPieceInfo::e_Info_Nom) : QString();
+    if (!appellation.isEmpty())
+        nom += QStringLiteral(" '%1'").arg(KivSystem::cite(appellation));
+    return nom + QStringLiteral(" of size %1").arg(polygone->No_Grandeur);
 }
 
 void t_PlacementAutomatique::ajouterGroupe(KivSystem::CDbGrPolysObject* groupe)

@@ -87,16 +87,30 @@ constexpr qint64 k_OctetsMaxTache = 2 * 1024 * 1024;
 // The longest time limit a job may ask, in processor seconds: a year.
 constexpr double k_TempsLimiteMax = 365.0 * 24.0 * 3600.0;
 
-// A number of the job that is not finite, overflows, or lies outside its bound: the
-// element, the value as the job wrote it, and the bound.
-class t_NombreRefuse : public std::runtime_error
+// Why the job cannot run, as its line says it.
+class t_Refus : public std::runtime_error
 {
 public:
-    explicit t_NombreRefuse(QString const& raison) : std::runtime_error(raison.toStdString()), mRaison(raison) {}
+    explicit t_Refus(QString const& raison) : std::runtime_error(raison.toStdString()), mRaison(raison) {}
     QString raison() const { return mRaison; }
 
 private:
     QString mRaison;
+};
+
+// A number of the job that is not finite, overflows, or lies outside its bound: the
+// element, the value as the job wrote it, and the bound.
+class t_NombreRefuse : public t_Refus
+{
+public:
+    using t_Refus::t_Refus;
+};
+
+// A marker outline the engine cannot take: why, in words that follow the piece's name.
+class t_ContourRefuse : public t_Refus
+{
+public:
+    using t_Refus::t_Refus;
 };
 
 // What the job file says. Every preference is zero or false until a "Preferences"
@@ -205,10 +219,15 @@ public:
     static Rect_Reel CalculerRectangleEnglobant(KivSystem::CDbGrPolysObject* groupe);
     // The engine polygon of the top level of the contour; its area is that of the
     // top level, or of the level below when `espace` says the top one is the
-    // spacing level; twice that when doubled. The caller owns it.
-    // t_Exception_Oper_Invalide when fewer than three points remain.
+    // spacing level; twice that when doubled. The caller owns it. A point on the
+    // line from the last point kept to the point after it goes (colineaire), so
+    // straight runs leave their ends and a densely digitised curve keeps its shape.
+    // t_ContourRefuse when the top level is missing or fewer than three points
+    // remain; t_Exception_Oper_Invalide without a contour.
     static t_PolygonePlacement* CreerPolygoneSelonContour(bool double_, bool espace,
                                                           KivSystem::CDbContourObject* contour);
+    // The engine polygon of a marker polygon, with its piece's information; a
+    // contour refused names the piece (t_ContourRefuse).
     t_PolygonePlacement* creerPolygoneSelonPolygoneMarker(KivSystem::CDbPolygone* polygone);
 
     // Sections, constraints and configuration.
@@ -251,6 +270,15 @@ private:
     // holding pieces.
     double avoirPortee(int* sections);
     void configurerMoteur();
+    // The piece of a marker polygon as a line names it: its number on the fabric,
+    // its name when it has one (cut, as a line quotes it) and its size number.
+    QString nommerPiece(KivSystem::CDbPolygone const* polygone) const;
+    // The job's path as a line quotes it, cut.
+    QString tacheCitee() const;
+    // A level-2 line about the job's marker: "Job <job> : marker <marker>" and what
+    // is said of it, each path cut as a line quotes it. Every line of a run that
+    // names its marker goes through here.
+    void direDuMarker(QString const& dit) const;
     // The one log line of a job that cannot run; false.
     bool arret(QString const& raison);
     // Leaves no engine and no worker: nothing was started.

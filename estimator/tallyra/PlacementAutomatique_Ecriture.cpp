@@ -1,7 +1,5 @@
 #include "estimator/tallyra/PlacementAutomatique.h"
 
-#include "KivCore/core/Cite.h"
-#include "KivCore/core/Logger.h"
 #include "KivCore/core/SaveFile.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/base/LegacyExceptions.h"
@@ -20,8 +18,6 @@
 #include "estimator/tallyra/MarkerThread.h"
 #include "estimator/tallyra/PlacementAutomatique_p.h"
 
-#include <QSettings>
-
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -39,14 +35,12 @@ t_PlacementAutomatique::~t_PlacementAutomatique()
     try {
         stop();
     } catch (...) {
-        KivSystem::DefaultLogger(2) << "Marker" << KivSystem::cite(mTache.cheminMarker)
-                                    << "not saved:" << KivSystem::caughtExceptionText();
+        direDuMarker(QStringLiteral("not saved: %1").arg(KivSystem::caughtExceptionText()));
     }
     try {
         libererNonPlaces();
     } catch (...) {
-        KivSystem::DefaultLogger(2) << "Marker" << KivSystem::cite(mTache.cheminMarker)
-                                    << "not released cleanly:" << KivSystem::caughtExceptionText();
+        direDuMarker(QStringLiteral("not released cleanly: %1").arg(KivSystem::caughtExceptionText()));
     }
 }
 
@@ -74,16 +68,13 @@ bool t_PlacementAutomatique::ecrireResultat()
     mEcritureFaite = true;
     if (const std::int32_t code = mMoteurConfigure->avoirCodeErreur(); code != 0) {
         // A search that failed placed nothing: the marker stays as it was read.
-        KivSystem::DefaultLogger(2) << "Job" << KivSystem::cite(mMoteur->avoirCheminTache()) << ": marker"
-                                    << KivSystem::cite(mTache.cheminMarker)
-                                    << "not estimated: the nesting engine answered code" << code;
+        direDuMarker(QStringLiteral("not estimated: the nesting engine answered code %1").arg(code));
         return false;
     }
     try {
         mASauvegarder = ecrire();
     } catch (...) {
-        KivSystem::DefaultLogger(2) << "Marker" << KivSystem::cite(mTache.cheminMarker)
-                                    << "not saved:" << KivSystem::caughtExceptionText();
+        direDuMarker(QStringLiteral("not saved: %1").arg(KivSystem::caughtExceptionText()));
         mASauvegarder = false;
     }
     return mASauvegarder;
@@ -101,32 +92,20 @@ bool t_PlacementAutomatique::sauvegarder()
     } catch (...) {
         echec = KivSystem::caughtExceptionText();
     }
-    // A file that cannot be opened was already reported by the writer's error notice
-    // (a box, or without a screen its line): the job's line would say it twice. A user
-    // who switched error boxes off gets inline help instead, which a program without a
-    // window drops: then the job's line says it.
-    if (!sauve && echec.isEmpty()
-        && !QSettings().value(QStringLiteral("notice/error/aggressive"), true).toBool())
-        echec = QStringLiteral("it cannot be opened for writing");
+    if (sauve)
+        return true;
     // Another program saved the marker during the run (the document's save found the
     // file no longer the one it read): the result, computed from the old content, is
     // dropped, and the other program's file stays.
-    if (!sauve && echec == KivSystem::fileChangedReason()) {
-        KivSystem::DefaultLogger(2) << "Job" << mMoteur->avoirCheminTache() << ": marker"
-                                    << KivSystem::cite(mTache.cheminMarker)
-                                    << ": the marker changed while the job ran; the result was not saved";
-        return false;
-    }
-    if (!sauve && !echec.isEmpty())
-        KivSystem::DefaultLogger(2) << "Job" << KivSystem::cite(mMoteur->avoirCheminTache()) << ": marker"
-                                    << KivSystem::cite(mTache.cheminMarker)
-                                    << "not saved, the file was kept as it was:" << echec;
-    return sauve;
+    if (echec == KivSystem::fileChangedReason())
+        direDuMarker(QStringLiteral(": the marker changed while the job ran; the result was not saved"));
+    else
+        direDuMarker(QStringLiteral("not saved, the file was kept as it was: %1").arg(echec));
+    return false;
 }
 
 bool t_PlacementAutomatique::ecrire()
 {
-    const QString chemin = mTache.cheminMarker;
     for (ParvexEngine::t_PolygonePlace const& place : mMoteurConfigure->avoirPlacement()) {
         KivSystem::CDbGrPolysObject* groupe = groupeDe(place.first);
         if (!groupe)
@@ -174,8 +153,8 @@ bool t_PlacementAutomatique::ecrire()
                         p->Poly_Cut_Down->Eliminer_Dernier_Contour();
                 }
                 if (erreur != 0) {
-                    KivSystem::DefaultLogger(2) << "Marker" << KivSystem::cite(chemin) << "not saved: code" << erreur
-                                                << "while its working contours were removed";
+                    direDuMarker(
+                        QStringLiteral("not saved: code %1 while its working contours were removed").arg(erreur));
                     return false;
                 }
             }
@@ -186,8 +165,7 @@ bool t_PlacementAutomatique::ecrire()
     short erreur = 0;
     mDessin->Calcule_Dessine_Longueur_Occupee_Section(1, mTissu, mLayer, &erreur);
     if (erreur != 0) {
-        KivSystem::DefaultLogger(2) << "Marker" << KivSystem::cite(chemin) << "not saved: code" << erreur
-                                    << "while its length was computed";
+        direDuMarker(QStringLiteral("not saved: code %1 while its length was computed").arg(erreur));
         return false;
     }
     mDessin->Full_Check_Overlap_Layer(1, mTissu, mLayer);
@@ -199,8 +177,8 @@ bool t_PlacementAutomatique::ecrire()
         mTableAPlacer->Liberer_Bundles_Polys_Non_Descendus(mTissu, mLayer, &erreur);
     libererNonPlaces();
     if (erreur != 0) {
-        KivSystem::DefaultLogger(2) << "Marker" << KivSystem::cite(chemin) << "not saved: code" << erreur
-                                    << "while the bundles of unplaced pieces were released";
+        direDuMarker(
+            QStringLiteral("not saved: code %1 while the bundles of unplaced pieces were released").arg(erreur));
         return false;
     }
     return true;

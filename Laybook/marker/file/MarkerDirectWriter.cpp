@@ -1,6 +1,7 @@
 #include "Laybook/marker/file/MarkerDirectWriter.h"
 
 #include "KivCore/app/KivApplication.h"
+#include "KivCore/core/Cite.h"
 #include "KivCore/core/Exceptions.h"
 #include "KivCore/core/Logger.h"
 #include "KivCore/core/SaveFile.h"
@@ -123,7 +124,12 @@ bool CMarkerDirectWriter::writeDiskFile(QString const& path, short version, QStr
     SaveFile file(path);
     file.requireUnchanged(read);
     if (!file.open()) {
-        QString text = appText("Cannot open %1 for writing").arg(path) + QStringLiteral(": ") + file.errorString();
+        if (failure != nullptr) {
+            *failure = file.errorString();
+            return false;
+        }
+        QString text
+            = appText("Cannot open %1 for writing").arg(cite(path)) + QStringLiteral(": ") + file.errorString();
         if (QFileInfo(path).isFile())
             text += QStringLiteral(". ") + appText("The file was kept as it was.");
         KivApplication::instance()->displayError(text, QString());
@@ -137,7 +143,7 @@ bool CMarkerDirectWriter::writeDiskFile(QString const& path, short version, QStr
         if (failure != nullptr)
             *failure = why;
         else
-            DefaultLogger(2) << QStringLiteral("Marker file %1 not saved: %2").arg(path, why);
+            DefaultLogger(2) << QStringLiteral("Marker file %1 not saved: %2").arg(cite(path), why);
         return false;
     }
     return true;

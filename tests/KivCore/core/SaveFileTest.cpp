@@ -331,17 +331,34 @@ void removeIt()
 {
     QFile::remove(gTarget);
 }
+// As most programs save: a file of its own renamed over the name.
+void renameAnotherOverIt()
+{
+    QString const beside = gTarget + QStringLiteral(".other");
+    QFile file(beside);
+    if (file.open(QIODevice::WriteOnly) && file.write("OTHER FILE!") == 11 && file.flush())
+        ::rename(QFile::encodeName(beside).constData(), QFile::encodeName(gTarget).constData());
+}
+
+// When the change happens during the save.
+enum class When {
+    OnceOpen, // once the temporary file is made
+    AtTheRename, // between the sync and the rename, before the check
+    WhileChecked, // once the check read the file, before the rename
+};
 
 // Saves "new content" through the open file while the change (if any) happens to
-// its target: once the temporary file is made, or between the sync and the rename.
-QString saveWhile(SaveFile& file, QString const& target, void (*change)(), bool atTheRename)
+// its target.
+QString saveWhile(SaveFile& file, QString const& target, void (*change)(), When when)
 {
     gTarget = target;
-    if (change != nullptr && !atTheRename)
+    if (change != nullptr && when == When::OnceOpen)
         change();
-    Detail::beforeRenameForTests = atTheRename ? change : nullptr;
+    Detail::beforeRenameForTests = when == When::AtTheRename ? change : nullptr;
+    Detail::whileCheckingForTests = when == When::WhileChecked ? change : nullptr;
     QString const failure = writeAndCommit(file, {QByteArrayView("new "), QByteArrayView("content")});
     Detail::beforeRenameForTests = nullptr;
+    Detail::whileCheckingForTests = nullptr;
     return failure;
 }
 
@@ -351,15 +368,15 @@ QString saveWhile(SaveFile& file, QString const& target, void (*change)(), bool 
 // either, even at the last moment: after the sync, just before the rename.
 TEST(SaveFile, APipePutInTheFilesPlaceMeanwhileIsNotReplaced)
 {
-    for (bool const atTheRename : {false, true}) {
-        SCOPED_TRACE(atTheRename ? "between the sync and the rename" : "once the temporary file is made");
+    for (When const when : {When::OnceOpen, When::AtTheRename}) {
+        SCOPED_TRACE(when == When::AtTheRename ? "between the sync and the rename" : "once the temporary file is made");
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
         QString const target = folder.filePath(QStringLiteral("kept.dat"));
         writeOld(target, kShared);
         SaveFile file(target);
         ASSERT_TRUE(file.open());
-        EXPECT_EQ(saveWhile(file, target, swapForAPipe, atTheRename).toStdString(), "The file name refers to a pipe");
+        EXPECT_EQ(saveWhile(file, target, swapForAPipe, when).toStdString(), "The file name refers to a pipe");
         EXPECT_EQ(KivTest::nodeState(target).toStdString(), "pipe");
         EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("kept.dat")});
     }
@@ -374,17 +391,22 @@ TEST(SaveFile, ASaveOverAFileReadReplacesItOnlyWhileItHoldsWhatWasRead)
     {
         char const* what;
         void (*change)(); // null: nothing changes
-        bool atTheRename;
+        When when;
         bool stamped;
         char const* left; // what the file holds after the save, or null for no file
     };
     Row const rows[] = {
-        {"unchanged", nullptr, false, true, "new content"},
-        {"rewritten in place, same size", rewriteInPlace, false, true, "OLD CONTENT"},
-        {"rewritten between the sync and the rename", rewriteInPlace, true, true, "OLD CONTENT"},
-        {"grown between the sync and the rename", appendToIt, true, true, "old content!"},
-        {"removed between the sync and the rename", removeIt, true, true, nullptr},
-        {"rewritten, nothing read", rewriteInPlace, true, false, "new content"},
+        {"unchanged", nullptr, When::OnceOpen, true, "new content"},
+        {"rewritten in place, same size", rewriteInPlace, When::OnceOpen, true, "OLD CONTENT"},
+        {"rewritten between the sync and the rename", rewriteInPlace, When::AtTheRename, true, "OLD CONTENT"},
+        {"grown between the sync and the rename", appendToIt, When::AtTheRename, true, "old content!"},
+        {"removed between the sync and the rename", removeIt, When::AtTheRename, true, nullptr},
+        {"rewritten, nothing read", rewriteInPlace, When::AtTheRename, false, "new content"},
+        // Once replaced: the check read the file it had opened, which still held what
+        // was read, and the rename put the result over the other program's file.
+        {"another renamed over it while the check read it", renameAnotherOverIt, When::WhileChecked, true,
+         "OTHER FILE!"},
+        {"removed while the check read it", removeIt, When::WhileChecked, true, nullptr},
     };
     QByteArray const old("old content");
     for (Row const& row : rows) {
@@ -397,7 +419,7 @@ TEST(SaveFile, ASaveOverAFileReadReplacesItOnlyWhileItHoldsWhatWasRead)
         SaveFile file(target);
         file.requireUnchanged(&read);
         ASSERT_TRUE(file.open());
-        QString const failure = saveWhile(file, target, row.change, row.atTheRename);
+        QString const failure = saveWhile(file, target, row.change, row.when);
 
         bool const replaced = row.left != nullptr && QByteArray(row.left) == "new content";
         EXPECT_EQ(failure.toStdString(), replaced ? "" : "The file changed since it was read");

@@ -4,17 +4,24 @@
 // another program saved the marker while the run went on.
 #include "tests/estimator/acceptance/Acceptance.h"
 
+#include "KivCore/core/Cite.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QUdpSocket>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/fanotify.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
+#include <memory>
+#include <thread>
 #include <vector>
 
 using namespace TallyraTest;
@@ -41,15 +48,19 @@ protected:
         ASSERT_TRUE(busyPorts().empty()) << "a port of the program's range is already held";
     }
 
-    // A marker with enough waiting pieces to keep a timed search busy, and its job.
-    QString longJob(QString const& type = QStringLiteral("1"))
+    // A marker with enough waiting pieces to keep a timed search busy, and its job,
+    // written into the folder given (the test's by default).
+    QString longJob(QString const& type = QStringLiteral("1"), QString jobFolder = QString())
     {
         SavedMarker m(folder(), 60.0);
         m.waitingShapesForALongSearch();
         mMarker = m.save();
         mBefore = survey(mMarker);
         mHash = hash(mMarker);
-        return job(mMarker, type, QString::number(kLongLimit)).write(folder());
+        if (jobFolder.isEmpty())
+            jobFolder = folder();
+        QDir().mkpath(jobFolder);
+        return job(mMarker, type, QString::number(kLongLimit)).write(jobFolder);
     }
 
     // Starts the run and waits until it listens; the ports it may listen on.
@@ -242,31 +253,135 @@ QStringList markerFolder(QString const& marker)
     return files;
 }
 
+// Holds each read of a file by another process until the test has acted, the first
+// time: the file is watched for the permission the system asks before each read, which
+// the read waits for. A test can so change the file's name at a given read, say the
+// read of a save's check. The system lets only a process that may administer it watch
+// so (watching() false otherwise). Every read goes on once the watch ends.
+class ReadGate
+{
+public:
+    ReadGate(QString const& path, std::function<void()> act) : mAct(std::move(act))
+    {
+        mFd = ::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_CLOEXEC);
+        if (mFd < 0 || ::pipe2(mStop, O_CLOEXEC) != 0
+            || ::fanotify_mark(mFd, FAN_MARK_ADD, FAN_ACCESS_PERM, AT_FDCWD, QFile::encodeName(path).constData())
+                   != 0)
+            return;
+        mWatching = true;
+        mThread = std::thread([this] { answer(); });
+    }
+    ~ReadGate()
+    {
+        if (mThread.joinable()) {
+            const char stop = 0;
+            (void)!::write(mStop[1], &stop, 1);
+            mThread.join();
+        }
+        for (int fd : {mFd, mStop[0], mStop[1]}) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    ReadGate(ReadGate const&) = delete;
+    ReadGate& operator=(ReadGate const&) = delete;
+
+    bool watching() const { return mWatching; }
+
+private:
+    void answer()
+    {
+        for (;;) {
+            pollfd ready[2] = {{mFd, POLLIN, 0}, {mStop[0], POLLIN, 0}};
+            const int polled = ::poll(ready, 2, -1);
+            if (polled < 0 && errno == EINTR)
+                continue;
+            if (polled < 0 || (ready[1].revents & POLLIN) != 0)
+                return;
+            alignas(fanotify_event_metadata) char events[4096];
+            const ssize_t got = ::read(mFd, events, sizeof events);
+            if (got <= 0)
+                continue;
+            auto const* event = reinterpret_cast<fanotify_event_metadata const*>(events);
+            for (ssize_t left = got; FAN_EVENT_OK(event, left); event = FAN_EVENT_NEXT(event, left)) {
+                if (!mActed && event->pid != ::getpid()) {
+                    mAct();
+                    mActed = true;
+                }
+                if (event->fd < 0)
+                    continue;
+                const fanotify_response allow{event->fd, FAN_ALLOW};
+                (void)!::write(mFd, &allow, sizeof allow);
+                ::close(event->fd);
+            }
+        }
+    }
+
+    std::function<void()> mAct;
+    int mFd = -1;
+    int mStop[2] = {-1, -1};
+    bool mWatching = false;
+    bool mActed = false; // by the answering thread only
+    std::thread mThread;
+};
+
+// The other program's marker written beside the job's, as that program saves before
+// it renames the new file over the old one; its path, empty when it failed.
+QString writtenBeside(QString const& marker, QByteArray const& other)
+{
+    const QString beside = marker + QStringLiteral(".new");
+    QFile file(beside);
+    return file.open(QIODevice::WriteOnly) && file.write(other) == other.size() && file.flush() ? beside : QString();
+}
+
+bool renamed(QString const& from, QString const& to)
+{
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
 struct ChangeDuringARun
 {
     const char* name;
-    std::function<void(QString const& marker, QByteArray const& other)> change;
+    // Changes the marker once the run has read it; what must live until the run has
+    // ended goes into `keep`.
+    std::function<void(QString const& marker, QByteArray const& other, std::shared_ptr<void>& keep)> change;
+    // The job lies in a folder whose path is over 600 characters long.
+    bool longJobPath = false;
 };
 
 void PrintTo(ChangeDuringARun const& row, std::ostream* out) { *out << row.name; }
 
+// As most programs save: a new file renamed over the old one.
+void renamedOver(QString const& marker, QByteArray const& other, std::shared_ptr<void>&)
+{
+    const QString beside = writtenBeside(marker, other);
+    ASSERT_FALSE(beside.isEmpty());
+    ASSERT_TRUE(renamed(beside, marker));
+}
+
 const ChangeDuringARun kChanges[] = {
-    // As most programs save: a new file renamed over the old one.
-    {"RenamedOver",
-     [](QString const& marker, QByteArray const& other) {
-         const QString beside = marker + QStringLiteral(".new");
-         QFile file(beside);
-         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-         ASSERT_EQ(file.write(other), other.size());
-         file.close();
-         ASSERT_EQ(::rename(QFile::encodeName(beside).constData(), QFile::encodeName(marker).constData()), 0);
-     }},
+    {"RenamedOver", renamedOver},
     {"RewrittenInPlace",
-     [](QString const& marker, QByteArray const& other) {
+     [](QString const& marker, QByteArray const& other, std::shared_ptr<void>&) {
          QFile file(marker);
          ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
          ASSERT_EQ(file.write(other), other.size());
      }},
+    // Once saved over: the save's check read the file it had opened, which still held
+    // what the run had read, and the result replaced the other program's file.
+    {"RenamedOverWhileTheSaveReadsIt",
+     [](QString const& marker, QByteArray const& other, std::shared_ptr<void>& keep) {
+         const QString beside = writtenBeside(marker, other);
+         ASSERT_FALSE(beside.isEmpty());
+         auto gate = std::make_shared<ReadGate>(marker, [beside, marker] { renamed(beside, marker); });
+         if (!gate->watching()) {
+             QFile::remove(beside);
+             GTEST_SKIP() << "reads cannot be held here: watching them needs the right to administer the system";
+         }
+         keep = gate;
+     }},
+    // Once quoted whole: a line of 736 characters for a job path of 630.
+    {"RenamedOverAJobAtALongPath", renamedOver, true},
 };
 
 class ChangesDuringARun : public CloseAll, public ::testing::WithParamInterface<ChangeDuringARun>
@@ -274,10 +389,16 @@ class ChangesDuringARun : public CloseAll, public ::testing::WithParamInterface<
 
 // The run is stopped once the other program's save is there: its result, made from
 // the marker it read, is not saved over the other program's, which stays byte for
-// byte, and one line says so.
+// byte, and one line says so, quoting the job's path cut.
 TEST_P(ChangesDuringARun, TheOtherProgramsMarkerStaysAndOneLineSaysTheResultWasNotSaved)
 {
-    const QString jobPath = longJob();
+    QString jobFolder;
+    if (GetParam().longJobPath) {
+        jobFolder = folder() + QStringLiteral("/jobs");
+        for (char const letter : {'a', 'b', 'c'})
+            jobFolder += QLatin1Char('/') + QString(200, QLatin1Char(letter));
+    }
+    const QString jobPath = longJob(QStringLiteral("1"), jobFolder);
     const QByteArray other = anotherMarker(folder());
     ASSERT_NE(other, SavedMarker::bytes(mMarker));
     ReadWatch read(mMarker);
@@ -286,18 +407,23 @@ TEST_P(ChangesDuringARun, TheOtherProgramsMarkerStaysAndOneLineSaysTheResultWasN
     ASSERT_TRUE(read.waitForReads(1, 60000)) << "the program never read its marker";
     const QStringList files = markerFolder(mMarker);
 
-    ASSERT_NO_FATAL_FAILURE(GetParam().change(mMarker, other));
+    std::shared_ptr<void> keep;
+    ASSERT_NO_FATAL_FAILURE(GetParam().change(mMarker, other, keep));
+    if (IsSkipped())
+        return;
     EXPECT_TRUE(sendUntilItEnds(QByteArray("close_all"), ports, kStopMs));
 
     const TallyraChild::Run r = tallyra().finish(60000);
+    keep.reset();
     ASSERT_FALSE(r.hung);
     EXPECT_EQ(r.status, QProcess::NormalExit);
     EXPECT_EQ(r.code, 0);
     ASSERT_EQ(r.errorLines.size(), 1) << r.errorLines.join('|').toStdString();
-    EXPECT_TRUE(r.errorLines.first().contains(jobPath)) << r.errorLines.first().toStdString();
+    EXPECT_TRUE(r.errorLines.first().contains(KivSystem::cite(jobPath))) << r.errorLines.first().toStdString();
     EXPECT_TRUE(r.errorLines.first().contains(
         QLatin1String("the marker changed while the job ran; the result was not saved")))
         << r.errorLines.first().toStdString();
+    EXPECT_LT(r.errorLines.first().size(), 400) << r.errorLines.first().toStdString();
     EXPECT_TRUE(SavedMarker::bytes(mMarker) == other);
     EXPECT_EQ(markerFolder(mMarker), files);
 }

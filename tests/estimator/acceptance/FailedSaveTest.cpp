@@ -1,8 +1,9 @@
 // Runs whose save fails, with the settings as a user has them: the program ends at 0,
-// says why in one line on standard error, and the marker and its folder stay byte for
-// byte as they were. A file that cannot be opened is the writer's error notice, which
-// without a screen becomes that line instead of a box nobody can close.
+// says why in one line on standard error, the job's, and the marker and its folder
+// stay byte for byte as they were.
 #include "tests/estimator/acceptance/Acceptance.h"
+
+#include "KivCore/core/Cite.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,42 +82,41 @@ struct FailedSave
     bool sizeLimit;
     // The line, from the marker's path and the job's.
     std::function<void(QString const& line, QString const& marker, QString const& job)> check;
-    // The user switched error boxes off: the writer's notice is inline help, which a
-    // program without a window drops.
+    // The user switched error boxes off: the writer's notice would be inline help,
+    // which a program without a window drops.
     bool errorBoxesOff = false;
+    // The marker and the job lie in a folder whose path is over 600 characters long.
+    bool longPaths = false;
 };
 
 // Rows print as their names.
 void PrintTo(FailedSave const& row, std::ostream* out) { *out << row.name; }
 
-// The writer's notice names the reason and says that the marker was kept.
-void saysItCannotOpenTheMarker(QString const& line, QString const& marker, QString const&)
-{
-    EXPECT_EQ(line,
-              QStringLiteral("Error: Cannot open %1 for writing: The existing file is not writable. The file was "
-                             "kept as it was.")
-                  .arg(marker));
-}
-
-// Root loses the right to write by the immutable attribute, a user by the permissions.
-void saysItCannotWriteInTheFolder(QString const& line, QString const& marker, QString const&)
-{
-    QString const reason
-        = ::geteuid() == 0 ? QStringLiteral("Operation not permitted") : QStringLiteral("Permission denied");
-    EXPECT_EQ(line,
-              QStringLiteral("Error: Cannot open %1 for writing: Cannot create the temporary file: %2. The file "
-                             "was kept as it was.")
-                  .arg(marker, reason));
-}
-
 // The reason the job's own line gives for the save it could not make; empty when the
-// line is not the job's.
+// line is not the job's. The line quotes both paths cut.
 QString jobsReason(QString const& line, QString const& marker, QString const& job)
 {
-    const QString said = QStringLiteral("Job %1 : marker %2 not saved, the file was kept as it was: ").arg(job, marker);
+    const QString said = QStringLiteral("Job %1 : marker %2 not saved, the file was kept as it was: ")
+                             .arg(KivSystem::cite(job), KivSystem::cite(marker));
     const qsizetype at = line.indexOf(said);
     // The log quotes the whole line.
     return at < 0 ? QString() : line.mid(at + said.size()).remove(QLatin1Char('"')).trimmed();
+}
+
+// Once the writer's error notice, "Error: Cannot open ... for writing", which named no
+// job and quoted the marker's path whole.
+void saysItCannotOpenTheMarker(QString const& line, QString const& marker, QString const& job)
+{
+    EXPECT_EQ(jobsReason(line, marker, job), QStringLiteral("The existing file is not writable")) << line.toStdString();
+}
+
+// Root loses the right to write by the immutable attribute, a user by the permissions.
+void saysItCannotWriteInTheFolder(QString const& line, QString const& marker, QString const& job)
+{
+    QString const reason
+        = ::geteuid() == 0 ? QStringLiteral("Operation not permitted") : QStringLiteral("Permission denied");
+    EXPECT_EQ(jobsReason(line, marker, job), QStringLiteral("Cannot create the temporary file: %1").arg(reason))
+        << line.toStdString();
 }
 
 const FailedSave kFailedSaves[] = {
@@ -127,11 +127,10 @@ const FailedSave kFailedSaves[] = {
      [](QString const& line, QString const& marker, QString const& job) {
          EXPECT_FALSE(jobsReason(line, marker, job).isEmpty()) << "no reason given: " << line.toStdString();
      }},
-    {"ReadOnlyMarkerErrorBoxesOff", FailedSave::Marker, false,
-     [](QString const& line, QString const& marker, QString const& job) {
-         EXPECT_EQ(jobsReason(line, marker, job), QStringLiteral("it cannot be opened for writing"));
-     },
-     true},
+    // Once "it cannot be opened for writing", without the reason.
+    {"ReadOnlyMarkerErrorBoxesOff", FailedSave::Marker, false, saysItCannotOpenTheMarker, true},
+    // Once a line of 750 characters that quoted the marker's path of 630 whole.
+    {"ReadOnlyMarkerAtALongPath", FailedSave::Marker, false, saysItCannotOpenTheMarker, false, true},
 };
 
 class FailedSaves : public Acceptance, public ::testing::WithParamInterface<FailedSave>
@@ -140,12 +139,17 @@ class FailedSaves : public Acceptance, public ::testing::WithParamInterface<Fail
 TEST_P(FailedSaves, EndOnOneLineWithTheMarkerAsItWas)
 {
     FailedSave const& row = GetParam();
-    const QString place = folder() + QStringLiteral("/markers");
+    QString place = folder() + QStringLiteral("/markers");
+    if (row.longPaths) {
+        for (char const letter : {'a', 'b', 'c'})
+            place += QLatin1Char('/') + QString(200, QLatin1Char(letter));
+    }
     ASSERT_TRUE(QDir().mkpath(place));
     SavedMarker m(place, 100.0);
     m.addOutline({{0, 0}, {7, 0}, {7, 12}, {0, 12}}, 3);
     const QString marker = m.save();
-    const QString jobPath = job(marker).write(folder());
+    ASSERT_FALSE(marker.isEmpty());
+    const QString jobPath = job(marker).write(row.longPaths ? place : folder());
     const QByteArray before = hash(marker);
     const QStringList files = QDir(place).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
@@ -182,6 +186,8 @@ TEST_P(FailedSaves, EndOnOneLineWithTheMarkerAsItWas)
     EXPECT_EQ(r.code, 0);
     ASSERT_EQ(r.errorLines.size(), 1) << r.errorLines.join('|').toStdString();
     row.check(r.errorLines.first(), marker, jobPath);
+    // Whatever the paths, the line quotes no more than a cut of each.
+    EXPECT_LT(r.errorLines.first().size(), 400) << r.errorLines.first().toStdString();
     EXPECT_EQ(hash(marker), before);
     EXPECT_EQ(QDir(place).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), files);
 }

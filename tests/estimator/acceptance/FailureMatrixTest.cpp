@@ -268,6 +268,16 @@ const Failure kFailures[] = {
          return writeTimedSearch(twoSections(QStringLiteral("1000000")), QStringLiteral("600"), *marker, f);
      },
      "an interlock of 1000000 cm"},
+    // Once "a marker operation was refused", naming neither the piece nor the reason.
+    {"PieceOnOneLine",
+     [](QString const& f, QString* marker) {
+         SavedMarker m(f, 100.0);
+         m.addOutline({{0, 0}, {7, 0}, {7, 12}, {0, 12}}, 1);
+         m.addOutline({{0, 0}, {5, 0}, {10, 0}}, 1);
+         *marker = m.save();
+         return writeSinglePass(JobFile(), *marker, f);
+     },
+     "piece 2 of size 36 cannot be nested: its outline of 3 points has fewer than three corners"},
     {"PieceWiderThanTheStrip",
      [](QString const& f, QString* marker) {
          SavedMarker m(f, 100.0);

@@ -4,6 +4,7 @@
 
 #include "tests/Laybook/NotchTables.h"
 
+#include <cmath>
 #include <vector>
 
 using namespace TallyraTest;
@@ -87,6 +88,28 @@ TEST_F(NaturalEnd, SinglePiecesOfThreeShapesAreAllPlaced)
     const n_Banc::t_VerdictMarker verdict = runAndCheck(marker, job(marker));
     EXPECT_TRUE(verdict.valide) << verdict.probleme;
     EXPECT_EQ(verdict.nouveauxGroupes, 6);
+}
+
+// A smooth outline digitised densely: 1,500 points 0.4 mm apart round a circle of
+// 10 cm. Once refused whole ("a marker operation was refused"): every point lay on the
+// line of its two neighbours, so the conversion for the engine dropped every one.
+TEST_F(NaturalEnd, ADenselyDigitisedRoundPieceIsPlaced)
+{
+    Outline round;
+    for (int i = 0; i < 1500; ++i)
+        round.emplace_back(10.0 + 10.0 * std::cos(2.0 * M_PI * i / 1500),
+                           10.0 + 10.0 * std::sin(2.0 * M_PI * i / 1500));
+    SavedMarker m(folder(), 100.0);
+    m.addOutline(round, 1);
+    m.addOutline(rectangle(30, 20), 1);
+    const QString marker = m.save();
+    const QByteArray before = hash(marker);
+    const TallyraChild::Run r = run(job(marker).write(folder()));
+    EXPECT_FALSE(r.hung);
+    EXPECT_EQ(r.status, QProcess::NormalExit);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.errorLines.isEmpty()) << r.errorLines.join('|').toStdString();
+    EXPECT_NE(hash(marker), before) << "the result was not saved";
 }
 
 // Groups already on the marker stay where they lie; the waiting pieces go round them.

@@ -1,5 +1,6 @@
-// Engine polygons from marker contours: collinear points dropped, the area of the
-// piece's own level, and outlines that leave too little.
+// Engine polygons from marker contours: collinear points dropped while the outline
+// keeps its shape, the area of the piece's own level, and outlines that leave too
+// little.
 #include "estimator/tallyra/PlacementAutomatique.h"
 
 #include "Laybook/base/LegacyExceptions.h"
@@ -11,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -72,6 +76,114 @@ TEST(ContourPolygon, CollinearPointsAreDropped)
     EXPECT_DOUBLE_EQ(t->avoirAire(), 9.0);
 }
 
+// The distance from p to the segment from a to b.
+double distanceToSegment(t_Point2D const& p, t_Point2D const& a, t_Point2D const& b)
+{
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    const double t = length2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// How far the farthest point of the ring lies from the closed outline.
+double farthestFrom(std::vector<t_Point2D> const& ring, t_PolygonePlacement const& outline)
+{
+    std::vector<t_Point2D> corners;
+    for (auto const& point : outline.avoirPoints())
+        corners.emplace_back(point.x, point.y);
+    double farthest = 0.0;
+    for (t_Point2D const& p : ring) {
+        double nearest = std::numeric_limits<double>::infinity();
+        for (std::size_t i = 0; i < corners.size(); ++i)
+            nearest = std::min(nearest, distanceToSegment(p, corners[i], corners[(i + 1) % corners.size()]));
+        farthest = std::max(farthest, nearest);
+    }
+    return farthest;
+}
+
+// n points on a circle of the radius given, counterclockwise from angle 0.
+std::vector<t_Point2D> circle(int n, double radius)
+{
+    std::vector<t_Point2D> ring;
+    for (int i = 0; i < n; ++i)
+        ring.emplace_back(radius * std::cos(2.0 * M_PI * i / n), radius * std::sin(2.0 * M_PI * i / n));
+    return ring;
+}
+
+// A strip 100 cm long and 10 cm across whose top edge is an arc of a circle of 1,000
+// cm, 1.25 cm high in its middle, digitised every millimetre.
+std::vector<t_Point2D> gentleArc()
+{
+    const double radius = 1000.0;
+    const double base = std::sqrt(radius * radius - 50.0 * 50.0);
+    std::vector<t_Point2D> ring = {{0, -10}, {100, -10}};
+    for (int i = 1000; i >= 0; --i) {
+        const double x = 0.1 * i;
+        ring.emplace_back(x, std::sqrt(radius * radius - (x - 50.0) * (x - 50.0)) - base);
+    }
+    return ring;
+}
+
+// A 10 x 5 rectangle with points every 0.01 cm along its sides: 3,000 points.
+std::vector<t_Point2D> denseRectangle()
+{
+    std::vector<t_Point2D> ring;
+    for (int i = 0; i < 1000; ++i)
+        ring.emplace_back(0.01 * i, 0.0);
+    for (int i = 0; i < 500; ++i)
+        ring.emplace_back(10.0, 0.01 * i);
+    for (int i = 1000; i > 0; --i)
+        ring.emplace_back(0.01 * i, 5.0);
+    for (int i = 500; i > 0; --i)
+        ring.emplace_back(0.0, 0.01 * i);
+    return ring;
+}
+
+// A point goes only while the outline left stays on the one read: a densely digitised
+// curve keeps its shape and its area, a straight run keeps its two ends.
+TEST(ContourPolygon, DenseOutlinesKeepTheirShapeAndStraightRunsOnlyTheirEnds)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<t_Point2D> ring;
+        std::size_t corners; // 0: any number
+    } rows[] = {
+        // Once refused whole: every point lay on the line of its two neighbours, so
+        // every one went. 1,500 points 0.4 mm apart.
+        {"a circle of 10 cm digitised densely", circle(1500, 10.0), 0},
+        {"a circle of 10 cm digitised every 0.06 mm", circle(10000, 10.0), 0},
+        // Once a rectangle: the arc went whole, 1.25 cm of the piece with it.
+        {"a long gentle arc", gentleArc(), 0},
+        {"straight sides digitised densely", denseRectangle(), 4},
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.what);
+        Contour contour({row.ring});
+        std::unique_ptr<t_PolygonePlacement> p(
+            t_PlacementAutomatique::CreerPolygoneSelonContour(false, false, contour.get()));
+        if (row.corners != 0) {
+            EXPECT_EQ(p->avoirPoints().size(), row.corners);
+        }
+        EXPECT_LT(farthestFrom(row.ring, *p), 0.001);
+        double read = 0.0;
+        double kept = 0.0;
+        for (std::size_t i = 0; i < row.ring.size(); ++i) {
+            t_Point2D const& a = row.ring[i];
+            t_Point2D const& b = row.ring[(i + 1) % row.ring.size()];
+            read += a.x * b.y - a.y * b.x;
+        }
+        auto const& points = p->avoirPoints();
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            auto const& a = points[i];
+            auto const& b = points[(i + 1) % points.size()];
+            kept += a.x * b.y - a.y * b.x;
+        }
+        EXPECT_NEAR(kept / read, 1.0, 1e-4);
+    }
+}
+
 TEST(ContourPolygon, AreaOfThePiecesOwnLevelDoubledWhenDoubled)
 {
     // Level 0 the piece (10 x 5), level 1 its spacing contour (12 x 7).
@@ -102,17 +214,27 @@ TEST(ContourPolygon, AreaOfThePiecesOwnLevelDoubledWhenDoubled)
     EXPECT_DOUBLE_EQ(p->avoirAire(), 50.0);
 }
 
-TEST(ContourPolygon, FewerThanThreeCornersAreRefused)
+TEST(ContourPolygon, FewerThanThreeCornersAreRefusedWithTheReason)
 {
-    const std::vector<std::vector<t_Point2D>> rings[] = {
-        {{{0, 0}, {5, 0}, {10, 0}}},
-        {{{0, 0}, {10, 0}}},
-        {{{3, 3}}},
+    const struct
+    {
+        std::vector<t_Point2D> ring;
+        const char* reason;
+    } rows[] = {
+        {{{0, 0}, {5, 0}, {10, 0}}, "its outline of 3 points has fewer than three corners"},
+        {{{0, 0}, {10, 0}}, "its outline of 2 points has fewer than three corners"},
+        {{{3, 3}}, "its outline of 1 point has fewer than three corners"},
+        // Out and back along one line: no area anywhere.
+        {{{0, 0}, {4, 0}, {8, 0}, {6, 0}, {2, 0}}, "its outline of 5 points has fewer than three corners"},
     };
-    for (auto const& ring : rings) {
-        Contour contour(ring);
-        EXPECT_THROW(delete t_PlacementAutomatique::CreerPolygoneSelonContour(false, false, contour.get()),
-                     t_Exception_Oper_Invalide);
+    for (auto const& row : rows) {
+        Contour contour({row.ring});
+        try {
+            delete t_PlacementAutomatique::CreerPolygoneSelonContour(false, false, contour.get());
+            ADD_FAILURE() << row.reason;
+        } catch (n_Placeur::t_ContourRefuse const& refused) {
+            EXPECT_EQ(refused.raison().toStdString(), row.reason);
+        }
     }
     EXPECT_THROW(delete t_PlacementAutomatique::CreerPolygoneSelonContour(false, false, nullptr),
                  t_Exception_Oper_Invalide);

@@ -6,6 +6,7 @@
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/app/ModalHook.h"
 #include "KivCore/core/BlowFish.h"
+#include "KivCore/core/Cite.h"
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/LegacyExceptions.h"
 #include "Laybook/io/KivIO.h"
@@ -616,7 +617,7 @@ public:
 
 // A save that cannot start says why, and that the old file stays when there is one;
 // nothing at the path changes. Only a regular file or a new name is a target: a pipe,
-// a device behind a link and a link loop stay as they were.
+// a device behind a link and a link loop stay as they were. A long path is quoted cut.
 TEST_F(MarkerFile, AFileThatCannotBeOpenedIsReportedWithTheReasonAndKept)
 {
     struct Row
@@ -628,8 +629,15 @@ TEST_F(MarkerFile, AFileThatCannotBeOpenedIsReportedWithTheReasonAndKept)
     };
     QString const folderTarget = path("a folder.mkr");
     ASSERT_TRUE(QDir().mkpath(folderTarget));
+    // Once quoted whole: 630 characters of path made a line of 750.
+    QString const longFolderTarget = folder.filePath(QString(200, QLatin1Char('a')) + QLatin1Char('/')
+                                                     + QString(200, QLatin1Char('b')) + QLatin1Char('/')
+                                                     + QString(200, QLatin1Char('c')) + QStringLiteral(".mkr"));
+    ASSERT_TRUE(QDir().mkpath(longFolderTarget));
     std::vector<Row> rows = {
         {"a folder", folderTarget, QStringLiteral("The file name refers to a folder"), false},
+        {"a folder at a path of over 600 characters", longFolderTarget,
+         QStringLiteral("The file name refers to a folder"), false},
         {"a folder that does not exist", path("missing/marker.mkr"),
          QStringLiteral("Cannot create the temporary file: No such file or directory"), false},
     };
@@ -654,7 +662,10 @@ TEST_F(MarkerFile, AFileThatCannotBeOpenedIsReportedWithTheReasonAndKept)
         ShownErrors shown;
         EXPECT_FALSE(CMarkerDirectWriter(drawing.get()).writeDiskFile(row.path, 0, QStringLiteral("secret")));
         EXPECT_EQ(shown.texts.join(QLatin1Char('|')).toStdString(),
-                  QStringLiteral("Cannot open %1 for writing: %2%3").arg(row.path, row.reason, kept).toStdString());
+                  QStringLiteral("Cannot open %1 for writing: %2%3")
+                      .arg(KivSystem::cite(row.path), row.reason, kept)
+                      .toStdString());
+        EXPECT_LT(shown.texts.join(QLatin1Char('|')).size(), 300);
         EXPECT_EQ(KivTest::nodeState(row.path).toStdString(), state.toStdString());
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
                   before);
