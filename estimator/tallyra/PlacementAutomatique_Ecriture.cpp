@@ -18,6 +18,8 @@
 #include "estimator/tallyra/MarkerThread.h"
 #include "estimator/tallyra/PlacementAutomatique_p.h"
 
+#include <QSettings>
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -94,6 +96,15 @@ bool t_PlacementAutomatique::sauvegarder()
     }
     if (sauve)
         return true;
+    // A file that cannot be opened was already reported by the writer's error notice
+    // (a box, or without a screen its line): the job's line would say it twice. A user
+    // who switched error boxes off gets inline help instead, which a program without a
+    // window drops: then the job's line says it.
+    if (echec.isEmpty()) {
+        if (QSettings().value(QStringLiteral("notice/error/aggressive"), true).toBool())
+            return false;
+        echec = QStringLiteral("it cannot be opened for writing");
+    }
     // Another program saved the marker during the run (the document's save found the
     // file no longer the one it read): the result, computed from the old content, is
     // dropped, and the other program's file stays.

@@ -70,9 +70,9 @@ public:
     static bool getDecryptedFileData(QByteArray& data, QString const& path, QString const& password);
     // A new content attached to no document; the caller owns it.
     static CDbMarkerDrawing* buildDrawing(QString const& path);
-    // Version 0 writes the current version. Why a save failed is handed to a caller
-    // that gives `failure` and reports it itself; without one, a file that cannot be
-    // opened is shown in the error notice (the writer's) and any other failure logged.
+    // Version 0 writes the current version. A file that cannot be opened is shown in
+    // the error notice (the writer's), which quotes its path cut; why any other save
+    // failed is logged, or handed to a caller that gives `failure` and reports it itself.
     //
     // A save to the file the document was loaded from (named the same way, or the
     // file a link names) replaces it only while it still holds what the load read, or

@@ -124,10 +124,6 @@ bool CMarkerDirectWriter::writeDiskFile(QString const& path, short version, QStr
     SaveFile file(path);
     file.requireUnchanged(read);
     if (!file.open()) {
-        if (failure != nullptr) {
-            *failure = file.errorString();
-            return false;
-        }
         QString text
             = appText("Cannot open %1 for writing").arg(cite(path)) + QStringLiteral(": ") + file.errorString();
         if (QFileInfo(path).isFile())

@@ -41,14 +41,13 @@ public:
 
     // Version 0 writes the current version, 5000; an explicit version (5000 or 4800,
     // AssertionError for any other before anything is opened) also notes the save of a
-    // copy in the summary's comments. A file that cannot be opened, a write or a
-    // rename that fails, answer false; why is handed to a caller that gives `failure`
-    // and reports it itself. Without one, a file that cannot be opened is reported
-    // through the application's error notice, with the reason and, when there is one,
-    // that the old file was kept, and why a write or a rename failed is logged; both
-    // quote the path cut (KivSystem::cite). Errors of the records reach the caller as
-    // exceptions whose text says what could not be written. Either way the old file
-    // stays.
+    // copy in the summary's comments. A file that cannot be opened is reported through
+    // the application's error notice, with the reason and, when there is one, that the
+    // old file was kept; it, and a write or a rename that fails, answer false. Why a
+    // write or a rename failed is logged, or handed to a caller that gives `failure`
+    // and reports it itself. The notice and the log quote the path cut
+    // (KivSystem::cite). Errors of the records reach the caller as exceptions whose
+    // text says what could not be written. Either way the old file stays.
     // `read`, for a save over a file read earlier, is what the file held then: the save
     // replaces it only while it still holds that, and fails with fileChangedReason()
     // otherwise; a save that goes through makes it what was written

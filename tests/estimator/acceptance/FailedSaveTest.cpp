@@ -1,6 +1,7 @@
 // Runs whose save fails, with the settings as a user has them: the program ends at 0,
-// says why in one line on standard error, the job's, and the marker and its folder
-// stay byte for byte as they were.
+// says why in one line on standard error, and the marker and its folder stay byte for
+// byte as they were. A file that cannot be opened is the writer's error notice, which
+// without a screen becomes that line instead of a box nobody can close.
 #include "tests/estimator/acceptance/Acceptance.h"
 
 #include "KivCore/core/Cite.h"
@@ -103,20 +104,25 @@ QString jobsReason(QString const& line, QString const& marker, QString const& jo
     return at < 0 ? QString() : line.mid(at + said.size()).remove(QLatin1Char('"')).trimmed();
 }
 
-// Once the writer's error notice, "Error: Cannot open ... for writing", which named no
-// job and quoted the marker's path whole.
-void saysItCannotOpenTheMarker(QString const& line, QString const& marker, QString const& job)
+// The writer's notice names the reason and says that the marker was kept; it quotes
+// the marker's path cut.
+void saysItCannotOpenTheMarker(QString const& line, QString const& marker, QString const&)
 {
-    EXPECT_EQ(jobsReason(line, marker, job), QStringLiteral("The existing file is not writable")) << line.toStdString();
+    EXPECT_EQ(line,
+              QStringLiteral("Error: Cannot open %1 for writing: The existing file is not writable. The file was "
+                             "kept as it was.")
+                  .arg(KivSystem::cite(marker)));
 }
 
 // Root loses the right to write by the immutable attribute, a user by the permissions.
-void saysItCannotWriteInTheFolder(QString const& line, QString const& marker, QString const& job)
+void saysItCannotWriteInTheFolder(QString const& line, QString const& marker, QString const&)
 {
     QString const reason
         = ::geteuid() == 0 ? QStringLiteral("Operation not permitted") : QStringLiteral("Permission denied");
-    EXPECT_EQ(jobsReason(line, marker, job), QStringLiteral("Cannot create the temporary file: %1").arg(reason))
-        << line.toStdString();
+    EXPECT_EQ(line,
+              QStringLiteral("Error: Cannot open %1 for writing: Cannot create the temporary file: %2. The file "
+                             "was kept as it was.")
+                  .arg(KivSystem::cite(marker), reason));
 }
 
 const FailedSave kFailedSaves[] = {
@@ -127,8 +133,11 @@ const FailedSave kFailedSaves[] = {
      [](QString const& line, QString const& marker, QString const& job) {
          EXPECT_FALSE(jobsReason(line, marker, job).isEmpty()) << "no reason given: " << line.toStdString();
      }},
-    // Once "it cannot be opened for writing", without the reason.
-    {"ReadOnlyMarkerErrorBoxesOff", FailedSave::Marker, false, saysItCannotOpenTheMarker, true},
+    {"ReadOnlyMarkerErrorBoxesOff", FailedSave::Marker, false,
+     [](QString const& line, QString const& marker, QString const& job) {
+         EXPECT_EQ(jobsReason(line, marker, job), QStringLiteral("it cannot be opened for writing"));
+     },
+     true},
     // Once a line of 750 characters that quoted the marker's path of 630 whole.
     {"ReadOnlyMarkerAtALongPath", FailedSave::Marker, false, saysItCannotOpenTheMarker, false, true},
 };

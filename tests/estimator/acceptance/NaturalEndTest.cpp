@@ -103,13 +103,9 @@ TEST_F(NaturalEnd, ADenselyDigitisedRoundPieceIsPlaced)
     m.addOutline(round, 1);
     m.addOutline(rectangle(30, 20), 1);
     const QString marker = m.save();
-    const QByteArray before = hash(marker);
-    const TallyraChild::Run r = run(job(marker).write(folder()));
-    EXPECT_FALSE(r.hung);
-    EXPECT_EQ(r.status, QProcess::NormalExit);
-    EXPECT_EQ(r.code, 0);
-    EXPECT_TRUE(r.errorLines.isEmpty()) << r.errorLines.join('|').toStdString();
-    EXPECT_NE(hash(marker), before) << "the result was not saved";
+    const n_Banc::t_VerdictMarker verdict = runAndCheck(marker, job(marker));
+    EXPECT_TRUE(verdict.valide) << verdict.probleme;
+    EXPECT_EQ(verdict.nouveauxGroupes, 2);
 }
 
 // Groups already on the marker stay where they lie; the waiting pieces go round them.

@@ -315,31 +315,31 @@ TEST_F(BridgeTest, AMarkerThatFailsWhileItIsPreparedStopsTheRun)
 }
 
 // A write-back that cannot finish saves nothing and says why once; a save that
-// fails says so once, in the job's line, and shows no box.
+// fails says so once.
 TEST_F(BridgeTest, AWriteBackThatFailsSavesNothing)
 {
     const struct
     {
         char const* name;
         char const* said; // null: no line of the bridge's
+        int boxes;
         std::function<void(RecordingEngine&, QString const&)> spoil;
     } rows[] = {
-        {"the search failed", nullptr,
+        {"the search failed", nullptr, 0,
          [](RecordingEngine& e, QString const&) {
              // The base search refuses the configuration it was never given.
              EXPECT_FALSE(e.ParvexEngine::start());
              EXPECT_NE(e.avoirCodeErreur(), 0);
          }},
-        {"a placed polygon the bridge never made", "not saved",
+        {"a placed polygon the bridge never made", "not saved", 0,
          [](RecordingEngine& e, QString const&) {
              static n_Placeur::t_PolygonePlacement stranger(
                  std::vector<n_Placeur::t_Point>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
              e.placement.emplace_back(&stranger, e.placement.front().second);
          }},
-        // A folder where the file was cannot be opened for writing. Once the writer's
-        // error notice, which named no job.
-        {"the marker cannot be opened for writing",
-         "not saved, the file was kept as it was: The file name refers to a folder",
+        // A folder where the file was cannot be opened for writing: the writer's error
+        // notice says so, and only it.
+        {"the marker cannot be opened for writing", nullptr, 1,
          [](RecordingEngine&, QString const& path) {
              QFile::remove(path);
              QDir().mkpath(path);
@@ -354,7 +354,7 @@ TEST_F(BridgeTest, AWriteBackThatFailsSavesNothing)
         ASSERT_EQ(marker.save(QFileInfo(path).fileName()), path);
         RecordingEngine engine(write(job(path)));
         KivTest::WarningCatcher log;
-        // A box would be answered at once here; none may come.
+        // The document shows a file it cannot open in a box; here it is answered at once.
         QStringList boxes;
         const KivSystem::ModalHook previous = KivSystem::setModalHook([&](QDialog& dialog) {
             if (auto* box = qobject_cast<QMessageBox*>(&dialog))
@@ -374,7 +374,11 @@ TEST_F(BridgeTest, AWriteBackThatFailsSavesNothing)
             EXPECT_EQ(SavedMarker::bytes(path), before);
         }
         KivSystem::setModalHook(previous);
-        EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+        EXPECT_EQ(boxes.size(), row.boxes) << boxes.join('|').toStdString();
+        if (row.boxes > 0) {
+            EXPECT_EQ(boxes.first(),
+                      QStringLiteral("Cannot open %1 for writing: The file name refers to a folder").arg(path));
+        }
         if (row.said) {
             EXPECT_EQ(log.lines().filter(QString::fromLatin1(row.said)).size(), 1)
                 << log.lines().join('|').toStdString();
