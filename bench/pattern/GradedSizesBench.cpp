@@ -2,8 +2,11 @@
 // 1,000 points, each graded regularly, in a nest of 400 sizes, then twice as many from
 // row to row, read by the linked-file reader for a marker style of as many sizes. The
 // check columns time alone what both pattern readers do with every point in every
-// size. The exponents are log2 of the time ratio from the row before: 1 while
-// the work grows with points × sizes, 2 where each size walks the nest again.
+// size. A second table reads a pattern of 100 small pieces the same way, where what a
+// piece costs whatever its points weighs, then completes every piece read for the
+// marker style as the pattern styles' reader does, which builds each piece's contour
+// in every size. The exponents are log2 of the time ratio from the row before: 1
+// while the work grows with points × sizes, 2 where each size walks the nest again.
 //
 // Usage: KivGradedSizesBench [largest number of sizes]   (default 6400)
 
@@ -32,6 +35,8 @@
 namespace {
 
 constexpr int k_Points = 1000;
+constexpr int k_Small_Pieces = 100;
+constexpr int k_Small_Points = 16;
 constexpr short k_Version = 5000;
 
 // Sizes numbered from 1, the base in the middle, breaks 1 and 2 below it and 4 and 5
@@ -47,12 +52,12 @@ t_Gradation nest(short sizes)
 }
 
 // A round piece of cotton whose points step a few hundredths per size, each its own way.
-std::unique_ptr<KivSystem::CDbPieceObject> piece()
+std::unique_ptr<KivSystem::CDbPieceObject> piece(int points)
 {
     std::unique_ptr<KivSystem::CDbPieceObject> p(KivSystem::CDbPieceObject::Create_Piece_Vide());
     Gabarit_Objet* outline = Nouveau_Gabarit();
-    for (int i = 0; i < k_Points; ++i) {
-        double const angle = 2.0 * M_PI * i / k_Points;
+    for (int i = 0; i < points; ++i) {
+        double const angle = 2.0 * M_PI * i / points;
         t_Point_KIV* point = Nouveau_Vecteur_Objet();
         *point = t_Point2D(50.0 + 40.0 * std::cos(angle), 50.0 + 40.0 * std::sin(angle));
         point->Type_Vecteur = 1;
@@ -66,19 +71,21 @@ std::unique_ptr<KivSystem::CDbPieceObject> piece()
     return p;
 }
 
-// The fixture's file with an empty plan and a group count of one, the piece after it.
-QByteArray patternFile(t_Gradation const& n, KivSystem::CDbPieceObject& p)
+// The fixture's file with an empty plan and a group count of pieces, that many copies
+// of the piece after it.
+QByteArray patternFile(t_Gradation const& n, KivSystem::CDbPieceObject& p, int pieces)
 {
     LaybookTest::PatternFileSpec spec;
     spec.outerVersion = k_Version;
     spec.nest = n;
-    spec.groupCount = 1;
+    spec.groupCount = short(pieces);
     QByteArray bytes = LaybookTest::patternFileBody(spec);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::Append);
     QDataStream s(&buffer);
     KivSystem::setupRecordStream(s);
-    p.Write(s, nullptr, &n, k_Version);
+    for (int i = 0; i < pieces; ++i)
+        p.Write(s, nullptr, &n, k_Version);
     return bytes;
 }
 
@@ -90,43 +97,84 @@ QByteArray exponent(double time, double before)
     return QByteArray::number(std::log2(time / before), 'f', 2);
 }
 
-// One row; false when the file was not read as one piece.
-bool row(short sizes, double* readSeconds, double* checkSeconds)
+// A marker drawing with the style "coat" of that many sizes on fabric "Cotton", and
+// the pattern file of that many copies of a piece of that many points in a nest of as
+// many sizes, read by the linked-file reader; the seconds of the read. False when the
+// file was not read whole.
+class Reading
 {
-    LaybookTest::MarkerFixture m;
-    std::vector<LaybookTest::SizeRow> rows;
-    for (short i = 1; i <= sizes; ++i)
-        rows.push_back({i, QString::number(i), {1}});
-    m.addStyle(QStringLiteral("coat"), rows);
-    m.fabric(1)->Nom = QStringLiteral("Cotton");
+public:
+    Reading(short sizes, int pieces, int points)
+    {
+        std::vector<LaybookTest::SizeRow> rows;
+        for (short i = 1; i <= sizes; ++i)
+            rows.push_back({i, QString::number(i), {1}});
+        mStyle = mMarker.addStyle(QStringLiteral("coat"), rows);
+        mMarker.fabric(1)->Nom = QStringLiteral("Cotton");
+        t_Gradation const n = nest(sizes);
+        std::unique_ptr<KivSystem::CDbPieceObject> p = piece(points);
+        mPath = mFiles.pathOf(QStringLiteral("graded.kiv"));
+        LaybookTest::PatternFileBuilder::writeBytes(mPath, patternFile(n, *p, pieces));
+        mPieces = pieces;
+    }
+    Reading(Reading const&) = delete;
+    Reading& operator=(Reading const&) = delete;
+    ~Reading()
+    {
+        mTable.clearContents();
+        if (mNest != nullptr)
+            Detruire_Gradation(&mNest);
+    }
 
-    t_Gradation const n = nest(sizes);
-    std::unique_ptr<KivSystem::CDbPieceObject> p = piece();
-    LaybookTest::PatternFileBuilder files;
-    QString const path = files.pathOf(QStringLiteral("graded.kiv"));
-    LaybookTest::PatternFileBuilder::writeBytes(path, patternFile(n, *p));
+    bool read(double* seconds)
+    {
+        bool undefinedNest = false, noPiece = false, desizing = false, otherSizeCount = false, noFabric = false,
+             notConvertible = false;
+        QElapsedTimer timer;
+        timer.start();
+        bool const result = KivSystem::Lecture_De_Pieces_Linked_Pattern(
+            &mMarker.drawing(), mStyle, false, mPath, &mNest, &mTable, &undefinedNest, &noPiece, &desizing,
+            &otherSizeCount, &noFabric, &notConvertible, QString());
+        *seconds = timer.nsecsElapsed() / 1e9;
+        return result && mTable.size() == mPieces && mNest != nullptr && !otherSizeCount && !noFabric;
+    }
 
-    KivSystem::CDbPiecesObjectTable table;
-    t_Gradation* read = nullptr;
-    bool undefinedNest = false, noPiece = false, desizing = false, otherSizeCount = false, noFabric = false,
-         notConvertible = false;
-    QElapsedTimer timer;
-    timer.start();
-    bool const result = KivSystem::Lecture_De_Pieces_Linked_Pattern(
-        &m.drawing(), 1, false, path, &read, &table, &undefinedNest, &noPiece, &desizing, &otherSizeCount, &noFabric,
-        &notConvertible, QString());
-    *readSeconds = timer.nsecsElapsed() / 1e9;
-    bool const whole = result && table.size() == 1 && read != nullptr && !otherSizeCount && !noFabric;
+    // The check of every point of the first piece in every size; its seconds.
+    bool check(double* seconds)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        bool const admitted = KivSystem::gradedPointsAdmitted(mTable.first(), *mNest);
+        *seconds = timer.nsecsElapsed() / 1e9;
+        return admitted;
+    }
 
-    timer.restart();
-    bool const admitted = whole && KivSystem::gradedPointsAdmitted(table.first(), *read);
-    *checkSeconds = timer.nsecsElapsed() / 1e9;
+    // Every piece read completed for the style in the file's nest, as the pattern
+    // styles' reader completes them; its seconds.
+    bool complete(double* seconds)
+    {
+        KivSystem::CDbStyleObject* const style = mMarker.drawing().Avoir_Style(short(mStyle - 1));
+        QElapsedTimer timer;
+        timer.start();
+        bool completed = true;
+        for (KivSystem::CDbPieceObject* p : qAsConst(mTable)) {
+            short err = 0;
+            completed = p->Completer_Info_Piece_Marker(&mMarker.drawing(), 1, style, mNest, mStyle, false, &err) == 0
+                && completed;
+        }
+        *seconds = timer.nsecsElapsed() / 1e9;
+        return completed;
+    }
 
-    table.clearContents();
-    if (read != nullptr)
-        Detruire_Gradation(&read);
-    return whole && admitted;
-}
+private:
+    LaybookTest::MarkerFixture mMarker;
+    LaybookTest::PatternFileBuilder mFiles;
+    QString mPath;
+    short mStyle = 0;
+    int mPieces = 0;
+    KivSystem::CDbPiecesObjectTable mTable;
+    t_Gradation* mNest = nullptr;
+};
 
 } // namespace
 
@@ -145,7 +193,8 @@ int main(int argc, char** argv)
     for (long sizes = 400; sizes <= largest; sizes *= 2) {
         double readSeconds = 0.0;
         double checkSeconds = 0.0;
-        if (!row(short(sizes), &readSeconds, &checkSeconds)) {
+        Reading reading(short(sizes), 1, k_Points);
+        if (!reading.read(&readSeconds) || !reading.check(&checkSeconds)) {
             std::fprintf(stderr, "the file of %ld sizes was not read as one piece admitted\n", sizes);
             return 1;
         }
@@ -155,6 +204,26 @@ int main(int argc, char** argv)
                     checkSeconds * 1e9 / (double(k_Points) * double(sizes)));
         readBefore = readSeconds;
         checkBefore = checkSeconds;
+    }
+
+    std::printf("\n%7s %7s %7s %10s %9s %12s %9s\n", "pieces", "points", "sizes", "read s", "exponent", "complete s",
+                "exponent");
+    readBefore = 0.0;
+    double completeBefore = 0.0;
+    for (long sizes = 400; sizes <= largest; sizes *= 2) {
+        double readSeconds = 0.0;
+        double completeSeconds = 0.0;
+        Reading reading(short(sizes), k_Small_Pieces, k_Small_Points);
+        if (!reading.read(&readSeconds) || !reading.complete(&completeSeconds)) {
+            std::fprintf(stderr, "the file of %d pieces in %ld sizes was not read and completed whole\n",
+                         k_Small_Pieces, sizes);
+            return 1;
+        }
+        std::printf("%7d %7d %7ld %10.3f %9s %12.3f %9s\n", k_Small_Pieces, k_Small_Points, sizes, readSeconds,
+                    exponent(readSeconds, readBefore).constData(), completeSeconds,
+                    exponent(completeSeconds, completeBefore).constData());
+        readBefore = readSeconds;
+        completeBefore = completeSeconds;
     }
     return 0;
 }

@@ -25,6 +25,7 @@
 #include "Laybook/marker/styles/StyleObject.h"
 
 #include <memory>
+#include <optional>
 
 namespace KivSystem {
 
@@ -83,9 +84,11 @@ t_Point2D Decalage_Cut_Down(Rect_Reel const& r1, Rect_Reel const& r2, short alig
 // One part's outline of a size, as the union takes it: a copy of what the size
 // stores (never the stored list itself, which the move would change) or the outline
 // computed from the pattern, blocked when the piece is; with its rectangle. The size
-// record's rectangle is refreshed on the way. Null with the blocking's code.
+// record's rectangle is refreshed on the way. Null with the blocking's code. sizes
+// holds the counts of the part's sizes, made from its style's nest at the first size
+// computed: the styles stay as they are while the parts are built.
 t_Liste_Locale Contour_De_Partie(CDbMarkerDrawing& drawing, CDbPieceObject& piece, short size, Rect_Reel* rect,
-                                 short* err)
+                                 std::optional<t_Tailles_Du_Nid>& sizes, short* err)
 {
     CDbPieceGrandeurObject* const record = piece.Get_Piece_Grandeur(size);
     KIV_ASSERT(record != nullptr);
@@ -95,8 +98,10 @@ t_Liste_Locale Contour_De_Partie(CDbMarkerDrawing& drawing, CDbPieceObject& piec
     } else if (piece.Gabarit_Piece() != nullptr) {
         t_Gradation const* const nest
             = drawing.Avoir_Style(static_cast<short>(piece.Get_No_Style_Piece() - 1))->Get_Grading_Style();
+        if (!sizes)
+            sizes.emplace(nest);
         short code = 0;
-        contour.reset(Contour_Piece_Grandeur_Du_Gabarit(piece.Gabarit_Piece(), nest, size, &code));
+        contour.reset(Contour_Piece_Grandeur_Du_Gabarit(piece.Gabarit_Piece(), *sizes, size, &code));
         if (code != 0)
             contour.reset();
     }
@@ -161,17 +166,19 @@ CDbPieceObject* Nouvelle_Piece_En_Cut_Down(CDbMarkerDrawing* drawing, CDbPieceOb
 
     short codeUnion = 0;
     short const nbGrandeurs = first->Get_Nombre_De_Grandeurs_Piece();
+    std::optional<t_Tailles_Du_Nid> sizes1;
+    std::optional<t_Tailles_Du_Nid> sizes2;
     for (short size = 1; size <= nbGrandeurs; ++size) {
         CDbPieceGrandeurObject* const record = Nouveau_Piece_Grandeur(nbLayers);
         piece->Get_Liste_De_Grandeurs_Piece().append(record);
         record->No_Grandeur = first->Get_Piece_Grandeur(size)->No_Grandeur;
 
         Rect_Reel r1;
-        t_Liste_Locale contour1 = Contour_De_Partie(*drawing, *first, size, &r1, err);
+        t_Liste_Locale contour1 = Contour_De_Partie(*drawing, *first, size, &r1, sizes1, err);
         if (*err != 0)
             return nullptr;
         Rect_Reel r2;
-        t_Liste_Locale contour2 = Contour_De_Partie(*drawing, *second, size, &r2, err);
+        t_Liste_Locale contour2 = Contour_De_Partie(*drawing, *second, size, &r2, sizes2, err);
         if (*err != 0)
             return nullptr;
         // The second part's outline is a copy in every case, so nothing has to be

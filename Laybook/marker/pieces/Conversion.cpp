@@ -99,8 +99,13 @@ void Copier_Caracteristiques(t_Point_Caract const& from, t_Point_Caract& to)
 
 } // namespace
 
-void Obtient_Nb_Tailles(t_Gradation const* nest, short sizeIndex, short* k1, short* k2, short* k4, short* k5,
-                        short* sizeCount)
+namespace {
+
+// The one body of Obtient_Nb_Tailles and t_Tailles_Du_Nid::Obtient, which differ only
+// in where the break counts of the size come from; they are asked for a nest only.
+template <class Comptes>
+void obtenirTailles(t_Gradation const* nest, Comptes&& comptes, short* k1, short* k2, short* k4, short* k5,
+                    short* sizeCount)
 {
     KIV_ASSERT(k1 != nullptr && k2 != nullptr && k4 != nullptr && k5 != nullptr && sizeCount != nullptr);
     if (nest == nullptr) {
@@ -108,12 +113,26 @@ void Obtient_Nb_Tailles(t_Gradation const* nest, short sizeIndex, short* k1, sho
         *sizeCount = 1;
         return;
     }
-    t_Nb_Break_Pour_Index const counts = Avoir_Nb_Par_Break_Fonction_Index(nest, sizeIndex);
+    t_Nb_Break_Pour_Index const counts = comptes();
     *k1 = counts.Nb_Break_1;
     *k2 = counts.Nb_Break_2;
     *k4 = counts.Nb_Break_4;
     *k5 = counts.Nb_Break_5;
     *sizeCount = nest->Nid_Nb_Grandeurs();
+}
+
+} // namespace
+
+void Obtient_Nb_Tailles(t_Gradation const* nest, short sizeIndex, short* k1, short* k2, short* k4, short* k5,
+                        short* sizeCount)
+{
+    obtenirTailles(
+        nest, [&] { return Avoir_Nb_Par_Break_Fonction_Index(nest, sizeIndex); }, k1, k2, k4, k5, sizeCount);
+}
+
+void t_Tailles_Du_Nid::Obtient(short sizeIndex, short* k1, short* k2, short* k4, short* k5, short* sizeCount)
+{
+    obtenirTailles(Nest, [&] { return Counts.Selon_Index(sizeIndex); }, k1, k2, k4, k5, sizeCount);
 }
 
 void Convert_Vecteur_KIV_A_Vecteur_Mk(t_Point_KIV* point, CDbMarkPointObject* out, short sizeCount, short sizeIndex,
@@ -201,13 +220,17 @@ void Transforme_En_Irregulier(t_Gradation const* nest, t_Point_KIV* point)
     point->Gradation_Irreguliere = data.release();
 }
 
-CDbVecteursObjectTable* Contour_Piece_Grandeur_Du_Gabarit(Gabarit_Objet* outline, t_Gradation const* nest,
-                                                          short sizeIndex, short* err)
+namespace {
+
+// The one body of both Contour_Piece_Grandeur_Du_Gabarit, which differ only in where
+// the counts of the size come from: tailles fills them as Obtient_Nb_Tailles does.
+template <class Tailles>
+CDbVecteursObjectTable* contourDuGabarit(Gabarit_Objet* outline, short sizeIndex, short* err, Tailles&& tailles)
 {
     KIV_ASSERT(outline != nullptr && err != nullptr);
     *err = 0;
     short k1 = 0, k2 = 0, k4 = 0, k5 = 0, sizeCount = 0;
-    Obtient_Nb_Tailles(nest, sizeIndex, &k1, &k2, &k4, &k5, &sizeCount);
+    tailles(&k1, &k2, &k4, &k5, &sizeCount);
     std::vector<t_Point_KIV*> const points = Points_Contour(outline);
     Liste_Vect_En_Cours list(Nouvelle_Liste_De_N_Vecteurs(static_cast<short>(points.size())));
     for (std::size_t i = 0; i < points.size(); ++i)
@@ -224,6 +247,24 @@ CDbVecteursObjectTable* Contour_Piece_Grandeur_Du_Gabarit(Gabarit_Objet* outline
         }
     }
     return list.Rendre();
+}
+
+} // namespace
+
+CDbVecteursObjectTable* Contour_Piece_Grandeur_Du_Gabarit(Gabarit_Objet* outline, t_Gradation const* nest,
+                                                          short sizeIndex, short* err)
+{
+    return contourDuGabarit(outline, sizeIndex, err, [&](short* k1, short* k2, short* k4, short* k5, short* n) {
+        Obtient_Nb_Tailles(nest, sizeIndex, k1, k2, k4, k5, n);
+    });
+}
+
+CDbVecteursObjectTable* Contour_Piece_Grandeur_Du_Gabarit(Gabarit_Objet* outline, t_Tailles_Du_Nid& sizes,
+                                                          short sizeIndex, short* err)
+{
+    return contourDuGabarit(outline, sizeIndex, err, [&](short* k1, short* k2, short* k4, short* k5, short* n) {
+        sizes.Obtient(sizeIndex, k1, k2, k4, k5, n);
+    });
 }
 
 CDbVecteursObjectTable* Vecteurs_Groupe_Piece_Grandeur_Du_Gabarit(Groupe_Objet* group, t_Gradation const* nest,

@@ -7,12 +7,12 @@
 // on a copy of the group; the group given is never changed.
 
 #include "Laybook/marker/links/LienObject.h"
+#include "Laybook/pattern/grading/Gradation.h"
 
 class Gabarit_Objet;
 class t_Point_KIV;
 class Groupe_Objet;
 class Lien_Objet;
-class t_Gradation;
 class t_Texte_KIV;
 template <class T>
 class t_NIntListe_Indicee;
@@ -39,11 +39,32 @@ struct t_Lien_Avec_Controle
     t_Point_KIV* Controle = nullptr;
 };
 
+// The counts Obtient_Nb_Tailles gives, asked size by size, for code that converts a
+// piece into many sizes of one nest: that function walks the nest from the base for
+// each size, this takes the counts of every size from one walk
+// (t_Nb_Par_Break_Grandeurs), so that s sizes cost s steps rather than s². A null nest
+// converts without grading, as there. The nest is read, not copied: it outlives the
+// object and keeps its sizes, breaks and base while in use.
+class t_Tailles_Du_Nid
+{
+public:
+    explicit t_Tailles_Du_Nid(t_Gradation const* nest) : Nest(nest), Counts(nest) {}
+
+    void Obtient(short sizeIndex, short* k1, short* k2, short* k4, short* k5, short* sizeCount);
+
+private:
+    t_Gradation const* Nest;
+    t_Nb_Par_Break_Grandeurs Counts;
+};
+
 void Get_Listes_Convrties_Piece_Grandeur(Groupe_Objet const& group, t_Gradation const* nest, short sizeIndex,
                                          bool withInfoText, short* err, CDbVecteursObjectTable** contour,
                                          CDbVecteursObjectTable** internal, CDbLiensObjectTable** links,
                                          t_NIntListe_Indicee<void*>** texts);
 CDbVecteursObjectTable* Contour_Piece_Grandeur_Du_Gabarit(Gabarit_Objet* outline, t_Gradation const* nest,
+                                                          short sizeIndex, short* err);
+// The same contour, the counts of the size taken from sizes: for a loop over the sizes.
+CDbVecteursObjectTable* Contour_Piece_Grandeur_Du_Gabarit(Gabarit_Objet* outline, t_Tailles_Du_Nid& sizes,
                                                           short sizeIndex, short* err);
 CDbVecteursObjectTable* Vecteurs_Groupe_Piece_Grandeur_Du_Gabarit(Groupe_Objet* group, t_Gradation const* nest,
                                                                   short sizeIndex);

@@ -193,6 +193,7 @@ CDbPieceObject* Nouvelle_Piece_Blockee(CDbMarkerDrawing* drawing, CDbPieceObject
     delete copy->Pos_Cut_Down;
     copy->Pos_Cut_Down = nullptr;
 
+    t_Tailles_Du_Nid sizes(nest);
     for (short i = 1; i <= piece->Get_Nombre_De_Grandeurs_Piece(); ++i) {
         CDbPieceGrandeurObject* const record = copy->Get_Piece_Grandeur(i);
         // Each size owns its cut-down position: delete it, not just the pointer.
@@ -224,7 +225,7 @@ CDbPieceObject* Nouvelle_Piece_Blockee(CDbMarkerDrawing* drawing, CDbPieceObject
             record->Liens = Nouvelle_Liste_De_N_Liens(0);
             record->Textes = Nouvelle_Liste_De_N_Textes(0);
         } else {
-            outline = Contour_Piece_Grandeur_Du_Gabarit(Premier_Gabarit_Du_Groupe(copy.get()), nest, i, err);
+            outline = Contour_Piece_Grandeur_Du_Gabarit(Premier_Gabarit_Du_Groupe(copy.get()), sizes, i, err);
             if (*err != 0) {
                 Detruire_Liste_De_Vecteurs(&outline);
                 return nullptr;

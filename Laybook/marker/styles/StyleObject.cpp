@@ -390,13 +390,14 @@ void Recalculer_Parametres_Pieces_Grandeurs(CDbMarkerDrawing*, t_Gradation* nest
     KIV_ASSERT(nest != nullptr && piece != nullptr && code != nullptr);
     *code = 0;
     Gabarit_Objet* const outline = Premier_Gabarit_Du_Groupe(piece);
+    t_Tailles_Du_Nid sizes(nest);
     // A size that fails ends the work: the sizes before it keep their new values.
     for (short size = 1; size <= nest->Nid_Nb_Grandeurs(); ++size) {
         CDbPieceGrandeurObject* const record = piece->Get_Piece_Grandeur(size);
         // The rectangle throws for a contour without a point: the list goes then too,
         // and the size's record is left as it was.
         std::unique_ptr<CDbVecteursObjectTable, void (*)(CDbVecteursObjectTable*)> computed(
-            Contour_Piece_Grandeur_Du_Gabarit(outline, nest, size, code),
+            Contour_Piece_Grandeur_Du_Gabarit(outline, sizes, size, code),
             [](CDbVecteursObjectTable* l) { Detruire_Liste_De_Vecteurs(&l); });
         if (*code != 0)
             return;

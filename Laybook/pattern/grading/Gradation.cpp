@@ -814,6 +814,18 @@ std::vector<t_Nb_Break_Pour_Index> Avoir_Nb_Par_Break_Toutes_Grandeurs(t_Gradati
     return comptes;
 }
 
+t_Nb_Break_Pour_Index t_Nb_Par_Break_Grandeurs::Selon_Index(short index)
+{
+    KIV_ASSERT(Nid);
+    // The table and the walk of one size fail together for every size of the list: both
+    // for a base too far outside it.
+    if (!Nid->Nid_De_Gradation_Defini() || index < 1 || index > Nid->Nid_Nb_Grandeurs())
+        return Avoir_Nb_Par_Break_Fonction_Index(Nid, index);
+    if (Toutes.empty())
+        Toutes = Avoir_Nb_Par_Break_Toutes_Grandeurs(Nid);
+    return Toutes[std::size_t(index - 1)];
+}
+
 void Repartir_Les_Cassures(t_Gradation* nid)
 {
     KIV_ASSERT(nid);

@@ -187,6 +187,28 @@ t_Nb_Break_Pour_Index Avoir_Nb_Par_Break_Fonction_Index(t_Gradation const* nid, 
 // each side rather than one walk per size. It fails ("Invalid index.") just where the
 // count of every size would: for a base too far outside the sizes to walk from.
 std::vector<t_Nb_Break_Pour_Index> Avoir_Nb_Par_Break_Toutes_Grandeurs(t_Gradation const* nid);
+
+// The counts of sizes of one nest asked for one by one, each the very value
+// Avoir_Nb_Par_Break_Fonction_Index gives, errors included, for code that asks for many
+// sizes: the first size of the list asked for counts every size in one walk
+// (Avoir_Nb_Par_Break_Toutes_Grandeurs), so that s sizes take s steps rather than s².
+// A size outside the list, or a nest that is not defined, takes its own walk. The nest
+// is read, not copied: it outlives the object and keeps its sizes, breaks and base
+// while in use.
+class t_Nb_Par_Break_Grandeurs
+{
+public:
+    // The nest may be null as long as nothing is asked (AssertionError then).
+    explicit t_Nb_Par_Break_Grandeurs(t_Gradation const* nid) : Nid(nid) {}
+
+    t_Nb_Break_Pour_Index Selon_Index(short index);
+
+private:
+    t_Gradation const* Nid;
+    // Empty until a size of the list is asked for, then one entry per size.
+    std::vector<t_Nb_Break_Pour_Index> Toutes;
+};
+
 // Breaks 1 and 2 on the small side, 4 and 5 on the large side, the base size's kept.
 void Repartir_Les_Cassures(t_Gradation* nid);
 // Grows or shrinks the nest to that many sizes (AssertionError below 0).

@@ -10,6 +10,9 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <cstddef>
+#include <unordered_map>
+
 namespace {
 
 constexpr short k_Toutes_Les_Grandeurs = 1;
@@ -33,6 +36,19 @@ void ajouterSiPresente(QStringList& lignes, QString const& texte)
 {
     if (!texte.isEmpty())
         lignes.append(texte);
+}
+
+// The 1-based index of the first size with each number, as Avoir_Index_Selon_Grandeur
+// gives it, for a text that may name every size of the nest: a walk along the size
+// list for each size named would cost sizes² for every piece.
+std::unordered_map<short, short> indexSelonNumero(t_Gradation const& nid)
+{
+    std::unordered_map<short, short> index;
+    index.reserve(std::size_t(nid.Grandeurs.size()));
+    // Where sizes share a number the first is the one named: emplace leaves it in place.
+    for (int i = 0; i < nid.Grandeurs.size(); ++i)
+        index.emplace(nid.Grandeurs[i].Numero, short(i + 1));
+    return index;
 }
 
 } // namespace
@@ -150,8 +166,11 @@ void Gr_Ajuster_TEXT_Piece_Info(Groupe_Objet* groupe, t_Gradation const* nid, sh
         lignes.append(numeros.isEmpty() ? QStringLiteral("0") : numeros.join(QLatin1Char(',')));
 
         QStringList appellations;
+        std::unordered_map<short, short> const index_selon_numero = indexSelonNumero(*nid);
         for (short numero : montrees) {
-            const t_1_Based index(nid->Avoir_Index_Selon_Grandeur(numero));
+            auto const trouve = index_selon_numero.find(numero);
+            // A number the nest does not hold has index 0, which is refused.
+            const t_1_Based index(trouve != index_selon_numero.end() ? trouve->second : short(0));
             index.Valide_Index();
             QString numero_lu;
             QString appellation;

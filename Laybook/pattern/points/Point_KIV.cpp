@@ -528,20 +528,13 @@ t_Point2D Get_Vecteur_x_y_Index(t_Point_KIV const* point, t_Gradation const* nid
     return positionSelonIndex(*point, *nid, grandeur, [&] { return Avoir_Nb_Par_Break_Fonction_Index(nid, grandeur); });
 }
 
-t_Positions_Par_Grandeur::t_Positions_Par_Grandeur(t_Gradation const& nid) : Nid(nid) {}
+t_Positions_Par_Grandeur::t_Positions_Par_Grandeur(t_Gradation const& nid) : Nid(nid), Comptes(&nid) {}
 
 t_Positions_Par_Grandeur::~t_Positions_Par_Grandeur() = default;
 
 t_Point2D t_Positions_Par_Grandeur::Position(t_Point_KIV const& point, short grandeur)
 {
-    return positionSelonIndex(point, Nid, grandeur, [&]() -> t_Nb_Break_Pour_Index {
-        // Size 0 has no count: its own walk refuses it as it always has.
-        if (grandeur < 1)
-            return Avoir_Nb_Par_Break_Fonction_Index(&Nid, grandeur);
-        if (Comptes.empty())
-            Comptes = Avoir_Nb_Par_Break_Toutes_Grandeurs(&Nid);
-        return Comptes[std::size_t(grandeur - 1)];
-    });
+    return positionSelonIndex(point, Nid, grandeur, [&] { return Comptes.Selon_Index(grandeur); });
 }
 
 short t_Positions_Par_Grandeur::Derniere_Grandeur(t_Point_KIV const& point) const

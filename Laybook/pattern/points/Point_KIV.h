@@ -10,19 +10,17 @@
 // from the class: the pool hands out slots of exactly its size.
 
 #include "Laybook/pattern/grading/Grad_Reguliere.h"
+#include "Laybook/pattern/grading/Gradation.h"
 #include "Laybook/pattern/points/Point_Caract.h"
 
 #include <QByteArray>
 #include <QMap>
 
 #include <cstddef>
-#include <vector>
 
 class Irregul_Gradation_Data;
 class QDataStream;
 class Rect_Reel;
-class t_Gradation;
-struct t_Nb_Break_Pour_Index;
 template <class T>
 class t_Liste_Possedante;
 
@@ -157,8 +155,7 @@ public:
 
 private:
     t_Gradation const& Nid;
-    // Empty until a regular grading needs them, then one entry per size.
-    std::vector<t_Nb_Break_Pour_Index> Comptes;
+    t_Nb_Par_Break_Grandeurs Comptes;
 };
 
 // Margin 1.3 around the base position, or a user punch's widest object + 0.3 when

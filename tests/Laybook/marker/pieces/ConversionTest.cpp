@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace KivSystem;
@@ -471,5 +472,85 @@ TEST(PieceConversion, AFailedConversionLeavesTheOutputsAndTheGroupAlone)
     KivTest::expectThrow<FatalError>([&] { Contour_Piece_Grandeur_Du_Gabarit(piece.outline, &nest, 2, &err); },
                                      "Invalid index.");
     KivTest::expectThrow<AssertionError>([&] { Contour_Piece_Grandeur_Du_Gabarit(nullptr, &nest, 1, &err); },
+                                         "Invalid Operation");
+}
+
+namespace {
+
+// A contour as text, every coordinate to the last bit, or what was thrown.
+template <class Build>
+std::string contourOutcome(Build&& build)
+{
+    CDbVecteursObjectTable* contour = nullptr;
+    short err = -1;
+    std::string const thrown = KivTest::thrownText<FatalError>([&] { contour = build(&err); });
+    if (contour == nullptr)
+        return thrown + " code " + std::to_string(err);
+    std::string text = "code " + std::to_string(err) + ":";
+    for (short i = 0; i < contour->Get_Nb_Points(); ++i)
+        text += " " + QString::number((*contour)[i].x, 'g', 17).toStdString() + ","
+            + QString::number((*contour)[i].y, 'g', 17).toStdString();
+    Detruire_Liste_De_Vecteurs(&contour);
+    return text;
+}
+
+} // namespace
+
+// A loop over the sizes takes the counts of all of them from one walk of the nest:
+// asked in any order, each size's contour is the one its own walk gives, to the bit,
+// and a size refused is refused alike, wherever the base stands.
+TEST(PieceConversion, ContoursOfManySizesAreThoseOfEachSize)
+{
+    GradedPiece piece;
+    // Every corner steps its own way in every break.
+    for (int i = 0; i < 4; ++i) {
+        for (int cassure = 0; cassure < 5; ++cassure)
+            piece.corners[i]->Gradation.Evolutions[cassure] = t_Point2D(0.1 * (i + 1) * (cassure + 1), 0.01 * cassure);
+    }
+    struct Row
+    {
+        char const* name;
+        t_Gradation nest;
+    };
+    Row const rows[] = {
+        {"breaks spread, base in the middle", nestOfBreaks({1, 2, 2, 3, 4, 4, 5}, 4)},
+        {"breaks of the other side count back", nestOfBreaks({4, 5, 3, 1, 2, 1}, 3)},
+        {"one size", nestOfBreaks({3}, 1)},
+        {"base just past the last size", nestOfBreaks({1, 2, 4}, 4)},
+        {"base two past the last size", nestOfBreaks({1, 2, 4}, 5)},
+        {"base below the first size", nestOfBreaks({1, 2, 4}, -1)},
+        {"no base", nestOfBreaks({1, 3, 5}, 0)},
+        {"no sizes", nestOfBreaks({}, 1)},
+    };
+    auto check = [&](t_Gradation const* nest) {
+        short const n = nest != nullptr ? nest->Nid_Nb_Grandeurs() : short(1);
+        t_Tailles_Du_Nid sizes(nest);
+        std::vector<short> order;
+        for (short size = n; size >= 1; --size)
+            order.push_back(size);
+        for (short size : {short(-1), short(0), short(n + 1), short(n + 2)})
+            order.push_back(size);
+        for (short size = 1; size <= n; ++size)
+            order.push_back(size);
+        for (short size : order) {
+            SCOPED_TRACE(size);
+            EXPECT_EQ(contourOutcome([&](short* err) {
+                          return Contour_Piece_Grandeur_Du_Gabarit(piece.outline, sizes, size, err);
+                      }),
+                      contourOutcome([&](short* err) {
+                          return Contour_Piece_Grandeur_Du_Gabarit(piece.outline, nest, size, err);
+                      }));
+        }
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        check(&row.nest);
+    }
+    SCOPED_TRACE("no nest");
+    check(nullptr);
+
+    t_Tailles_Du_Nid sizes(nullptr);
+    short err = -1;
+    KivTest::expectThrow<AssertionError>([&] { Contour_Piece_Grandeur_Du_Gabarit(nullptr, sizes, 1, &err); },
                                          "Invalid Operation");
 }

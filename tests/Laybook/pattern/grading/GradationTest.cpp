@@ -155,9 +155,26 @@ TEST(GradingNest, SizeStepCountsWalkFromTheBaseToTheSize)
     EXPECT_EQ(thrownText<AssertionError>([] { Avoir_Nb_Par_Break_Fonction_Index(nullptr, 1); }), "Invalid Operation");
 }
 
+namespace {
+
+// The counts as a text to compare, or what was thrown.
+std::string countsOutcome(std::function<t_Nb_Break_Pour_Index()> const& counts)
+{
+    t_Nb_Break_Pour_Index nb;
+    std::string const thrown = thrownText<FatalError>([&] { nb = counts(); });
+    if (thrown != "<nothing thrown>")
+        return thrown;
+    return std::to_string(nb.Index_Grandeur) + ": " + std::to_string(nb.Nb_Break_1) + " "
+        + std::to_string(nb.Nb_Break_2) + " " + std::to_string(nb.Nb_Break_4) + " " + std::to_string(nb.Nb_Break_5);
+}
+
+} // namespace
+
 // The counts of every size from the one walk are, field by field, those of each size's
 // own walk, wherever the base stands and whichever way the breaks count; where the
-// base lies too far outside the sizes to walk from, both fail alike.
+// base lies too far outside the sizes to walk from, both fail alike. Asked size by size
+// through t_Nb_Par_Break_Grandeurs, any size, in the list or not, and in any order,
+// has the answer of its own walk.
 TEST(GradingNest, CountsOfEverySizeAreThoseOfEachSize)
 {
     t_Gradation wide;
@@ -206,8 +223,24 @@ TEST(GradingNest, CountsOfEverySizeAreThoseOfEachSize)
             EXPECT_EQ(walked.Nb_Break_4, one.Nb_Break_4);
             EXPECT_EQ(walked.Nb_Break_5, one.Nb_Break_5);
         }
+        // Outside the list first, then the list from its last size down, then again.
+        t_Nb_Par_Break_Grandeurs asked(&row.nest);
+        const short n = row.nest.Nid_Nb_Grandeurs();
+        std::vector<short> sizes{short(n + 2), short(n + 1), -1, 0, row.nest.Index_Grandeur_Base};
+        for (short size = n; size >= 1; --size)
+            sizes.push_back(size);
+        sizes.push_back(short(n + 1));
+        sizes.push_back(1);
+        sizes.push_back(n);
+        for (short size : sizes) {
+            SCOPED_TRACE(size);
+            EXPECT_EQ(countsOutcome([&] { return asked.Selon_Index(size); }),
+                      countsOutcome([&] { return Avoir_Nb_Par_Break_Fonction_Index(&row.nest, size); }));
+        }
     }
     EXPECT_EQ(thrownText<AssertionError>([] { Avoir_Nb_Par_Break_Toutes_Grandeurs(nullptr); }), "Invalid Operation");
+    t_Nb_Par_Break_Grandeurs withoutNest(nullptr);
+    EXPECT_EQ(thrownText<AssertionError>([&] { withoutNest.Selon_Index(1); }), "Invalid Operation");
 }
 
 TEST(GradingNest, BreaksAreSpreadHalfAndHalfOnEachSide)

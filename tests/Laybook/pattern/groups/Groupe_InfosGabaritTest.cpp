@@ -53,29 +53,38 @@ QString pieceText(Groupe_Objet const& piece)
 TEST(PieceInformation, TextBySizeMode)
 {
     const QString single = QCoreApplication::translate("QCoreApplication", "Single");
+    const t_Gradation nest = smallMediumLarge();
+    // A fourth size numbered 8 again, named X: a number names its first size.
+    t_Gradation twice = smallMediumLarge();
+    twice.Ajoute_Grandeur_Info(t_Grandeur_Info(8, 4, "X", true));
     struct Row
     {
         char const* name;
+        t_Gradation const* nest;
         short mode;
         QList<int> sizes;
         short size;
         QString sizeLines;
+        // The list after the call: every size of the nest in mode 1, else as given.
+        QList<int> sizesAfter;
     };
     const Row rows[] = {
-        {"every size", 1, {}, 0, "8,10,12\nS,M,L"},
-        {"listed sizes in list order", 2, {12, 8}, 0, "12,8\nL,S"},
-        {"one size", 3, {}, 10, "10\nM"},
-        {"no size", 0, {}, 0, "0"},
+        {"every size", &nest, 1, {}, 0, "8,10,12\nS,M,L", {8, 10, 12}},
+        {"listed sizes in list order", &nest, 2, {12, 8}, 0, "12,8\nL,S", {12, 8}},
+        {"one size", &nest, 3, {}, 10, "10\nM", {}},
+        {"no size", &nest, 0, {}, 0, "0", {}},
+        {"every size, a number twice", &twice, 1, {}, 0, "8,10,12,8\nS,M,L,S", {8, 10, 12, 8}},
+        {"listed sizes, a number twice", &twice, 2, {8, 12}, 0, "8,12\nS,L", {8, 12}},
+        {"one size, a number twice", &twice, 3, {}, 8, "8\nS", {}},
     };
-    const t_Gradation nest = smallMediumLarge();
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
         GroupPtr piece = frontPiece();
         QList<int> sizes = row.sizes;
-        Gr_Ajuster_TEXT_Piece_Info(piece.get(), &nest, row.mode, sizes, row.size, "style", QString(), 0);
+        Gr_Ajuster_TEXT_Piece_Info(piece.get(), row.nest, row.mode, sizes, row.size, "style", QString(), 0);
         EXPECT_EQ(pieceText(*piece), "FRONT\n2" + single + "\nSHELL\n" + row.sizeLines);
         EXPECT_EQ(piece->Textes.first()->alignment(), Qt::AlignHCenter);
-        EXPECT_EQ(sizes, row.mode == 1 ? QList<int>({8, 10, 12}) : row.sizes);
+        EXPECT_EQ(sizes, row.sizesAfter);
     }
 }
 
