@@ -1,14 +1,15 @@
 // Processor seconds of the passes that look up a placed polygon's piece by its index
-// in the fabric's chain: the marker file writer and reader, the XML export and the
-// plotter and cutter job generators. Each marker has n pieces and n placed polygons,
-// every polygon of the same piece: the chain's first piece (the largest, found at
-// once) or its last (the smallest, at the end of the chain). n doubles from 250 up to
-// the number asked for (default 4000). One line per pass and piece: the seconds at
-// each n, then log2(t(2n)/t(n)) for each doubling: about 1 while the pass is linear
-// in the marker, about 2 when every polygon walks the chain.
+// in the fabric's chain: the marker file writer and reader, the XML export, the
+// plotter and cutter job generators, and the estimating program's bridge reading the
+// marker and building the engine's input. Each marker has n pieces and n placed
+// polygons, every polygon of the same piece: the chain's first piece (the largest,
+// found at once) or its last (the smallest, at the end of the chain). n doubles from
+// 250 up to the number asked for (default 4000). One line per pass and piece: the
+// best of two runs at each n, then log2(t(2n)/t(n)) for each doubling: about 1 while
+// the pass is linear in the marker, about 2 when every polygon walks the chain.
 //
-// Usage: KivPieceLookupBench [largest n] [pass...]   (passes: write read xml plot cut;
-// all of them by default)
+// Usage: KivPieceLookupBench [largest n] [pass...]   (passes: write read xml plot cut
+// tallyra; all of them by default)
 
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/plugins/PlotManager.h"
@@ -17,9 +18,13 @@
 #include "Laybook/jobs/PlotSvgGenerator.h"
 #include "Laybook/marker/file/MarkerDirectReader.h"
 #include "Laybook/marker/file/MarkerDirectWriter.h"
+#include "estimator/engine/ParvexEngine.h"
+#include "estimator/tallyra/PlacementAutomatique.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/estimator/JobFile.h"
 
 #include <QBuffer>
+#include <QTemporaryDir>
 
 #include <time.h>
 
@@ -106,44 +111,83 @@ struct Marker
     boost::shared_ptr<Document> document;
 };
 
+// A pass times what it measures itself, leaving out what it prepares.
 struct Pass
 {
     char const* name;
-    std::function<void(Marker&, QByteArray const&)> run;
+    std::function<double(Marker&, QByteArray const&)> run;
 };
+
+// The estimating program's first stages on the marker saved with a job that places
+// nothing: the job read, the marker loaded and the engine's input built from its n
+// placed polygons. The bridge's end (write-back and save) is not timed.
+double tallyraStages(Marker& saved)
+{
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        fail("no temporary folder");
+    QString const marker = folder.filePath(QStringLiteral("bench.kmk"));
+    if (!CMarkerDirectWriter(&saved.m.drawing()).writeDiskFile(marker, 0, QString()))
+        fail("marker not saved");
+    TallyraTest::JobFile job;
+    job.preference(QStringLiteral("TimeLimit"), QStringLiteral("1"));
+    job.preference(QStringLiteral("PlacementType"), QStringLiteral("2"));
+    job.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("0"));
+    job.preference(QStringLiteral("MarkerPiecesInStandby"), QStringLiteral("0"));
+    job.markerPath(marker);
+    n_Placeur::ParvexEngine engine(job.write(folder.path()));
+    n_Placeur::t_PlacementAutomatique bridge(&engine, n_Placeur::t_PlacementAutomatique::t_ParEtapes{});
+    bool ok = false;
+    double const seconds
+        = timed([&] { ok = bridge.lireTache() && bridge.chargerMarker() && bridge.construireEntree(); });
+    if (!ok)
+        fail("no engine input");
+    return seconds;
+}
 
 std::vector<Pass> passes()
 {
     return {
         {"write",
          [](Marker& marker, QByteArray const&) {
-             if (CMarkerDirectWriter(&marker.m.drawing()).writeBody(0).isEmpty())
-                 fail("nothing written");
+             return timed([&] {
+                 if (CMarkerDirectWriter(&marker.m.drawing()).writeBody(0).isEmpty())
+                     fail("nothing written");
+             });
          }},
         {"read",
          [](Marker&, QByteArray const& body) {
-             CMarkerDirectReader reader;
-             if (reader.readBody(body) == nullptr)
-                 fail("marker not read");
+             return timed([&] {
+                 CMarkerDirectReader reader;
+                 if (reader.readBody(body) == nullptr)
+                     fail("marker not read");
+             });
          }},
         {"xml",
          [](Marker& marker, QByteArray const&) {
-             QBuffer buffer;
-             buffer.open(QIODevice::WriteOnly);
-             XMLExporter().exportXml(*marker.document, &buffer);
+             return timed([&] {
+                 QBuffer buffer;
+                 buffer.open(QIODevice::WriteOnly);
+                 XMLExporter().exportXml(*marker.document, &buffer);
+             });
          }},
         {"plot",
          [](Marker& marker, QByteArray const&) {
-             CDbPlotSvgGenerator generator{SvgOptions(), PlotterInfo()};
-             if (!generator.drawingToSvg(&marker.m.drawing(), PlotterInfo(), nullptr))
-                 fail("no plot job");
+             return timed([&] {
+                 CDbPlotSvgGenerator generator{SvgOptions(), PlotterInfo()};
+                 if (!generator.drawingToSvg(&marker.m.drawing(), PlotterInfo(), nullptr))
+                     fail("no plot job");
+             });
          }},
         {"cut",
          [](Marker& marker, QByteArray const&) {
-             CDbCutSvgGenerator generator{SvgOptions(), PlotterInfo()};
-             if (!generator.drawingToSvg(&marker.m.drawing(), 1))
-                 fail("no cut job");
+             return timed([&] {
+                 CDbCutSvgGenerator generator{SvgOptions(), PlotterInfo()};
+                 if (!generator.drawingToSvg(&marker.m.drawing(), 1))
+                     fail("no cut job");
+             });
          }},
+        {"tallyra", [](Marker& marker, QByteArray const&) { return tallyraStages(marker); }},
     };
 }
 
@@ -166,7 +210,7 @@ int main(int argc, char** argv)
             auto const named = std::find_if(all.begin(), all.end(),
                                             [&](Pass const& pass) { return std::string(argv[a]) == pass.name; });
             if (named == all.end())
-                fail("passes: write read xml plot cut");
+                fail("passes: write read xml plot cut tallyra");
             chosen.push_back(*named);
         }
         all = chosen;
@@ -180,12 +224,15 @@ int main(int argc, char** argv)
             QByteArray const body = CMarkerDirectWriter(&marker.m.drawing()).writeBody(0);
             std::printf("%8d %8s %8.2f\n", n, last ? "last" : "first", body.size() / 1e6);
             std::fflush(stdout);
-            for (std::size_t p = 0; p < all.size(); ++p)
-                seconds[p][last].push_back(timed([&] { all[p].run(marker, body); }));
+            for (std::size_t p = 0; p < all.size(); ++p) {
+                // The first run also pays for the memory the process has not touched yet.
+                double const once = all[p].run(marker, body);
+                seconds[p][last].push_back(std::min(once, all[p].run(marker, body)));
+            }
         }
     }
 
-    std::printf("\nprocessor seconds, then log2(t(2n)/t(n)) per doubling\n%-6s %-6s", "pass", "piece");
+    std::printf("\nprocessor seconds, then log2(t(2n)/t(n)) per doubling\n%-7s %-6s", "pass", "piece");
     for (int n : sizes)
         std::printf(" %8d", n);
     std::printf(" |");
@@ -195,7 +242,7 @@ int main(int argc, char** argv)
     for (std::size_t p = 0; p < all.size(); ++p) {
         for (int last = 0; last < 2; ++last) {
             std::vector<double> const& t = seconds[p][last];
-            std::printf("%-6s %-6s", all[p].name, last ? "last" : "first");
+            std::printf("%-7s %-6s", all[p].name, last ? "last" : "first");
             for (double s : t)
                 std::printf(" %8.3f", s);
             std::printf(" |");
