@@ -4,9 +4,11 @@
 // marker and building the engine's input. Each marker has n pieces and n placed
 // polygons, every polygon of the same piece: the chain's first piece (the largest,
 // found at once) or its last (the smallest, at the end of the chain). n doubles from
-// 250 up to the number asked for (default 4000). One line per pass and piece: the
-// best of two runs at each n, then log2(t(2n)/t(n)) for each doubling: about 1 while
-// the pass is linear in the marker, about 2 when every polygon walks the chain.
+// 500 up to the number asked for (default 4000). One line per pass and piece: the
+// best of two runs at each n, then log2(t(2n)/t(n)) for each doubling and their mean
+// over the whole range: about 1 while the pass is linear in the marker, about 2 when
+// every polygon walks the chain. On a machine shared with other work a single
+// doubling may stray; the mean strays less.
 //
 // Usage: KivPieceLookupBench [largest n] [pass...]   (passes: write read xml plot cut
 // tallyra; all of them by default)
@@ -41,7 +43,7 @@ using namespace KivSystem;
 
 namespace {
 
-constexpr int kSmallest = 250;
+constexpr int kSmallest = 500;
 constexpr double kPitch = 12.0;
 constexpr double kWidth = 150.0;
 
@@ -232,13 +234,14 @@ int main(int argc, char** argv)
         }
     }
 
-    std::printf("\nprocessor seconds, then log2(t(2n)/t(n)) per doubling\n%-7s %-6s", "pass", "piece");
+    std::printf("\nprocessor seconds, then log2(t(2n)/t(n)) per doubling and their mean\n%-7s %-6s", "pass",
+                "piece");
     for (int n : sizes)
         std::printf(" %8d", n);
     std::printf(" |");
     for (std::size_t i = 1; i < sizes.size(); ++i)
         std::printf(" %6d", sizes[i]);
-    std::printf("\n");
+    std::printf(" | %6s\n", "mean");
     for (std::size_t p = 0; p < all.size(); ++p) {
         for (int last = 0; last < 2; ++last) {
             std::vector<double> const& t = seconds[p][last];
@@ -248,6 +251,8 @@ int main(int argc, char** argv)
             std::printf(" |");
             for (std::size_t i = 1; i < t.size(); ++i)
                 std::printf(" %6.2f", std::log2(t[i] / t[i - 1]));
+            if (t.size() > 1)
+                std::printf(" | %6.2f", std::log2(t.back() / t.front()) / double(t.size() - 1));
             std::printf("\n");
         }
     }
