@@ -234,8 +234,7 @@ int main(int argc, char** argv)
         }
     }
 
-    std::printf("\nprocessor seconds, then log2(t(2n)/t(n)) per doubling and their mean\n%-7s %-6s", "pass",
-                "piece");
+    std::printf("\nprocessor seconds, then log2(t(2n)/t(n)) per doubling and their mean\n%-7s %-6s", "pass", "piece");
     for (int n : sizes)
         std::printf(" %8d", n);
     std::printf(" |");

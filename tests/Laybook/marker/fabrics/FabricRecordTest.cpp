@@ -468,7 +468,7 @@ struct ChainAnswers
     bool operator==(ChainAnswers const& other) const
     {
         return byIndex == other.byIndex && oneStyle == other.oneStyle && oneStyleError == other.oneStyleError
-               && style == other.style;
+            && style == other.style;
     }
 };
 

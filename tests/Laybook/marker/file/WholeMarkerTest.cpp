@@ -298,7 +298,8 @@ TEST_F(WholeMarker, APieceNumberOutsideItsFabricsChainIsRefusedByTheReaderAndThe
     ASSERT_EQ(marker.fabric(1)->Compte_Nb_De_Pieces_Du_Tissus(), 3);
     QByteArray const body = CMarkerDirectWriter(&marker.drawing()).writeBody(0);
     // The piece number, the bundle code and the size number of the front in size 36.
-    QByteArray const named = LaybookTest::recordBytes([](QDataStream& s) { s << qint16(3) << qint16(0) << qint16(36); });
+    QByteArray const named
+        = LaybookTest::recordBytes([](QDataStream& s) { s << qint16(3) << qint16(0) << qint16(36); });
     int const at = int(body.indexOf(named));
     ASSERT_GE(at, 0);
     ASSERT_EQ(body.count(named), 1);
