@@ -576,7 +576,6 @@ void Detruire_Tissus(CDbTissusObject* fabric, short* error)
 {
     KIV_ASSERT(fabric != nullptr);
     *error = 0;
-    fabric->Fermer_Table_Pieces();
     if (fabric->Premiere_Piece != nullptr)
         Detruire_Liste_Pieces(&fabric->Premiere_Piece);
     if (fabric->Layers != nullptr) {
