@@ -10,8 +10,8 @@
 // every polygon walks the chain. On a machine shared with other work a single
 // doubling may stray; the mean strays less.
 //
-// Usage: KivPieceLookupBench [largest n] [pass...]   (passes: write read xml plot cut
-// tallyra; all of them by default)
+// Usage: KivPieceLookupBench [largest n, at most 32000] [pass...]   (passes: write read
+// xml plot cut tallyra; all of them by default)
 
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/plugins/PlotManager.h"
@@ -201,6 +201,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     KivApplication application(argc, argv);
     int const largest = argc > 1 ? std::max(kSmallest, std::atoi(argv[1])) : 4000;
+    // A polygon names its piece and the style orders its garments with a short.
+    if (largest > 32000)
+        fail("the largest n is 32000");
     std::vector<int> sizes;
     for (int n = kSmallest; n <= largest; n *= 2)
         sizes.push_back(n);

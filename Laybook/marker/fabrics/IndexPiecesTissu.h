@@ -2,8 +2,9 @@
 
 // A table of a fabric's piece chain, built once for a pass that looks up the piece of
 // every polygon it meets: the marker file's writer and reader, the exports, the job
-// generators. The chain hands out a piece only by walking from its start, so a pass
-// over polygons that name pieces near its end walked the chain once per polygon.
+// generators. The chain hands out a piece only by walking from its start, so without
+// the table a pass over polygons that name pieces near its end walks the chain once
+// per polygon.
 // While a table is open on a fabric, the fabric's lookup by index
 // (Trouve_Piece_Selon_Index) and the question whether all its pieces are of one style
 // (Un_Seul_Style_Dans_Tissu) read the table, with the walk's answers and errors.
