@@ -8,6 +8,7 @@
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/IndexPiecesTissu.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/links/LienObject.h"
 #include "Laybook/marker/objects/Copies_Grandeur.h"
@@ -363,6 +364,8 @@ struct CopiedPlacement
 // The text of one fabric's file.
 QByteArray fabricDxf(CDbMarkerDrawing& drawing, CDbTissusObject& fabric, short fabricNumber)
 {
+    // Every placed piece is written as a block of its piece.
+    CDbIndexPiecesTissu const pieceTable(fabric);
     short err = 0;
     short activeLayer = -1;
     drawing.Document_Est_En_Mode_Mono_Layer(&err, &activeLayer);

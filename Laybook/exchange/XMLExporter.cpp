@@ -8,6 +8,7 @@
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/IndexPiecesTissu.h"
 #include "Laybook/marker/fabrics/LayerObject.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
@@ -378,6 +379,8 @@ void XMLExporter::exportXml(Document const& doc, QIODevice* device)
 
     boost::shared_ptr<CDbMarkerDrawing> const drawing = doc.drawing();
     if (drawing) {
+        // Every placed piece takes its colour from its piece.
+        CDbIndexPiecesTissu const pieceTable(drawing->getTissusTable());
         SummaryInfo const* const summary = drawing->summaryInfo();
         xml.writeStartElement(QStringLiteral("summary"));
         writeXmlText(xml, QStringLiteral("comments"), summary->Commentaires);

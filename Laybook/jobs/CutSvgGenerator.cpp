@@ -13,6 +13,7 @@
 #include "Laybook/jobs/Poly_Est_Coupe.h"
 #include "Laybook/jobs/Retailleur_Tissu.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/IndexPiecesTissu.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/objects/PoinconsLibres.h"
@@ -180,6 +181,8 @@ bool CDbCutSvgGenerator::drawingToSvg(CDbMarkerDrawing* drawing, short fabricNum
         Parametre_Nul();
     if (fabric->Copies_Trace != 1)
         return true;
+    // Every piece cut is written after its piece.
+    CDbIndexPiecesTissu const pieceTable(*fabric);
     double longueur = 0.0;
     drawing->Calculer_La_Longueur_Occupee_Des_Layers(fabric, false, &longueur);
     if (!(longueur > kLongueurNulleCoupe))
@@ -497,6 +500,7 @@ bool CDbCutSvgGenerator::ParvexDrawingToSvg(CDbMarkerDrawing* drawing, short fab
     t_Params_Export_Parvex const parametres(drawing, fabricNumber);
     if (!parametres.Valide)
         return false;
+    CDbIndexPiecesTissu const pieceTable(*parametres.Tissu);
     bool const ok = Ecrire_Fichier_Coupe_ANSI(parametres);
     Nettoyer_Documents();
     return ok;

@@ -9,6 +9,7 @@
 #include "Laybook/marker/contours/ContourObjectsTable.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/IndexPiecesTissu.h"
 #include "Laybook/marker/fabrics/MarquesRepriseObject.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
@@ -156,6 +157,8 @@ bool CDbPlotSvgGenerator::drawingToSvg(CDbMarkerDrawing* drawing, PlotterInfo co
         CDbTissusObject* fabric = drawing->Avoir_Tissu(f);
         if (fabric == nullptr)
             plotFatal();
+        // Every placed piece is drawn after its piece.
+        CDbIndexPiecesTissu const pieceTable(*fabric);
         QString const suffix = QStringLiteral("%1%2").arg(QStringLiteral("_"), fabric->Get_Nom());
         short monoError = 0;
         short monoLayer = 1;

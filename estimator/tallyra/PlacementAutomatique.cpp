@@ -11,6 +11,7 @@
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/IndexPiecesTissu.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/file/MarkerFileWrapper.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
@@ -211,6 +212,8 @@ bool t_PlacementAutomatique::construireEntree()
     if (!mTissu || mLayer < 1 || mMoteurConfigure || mListesAllouees || mTableAPlacer)
         return false;
     try {
+        // Every polygon given to the engine is described after its piece.
+        const KivSystem::CDbIndexPiecesTissu pieceTable(*mTissu);
         if (!preparerEntree())
             return false;
         configurerMoteur();

@@ -6,6 +6,7 @@
 #include "Laybook/editing/Pliage.h"
 #include "Laybook/marker/document/Document.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/IndexPiecesTissu.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
@@ -117,6 +118,8 @@ bool t_PlacementAutomatique::sauvegarder()
 
 bool t_PlacementAutomatique::ecrire()
 {
+    // Every group placed goes back counted against its piece.
+    const KivSystem::CDbIndexPiecesTissu pieceTable(*mTissu);
     for (ParvexEngine::t_PolygonePlace const& place : mMoteurConfigure->avoirPlacement()) {
         KivSystem::CDbGrPolysObject* groupe = groupeDe(place.first);
         if (!groupe)

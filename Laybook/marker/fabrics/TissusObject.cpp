@@ -11,6 +11,7 @@
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
+#include "Laybook/marker/fabrics/IndexPiecesTissu.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/MarquesRepriseObject.h"
 #include "Laybook/marker/fabrics/Synchro_Tissus_Styles.h"
@@ -38,7 +39,9 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace KivSystem {
 
@@ -70,6 +73,7 @@ t_Notch_Table_Conversion& Table_De_Notches(CDbTissusObject& fabric)
 
 CDbTissusObject::~CDbTissusObject()
 {
+    Fermer_Table_Pieces();
     Detruire_Liste_Pieces(&Premiere_Piece);
     if (Layers != nullptr) {
         for (CDbLayerTissuObject* layer : *Layers)
@@ -204,12 +208,27 @@ CDbPieceObject* CDbTissusObject::Trouve_Piece_Selon_Index(short index, short* er
         *error = kErreurHorsLimites;
         return nullptr;
     }
-    CDbPieceObject* piece = Premiere_Piece;
-    for (short position = 1; piece != nullptr && position < index; ++position)
-        piece = piece->Get_Piece_Suivante();
+    CDbPieceObject* piece = nullptr;
+    if (Table_Ouverte != nullptr) {
+        std::vector<CDbPieceObject*> const& pieces = Table_Ouverte->Pieces;
+        if (static_cast<std::size_t>(index) <= pieces.size())
+            piece = pieces[static_cast<std::size_t>(index - 1)];
+    } else {
+        piece = Premiere_Piece;
+        for (short position = 1; piece != nullptr && position < index; ++position)
+            piece = piece->Get_Piece_Suivante();
+    }
     if (piece == nullptr)
         *error = kErreurIntrouvable;
     return piece;
+}
+
+void CDbTissusObject::Fermer_Table_Pieces()
+{
+    if (Table_Ouverte == nullptr)
+        return;
+    Table_Ouverte->Tissu = nullptr;
+    Table_Ouverte = nullptr;
 }
 
 CDbPieceObject* CDbTissusObject::Premiere_Piece_Style_Tissu(short style, short* error)
@@ -591,6 +610,7 @@ short Ajoute_Une_Piece_Dans_Tissus_Selon_Aire(CDbTissusObject* fabric, CDbPieceO
         courante = courante->Get_Piece_Suivante();
         ++place;
     }
+    fabric->Fermer_Table_Pieces();
     piece->Set_Piece_Suivante(courante);
     if (precedente == nullptr)
         fabric->Premiere_Piece = piece;
@@ -612,6 +632,7 @@ bool DeletePieceDansTissu(CDbTissusObject* fabric, CDbPieceObject* piece)
     }
     if (courante == nullptr)
         return false;
+    fabric->Fermer_Table_Pieces();
     if (precedente == nullptr)
         fabric->Premiere_Piece = piece->Get_Piece_Suivante();
     else
@@ -643,6 +664,10 @@ bool Un_Seul_Style_Dans_Tissu(CDbTissusObject* fabric, short* error, short* styl
     if (fabric == nullptr) {
         *error = kErreurPasDeTissuOuDeStyle;
         return false;
+    }
+    if (CDbTablePiecesTissu const* table = fabric->Table_Pieces()) {
+        *style = table->Premier_Style;
+        return table->Un_Seul_Style;
     }
     CDbPieceObject* premiere = fabric->Premiere_Piece;
     if (premiere == nullptr)

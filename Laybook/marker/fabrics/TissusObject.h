@@ -53,6 +53,7 @@ class CDbSensStylesDuTissuObject;
 class CDbStyleObject;
 class CDbStyleObjectTable;
 class CDbTissuStylesObjectTable;
+struct CDbTablePiecesTissu;
 class CDbLienDeuxPiecesObject;
 class Document;
 
@@ -99,7 +100,13 @@ public:
     // The piece chain.
     short Compte_Nb_De_Pieces_Du_Tissus() const;
     short Retourne_Index_Piece_Dans_Tissu(CDbPieceObject* piece, short* error);
+    // From the table of the chain while an index is open on the fabric
+    // (IndexPiecesTissu.h), else by walking the chain.
     CDbPieceObject* Trouve_Piece_Selon_Index(short index, short* error);
+    // The table an open index keeps of the chain, or null.
+    CDbTablePiecesTissu const* Table_Pieces() const { return Table_Ouverte; }
+    // Before the chain changes: the lookups walk it again.
+    void Fermer_Table_Pieces();
     CDbPieceObject* Premiere_Piece_Style_Tissu(short style, short* error);
     bool Tissu_Implique_par_Style(short style);
 
@@ -256,6 +263,11 @@ public:
     CDbTissuStylesObjectTable* Styles_Tissu = nullptr;
     // What is printed: 1 the information page, 2 the marker, 4 the splice marks.
     unsigned char Options_Impression = 0;
+
+private:
+    friend class CDbIndexPiecesTissu;
+    // Not owned: the open index owns it.
+    CDbTablePiecesTissu* Table_Ouverte = nullptr;
 };
 
 // The drawing's fabrics in fabric-number order. It destroys no fabric by itself.

@@ -12,6 +12,7 @@
 #include "Laybook/marker/contours/ReaderDoor.h"
 #include "Laybook/marker/document/Impression.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/IndexPiecesTissu.h"
 #include "Laybook/marker/fabrics/LayerObject.h"
 #include "Laybook/marker/file/Data_File_Link.h"
 #include "Laybook/marker/file/MarkerDirectServices.h"
@@ -358,6 +359,8 @@ void CMarkerDirectReader::readStyleTable()
 
 void CMarkerDirectReader::repairAfterReading(CDbMarkerDrawing& drawing, short version)
 {
+    // The repairs look up the piece of every placed polygon.
+    CDbIndexPiecesTissu const pieceTable(drawing.getTissusTable());
     short err = 0;
     if (version < 200) {
         CDbMarkerDirectServices::AdjustListesBreakDownOldVersion(drawing.getTissusTable(), drawing.Styles, &err);

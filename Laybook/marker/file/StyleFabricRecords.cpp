@@ -13,6 +13,7 @@
 #include "Laybook/io/Table_Index.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
+#include "Laybook/marker/fabrics/IndexPiecesTissu.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/TissuStylesObjectTable.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
@@ -104,6 +105,7 @@ bool CMarkerDirectWriter::writeTissus(t_Table_Index* index, short version)
     for (short i = 1; i <= Drawing->Get_Nb_Tissus(); ++i) {
         CDbTissusObject* const fabric = Drawing->Avoir_Tissu(short(i - 1));
         KIV_ASSERT(fabric != nullptr);
+        CDbIndexPiecesTissu const pieceTable(*fabric);
         int pieces = 0;
         for (CDbPieceObject* piece = fabric->Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante())
             ++pieces;
@@ -319,6 +321,9 @@ void CMarkerDirectReader::readTissusTable()
         }
         if (fabric->Layers == nullptr || fabric->Layers->size() != layerCount)
             KIV_THROW(FatalError(std::string("Read layer fail.")));
+        // The chain is whole: every polygon and link read from here on finds its piece
+        // in the table.
+        CDbIndexPiecesTissu const pieceTable(*fabric);
         readLayersForTissu(styles, fabric, i, fabric->Layers);
         Record_Lu = "fabric";
         if (Version <= 179)

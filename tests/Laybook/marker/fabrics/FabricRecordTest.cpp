@@ -1,8 +1,9 @@
 // A fabric: its creation and destruction, its name, the fabric-wide permissions read
 // from the marker settings, its notch conversion table, and its chain of pieces kept
-// in decreasing area with the lookups over it.
+// in decreasing area with the lookups over it, walked or read from an open index.
 
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/marker/fabrics/IndexPiecesTissu.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/MarquesRepriseObject.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
@@ -18,7 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 using namespace KivSystem;
@@ -449,6 +453,123 @@ TEST(FabricPieces, OneStyleOnlyOnEmptyOrUniformChains)
     short style = -1;
     EXPECT_FALSE(Un_Seul_Style_Dans_Tissu(nullptr, &error, &style));
     EXPECT_EQ(error, 3015);
+}
+
+namespace {
+
+// What the lookups by index and the one-style question answer, errors included.
+struct ChainAnswers
+{
+    std::vector<std::tuple<short, CDbPieceObject*, short>> byIndex;
+    bool oneStyle = false;
+    short oneStyleError = -1;
+    short style = -1;
+
+    bool operator==(ChainAnswers const& other) const
+    {
+        return byIndex == other.byIndex && oneStyle == other.oneStyle && oneStyleError == other.oneStyleError
+            && style == other.style;
+    }
+};
+
+ChainAnswers answersOf(CDbTissusObject& fabric)
+{
+    ChainAnswers answers;
+    short const count = fabric.Compte_Nb_De_Pieces_Du_Tissus();
+    std::vector<short> indexes{std::numeric_limits<short>::min(), std::numeric_limits<short>::max()};
+    for (short index = -2; index <= count + 2; ++index)
+        indexes.push_back(index);
+    for (short index : indexes) {
+        short error = -1;
+        CDbPieceObject* piece = fabric.Trouve_Piece_Selon_Index(index, &error);
+        answers.byIndex.emplace_back(index, piece, error);
+    }
+    answers.oneStyle = Un_Seul_Style_Dans_Tissu(&fabric, &answers.oneStyleError, &answers.style);
+    return answers;
+}
+
+} // namespace
+
+TEST(FabricPieces, AnOpenIndexAnswersEveryLookupAsTheWalk)
+{
+    struct Row
+    {
+        char const* label;
+        std::vector<std::pair<double, short>> pieces;
+    };
+    const Row rows[] = {
+        {"no piece", {}},
+        {"one piece", {{2.0, 4}}},
+        {"one style", {{3.0, 4}, {2.0, 4}, {1.0, 4}}},
+        {"the last piece of another style", {{3.0, 4}, {2.0, 4}, {1.0, 5}}},
+        {"the first piece of another style", {{3.0, 5}, {2.0, 4}, {1.0, 4}}},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.label);
+        RecordFabricPtr fabric = fabricWithPieces(row.pieces);
+        ChainAnswers const walked = answersOf(*fabric);
+        {
+            CDbIndexPiecesTissu const index(*fabric);
+            ASSERT_NE(fabric->Table_Pieces(), nullptr);
+            EXPECT_TRUE(answersOf(*fabric) == walked);
+        }
+        EXPECT_EQ(fabric->Table_Pieces(), nullptr);
+    }
+}
+
+// The fabric's own insertion and removal close the table under them, and an index
+// closed so leaves alone a table opened after it.
+TEST(FabricPieces, AChainChangedUnderAnOpenIndexIsWalkedAgain)
+{
+    RecordFabricPtr fabric = fabricWithPieces({{5.0, 1}, {4.0, 2}, {3.0, 3}});
+    std::optional<CDbIndexPiecesTissu> before(std::in_place, *fabric);
+    short position = 0;
+    short error = -1;
+    CDbPieceObject* largest = pieceOfArea(6.0, 4);
+    Ajoute_Une_Piece_Dans_Tissus_Selon_Aire(fabric.get(), largest, &position, &error);
+    ASSERT_EQ(position, 1);
+    EXPECT_EQ(fabric->Table_Pieces(), nullptr);
+    EXPECT_EQ(fabric->Trouve_Piece_Selon_Index(1, &error), largest);
+    EXPECT_EQ(fabric->Trouve_Piece_Selon_Index(4, &error)->Get_No_Style_Piece(), 3);
+
+    std::optional<CDbIndexPiecesTissu> after(std::in_place, *fabric);
+    CDbTablePiecesTissu const* const table = fabric->Table_Pieces();
+    ASSERT_NE(table, nullptr);
+    before.reset();
+    EXPECT_EQ(fabric->Table_Pieces(), table);
+    ChainAnswers const fromTable = answersOf(*fabric);
+    after.reset();
+    EXPECT_TRUE(fromTable == answersOf(*fabric));
+
+    CDbIndexPiecesTissu const removal(*fabric);
+    ASSERT_TRUE(DeletePieceDansTissu(fabric.get(), largest));
+    EXPECT_EQ(fabric->Table_Pieces(), nullptr);
+    EXPECT_EQ(fabric->Trouve_Piece_Selon_Index(1, &error)->Get_No_Style_Piece(), 1);
+    EXPECT_EQ(fabric->Trouve_Piece_Selon_Index(4, &error), nullptr);
+    EXPECT_EQ(error, 3007);
+}
+
+// An index opened inside another keeps the outer table; an index over a drawing's
+// fabrics passes over an empty slot, and one whose fabric is destroyed first touches
+// nothing when it ends (the sanitizer would see it).
+TEST(FabricPieces, IndexesNestAndOutliveTheirFabrics)
+{
+    RecordFabricPtr kept = fabricWithPieces({{2.0, 1}, {1.0, 2}});
+    RecordFabricPtr destroyed = fabricWithPieces({{2.0, 1}});
+    CDbTissusObjectTable fabrics;
+    fabrics << kept.get() << nullptr << destroyed.get();
+    CDbIndexPiecesTissu const outer(fabrics);
+    CDbTablePiecesTissu const* const table = kept->Table_Pieces();
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(destroyed->Table_Pieces(), nullptr);
+    {
+        CDbIndexPiecesTissu const inner(*kept);
+        EXPECT_EQ(kept->Table_Pieces(), table);
+    }
+    EXPECT_EQ(kept->Table_Pieces(), table);
+    short error = -1;
+    EXPECT_EQ(kept->Trouve_Piece_Selon_Index(2, &error)->Get_No_Style_Piece(), 2);
+    destroyed.reset();
 }
 
 TEST(FabricPieces, CutDownRecordOfASizeOfTheStylesFirstPiece)

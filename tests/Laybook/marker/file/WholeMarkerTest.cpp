@@ -287,3 +287,42 @@ TEST_F(WholeMarker, DamageEndsInNothingOrAnErrorThatNamesTheRecord)
             << kind;
     }
 }
+
+// The single front on layer 1 names the last piece of its fabric's chain. Read and
+// written with the fabric's index open, a number past the chain's end or 0 is refused
+// with the errors the polygon record gives without it.
+TEST_F(WholeMarker, APieceNumberOutsideItsFabricsChainIsRefusedByTheReaderAndTheWriter)
+{
+    CDbPolygone* front = marker.layer(1, 1)->Groupes_Places->Premier_Poly;
+    ASSERT_EQ(front->Index_Piece, 3);
+    ASSERT_EQ(marker.fabric(1)->Compte_Nb_De_Pieces_Du_Tissus(), 3);
+    QByteArray const body = CMarkerDirectWriter(&marker.drawing()).writeBody(0);
+    // The piece number, the bundle code and the size number of the front in size 36.
+    QByteArray const named
+        = LaybookTest::recordBytes([](QDataStream& s) { s << qint16(3) << qint16(0) << qint16(36); });
+    int const at = int(body.indexOf(named));
+    ASSERT_GE(at, 0);
+    ASSERT_EQ(body.count(named), 1);
+
+    struct Row
+    {
+        qint16 piece;
+        char const* read;
+    };
+    for (Row const row : {Row{4, "Unexpected error:invalid index according to the index."}, Row{0, "Read error."}}) {
+        SCOPED_TRACE(row.piece);
+        QByteArray damaged = body;
+        damaged.replace(at, 2, LaybookTest::recordBytes([&](QDataStream& s) { s << row.piece; }));
+        CMarkerDirectReader reader;
+        EXPECT_EQ(KivTest::thrownText<FatalError>([&] { reader.readBody(damaged); }), row.read);
+
+        front->Index_Piece = row.piece;
+        EXPECT_EQ(KivTest::thrownText<FatalError>([&] { CMarkerDirectWriter(&marker.drawing()).writeBody(0); }),
+                  QStringLiteral("Unexpected error:can not write this file! The piece placed at (%1, %2) does not "
+                                 "match a piece and size of its fabric.")
+                      .arg(front->Centre.x)
+                      .arg(front->Centre.y)
+                      .toStdString());
+        front->Index_Piece = 3;
+    }
+}
