@@ -275,6 +275,28 @@ TEST_F(StandBy, MeasuringEitherSectionTakesTheLengthsOfBoth)
     }
 }
 
+// Taking off the group that ended the stand-by area measures that area's length again,
+// on the layer the view shows as on any other (0: a caller that shows none).
+TEST_F(StandBy, TakingStandByGroupsOffMeasuresTheStandByLength)
+{
+    for (short displayed : {short(1), short(0)}) {
+        SCOPED_TRACE(displayed);
+        MarkerFixture f;
+        short const s = f.addStyle(QStringLiteral("S"), {{38, "38", {4}}});
+        CDbPieceObject* p = f.addPiece(1, s, 10.0, 4.0);
+        f.place(1, 1, p, 1, placedAt(0.0, 0.0));
+        f.place(1, 1, p, 1, placedAt(5.0, 0.0, false, 2));
+        f.place(1, 1, p, 1, placedAt(40.0, 0.0, true, 2));
+        short code = -1;
+        f.fabric(1)->Recalculer_Longueur_Du_Layer(1, &code);
+        ASSERT_NEAR(f.layer(1, 1)->Longueur_Stand_By, 50.0, kEdge);
+        f.fabric(1)->Remonter_GrPolys_Selection(&f.drawing(), displayed, 1, false, true, &code);
+        EXPECT_EQ(code, 0);
+        EXPECT_NEAR(f.layer(1, 1)->Longueur_Stand_By, 15.0, kEdge);
+        EXPECT_NEAR(f.layer(1, 1)->Longueur_Occupee, 10.0, kEdge);
+    }
+}
+
 // Taking the selection off a layer gives its pieces back, lowers the placed area
 // without going below zero, and frees the groups once no selection names them.
 TEST_F(StandBy, TakingSelectedGroupsOffFreesThemOnceNoSelectionNamesThem)
