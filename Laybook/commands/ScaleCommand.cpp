@@ -207,8 +207,8 @@ void CScaleCommand::Echanger_Paires(bool backwards)
         return;
     Tissu->Scale = backwards ? Ancien_Scale : Nouveau_Scale;
     // The base measures the command's layer; the fabric scale measured the others. An
-    // undo gives them the lengths they had: a stand-by length that no step had measured
-    // since pieces were dropped there is the one the marker held.
+    // undo gives them the lengths they had, not new measures: a marker read with a
+    // stand-by length its groups do not give gets back the bytes it had.
     short const n = Nombre_Layers_Tissu(*Tissu);
     for (short i = 1; i <= n; ++i) {
         if (i == Layer)
@@ -220,7 +220,6 @@ void CScaleCommand::Echanger_Paires(bool backwards)
         }
         short err = 0;
         Tissu->Recalculer_Longueur_Du_Layer(i, &err);
-        Tissu->Set_Longueur_Occupee_Stand_By(i, Tissu->Recalculer_Longueur_Du_Layer_Stand_By(i));
     }
 }
 
@@ -432,7 +431,6 @@ bool CScaleCommand::scaleTissus(CDbScaleObject& scale, CDbTissusObject* fabric, 
             fabric->Recalculer_Longueur_Du_Layer(i, &err);
             if (err != 0)
                 Lever_Erreur_Scale();
-            fabric->Set_Longueur_Occupee_Stand_By(i, fabric->Recalculer_Longueur_Du_Layer_Stand_By(i));
         }
     } catch (...) {
         Rendre_Tout(*document);

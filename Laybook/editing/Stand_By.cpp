@@ -224,7 +224,7 @@ void CDbTissusObject::Remonter_GrPolys_Selection(CDbMarkerDrawing* drawing, shor
         return;
     }
     double rightOnFabric = 0.0;
-    double rightInStandBy = 0.0;
+    double rightInStandBy = -1.0;
     // The groups taken out are freed at the end, once nothing names them.
     CDbGrPolysObject* takenOut = nullptr;
     CDbGrPolysObject* lastTaken = nullptr;
@@ -282,10 +282,10 @@ void CDbTissusObject::Remonter_GrPolys_Selection(CDbMarkerDrawing* drawing, shor
     free();
     if (*err != 0)
         return;
-    if (record.Longueur_Occupee < rightOnFabric + 1.0)
+    // Either section's length may have ended at a group taken out; the layer's one
+    // measure takes both.
+    if (record.Longueur_Occupee < rightOnFabric + 1.0 || record.Longueur_Stand_By < rightInStandBy + 1.0)
         Recalculer_Longueur_Du_Layer(layer, err);
-    if (*err == 0 && rightInStandBy + 1.0 > record.Longueur_Stand_By && displayedLayer != layer)
-        Set_Longueur_Occupee_Stand_By(layer, Recalculer_Longueur_Du_Layer_Stand_By(layer));
     DbCommun::Tester_Placement_Modifie_Apres_Deplacement(drawing, this, layer);
 }
 

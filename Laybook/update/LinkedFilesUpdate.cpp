@@ -388,7 +388,6 @@ void Tester_Et_Enlever_Overlaps_Si_Requis(CDbMarkerDrawing* drawing, bool expand
             fabric->Recalculer_Longueur_Du_Layer(l, &err);
             if (err != 0)
                 KIV_FAIL("Unexpected error:fail to update the length of the layer.");
-            fabric->Set_Longueur_Occupee_Stand_By(l, fabric->Recalculer_Longueur_Du_Layer_Stand_By(l));
             Annuler_Selection_Layer(drawing, fabric, l, false);
             refused = Compacter_Ou_Marquer_Layer(drawing, fabric, l, expandCompact, &err) || refused;
             if (err != 0)

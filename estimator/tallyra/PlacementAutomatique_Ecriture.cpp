@@ -149,9 +149,6 @@ bool t_PlacementAutomatique::ecrire()
         groupe->Translate_GrPolys(mTissu, mLayer, attente.second);
     }
 
-    if (mTache.piecesEnStandBy)
-        mTissu->Set_Longueur_Occupee_Stand_By(mLayer, 0.0);
-
     if (espace) {
         for (KivSystem::CDbGrPolysObject* groupe = mTissu->Premier_GrPolys_Layer(mLayer); groupe;
              groupe = groupe->Suivant) {
@@ -176,6 +173,7 @@ bool t_PlacementAutomatique::ecrire()
         }
     }
 
+    // Both lengths: the stand-by groups the engine did not place still lie there.
     short erreur = 0;
     mDessin->Calcule_Dessine_Longueur_Occupee_Section(1, mTissu, mLayer, &erreur);
     if (erreur != 0) {

@@ -825,8 +825,8 @@ void CDbMarkerDrawing::Calculer_Les_Valeurs_A_Afficher_Des_Layers(CDbTissusObjec
 void CDbMarkerDrawing::Calcule_Dessine_Longueur_Occupee_Section(short section, CDbTissusObject* fabric, short layer,
                                                                  short* err)
 {
-    // The stand-by length is recomputed by whoever moves pieces there.
-    if (section != 1)
+    // The layer's one measure takes the lengths of both sections.
+    if (section != 1 && section != 2)
         return;
     Recalculer_Et_Redessiner_Longueur_Du_Layer(this, fabric, layer, err);
 }

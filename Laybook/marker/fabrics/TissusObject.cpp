@@ -390,10 +390,14 @@ double Calculer_Nouvelle_Longueur_Layer(CDbLayerTissuObject const& layer, short 
 
 void CDbTissusObject::Recalculer_Longueur_Du_Layer(short layer, short* error)
 {
-    // The placed area is kept group by group; measuring the length leaves it alone.
+    // The placed area is kept group by group; measuring the lengths leaves it alone.
+    // Every edit, undo and redo ends with this measure, so it takes the stand-by
+    // area's length too: a move there starts at that length, and the marker update
+    // measures both.
     CDbLayerTissuObject& donnees = Layer_Tissu_Valide(*this, layer);
     *error = 0;
     donnees.Longueur_Occupee = Calculer_Nouvelle_Longueur_Layer(donnees, 1);
+    donnees.Longueur_Stand_By = Calculer_Nouvelle_Longueur_Layer(donnees, 2);
 }
 
 double CDbTissusObject::Recalculer_Longueur_Du_Layer_Stand_By(short layer)

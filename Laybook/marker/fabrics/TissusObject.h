@@ -162,6 +162,8 @@ public:
     void Set_Longueur_Occupee_Stand_By(short layer, double length);
     double Get_Longueur_Occupee_Stand_By(short layer);
     double Get_Longueur_Occupee_Selon_Section(short layer, short section);
+    // The occupied and the stand-by lengths, each the furthest right edge of its
+    // section's groups.
     void Recalculer_Longueur_Du_Layer(short layer, short* error);
     double Recalculer_Longueur_Du_Layer_Stand_By(short layer);
     void Recalculer_Aire_GrPolys_Place(short layer, CDbGrPolysObject* group);

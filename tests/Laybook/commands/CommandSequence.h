@@ -10,6 +10,7 @@
 //  - after every step, every undo and redo included, every pair of placed pieces that
 //    overlaps carries the overlap mark on both pieces (CommandSequenceMarks.h): the
 //    comparison of states computes the marks again and cannot see them;
+//  - after every step, every layer keeps the stand-by length its stand-by groups give;
 //  - at the end, undoing everything gives the first state and redoing everything the
 //    last. A step that empties the stack, which the operation's entry says it may,
 //    starts a new first state there.

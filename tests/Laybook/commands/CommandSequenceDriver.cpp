@@ -22,6 +22,7 @@
 #include <QScopeGuard>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -183,6 +184,29 @@ std::string readBackProblem(KivSystem::CDbMarkerDrawing& drawing, MarkerState co
     return std::string();
 }
 
+// The stand-by length each layer keeps is the one its stand-by groups give, as the
+// marker update measures it: a move there starts from it, and a marker saved with
+// another one would change at its next update.
+std::string standByLengthProblem(KivSystem::CDbMarkerDrawing& drawing)
+{
+    for (short f = 1; f <= drawing.Get_Nb_Tissus(); ++f) {
+        KivSystem::CDbTissusObject* fabric = drawing.getTissusTable().at(f - 1);
+        for (short l = 1; l <= KivSystem::Nombre_Layers_Tissu(*fabric); ++l) {
+            double const kept = fabric->Get_Longueur_Occupee_Stand_By(l);
+            double const measured = fabric->Recalculer_Longueur_Du_Layer_Stand_By(l);
+            // A file keeps the length as a float.
+            if (std::abs(kept - measured) >= std::max(1e-6, std::max(std::abs(kept), std::abs(measured)) * 0x1p-23)) {
+                std::ostringstream out;
+                out.precision(12);
+                out << "fabric " << f << " layer " << l << " keeps a stand-by length of " << kept
+                    << " where its groups give " << measured;
+                return out.str();
+            }
+        }
+    }
+    return std::string();
+}
+
 class Runner
 {
 public:
@@ -192,7 +216,8 @@ public:
     {
         mCurrent = markerState(mBench.drawing());
         if (!check(-1, readBackProblem(mBench.drawing(), mCurrent), "the marker as built")
-            || !check(-1, overlapMarksProblem(mBench.drawing()), "the marker as built"))
+            || !check(-1, overlapMarksProblem(mBench.drawing()), "the marker as built")
+            || !check(-1, standByLengthProblem(mBench.drawing()), "the marker as built"))
             return mVerdict;
         mHistory.assign(1, mCurrent);
         for (std::size_t i = 0; i < mSequence.steps.size(); ++i) {
@@ -256,7 +281,8 @@ private:
             return fail(index, "the step left another undo stack active");
         MarkerState const after = markerState(mBench.drawing());
         if (!check(index, readBackProblem(mBench.drawing(), after), "after the step")
-            || !check(index, overlapMarksProblem(mBench.drawing()), "after the step"))
+            || !check(index, overlapMarksProblem(mBench.drawing()), "after the step")
+            || !check(index, standByLengthProblem(mBench.drawing()), "after the step"))
             return false;
         int const indexAfter = stack->index();
         int const countAfter = stack->count();

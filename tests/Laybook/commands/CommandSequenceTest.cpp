@@ -444,6 +444,17 @@ std::vector<KeptRow> const& keptRows()
          {Marker::Nested, {{"Lockin", 0, 0, 0}, {"Scale", 807, 0, 0}, {"Cut", 0, 0, 0}}}},
         {"an aligned group cut, all undone: the group given back marks the piece it overlaps",
          {Marker::Plain, {{"Select", 1, 439, 0}, {"Align", 1, 0, 0}, {"Cut", 0, 0, 0}}}},
+        {"two groups of a nest taken to the stand-by area in turn: each step leaves the stand-by length measured",
+         {Marker::Nested,
+          {{"Select", 1, 0, 0}, {"Standby", 0, 0, 0}, {"Select", 1, 1, 0}, {"Standby", 0, 0, 0}, {"Undo", 0, 0, 0}}}},
+        {"a stand-by group scaled, its undo and redo: the stand-by length follows",
+         {Marker::Nested, {{"Select", 1, 0, 4}, {"Scale", 7, 0, 0}, {"Undo", 0, 0, 0}, {"Redo", 0, 0, 0}}}},
+        {"a stand-by group turned: the stand-by length follows",
+         {Marker::Nested, {{"Select", 1, 0, 4}, {"Rotate", 0, 0, 0}}}},
+        {"a stand-by group removed: the stand-by length follows",
+         {Marker::Nested, {{"Select", 1, 0, 4}, {"Remove", 0, 0, 0}}}},
+        {"a stand-by group taken off with the cut-down's take-off: the stand-by length follows",
+         {Marker::Nested, {{"Select", 1, 0, 4}, {"TakeOff", 0, 0, 0}}}},
     };
     return rows;
 }

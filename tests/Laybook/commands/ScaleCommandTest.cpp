@@ -349,8 +349,8 @@ TEST(ScaleCommand, AFabricScaleRefusedOnALaterLayerRestoresTheEarlierOnes)
 }
 
 // A fabric scale measures the fabric's other layers again; its undo gives them the
-// lengths they had, among them a stand-by length that no step measured since pieces
-// were dropped there.
+// lengths they had, among them a stand-by length its groups do not give, as a file
+// saved before every step measured it may hold.
 TEST(ScaleCommand, UndoingAFabricScaleGivesTheOtherLayersTheirLengthsBack)
 {
     LaybookTest::ScopedTextMetrics metrics;

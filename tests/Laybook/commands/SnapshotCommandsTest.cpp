@@ -2,13 +2,18 @@
 // translation and the block edit.
 
 #include "KivCore/core/Exceptions.h"
+#include "KivCore/geometry/Point2D.h"
 #include "Laybook/commands/EditBlockCommand.h"
 #include "Laybook/commands/GroupCommand.h"
 #include "Laybook/commands/StandbyCommand.h"
 #include "Laybook/commands/TransFineCommand.h"
+#include "Laybook/editing/MarkerSelection.h"
 #include "Laybook/marker/contours/ContourObject.h"
+#include "Laybook/marker/document/MarkerFilter.h"
+#include "Laybook/update/LinkedFilesUpdate.h"
 #include "tests/Laybook/CommandMarker.h"
 #include "tests/Laybook/MarkerRoundTrip.h"
+#include "tests/Laybook/placement/PlacementOracle.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +113,61 @@ TEST(StandbyCommand, AMixedSelectionCountsOnlyTheGroupThatChangesSection)
         c.stack->undo();
         EXPECT_DOUBLE_EQ(c.layer()->Aire_Placee, before);
     }
+}
+
+// A nest: a 20 x 10 piece under two triangles laid along each other's long side, a
+// 10 x 4 piece beside them; nothing in the stand-by area. The 20 x 10 piece, then the
+// lower triangle, go there in a step each: the triangle lands after the piece, where
+// the stand-by length the first step left puts it, and that length is the one the
+// groups there give. Each step's undo gives the marker's bytes back, and the marker
+// update, which measures both lengths again, then finds nothing to change.
+TEST(StandbyCommand, TwoMovesInTurnLineUpInTheStandByArea)
+{
+    CommandMarker c;
+    CDbPieceObject* wide = c.m.addPiece(1, c.style, 20.0, 10.0);
+    CDbPieceObject* lower = c.m.addOutlinePiece(1, c.style, {{0.0, 0.0}, {20.0, 0.0}, {0.0, 10.0}});
+    CDbPieceObject* upper = c.m.addOutlinePiece(1, c.style, {{20.0, 0.0}, {20.0, 10.0}, {0.0, 10.0}});
+    CDbGrPolysObject* first = c.m.place(1, 1, wide, 1, LaybookTest::placedAt(0.0, 0.0));
+    CDbGrPolysObject* second = c.m.place(1, 1, lower, 1, LaybookTest::placedAt(0.0, 10.04));
+    c.m.place(1, 1, upper, 1, LaybookTest::placedAt(0.04, 10.08));
+    c.place(20.08, 0.0);
+    c.open();
+    ASSERT_EQ(c.fabric()->Get_Longueur_Occupee_Stand_By(1), 0.0);
+
+    struct Move
+    {
+        CDbGrPolysObject* group;
+        // A point inside the group's outline, away from its neighbours.
+        double x;
+        double y;
+        double standByLength;
+    };
+    Move const moves[] = {{first, 10.0, 5.0, 20.0}, {second, 5.0, 13.0, 40.0}};
+    for (Move const& move : moves) {
+        c.document->purgeSelection(false, false);
+        boost::shared_ptr<Selection> const picked
+            = c.document->pick(KivSystem::Point2D(move.x, move.y), 0.5, MarkerFilter::defaultPlanView());
+        ASSERT_TRUE(picked);
+        picked->select(true);
+        LaybookTest::expectRoundTrip(c.m.drawing(), *c.stack, [&] {
+            auto* command = new CStandbyCommand(c.document);
+            ASSERT_TRUE(command->Standby());
+            c.stack->push(command);
+        });
+        EXPECT_EQ(move.group->getWorkSection(), 2);
+        // Group rectangles stand a little outside their polygons.
+        EXPECT_NEAR(c.fabric()->Get_Longueur_Occupee_Stand_By(1), move.standByLength, 0.001);
+        EXPECT_EQ(c.fabric()->Get_Longueur_Occupee_Stand_By(1), c.fabric()->Recalculer_Longueur_Du_Layer_Stand_By(1));
+    }
+    EXPECT_NEAR(second->Get_Rect_Englobant_GrPolys().Gauche, first->Get_Rect_Englobant_GrPolys().Droite, 1e-9);
+    PlacementOracle::Constat const standBy = PlacementOracle::examiner(
+        PlacementOracle::polygonesPlaces(c.fabric(), 1, 2), c.fabric()->Get_Largeur_Layer_Tissu(1));
+    EXPECT_TRUE(standBy.chevauchements.empty()) << standBy.texte();
+
+    c.document->purgeSelection(false, false);
+    LaybookTest::MarkerState const moved = LaybookTest::markerState(c.m.drawing());
+    Tester_Et_Enlever_Overlaps_Si_Requis(&c.m.drawing(), false);
+    LaybookTest::expectSameState(moved, LaybookTest::markerState(c.m.drawing()), "after the marker update");
 }
 
 TEST(TransFineCommand, WithoutASlideDirectionNothingIsRecorded)

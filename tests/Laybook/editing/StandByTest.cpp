@@ -249,16 +249,52 @@ TEST_F(StandBy, PolygonChainsGoBackToTheQuantities)
     EXPECT_THROW(DbCommun::Tester_Placement_Modifie_Apres_Deplacement(&m.drawing(), nullptr, 1), AssertionError);
 }
 
-TEST_F(StandBy, OccupiedLengthOfASectionIsRecomputedForTheFabricOnly)
+// Whichever section a caller names, the layer's one measure takes the lengths of both
+// (the fixture's 120 and 40 are no group's); a section of neither changes nothing.
+TEST_F(StandBy, MeasuringEitherSectionTakesTheLengthsOfBoth)
 {
     m.place(1, 1, piece, 1, placedAt(30.0, 0.0));
-    short code = 77;
-    m.drawing().Calcule_Dessine_Longueur_Occupee_Section(2, fabric(), 1, &code);
-    EXPECT_EQ(code, 77);
-    EXPECT_NEAR(layer()->Longueur_Occupee, 120.0, kEdge);
-    m.drawing().Calcule_Dessine_Longueur_Occupee_Section(1, fabric(), 1, &code);
-    EXPECT_EQ(code, 0);
-    EXPECT_NEAR(layer()->Longueur_Occupee, 40.0, kEdge);
+    m.place(1, 1, piece, 1, placedAt(5.0, 0.0, false, 2));
+    struct Row
+    {
+        short section;
+        short code;
+        double occupied;
+        double standBy;
+    };
+    Row const rows[] = {{0, 77, 120.0, 40.0}, {1, 0, 40.0, 15.0}, {2, 0, 40.0, 15.0}};
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.section);
+        layer()->Longueur_Occupee = 120.0;
+        layer()->Longueur_Stand_By = 40.0;
+        short code = 77;
+        m.drawing().Calcule_Dessine_Longueur_Occupee_Section(row.section, fabric(), 1, &code);
+        EXPECT_EQ(code, row.code);
+        EXPECT_NEAR(layer()->Longueur_Occupee, row.occupied, kEdge);
+        EXPECT_NEAR(layer()->Longueur_Stand_By, row.standBy, kEdge);
+    }
+}
+
+// Taking off the group that ended the stand-by area measures that area's length again,
+// on the layer the view shows as on any other (0: a caller that shows none).
+TEST_F(StandBy, TakingStandByGroupsOffMeasuresTheStandByLength)
+{
+    for (short displayed : {short(1), short(0)}) {
+        SCOPED_TRACE(displayed);
+        MarkerFixture f;
+        short const s = f.addStyle(QStringLiteral("S"), {{38, "38", {4}}});
+        CDbPieceObject* p = f.addPiece(1, s, 10.0, 4.0);
+        f.place(1, 1, p, 1, placedAt(0.0, 0.0));
+        f.place(1, 1, p, 1, placedAt(5.0, 0.0, false, 2));
+        f.place(1, 1, p, 1, placedAt(40.0, 0.0, true, 2));
+        short code = -1;
+        f.fabric(1)->Recalculer_Longueur_Du_Layer(1, &code);
+        ASSERT_NEAR(f.layer(1, 1)->Longueur_Stand_By, 50.0, kEdge);
+        f.fabric(1)->Remonter_GrPolys_Selection(&f.drawing(), displayed, 1, false, true, &code);
+        EXPECT_EQ(code, 0);
+        EXPECT_NEAR(f.layer(1, 1)->Longueur_Stand_By, 15.0, kEdge);
+        EXPECT_NEAR(f.layer(1, 1)->Longueur_Occupee, 10.0, kEdge);
+    }
 }
 
 // Taking the selection off a layer gives its pieces back, lowers the placed area

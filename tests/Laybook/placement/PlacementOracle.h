@@ -164,12 +164,14 @@ inline Constat examiner(std::vector<KivSystem::CDbPolygone*> const& polys, doubl
     return c;
 }
 
-// The polygons of the layer's placed groups in work section 1, in chain order.
-inline std::vector<KivSystem::CDbPolygone*> polygonesPlaces(KivSystem::CDbTissusObject* fabric, short layer)
+// The polygons of the layer's placed groups in one work section (1 the fabric, 2 the
+// stand-by area), in chain order.
+inline std::vector<KivSystem::CDbPolygone*> polygonesPlaces(KivSystem::CDbTissusObject* fabric, short layer,
+                                                            short section = 1)
 {
     std::vector<KivSystem::CDbPolygone*> out;
     for (KivSystem::CDbGrPolysObject* g = fabric->Premier_GrPolys_Layer(layer); g != nullptr; g = g->Suivant) {
-        if (g->getWorkSection() != 1)
+        if (g->getWorkSection() != section)
             continue;
         for (KivSystem::CDbPolygone* p = g->Premier_Poly; p != nullptr; p = p->Poly_Suivant)
             out.push_back(p);

@@ -2,6 +2,8 @@
 // nested by Tallyra): an update that takes no file moves no piece, so an undo after it
 // finds the nest as its step left it, with no two pieces overlapping and every
 // overlapping pair marked on both pieces, as Boost.Geometry and the marks judge them.
+// Groups of the nest taken to the stand-by area in turn lie side by side there, and
+// the update then leaves the marker's bytes as they were.
 
 #include "KivCore/app/ModalHook.h"
 #include "Laybook/commands/StandbyCommand.h"
@@ -15,7 +17,9 @@
 #include "Laybook/marker/objects/Polygone_Groupes.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/marker/styles/StyleObject.h"
+#include "Laybook/update/LinkedFilesUpdate.h"
 #include "tests/Laybook/FakeTextMetrics.h"
+#include "tests/Laybook/MarkerRoundTrip.h"
 #include "tests/Laybook/PatternFileFixture.h"
 #include "tests/Laybook/placement/PlacementOracle.h"
 #include "tests/bench/tallyra/MainJobRun.h"
@@ -29,6 +33,7 @@
 #include <QStringList>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +68,20 @@ std::string text(std::vector<std::pair<int, int>> const& pairs)
     for (std::pair<int, int> const& p : pairs)
         out += std::to_string(p.first) + "-" + std::to_string(p.second) + " ";
     return out;
+}
+
+// Empties the selection and picks the middle half of the group's first polygon's
+// rectangle, as the pick tool does; in a nest the band may take neighbours too.
+void pickAround(Document& document, CDbGrPolysObject* group)
+{
+    document.purgeSelection(false, false);
+    Rect_Reel const r = group->Premier_Poly->Rect_Englobant;
+    boost::shared_ptr<Selection> const picked = document.pick(
+        QPolygonF(QRectF(QPointF(r.Gauche + 0.25 * (r.Droite - r.Gauche), r.Bas + 0.25 * (r.Haut - r.Bas)),
+                         QPointF(r.Gauche + 0.75 * (r.Droite - r.Gauche), r.Bas + 0.75 * (r.Haut - r.Bas)))),
+        MarkerFilter::defaultPlanView());
+    ASSERT_TRUE(picked);
+    picked->select(true);
 }
 
 } // namespace
@@ -112,13 +131,7 @@ TEST(NestedMarkerUpdate, AnUpdateThatTakesNoFileLeavesTheNestAndItsHistoryTrue)
         for (int k = 0; k < row && group != nullptr; ++k)
             group = group->Suivant;
         ASSERT_NE(group, nullptr);
-        Rect_Reel const r = group->Premier_Poly->Rect_Englobant;
-        boost::shared_ptr<Selection> const picked = document->pick(
-            QPolygonF(QRectF(QPointF(r.Gauche + 0.25 * (r.Droite - r.Gauche), r.Bas + 0.25 * (r.Haut - r.Bas)),
-                             QPointF(r.Gauche + 0.75 * (r.Droite - r.Gauche), r.Bas + 0.75 * (r.Haut - r.Bas)))),
-            MarkerFilter::defaultPlanView());
-        ASSERT_TRUE(picked);
-        picked->select(true);
+        pickAround(*document, group);
         auto* standby = new CStandbyCommand(document);
         ASSERT_TRUE(standby->Standby());
         document->undoStack()->push(standby);
@@ -142,4 +155,73 @@ TEST(NestedMarkerUpdate, AnUpdateThatTakesNoFileLeavesTheNestAndItsHistoryTrue)
         EXPECT_TRUE(undone.pairs.empty()) << "after the undo: " << text(undone.pairs);
         EXPECT_TRUE(undone.unmarked.empty()) << "unmarked after the undo: " << text(undone.unmarked);
     }
+}
+
+// The groups the pick takes around two groups of the nest go to the stand-by area, each
+// time in a step of its own: the second lot lies after the first, not on it, the
+// stand-by length is the right edge of what lies there, each step's undo gives the
+// marker's bytes back, and the marker update, which measures both lengths again, then
+// leaves the bytes as they were.
+TEST(NestedMarkerUpdate, TwoStandByMovesInTurnLieSideBySideAndTheUpdateKeepsTheBytes)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString const out = folder.filePath(QStringLiteral("out"));
+    MainJob::ScriptRun const run
+        = MainJob::runScript(folder, {QStringLiteral(KIV_BUILD_FOLDER), out}, QStringLiteral("1"));
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+
+    LaybookTest::ScopedTextMetrics metrics;
+    CDbMarkerShareGlobales::Reset_Instance();
+    boost::shared_ptr<Document> const document = Document::load(out + QStringLiteral("/trousers.kmk"), QString());
+    ASSERT_TRUE(document);
+    CDbMarkerDrawing* const drawing = document->drawing().get();
+    CDbTissusObject* const fabric = drawing->Avoir_Tissu_Courant();
+    ASSERT_EQ(fabric->Get_Longueur_Occupee_Stand_By(1), 0.0) << "nothing in the stand-by area";
+
+    // The left and right edges of what lies in the stand-by area.
+    auto const standByEdges = [fabric] {
+        std::pair<double, double> edges(1e9, 0.0);
+        for (CDbGrPolysObject* g = fabric->Premier_GrPolys_Layer(1); g != nullptr; g = g->Suivant) {
+            if (g->getWorkSection() != 2)
+                continue;
+            edges.first = std::min(edges.first, g->Get_Rect_Englobant_GrPolys().Gauche);
+            edges.second = std::max(edges.second, g->Get_Rect_Englobant_GrPolys().Droite);
+        }
+        return edges;
+    };
+    for (int row : {4, 12}) {
+        SCOPED_TRACE("around the group at " + std::to_string(row) + " in the layer's chain");
+        CDbGrPolysObject* group = fabric->Premier_GrPolys_Layer(1);
+        for (int k = 0; k < row && group != nullptr; ++k)
+            group = group->Suivant;
+        ASSERT_NE(group, nullptr);
+        ASSERT_EQ(group->getWorkSection(), 1);
+        double const endBefore = standByEdges().second;
+        pickAround(*document, group);
+        LaybookTest::expectRoundTrip(*drawing, *document->undoStack(), [&] {
+            auto* standby = new CStandbyCommand(document);
+            ASSERT_TRUE(standby->Standby());
+            document->undoStack()->push(standby);
+        });
+        ASSERT_EQ(group->getWorkSection(), 2);
+        // The lot that came lies from where the stand-by area ended before it.
+        double left = 1e9;
+        for (CDbGrPolysObject* g = fabric->Premier_GrPolys_Layer(1); g != nullptr; g = g->Suivant) {
+            if (g->getWorkSection() == 2 && g->Get_Selection())
+                left = std::min(left, g->Get_Rect_Englobant_GrPolys().Gauche);
+        }
+        EXPECT_NEAR(left, endBefore, 1e-9);
+        EXPECT_EQ(fabric->Get_Longueur_Occupee_Stand_By(1), fabric->Recalculer_Longueur_Du_Layer_Stand_By(1));
+    }
+    EXPECT_NEAR(standByEdges().first, 0.0, 1e-9);
+    std::vector<std::pair<int, int>> const standBy
+        = PlacementOracle::examiner(PlacementOracle::polygonesPlaces(fabric, 1, 2), fabric->Get_Largeur_Layer_Tissu(1))
+              .chevauchements;
+    EXPECT_TRUE(standBy.empty()) << "in the stand-by area: " << text(standBy);
+
+    document->purgeSelection(false, false);
+    LaybookTest::MarkerState const before = LaybookTest::markerState(*drawing);
+    Tester_Et_Enlever_Overlaps_Si_Requis(drawing, false);
+    LaybookTest::expectSameState(before, LaybookTest::markerState(*drawing), "after the marker update");
 }

@@ -864,8 +864,8 @@ TEST_F(BridgeTest, RotationCodesFollowThePlacedAngle)
     }
 }
 
-// Stand-by groups the engine leaves where they were go back there; no gaps and a
-// curve step pop no level of any outline.
+// Stand-by groups the engine leaves where they were go back there and give the
+// stand-by length; no gaps and a curve step pop no level of any outline.
 TEST_F(BridgeTest, WriteBackKeepsUnplacedStandByGroupsAndWholeOutlines)
 {
     SavedMarker marker(mFolder.path());
@@ -894,7 +894,8 @@ TEST_F(BridgeTest, WriteBackKeepsUnplacedStandByGroupsAndWholeOutlines)
     const SavedMarker::Reloaded reloaded = SavedMarker::reload(path);
     ASSERT_TRUE(reloaded.document);
     KivSystem::CDbTissusObject* fabric = reloaded.fabric;
-    EXPECT_DOUBLE_EQ(fabric->Get_Longueur_Occupee_Stand_By(1), 0.0);
+    // The group left there gives the stand-by length, kept in single precision.
+    EXPECT_NEAR(fabric->Get_Longueur_Occupee_Stand_By(1), 310.0, 1e-3);
     int placed = 0;
     int standing = 0;
     for (KivSystem::CDbGrPolysObject* g = fabric->Premier_GrPolys_Layer(1); g; g = g->Suivant) {

@@ -188,7 +188,7 @@ TEST(FabricMeasures, CopyingTheWidthsOfAReferenceFabric)
 }
 
 // The occupied length follows the placing area's groups, the stand-by length the
-// stand-by area's; measuring the length leaves the placed area as it was.
+// stand-by area's; the layer's measure takes both and leaves the placed area as it was.
 TEST(FabricMeasures, LengthsAreTheFurthestRightEdgeOfTheirSection)
 {
     MarkerFixture m({true, true});
@@ -204,8 +204,10 @@ TEST(FabricMeasures, LengthsAreTheFurthestRightEdgeOfTheirSection)
     f->Recalculer_Longueur_Du_Layer(1, &err);
     EXPECT_EQ(err, 0);
     EXPECT_NEAR(f->Get_Longueur_Occupee_Layer(1), 40.0, 0.001);
+    EXPECT_NEAR(f->Get_Longueur_Occupee_Stand_By(1), 110.0, 0.001);
     EXPECT_EQ(m.layer(1, 1)->Aire_Placee, 123.0);
-    // Computed, not stored.
+    // The stand-by measure alone is computed, not stored.
+    f->Set_Longueur_Occupee_Stand_By(1, 0.0);
     EXPECT_NEAR(f->Recalculer_Longueur_Du_Layer_Stand_By(1), 110.0, 0.001);
     EXPECT_EQ(f->Get_Longueur_Occupee_Stand_By(1), 0.0);
     f->Set_Longueur_Occupee_Stand_By(1, 110.0);
