@@ -10,8 +10,19 @@
 // every polygon walks the chain. On a machine shared with other work a single
 // doubling may stray; the mean strays less.
 //
+// The job passes also print a digest of the documents they made (each element in a
+// canonical form, attributes sorted by name, since Qt writes them in an order of its
+// own per process), so that two builds can be shown to write the same jobs. Some
+// passes lay the polygons out their own way, to reach a step on its worst shape:
+// `cutframe` cuts in the window order (frame advances on, a window of 20 cm) a marker
+// whose columns stand 1.2 cm apart, so that it stays within the 50 m the window
+// reaches; `cutrow` cuts a marker of one row, where every polygon is a slice of its
+// own; `plotstair` plots a staircase of polygons 0.05 cm apart along the marker and
+// going down across it, so that within every 3 cm the plot's order by the bottom edge
+// runs against its order by the left edge.
+//
 // Usage: KivPieceLookupBench [largest n, at most 32000] [pass...]   (passes: write read
-// xml plot cut tallyra; all of them by default)
+// xml plot cut cutframe cutrow plotstair tallyra; all of them by default)
 
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/plugins/PlotManager.h"
@@ -20,12 +31,16 @@
 #include "Laybook/jobs/PlotSvgGenerator.h"
 #include "Laybook/marker/file/MarkerDirectReader.h"
 #include "Laybook/marker/file/MarkerDirectWriter.h"
+#include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "estimator/engine/ParvexEngine.h"
 #include "estimator/tallyra/PlacementAutomatique.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/estimator/JobFile.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
+#include <QDomDocument>
+#include <QDomNamedNodeMap>
 #include <QTemporaryDir>
 
 #include <time.h>
@@ -37,6 +52,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace KivSystem;
@@ -67,13 +83,49 @@ double timed(std::function<void()> const& pass)
     std::exit(1);
 }
 
+// Where the polygons lie: rows of 12 cm across a fabric 150 wide and columns 12 cm
+// apart; the same with columns 1.2 cm apart; one row; a staircase (see the top).
+enum class Layout { Grid, Dense, Row, Stair };
+
+t_Point2D placeOf(Layout layout, int i, int n)
+{
+    int const rows = int(kWidth / kPitch);
+    switch (layout) {
+    case Layout::Grid:
+        return t_Point2D((i / rows) * kPitch, (i % rows) * kPitch);
+    case Layout::Dense:
+        return t_Point2D((i / rows) * kPitch / 10.0, (i % rows) * kPitch);
+    case Layout::Row:
+        return t_Point2D(i * kPitch, 0.0);
+    case Layout::Stair:
+        return t_Point2D(i * 0.05, ((n - i) % 2000) * 0.05);
+    }
+    return t_Point2D(0.0, 0.0);
+}
+
+double lengthOf(Layout layout, int n)
+{
+    int const rows = int(kWidth / kPitch);
+    switch (layout) {
+    case Layout::Grid:
+        return ((n + rows - 1) / rows) * kPitch;
+    case Layout::Dense:
+        return ((n + rows - 1) / rows) * kPitch / 10.0 + kPitch;
+    case Layout::Row:
+        return n * kPitch;
+    case Layout::Stair:
+        return n * 0.05 + kPitch;
+    }
+    return 0.0;
+}
+
 // n rectangles of one style and size, each wider than the one before, so that each
 // goes to the front of the chain (which is kept in decreasing area): the first made
-// ends last. n polygons of the first or the last piece, one group each, in rows
-// across a fabric 150 wide.
+// ends last. n polygons of the first or the last piece, one group each, laid out on a
+// fabric 150 wide.
 struct Marker
 {
-    Marker(int n, bool last)
+    Marker(int n, bool last, Layout layout)
     {
         short const style = m.addStyle(QStringLiteral("S"), {{1, QStringLiteral("M"), {short(n)}}});
         CDbPieceObject* smallest = nullptr;
@@ -87,12 +139,11 @@ struct Marker
         // copies moved to their place.
         std::unique_ptr<CDbPolygone> model
             = m.polygonOf(1, LaybookTest::Chosen{last ? smallest : largest, 1, LaybookTest::placedAt(0, 0)});
-        int const rows = int(kWidth / kPitch);
         CDbLayerTissuObject* layer = m.layer(1, 1);
         CDbGrPolysObject* previous = nullptr;
         for (int i = 0; i < n; ++i) {
             auto* polygon = static_cast<CDbPolygone*>(model->clone(true));
-            polygon->Translate_Poly(t_Point2D((i / rows) * kPitch, (i % rows) * kPitch));
+            polygon->Translate_Poly(placeOf(layout, i, n));
             auto* group = new CDbGrPolysObject();
             short err = 0;
             group->Inserer_Polygone_Dans_Groupe(polygon, &err);
@@ -105,7 +156,7 @@ struct Marker
             previous = group;
         }
         m.fabric(1)->setPlotCopies(1);
-        m.layOut(1, {{((n + rows - 1) / rows) * kPitch, kWidth}});
+        m.layOut(1, {{lengthOf(layout, n), kWidth}});
         document = m.handOver();
     }
 
@@ -113,12 +164,81 @@ struct Marker
     boost::shared_ptr<Document> document;
 };
 
-// A pass times what it measures itself, leaving out what it prepares.
+// A document as elements in a canonical form: start tag with the attributes sorted by
+// name, content, end tag.
+void canonical(QDomNode const& node, QByteArray& out)
+{
+    if (node.isText()) {
+        out += node.nodeValue().toUtf8();
+        return;
+    }
+    if (node.isElement()) {
+        QDomElement const element = node.toElement();
+        std::vector<std::pair<QString, QString>> attributes;
+        QDomNamedNodeMap const map = element.attributes();
+        for (int i = 0; i < map.count(); ++i)
+            attributes.emplace_back(map.item(i).nodeName(), map.item(i).nodeValue());
+        std::sort(attributes.begin(), attributes.end());
+        out += '<' + element.tagName().toUtf8();
+        for (auto const& attribute : attributes)
+            out += ' ' + attribute.first.toUtf8() + "=\"" + attribute.second.toUtf8() + '"';
+        out += '>';
+    }
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        canonical(child, out);
+    if (node.isElement())
+        out += "</" + node.toElement().tagName().toUtf8() + '>';
+}
+
+QByteArray digestOf(QVector<QDomDocument> const& documents)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (QDomDocument const& document : documents) {
+        QByteArray text;
+        canonical(document, text);
+        hash.addData(text);
+        hash.addData("\n");
+    }
+    return hash.result().toHex().left(16);
+}
+
+// A pass times what it measures itself, leaving out what it prepares, and leaves the
+// digest of the job documents it wrote, if any, in `digest`.
 struct Pass
 {
     char const* name;
-    std::function<double(Marker&, QByteArray const&)> run;
+    Layout layout;
+    std::function<double(Marker&, QByteArray const&, QByteArray& digest)> run;
 };
+
+// The plotter's documents of the marker.
+double plotJob(Marker& marker, QByteArray& digest)
+{
+    CDbPlotSvgGenerator generator{SvgOptions(), PlotterInfo()};
+    double const seconds = timed([&] {
+        if (!generator.drawingToSvg(&marker.m.drawing(), PlotterInfo(), nullptr))
+            fail("no plot job");
+    });
+    digest = digestOf(generator.domDocs());
+    return seconds;
+}
+
+// The cutter's documents of the marker, in the window order with frames when asked.
+double cutJob(Marker& marker, QByteArray& digest, bool frames)
+{
+    CDbMarkerShareGlobales* settings = CDbMarkerShareGlobales::instance();
+    settings->setCutCmdM69(frames);
+    settings->setCutSeuilAvance(frames ? 20.0 : 5000.0);
+    CDbCutSvgGenerator generator{SvgOptions(), PlotterInfo()};
+    double const seconds = timed([&] {
+        if (!generator.drawingToSvg(&marker.m.drawing(), 1))
+            fail("no cut job");
+    });
+    settings->setCutCmdM69(false);
+    settings->setCutSeuilAvance(5000.0);
+    digest = digestOf(generator.domDocs());
+    return seconds;
+}
 
 // The estimating program's first stages on the marker saved with a job that places
 // nothing: the job read, the marker loaded and the engine's input built from its n
@@ -150,46 +270,41 @@ double tallyraStages(Marker& saved)
 std::vector<Pass> passes()
 {
     return {
-        {"write",
-         [](Marker& marker, QByteArray const&) {
+        {"write", Layout::Grid,
+         [](Marker& marker, QByteArray const&, QByteArray&) {
              return timed([&] {
                  if (CMarkerDirectWriter(&marker.m.drawing()).writeBody(0).isEmpty())
                      fail("nothing written");
              });
          }},
-        {"read",
-         [](Marker&, QByteArray const& body) {
+        {"read", Layout::Grid,
+         [](Marker&, QByteArray const& body, QByteArray&) {
              return timed([&] {
                  CMarkerDirectReader reader;
                  if (reader.readBody(body) == nullptr)
                      fail("marker not read");
              });
          }},
-        {"xml",
-         [](Marker& marker, QByteArray const&) {
+        {"xml", Layout::Grid,
+         [](Marker& marker, QByteArray const&, QByteArray&) {
              return timed([&] {
                  QBuffer buffer;
                  buffer.open(QIODevice::WriteOnly);
                  XMLExporter().exportXml(*marker.document, &buffer);
              });
          }},
-        {"plot",
-         [](Marker& marker, QByteArray const&) {
-             return timed([&] {
-                 CDbPlotSvgGenerator generator{SvgOptions(), PlotterInfo()};
-                 if (!generator.drawingToSvg(&marker.m.drawing(), PlotterInfo(), nullptr))
-                     fail("no plot job");
-             });
-         }},
-        {"cut",
-         [](Marker& marker, QByteArray const&) {
-             return timed([&] {
-                 CDbCutSvgGenerator generator{SvgOptions(), PlotterInfo()};
-                 if (!generator.drawingToSvg(&marker.m.drawing(), 1))
-                     fail("no cut job");
-             });
-         }},
-        {"tallyra", [](Marker& marker, QByteArray const&) { return tallyraStages(marker); }},
+        {"plot", Layout::Grid,
+         [](Marker& marker, QByteArray const&, QByteArray& digest) { return plotJob(marker, digest); }},
+        {"cut", Layout::Grid,
+         [](Marker& marker, QByteArray const&, QByteArray& digest) { return cutJob(marker, digest, false); }},
+        {"cutframe", Layout::Dense,
+         [](Marker& marker, QByteArray const&, QByteArray& digest) { return cutJob(marker, digest, true); }},
+        {"cutrow", Layout::Row,
+         [](Marker& marker, QByteArray const&, QByteArray& digest) { return cutJob(marker, digest, false); }},
+        {"plotstair", Layout::Stair,
+         [](Marker& marker, QByteArray const&, QByteArray& digest) { return plotJob(marker, digest); }},
+        {"tallyra", Layout::Grid,
+         [](Marker& marker, QByteArray const&, QByteArray&) { return tallyraStages(marker); }},
     };
 }
 
@@ -215,29 +330,47 @@ int main(int argc, char** argv)
             auto const named = std::find_if(all.begin(), all.end(),
                                             [&](Pass const& pass) { return std::string(argv[a]) == pass.name; });
             if (named == all.end())
-                fail("passes: write read xml plot cut tallyra");
+                fail("passes: write read xml plot cut cutframe cutrow plotstair tallyra");
             chosen.push_back(*named);
         }
         all = chosen;
     }
-    // seconds[pass][piece][size]
+    // seconds[pass][piece][size], and the digests of the job documents.
     std::vector<std::vector<std::vector<double>>> seconds(all.size(), std::vector<std::vector<double>>(2));
-    std::printf("%8s %8s %8s\n", "n", "piece", "MB");
+    std::vector<std::string> digests;
+    std::printf("%8s %8s %8s %8s\n", "n", "piece", "layout", "MB");
     for (int n : sizes) {
         for (int last = 0; last < 2; ++last) {
-            Marker marker(n, last != 0);
-            QByteArray const body = CMarkerDirectWriter(&marker.m.drawing()).writeBody(0);
-            std::printf("%8d %8s %8.2f\n", n, last ? "last" : "first", body.size() / 1e6);
-            std::fflush(stdout);
-            for (std::size_t p = 0; p < all.size(); ++p) {
-                // The first run also pays for the memory the process has not touched yet.
-                double const once = all[p].run(marker, body);
-                seconds[p][last].push_back(std::min(once, all[p].run(marker, body)));
+            for (Layout layout : {Layout::Grid, Layout::Dense, Layout::Row, Layout::Stair}) {
+                if (std::none_of(all.begin(), all.end(), [&](Pass const& pass) { return pass.layout == layout; }))
+                    continue;
+                Marker marker(n, last != 0, layout);
+                QByteArray const body = CMarkerDirectWriter(&marker.m.drawing()).writeBody(0);
+                std::printf("%8d %8s %8d %8.2f\n", n, last ? "last" : "first", int(layout), body.size() / 1e6);
+                std::fflush(stdout);
+                for (std::size_t p = 0; p < all.size(); ++p) {
+                    if (all[p].layout != layout)
+                        continue;
+                    // The first run also pays for the memory the process has not touched yet.
+                    QByteArray digest;
+                    double const once = all[p].run(marker, body, digest);
+                    QByteArray again;
+                    seconds[p][last].push_back(std::min(once, all[p].run(marker, body, again)));
+                    if (digest != again)
+                        fail("two runs of a pass wrote different jobs");
+                    if (!digest.isEmpty()) {
+                        char line[128];
+                        std::snprintf(line, sizeof line, "%-9s %-6s %6d %s", all[p].name, last ? "last" : "first", n,
+                                      digest.constData());
+                        digests.push_back(line);
+                    }
+                }
             }
         }
     }
 
-    std::printf("\nprocessor seconds, then log2(t(2n)/t(n)) per doubling and their mean\n%-7s %-6s", "pass", "piece");
+    std::printf("\nprocessor seconds, then log2(t(2n)/t(n)) per doubling and their mean\n%-9s %-6s", "pass",
+                "piece");
     for (int n : sizes)
         std::printf(" %8d", n);
     std::printf(" |");
@@ -247,7 +380,7 @@ int main(int argc, char** argv)
     for (std::size_t p = 0; p < all.size(); ++p) {
         for (int last = 0; last < 2; ++last) {
             std::vector<double> const& t = seconds[p][last];
-            std::printf("%-7s %-6s", all[p].name, last ? "last" : "first");
+            std::printf("%-9s %-6s", all[p].name, last ? "last" : "first");
             for (double s : t)
                 std::printf(" %8.3f", s);
             std::printf(" |");
@@ -257,6 +390,11 @@ int main(int argc, char** argv)
                 std::printf(" | %6.2f", std::log2(t.back() / t.front()) / double(t.size() - 1));
             std::printf("\n");
         }
+    }
+    if (!digests.empty()) {
+        std::printf("\ndigests of the job documents\n");
+        for (std::string const& line : digests)
+            std::printf("%s\n", line.c_str());
     }
     return 0;
 }
