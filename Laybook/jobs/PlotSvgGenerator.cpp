@@ -377,25 +377,6 @@ QDomElement CDbPlotSvgGenerator::exportTissusAccessories(QDomDocument document, 
     return object;
 }
 
-void sortByRect(CDbPolygoneTable* polygons)
-{
-    KIV_ASSERT(polygons != nullptr);
-    int const count = polygons->size();
-    for (int i = 0; i + 1 < count; ++i) {
-        for (int j = i + 1; j < count; ++j) {
-            CDbPolygone*& first = (*polygons)[short(i)];
-            CDbPolygone*& second = (*polygons)[short(j)];
-            if (first == nullptr || second == nullptr)
-                continue;
-            Rect_Reel const& a = first->Get_Rectangle_Englobant();
-            Rect_Reel const& b = second->Get_Rectangle_Englobant();
-            bool const swap = std::fabs(a.Gauche - b.Gauche) < 3.0 ? a.Bas > b.Bas : a.Gauche > b.Gauche;
-            if (swap)
-                std::swap(first, second);
-        }
-    }
-}
-
 QString CDbPlotSvgGenerator::tool() const
 {
     if (mCurrentPen >= 0)
