@@ -374,22 +374,21 @@ bool CDbCutSvgGenerator::Ecrire_Job_Coupe(CDbMarkerDrawing* drawing, CDbTissusOb
         seuil *= kPouceSysteme;
     Initialiser_Etat_Poly_Coupe(pieces);
     if (Reste_Des_Polys_Non_Coupe_Dans_Liste(pieces)) {
+        // Each window writes, in list order, the pieces not cut that end within it.
+        t_Polys_Non_Coupes nonCoupes(pieces);
         double limite = seuil;
         double parcouru = 0.0;
         bool ecrit = true;
         for (;;) {
-            for (int i = 0; i < pieces.size(); ++i) {
-                CDbPolygone* polygon = pieces.at(i);
-                if (Poly_Est_Coupe(polygon) || !(polygon->boundingRealRect().Droite <= limite))
-                    continue;
-                if (!Ecrire_Piece_Coupe(job, drawing, fabric, polygon, short(i + premier), poincons))
+            for (int i : nonCoupes.Finissant_Avant(limite)) {
+                if (!Ecrire_Piece_Coupe(job, drawing, fabric, pieces.at(i), short(i + premier), poincons))
                     return false;
-                Set_Poly_Est_Coupe(polygon, true);
+                nonCoupes.Couper(i);
                 ecrit = true;
             }
-            if (!ecrit || !Reste_Des_Polys_Non_Coupe_Dans_Liste(pieces))
+            if (!ecrit || !nonCoupes.Reste())
                 break;
-            double const g = std::min(Origine_Poly_Non_Coupe_Plus_A_Gauche(pieces), kAvanceMaxCoupe);
+            double const g = std::min(nonCoupes.Origine_Plus_A_Gauche(), kAvanceMaxCoupe);
             CutUtility::Frame_Cut(document, true, g - parcouru, CutUtility::Frame_Size());
             parcouru = g;
             limite = seuil + g;
