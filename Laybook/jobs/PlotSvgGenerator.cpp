@@ -2,6 +2,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "KivCore/plugins/PlotManager.h"
+#include "Laybook/containers/Tri_Shell.h"
 #include "Laybook/cutting/CutInfoObject.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"
@@ -86,17 +87,20 @@ struct PlotCopies
     CDbContourObjectsTable blocks;
 };
 
-// Ascending x of the centres; equal centres keep their order within one pass.
+// Ascending x of the centres (an empty place counts as 0); equal centres keep their
+// order within one pass. The passes are the shared Shell sort's: an entry moves back
+// while the one before lies strictly to its right.
 void plotShellSortByCentre(CDbPolygoneTable& polygons)
 {
-    int const count = polygons.size();
-    auto centreX = [&](int i) { return polygons[short(i)] != nullptr ? polygons[short(i)]->Get_Centre().x : 0.0; };
-    for (int gap = count / 2; gap > 0; gap /= 2) {
-        for (int i = gap; i < count; ++i) {
-            for (int j = i - gap; j >= 0 && centreX(j + gap) < centreX(j); j -= gap)
-                std::swap(polygons[short(j)], polygons[short(j + gap)]);
-        }
-    }
+    auto centreX = [](CDbPolygone const* polygon) { return polygon != nullptr ? polygon->Get_Centre().x : 0.0; };
+    auto const enOrdre = [&](CDbPolygone const* premier, CDbPolygone const* second) {
+        return !(centreX(second) < centreX(premier));
+    };
+    if (std::none_of(polygons.begin(), polygons.end(),
+                     [&](CDbPolygone const* polygon) { return std::isnan(centreX(polygon)); }))
+        Tri_Shell_Coherent(polygons, enOrdre);
+    else
+        Tri_Shell(polygons, enOrdre);
 }
 
 // Every document the conversion made loses the characters XML does not allow,

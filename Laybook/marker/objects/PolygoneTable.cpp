@@ -20,6 +20,7 @@
 #include "Laybook/marker/styles/BundUtil.h"
 #include "Laybook/placement/SemiAutomatic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -229,9 +230,14 @@ void ShellSort_Cutter_Selon_Parametre(CDbPolygoneTable* list, Mode_Triage_Enum m
             return a <= b;
         }
     };
-    Tri_Shell(*list, [&](CDbPolygone const* premier, CDbPolygone const* second) {
+    auto const enOrdreDesCles = [&](CDbPolygone const* premier, CDbPolygone const* second) {
         return enOrdre(cle(premier), cle(second));
-    });
+    };
+    // Keys that all compare let the sort take its shorter way to the same order.
+    if (std::none_of(list->begin(), list->end(), [&](CDbPolygone const* p) { return std::isnan(cle(p)); }))
+        Tri_Shell_Coherent(*list, enOrdreDesCles);
+    else
+        Tri_Shell(*list, enOrdreDesCles);
 }
 
 CDbPolygoneTable* Nouvelle_Liste_De_Polygones_De_GrPolys_Places(CDbGrPolysObject* first, long n, short* err)
