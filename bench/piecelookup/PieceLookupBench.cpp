@@ -16,18 +16,19 @@
 // passes lay the polygons out their own way, to reach a step on its worst shape:
 // `cutframe` cuts in the window order (frame advances on, a window of 20 cm) a marker
 // whose columns stand 1.2 cm apart, so that it stays within the 50 m the window
-// reaches; `cutrow` cuts a marker of one row, where every polygon is a slice of its
-// own; `plotstair` plots a staircase of polygons 0.05 cm apart along the marker and
+// reaches; `cutedge` cuts the marker in rows with remnant cuts every 20 cm along it;
+// `cutrow` cuts a marker of one row, where every polygon is a slice of its own; `plotstair` plots a staircase of polygons 0.05 cm apart along the marker and
 // going down across it, so that within every 3 cm the plot's order by the bottom edge
 // runs against its order by the left edge.
 //
 // Usage: KivPieceLookupBench [largest n, at most 32000] [pass...]   (passes: write read
-// xml plot cut cutframe cutrow plotstair tallyra; all of them by default)
+// xml plot cut cutframe cutedge cutrow plotstair tallyra; all of them by default)
 
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/plugins/PlotManager.h"
 #include "Laybook/exchange/XMLExporter.h"
 #include "Laybook/jobs/CutSvgGenerator.h"
+#include "Laybook/jobs/ExportCutFile.h"
 #include "Laybook/jobs/PlotSvgGenerator.h"
 #include "Laybook/marker/file/MarkerDirectReader.h"
 #include "Laybook/marker/file/MarkerDirectWriter.h"
@@ -223,19 +224,28 @@ double plotJob(Marker& marker, QByteArray& digest)
     return seconds;
 }
 
-// The cutter's documents of the marker, in the window order with frames when asked.
-double cutJob(Marker& marker, QByteArray& digest, bool frames)
+enum class CutOrder { Sequential, Windows, Remnants };
+
+// The cutter's documents of the marker: in list order, in the window order with
+// frames, or in list order with remnant cuts every 20 cm (export type 1).
+double cutJob(Marker& marker, QByteArray& digest, CutOrder order)
 {
     CDbMarkerShareGlobales* settings = CDbMarkerShareGlobales::instance();
-    settings->setCutCmdM69(frames);
-    settings->setCutSeuilAvance(frames ? 20.0 : 5000.0);
-    CDbCutSvgGenerator generator{SvgOptions(), PlotterInfo()};
+    settings->setCutCmdM69(order == CutOrder::Windows);
+    settings->setCutSeuilAvance(order == CutOrder::Windows ? 20.0 : 5000.0);
+    settings->setCutFabricEdge(order == CutOrder::Remnants);
+    settings->setCutFabricEdgeSpacing(20.0);
+    SvgOptions options;
+    if (order == CutOrder::Remnants)
+        options.setExportType(e_Export_Cut_Type_1);
+    CDbCutSvgGenerator generator{options, PlotterInfo()};
     double const seconds = timed([&] {
         if (!generator.drawingToSvg(&marker.m.drawing(), 1))
             fail("no cut job");
     });
     settings->setCutCmdM69(false);
     settings->setCutSeuilAvance(5000.0);
+    settings->setCutFabricEdge(false);
     digest = digestOf(generator.domDocs());
     return seconds;
 }
@@ -296,11 +306,21 @@ std::vector<Pass> passes()
         {"plot", Layout::Grid,
          [](Marker& marker, QByteArray const&, QByteArray& digest) { return plotJob(marker, digest); }},
         {"cut", Layout::Grid,
-         [](Marker& marker, QByteArray const&, QByteArray& digest) { return cutJob(marker, digest, false); }},
+         [](Marker& marker, QByteArray const&, QByteArray& digest) {
+             return cutJob(marker, digest, CutOrder::Sequential);
+         }},
         {"cutframe", Layout::Dense,
-         [](Marker& marker, QByteArray const&, QByteArray& digest) { return cutJob(marker, digest, true); }},
+         [](Marker& marker, QByteArray const&, QByteArray& digest) {
+             return cutJob(marker, digest, CutOrder::Windows);
+         }},
+        {"cutedge", Layout::Grid,
+         [](Marker& marker, QByteArray const&, QByteArray& digest) {
+             return cutJob(marker, digest, CutOrder::Remnants);
+         }},
         {"cutrow", Layout::Row,
-         [](Marker& marker, QByteArray const&, QByteArray& digest) { return cutJob(marker, digest, false); }},
+         [](Marker& marker, QByteArray const&, QByteArray& digest) {
+             return cutJob(marker, digest, CutOrder::Sequential);
+         }},
         {"plotstair", Layout::Stair,
          [](Marker& marker, QByteArray const&, QByteArray& digest) { return plotJob(marker, digest); }},
         {"tallyra", Layout::Grid,
@@ -330,7 +350,7 @@ int main(int argc, char** argv)
             auto const named = std::find_if(all.begin(), all.end(),
                                             [&](Pass const& pass) { return std::string(argv[a]) == pass.name; });
             if (named == all.end())
-                fail("passes: write read xml plot cut cutframe cutrow plotstair tallyra");
+                fail("passes: write read xml plot cut cutframe cutedge cutrow plotstair tallyra");
             chosen.push_back(*named);
         }
         all = chosen;
