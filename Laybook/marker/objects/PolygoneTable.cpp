@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include <QCoreApplication>
@@ -376,11 +377,15 @@ void Synchroniser_Cut_Info_Poly_Rang_Cut_Dans_GrPolys_Places_Liste(CDbPolygoneTa
     nombres.reserve(list->size());
     for (CDbPolygone* polygone : *list)
         nombres.append(polygone->Liste_Contour_Active_Du_Poly_A_Decouper()->Get_Nb_Points());
+    // The chain's references are found once, when the first fusion polygon asks.
+    std::optional<t_References_Dans_Groupes> references;
     for (int i = 0; i < list->size(); ++i) {
         CDbPolygone* polygone = list->at(i);
         polygone->Cut_Info.Borner_Index_Depart(nombres.at(i));
         if (polygone->Est_Poly_Fusion()) {
-            polygone->Synchroniser_Cut_Info_Poly_Rang_Cut_Dans_GrPolys_Places(first, err);
+            if (!references)
+                references.emplace(first);
+            polygone->Synchroniser_Cut_Info_Poly_Rang_Cut_Dans_GrPolys_Places(*references, err);
             if (*err != 0)
                 return;
         }
