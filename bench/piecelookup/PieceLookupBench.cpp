@@ -17,12 +17,14 @@
 // `cutframe` cuts in the window order (frame advances on, a window of 20 cm) a marker
 // whose columns stand 1.2 cm apart, so that it stays within the 50 m the window
 // reaches; `cutedge` cuts the marker in rows with remnant cuts every 20 cm along it;
-// `cutrow` cuts a marker of one row, where every polygon is a slice of its own; `plotstair` plots a staircase of polygons 0.05 cm apart along the marker and
-// going down across it, so that within every 3 cm the plot's order by the bottom edge
-// runs against its order by the left edge.
+// `cutfused` cuts it with every polygon of a piece of its own and every group fused,
+// along its fusion contour; `cutrow` cuts a marker of one row, where every polygon is a
+// slice of its own; `plotstair` plots a staircase of polygons 0.05 cm apart along the
+// marker and going down across it, so that within every 3 cm the plot's order by the
+// bottom edge runs against its order by the left edge.
 //
 // Usage: KivPieceLookupBench [largest n, at most 32000] [pass...]   (passes: write read
-// xml plot cut cutframe cutedge cutrow plotstair tallyra; all of them by default)
+// xml plot cut cutframe cutedge cutfused cutrow plotstair tallyra; all of them by default)
 
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/plugins/PlotManager.h"
@@ -30,6 +32,8 @@
 #include "Laybook/jobs/CutSvgGenerator.h"
 #include "Laybook/jobs/ExportCutFile.h"
 #include "Laybook/jobs/PlotSvgGenerator.h"
+#include "Laybook/marker/contours/ContourObject.h"
+#include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/file/MarkerDirectReader.h"
 #include "Laybook/marker/file/MarkerDirectWriter.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
@@ -85,14 +89,17 @@ double timed(std::function<void()> const& pass)
 }
 
 // Where the polygons lie: rows of 12 cm across a fabric 150 wide and columns 12 cm
-// apart; the same with columns 1.2 cm apart; one row; a staircase (see the top).
-enum class Layout { Grid, Dense, Row, Stair };
+// apart; the same with columns 1.2 cm apart; one row; a staircase (see the top); the
+// rows and columns again, each polygon of a piece of its own and its group fused
+// along a copy of its outline.
+enum class Layout { Grid, Dense, Row, Stair, Fused };
 
 t_Point2D placeOf(Layout layout, int i, int n)
 {
     int const rows = int(kWidth / kPitch);
     switch (layout) {
     case Layout::Grid:
+    case Layout::Fused:
         return t_Point2D((i / rows) * kPitch, (i % rows) * kPitch);
     case Layout::Dense:
         return t_Point2D((i / rows) * kPitch / 10.0, (i % rows) * kPitch);
@@ -109,6 +116,7 @@ double lengthOf(Layout layout, int n)
     int const rows = int(kWidth / kPitch);
     switch (layout) {
     case Layout::Grid:
+    case Layout::Fused:
         return ((n + rows - 1) / rows) * kPitch;
     case Layout::Dense:
         return ((n + rows - 1) / rows) * kPitch / 10.0 + kPitch;
@@ -147,6 +155,14 @@ struct Marker
             polygon->Translate_Poly(placeOf(layout, i, n));
             auto* group = new CDbGrPolysObject();
             short err = 0;
+            if (layout == Layout::Fused) {
+                // Pieces are indexed from 1 in the chain; any of them will do.
+                polygon->Index_Piece = short(1 + i);
+                auto* fusion = new CDbContourObject();
+                Dupliquer_Liste_Vect(polygon->Get_Liste_Dernier_Contour(), &fusion->Liste_Vect_Contour[0]);
+                fusion->Calc_Rect_Englobant_Selon_Premier_Contour(false);
+                group->Contours_Fusion = fusion;
+            }
             group->Inserer_Polygone_Dans_Groupe(polygon, &err);
             if (err != 0)
                 fail("polygon not grouped");
@@ -224,7 +240,7 @@ double plotJob(Marker& marker, QByteArray& digest)
     return seconds;
 }
 
-enum class CutOrder { Sequential, Windows, Remnants };
+enum class CutOrder { Sequential, Windows, Remnants, Fused };
 
 // The cutter's documents of the marker: in list order, in the window order with
 // frames, or in list order with remnant cuts every 20 cm (export type 1).
@@ -235,6 +251,8 @@ double cutJob(Marker& marker, QByteArray& digest, CutOrder order)
     settings->setCutSeuilAvance(order == CutOrder::Windows ? 20.0 : 5000.0);
     settings->setCutFabricEdge(order == CutOrder::Remnants);
     settings->setCutFabricEdgeSpacing(20.0);
+    // Fused groups are cut along their fusion contours.
+    settings->setCutFusing(order == CutOrder::Fused ? 2 : 0);
     SvgOptions options;
     if (order == CutOrder::Remnants)
         options.setExportType(e_Export_Cut_Type_1);
@@ -246,6 +264,7 @@ double cutJob(Marker& marker, QByteArray& digest, CutOrder order)
     settings->setCutCmdM69(false);
     settings->setCutSeuilAvance(5000.0);
     settings->setCutFabricEdge(false);
+    settings->setCutFusing(0);
     digest = digestOf(generator.domDocs());
     return seconds;
 }
@@ -317,6 +336,10 @@ std::vector<Pass> passes()
          [](Marker& marker, QByteArray const&, QByteArray& digest) {
              return cutJob(marker, digest, CutOrder::Remnants);
          }},
+        {"cutfused", Layout::Fused,
+         [](Marker& marker, QByteArray const&, QByteArray& digest) {
+             return cutJob(marker, digest, CutOrder::Fused);
+         }},
         {"cutrow", Layout::Row,
          [](Marker& marker, QByteArray const&, QByteArray& digest) {
              return cutJob(marker, digest, CutOrder::Sequential);
@@ -350,7 +373,7 @@ int main(int argc, char** argv)
             auto const named = std::find_if(all.begin(), all.end(),
                                             [&](Pass const& pass) { return std::string(argv[a]) == pass.name; });
             if (named == all.end())
-                fail("passes: write read xml plot cut cutframe cutedge cutrow plotstair tallyra");
+                fail("passes: write read xml plot cut cutframe cutedge cutfused cutrow plotstair tallyra");
             chosen.push_back(*named);
         }
         all = chosen;
@@ -361,7 +384,7 @@ int main(int argc, char** argv)
     std::printf("%8s %8s %8s %8s\n", "n", "piece", "layout", "MB");
     for (int n : sizes) {
         for (int last = 0; last < 2; ++last) {
-            for (Layout layout : {Layout::Grid, Layout::Dense, Layout::Row, Layout::Stair}) {
+            for (Layout layout : {Layout::Grid, Layout::Dense, Layout::Row, Layout::Stair, Layout::Fused}) {
                 if (std::none_of(all.begin(), all.end(), [&](Pass const& pass) { return pass.layout == layout; }))
                     continue;
                 Marker marker(n, last != 0, layout);
