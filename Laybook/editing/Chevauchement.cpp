@@ -43,12 +43,12 @@ Trace Trace_Contour(CDbGrPolysObject const* owner, CDbContourObject* c)
     return {owner->Get_Type_Fusion(c), c->Liste_Vect_Contour[0], c->Rect_Englobant};
 }
 
-// Outlines of one kind must not cross; a skin only holds pieces wholly inside it; other
-// kinds never overlap one another.
+// Outlines of one kind must not share area; a skin only holds pieces wholly inside it;
+// other kinds never overlap one another.
 bool Traces_En_Intersection(Trace const& x, Trace const& y)
 {
     if (x.type == y.type)
-        return Liste_Vect_Intersection(x.liste, y.liste, x.rect, y.rect);
+        return Liste_Vect_Chevauchement(x.liste, y.liste, x.rect, y.rect);
     if (x.type == 1)
         return Piece_En_Intersect_Trou(false, y.liste, x.liste, y.rect, x.rect);
     if (y.type == 1)
@@ -363,15 +363,15 @@ void Verifier_Intersection_Apres_Placement(CDbMarkerDrawing*, CDbTissusObject* f
             continue;
         if (useContours) {
             for (CDbContourObject* c = chain; c != nullptr; c = c->Contour_Suivant)
-                if (Liste_Vect_Intersection(c->Liste_Vect_Contour[0], e->Liste_Vect_Contour[0], c->Rect_Englobant,
-                                            e->Rect_Englobant)) {
+                if (Liste_Vect_Chevauchement(c->Liste_Vect_Contour[0], e->Liste_Vect_Contour[0], c->Rect_Englobant,
+                                             e->Rect_Englobant)) {
                     marquerObstacle(e->Liste_Vect_Contour[0]);
                     group->Set_Marque_Intersect_Polys(true);
                 }
         } else {
             for (CDbPolygone* p = group->Premier_Poly; p != nullptr; p = p->Poly_Suivant)
-                if (Liste_Vect_Intersection(p->Get_Liste_Dernier_Contour(), e->Liste_Vect_Contour[0], p->Rect_Englobant,
-                                            e->Rect_Englobant)) {
+                if (Liste_Vect_Chevauchement(p->Get_Liste_Dernier_Contour(), e->Liste_Vect_Contour[0],
+                                             p->Rect_Englobant, e->Rect_Englobant)) {
                     marquerObstacle(e->Liste_Vect_Contour[0]);
                     Set_Marque_Intersect_Poly(p, true);
                 }
