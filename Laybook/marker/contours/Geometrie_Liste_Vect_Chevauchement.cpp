@@ -57,6 +57,11 @@ double scalaire(Pt u, Pt v)
     return u.x * v.x + u.y * v.y;
 }
 
+double longueur(Pt u)
+{
+    return std::sqrt(scalaire(u, u));
+}
+
 // An outline as a ring of distinct consecutive corners, the closing edge implied, and
 // the side its interior lies on: +1 to the left of its edges (counter-clockwise), -1
 // to the right.
@@ -83,15 +88,13 @@ struct Anneau
 // False for an outline without interior.
 bool anneauDe(CDbVecteursObjectTable const& table, Anneau* anneau)
 {
+    anneau->coins.reserve(static_cast<std::size_t>(std::max<short>(table.Get_Nb_Points(), 0)));
     for (short i = 0; i < table.Get_Nb_Points(); ++i) {
         Pt const p{table[i].x, table[i].y};
-        if (anneau->coins.empty() || std::hypot(p.x - anneau->coins.back().x, p.y - anneau->coins.back().y) > k_Arete_Min)
+        if (anneau->coins.empty() || longueur(p - anneau->coins.back()) > k_Arete_Min)
             anneau->coins.push_back(p);
     }
-    while (anneau->coins.size() > 1
-           && std::hypot(anneau->coins.back().x - anneau->coins.front().x,
-                         anneau->coins.back().y - anneau->coins.front().y)
-                  <= k_Arete_Min)
+    while (anneau->coins.size() > 1 && longueur(anneau->coins.back() - anneau->coins.front()) <= k_Arete_Min)
         anneau->coins.pop_back();
     if (anneau->coins.size() < 3)
         return false;
@@ -110,6 +113,8 @@ bool anneauDe(CDbVecteursObjectTable const& table, Anneau* anneau)
 std::vector<Boite_Arete> boites(Anneau const& anneau, Rect_Reel const& commun, std::vector<int>* indices)
 {
     std::vector<Boite_Arete> b;
+    b.reserve(anneau.coins.size());
+    indices->reserve(anneau.coins.size());
     for (int i = 0; i < anneau.aretes(); ++i) {
         Pt const p = anneau.debut(i);
         Pt const q = anneau.fin(i);
@@ -147,11 +152,11 @@ bool restreindre(double v0, double v1, double lo, double hi, double* t0, double*
 bool contact(Pt p, Pt q, Pt a, Pt b, double h0, double h1, double* t0, double* t1)
 {
     Pt const d = b - a;
-    double const l = std::hypot(d.x, d.y);
+    double const l = longueur(d);
     *t0 = 0.0;
     *t1 = 1.0;
     return restreindre(h0, h1, -k_Marge, k_Marge, t0, t1)
-           && restreindre(scalaire(d, p - a) / l, scalaire(d, q - a) / l, -k_Marge, l + k_Marge, t0, t1);
+        && restreindre(scalaire(d, p - a) / l, scalaire(d, q - a) / l, -k_Marge, l + k_Marge, t0, t1);
 }
 
 bool deChaqueCote(double h0, double h1)
@@ -205,9 +210,9 @@ double plusLongueCommune(Anneau const& anneau, std::vector<Troncon> const& memeS
     if (t.empty())
         return 0.0;
     int const n = anneau.aretes();
-    auto longueur = [&anneau](Troncon const& u) {
+    auto longueurDe = [&anneau](Troncon const& u) {
         Pt const d = anneau.fin(u.arete) - anneau.debut(u.arete);
-        return (u.t1 - u.t0) * std::hypot(d.x, d.y);
+        return (u.t1 - u.t0) * longueur(d);
     };
     auto suit = [n](Troncon const& u, Troncon const& v) {
         return u.t1 >= 1.0 && v.t0 <= 0.0 && v.arete == (u.arete + 1) % n;
@@ -219,7 +224,7 @@ double plusLongueCommune(Anneau const& anneau, std::vector<Troncon> const& memeS
             suites.push_back(courante);
             courante = 0.0;
         }
-        courante += longueur(t[k]);
+        courante += longueurDe(t[k]);
     }
     // The last stretch goes on into the first round the ring (when it is the first,
     // the whole ring runs along the other and its length is the answer).
@@ -272,9 +277,8 @@ bool dansSelonLePlusProche(Pt p, Anneau const& anneau, std::vector<int> const& c
     if (meilleure < 0)
         return dansAnneau(p, anneau);
     int const n = anneau.aretes();
-    auto aGauche = [&anneau](Pt origine, Pt direction, Pt q) {
-        return anneau.sens * vectoriel(direction, q - origine) > 0.0;
-    };
+    auto aGauche
+        = [&anneau](Pt origine, Pt direction, Pt q) { return anneau.sens * vectoriel(direction, q - origine) > 0.0; };
     if (meilleurT > 0.0 && meilleurT < 1.0)
         return aGauche(anneau.debut(meilleure), anneau.fin(meilleure) - anneau.debut(meilleure), p);
     // The corner, the edge arriving at it and the edge leaving it.
@@ -354,8 +358,8 @@ bool Liste_Vect_Chevauchement(t_Acces_Liste_Vecteurs const& l1, t_Acces_Liste_Ve
         Pt const d = b.fin(j);
         Pt const dp = q - p;
         Pt const dc = d - c;
-        double const lp = std::hypot(dp.x, dp.y);
-        double const lc = std::hypot(dc.x, dc.y);
+        double const lp = longueur(dp);
+        double const lc = longueur(dc);
         // Signed distances of each edge's ends from the other's line.
         double const hp = vectoriel(dc, p - c) / lc;
         double const hq = vectoriel(dc, q - c) / lc;
@@ -386,7 +390,8 @@ bool Liste_Vect_Chevauchement(t_Acces_Liste_Vecteurs const& l1, t_Acces_Liste_Ve
     });
     if (croisement)
         return true;
-    if (plusLongueCommune(a, ra.memeSens) > k_Longueur_Commune || plusLongueCommune(b, rb.memeSens) > k_Longueur_Commune)
+    if (plusLongueCommune(a, ra.memeSens) > k_Longueur_Commune
+        || plusLongueCommune(b, rb.memeSens) > k_Longueur_Commune)
         return true;
     return bordEntreDans(a, ra, b) || bordEntreDans(b, rb, a);
 }
