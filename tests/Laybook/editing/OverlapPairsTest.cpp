@@ -10,6 +10,7 @@
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/text/TextObject.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/marker/contours/ContourTestSkylines.h"
 #include "tests/Laybook/placement/PlacementOracle.h"
 
 #include <gtest/gtest.h>
@@ -50,8 +51,12 @@ Ring triangle()
 
 Ring lShape()
 {
-    return {{kAway, kAway},        {kAway + 30.0, kAway},        {kAway + 30.0, kAway + 10.0},
-            {kAway + 10.0, kAway + 10.0}, {kAway + 10.0, kAway + 25.0}, {kAway, kAway + 25.0}};
+    return {{kAway, kAway},
+            {kAway + 30.0, kAway},
+            {kAway + 30.0, kAway + 10.0},
+            {kAway + 10.0, kAway + 10.0},
+            {kAway + 10.0, kAway + 25.0},
+            {kAway, kAway + 25.0}};
 }
 
 XY centre(Ring const& r)
@@ -219,20 +224,6 @@ struct Outline
     Rect_Reel bounds;
 };
 
-// Columns of width 0.5 and heights of 0.5 to 3 over a base from (x, y), k columns:
-// laid on a grid of halves, such outlines touch, share edges and lie on each other.
-Ring skyline(std::mt19937& random, double x, double y, int k)
-{
-    std::uniform_int_distribution<int> height(1, 6);
-    Ring r{{x, y}, {x + 0.5 * k, y}};
-    for (int i = k - 1; i >= 0; --i) {
-        double const h = 0.5 * height(random);
-        r.emplace_back(x + 0.5 * (i + 1), y + h);
-        r.emplace_back(x + 0.5 * i, y + h);
-    }
-    return r;
-}
-
 } // namespace OverlapPairsTest
 
 class OverlapPairs : public ::testing::Test
@@ -260,19 +251,33 @@ TEST_F(OverlapPairs, ThePairTestSeesWhatTheOutlinesShare)
     }
 }
 
-TEST_F(OverlapPairs, TheFullCheckMarksWhatTheOutlinesShare)
+// Whichever group comes first in the chain, and whichever of the two a step changed
+// (a turn checks the group it turned, an undo the group it gave back), the marks are
+// the same.
+TEST_F(OverlapPairs, TheChecksMarkWhatTheOutlinesShare)
 {
     using namespace OverlapPairsTest;
     for (Row const& row : rows()) {
-        SCOPED_TRACE(row.name);
-        MarkerFixture f;
-        f.layer(1, 1)->Largeur = 150.0;
-        CDbGrPolysObject* a = f.group(1, 1, {polygon(row.a)});
-        CDbGrPolysObject* b = f.group(1, 1, {polygon(row.b)});
-        EXPECT_EQ(Paires_En_Chevauchement(1, f.fabric(1)->Premier_GrPolys_Layer(1)).size(), row.overlap ? 1u : 0u);
-        EXPECT_EQ(f.drawing().Full_Check_Overlap_Layer(1, f.fabric(1), 1), row.overlap);
-        EXPECT_EQ(a->Get_Marque_Intersect_Polys(), row.overlap);
-        EXPECT_EQ(b->Get_Marque_Intersect_Polys(), row.overlap);
+        for (bool bFirst : {false, true}) {
+            SCOPED_TRACE(row.name + (bFirst ? ", the second outline first in the chain" : ""));
+            MarkerFixture f;
+            f.layer(1, 1)->Largeur = 150.0;
+            CDbGrPolysObject* b = bFirst ? f.group(1, 1, {polygon(row.b)}) : nullptr;
+            CDbGrPolysObject* a = f.group(1, 1, {polygon(row.a)});
+            if (!bFirst)
+                b = f.group(1, 1, {polygon(row.b)});
+            EXPECT_EQ(Paires_En_Chevauchement(1, f.fabric(1)->Premier_GrPolys_Layer(1)).size(), row.overlap ? 1u : 0u);
+            EXPECT_EQ(f.drawing().Full_Check_Overlap_Layer(1, f.fabric(1), 1), row.overlap);
+            EXPECT_EQ(a->Get_Marque_Intersect_Polys(), row.overlap);
+            EXPECT_EQ(b->Get_Marque_Intersect_Polys(), row.overlap);
+            for (CDbGrPolysObject* changed : {a, b}) {
+                a->Set_Marque_Intersect_Polys(false);
+                b->Set_Marque_Intersect_Polys(false);
+                Reverifier_Groupes_Changes(&f.drawing(), f.fabric(1), 1, {changed});
+                EXPECT_EQ(a->Get_Marque_Intersect_Polys(), row.overlap) << (changed == a ? "a changed" : "b changed");
+                EXPECT_EQ(b->Get_Marque_Intersect_Polys(), row.overlap) << (changed == a ? "a changed" : "b changed");
+            }
+        }
     }
 }
 
@@ -291,12 +296,14 @@ TEST_F(OverlapPairs, TheFullCheckFindsTheOverlapsOfACrowdedLayer)
         f.layer(1, 1)->Largeur = 150.0;
         std::vector<std::pair<CDbGrPolysObject*, Ring>> polygons;
         for (int g = 0; g < 40; ++g) {
-            Ring const first = skyline(random, 0.5 * place(random), 0.5 * place(random), columns(random));
+            Ring const first
+                = ContourTest::skyline(random, 0.5 * place(random), 0.5 * place(random), columns(random), 6);
             if (count(random) == 1) {
                 CDbGrPolysObject* group = f.group(1, 1, {polygon(first)});
                 polygons.emplace_back(group, first);
             } else {
-                Ring const second = skyline(random, 0.5 * place(random), 0.5 * place(random), columns(random));
+                Ring const second
+                    = ContourTest::skyline(random, 0.5 * place(random), 0.5 * place(random), columns(random), 6);
                 CDbGrPolysObject* group = f.group(1, 1, {polygon(first), polygon(second)});
                 polygons.emplace_back(group, first);
                 polygons.emplace_back(group, second);
@@ -317,7 +324,8 @@ TEST_F(OverlapPairs, TheFullCheckFindsTheOverlapsOfACrowdedLayer)
                     marked.insert(i);
                     marked.insert(j);
                 }
-        std::vector<Paire_Chevauchement> const pairs = Paires_En_Chevauchement(1, f.fabric(1)->Premier_GrPolys_Layer(1));
+        std::vector<Paire_Chevauchement> const pairs
+            = Paires_En_Chevauchement(1, f.fabric(1)->Premier_GrPolys_Layer(1));
         EXPECT_EQ(std::set<Paire_Chevauchement>(pairs.begin(), pairs.end()), expected);
         EXPECT_EQ(pairs.size(), expected.size());
         EXPECT_EQ(f.drawing().Full_Check_Overlap_Layer(1, f.fabric(1), 1), !expected.empty());

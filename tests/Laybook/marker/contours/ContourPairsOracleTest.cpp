@@ -9,6 +9,7 @@
 // another. Stars give outlines in general position, and long skylines give lists that
 // the edge search halves many times.
 
+#include "ContourTestSkylines.h"
 #include "ContourTestStars.h"
 
 #include "Laybook/geo/Rect_Reel.h"
@@ -36,20 +37,7 @@ namespace bg = boost::geometry;
 using ContourTest::BPoint;
 using ContourTest::BPolygon;
 
-typedef std::vector<std::pair<double, double>> Ring;
-
-// Columns of width 0.5 and heights of 0.5 to 4 over a base from (x, y); k columns.
-Ring skyline(std::mt19937& random, double x, double y, int k)
-{
-    std::uniform_int_distribution<int> height(1, 8);
-    Ring r{{x, y}, {x + 0.5 * k, y}};
-    for (int i = k - 1; i >= 0; --i) {
-        double const h = 0.5 * height(random);
-        r.emplace_back(x + 0.5 * (i + 1), y + h);
-        r.emplace_back(x + 0.5 * i, y + h);
-    }
-    return r;
-}
+using ContourTest::Ring;
 
 Ring transformed(std::mt19937& random, Ring r)
 {
@@ -112,7 +100,8 @@ bool everyEdgePairMeets(CDbVecteursObjectTable const& t1, CDbVecteursObjectTable
         if (!Segment_Valide(t1[short(i - 1)], t1[i], r))
             continue;
         for (short j = 1; j < t2.Get_Nb_Points(); ++j)
-            if (Segment_Valide(t2[short(j - 1)], t2[j], r) && Est_Inter(t1[short(i - 1)], t1[i], t2[short(j - 1)], t2[j]))
+            if (Segment_Valide(t2[short(j - 1)], t2[j], r)
+                && Est_Inter(t1[short(i - 1)], t1[i], t2[short(j - 1)], t2[j]))
                 return true;
     }
     return false;
@@ -182,7 +171,7 @@ TEST_F(ContourPairsOracleTest, SkylinesOnAGrid)
     std::uniform_int_distribution<int> kind(0, 3);
     for (int pair = 0; pair < 1500; ++pair) {
         SCOPED_TRACE(pair);
-        Ring const first = transformed(random, skyline(random, 0.0, 0.0, columns(random)));
+        Ring const first = transformed(random, ContourTest::skyline(random, 0.0, 0.0, columns(random), 8));
         Ring second;
         switch (kind(random)) {
         case 0:
@@ -193,7 +182,7 @@ TEST_F(ContourPairsOracleTest, SkylinesOnAGrid)
             second = nudged(transformed(random, first));
             break;
         default:
-            second = transformed(random, skyline(random, 0.0, 0.0, columns(random)));
+            second = transformed(random, ContourTest::skyline(random, 0.0, 0.0, columns(random), 8));
             break;
         }
         second = moved(second, 0.5 * offset(random), 0.5 * offset(random));
@@ -212,9 +201,9 @@ TEST_F(ContourPairsOracleTest, LongSkylines)
     std::uniform_int_distribution<int> offset(-6, 6);
     for (int pair = 0; pair < 60; ++pair) {
         SCOPED_TRACE(pair);
-        Ring const first = skyline(random, 0.0, 0.0, columns(random));
-        Ring const second = moved(transformed(random, skyline(random, 0.0, 0.0, columns(random))), 0.5 * offset(random),
-                                  0.5 * offset(random));
+        Ring const first = ContourTest::skyline(random, 0.0, 0.0, columns(random), 8);
+        Ring const second = moved(transformed(random, ContourTest::skyline(random, 0.0, 0.0, columns(random), 8)),
+                                  0.5 * offset(random), 0.5 * offset(random));
         Outline const a(first);
         Outline const b(second);
         expectMeetingAsBefore(a, b);
