@@ -444,6 +444,10 @@ std::vector<KeptRow> const& keptRows()
          {Marker::Nested, {{"Lockin", 0, 0, 0}, {"Scale", 807, 0, 0}, {"Cut", 0, 0, 0}}}},
         {"an aligned group cut, all undone: the group given back marks the piece it overlaps",
          {Marker::Plain, {{"Select", 1, 439, 0}, {"Align", 1, 0, 0}, {"Cut", 0, 0, 0}}}},
+        {"a turn lays a square on its twin turned the other way, and another turn and its undo leave both marked",
+         {Marker::Nested,
+          {{"Select", 4, 3, 0}, {"Remove", 0, 0, 0}, {"Rotate", 3, 0, 0}, {"Rotate", 7, 0, 1}, {"Rotate", 7, 0, 0},
+           {"Undo", 0, 0, 0}}}},
     };
     return rows;
 }
