@@ -105,7 +105,7 @@ bool A_Comparer(Element const& x, Element const& y, bool contoursDuMemeGroupe)
 }
 
 // Hands on every pair of elements (by index, the first smaller) that the rule compares
-// and whose outlines cross. The pair test runs only where the rectangles overlap: the
+// and whose outlines overlap. The pair test runs only where the rectangles overlap: the
 // elements sorted by their left side, each is tried against those that start before
 // its right side.
 template <typename Visite>

@@ -123,9 +123,9 @@ double Distance_Pt_A_LVect_Ortho(t_Point2D const& p, t_Acces_Liste_Vecteurs cons
 
 // Intersections and holes.
 // The outlines meet: an edge of one touches or crosses an edge of the other (a touching
-// end counts, collinear edges do not), or, when one rectangle holds the other, the
-// first point of the held outline lies in the other within 0.00006. Nothing when the
-// rectangles share nothing.
+// end counts, collinear edges do not), or, when one rectangle holds the other (the
+// first's when each holds the other within the tolerance), the first point of the held
+// outline lies in the other within 0.00006. Nothing when the rectangles share nothing.
 bool Liste_Vect_Intersection(t_Acces_Liste_Vecteurs const& l1, t_Acces_Liste_Vecteurs const& l2,
                              Rect_Reel const& r1, Rect_Reel const& r2);
 // The interiors of the closed outlines share area, what the overlap marks count:
