@@ -1,7 +1,7 @@
 // The overlap marks' pair test on outlines that lie on, in or against each other,
-// through the pair test alone and through the layer's full check, each row judged
-// against the area Boost.Geometry finds the two outlines share: past the sliver the
-// placement oracle allows they overlap, otherwise they only touch.
+// through the pair test alone, the layer's full check and the check of a changed group,
+// each row judged against the area Boost.Geometry finds the two outlines share: past
+// the sliver the placement oracle allows they overlap, otherwise they only touch.
 
 #include "Laybook/editing/Chevauchement.h"
 #include "Laybook/geo/Rect_Reel.h"
@@ -30,9 +30,8 @@ namespace OverlapPairsTest {
 
 namespace bg = boost::geometry;
 
-typedef std::pair<double, double> XY;
-// Corners in order, the first not repeated.
-typedef std::vector<XY> Ring;
+using ContourTest::Ring;
+typedef Ring::value_type XY;
 
 // The square of the nested fu marker: its 14 x 14 square scaled to 43.354 cm.
 double const kFu = 43.354;
