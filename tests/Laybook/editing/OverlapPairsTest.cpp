@@ -208,20 +208,7 @@ CDbPolygone* polygon(Ring const& r)
     return p;
 }
 
-struct Outline
-{
-    explicit Outline(Ring const& r) : list(liste(r))
-    {
-        CDbMarkPointObject c;
-        Calcul_Rect_Englobant(&bounds, &c, false, list);
-    }
-    Outline(Outline const&) = delete;
-    Outline& operator=(Outline const&) = delete;
-    ~Outline() { Detruire_Liste_De_Vecteurs(&list); }
-
-    CDbVecteursObjectTable* list;
-    Rect_Reel bounds;
-};
+using ContourTest::Outline;
 
 } // namespace OverlapPairsTest
 

@@ -68,30 +68,7 @@ Ring nudged(Ring r)
     return r;
 }
 
-// One outline as the marker holds it (closed, its rectangle grown) and as a polygon.
-struct Outline
-{
-    explicit Outline(Ring const& r) : list(new CDbVecteursObjectTable())
-    {
-        for (std::size_t i = 0; i <= r.size(); ++i) {
-            CDbMarkPointObject p;
-            p.x = r[i % r.size()].first;
-            p.y = r[i % r.size()].second;
-            list->push_back(p);
-            bg::append(polygon.outer(), BPoint(p.x, p.y));
-        }
-        bg::correct(polygon);
-        CDbMarkPointObject c;
-        Calcul_Rect_Englobant(&bounds, &c, false, list);
-    }
-    Outline(Outline const&) = delete;
-    Outline& operator=(Outline const&) = delete;
-    ~Outline() { Detruire_Liste_De_Vecteurs(&list); }
-
-    CDbVecteursObjectTable* list;
-    BPolygon polygon;
-    Rect_Reel bounds;
-};
+using ContourTest::Outline;
 
 // Every edge of one list that reaches r tried against every such edge of the other.
 bool everyEdgePairMeets(CDbVecteursObjectTable const& t1, CDbVecteursObjectTable const& t2, Rect_Reel const& r)
