@@ -90,6 +90,8 @@ public:
     ~SmallDrawing()
     {
         for (CDbTissusObject* f : drawing->getTissusTable()) {
+            if (f == nullptr)
+                continue;
             for (CDbPieceObject* piece = f->Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante()) {
                 piece->Premier_Lien = nullptr;
                 piece->Lien_Courant = nullptr;
