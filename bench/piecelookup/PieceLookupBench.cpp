@@ -80,13 +80,7 @@ double timed(std::function<void()> const& pass)
     std::exit(1);
 }
 
-enum class Kind
-{
-    First,
-    Last,
-    Links,
-    Styles
-};
+enum class Kind { First, Last, Links, Styles };
 
 struct KindName
 {
@@ -94,8 +88,8 @@ struct KindName
     char const* name;
 };
 
-constexpr KindName kKinds[] = {
-    {Kind::First, "first"}, {Kind::Last, "last"}, {Kind::Links, "links"}, {Kind::Styles, "styles"}};
+constexpr KindName kKinds[]
+    = {{Kind::First, "first"}, {Kind::Last, "last"}, {Kind::Links, "links"}, {Kind::Styles, "styles"}};
 
 // n rectangles, each wider than the one before, so that each goes to the front of the
 // chain (which is kept in decreasing area): the first made ends last. n polygons, one
@@ -141,7 +135,8 @@ struct Marker
             // One polygon through the fixture, which finds its index; the others are
             // copies moved to their place.
             std::unique_ptr<CDbPolygone> model = m.polygonOf(
-                1, LaybookTest::Chosen{kind == Kind::Last ? made.front() : made.back(), 1, LaybookTest::placedAt(0, 0)});
+                1,
+                LaybookTest::Chosen{kind == Kind::Last ? made.front() : made.back(), 1, LaybookTest::placedAt(0, 0)});
             for (int i = 0; i < n; ++i) {
                 auto* polygon = static_cast<CDbPolygone*>(model->clone(true));
                 polygon->Translate_Poly(t_Point2D((i / rows) * kPitch, (i % rows) * kPitch));
@@ -317,8 +312,7 @@ int main(int argc, char** argv)
     if (kinds.empty())
         kinds = {kKinds[0], kKinds[1]};
     // seconds[pass][marker][size]
-    std::vector<std::vector<std::vector<double>>> seconds(all.size(),
-                                                          std::vector<std::vector<double>>(kinds.size()));
+    std::vector<std::vector<std::vector<double>>> seconds(all.size(), std::vector<std::vector<double>>(kinds.size()));
     std::printf("%8s %8s %8s\n", "n", "marker", "MB");
     for (int n : sizes) {
         for (std::size_t k = 0; k < kinds.size(); ++k) {
