@@ -27,15 +27,11 @@
 #include "Laybook/jobs/PlotSvgGenerator.h"
 #include "Laybook/marker/file/MarkerDirectReader.h"
 #include "Laybook/marker/file/MarkerDirectWriter.h"
-#include "Laybook/marker/links/TraitInfo.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
-#include "Laybook/pattern/groups/Groupe_Liens.h"
-#include "Laybook/pattern/links/Lien_Objet.h"
-#include "Laybook/pattern/outlines/Gabarit_Objet.h"
-#include "Laybook/pattern/points/Point_KIV.h"
 #include "estimator/engine/ParvexEngine.h"
 #include "estimator/tallyra/PlacementAutomatique.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/marker/links/LinkTestSupport.h"
 #include "tests/estimator/JobFile.h"
 
 #include <QBuffer>
@@ -113,8 +109,10 @@ struct Marker
             made.push_back(m.addPiece(1, own, width, 10.0));
         }
         if (kind == Kind::Links) {
+            // Each size record draws its piece's line.
             for (CDbPieceObject* piece : made)
-                drawLine(piece);
+                piece->Get_Piece_Grandeur(1)->Liens->getLienObjectTable().append(
+                    LinkTest::drawnAs(LinkTest::patternLine(piece)));
         }
         int const rows = int(kWidth / kPitch);
         CDbLayerTissuObject* layer = m.layer(1, 1);
@@ -160,23 +158,6 @@ struct Marker
         m.fabric(1)->setPlotCopies(1);
         m.layOut(1, {{((n + rows - 1) / rows) * kPitch, kWidth}});
         document = m.handOver();
-    }
-
-    // A line of the piece's pattern along its first outline edge, and a link of its size
-    // record drawn as that line.
-    static void drawLine(CDbPieceObject* piece)
-    {
-        auto* line = new Lien_Objet();
-        t_Point_KIV* const first = piece->Premier_Gabarit->Premier_Vecteur;
-        L_Set_V1_V2(line, first, first->Vecteur_Suivant);
-        G_Ajouter_Un_Lien_Fin(piece, line);
-        CDbLienObject link;
-        link.V1_Sur_Contour = true;
-        link.Index_V1 = 1;
-        link.V2_Sur_Contour = true;
-        link.Index_V2 = 2;
-        link.Trait_Info = CDbTraitInfo(line);
-        piece->Get_Piece_Grandeur(1)->Liens->getLienObjectTable().append(link);
     }
 
     LaybookTest::MarkerFixture m;

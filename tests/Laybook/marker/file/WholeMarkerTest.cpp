@@ -8,16 +8,13 @@
 #include "Laybook/marker/fabrics/TissuStylesObjectTable.h"
 #include "Laybook/marker/file/MarkerDirectReader.h"
 #include "Laybook/marker/file/MarkerDirectWriter.h"
-#include "Laybook/marker/links/TraitInfo.h"
-#include "Laybook/pattern/groups/Groupe_Liens.h"
 #include "Laybook/pattern/iterators/Iter_KIVSt.h"
 #include "Laybook/pattern/links/Lien_Objet.h"
 #include "Laybook/pattern/notches/Notch.h"
-#include "Laybook/pattern/outlines/Gabarit_Objet.h"
-#include "Laybook/pattern/points/Point_KIV.h"
 #include "tests/Laybook/FakeTextMetrics.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/marker/file/MarkerFileFixtures.h"
+#include "tests/Laybook/marker/links/LinkTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,28 +57,6 @@ int firstDifference(QByteArray const& a, QByteArray const& b)
             return i;
     }
     return a.size() == b.size() ? -1 : n;
-}
-
-// A line of the piece's pattern along its first outline edge.
-Lien_Objet* patternLine(CDbPieceObject* piece)
-{
-    auto* line = new Lien_Objet();
-    t_Point_KIV* const first = piece->Premier_Gabarit->Premier_Vecteur;
-    L_Set_V1_V2(line, first, first->Vecteur_Suivant);
-    G_Ajouter_Un_Lien_Fin(piece, line);
-    return line;
-}
-
-// A link of the first outline edge drawn as the line.
-CDbLienObject drawnAs(Lien_Objet* line)
-{
-    CDbLienObject link;
-    link.V1_Sur_Contour = true;
-    link.Index_V1 = 1;
-    link.V2_Sur_Contour = true;
-    link.Index_V2 = 2;
-    link.Trait_Info = CDbTraitInfo(line);
-    return link;
 }
 
 Lien_Objet* firstLinkOf(CDbPieceObject const* piece, CDbID id)
@@ -383,16 +358,16 @@ TEST(WholeMarkerLinks, ARecordFindsItsLineAmongThePiecesReadBeforeIt)
     CDbPieceObject* const first = m.addPiece(1, shirt, 10, 20);
     CDbPieceObject* const second = m.addPiece(2, skirt, 10, 20);
     second->Set_Num_ID(first->Get_Num_ID());
-    CDbID const lineId = patternLine(first)->Get_Num_ID();
-    Lien_Objet* const named = patternLine(second);
+    CDbID const lineId = LinkTest::patternLine(first)->Get_Num_ID();
+    Lien_Objet* const named = LinkTest::patternLine(second);
     named->Set_Num_ID(lineId);
     for (short f = 1; f <= 2; ++f) {
         CDbPieceObject* const piece = f == 1 ? first : second;
-        piece->Get_Piece_Grandeur(1)->Liens->getLienObjectTable().append(drawnAs(named));
+        piece->Get_Piece_Grandeur(1)->Liens->getLienObjectTable().append(LinkTest::drawnAs(named));
         // Stored with its lists.
         CDbPolygone* const polygon = m.place(f, 1, piece, 1)->Premier_Poly;
         polygon->Etat_Conversion_Notch = 1;
-        polygon->Liens->getLienObjectTable().append(drawnAs(named));
+        polygon->Liens->getLienObjectTable().append(LinkTest::drawnAs(named));
     }
     LaybookTest::settleForSaving(m);
     CMarkerDirectReader::repairAfterReading(m.drawing(), 5000);
