@@ -17,7 +17,11 @@
 #include <QVector>
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <functional>
+#include <limits>
+#include <vector>
 
 namespace KivSystem {
 
@@ -43,12 +47,12 @@ Trace Trace_Contour(CDbGrPolysObject const* owner, CDbContourObject* c)
     return {owner->Get_Type_Fusion(c), c->Liste_Vect_Contour[0], c->Rect_Englobant};
 }
 
-// Outlines of one kind must not cross; a skin only holds pieces wholly inside it; other
-// kinds never overlap one another.
+// Outlines of one kind must not share area; a skin only holds pieces wholly inside it;
+// other kinds never overlap one another.
 bool Traces_En_Intersection(Trace const& x, Trace const& y)
 {
     if (x.type == y.type)
-        return Liste_Vect_Intersection(x.liste, y.liste, x.rect, y.rect);
+        return Liste_Vect_Chevauchement(x.liste, y.liste, x.rect, y.rect);
     if (x.type == 1)
         return Piece_En_Intersect_Trou(false, y.liste, x.liste, y.rect, x.rect);
     if (y.type == 1)
@@ -59,6 +63,86 @@ bool Traces_En_Intersection(Trace const& x, Trace const& y)
 bool Dans_Section(CDbGrPolysObject* group, short section)
 {
     return group->getWorkSection() == section;
+}
+
+// What the full check compares: the outer outlines (a plain group's polygons, a fused
+// group's contours) with one another, and a fused group's members among themselves.
+struct Element
+{
+    Piece_Chevauchement cle;
+    Trace trace;
+    bool membre;
+    // What a mark goes on: the polygon, or for a fusion contour its whole group.
+    CDbPolygone* poly;
+    CDbGrPolysObject* groupe;
+};
+
+std::vector<Element> Elements_Section(short section, CDbGrPolysObject* first)
+{
+    std::vector<Element> elements;
+    for (CDbGrPolysObject* g = first; g != nullptr; g = g->Suivant) {
+        if (!Dans_Section(g, section))
+            continue;
+        bool const fusionne = g->Contours_Fusion != nullptr;
+        short partie = 0;
+        for (CDbPolygone* p = g->Premier_Poly; p != nullptr; p = p->Poly_Suivant)
+            elements.push_back({{g, partie++}, Trace_Poly(p), fusionne, p, g});
+        for (CDbContourObject* c = g->Contours_Fusion; c != nullptr; c = c->Contour_Suivant)
+            elements.push_back({{g, -1}, Trace_Contour(g, c), false, nullptr, g});
+    }
+    return elements;
+}
+
+// A fused group's members meet only one another; the other outlines meet every other
+// outline, and two contours of one fused group meet when the marks ask for it.
+bool A_Comparer(Element const& x, Element const& y, bool contoursDuMemeGroupe)
+{
+    if (x.membre || y.membre)
+        return x.membre && y.membre && x.cle.Groupe == y.cle.Groupe;
+    if (x.cle == y.cle)
+        return contoursDuMemeGroupe && x.cle.Partie < 0;
+    return true;
+}
+
+// Hands on every pair of elements (by index, the first smaller) that the rule compares
+// and whose outlines overlap. The pair test runs only where the rectangles overlap: the
+// elements sorted by their left side, each is tried against those that start before
+// its right side.
+template <typename Visite>
+void Pour_Paires_En_Intersection(std::vector<Element> const& elements, bool contoursDuMemeGroupe, Visite visite)
+{
+    std::vector<std::size_t> ordre(elements.size());
+    for (std::size_t i = 0; i < ordre.size(); ++i)
+        ordre[i] = i;
+    // A rectangle that is not a number meets nothing: it goes last and stops the sweep.
+    auto gauche = [&elements](std::size_t i) {
+        double const g = elements[i].trace.rect.Gauche;
+        return std::isnan(g) ? std::numeric_limits<double>::infinity() : g;
+    };
+    std::stable_sort(ordre.begin(), ordre.end(),
+                     [&gauche](std::size_t u, std::size_t v) { return gauche(u) < gauche(v); });
+    for (std::size_t k = 0; k < ordre.size(); ++k) {
+        Element const& x = elements[ordre[k]];
+        for (std::size_t l = k + 1; l < ordre.size(); ++l) {
+            Element const& y = elements[ordre[l]];
+            if (!(y.trace.rect.Gauche < x.trace.rect.Droite))
+                break;
+            if (!Deux_Rect_Intersection(&x.trace.rect, &y.trace.rect) || !A_Comparer(x, y, contoursDuMemeGroupe))
+                continue;
+            std::size_t const i = std::min(ordre[k], ordre[l]);
+            std::size_t const j = std::max(ordre[k], ordre[l]);
+            if (Traces_En_Intersection(elements[i].trace, elements[j].trace))
+                visite(elements[i], elements[j]);
+        }
+    }
+}
+
+void Marquer(Element const& e)
+{
+    if (e.poly != nullptr)
+        Set_Marque_Intersect_Poly(e.poly, true);
+    else
+        e.groupe->Set_Marque_Intersect_Polys(true);
 }
 
 bool Rect_Hors_Tissu(Rect_Reel const& r, double width)
@@ -121,37 +205,10 @@ bool operator==(Piece_Chevauchement const& a, Piece_Chevauchement const& b)
 
 std::vector<Paire_Chevauchement> Paires_En_Chevauchement(short section, CDbGrPolysObject* first)
 {
-    // What the full check compares: the outer outlines (a plain group's polygons, a
-    // fused group's contours) with one another, and a fused group's members among
-    // themselves.
-    struct Element
-    {
-        Piece_Chevauchement cle;
-        Trace trace;
-        bool membre;
-    };
-    std::vector<Element> elements;
-    for (CDbGrPolysObject* g = first; g != nullptr; g = g->Suivant) {
-        if (!Dans_Section(g, section))
-            continue;
-        bool const fusionne = g->Contours_Fusion != nullptr;
-        short partie = 0;
-        for (CDbPolygone* p = g->Premier_Poly; p != nullptr; p = p->Poly_Suivant)
-            elements.push_back({{g, partie++}, Trace_Poly(p), fusionne});
-        for (CDbContourObject* c = g->Contours_Fusion; c != nullptr; c = c->Contour_Suivant)
-            elements.push_back({{g, -1}, Trace_Contour(g, c), false});
-    }
     std::vector<Paire_Chevauchement> paires;
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        for (std::size_t j = i + 1; j < elements.size(); ++j) {
-            Element const& x = elements[i];
-            Element const& y = elements[j];
-            bool const comparer
-                = x.membre || y.membre ? x.membre && y.membre && x.cle.Groupe == y.cle.Groupe : !(x.cle == y.cle);
-            if (comparer && Traces_En_Intersection(x.trace, y.trace))
-                paires.emplace_back(std::min(x.cle, y.cle), std::max(x.cle, y.cle));
-        }
-    }
+    Pour_Paires_En_Intersection(Elements_Section(section, first), false, [&paires](Element const& x, Element const& y) {
+        paires.emplace_back(std::min(x.cle, y.cle), std::max(x.cle, y.cle));
+    });
     std::sort(paires.begin(), paires.end());
     paires.erase(std::unique(paires.begin(), paires.end()), paires.end());
     return paires;
@@ -221,37 +278,14 @@ bool Full_Check_Overlap_Entre_Polys_Layer(CDbMarkerDrawing*, short section, CDbT
 {
     for (CDbGrPolysObject* g = first; g != nullptr; g = g->Suivant)
         g->Set_Marque_Intersect_Polys(false);
-    for (CDbGrPolysObject* g = first; g != nullptr; g = g->Suivant) {
-        if (!Dans_Section(g, section))
-            continue;
-        if (edges && !g->Plie)
+    for (CDbGrPolysObject* g = first; g != nullptr; g = g->Suivant)
+        if (Dans_Section(g, section) && edges && !g->Plie)
             Tester_Intersection_Avec_Bord_Du_Tissu(g, fabric, layer);
-        if (g->Contours_Fusion != nullptr) {
-            for (CDbContourObject* c = g->Contours_Fusion; c != nullptr; c = c->Contour_Suivant) {
-                Check_GrPolys_Inter(g);
-                for (CDbGrPolysObject* h = g; h != nullptr; h = h->Suivant) {
-                    if (!Dans_Section(h, section))
-                        continue;
-                    if (h->Contours_Fusion != nullptr)
-                        Test_Set_Intersec_Contours_Avec_Contour(g, h, h == g ? c->Contour_Suivant : h->Contours_Fusion,
-                                                                c);
-                    else
-                        Test_Set_Intersec_Polys_Avec_Contour(g, h->Premier_Poly, c);
-                }
-            }
-        } else {
-            for (CDbPolygone* p = g->Premier_Poly; p != nullptr; p = p->Poly_Suivant) {
-                for (CDbGrPolysObject* h = g; h != nullptr; h = h->Suivant) {
-                    if (!Dans_Section(h, section))
-                        continue;
-                    if (h->Contours_Fusion != nullptr)
-                        Test_Set_Intersec_Contours_Avec_Poly(h, h->Contours_Fusion, p);
-                    else
-                        Test_Set_Intersec_Polys_Avec_Poly(h == g ? p->Poly_Suivant : h->Premier_Poly, p);
-                }
-            }
-        }
-    }
+    // Two contours of one fused group that overlap mark their group.
+    Pour_Paires_En_Intersection(Elements_Section(section, first), true, [](Element const& x, Element const& y) {
+        Marquer(x);
+        Marquer(y);
+    });
     for (CDbGrPolysObject* g = first; g != nullptr; g = g->Suivant)
         if (g->Get_Marque_Intersect_Polys())
             return true;
@@ -363,15 +397,15 @@ void Verifier_Intersection_Apres_Placement(CDbMarkerDrawing*, CDbTissusObject* f
             continue;
         if (useContours) {
             for (CDbContourObject* c = chain; c != nullptr; c = c->Contour_Suivant)
-                if (Liste_Vect_Intersection(c->Liste_Vect_Contour[0], e->Liste_Vect_Contour[0], c->Rect_Englobant,
-                                            e->Rect_Englobant)) {
+                if (Liste_Vect_Chevauchement(c->Liste_Vect_Contour[0], e->Liste_Vect_Contour[0], c->Rect_Englobant,
+                                             e->Rect_Englobant)) {
                     marquerObstacle(e->Liste_Vect_Contour[0]);
                     group->Set_Marque_Intersect_Polys(true);
                 }
         } else {
             for (CDbPolygone* p = group->Premier_Poly; p != nullptr; p = p->Poly_Suivant)
-                if (Liste_Vect_Intersection(p->Get_Liste_Dernier_Contour(), e->Liste_Vect_Contour[0], p->Rect_Englobant,
-                                            e->Rect_Englobant)) {
+                if (Liste_Vect_Chevauchement(p->Get_Liste_Dernier_Contour(), e->Liste_Vect_Contour[0],
+                                             p->Rect_Englobant, e->Rect_Englobant)) {
                     marquerObstacle(e->Liste_Vect_Contour[0]);
                     Set_Marque_Intersect_Poly(p, true);
                 }

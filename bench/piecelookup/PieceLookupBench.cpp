@@ -2,13 +2,19 @@
 // in the fabric's chain: the marker file writer and reader, the XML export, the
 // plotter and cutter job generators, and the estimating program's bridge reading the
 // marker and building the engine's input. Each marker has n pieces and n placed
-// polygons, every polygon of the same piece: the chain's first piece (the largest,
-// found at once) or its last (the smallest, at the end of the chain). n doubles from
-// 500 up to the number asked for (default 4000). One line per pass and piece: the
-// best of two runs at each n, then log2(t(2n)/t(n)) for each doubling and their mean
-// over the whole range: about 1 while the pass is linear in the marker, about 2 when
-// every polygon walks the chain. On a machine shared with other work a single
-// doubling may stray; the mean strays less.
+// polygons. On the markers "first" and "last" every polygon is of the same piece: the
+// chain's first piece (the largest, found at once) or its last (the smallest, at the
+// end of the chain). On "links" each piece is placed once and holds a line of its
+// pattern, which its size record and its polygon, storing their lists, draw with one
+// link each: every link record names the piece that holds the line. On "styles" half
+// the pieces are of one style and lead the chain, and each of the others is the one
+// piece of a style of its own, so every style but the first finds its first piece at
+// the chain's end (the XML export asks per style and layer, the plot header per
+// style). n doubles from 500 up to the number asked for (default 4000). One line per
+// pass and marker: the best of two runs at each n, then log2(t(2n)/t(n)) for each
+// doubling and their mean over the whole range: about 1 while the pass is linear in
+// the marker, about 2 when every polygon, link or style walks the chain. On a machine
+// shared with other work a single doubling may stray; the mean strays less.
 //
 // The job passes also print a digest of the documents they made (each element in a
 // canonical form, attributes sorted by name, since Qt writes them in an order of its
@@ -23,8 +29,10 @@
 // marker and going down across it, so that within every 3 cm the plot's order by the
 // bottom edge runs against its order by the left edge.
 //
-// Usage: KivPieceLookupBench [largest n, at most 32000] [pass...]   (passes: write read
-// xml plot cut cutframe cutedge cutfused cutrow plotstair tallyra; all of them by default)
+// Usage: KivPieceLookupBench [largest n, at most 32000] [pass or marker...]   (passes:
+// write read xml plot header cut cutframe cutedge cutfused cutrow plotstair tallyra,
+// all of them by default; header is the plot job with its headers; markers: first last
+// links styles, first and last by default)
 
 #include "KivCore/app/KivApplication.h"
 #include "KivCore/plugins/PlotManager.h"
@@ -40,6 +48,7 @@
 #include "estimator/engine/ParvexEngine.h"
 #include "estimator/tallyra/PlacementAutomatique.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/marker/links/LinkTestSupport.h"
 #include "tests/estimator/JobFile.h"
 
 #include <QBuffer>
@@ -88,6 +97,17 @@ double timed(std::function<void()> const& pass)
     std::exit(1);
 }
 
+enum class Kind { First, Last, Links, Styles };
+
+struct KindName
+{
+    Kind kind;
+    char const* name;
+};
+
+constexpr KindName kKinds[]
+    = {{Kind::First, "first"}, {Kind::Last, "last"}, {Kind::Links, "links"}, {Kind::Styles, "styles"}};
+
 // Where the polygons lie: rows of 12 cm across a fabric 150 wide and columns 12 cm
 // apart; the same with columns 1.2 cm apart; one row; a staircase (see the top); the
 // rows and columns again, each polygon of a piece of its own and its group fused
@@ -128,31 +148,36 @@ double lengthOf(Layout layout, int n)
     return 0.0;
 }
 
-// n rectangles of one style and size, each wider than the one before, so that each
-// goes to the front of the chain (which is kept in decreasing area): the first made
-// ends last. n polygons of the first or the last piece, one group each, laid out on a
-// fabric 150 wide.
+// n rectangles, each wider than the one before, so that each goes to the front of the
+// chain (which is kept in decreasing area): the first made ends last. n polygons, one
+// group each, laid out on a fabric 150 wide: of the first or the last piece, or one of
+// each piece.
 struct Marker
 {
-    Marker(int n, bool last, Layout layout)
+    Marker(int n, Kind kind, Layout layout)
     {
         short const style = m.addStyle(QStringLiteral("S"), {{1, QStringLiteral("M"), {short(n)}}});
-        CDbPieceObject* smallest = nullptr;
-        CDbPieceObject* largest = nullptr;
+        std::vector<CDbPieceObject*> made;
         for (int i = 0; i < n; ++i) {
-            largest = m.addPiece(1, style, 10.0 + 0.001 * i, 10.0);
-            if (smallest == nullptr)
-                smallest = largest;
+            short own = style;
+            double width = 10.0 + 0.001 * i;
+            // The pieces of a style of their own are made first, smaller than all of
+            // the first style's.
+            if (kind == Kind::Styles && i < n / 2) {
+                own = m.addStyle(QStringLiteral("S%1").arg(i), {{1, QStringLiteral("M"), {1}}});
+                width = 5.0 + 0.001 * i;
+            }
+            made.push_back(m.addPiece(1, own, width, 10.0));
         }
-        // One polygon through the fixture, which finds its index; the others are
-        // copies moved to their place.
-        std::unique_ptr<CDbPolygone> model
-            = m.polygonOf(1, LaybookTest::Chosen{last ? smallest : largest, 1, LaybookTest::placedAt(0, 0)});
+        if (kind == Kind::Links) {
+            // Each size record draws its piece's line.
+            for (CDbPieceObject* piece : made)
+                piece->Get_Piece_Grandeur(1)->Liens->getLienObjectTable().append(
+                    LinkTest::drawnAs(LinkTest::patternLine(piece)));
+        }
         CDbLayerTissuObject* layer = m.layer(1, 1);
         CDbGrPolysObject* previous = nullptr;
-        for (int i = 0; i < n; ++i) {
-            auto* polygon = static_cast<CDbPolygone*>(model->clone(true));
-            polygon->Translate_Poly(placeOf(layout, i, n));
+        auto const hang = [&](CDbPolygone* polygon, int i) {
             auto* group = new CDbGrPolysObject();
             short err = 0;
             if (layout == Layout::Fused) {
@@ -171,6 +196,33 @@ struct Marker
             (previous == nullptr ? layer->Groupes_Places : previous->Suivant) = group;
             group->Precedent = previous;
             previous = group;
+        };
+        if (kind == Kind::First || kind == Kind::Last) {
+            // One polygon through the fixture, which finds its index; the others are
+            // copies moved to their place.
+            std::unique_ptr<CDbPolygone> model = m.polygonOf(
+                1,
+                LaybookTest::Chosen{kind == Kind::Last ? made.front() : made.back(), 1, LaybookTest::placedAt(0, 0)});
+            for (int i = 0; i < n; ++i) {
+                auto* polygon = static_cast<CDbPolygone*>(model->clone(true));
+                polygon->Translate_Poly(placeOf(layout, i, n));
+                hang(polygon, i);
+            }
+        } else {
+            int i = 0;
+            for (CDbPieceObject* piece = m.fabric(1)->Premiere_Piece; piece != nullptr;
+                 piece = piece->Get_Piece_Suivante(), ++i) {
+                t_Point2D const at = placeOf(layout, i, n);
+                std::unique_ptr<CDbPolygone> polygon
+                    = m.polygonOf(1, LaybookTest::Chosen{piece, 1, LaybookTest::placedAt(at.x, at.y)});
+                if (kind == Kind::Links) {
+                    // Stored with its lists, the link among them.
+                    polygon->Etat_Conversion_Notch = 1;
+                    CDbLienObject const link = piece->Get_Piece_Grandeur(1)->Liens->getLienObjectTable().front();
+                    polygon->Liens->getLienObjectTable().append(link);
+                }
+                hang(polygon.release(), i);
+            }
         }
         m.fabric(1)->setPlotCopies(1);
         m.layOut(1, {{lengthOf(layout, n), kWidth}});
@@ -328,6 +380,17 @@ std::vector<Pass> passes()
          [](Marker& marker, QByteArray const&, QByteArray& digest) {
              return cutJob(marker, digest, CutOrder::Sequential);
          }},
+        // The headers print the time of the plot, so this pass leaves no digest.
+        {"header", Layout::Grid,
+         [](Marker& marker, QByteArray const&, QByteArray&) {
+             CDbMarkerShareGlobales& settings = *CDbMarkerShareGlobales::instance();
+             bool const before = settings.getPlotHeadersOn();
+             settings.setPlotHeadersOn(true);
+             QByteArray dated;
+             double const seconds = plotJob(marker, dated);
+             settings.setPlotHeadersOn(before);
+             return seconds;
+         }},
         {"cutframe", Layout::Dense,
          [](Marker& marker, QByteArray const&, QByteArray& digest) {
              return cutJob(marker, digest, CutOrder::Windows);
@@ -366,30 +429,39 @@ int main(int argc, char** argv)
     for (int n = kSmallest; n <= largest; n *= 2)
         sizes.push_back(n);
 
-    std::vector<Pass> all = passes();
-    if (argc > 2) {
-        std::vector<Pass> chosen;
-        for (int a = 2; a < argc; ++a) {
-            auto const named = std::find_if(all.begin(), all.end(),
-                                            [&](Pass const& pass) { return std::string(argv[a]) == pass.name; });
-            if (named == all.end())
-                fail("passes: write read xml plot cut cutframe cutedge cutfused cutrow plotstair tallyra");
-            chosen.push_back(*named);
-        }
-        all = chosen;
+    std::vector<Pass> const every = passes();
+    std::vector<Pass> all;
+    std::vector<KindName> kinds;
+    for (int a = 2; a < argc; ++a) {
+        std::string const name = argv[a];
+        auto const pass
+            = std::find_if(every.begin(), every.end(), [&](Pass const& candidate) { return name == candidate.name; });
+        auto const kind = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                       [&](KindName const& candidate) { return name == candidate.name; });
+        if (pass != every.end())
+            all.push_back(*pass);
+        else if (kind != std::end(kKinds))
+            kinds.push_back(*kind);
+        else
+            fail("passes: write read xml plot header cut cutframe cutedge cutfused cutrow plotstair tallyra; "
+                 "markers: first last links styles");
     }
-    // seconds[pass][piece][size], and the digests of the job documents.
-    std::vector<std::vector<std::vector<double>>> seconds(all.size(), std::vector<std::vector<double>>(2));
+    if (all.empty())
+        all = every;
+    if (kinds.empty())
+        kinds = {kKinds[0], kKinds[1]};
+    // seconds[pass][marker][size], and the digests of the job documents.
+    std::vector<std::vector<std::vector<double>>> seconds(all.size(), std::vector<std::vector<double>>(kinds.size()));
     std::vector<std::string> digests;
-    std::printf("%8s %8s %8s %8s\n", "n", "piece", "layout", "MB");
+    std::printf("%8s %8s %8s %8s\n", "n", "marker", "layout", "MB");
     for (int n : sizes) {
-        for (int last = 0; last < 2; ++last) {
+        for (std::size_t k = 0; k < kinds.size(); ++k) {
             for (Layout layout : {Layout::Grid, Layout::Dense, Layout::Row, Layout::Stair, Layout::Fused}) {
                 if (std::none_of(all.begin(), all.end(), [&](Pass const& pass) { return pass.layout == layout; }))
                     continue;
-                Marker marker(n, last != 0, layout);
+                Marker marker(n, kinds[k].kind, layout);
                 QByteArray const body = CMarkerDirectWriter(&marker.m.drawing()).writeBody(0);
-                std::printf("%8d %8s %8d %8.2f\n", n, last ? "last" : "first", int(layout), body.size() / 1e6);
+                std::printf("%8d %8s %8d %8.2f\n", n, kinds[k].name, int(layout), body.size() / 1e6);
                 std::fflush(stdout);
                 for (std::size_t p = 0; p < all.size(); ++p) {
                     if (all[p].layout != layout)
@@ -398,12 +470,12 @@ int main(int argc, char** argv)
                     QByteArray digest;
                     double const once = all[p].run(marker, body, digest);
                     QByteArray again;
-                    seconds[p][last].push_back(std::min(once, all[p].run(marker, body, again)));
+                    seconds[p][k].push_back(std::min(once, all[p].run(marker, body, again)));
                     if (digest != again)
                         fail("two runs of a pass wrote different jobs");
                     if (!digest.isEmpty()) {
                         char line[128];
-                        std::snprintf(line, sizeof line, "%-9s %-6s %6d %s", all[p].name, last ? "last" : "first", n,
+                        std::snprintf(line, sizeof line, "%-9s %-6s %6d %s", all[p].name, kinds[k].name, n,
                                       digest.constData());
                         digests.push_back(line);
                     }
@@ -413,7 +485,7 @@ int main(int argc, char** argv)
     }
 
     std::printf("\nprocessor seconds, then log2(t(2n)/t(n)) per doubling and their mean\n%-9s %-6s", "pass",
-                "piece");
+                "marker");
     for (int n : sizes)
         std::printf(" %8d", n);
     std::printf(" |");
@@ -421,9 +493,9 @@ int main(int argc, char** argv)
         std::printf(" %6d", sizes[i]);
     std::printf(" | %6s\n", "mean");
     for (std::size_t p = 0; p < all.size(); ++p) {
-        for (int last = 0; last < 2; ++last) {
-            std::vector<double> const& t = seconds[p][last];
-            std::printf("%-9s %-6s", all[p].name, last ? "last" : "first");
+        for (std::size_t k = 0; k < kinds.size(); ++k) {
+            std::vector<double> const& t = seconds[p][k];
+            std::printf("%-9s %-6s", all[p].name, kinds[k].name);
             for (double s : t)
                 std::printf(" %8.3f", s);
             std::printf(" |");

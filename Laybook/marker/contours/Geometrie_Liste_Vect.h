@@ -122,8 +122,21 @@ double Distance_Pt_A_LVect(CDbContourObject* pointContour, CDbContourObject* edg
 double Distance_Pt_A_LVect_Ortho(t_Point2D const& p, t_Acces_Liste_Vecteurs const& list, double start, short dir);
 
 // Intersections and holes.
+// The outlines meet: an edge of one touches or crosses an edge of the other (a touching
+// end counts, collinear edges do not), or, when one rectangle holds the other (the
+// first's when each holds the other within the tolerance), the first point of the held
+// outline lies in the other within 0.00006. Nothing when the rectangles share nothing.
 bool Liste_Vect_Intersection(t_Acces_Liste_Vecteurs const& l1, t_Acces_Liste_Vecteurs const& l2,
                              Rect_Reel const& r1, Rect_Reel const& r2);
+// The interiors of the closed outlines share area, what the overlap marks count:
+// their edges cross, one outline's boundary passes inside the other, or the two
+// boundaries run along each other with both interiors on the same side. Boundaries
+// within the library tolerance (0.00001) of each other touch; outlines that only
+// touch, or overlap by less than that, do not overlap, whichever corner each starts
+// at and whichever way round it runs. Nothing when the rectangles share nothing, or
+// for an outline without area.
+bool Liste_Vect_Chevauchement(t_Acces_Liste_Vecteurs const& l1, t_Acces_Liste_Vecteurs const& l2,
+                              Rect_Reel const& r1, Rect_Reel const& r2);
 bool Piece_En_Intersect_Trou(bool within, t_Acces_Liste_Vecteurs const& piece, t_Acces_Liste_Vecteurs const& hole,
                              Rect_Reel const& r_piece, Rect_Reel const& r_hole);
 bool Piece_Detectee_Dans_Trou(t_Acces_Liste_Vecteurs const& piece, t_Acces_Liste_Vecteurs const& hole);

@@ -10,13 +10,17 @@
 #include "Laybook/geo/Rect_Util_Marker.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect_p.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
+#include "Laybook/marker/contours/Paires_Boites.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/pattern/points/Geom_Vecteurs.h"
 
 #include <QVector>
 
+#include <algorithm>
+#include <cstddef>
 #include <utility>
+#include <vector>
 
 namespace KivSystem {
 
@@ -35,6 +39,20 @@ QVector<short> aretesDansRect(CDbVecteursObjectTable const& table, Rect_Reel con
     return aretes;
 }
 
+std::vector<Boite_Arete> boitesDesAretes(CDbVecteursObjectTable const& table, QVector<short> const& aretes)
+{
+    std::vector<Boite_Arete> boites;
+    boites.reserve(static_cast<std::size_t>(aretes.size()));
+    for (short i : aretes) {
+        t_Point2D const& a = table[static_cast<short>(i - 1)];
+        t_Point2D const& b = table[i];
+        boites.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+    }
+    return boites;
+}
+
+// Two edges meet only where their boxes do (the first test of Est_Inter), so only the
+// pairs of meeting boxes are tried.
 bool Intersection_Entre_Deux_Listes_Vecteurs(t_Acces_Liste_Vecteurs const& l1, t_Acces_Liste_Vecteurs const& l2,
                                              Rect_Reel r)
 {
@@ -46,13 +64,11 @@ bool Intersection_Entre_Deux_Listes_Vecteurs(t_Acces_Liste_Vecteurs const& l1, t
     QVector<short> const a2 = aretesDansRect(t2, r);
     if (a2.isEmpty())
         return false;
-    for (short i : a1) {
-        for (short j : a2) {
-            if (Est_Inter(t1[static_cast<short>(i - 1)], t1[i], t2[static_cast<short>(j - 1)], t2[j]))
-                return true;
-        }
-    }
-    return false;
+    return Chercher_Paires_De_Boites(boitesDesAretes(t1, a1), boitesDesAretes(t2, a2), [&](int k, int l) {
+        short const i = a1[k];
+        short const j = a2[l];
+        return Est_Inter(t1[static_cast<short>(i - 1)], t1[i], t2[static_cast<short>(j - 1)], t2[j]);
+    });
 }
 
 // False when an edge lies exactly on the line where the coordinate across is

@@ -317,13 +317,25 @@ TEST(CollapseCommand, ExpandEndsWithNoNewOverlapOrIsRefused)
          false,
          false},
         // Three overlapping pieces and one above them: parted and compressed, two end
-        // with edges that meet exactly, which the marker counts as overlapping.
+        // with edges that meet exactly. Touching is no overlap: the compaction stands.
         {"overlapping pieces parted until two edges meet",
          10.0,
          {{{18, 5}, {29, 5}, {29, 11}, {18, 11}},
           {{19, 0}, {30, 0}, {30, 6}, {19, 6}},
           {{15, 13}, {27, 13}, {22.2, 17}, {15, 17}},
           {{28, 5}, {32, 5}, {29.2, 14}, {28, 9.5}}},
+         false,
+         false},
+        // Six pieces crossing on a narrow layer: the best method would leave the sixth
+        // overlapping the first and the third, which were apart from it.
+        {"crossing pieces compacted into new overlaps",
+         10.0,
+         {{{14.5, 1.5}, {20, 1.5}, {20, 6.5}, {14.5, 6.5}},
+          {{30.5, 1.5}, {34.5, 1.5}, {34.5, 5.5}, {30.5, 5.5}},
+          {{11, 4}, {13.5, 4}, {13.5, 8}, {11, 8}},
+          {{10.5, 4}, {15.5, 4}, {12.5, 10.5}, {10.5, 8.55}},
+          {{30, 5}, {34.5, 5}, {34.5, 7}, {30, 7}},
+          {{30.5, 2}, {35, 2}, {32.3, 8.5}, {30.5, 6.55}}},
          false,
          true},
     };

@@ -137,9 +137,7 @@ std::shared_ptr<void> fusedMarker(MarkerFixture*& m)
 // Pieces nested as the nesting engine leaves them across a fabric 31 wide, 0.04 apart:
 // rectangles side by side, two triangles along one diagonal, a group of two polygons,
 // and a group in the stand-by area. A growth of a hundredth, a turn or a slide makes
-// neighbours overlap. They do not touch: the marks' rule takes touching outlines for
-// crossing, and a marker whose marks were never checked would read back otherwise
-// once a check has seen them.
+// neighbours overlap.
 std::shared_ptr<void> nestedMarker(MarkerFixture*& m)
 {
     auto c = std::make_shared<CommandMarker>();

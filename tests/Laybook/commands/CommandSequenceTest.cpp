@@ -455,6 +455,10 @@ std::vector<KeptRow> const& keptRows()
          {Marker::Nested, {{"Select", 1, 0, 4}, {"Remove", 0, 0, 0}}}},
         {"a stand-by group taken off with the cut-down's take-off: the stand-by length follows",
          {Marker::Nested, {{"Select", 1, 0, 4}, {"TakeOff", 0, 0, 0}}}},
+        {"a turn lays a square on its twin turned the other way, and another turn and its undo leave both marked",
+         {Marker::Nested,
+          {{"Select", 4, 3, 0}, {"Remove", 0, 0, 0}, {"Rotate", 3, 0, 0}, {"Rotate", 7, 0, 1}, {"Rotate", 7, 0, 0},
+           {"Undo", 0, 0, 0}}}},
     };
     return rows;
 }
