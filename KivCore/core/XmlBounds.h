@@ -238,8 +238,8 @@ private:
         return found < 0 ? mText.size() : found + end.size();
     }
 
-    // Just past the next '>' from i on that no quoted value holds, or the end.
-    qsizetype pastQuoted(qsizetype i) const
+    // The next of the characters stops from i on that no quoted value holds, or the end.
+    qsizetype nextUnquoted(qsizetype i, QLatin1StringView stops) const
     {
         QChar quote;
         for (; i < mText.size(); ++i) {
@@ -249,11 +249,18 @@ private:
                     quote = QChar();
             } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
                 quote = c;
-            } else if (c == QLatin1Char('>')) {
-                return i + 1;
+            } else if (stops.contains(c)) {
+                return i;
             }
         }
         return mText.size();
+    }
+
+    // Just past the next '>' from i on that no quoted value holds, or the end.
+    qsizetype pastQuoted(qsizetype i) const
+    {
+        const qsizetype end = nextUnquoted(i, QLatin1StringView(">"));
+        return end < mText.size() ? end + 1 : end;
     }
 
     bool refuse(qsizetype place, QString const& why)
@@ -302,22 +309,10 @@ private:
     // identifier may hold '[' and '>'.
     bool documentType(qsizetype i, qsizetype* next)
     {
-        QChar quote;
-        for (; i < mText.size(); ++i) {
-            const QChar c = mText.at(i);
-            if (!quote.isNull()) {
-                if (c == quote)
-                    quote = QChar();
-            } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-                quote = c;
-            } else if (c == QLatin1Char('>')) {
-                *next = i + 1;
-                return true;
-            } else if (c == QLatin1Char('[')) {
-                return internalSubset(i + 1, next);
-            }
-        }
-        *next = mText.size();
+        const qsizetype stop = nextUnquoted(i, QLatin1StringView(">["));
+        if (stop < mText.size() && mText.at(stop) == QLatin1Char('['))
+            return internalSubset(stop + 1, next);
+        *next = stop < mText.size() ? stop + 1 : stop;
         return true;
     }
 

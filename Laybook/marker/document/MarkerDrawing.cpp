@@ -23,6 +23,7 @@
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/file/Data_File_Link.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
+#include "Laybook/marker/links/IndexPorteursLiens.h"
 #include "Laybook/marker/links/LienObject.h"
 #include "Laybook/marker/objects/PoinconsLibres.h"
 #include "Laybook/marker/objects/Polygone.h"
@@ -120,6 +121,7 @@ unsigned char Index_Unite_Ecran_Borne(int index)
 
 CDbMarkerDrawing::~CDbMarkerDrawing()
 {
+    Fermer_Table_Porteurs_Liens();
     // Paste and canPaste read the source of the scrap's copy, whose pieces die here.
     Private_Scrap_Data::Oublier_Dessin_Source(this);
     short const nbTissus = Get_Nb_Tissus();
@@ -223,6 +225,14 @@ CDbTissusObject* CDbMarkerDrawing::Avoir_Tissu(short position) const
     if (position < 0 || position >= Tissus.size())
         return nullptr;
     return Tissus.at(position);
+}
+
+void CDbMarkerDrawing::Fermer_Table_Porteurs_Liens()
+{
+    if (Table_Liens_Ouverte == nullptr)
+        return;
+    Table_Liens_Ouverte->Drawing = nullptr;
+    Table_Liens_Ouverte = nullptr;
 }
 
 CDbTissusObject* CDbMarkerDrawing::Avoir_Tissu_Courant() const

@@ -50,6 +50,7 @@ class CDbPrefDisplayPrint;
 class CDbScaleObject;
 class CDbStyleObject;
 class CDbStyleObjectTable;
+class CDbTablePorteursLiens;
 class CDbTextObject;
 class CDbVecteursObjectTable;
 class Liste_De_Criteres_Fichiers_Data;
@@ -85,6 +86,10 @@ public:
     CDbTissusObject* Avoir_Tissu(short position) const;
     CDbTissusObject* Avoir_Tissu_Courant() const;
     short Get_Nb_Tissus() const { return static_cast<short>(Tissus.size()); }
+    // The table of the pieces holding the pattern links that an open index keeps
+    // (links/IndexPorteursLiens.h), or null.
+    CDbTablePorteursLiens* Table_Porteurs_Liens() const { return Table_Liens_Ouverte; }
+    void Fermer_Table_Porteurs_Liens();
     short Get_Nb_Layers() const { return static_cast<short>(Layers.size()); }
     // AssertionError outside the layers.
     CDbLayerObject*& Avoir_Layer(short position);
@@ -307,6 +312,11 @@ public:
     float Echelle_X = 1.0f;
     float Echelle_Y = 1.0f;
     QString Titre;
+
+private:
+    friend class CDbIndexPorteursLiens;
+    // Not owned: the open index owns it.
+    CDbTablePorteursLiens* Table_Liens_Ouverte = nullptr;
 };
 
 bool Document_Est_En_Manuel_Fuse_Modifie(CDbMarkerDrawing* drawing);

@@ -30,13 +30,13 @@ void CDbIndexPiecesTissu::Ouvrir(CDbTissusObject* fabric)
         return;
     auto table = std::make_unique<CDbTablePiecesTissu>();
     table->Tissu = fabric;
-    for (CDbPieceObject* piece = fabric->Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante())
+    for (CDbPieceObject* piece = fabric->Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante()) {
         table->Pieces.push_back(piece);
-    if (!table->Pieces.empty()) {
-        table->Premier_Style = table->Pieces.front()->Get_No_Style_Piece();
-        for (CDbPieceObject const* piece : table->Pieces)
-            table->Un_Seul_Style = table->Un_Seul_Style && piece->Get_No_Style_Piece() == table->Premier_Style;
+        table->Premieres_Par_Style.emplace(piece->Get_No_Style_Piece(), piece);
     }
+    if (!table->Pieces.empty())
+        table->Premier_Style = table->Pieces.front()->Get_No_Style_Piece();
+    table->Un_Seul_Style = table->Premieres_Par_Style.size() <= 1;
     Tables.push_back(std::move(table));
     fabric->Table_Ouverte = Tables.back().get();
 }

@@ -6,14 +6,18 @@
 // the table a pass over polygons that name pieces near its end walks the chain once
 // per polygon.
 // While a table is open on a fabric, the fabric's lookup by index
-// (Trouve_Piece_Selon_Index) and the question whether all its pieces are of one style
-// (Un_Seul_Style_Dans_Tissu) read the table, with the walk's answers and errors.
+// (Trouve_Piece_Selon_Index), its first piece of a style (Premiere_Piece_Style_Tissu)
+// and the questions whether a style has pieces in it (Tissu_Implique_par_Style) and
+// whether all its pieces are of one style (Un_Seul_Style_Dans_Tissu) read the table,
+// with the walk's answers and errors. The exports and the plot header ask for the
+// first piece of every style, per layer too.
 //
 // The chain must stay as it is while a table is open on it. The fabric's own
 // insertion and removal of a piece close the table (the lookups walk again), and a
 // fabric destroyed first leaves its table nothing to close. Opened on a fabric that
 // has a table already, an index leaves that one in place.
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -33,6 +37,8 @@ struct CDbTablePiecesTissu
     // The first piece's style, 0 without pieces, and whether every piece has it.
     short Premier_Style = 0;
     bool Un_Seul_Style = true;
+    // The first piece of each style the chain holds.
+    std::map<short, CDbPieceObject*> Premieres_Par_Style;
 };
 
 class CDbIndexPiecesTissu

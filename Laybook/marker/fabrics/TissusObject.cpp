@@ -238,9 +238,15 @@ CDbPieceObject* CDbTissusObject::Premiere_Piece_Style_Tissu(short style, short* 
         *error = kErreurPasDeTissuOuDeStyle;
         return nullptr;
     }
-    for (CDbPieceObject* piece = Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante()) {
-        if (piece->Get_No_Style_Piece() == style)
-            return piece;
+    if (Table_Ouverte != nullptr) {
+        auto const first = Table_Ouverte->Premieres_Par_Style.find(style);
+        if (first != Table_Ouverte->Premieres_Par_Style.end())
+            return first->second;
+    } else {
+        for (CDbPieceObject* piece = Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante()) {
+            if (piece->Get_No_Style_Piece() == style)
+                return piece;
+        }
     }
     *error = kErreurIntrouvable;
     return nullptr;
@@ -248,6 +254,8 @@ CDbPieceObject* CDbTissusObject::Premiere_Piece_Style_Tissu(short style, short* 
 
 bool CDbTissusObject::Tissu_Implique_par_Style(short style)
 {
+    if (Table_Ouverte != nullptr)
+        return Table_Ouverte->Premieres_Par_Style.count(style) != 0;
     for (CDbPieceObject* piece = Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante()) {
         if (piece->Get_No_Style_Piece() == style)
             return true;

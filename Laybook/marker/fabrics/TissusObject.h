@@ -107,6 +107,7 @@ public:
     CDbTablePiecesTissu const* Table_Pieces() const { return Table_Ouverte; }
     // Before the chain changes: the lookups walk it again.
     void Fermer_Table_Pieces();
+    // From the table too while an index is open.
     CDbPieceObject* Premiere_Piece_Style_Tissu(short style, short* error);
     bool Tissu_Implique_par_Style(short style);
 

@@ -18,6 +18,7 @@
 #include "Laybook/marker/fabrics/TissuStylesObjectTable.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
+#include "Laybook/marker/links/IndexPorteursLiens.h"
 #include "Laybook/marker/objects/LineObject.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/pieces/PieceObject.h"
@@ -102,6 +103,9 @@ bool CMarkerDirectWriter::writeTissus(t_Table_Index* index, short version)
     if (err != 0)
         KIV_THROW(FatalError(std::string(kCannotWriteTissue)));
     CDbStyleObjectTable* const styles = Drawing->Get_Styles();
+    // The links of the pieces' sizes and of the polygons name the pieces holding their
+    // pattern lines.
+    CDbIndexPorteursLiens const holders(*Drawing);
     for (short i = 1; i <= Drawing->Get_Nb_Tissus(); ++i) {
         CDbTissusObject* const fabric = Drawing->Avoir_Tissu(short(i - 1));
         KIV_ASSERT(fabric != nullptr);
@@ -244,6 +248,9 @@ void CMarkerDirectReader::readTissusTable()
         refuse();
     CDbStyleObjectTable* const styles = Drawing->Get_Styles();
     CDbTissusObjectTable& fabrics = Drawing->getTissusTable();
+    // Each link read finds its pattern line among the pieces read so far, which the
+    // table takes in as the chains grow.
+    CDbIndexPorteursLiens const holders(*Drawing);
     for (short i = 1; i <= Nb_Tissus; ++i) {
         Record_Lu = "fabric";
         CDbTissusObject* const fabric = Nouveau_Tissus(layerCount, false, &err);

@@ -5,6 +5,7 @@
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/links/IndexPorteursLiens.h"
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/pattern/iterators/Iter_KIVSt.h"
 #include "Laybook/pattern/links/Lien_Objet.h"
@@ -46,17 +47,32 @@ void Parcourir_Pieces(CDbMarkerDrawing const& drawing, Visit visit)
 
 // The last holder wins, so a link shared by pieces of several fabrics is stored with
 // the piece the reader meets last as well.
-void Obtenir_Identificateurs_Selon_Lien_KIV(CDbMarkerDrawing const& drawing, Lien_Objet const* link, CDbID* piece_id,
-                                            short* style)
+CDbPieceObject const* Porteur_Du_Lien(CDbMarkerDrawing const& drawing, Lien_Objet const* link)
 {
-    KIV_ASSERT(piece_id != nullptr && style != nullptr);
+    if (CDbTablePorteursLiens* table = drawing.Table_Porteurs_Liens())
+        return table->Porteur(link);
+    CDbPieceObject const* holder = nullptr;
     Parcourir_Pieces(drawing, [&](CDbPieceObject const& piece) {
-        if (Obtenir_Lien_De_Piece(piece, link->Get_Num_ID()) == link) {
-            *piece_id = piece.Get_Num_ID();
-            *style = piece.Get_No_Style_Piece();
-        }
+        if (Obtenir_Lien_De_Piece(piece, link->Get_Num_ID()) == link)
+            holder = &piece;
         return true;
     });
+    return holder;
+}
+
+// The holder's style settles the search: the first piece of that style met once a
+// candidate is held ends it, whichever piece it is.
+Lien_Objet* Lien_Selon_Identificateurs(CDbMarkerDrawing const& drawing, CDbID piece_id, CDbID link_id, short style)
+{
+    if (CDbTablePorteursLiens* table = drawing.Table_Porteurs_Liens())
+        return table->Lien_Nomme(piece_id, link_id, style);
+    Lien_Objet* candidate = nullptr;
+    Parcourir_Pieces(drawing, [&](CDbPieceObject const& piece) {
+        if (piece.Get_Num_ID() == piece_id)
+            candidate = Obtenir_Lien_De_Piece(piece, link_id);
+        return !(candidate != nullptr && piece.Get_No_Style_Piece() == style);
+    });
+    return candidate;
 }
 
 } // namespace
@@ -72,7 +88,10 @@ void CDbTraitInfo::write(CDbMarkerDrawing const& drawing, QDataStream& stream) c
     CDbID piece_id;
     short style = 0;
     if (Lien_KIV != nullptr) {
-        Obtenir_Identificateurs_Selon_Lien_KIV(drawing, Lien_KIV, &piece_id, &style);
+        if (CDbPieceObject const* holder = Porteur_Du_Lien(drawing, Lien_KIV)) {
+            piece_id = holder->Get_Num_ID();
+            style = holder->Get_No_Style_Piece();
+        }
         link_id = Lien_KIV->Get_Num_ID();
     }
     link_id.write(stream);
@@ -92,15 +111,7 @@ void CDbTraitInfo::read(CDbMarkerDrawing const& drawing, QDataStream& stream)
     if (stream.status() != QDataStream::Ok)
         return;
 
-    // The holder's style settles the search: the first piece of that style met once
-    // a candidate is held ends it, whichever piece it is.
-    Lien_Objet* candidate = nullptr;
-    Parcourir_Pieces(drawing, [&](CDbPieceObject const& piece) {
-        if (piece.Get_Num_ID() == piece_id)
-            candidate = Obtenir_Lien_De_Piece(piece, link_id);
-        return !(candidate != nullptr && piece.Get_No_Style_Piece() == style);
-    });
-    Lien_KIV = candidate;
+    Lien_KIV = Lien_Selon_Identificateurs(drawing, piece_id, link_id, style);
     Rang_Segment = rank;
     Est_Fin = end != 0;
     Inverse = reversed != 0;

@@ -70,6 +70,17 @@ std::string text(std::vector<std::pair<int, int>> const& pairs)
     return out;
 }
 
+// The trousers instance as the main job's script nests it in one second, in folder.
+void nestTrousers(QTemporaryDir const& folder, QString* nested)
+{
+    ASSERT_TRUE(folder.isValid());
+    QString const out = folder.filePath(QStringLiteral("out"));
+    MainJob::ScriptRun const run
+        = MainJob::runScript(folder, {QStringLiteral(KIV_BUILD_FOLDER), out}, QStringLiteral("1"));
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    *nested = out + QStringLiteral("/trousers.kmk");
+}
+
 // Empties the selection and picks the middle half of the group's first polygon's
 // rectangle, as the pick tool does; in a nest the band may take neighbours too.
 void pickAround(Document& document, CDbGrPolysObject* group)
@@ -95,12 +106,8 @@ void pickAround(Document& document, CDbGrPolysObject* group)
 TEST(NestedMarkerUpdate, AnUpdateThatTakesNoFileLeavesTheNestAndItsHistoryTrue)
 {
     QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    QString const out = folder.filePath(QStringLiteral("out"));
-    MainJob::ScriptRun const run
-        = MainJob::runScript(folder, {QStringLiteral(KIV_BUILD_FOLDER), out}, QStringLiteral("1"));
-    ASSERT_EQ(run.code, 0) << run.err.toStdString();
-    QString const nested = out + QStringLiteral("/trousers.kmk");
+    QString nested;
+    ASSERT_NO_FATAL_FAILURE(nestTrousers(folder, &nested));
 
     LaybookTest::ScopedTextMetrics metrics;
     QStringList shown;
@@ -165,15 +172,12 @@ TEST(NestedMarkerUpdate, AnUpdateThatTakesNoFileLeavesTheNestAndItsHistoryTrue)
 TEST(NestedMarkerUpdate, TwoStandByMovesInTurnLieSideBySideAndTheUpdateKeepsTheBytes)
 {
     QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    QString const out = folder.filePath(QStringLiteral("out"));
-    MainJob::ScriptRun const run
-        = MainJob::runScript(folder, {QStringLiteral(KIV_BUILD_FOLDER), out}, QStringLiteral("1"));
-    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    QString nested;
+    ASSERT_NO_FATAL_FAILURE(nestTrousers(folder, &nested));
 
     LaybookTest::ScopedTextMetrics metrics;
     CDbMarkerShareGlobales::Reset_Instance();
-    boost::shared_ptr<Document> const document = Document::load(out + QStringLiteral("/trousers.kmk"), QString());
+    boost::shared_ptr<Document> const document = Document::load(nested, QString());
     ASSERT_TRUE(document);
     CDbMarkerDrawing* const drawing = document->drawing().get();
     CDbTissusObject* const fabric = drawing->Avoir_Tissu_Courant();

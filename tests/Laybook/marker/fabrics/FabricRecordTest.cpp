@@ -457,18 +457,21 @@ TEST(FabricPieces, OneStyleOnlyOnEmptyOrUniformChains)
 
 namespace {
 
-// What the lookups by index and the one-style question answer, errors included.
+// What the lookups by index and by style and the one-style question answer, errors
+// included.
 struct ChainAnswers
 {
     std::vector<std::tuple<short, CDbPieceObject*, short>> byIndex;
+    // Style, its first piece and the error, whether the fabric holds the style.
+    std::vector<std::tuple<short, CDbPieceObject*, short, bool>> byStyle;
     bool oneStyle = false;
     short oneStyleError = -1;
     short style = -1;
 
     bool operator==(ChainAnswers const& other) const
     {
-        return byIndex == other.byIndex && oneStyle == other.oneStyle && oneStyleError == other.oneStyleError
-            && style == other.style;
+        return byIndex == other.byIndex && byStyle == other.byStyle && oneStyle == other.oneStyle
+            && oneStyleError == other.oneStyleError && style == other.style;
     }
 };
 
@@ -483,6 +486,12 @@ ChainAnswers answersOf(CDbTissusObject& fabric)
         short error = -1;
         CDbPieceObject* piece = fabric.Trouve_Piece_Selon_Index(index, &error);
         answers.byIndex.emplace_back(index, piece, error);
+    }
+    // The styles of the rows, 0 (no style) and styles no piece has.
+    for (short style = -1; style <= 7; ++style) {
+        short error = -1;
+        CDbPieceObject* piece = fabric.Premiere_Piece_Style_Tissu(style, &error);
+        answers.byStyle.emplace_back(style, piece, error, fabric.Tissu_Implique_par_Style(style));
     }
     answers.oneStyle = Un_Seul_Style_Dans_Tissu(&fabric, &answers.oneStyleError, &answers.style);
     return answers;
@@ -503,6 +512,7 @@ TEST(FabricPieces, AnOpenIndexAnswersEveryLookupAsTheWalk)
         {"one style", {{3.0, 4}, {2.0, 4}, {1.0, 4}}},
         {"the last piece of another style", {{3.0, 4}, {2.0, 4}, {1.0, 5}}},
         {"the first piece of another style", {{3.0, 5}, {2.0, 4}, {1.0, 4}}},
+        {"styles in turn, the last without a style", {{5.0, 4}, {4.0, 5}, {3.0, 4}, {2.0, 5}, {1.0, 0}}},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.label);

@@ -8,10 +8,13 @@
 #include "Laybook/marker/fabrics/TissuStylesObjectTable.h"
 #include "Laybook/marker/file/MarkerDirectReader.h"
 #include "Laybook/marker/file/MarkerDirectWriter.h"
+#include "Laybook/pattern/iterators/Iter_KIVSt.h"
+#include "Laybook/pattern/links/Lien_Objet.h"
 #include "Laybook/pattern/notches/Notch.h"
 #include "tests/Laybook/FakeTextMetrics.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/marker/file/MarkerFileFixtures.h"
+#include "tests/Laybook/marker/links/LinkTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,6 +57,17 @@ int firstDifference(QByteArray const& a, QByteArray const& b)
             return i;
     }
     return a.size() == b.size() ? -1 : n;
+}
+
+Lien_Objet* firstLinkOf(CDbPieceObject const* piece, CDbID id)
+{
+    t_Iter_Lien iter(piece);
+    Lien_Objet* link = nullptr;
+    while (iter.Suivant(link)) {
+        if (link->Get_Num_ID() == id)
+            return link;
+    }
+    return nullptr;
 }
 
 class WholeMarker : public ::testing::Test
@@ -324,5 +338,52 @@ TEST_F(WholeMarker, APieceNumberOutsideItsFabricsChainIsRefusedByTheReaderAndThe
                       .arg(front->Centre.y)
                       .toStdString());
         front->Index_Piece = 3;
+    }
+}
+
+// A line info names its line by the identifiers of the line and of its holder and by
+// the holder's style. Here the pieces of both fabrics share an identifier and each has
+// a line of one identifier, and every record names the second fabric's line: a record
+// read before the second fabric finds the line among the pieces read so far, the first
+// fabric's, as the search through the chains always did, and one read after it finds
+// the second's.
+TEST(WholeMarkerLinks, ARecordFindsItsLineAmongThePiecesReadBeforeIt)
+{
+    MarkerFileTest::prepareProcess();
+    LaybookTest::ScopedTextMetrics metrics;
+    MarkerFixture m({true}, 2);
+    m.drawing().setVersions(5000, 5000);
+    short const shirt = m.addStyle(QStringLiteral("shirt.pat"), {{38, QStringLiteral("M"), {1}}}, {1, 2});
+    short const skirt = m.addStyle(QStringLiteral("skirt.pat"), {{38, QStringLiteral("M"), {1}}}, {1, 2});
+    CDbPieceObject* const first = m.addPiece(1, shirt, 10, 20);
+    CDbPieceObject* const second = m.addPiece(2, skirt, 10, 20);
+    second->Set_Num_ID(first->Get_Num_ID());
+    CDbID const lineId = LinkTest::patternLine(first)->Get_Num_ID();
+    Lien_Objet* const named = LinkTest::patternLine(second);
+    named->Set_Num_ID(lineId);
+    for (short f = 1; f <= 2; ++f) {
+        CDbPieceObject* const piece = f == 1 ? first : second;
+        piece->Get_Piece_Grandeur(1)->Liens->getLienObjectTable().append(LinkTest::drawnAs(named));
+        // Stored with its lists.
+        CDbPolygone* const polygon = m.place(f, 1, piece, 1)->Premier_Poly;
+        polygon->Etat_Conversion_Notch = 1;
+        polygon->Liens->getLienObjectTable().append(LinkTest::drawnAs(named));
+    }
+    LaybookTest::settleForSaving(m);
+    CMarkerDirectReader::repairAfterReading(m.drawing(), 5000);
+
+    QByteArray const body = CMarkerDirectWriter(&m.drawing()).writeBody(0);
+    CMarkerDirectReader reader;
+    std::unique_ptr<CDbMarkerDrawing> back = reader.readBody(body);
+    ASSERT_NE(back, nullptr);
+    for (short f = 0; f < 2; ++f) {
+        SCOPED_TRACE(f);
+        CDbTissusObject const* const fabric = back->Avoir_Tissu(f);
+        CDbPieceObject* const piece = fabric->Premiere_Piece;
+        Lien_Objet const* const line = firstLinkOf(piece, lineId);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(piece->Get_Piece_Grandeur(1)->Liens->getLienObjectTable().at(0).Trait_Info.Lien_KIV, line);
+        CDbPolygone const* const polygon = fabric->Layers->at(0)->Groupes_Places->Premier_Poly;
+        EXPECT_EQ(polygon->Liens->getLienObjectTable().at(0).Trait_Info.Lien_KIV, line);
     }
 }

@@ -9,9 +9,13 @@
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/links/LienObject.h"
+#include "Laybook/marker/links/TraitInfo.h"
 #include "Laybook/marker/pieces/PieceObject.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "Laybook/pattern/groups/Groupe_Liens.h"
 #include "Laybook/pattern/links/Lien_Objet.h"
+#include "Laybook/pattern/outlines/Gabarit_Objet.h"
+#include "Laybook/pattern/points/Point_KIV.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 
 #include <QByteArray>
@@ -72,6 +76,24 @@ inline CDbLiensObjectTable listOf(std::initializer_list<CDbLienObject> links)
     return list;
 }
 
+// A line of the piece's pattern along its first outline edge, held by the piece.
+inline Lien_Objet* patternLine(CDbPieceObject* piece)
+{
+    auto* line = new Lien_Objet();
+    t_Point_KIV* const first = piece->Premier_Gabarit->Premier_Vecteur;
+    L_Set_V1_V2(line, first, first->Vecteur_Suivant);
+    G_Ajouter_Un_Lien_Fin(piece, line);
+    return line;
+}
+
+// A link of the first outline edge drawn as the pattern line.
+inline CDbLienObject drawnAs(Lien_Objet* line)
+{
+    CDbLienObject l = link(true, 1, true, 2);
+    l.Trait_Info = CDbTraitInfo(line);
+    return l;
+}
+
 // A drawing of fabrics whose pieces hold pattern links hung by hand. The links
 // outlive the drawing: they are taken off the pieces before the drawing goes, since
 // a piece destroys the links its chain still holds.
@@ -90,6 +112,8 @@ public:
     ~SmallDrawing()
     {
         for (CDbTissusObject* f : drawing->getTissusTable()) {
+            if (f == nullptr)
+                continue;
             for (CDbPieceObject* piece = f->Premiere_Piece; piece != nullptr; piece = piece->Get_Piece_Suivante()) {
                 piece->Premier_Lien = nullptr;
                 piece->Lien_Courant = nullptr;
