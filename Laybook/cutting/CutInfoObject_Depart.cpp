@@ -21,6 +21,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace KivSystem {
 
@@ -97,6 +100,232 @@ void Effectuer_Jointures(CDbMorceauxTableObject const& source, QVector<short> co
         cible->Ajouter_Points_Depart_Arret(*depart_run, *arret);
 }
 
+// Where a point stands on a contour, as Indice_Pt_Dans_Liste finds it (the first point
+// equal within the vector tolerance from the start, or from the end), read from the
+// points sorted by square cells rather than by a walk per point asked. A point equal
+// to the one asked lies in its cell or in one of the eight around it, since a cell is
+// four tolerances wide.
+class t_Positions_Contour
+{
+public:
+    t_Positions_Contour(CDbVecteursObjectTable const& table, bool from_end) : Table(table), Depuis_La_Fin(from_end)
+    {
+        short const n = table.Get_Nb_Points();
+        Entrees.reserve(std::size_t(n));
+        for (short k = 0; k < n; ++k) {
+            // A coordinate that is not a number equals nothing.
+            if (std::isfinite(table[k].x) && std::isfinite(table[k].y))
+                Entrees.push_back({Case(table[k].x), Case(table[k].y), k});
+        }
+        std::sort(Entrees.begin(), Entrees.end());
+    }
+
+    // 0-based; -1 when no point is there.
+    short Chercher(t_Point2D const& p) const
+    {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return -1;
+        std::int64_t const cx = Case(p.x);
+        std::int64_t const cy = Case(p.y);
+        short trouve = -1;
+        for (std::int64_t x = cx - 1; x <= cx + 1; ++x) {
+            for (std::int64_t y = cy - 1; y <= cy + 1; ++y) {
+                auto const debut = std::lower_bound(Entrees.begin(), Entrees.end(), t_Entree{x, y, 0});
+                auto const fin = std::lower_bound(debut, Entrees.end(), t_Entree{x, y + 1, 0});
+                // A cell's points are in contour order: the first equal one met from
+                // the side searched is the cell's answer.
+                short const k = Depuis_La_Fin
+                    ? Premier_Egal(std::make_reverse_iterator(fin), std::make_reverse_iterator(debut), p)
+                    : Premier_Egal(debut, fin, p);
+                if (k >= 0 && (trouve < 0 || (Depuis_La_Fin ? k > trouve : k < trouve)))
+                    trouve = k;
+            }
+        }
+        return trouve;
+    }
+
+private:
+    struct t_Entree
+    {
+        std::int64_t x;
+        std::int64_t y;
+        short k;
+        bool operator<(t_Entree const& o) const { return x != o.x ? x < o.x : y != o.y ? y < o.y : k < o.k; }
+    };
+
+    static std::int64_t Case(double v)
+    {
+        // Beyond 2^62 cells from the origin the cells merge into the last one: a point
+        // there is still found, by a longer scan.
+        constexpr double kBorne = 4611686018427387904.0;
+        return std::int64_t(std::clamp(std::floor(v / (4.0 * k_Tolerance_Vecteurs)), -kBorne, kBorne));
+    }
+
+    template <class It>
+    short Premier_Egal(It debut, It fin, t_Point2D const& p) const
+    {
+        for (It it = debut; it != fin; ++it) {
+            if (Egal_Vecteur(Table[it->k], p))
+                return it->k;
+        }
+        return -1;
+    }
+
+    CDbVecteursObjectTable const& Table;
+    bool Depuis_La_Fin;
+    std::vector<t_Entree> Entrees;
+};
+
+// What a proposed start is checked against that does not depend on the start, read
+// once for all the starts a search tries: whether some point ends a symmetrical
+// common line, and which points the sections cover. Checked one by one, each start
+// walked the whole contour for both, so a search over every point grew with the
+// square of the points. Nothing is read before the first check, which raises what
+// the check of that start always raised.
+class t_Controle_Departs
+{
+public:
+    t_Controle_Departs(CDbCutInfoObject const& info, t_Acces_Liste_Vecteurs const& contour)
+        : Info(info), Contour(contour)
+    {
+    }
+
+    // As Indice_Pt_Dans_Liste in the cutting direction: 0-based.
+    short Indice(CDbMarkPointObject* point) const
+    {
+        KIV_ASSERT(point != nullptr);
+        short const k = Positions().Chercher(*point);
+        // The walk raises its own error for a point that is not on the contour.
+        return k >= 0 ? k : Indice_Pt_Dans_Liste(point, Contour, Info.Sens_Horaire);
+    }
+
+    // 1-based.
+    e_Refus Refus(short index) const
+    {
+        CDbVecteursObjectTable& table = Table_De(Contour);
+        short const n = table.Get_Nb_Points();
+        if (index <= 0 || index > n)
+            Erreur_Inattendue();
+        Preparer(table);
+        if (Ligne_Commune)
+            return e_Refus_Ligne_Commune;
+        if (Point(table, index).Est_Une_Notch_Orientee())
+            return e_Refus_Notch;
+        // Each start meets the sections in their order: one that covers it refuses it
+        // before a later one is looked for on the contour.
+        if (!Couverts.empty() && Couverts[std::size_t(index - 1)] > 0)
+            return e_Refus_Notch;
+        if (Hors_Contour != nullptr)
+            Indice_Pt_Dans_Liste(Hors_Contour, Contour, Info.Sens_Horaire);
+        return e_Refus_Aucun;
+    }
+
+private:
+    t_Positions_Contour const& Positions() const
+    {
+        if (!Table_Positions)
+            Table_Positions.emplace(Table_De(Contour), Info.Sens_Horaire);
+        return *Table_Positions;
+    }
+
+    void Preparer(CDbVecteursObjectTable const& table) const
+    {
+        if (Prepare)
+            return;
+        Prepare = true;
+        short const n = table.Get_Nb_Points();
+        for (short k = 0; k < n && !Ligne_Commune; ++k)
+            Ligne_Commune = table[k].Bout_Symetrique != e_Bout_Sym_Aucun;
+        if (Ligne_Commune || Info.Morceaux.Get_Nb_Morceaux() == 0)
+            return;
+        // Counts of the sections over each point, as differences first: +1 where a
+        // covered run starts, -1 after it ends.
+        std::vector<int> bords(std::size_t(n) + 1, 0);
+        auto couvrir = [&bords](short de, short a) {
+            if (de > a)
+                return;
+            ++bords[std::size_t(de)];
+            --bords[std::size_t(a) + 1];
+        };
+        CDbMorceauxTableIter iter(Info.Morceaux);
+        CDbMarkPointObject* debut = nullptr;
+        CDbMarkPointObject* fin = nullptr;
+        while (iter.Suivants(&debut, &fin)) {
+            KIV_ASSERT(debut != nullptr && fin != nullptr);
+            short const s = Positions().Chercher(*debut);
+            short const e = s >= 0 ? Positions().Chercher(*fin) : short(-1);
+            if (e < 0) {
+                Hors_Contour = s < 0 ? debut : fin;
+                break;
+            }
+            // From its start up to its stop in the cutting direction, the stop excluded.
+            if (!Info.Sens_Horaire) {
+                if (s < e) {
+                    couvrir(s, short(e - 1));
+                } else {
+                    couvrir(s, short(n - 1));
+                    couvrir(0, short(e - 1));
+                }
+            } else if (s <= e) {
+                couvrir(0, s);
+                couvrir(short(e + 1), short(n - 1));
+            } else {
+                couvrir(short(e + 1), s);
+            }
+        }
+        Couverts.assign(std::size_t(n), 0);
+        int courant = 0;
+        for (short k = 0; k < n; ++k) {
+            courant += bords[std::size_t(k)];
+            Couverts[std::size_t(k)] = courant;
+        }
+    }
+
+    CDbCutInfoObject const& Info;
+    t_Acces_Liste_Vecteurs const& Contour;
+    mutable bool Prepare = false;
+    mutable bool Ligne_Commune = false;
+    // Per 0-based point: how many sections cover it; empty without sections.
+    mutable std::vector<int> Couverts;
+    // The first section end, in the sections' order, that is not on the contour.
+    mutable CDbMarkPointObject* Hors_Contour = nullptr;
+    mutable std::optional<t_Positions_Contour> Table_Positions;
+};
+
+bool Depart_Accepte(t_Controle_Departs const& controle, short index, bool silent)
+{
+    e_Refus const refus = controle.Refus(index);
+    if (refus == e_Refus_Aucun)
+        return true;
+    if (!silent)
+        Avertir(refus);
+    return false;
+}
+
+// The corner test of Verifier_Coin, against checks read once for the search.
+bool Coin_Retenu(CDbCutInfoObject& info, CDbMarkPointObject const& previous, CDbMarkPointObject const& vertex,
+                 CDbMarkPointObject const& next, t_Controle_Departs const& controle, short index, bool silent)
+{
+    if (index <= 0)
+        KIV_FAIL("Invalid angle.");
+    if (Vue_Coupe_Active() == e_Vue_Coupe_Optimisee) {
+        t_Point2D const entrant = vertex - previous;
+        t_Point2D const sortant = next - vertex;
+        double const angle = my_angle(entrant, sortant);
+        short signe = entrant.Vectoriel_Positif(sortant);
+        // A reversal has no cross product but turns all the way.
+        if (signe == 0)
+            signe = angle > 0.0 ? 1 : 0;
+        double const tour = signe * angle * kDegresParRadian;
+        if (!(tour > kAngleCoinMin))
+            return false;
+    }
+    if (!Depart_Accepte(controle, index, silent))
+        return false;
+    info.Coins->append(new CDbMarkPointObject(vertex));
+    return true;
+}
+
 } // namespace
 
 bool lessThanComparable(CDbMarkPointObject const* a, CDbMarkPointObject const* b)
@@ -157,24 +386,7 @@ bool CDbCutInfoObject::Verifier_Coin(CDbMarkPointObject const& previous, CDbMark
                                      CDbMarkPointObject const& next, t_Acces_Liste_Vecteurs const& contour, short index,
                                      bool silent)
 {
-    if (index <= 0)
-        KIV_FAIL("Invalid angle.");
-    if (Vue_Coupe_Active() == e_Vue_Coupe_Optimisee) {
-        t_Point2D const entrant = vertex - previous;
-        t_Point2D const sortant = next - vertex;
-        double const angle = my_angle(entrant, sortant);
-        short signe = entrant.Vectoriel_Positif(sortant);
-        // A reversal has no cross product but turns all the way.
-        if (signe == 0)
-            signe = angle > 0.0 ? 1 : 0;
-        double const tour = signe * angle * kDegresParRadian;
-        if (!(tour > kAngleCoinMin))
-            return false;
-    }
-    if (!Valider_Nouveau_Depart(contour, index, silent))
-        return false;
-    Coins->append(new CDbMarkPointObject(vertex));
-    return true;
+    return Coin_Retenu(*this, previous, vertex, next, t_Controle_Departs(*this, contour), index, silent);
 }
 
 short CDbCutInfoObject::Trouver_Depart_Coin(t_Acces_Liste_Vecteurs const& contour, bool silent, bool mirrored)
@@ -183,13 +395,14 @@ short CDbCutInfoObject::Trouver_Depart_Coin(t_Acces_Liste_Vecteurs const& contou
     short const n = table.Get_Nb_Points();
     if (n <= 2)
         Erreur_Inattendue();
+    t_Controle_Departs const controle(*this, contour);
     short provisoire = 1;
     if (!Coins->isEmpty()) {
         // Stored corners come before a new search.
         QList<CDbMarkPointObject*> const coins = *Coins;
         for (CDbMarkPointObject* coin : coins) {
-            short const c = short(Indice_Pt_Dans_Liste(coin, contour, Sens_Horaire) + 1);
-            if (Valider_Nouveau_Depart(contour, c, silent))
+            short const c = short(controle.Indice(coin) + 1);
+            if (Depart_Accepte(controle, c, silent))
                 return c;
         }
     } else {
@@ -204,7 +417,7 @@ short CDbCutInfoObject::Trouver_Depart_Coin(t_Acces_Liste_Vecteurs const& contou
             CDbMarkPointObject const& suivant = Point(table, 1);
             // The vertex before the closing point is tested, the closing point returned.
             if (!Colineaires(precedent, sommet, suivant)
-                && Verifier_Coin(precedent, sommet, suivant, contour, short(n - 1), silent)) {
+                && Coin_Retenu(*this, precedent, sommet, suivant, controle, short(n - 1), silent)) {
                 depart = n;
                 trouve = true;
             }
@@ -214,7 +427,7 @@ short CDbCutInfoObject::Trouver_Depart_Coin(t_Acces_Liste_Vecteurs const& contou
             CDbMarkPointObject const& premier = Point(table, 1);
             CDbMarkPointObject const& suivant = Point(table, 2);
             if (!Colineaires(precedent, premier, suivant)
-                && Verifier_Coin(precedent, premier, suivant, contour, 1, silent)) {
+                && Coin_Retenu(*this, precedent, premier, suivant, controle, 1, silent)) {
                 depart = 1;
                 trouve = true;
             }
@@ -223,7 +436,7 @@ short CDbCutInfoObject::Trouver_Depart_Coin(t_Acces_Liste_Vecteurs const& contou
             CDbMarkPointObject const& precedent = Point(table, short(d - 1));
             CDbMarkPointObject const& sommet = Point(table, d);
             CDbMarkPointObject const& suivant = Point(table, short(d + 1));
-            if (!Verifier_Coin(precedent, sommet, suivant, contour, d, silent))
+            if (!Coin_Retenu(*this, precedent, sommet, suivant, controle, d, silent))
                 continue;
             // A reversal passes the angle test and stays a corner, but does not compete.
             if (Colineaires(precedent, sommet, suivant))
@@ -243,12 +456,12 @@ short CDbCutInfoObject::Trouver_Depart_Coin(t_Acces_Liste_Vecteurs const& contou
         provisoire = depart;
     }
     for (short i = 0; i < Morceaux.Get_Nb_Morceaux(); ++i) {
-        short const c = short(Indice_Pt_Dans_Liste(Morceaux.Get_Pt_Arret(i), contour, Sens_Horaire) + 1);
-        if (Valider_Nouveau_Depart(contour, c, silent))
+        short const c = short(controle.Indice(Morceaux.Get_Pt_Arret(i)) + 1);
+        if (Depart_Accepte(controle, c, silent))
             return c;
     }
     for (short c = 1; c <= n; ++c) {
-        if (Valider_Nouveau_Depart(contour, c, silent))
+        if (Depart_Accepte(controle, c, silent))
             return c;
     }
     return provisoire;
@@ -256,44 +469,7 @@ short CDbCutInfoObject::Trouver_Depart_Coin(t_Acces_Liste_Vecteurs const& contou
 
 bool CDbCutInfoObject::Valider_Nouveau_Depart(t_Acces_Liste_Vecteurs const& contour, short index, bool silent) const
 {
-    CDbVecteursObjectTable& table = Table_De(contour);
-    short const n = table.Get_Nb_Points();
-    if (index <= 0 || index > n)
-        Erreur_Inattendue();
-    int refus = e_Refus_Aucun;
-    for (short k = 0; k < n; ++k) {
-        if (table[k].Bout_Symetrique != e_Bout_Sym_Aucun) {
-            refus = e_Refus_Ligne_Commune;
-            break;
-        }
-    }
-    if (refus == e_Refus_Aucun && Point(table, index).Est_Une_Notch_Orientee())
-        refus = e_Refus_Notch;
-    if (refus == e_Refus_Aucun && Morceaux.Get_Nb_Morceaux() > 0) {
-        short const k = short(index - 1);
-        CDbMorceauxTableIter iter(Morceaux);
-        CDbMarkPointObject* debut = nullptr;
-        CDbMarkPointObject* fin = nullptr;
-        while (iter.Suivants(&debut, &fin)) {
-            short const s = Indice_Pt_Dans_Liste(debut, contour, Sens_Horaire);
-            short const e = Indice_Pt_Dans_Liste(fin, contour, Sens_Horaire);
-            // From its start up to its stop in the cutting direction, the stop excluded.
-            bool couvert;
-            if (!Sens_Horaire)
-                couvert = s < e ? (s <= k && k < e) : (k >= s || k < e);
-            else
-                couvert = s <= e ? (k <= s || k > e) : (e < k && k <= s);
-            if (couvert) {
-                refus = e_Refus_Notch;
-                break;
-            }
-        }
-    }
-    if (refus == e_Refus_Aucun)
-        return true;
-    if (!silent)
-        Avertir(refus);
-    return false;
+    return Depart_Accepte(t_Controle_Departs(*this, contour), index, silent);
 }
 
 void CDbCutInfoObject::Verifier_Depart_Poly(short position)

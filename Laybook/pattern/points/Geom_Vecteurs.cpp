@@ -14,10 +14,6 @@
 
 namespace {
 
-// The library tolerance of this family: every test on point pairs without a
-// tolerance argument compares a raw quantity against it, strictly.
-constexpr double k_Tolerance_Vecteurs = 0.00001;
-
 // The bounds of the three bands of the nearest-axis snap, in radians from the
 // horizontal: pi/8 and 3pi/8.
 constexpr double k_Huitieme_Pi = 0.39269908169872414;

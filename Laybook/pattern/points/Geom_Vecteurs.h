@@ -12,6 +12,10 @@ class Rect_Reel;
 class t_Point2D;
 class t_Point_KIV;
 
+// The library tolerance: every test on point pairs without a tolerance argument
+// compares a raw quantity against it, strictly.
+inline constexpr double k_Tolerance_Vecteurs = 0.00001;
+
 bool Egal_Vecteur(t_Point2D const& a, t_Point2D const& b);
 bool Egal_Vecteur_Delta(t_Point2D const* a, t_Point2D const* b, double tolerance);
 bool Vecteur_A_L_Origine(t_Point2D* v);
