@@ -13,6 +13,7 @@
 #include "Laybook/marker/objects/Polygone_Groupes.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace KivSystem {
 
@@ -46,14 +47,17 @@ void Sequencement_Des_Layers_A_Decouper(CDbMarkerDrawing* drawing, short section
         if (chain != nullptr)
             Fixer_Index_Layer_Des_Polys_A_Decouper(chain, t_1_Based(layer));
         short greatest = 0;
+        // The placed groups' references are found once, when the first fusion polygon asks.
+        std::optional<t_References_Dans_Groupes> references;
         for (CDbGrPolysObject* group = chain; group != nullptr; group = group->Suivant) {
             short rankOfGroup = group->Get_Rang_Cut_Poly();
             if (offset > 0 && rankOfGroup > 0) {
                 rankOfGroup = static_cast<short>(rankOfGroup + offset);
                 group->Set_Rang_Cut_Poly(rankOfGroup);
                 if (group->Premier_Poly != nullptr && group->Premier_Poly->Est_Poly_Fusion()) {
-                    group->Premier_Poly->Synchroniser_Cut_Info_Poly_Rang_Cut_Dans_GrPolys_Places(record.Groupes_Places,
-                                                                                                 error);
+                    if (!references)
+                        references.emplace(record.Groupes_Places);
+                    group->Premier_Poly->Synchroniser_Cut_Info_Poly_Rang_Cut_Dans_GrPolys_Places(*references, error);
                     if (*error != 0)
                         return;
                 }

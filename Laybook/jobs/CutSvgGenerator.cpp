@@ -28,6 +28,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <vector>
 
 namespace KivSystem {
 
@@ -374,22 +376,21 @@ bool CDbCutSvgGenerator::Ecrire_Job_Coupe(CDbMarkerDrawing* drawing, CDbTissusOb
         seuil *= kPouceSysteme;
     Initialiser_Etat_Poly_Coupe(pieces);
     if (Reste_Des_Polys_Non_Coupe_Dans_Liste(pieces)) {
+        // Each window writes, in list order, the pieces not cut that end within it.
+        t_Polys_Non_Coupes nonCoupes(pieces);
         double limite = seuil;
         double parcouru = 0.0;
         bool ecrit = true;
         for (;;) {
-            for (int i = 0; i < pieces.size(); ++i) {
-                CDbPolygone* polygon = pieces.at(i);
-                if (Poly_Est_Coupe(polygon) || !(polygon->boundingRealRect().Droite <= limite))
-                    continue;
-                if (!Ecrire_Piece_Coupe(job, drawing, fabric, polygon, short(i + premier), poincons))
+            for (int i : nonCoupes.Finissant_Avant(limite)) {
+                if (!Ecrire_Piece_Coupe(job, drawing, fabric, pieces.at(i), short(i + premier), poincons))
                     return false;
-                Set_Poly_Est_Coupe(polygon, true);
+                nonCoupes.Couper(i);
                 ecrit = true;
             }
-            if (!ecrit || !Reste_Des_Polys_Non_Coupe_Dans_Liste(pieces))
+            if (!ecrit || !nonCoupes.Reste())
                 break;
-            double const g = std::min(Origine_Poly_Non_Coupe_Plus_A_Gauche(pieces), kAvanceMaxCoupe);
+            double const g = std::min(nonCoupes.Origine_Plus_A_Gauche(), kAvanceMaxCoupe);
             CutUtility::Frame_Cut(document, true, g - parcouru, CutUtility::Frame_Size());
             parcouru = g;
             limite = seuil + g;
@@ -430,37 +431,69 @@ bool CDbCutSvgGenerator::Mini_Cut_File_Export(CDbMarkerDrawing* drawing, CDbPoly
     if (drawing == nullptr || fabric == nullptr)
         Parametre_Nul();
     double const largeur = Get_Max_Largeur_MultiLayer_Tissu(drawing, false);
-    while (!pieces.isEmpty()) {
-        auto indexBloc = [](CDbPolygone* polygon) {
-            if (polygon == nullptr)
-                Parametre_Nul();
-            short premier = 0;
-            short relation = 0;
-            short index = 0;
-            Get_Info_Block_GrPolys_Dans_Poly(polygon, &premier, &relation, &index);
-            return index;
-        };
-        short const bloc = indexBloc(pieces.first());
-        CDbPolygoneTable membres;
-        CDbPolygoneTable reste;
-        for (CDbPolygone* polygon : pieces)
-            (indexBloc(polygon) == bloc ? membres : reste).append(polygon);
-        pieces = reste;
-
-        short erreur = 0;
-        Rect_Reel boite;
-        Ramener_Placement_A_Origine(membres, &erreur, &boite);
-        Initialiser_Structure_Cut(largeur, &membres);
-        double debut = 0.0;
-        double fin = 0.0;
-        int const documents = domDocs().size();
-        bool const ok = Genere_Cut(drawing, &debut, &fin, fabric, &membres, length);
-        // Only a document this block made takes its index.
-        if (domDocs().size() > documents)
-            curDomDoc().documentElement().setAttribute(QStringLiteral("block_index"), int(bloc));
-        if (!ok)
-            return false;
+    auto indexBloc = [](CDbPolygone* polygon) {
+        if (polygon == nullptr)
+            Parametre_Nul();
+        short premier = 0;
+        short relation = 0;
+        short index = 0;
+        Get_Info_Block_GrPolys_Dans_Poly(polygon, &premier, &relation, &index);
+        return index;
+    };
+    // The blocks in the order of their first piece, each with its pieces in list
+    // order: one walk of the list, not one per block.
+    CDbPolygoneTable const toutes = pieces;
+    std::vector<short> blocs;
+    std::vector<int> rangDe(std::size_t(toutes.size()));
+    std::map<short, int> rangDuBloc;
+    for (int i = 0; i < toutes.size(); ++i) {
+        short const bloc = indexBloc(toutes.at(i));
+        auto const trouve = rangDuBloc.emplace(bloc, int(blocs.size()));
+        if (trouve.second)
+            blocs.push_back(bloc);
+        rangDe[std::size_t(i)] = trouve.first->second;
     }
+    std::vector<CDbPolygoneTable> membresDe(blocs.size());
+    for (int i = 0; i < toutes.size(); ++i)
+        membresDe[std::size_t(rangDe[std::size_t(i)])].append(toutes.at(i));
+    // The list keeps the pieces of the blocks not begun, as it did when each block took
+    // its own out before it was cut.
+    std::size_t commences = 0;
+    auto garderLeReste = [&] {
+        CDbPolygoneTable reste;
+        for (int i = 0; i < toutes.size(); ++i) {
+            if (std::size_t(rangDe[std::size_t(i)]) >= commences)
+                reste.append(toutes.at(i));
+        }
+        pieces = reste;
+    };
+    try {
+        while (commences < blocs.size()) {
+            short const bloc = blocs[commences];
+            CDbPolygoneTable membres = membresDe[commences];
+            ++commences;
+
+            short erreur = 0;
+            Rect_Reel boite;
+            Ramener_Placement_A_Origine(membres, &erreur, &boite);
+            Initialiser_Structure_Cut(largeur, &membres);
+            double debut = 0.0;
+            double fin = 0.0;
+            int const documents = domDocs().size();
+            bool const ok = Genere_Cut(drawing, &debut, &fin, fabric, &membres, length);
+            // Only a document this block made takes its index.
+            if (domDocs().size() > documents)
+                curDomDoc().documentElement().setAttribute(QStringLiteral("block_index"), int(bloc));
+            if (!ok) {
+                garderLeReste();
+                return false;
+            }
+        }
+    } catch (...) {
+        garderLeReste();
+        throw;
+    }
+    pieces.clear();
     return true;
 }
 

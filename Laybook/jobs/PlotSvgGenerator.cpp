@@ -2,6 +2,7 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "KivCore/plugins/PlotManager.h"
+#include "Laybook/containers/Tri_Shell.h"
 #include "Laybook/cutting/CutInfoObject.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Rect_Reel.h"
@@ -86,17 +87,20 @@ struct PlotCopies
     CDbContourObjectsTable blocks;
 };
 
-// Ascending x of the centres; equal centres keep their order within one pass.
+// Ascending x of the centres (an empty place counts as 0); equal centres keep their
+// order within one pass. The passes are the shared Shell sort's: an entry moves back
+// while the one before lies strictly to its right.
 void plotShellSortByCentre(CDbPolygoneTable& polygons)
 {
-    int const count = polygons.size();
-    auto centreX = [&](int i) { return polygons[short(i)] != nullptr ? polygons[short(i)]->Get_Centre().x : 0.0; };
-    for (int gap = count / 2; gap > 0; gap /= 2) {
-        for (int i = gap; i < count; ++i) {
-            for (int j = i - gap; j >= 0 && centreX(j + gap) < centreX(j); j -= gap)
-                std::swap(polygons[short(j)], polygons[short(j + gap)]);
-        }
-    }
+    auto centreX = [](CDbPolygone const* polygon) { return polygon != nullptr ? polygon->Get_Centre().x : 0.0; };
+    auto const enOrdre = [&](CDbPolygone const* premier, CDbPolygone const* second) {
+        return !(centreX(second) < centreX(premier));
+    };
+    if (std::none_of(polygons.begin(), polygons.end(),
+                     [&](CDbPolygone const* polygon) { return std::isnan(centreX(polygon)); }))
+        Tri_Shell_Coherent(polygons, enOrdre);
+    else
+        Tri_Shell(polygons, enOrdre);
 }
 
 // Every document the conversion made loses the characters XML does not allow,
@@ -375,25 +379,6 @@ QDomElement CDbPlotSvgGenerator::exportTissusAccessories(QDomDocument document, 
         check();
     }
     return object;
-}
-
-void sortByRect(CDbPolygoneTable* polygons)
-{
-    KIV_ASSERT(polygons != nullptr);
-    int const count = polygons->size();
-    for (int i = 0; i + 1 < count; ++i) {
-        for (int j = i + 1; j < count; ++j) {
-            CDbPolygone*& first = (*polygons)[short(i)];
-            CDbPolygone*& second = (*polygons)[short(j)];
-            if (first == nullptr || second == nullptr)
-                continue;
-            Rect_Reel const& a = first->Get_Rectangle_Englobant();
-            Rect_Reel const& b = second->Get_Rectangle_Englobant();
-            bool const swap = std::fabs(a.Gauche - b.Gauche) < 3.0 ? a.Bas > b.Bas : a.Gauche > b.Gauche;
-            if (swap)
-                std::swap(first, second);
-        }
-    }
 }
 
 QString CDbPlotSvgGenerator::tool() const

@@ -6,8 +6,9 @@
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/objects/PolygoneTable.h"
 
-
 #include <algorithm>
+#include <cmath>
+#include <unordered_set>
 
 namespace KivSystem {
 
@@ -55,6 +56,62 @@ void Initialiser_Etat_Poly_Coupe(CDbPolygoneTable* polygons)
     Initialiser_Etat_Poly_Coupe(tableCoupeValide(polygons));
 }
 
+t_Polys_Non_Coupes::t_Polys_Non_Coupes(QVector<CDbPolygone*> const& polygons)
+    : Polygones(polygons), Coupes(std::size_t(polygons.size()), true)
+{
+    std::unordered_set<CDbPolygone*> vus;
+    for (int i = 0; i < polygons.size(); ++i) {
+        CDbPolygone* polygon = polyCoupeValide(polygons.at(i));
+        if (!vus.insert(polygon).second || Poly_Est_Coupe(polygon))
+            continue;
+        Coupes[std::size_t(i)] = false;
+        ++Restants;
+        Rect_Reel const rect = polygon->boundingRealRect();
+        // An edge that is not a number neither ends within a window nor is the leftmost.
+        if (!std::isnan(rect.Droite))
+            ParDroite.push_back(i);
+        if (!std::isnan(rect.Gauche))
+            ParGauche.push_back(i);
+    }
+    auto bord = [&](double Rect_Reel::*cote) {
+        return [this, cote](int a, int b) {
+            return Polygones.at(a)->boundingRealRect().*cote < Polygones.at(b)->boundingRealRect().*cote;
+        };
+    };
+    std::stable_sort(ParDroite.begin(), ParDroite.end(), bord(&Rect_Reel::Droite));
+    std::stable_sort(ParGauche.begin(), ParGauche.end(), bord(&Rect_Reel::Gauche));
+}
+
+std::vector<int> t_Polys_Non_Coupes::Finissant_Avant(double limite)
+{
+    std::vector<int> places;
+    while (Pris < ParDroite.size() && Polygones.at(ParDroite[Pris])->boundingRealRect().Droite <= limite) {
+        int const place = ParDroite[Pris++];
+        if (!Coupes[std::size_t(place)])
+            places.push_back(place);
+    }
+    std::sort(places.begin(), places.end());
+    return places;
+}
+
+void t_Polys_Non_Coupes::Couper(int place)
+{
+    Set_Poly_Est_Coupe(Polygones.at(place), true);
+    if (!Coupes[std::size_t(place)]) {
+        Coupes[std::size_t(place)] = true;
+        --Restants;
+    }
+}
+
+double t_Polys_Non_Coupes::Origine_Plus_A_Gauche()
+{
+    while (Gauche < ParGauche.size() && Coupes[std::size_t(ParGauche[Gauche])])
+        ++Gauche;
+    if (Gauche == ParGauche.size())
+        return kOrigineCoupeMax;
+    return std::min(kOrigineCoupeMax, Polygones.at(ParGauche[Gauche])->boundingRealRect().Gauche);
+}
+
 bool Reste_Des_Polys_Non_Coupe_Dans_Liste(QVector<CDbPolygone*> const& polygons)
 {
     return std::any_of(polygons.begin(), polygons.end(),
@@ -68,12 +125,7 @@ bool Reste_Des_Polys_Non_Coupe_Dans_Liste(CDbPolygoneTable* polygons)
 
 double Origine_Poly_Non_Coupe_Plus_A_Gauche(QVector<CDbPolygone*> const& polygons)
 {
-    double gauche = kOrigineCoupeMax;
-    for (CDbPolygone* polygon : polygons) {
-        if (!Poly_Est_Coupe(polyCoupeValide(polygon)))
-            gauche = std::min(gauche, polygon->boundingRealRect().Gauche);
-    }
-    return gauche;
+    return t_Polys_Non_Coupes(polygons).Origine_Plus_A_Gauche();
 }
 
 double Origine_Poly_Non_Coupe_Plus_A_Gauche(CDbPolygoneTable* polygons)

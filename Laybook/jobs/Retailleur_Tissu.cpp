@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <vector>
 
 namespace KivSystem {
 
@@ -110,6 +112,28 @@ void t_Coupeur_Retaille_Tissu::Ajouter_Intersections_Axe(double x, CDbPolygone* 
     }
 }
 
+namespace {
+
+// The highest and lowest of the crossings at top.x, taken in the order given; true
+// when there are some and they lie between bottom.y and top.y.
+bool Bornes_Des_Croisements(QVector<t_Point2D> const& croisements, t_Point2D const& top, t_Point2D const& bottom,
+                            t_Point2D* upper, t_Point2D* lower)
+{
+    if (croisements.isEmpty())
+        return false;
+    double plusHaut = croisements.first().y;
+    double plusBas = plusHaut;
+    for (t_Point2D const& point : croisements) {
+        plusHaut = std::max(plusHaut, point.y);
+        plusBas = std::min(plusBas, point.y);
+    }
+    *upper = t_Point2D(top.x, plusHaut);
+    *lower = t_Point2D(bottom.x, plusBas);
+    return plusBas >= bottom.y && plusHaut <= top.y;
+}
+
+} // namespace
+
 bool t_Coupeur_Retaille_Tissu::Trouver_Intersections_Haut_Et_Bas(t_Point2D const& top, t_Point2D const& bottom,
                                                                  t_Point2D* upper, t_Point2D* lower) const
 {
@@ -123,17 +147,7 @@ bool t_Coupeur_Retaille_Tissu::Trouver_Intersections_Haut_Et_Bas(t_Point2D const
         if (rect.Gauche < top.x && top.x < rect.Droite)
             Ajouter_Intersections_Axe(top.x, polygon, &croisements);
     }
-    if (croisements.isEmpty())
-        return false;
-    double plusHaut = croisements.first().y;
-    double plusBas = plusHaut;
-    for (t_Point2D const& point : croisements) {
-        plusHaut = std::max(plusHaut, point.y);
-        plusBas = std::min(plusBas, point.y);
-    }
-    *upper = t_Point2D(top.x, plusHaut);
-    *lower = t_Point2D(bottom.x, plusBas);
-    return plusBas >= bottom.y && plusHaut <= top.y;
+    return Bornes_Des_Croisements(croisements, top, bottom, upper, lower);
 }
 
 void t_Coupeur_Retaille_Tissu::Avoir_Retailles_Tissu(QVector<t_Retaille_Tissu>* cuts) const
@@ -150,10 +164,50 @@ void t_Coupeur_Retaille_Tissu::Avoir_Retailles_Tissu(QVector<t_Retaille_Tissu>* 
     double x = Espacement;
     if (!(x < longueur))
         return;
+    // The cuts go along the fabric: each finds the polygons strictly around it among
+    // those it has reached by their left edge and not passed by their right one, in
+    // list order, as Trouver_Intersections_Haut_Et_Bas finds them in the whole list.
+    std::vector<int> parGauche;
+    std::vector<int> parDroite;
+    for (int i = 0; i < Polygones.size(); ++i) {
+        CDbPolygone const* polygon = Polygones.at(i);
+        // An edge that is not a number is never around a cut.
+        if (polygon != nullptr && !std::isnan(polygon->boundingRealRect().Gauche)
+            && !std::isnan(polygon->boundingRealRect().Droite)) {
+            parGauche.push_back(i);
+            parDroite.push_back(i);
+        }
+    }
+    auto bord = [this](double Rect_Reel::*cote) {
+        return [this, cote](int a, int b) {
+            return Polygones.at(a)->boundingRealRect().*cote < Polygones.at(b)->boundingRealRect().*cote;
+        };
+    };
+    std::sort(parGauche.begin(), parGauche.end(), bord(&Rect_Reel::Gauche));
+    std::sort(parDroite.begin(), parDroite.end(), bord(&Rect_Reel::Droite));
+    std::vector<bool> passes(std::size_t(Polygones.size()), false);
+    std::set<int> autour;
+    std::size_t atteints = 0;
+    std::size_t depasses = 0;
     do {
+        for (; atteints < parGauche.size() && Polygones.at(parGauche[atteints])->boundingRealRect().Gauche < x;
+             ++atteints) {
+            if (!passes[std::size_t(parGauche[atteints])])
+                autour.insert(parGauche[atteints]);
+        }
+        for (; depasses < parDroite.size() && !(x < Polygones.at(parDroite[depasses])->boundingRealRect().Droite);
+             ++depasses) {
+            passes[std::size_t(parDroite[depasses])] = true;
+            autour.erase(parDroite[depasses]);
+        }
+        QVector<t_Point2D> croisements;
+        for (int i : autour)
+            Ajouter_Intersections_Axe(x, Polygones.at(i), &croisements);
+        t_Point2D const top(x, largeur);
+        t_Point2D const bottom(x, 0.0);
         t_Point2D haut;
         t_Point2D bas;
-        if (Trouver_Intersections_Haut_Et_Bas(t_Point2D(x, largeur), t_Point2D(x, 0.0), &haut, &bas))
+        if (Bornes_Des_Croisements(croisements, top, bottom, &haut, &bas))
             cuts->append(t_Retaille_Tissu(haut, t_Point2D(x, largeur + Debordement), bas, t_Point2D(x, -Debordement)));
         x += Espacement;
     } while (x < longueur);

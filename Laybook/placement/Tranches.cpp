@@ -7,7 +7,13 @@
 #include "Laybook/marker/objects/Polygone_Voisinage.h"
 #include "Laybook/placement/SemiAutomatic.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <set>
+#include <unordered_set>
+#include <vector>
 
 namespace KivSystem {
 
@@ -78,21 +84,304 @@ bool Est_Dans_Une_Des_Tranches(CDbPolygone* polygon, Liste_De_Tranches_Data* sli
     return false;
 }
 
+namespace {
+
+// How far a polygon is from starting the next slice at x: its low side across the
+// slices plus its distance along them.
+double Score_Base_Tranche(Rect_Reel const& r, double x, bool vertical)
+{
+    return vertical ? r.Bas + std::fabs(x - r.Gauche) : r.Gauche + std::fabs(x - r.Bas);
+}
+
+// Whether a better base replaces the best so far: a lower score, or an equal one
+// later in the list. A score that is not a number never does.
+bool Base_Meilleure(double score, int index, double meilleur, int indexMeilleur)
+{
+    return score < meilleur || (score == meilleur && index > indexMeilleur);
+}
+
+bool Pris_Par_La_Base(Rect_Reel const& r, Rect_Reel const& base, bool vertical)
+{
+    bool const dessous = vertical ? base.Droite >= r.Droite : base.Haut >= r.Haut;
+    return dessous || Rectangle_Vu_Par_Rectangle_Base(r, base, vertical);
+}
+
+bool Pris_Par_La_Tranche(Rect_Reel const& r, Rect_Reel const& slice, bool vertical)
+{
+    bool const dessous = vertical ? slice.Droite >= r.Droite : slice.Haut >= r.Haut;
+    return dessous || Rectangle_Peut_Etre_Inclus_Dans_Tranche(r, slice, vertical);
+}
+
+double Debut_Le_Long(Rect_Reel const& r, bool vertical)
+{
+    return vertical ? r.Gauche : r.Bas;
+}
+
+double Fin_Le_Long(Rect_Reel const& r, bool vertical)
+{
+    return vertical ? r.Droite : r.Haut;
+}
+
+// The sweep that cuts a list into slices. Cutting used to walk the whole list three
+// times per slice and, for every polygon, every slice made so far. Both tests keep
+// their answers here, in the same list order, from what a sweep along the slices
+// keeps at hand:
+// - A polygon is taken by a base or a slice only if it starts along the slices at or
+//   before that rectangle's end (each test needs the two extents to meet, or the
+//   polygon to end first), so the walks read only the polygons started by then, in
+//   list order; a rectangle whose extent is not an ordered pair of numbers is read
+//   always.
+// - The base is the least score, the later polygon among equal ones. A tree over the
+//   polygons in order along the slices bounds the score of each of its parts from
+//   below (the score only grows with the side across and the distance along), so only
+//   the parts that may hold a better base are opened.
+class Balayage_Tranches
+{
+public:
+    Balayage_Tranches(CDbPolygoneTable const& list, Liste_De_Tranches_Data const& slices, bool vertical)
+        : Liste(list), Vertical(vertical), Morts(list.size(), false)
+    {
+        int const n = list.size();
+        // Copied as they are: an assignment would move the bounds of an empty one.
+        Rects.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            KIV_ASSERT(list.at(i) != nullptr);
+            Rects.push_back(list.at(i)->Rect_Englobant);
+        }
+        // The same polygon may stand at several places of the list.
+        ParPolygone.resize(n);
+        for (int i = 0; i < n; ++i)
+            ParPolygone[i] = i;
+        std::sort(ParPolygone.begin(), ParPolygone.end(), [&](int a, int b) {
+            return std::less<CDbPolygone*>()(list.at(a), list.at(b)) || (list.at(a) == list.at(b) && a < b);
+        });
+
+        for (int i = 0; i < n; ++i) {
+            double const debut = Debut_Le_Long(Rects[i], Vertical);
+            if (debut <= Fin_Le_Long(Rects[i], Vertical))
+                ParDebut.push_back(i);
+            else
+                Reserve.insert(i);
+        }
+        std::stable_sort(ParDebut.begin(), ParDebut.end(), [&](int a, int b) {
+            return Debut_Le_Long(Rects[a], Vertical) < Debut_Le_Long(Rects[b], Vertical);
+        });
+
+        for (int i = 0; i < n; ++i) {
+            Rect_Reel const& r = Rects[i];
+            double const le = Debut_Le_Long(r, Vertical);
+            double const travers = Vertical ? r.Bas : r.Gauche;
+            if (std::isfinite(le) && std::isfinite(travers))
+                Arbre.push_back(i);
+            else
+                Hors_Arbre.push_back(i);
+        }
+        std::stable_sort(Arbre.begin(), Arbre.end(), [&](int a, int b) {
+            return Debut_Le_Long(Rects[a], Vertical) < Debut_Le_Long(Rects[b], Vertical);
+        });
+        FeuilleDe.assign(n, -1);
+        for (std::size_t k = 0; k < Arbre.size(); ++k)
+            FeuilleDe[Arbre[k]] = int(k);
+        if (!Arbre.empty()) {
+            Noeuds.resize(4 * Arbre.size());
+            Construire(1, 0, int(Arbre.size()) - 1);
+        }
+
+        std::unordered_set<CDbPolygone*> dejaPris;
+        for (long s = 0; s < slices.Get_Nb_Tranches(); ++s) {
+            if (CDbPolygoneTable const* slice = slices.Get_Tranche(s))
+                dejaPris.insert(slice->begin(), slice->end());
+        }
+        for (int i = 0; i < n; ++i) {
+            if (!Morts[i] && dejaPris.count(list.at(i)) != 0)
+                Tuer(list.at(i));
+        }
+    }
+
+    // The place in the list of the next base from x, -1 when none.
+    int Base(double x)
+    {
+        double meilleur = 1e20;
+        int indexMeilleur = -1;
+        auto essayer = [&](int i) {
+            double const score = Score_Base_Tranche(Rects[i], x, Vertical);
+            if (Base_Meilleure(score, i, meilleur, indexMeilleur)) {
+                meilleur = score;
+                indexMeilleur = i;
+            }
+        };
+        if (!std::isfinite(x)) {
+            for (int i = 0; i < Liste.size(); ++i) {
+                if (!Morts[i])
+                    essayer(i);
+            }
+            return indexMeilleur;
+        }
+        for (int i : Hors_Arbre) {
+            if (!Morts[i])
+                essayer(i);
+        }
+        if (!Arbre.empty())
+            Chercher(1, 0, int(Arbre.size()) - 1, x, essayer, meilleur, indexMeilleur);
+        return indexMeilleur;
+    }
+
+    // The places still free that a rectangle ending at `fin` may take, in list order;
+    // a rectangle with an unordered extent may take any.
+    std::vector<int> Candidats(Rect_Reel const& r)
+    {
+        double const debut = Debut_Le_Long(r, Vertical);
+        double const fin = Fin_Le_Long(r, Vertical);
+        bool const tout = !(debut <= fin);
+        while (Prochain < ParDebut.size() && (tout || Debut_Le_Long(Rects[ParDebut[Prochain]], Vertical) <= fin)) {
+            int const i = ParDebut[Prochain++];
+            if (!Morts[i])
+                Reserve.insert(i);
+        }
+        return std::vector<int>(Reserve.begin(), Reserve.end());
+    }
+
+    bool Mort(int i) const { return Morts[i]; }
+
+    // The polygon is in a slice: every place it holds leaves the sweep.
+    void Tuer(CDbPolygone* polygon)
+    {
+        auto const premier
+            = std::lower_bound(ParPolygone.begin(), ParPolygone.end(), polygon, [&](int i, CDbPolygone* p) {
+                  return std::less<CDbPolygone*>()(Liste.at(i), p);
+              });
+        for (auto it = premier; it != ParPolygone.end() && Liste.at(*it) == polygon; ++it) {
+            int const i = *it;
+            if (Morts[i])
+                continue;
+            Morts[i] = true;
+            Reserve.erase(i);
+            if (FeuilleDe[i] >= 0)
+                Retirer(1, 0, int(Arbre.size()) - 1, FeuilleDe[i]);
+        }
+    }
+
+private:
+    struct Noeud
+    {
+        double DebutMin = 0.0;
+        double DebutMax = 0.0;
+        // Over the places still free: +inf and -1 when none is.
+        double TraversMin = std::numeric_limits<double>::infinity();
+        int IndexMax = -1;
+    };
+
+    double Travers(int i) const { return Vertical ? Rects[i].Bas : Rects[i].Gauche; }
+
+    void Construire(int noeud, int g, int d)
+    {
+        Noeud& e = Noeuds[noeud];
+        e.DebutMin = Debut_Le_Long(Rects[Arbre[g]], Vertical);
+        e.DebutMax = Debut_Le_Long(Rects[Arbre[d]], Vertical);
+        if (g == d) {
+            e.TraversMin = Travers(Arbre[g]);
+            e.IndexMax = Arbre[g];
+            return;
+        }
+        int const m = (g + d) / 2;
+        Construire(2 * noeud, g, m);
+        Construire(2 * noeud + 1, m + 1, d);
+        Remonter(noeud);
+    }
+
+    void Remonter(int noeud)
+    {
+        Noeud const& a = Noeuds[2 * noeud];
+        Noeud const& b = Noeuds[2 * noeud + 1];
+        Noeuds[noeud].TraversMin = std::min(a.TraversMin, b.TraversMin);
+        Noeuds[noeud].IndexMax = std::max(a.IndexMax, b.IndexMax);
+    }
+
+    void Retirer(int noeud, int g, int d, int feuille)
+    {
+        if (g == d) {
+            Noeuds[noeud].TraversMin = std::numeric_limits<double>::infinity();
+            Noeuds[noeud].IndexMax = -1;
+            return;
+        }
+        int const m = (g + d) / 2;
+        if (feuille <= m)
+            Retirer(2 * noeud, g, m, feuille);
+        else
+            Retirer(2 * noeud + 1, m + 1, d, feuille);
+        Remonter(noeud);
+    }
+
+    // No score in the part is below this: the rounded sum and difference never
+    // decrease as their terms grow.
+    double Borne(Noeud const& e, double x) const
+    {
+        double distance = 0.0;
+        if (e.DebutMin > x)
+            distance = std::fabs(x - e.DebutMin);
+        else if (e.DebutMax <= x)
+            distance = std::fabs(x - e.DebutMax);
+        return e.TraversMin + distance;
+    }
+
+    template <class Essayer>
+    void Chercher(int noeud, int g, int d, double x, Essayer& essayer, double const& meilleur,
+                  int const& indexMeilleur)
+    {
+        Noeud const& e = Noeuds[noeud];
+        if (e.IndexMax < 0 || !Base_Meilleure(Borne(e, x), e.IndexMax, meilleur, indexMeilleur))
+            return;
+        if (g == d) {
+            essayer(Arbre[g]);
+            return;
+        }
+        int const m = (g + d) / 2;
+        // The more promising half first, so that the other is more often passed over.
+        if (Borne(Noeuds[2 * noeud + 1], x) < Borne(Noeuds[2 * noeud], x)) {
+            Chercher(2 * noeud + 1, m + 1, d, x, essayer, meilleur, indexMeilleur);
+            Chercher(2 * noeud, g, m, x, essayer, meilleur, indexMeilleur);
+        } else {
+            Chercher(2 * noeud, g, m, x, essayer, meilleur, indexMeilleur);
+            Chercher(2 * noeud + 1, m + 1, d, x, essayer, meilleur, indexMeilleur);
+        }
+    }
+
+    CDbPolygoneTable const& Liste;
+    bool const Vertical;
+    std::vector<Rect_Reel> Rects;
+    std::vector<bool> Morts;
+    // The places in the order of their polygons.
+    std::vector<int> ParPolygone;
+    // The places with an ordered extent in the order of their start, and how many of
+    // them the walks have reached.
+    std::vector<int> ParDebut;
+    std::size_t Prochain = 0;
+    std::set<int> Reserve;
+    // The places with a finite start and side across, in the order of their start.
+    std::vector<int> Arbre;
+    std::vector<int> Hors_Arbre;
+    std::vector<int> FeuilleDe;
+    std::vector<Noeud> Noeuds;
+};
+
+} // namespace
+
 CDbPolygone* Retourne_Polygone_Base_Tranche(CDbPolygoneTable* list, Liste_De_Tranches_Data* slices, double x,
                                             bool vertical)
 {
     KIV_ASSERT(list != nullptr && slices != nullptr);
     CDbPolygone* base = nullptr;
     double meilleur = 1e20;
-    for (CDbPolygone* p : *list) {
+    int indexMeilleur = -1;
+    for (int i = 0; i < list->size(); ++i) {
+        CDbPolygone* p = list->at(i);
         KIV_ASSERT(p != nullptr);
         if (Est_Dans_Une_Des_Tranches(p, slices))
             continue;
-        Rect_Reel const& r = p->Rect_Englobant;
-        double const score = vertical ? r.Bas + std::fabs(x - r.Gauche) : r.Gauche + std::fabs(x - r.Bas);
-        // Equal scores: the later polygon wins.
-        if (score <= meilleur) {
+        double const score = Score_Base_Tranche(p->Rect_Englobant, x, vertical);
+        if (Base_Meilleure(score, i, meilleur, indexMeilleur)) {
             meilleur = score;
+            indexMeilleur = i;
             base = p;
         }
     }
@@ -104,19 +393,18 @@ void Decouper_Liste_Polys_En_Tranches(CDbPolygoneTable* list, Liste_De_Tranches_
 {
     KIV_ASSERT(list != nullptr && slices != nullptr && err != nullptr);
     *err = 0;
+    Balayage_Tranches balayage(*list, *slices, vertical);
     for (;;) {
-        CDbPolygone* base = Retourne_Polygone_Base_Tranche(list, slices, x, vertical);
-        if (base == nullptr)
+        int const indexBase = balayage.Base(x);
+        if (indexBase < 0)
             return;
+        CDbPolygone* const base = list->at(indexBase);
         Rect_Reel const b = base->Rect_Englobant;
         auto* tranche = new CDbPolygoneTable();
         tranche->append(base);
-        for (CDbPolygone* p : *list) {
-            if (p == base || Est_Dans_Une_Des_Tranches(p, slices))
-                continue;
-            Rect_Reel const& r = p->Rect_Englobant;
-            bool const dessous = vertical ? b.Droite >= r.Droite : b.Haut >= r.Haut;
-            if (dessous || Rectangle_Vu_Par_Rectangle_Base(r, b, vertical))
+        for (int i : balayage.Candidats(b)) {
+            CDbPolygone* const p = list->at(i);
+            if (p != base && Pris_Par_La_Base(p->Rect_Englobant, b, vertical))
                 tranche->append(p);
         }
         Rect_Reel const rect = Rect_Englobant_Liste_Polys(tranche);
@@ -125,14 +413,17 @@ void Decouper_Liste_Polys_En_Tranches(CDbPolygoneTable* list, Liste_De_Tranches_
             Detruire_Le_Handle_Liste_De_Polygones(&tranche);
             return;
         }
+        for (CDbPolygone* p : *tranche)
+            balayage.Tuer(p);
         // The slice rectangle stays as the first sweep left it.
-        for (CDbPolygone* p : *list) {
-            if (Est_Dans_Une_Des_Tranches(p, slices))
+        for (int i : balayage.Candidats(rect)) {
+            if (balayage.Mort(i))
                 continue;
-            Rect_Reel const& r = p->Rect_Englobant;
-            bool const dessous = vertical ? rect.Droite >= r.Droite : rect.Haut >= r.Haut;
-            if (dessous || Rectangle_Peut_Etre_Inclus_Dans_Tranche(r, rect, vertical))
+            CDbPolygone* const p = list->at(i);
+            if (Pris_Par_La_Tranche(p->Rect_Englobant, rect, vertical)) {
                 tranche->append(p);
+                balayage.Tuer(p);
+            }
         }
         x = vertical ? rect.Droite : rect.Haut;
     }
@@ -163,18 +454,23 @@ void Les_Tranches_Laterales_Dans_Une_Tranche_Principale(CDbPolygoneTable* slice,
     KIV_ASSERT(slice != nullptr && err != nullptr && rows != nullptr);
     *err = 0;
     *rows = Nouvelle_Liste_De_N_Tranches(0);
+    // What the rows hold and the rectangle of each, kept as they grow: each is the
+    // fold over its polygons that Rect_Englobant_Liste_Polys makes.
+    std::unordered_set<CDbPolygone*> ranges;
+    std::vector<Rect_Reel> rectangles;
     for (CDbPolygone* p : *slice) {
         KIV_ASSERT(p != nullptr);
-        if (Est_Dans_Une_Des_Tranches(p, *rows))
+        if (ranges.count(p) != 0)
             continue;
         bool place = false;
         for (long i = 0; i < (*rows)->Get_Nb_Tranches() && !place; ++i) {
-            CDbPolygoneTable* rangee = (*rows)->Get_Tranche(i);
-            Rect_Reel r = Rect_Englobant_Liste_Polys(rangee);
+            Rect_Reel r = rectangles[static_cast<std::size_t>(i)];
             r.Gauche = sliceRect.Gauche;
             r.Droite = sliceRect.Droite;
             if (rangeePrend(r, p->Rect_Englobant)) {
-                rangee->append(p);
+                (*rows)->Get_Tranche(i)->append(p);
+                rectangles[static_cast<std::size_t>(i)].Englobe(p->Get_Rectangle_Englobant());
+                ranges.insert(p);
                 place = true;
             }
         }
@@ -187,6 +483,10 @@ void Les_Tranches_Laterales_Dans_Une_Tranche_Principale(CDbPolygoneTable* slice,
             Detruire_Le_Handle_Liste_De_Polygones(&nouvelle);
             return;
         }
+        Rect_Reel rectangle;
+        rectangle.Englobe(p->Get_Rectangle_Englobant());
+        rectangles.push_back(rectangle);
+        ranges.insert(p);
     }
 }
 

@@ -36,6 +36,7 @@ class CDbCutDownObject;
 class CDbGrPolysObject;
 class CDbLiensObjectTable;
 class CDbTissuFileObject;
+class t_References_Dans_Groupes;
 
 class CDbPolygone : public CDbMarkerObject, public CDbContourObject
 {
@@ -163,6 +164,9 @@ public:
     RGBColor Get_Couleur_Poly(CDbMarkerDrawing const* drawing, CDbTissusObject* fabric, short currentLayer,
                               short layer, short* err);
     void Synchroniser_Cut_Info_Poly_Rang_Cut_Dans_GrPolys_Places(CDbGrPolysObject* chain, short* err);
+    // The same with the chain's references found once for many polygons.
+    void Synchroniser_Cut_Info_Poly_Rang_Cut_Dans_GrPolys_Places(t_References_Dans_Groupes const& references,
+                                                                 short* err);
     bool AvoirVecteurDeMatch(t_Point2D& out);
 
     // Cutting.

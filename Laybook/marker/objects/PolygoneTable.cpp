@@ -20,9 +20,11 @@
 #include "Laybook/marker/styles/BundUtil.h"
 #include "Laybook/placement/SemiAutomatic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include <QCoreApplication>
@@ -229,9 +231,14 @@ void ShellSort_Cutter_Selon_Parametre(CDbPolygoneTable* list, Mode_Triage_Enum m
             return a <= b;
         }
     };
-    Tri_Shell(*list, [&](CDbPolygone const* premier, CDbPolygone const* second) {
+    auto const enOrdreDesCles = [&](CDbPolygone const* premier, CDbPolygone const* second) {
         return enOrdre(cle(premier), cle(second));
-    });
+    };
+    // Keys that all compare let the sort take its shorter way to the same order.
+    if (std::none_of(list->begin(), list->end(), [&](CDbPolygone const* p) { return std::isnan(cle(p)); }))
+        Tri_Shell_Coherent(*list, enOrdreDesCles);
+    else
+        Tri_Shell(*list, enOrdreDesCles);
 }
 
 CDbPolygoneTable* Nouvelle_Liste_De_Polygones_De_GrPolys_Places(CDbGrPolysObject* first, long n, short* err)
@@ -370,11 +377,15 @@ void Synchroniser_Cut_Info_Poly_Rang_Cut_Dans_GrPolys_Places_Liste(CDbPolygoneTa
     nombres.reserve(list->size());
     for (CDbPolygone* polygone : *list)
         nombres.append(polygone->Liste_Contour_Active_Du_Poly_A_Decouper()->Get_Nb_Points());
+    // The chain's references are found once, when the first fusion polygon asks.
+    std::optional<t_References_Dans_Groupes> references;
     for (int i = 0; i < list->size(); ++i) {
         CDbPolygone* polygone = list->at(i);
         polygone->Cut_Info.Borner_Index_Depart(nombres.at(i));
         if (polygone->Est_Poly_Fusion()) {
-            polygone->Synchroniser_Cut_Info_Poly_Rang_Cut_Dans_GrPolys_Places(first, err);
+            if (!references)
+                references.emplace(first);
+            polygone->Synchroniser_Cut_Info_Poly_Rang_Cut_Dans_GrPolys_Places(*references, err);
             if (*err != 0)
                 return;
         }

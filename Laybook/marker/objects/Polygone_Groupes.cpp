@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 namespace KivSystem {
@@ -47,9 +48,22 @@ bool Meme_Occurrence(CDbPolygone const& a, CDbPolygone const& b)
         && a.No_Bundle == b.No_Bundle;
 }
 
+// The occurrence with its side and split part.
+std::tuple<short, short, short, short, bool, short> Cle_Identite(CDbPolygone const& p)
+{
+    return std::make_tuple(p.Index_Piece, p.Index_Grandeur, p.Bundle_Lettre, p.No_Bundle, p.Cote, p.Partie_Coupee);
+}
+
 bool Meme_Identite(CDbPolygone const& a, CDbPolygone const& b)
 {
-    return Meme_Occurrence(a, b) && a.Cote == b.Cote && a.Partie_Coupee == b.Partie_Coupee;
+    return Cle_Identite(a) == Cle_Identite(b);
+}
+
+// The fused group's rank goes to the reference that heads it.
+void Copier_Rang_Cut_A_La_Reference(CDbPolygone const& fusion, CDbPolygone* reference, CDbGrPolysObject* group)
+{
+    if (reference != nullptr && group->Contours_Fusion != nullptr && group->Premier_Poly == reference)
+        reference->Cut_Info.Rang_Cut = fusion.Cut_Info.Rang_Cut;
 }
 
 bool Autre_Partie(CDbPolygone const& a, CDbPolygone const& b)
@@ -369,10 +383,19 @@ void CDbPolygone::Synchroniser_Cut_Info_Poly_Rang_Cut_Dans_GrPolys_Places(CDbGrP
     CDbPolygone* reference = nullptr;
     CDbGrPolysObject* group = nullptr;
     Retourne_Poly_Reference_Dans_Groupe(this, chain, err, &reference, &group);
-    if (*err != 0 || reference == nullptr)
-        return;
-    if (group->Contours_Fusion != nullptr && group->Premier_Poly == reference)
-        reference->Cut_Info.Rang_Cut = Cut_Info.Rang_Cut;
+    if (*err == 0)
+        Copier_Rang_Cut_A_La_Reference(*this, reference, group);
+}
+
+void CDbPolygone::Synchroniser_Cut_Info_Poly_Rang_Cut_Dans_GrPolys_Places(
+    t_References_Dans_Groupes const& references, short* err)
+{
+    KIV_ASSERT(err != nullptr);
+    *err = 0;
+    CDbPolygone* reference = nullptr;
+    CDbGrPolysObject* group = nullptr;
+    references.Trouver(*this, &reference, &group);
+    Copier_Rang_Cut_A_La_Reference(*this, reference, group);
 }
 
 int Compte_Nb_De_Polys_Du_Tissus(CDbGrPolysObject* chain)
@@ -406,6 +429,23 @@ void Retourne_Poly_Reference_Dans_Groupe(CDbPolygone* polygon, CDbGrPolysObject*
         *group = g;
         return true;
     });
+}
+
+t_References_Dans_Groupes::t_References_Dans_Groupes(CDbGrPolysObject* chain)
+{
+    Parcourir(chain, [&](CDbGrPolysObject* g, CDbPolygone* q) {
+        Premiers.emplace(Cle_Identite(*q), std::make_pair(q, g));
+        return false;
+    });
+}
+
+void t_References_Dans_Groupes::Trouver(CDbPolygone const& polygon, CDbPolygone** reference,
+                                        CDbGrPolysObject** group) const
+{
+    KIV_ASSERT(reference != nullptr && group != nullptr);
+    auto const trouve = Premiers.find(Cle_Identite(polygon));
+    *reference = trouve != Premiers.end() ? trouve->second.first : nullptr;
+    *group = trouve != Premiers.end() ? trouve->second.second : nullptr;
 }
 
 void Chercher_Autre_Poly_Coupe_Liste_Gr(CDbGrPolysObject* chain, CDbPolygone* polygon, CDbPolygone** other)

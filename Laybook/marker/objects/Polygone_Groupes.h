@@ -8,6 +8,10 @@
 
 #include "Laybook/marker/text/TextObjectIter.h"
 
+#include <map>
+#include <tuple>
+#include <utility>
+
 namespace KivSystem {
 
 class CDbDisplayGrandeurObjectTable;
@@ -52,6 +56,24 @@ int Compte_Nb_De_Polys_Du_Tissus(CDbGrPolysObject* chain);
 bool Poly_Est_Dans_Groupe(CDbPolygone* polygon, CDbGrPolysObject* chain);
 void Retourne_Poly_Reference_Dans_Groupe(CDbPolygone* polygon, CDbGrPolysObject* chain, short* err,
                                          CDbPolygone** reference, CDbGrPolysObject** group);
+
+// What Retourne_Poly_Reference_Dans_Groupe finds in a chain (the first polygon of an
+// identity in the chain's order, with its group), for every identity from one walk of
+// the chain: for a caller that looks up many polygons in a chain whose groups,
+// polygons and identities do not change meanwhile.
+class t_References_Dans_Groupes
+{
+public:
+    explicit t_References_Dans_Groupes(CDbGrPolysObject* chain);
+
+    // Both null when no polygon of the chain has the identity.
+    void Trouver(CDbPolygone const& polygon, CDbPolygone** reference, CDbGrPolysObject** group) const;
+
+private:
+    using Identite = std::tuple<short, short, short, short, bool, short>;
+    std::map<Identite, std::pair<CDbPolygone*, CDbGrPolysObject*>> Premiers;
+};
+
 void Chercher_Autre_Poly_Coupe_Liste_Gr(CDbGrPolysObject* chain, CDbPolygone* polygon, CDbPolygone** other);
 void Retourner_Autre_Partie_Coupee(CDbTissusObject* fabric, short layer, CDbPolygone* polygon, CDbPolygone** other,
                                    CDbGrPolysObject** group);

@@ -400,14 +400,23 @@ TEST_F(CutJob, MiniCutFileThatCannotBeWrittenTakesNoIndexOfAnother)
     cutSettings().setCutCmdM69(true);
     cutSettings().setCutSeuilAvance(0);
     CDbPolygone* a = box(100, 140);
-    Set_Info_Block_GrPolys_Dans_Poly(a, 1, 0, 4);
+    CDbPolygone* b = box(200, 240);
+    CDbPolygone* c = box(300, 340);
+    CDbPolygone* d = box(400, 440);
+    short const blocks[4] = {4, 6, 4, 7};
     CDbPolygoneTable list;
-    list.append(a);
+    int i = 0;
+    for (CDbPolygone* p : {a, b, c, d}) {
+        Set_Info_Block_GrPolys_Dans_Poly(p, 1, 0, blocks[i++]);
+        list.append(p);
+    }
     CDbCutSvgGenerator generator{SvgOptions(), PlotterInfo()};
     generator.createDomDocument(QStringLiteral("earlier"));
     EXPECT_FALSE(generator.Mini_Cut_File_Export(drawing(), list, fabric(), 200));
     ASSERT_EQ(generator.domDocs().size(), 1);
     EXPECT_FALSE(generator.domDocs().first().documentElement().hasAttribute(QStringLiteral("block_index")));
+    // The list keeps the pieces of the blocks not begun, in their order.
+    EXPECT_EQ(list, (CDbPolygoneTable() << b << d));
 }
 
 TEST_F(CutJob, StandardExportOfAMarker)

@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <random>
 #include <vector>
 
 using namespace KivSystem;
@@ -307,4 +310,106 @@ TEST_F(CutPreparation, CutStateAndTheLeftmostPieceNotCut)
     CDbPolygoneTable empty;
     EXPECT_EQ(Origine_Poly_Non_Coupe_Plus_A_Gauche(&empty), 5000);
     EXPECT_THROW(Initialiser_Etat_Poly_Coupe(static_cast<CDbPolygoneTable*>(nullptr)), AssertionError);
+}
+
+namespace {
+
+// What the window order wrote, as the walk over the whole list for every window did:
+// each window's places (negative: the advance to the next window's origin).
+std::vector<double> windowsEveryPolygonEveryWindow(CDbPolygoneTable& list, double threshold)
+{
+    std::vector<double> out;
+    Initialiser_Etat_Poly_Coupe(&list);
+    auto remains = [&] {
+        return std::any_of(list.begin(), list.end(), [](CDbPolygone* p) { return !Poly_Est_Coupe(p); });
+    };
+    if (!remains())
+        return out;
+    double limit = threshold;
+    bool written = true;
+    for (;;) {
+        for (int i = 0; i < list.size(); ++i) {
+            CDbPolygone* p = list.at(i);
+            if (Poly_Est_Coupe(p) || !(p->boundingRealRect().Droite <= limit))
+                continue;
+            out.push_back(i);
+            Set_Poly_Est_Coupe(p, true);
+            written = true;
+        }
+        if (!written || !remains())
+            break;
+        double left = 5000.0;
+        for (CDbPolygone* p : list) {
+            if (!Poly_Est_Coupe(p))
+                left = std::min(left, p->boundingRealRect().Gauche);
+        }
+        double const g = std::min(left, 5000.0);
+        out.push_back(-1.0 - g);
+        limit = threshold + g;
+        written = false;
+    }
+    return out;
+}
+
+std::vector<double> windowsOfTheView(CDbPolygoneTable& list, double threshold)
+{
+    std::vector<double> out;
+    Initialiser_Etat_Poly_Coupe(&list);
+    if (!Reste_Des_Polys_Non_Coupe_Dans_Liste(&list))
+        return out;
+    t_Polys_Non_Coupes notCut(list);
+    double limit = threshold;
+    bool written = true;
+    for (;;) {
+        for (int i : notCut.Finissant_Avant(limit)) {
+            out.push_back(i);
+            notCut.Couper(i);
+            written = true;
+        }
+        if (!written || !notCut.Reste())
+            break;
+        double const g = std::min(notCut.Origine_Plus_A_Gauche(), 5000.0);
+        out.push_back(-1.0 - g);
+        limit = threshold + g;
+        written = false;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(CutPreparation, WindowsWriteWhatTheWalkOverEveryPieceWrote)
+{
+    // Pieces on a coarse grid (equal edges, pieces longer than the window that are
+    // never reached), a piece twice in the list, and edges that are not numbers.
+    for (unsigned round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        std::mt19937 gen(round);
+        auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(gen); };
+        CDbPolygoneTable list;
+        int const count = pick(40);
+        for (int k = 0; k < count; ++k) {
+            if (!list.isEmpty() && pick(10) == 0) {
+                list.append(list.at(pick(list.size())));
+                continue;
+            }
+            auto* p = new CDbPolygone(0, 0, 0, 0);
+            owned.emplace_back(p);
+            double const left = 5.0 * pick(40) - 20.0;
+            p->Rect_Englobant = Rect_Reel(left, 10.0, left + 5.0 * pick(12), 0.0);
+            if (pick(30) == 0)
+                (pick(2) == 0 ? p->Rect_Englobant.Gauche : p->Rect_Englobant.Droite) = std::nan("");
+            list.append(p);
+        }
+        double const threshold = 5.0 * (1 + pick(8));
+        std::vector<double> const expected = windowsEveryPolygonEveryWindow(list, threshold);
+        std::vector<bool> cutBefore;
+        for (CDbPolygone* p : list)
+            cutBefore.push_back(Poly_Est_Coupe(p));
+        EXPECT_EQ(windowsOfTheView(list, threshold), expected);
+        std::vector<bool> cutAfter;
+        for (CDbPolygone* p : list)
+            cutAfter.push_back(Poly_Est_Coupe(p));
+        EXPECT_EQ(cutAfter, cutBefore);
+    }
 }

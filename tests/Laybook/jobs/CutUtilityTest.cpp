@@ -5,6 +5,7 @@
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/jobs/CutUtility.h"
 #include "Laybook/jobs/Retailleur_Tissu.h"
+#include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/marker/objects/PolygoneFixture.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <random>
 
 using namespace KivSystem;
 using JobTest::canonical;
@@ -254,6 +256,52 @@ TEST_F(Remnants, CrossingsOfAVerticalLine)
     // A crossing outside 0 .. width is found but refused.
     EXPECT_FALSE(cutter.Trouver_Intersections_Haut_Et_Bas(t_Point2D(4, 5), t_Point2D(4, 0), &upper, &lower));
     EXPECT_FALSE(cutter.Trouver_Intersections_Haut_Et_Bas(t_Point2D(20, 150), t_Point2D(20, 0), &upper, &lower));
+}
+
+TEST_F(Remnants, CutsAlongTheFabricFindThePiecesEachCutWouldFindInTheWholeList)
+{
+    // Pieces on a coarse grid, so that cuts fall on their edges; a piece twice, empty
+    // places and an edge that is not a number. Each cut is held to what asking the
+    // whole list at its x answers.
+    for (unsigned round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        std::mt19937 gen(round);
+        auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(gen); };
+        polygons.clear();
+        int const count = 1 + pick(30);
+        for (int k = 0; k < count; ++k) {
+            double const x0 = 5.0 * pick(40);
+            double const y0 = 5.0 * pick(25);
+            double const x1 = x0 + 5.0 * (1 + pick(10));
+            double const y1 = y0 + 5.0 * (1 + pick(6));
+            // The rectangle as the contour spans it, so that cuts fall on its edges.
+            piece(x0, y0, x1, y1)->Rect_Englobant = Rect_Reel(x0, y1, x1, y0);
+        }
+        QVector<CDbPolygone*> list = all();
+        list.insert(pick(list.size()), nullptr);
+        list.append(list.at(pick(list.size())));
+        if (pick(4) == 0)
+            polygons.back()->Rect_Englobant.Droite = std::nan("");
+        double const spacing = 5.0 * (1 + pick(6));
+        t_Coupeur_Retaille_Tissu cutter(&marker.drawing(), marker.fabric(1), spacing, 5.0, e_Export_Cut_Type_1, false,
+                                        list);
+        QVector<t_Retaille_Tissu> cuts;
+        cutter.Avoir_Retailles_Tissu(&cuts);
+        QStringList found;
+        for (t_Retaille_Tissu const& cut : cuts)
+            found << QStringLiteral("%1 %2 %3").arg(cut.Haut_Interieur.x).arg(cut.Haut_Interieur.y).arg(
+                cut.Bas_Interieur.y);
+        QStringList expected;
+        double const width = Get_Max_Largeur_MultiLayer_Tissu(&marker.drawing(), false);
+        double const length = cutter.Calculer_Longueur_Occupee();
+        for (double x = spacing; x < length; x += spacing) {
+            t_Point2D upper;
+            t_Point2D lower;
+            if (cutter.Trouver_Intersections_Haut_Et_Bas(t_Point2D(x, width), t_Point2D(x, 0.0), &upper, &lower))
+                expected << QStringLiteral("%1 %2 %3").arg(upper.x).arg(upper.y).arg(lower.y);
+        }
+        EXPECT_EQ(found, expected);
+    }
 }
 
 TEST(RemnantCut, StoresItsPointsOuterUpperFirst)

@@ -19,7 +19,10 @@
 
 #include <QStringList>
 
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <random>
 #include <vector>
 
 using namespace KivSystem;
@@ -155,6 +158,80 @@ TEST_F(PlotGenerator, PiecesGoLeftToRightAndBottomToTopWithinThreeCentimetres)
             pens << paths.item(i).toElement().attribute(QStringLiteral("tool"));
     }
     EXPECT_EQ(pens, (QStringList{QStringLiteral("pen2"), QStringLiteral("pen1")}));
+}
+
+// The plot's order as it was first written: every place against every later place,
+// exchanged when the later piece goes first. The tree sort must give its answer.
+void sortByRectEveryPair(CDbPolygoneTable* polygons)
+{
+    int const count = polygons->size();
+    for (int i = 0; i + 1 < count; ++i) {
+        for (int j = i + 1; j < count; ++j) {
+            CDbPolygone*& first = (*polygons)[short(i)];
+            CDbPolygone*& second = (*polygons)[short(j)];
+            if (first == nullptr || second == nullptr)
+                continue;
+            Rect_Reel const& a = first->Get_Rectangle_Englobant();
+            Rect_Reel const& b = second->Get_Rectangle_Englobant();
+            bool const swap = std::fabs(a.Gauche - b.Gauche) < 3.0 ? a.Bas > b.Bas : a.Gauche > b.Gauche;
+            if (swap)
+                std::swap(first, second);
+        }
+    }
+}
+
+TEST_F(PlotGenerator, PieceOrderIsTheOrderOfExchangingEveryPair)
+{
+    // Left edges on a half-centimetre grid, so that pieces within 3 of each other (the
+    // rule then goes round in circles) are the rule; the list comes at random, along
+    // the left edges, or against them (exchanges by the thousand, where the sort goes
+    // on pair by pair). Empty places, a piece twice, endless edges and, in some lists,
+    // an edge that is not a number.
+    double const inf = std::numeric_limits<double>::infinity();
+    for (unsigned round = 0; round < 1500; ++round) {
+        SCOPED_TRACE(round);
+        std::mt19937 gen(round);
+        auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(gen); };
+        int const count = round % 100 == 0 ? 400 + pick(400) : pick(120);
+        double const spread = double(1 + pick(60));
+        std::vector<std::unique_ptr<CDbPolygone>> owned;
+        CDbPolygoneTable list;
+        for (int k = 0; k < count; ++k) {
+            if (pick(25) == 0) {
+                list.append(nullptr);
+                continue;
+            }
+            if (!list.isEmpty() && list.last() != nullptr && pick(25) == 0) {
+                list.append(list.last());
+                continue;
+            }
+            double left = 0.5 * pick(int(2 * spread));
+            double bottom = 0.5 * pick(40);
+            if (pick(60) == 0)
+                left = pick(2) == 0 ? inf : -inf;
+            if (pick(60) == 0)
+                bottom = pick(2) == 0 ? inf : -inf;
+            if (round % 7 == 3 && pick(50) == 0)
+                (pick(2) == 0 ? left : bottom) = std::nan("");
+            owned.emplace_back(new CDbPolygone(0, 0, 0, 0));
+            owned.back()->Rect_Englobant = Rect_Reel(left, bottom + 5.0, left + 5.0, bottom);
+            list.append(owned.back().get());
+        }
+        int const order = pick(3);
+        if (order != 0) {
+            auto left = [](CDbPolygone const* p) {
+                double const g = p != nullptr ? p->Rect_Englobant.Gauche : 0.0;
+                return std::isnan(g) ? 0.0 : g;
+            };
+            std::stable_sort(list.begin(), list.end(), [&](CDbPolygone* a, CDbPolygone* b) {
+                return order == 1 ? left(a) < left(b) : left(a) > left(b);
+            });
+        }
+        CDbPolygoneTable expected = list;
+        sortByRectEveryPair(&expected);
+        sortByRect(&list);
+        ASSERT_EQ(list, expected) << count << " pieces, order " << order;
+    }
 }
 
 TEST_F(PlotGenerator, ToolsLinesAndPointLists)

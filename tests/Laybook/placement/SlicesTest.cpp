@@ -5,6 +5,7 @@
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/marker/objects/Polygone.h"
 #include "Laybook/marker/objects/PolygoneTable.h"
+#include "Laybook/marker/objects/Polygone_Voisinage.h"
 #include "Laybook/placement/SemiAutomatic.h"
 #include "Laybook/placement/Tranches.h"
 #include "tests/Laybook/marker/objects/PolygoneFixture.h"
@@ -13,8 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -155,6 +159,189 @@ TEST_F(Slices, CuttingTakesTheSecondSweepAgainstTheSliceLength)
     Polygones h(
         {{"A", 0, 5, 0, 10}, {"B", 5, 8, 0, 20}, {"C", 9, 12, 7, 40}, {"D", 0, 5, 20, 30}, {"E", 0, 8, 30, 40}});
     EXPECT_EQ(decouper(h, {"A", "B", "C", "D", "E"}, false), attendu);
+}
+
+// Slicing and rows as they were first written, every polygon tested against every slice
+// made so far and the list read again for each slice: the answers the sweep keeps.
+namespace premiere {
+
+CDbPolygone* base(CDbPolygoneTable* list, Liste_De_Tranches_Data* slices, double x, bool vertical)
+{
+    CDbPolygone* base = nullptr;
+    double meilleur = 1e20;
+    for (CDbPolygone* p : *list) {
+        if (Est_Dans_Une_Des_Tranches(p, slices))
+            continue;
+        Rect_Reel const& r = p->Rect_Englobant;
+        double const score = vertical ? r.Bas + std::fabs(x - r.Gauche) : r.Gauche + std::fabs(x - r.Bas);
+        if (score <= meilleur) {
+            meilleur = score;
+            base = p;
+        }
+    }
+    return base;
+}
+
+void decouper(CDbPolygoneTable* list, Liste_De_Tranches_Data* slices, double x, bool vertical)
+{
+    for (;;) {
+        CDbPolygone* b0 = base(list, slices, x, vertical);
+        if (b0 == nullptr)
+            return;
+        Rect_Reel const b = b0->Rect_Englobant;
+        auto* tranche = new CDbPolygoneTable();
+        tranche->append(b0);
+        for (CDbPolygone* p : *list) {
+            if (p == b0 || Est_Dans_Une_Des_Tranches(p, slices))
+                continue;
+            Rect_Reel const& r = p->Rect_Englobant;
+            bool const dessous = vertical ? b.Droite >= r.Droite : b.Haut >= r.Haut;
+            if (dessous || Rectangle_Vu_Par_Rectangle_Base(r, b, vertical))
+                tranche->append(p);
+        }
+        Rect_Reel const rect = Rect_Englobant_Liste_Polys(tranche);
+        slices->Ajoute_Tranche(tranche);
+        for (CDbPolygone* p : *list) {
+            if (Est_Dans_Une_Des_Tranches(p, slices))
+                continue;
+            Rect_Reel const& r = p->Rect_Englobant;
+            bool const dessous = vertical ? rect.Droite >= r.Droite : rect.Haut >= r.Haut;
+            if (dessous || Rectangle_Peut_Etre_Inclus_Dans_Tranche(r, rect, vertical))
+                tranche->append(p);
+        }
+        x = vertical ? rect.Droite : rect.Haut;
+    }
+}
+
+bool rangeePrend(Rect_Reel const& rangee, Rect_Reel const& p)
+{
+    if (rangee.Bas <= p.Bas && p.Haut <= rangee.Haut)
+        return true;
+    if (p.Bas <= rangee.Bas && p.Haut >= rangee.Haut)
+        return true;
+    double recouvrement = -1.0;
+    if (p.Bas >= rangee.Bas && p.Bas <= rangee.Haut)
+        recouvrement = rangee.Haut - p.Bas;
+    else if (p.Haut >= rangee.Bas && p.Haut <= rangee.Haut)
+        recouvrement = p.Haut - rangee.Bas;
+    return recouvrement >= 0.0 && recouvrement >= 0.5 * (p.Haut - p.Bas);
+}
+
+void rangees(CDbPolygoneTable* slice, Rect_Reel sliceRect, Liste_De_Tranches_Data* rows)
+{
+    for (CDbPolygone* p : *slice) {
+        if (Est_Dans_Une_Des_Tranches(p, rows))
+            continue;
+        bool place = false;
+        for (long i = 0; i < rows->Get_Nb_Tranches() && !place; ++i) {
+            CDbPolygoneTable* rangee = rows->Get_Tranche(i);
+            Rect_Reel r = Rect_Englobant_Liste_Polys(rangee);
+            r.Gauche = sliceRect.Gauche;
+            r.Droite = sliceRect.Droite;
+            if (rangeePrend(r, p->Rect_Englobant)) {
+                rangee->append(p);
+                place = true;
+            }
+        }
+        if (!place) {
+            auto* nouvelle = new CDbPolygoneTable();
+            nouvelle->append(p);
+            rows->Ajoute_Tranche(nouvelle);
+        }
+    }
+}
+
+} // namespace premiere
+
+std::vector<std::vector<CDbPolygone*>> contenu(Liste_De_Tranches_Data const& t)
+{
+    std::vector<std::vector<CDbPolygone*>> out;
+    for (long i = 0; i < t.Get_Nb_Tranches(); ++i)
+        out.emplace_back(t.Get_Tranche(i)->begin(), t.Get_Tranche(i)->end());
+    return out;
+}
+
+// Random placements on a coarse grid, so that edges and scores meet often: long and
+// short pieces, a polygon twice in the list, polygons already in a slice, and now and
+// then an extent reversed, not a number or endless, or no rectangle at all.
+struct Tirage
+{
+    explicit Tirage(unsigned graine) : gen(graine) {}
+
+    double pas(int max) { return 0.5 * std::uniform_int_distribution<int>(0, max)(gen); }
+    bool un_sur(int n) { return std::uniform_int_distribution<int>(0, n - 1)(gen) == 0; }
+
+    Rect_Reel rect()
+    {
+        double const gauche = pas(80);
+        double const bas = pas(40);
+        double const largeur = un_sur(6) ? pas(80) : pas(24);
+        double const hauteur = pas(20);
+        Rect_Reel r(gauche, bas + hauteur, gauche + largeur, bas);
+        if (un_sur(25)) {
+            double* bords[] = {&r.Gauche, &r.Droite, &r.Bas, &r.Haut};
+            double const etranges[] = {std::nan(""), std::numeric_limits<double>::infinity(),
+                                       -std::numeric_limits<double>::infinity(), -5.0};
+            *bords[std::uniform_int_distribution<int>(0, 3)(gen)] = etranges[std::uniform_int_distribution<int>(0, 3)(gen)];
+        }
+        if (un_sur(40))
+            r = Rect_Reel(); // empty
+        return r;
+    }
+
+    std::mt19937 gen;
+};
+
+TEST_F(Slices, TheSweepCutsAsEverySliceAgainstEveryPolygonDid)
+{
+    for (unsigned cas = 0; cas < 3000; ++cas) {
+        SCOPED_TRACE(cas);
+        Tirage tirage(cas);
+        int const n = std::uniform_int_distribution<int>(0, 40)(tirage.gen);
+        std::vector<std::unique_ptr<CDbPolygone>> polygones;
+        CDbPolygoneTable liste;
+        for (int i = 0; i < n; ++i) {
+            if (!liste.isEmpty() && tirage.un_sur(10)) {
+                liste.append(liste.at(std::uniform_int_distribution<int>(0, liste.size() - 1)(tirage.gen)));
+                continue;
+            }
+            polygones.emplace_back(new CDbPolygone());
+            polygones.back()->Rect_Englobant = tirage.rect();
+            liste.append(polygones.back().get());
+        }
+        bool const vertical = !tirage.un_sur(3);
+        double const x = tirage.un_sur(4) ? tirage.pas(60) : 0.0;
+        Liste_De_Tranches_Data attendu(0);
+        Liste_De_Tranches_Data obtenu(0);
+        if (!liste.isEmpty() && tirage.un_sur(5)) {
+            // A slice made before, of some of the list and a polygon of none.
+            polygones.emplace_back(new CDbPolygone());
+            for (Liste_De_Tranches_Data* t : {&attendu, &obtenu}) {
+                auto* avant = new CDbPolygoneTable();
+                avant->append(polygones.back().get());
+                for (int i = 0; i < liste.size(); i += 3)
+                    avant->append(liste.at(i));
+                t->Ajoute_Tranche(avant);
+            }
+        }
+        premiere::decouper(&liste, &attendu, x, vertical);
+        short err = -1;
+        Decouper_Liste_Polys_En_Tranches(&liste, &obtenu, x, vertical, &err);
+        EXPECT_EQ(err, 0);
+        ASSERT_EQ(contenu(obtenu), contenu(attendu));
+
+        for (long s = 0; s < obtenu.Get_Nb_Tranches(); ++s) {
+            CDbPolygoneTable* tranche = obtenu.Get_Tranche(s);
+            Rect_Reel const rect = Rect_Englobant_Liste_Polys(tranche);
+            Liste_De_Tranches_Data rangeesAttendues(0);
+            premiere::rangees(tranche, rect, &rangeesAttendues);
+            Liste_De_Tranches_Data* rangees = nullptr;
+            Les_Tranches_Laterales_Dans_Une_Tranche_Principale(tranche, rect, &err, &rangees);
+            std::unique_ptr<Liste_De_Tranches_Data> garde(rangees);
+            EXPECT_EQ(err, 0);
+            ASSERT_EQ(contenu(*rangees), contenu(rangeesAttendues)) << "slice " << s;
+        }
+    }
 }
 
 TEST_F(Slices, EqualBaseScoresTakeTheLaterPolygon)

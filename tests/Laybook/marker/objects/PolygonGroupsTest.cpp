@@ -23,10 +23,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 
 using namespace KivSystem;
+using LaybookTest::Chosen;
 using LaybookTest::MarkerFixture;
 using LaybookTest::Placement;
 
@@ -169,6 +171,116 @@ TEST_F(PolygonGroups, SearchesFollowTheIdentityTable)
     fusion.Synchroniser_Cut_Info_Poly_Rang_Cut_Dans_GrPolys_Places(chain(), &err);
     EXPECT_EQ(err, 0);
     EXPECT_EQ(second->Cut_Info.Rang_Cut, 6);
+}
+
+// The references found once must name, for every identity, the polygon the walk stops
+// at: the first in the chain's order, a polygon after the head of its group included,
+// and the cut rank must reach it only when it heads a fused group.
+TEST_F(PolygonGroups, TheReferencesFoundOnceAreTheWalksFirstMatch)
+{
+    struct Identity
+    {
+        short piece;
+        short size;
+        short letter;
+        short number;
+        bool side;
+        short part;
+    };
+    auto const identify = [](CDbPolygone* p, Identity const& id) {
+        p->Index_Piece = id.piece;
+        p->Index_Grandeur = id.size;
+        p->Bundle_Lettre = id.letter;
+        p->No_Bundle = id.number;
+        p->Cote = id.side;
+        p->Partie_Coupee = id.part;
+    };
+    auto const group = [&](std::initializer_list<Identity> ids, bool fused) {
+        Chosen const one{piece, 2, {}};
+        CDbGrPolysObject* const g
+            = ids.size() == 1 ? fixture.placeGroup(1, 1, {one}) : fixture.placeGroup(1, 1, {one, one});
+        CDbPolygone* p = g->Premier_Poly;
+        for (Identity const& id : ids) {
+            identify(p, id);
+            p = p->Poly_Suivant;
+        }
+        if (fused)
+            g->Contours_Fusion = new CDbContourObject();
+        return g;
+    };
+    Identity const a{1, 2, 65, 1, true, -1};
+    Identity const b{1, 2, 65, 1, false, -1};
+    Identity const c{1, 3, 65, 1, true, -1};
+    CDbGrPolysObject* const g0 = group({a}, false);
+    CDbGrPolysObject* const g1 = group({b, c}, true);
+    // c again heading a fused group, and a again: a later match must not win.
+    CDbGrPolysObject* const g2 = group({c}, true);
+    CDbGrPolysObject* const g3 = group({a}, true);
+    CDbGrPolysObject* const g4 = group({{1, 2, 66, 1, true, -1}, {1, 2, 65, 2, true, -1}}, true);
+    CDbGrPolysObject* const g5 = group({{2, 2, 65, 1, true, -1}, {1, 2, 65, 1, true, 0}}, true);
+    CDbGrPolysObject* const g6 = group({{1, 2, 65, 1, true, 1}}, true);
+    ASSERT_EQ(g2->Suivant, g3);
+    ASSERT_EQ(g6->Suivant, nullptr);
+
+    struct Row
+    {
+        char const* what;
+        Identity asked;
+        CDbGrPolysObject* group;
+        // Within the group, from its head; -1 for none.
+        int slot;
+        bool rankCopied;
+    };
+    Row const rows[] = {
+        {"the first of two alike, its group not fused", a, g0, 0, false},
+        {"the head of a fused group", b, g1, 0, true},
+        {"after the head, before a fused head like it", c, g1, 1, false},
+        {"another bundle letter", {1, 2, 66, 1, true, -1}, g4, 0, true},
+        {"another bundle number", {1, 2, 65, 2, true, -1}, g4, 1, false},
+        {"another piece", {2, 2, 65, 1, true, -1}, g5, 0, true},
+        {"the second part of a split", {1, 2, 65, 1, true, 0}, g5, 1, false},
+        {"the first part of a split", {1, 2, 65, 1, true, 1}, g6, 0, true},
+        {"no such size", {1, 4, 65, 1, true, -1}, nullptr, -1, false},
+        {"a split part on the other side", {1, 2, 65, 1, false, 1}, nullptr, -1, false},
+    };
+    t_References_Dans_Groupes const references(chain());
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.what);
+        CDbPolygone fusion;
+        identify(&fusion, row.asked);
+        CDbPolygone* expected = row.group == nullptr ? nullptr : row.group->Premier_Poly;
+        for (int i = 0; i < row.slot; ++i)
+            expected = expected->Poly_Suivant;
+        CDbPolygone* reference = g3->Premier_Poly;
+        CDbGrPolysObject* holder = g0;
+        references.Trouver(fusion, &reference, &holder);
+        EXPECT_EQ(reference, expected);
+        EXPECT_EQ(holder, row.group);
+        short err = -1;
+        Retourne_Poly_Reference_Dans_Groupe(&fusion, chain(), &err, &reference, &holder);
+        EXPECT_EQ(err, 0);
+        EXPECT_EQ(reference, expected);
+        EXPECT_EQ(holder, row.group);
+
+        // Through the table and through the walk, the rank lands on the same polygon.
+        for (bool once : {true, false}) {
+            for (CDbGrPolysObject* g = chain(); g != nullptr; g = g->Suivant) {
+                for (CDbPolygone* p = g->Premier_Poly; p != nullptr; p = p->Poly_Suivant)
+                    p->Cut_Info.Rang_Cut = 0;
+            }
+            fusion.Cut_Info.Rang_Cut = 7;
+            err = -1;
+            if (once)
+                fusion.Synchroniser_Cut_Info_Poly_Rang_Cut_Dans_GrPolys_Places(references, &err);
+            else
+                fusion.Synchroniser_Cut_Info_Poly_Rang_Cut_Dans_GrPolys_Places(chain(), &err);
+            EXPECT_EQ(err, 0);
+            for (CDbGrPolysObject* g = chain(); g != nullptr; g = g->Suivant) {
+                for (CDbPolygone* p = g->Premier_Poly; p != nullptr; p = p->Poly_Suivant)
+                    EXPECT_EQ(p->Cut_Info.Rang_Cut, row.rankCopied && p == expected ? 7 : 0) << once;
+            }
+        }
+    }
 }
 
 TEST_F(PolygonGroups, TheTwinTable)
