@@ -1,4 +1,4 @@
-// overlapbench [--strips N] [--points P]: processor time of the overlap checks of one
+// overlapbench [--strips N] [--points P] [--teeth T] [--ring R]: processor time of the overlap checks of one
 // layer on N thin strips of P points each, laid along one diagonal: their rectangles
 // all overlap, and their outlines never come within 0.2 of each other. One table
 // doubles the points of each strip up to P with N strips, the other doubles the strips
@@ -8,20 +8,34 @@
 // marker read after a change run), the pairs the compaction net compares before and
 // after a compaction, and the net around a compaction that moves nothing; then the
 // marks found (none: the strips are apart).
+//
+// Two more tables time the test of one pair of outlines, where most edges' boxes meet
+// most others: two interleaved combs of T teeth leaning at 45 degrees, 0.2 apart
+// (T doubling up to --teeth), and a round outline of R points whose every edge is
+// shorter than the margin, against itself shifted by less than the margin (R doubling
+// up to --ring). Beside the pair test: every edge's box tried against every edge's
+// box of the other outline, and the pairs of boxes that meet.
 
 #include "KivCore/app/KivApplication.h"
 #include "Laybook/editing/Chevauchement.h"
+#include "Laybook/geo/Rect_Reel.h"
+#include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
+#include "Laybook/marker/contours/MarkPointObject.h"
+#include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/text/TextObject.h"
 #include "Laybook/placement/Compaction_Filet.h"
 #include "tests/Laybook/MarkerFixture.h"
 
 #include <QStringList>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -123,6 +137,149 @@ bool tableau(char const* titre, std::vector<std::pair<int, int>> const& tailles)
     return propre;
 }
 
+// One outline of a pair: its closed list and its rectangle.
+struct Contour
+{
+    explicit Contour(std::vector<std::pair<double, double>> const& coins)
+        : liste(new KivSystem::CDbVecteursObjectTable())
+    {
+        for (std::size_t i = 0; i <= coins.size(); ++i) {
+            KivSystem::CDbMarkPointObject p;
+            p.x = coins[i % coins.size()].first;
+            p.y = coins[i % coins.size()].second;
+            liste->push_back(p);
+        }
+        KivSystem::CDbMarkPointObject centre;
+        KivSystem::Calcul_Rect_Englobant(&rect, &centre, false, liste);
+    }
+    Contour(Contour const&) = delete;
+    Contour& operator=(Contour const&) = delete;
+    ~Contour() { KivSystem::Detruire_Liste_De_Vecteurs(&liste); }
+
+    KivSystem::CDbVecteursObjectTable* liste;
+    Rect_Reel rect;
+};
+
+// The pair test's margin: boxes grown by it meet where edges come that near.
+constexpr double kMarge = 0.00001;
+
+// Comb teeth: width along x, the gap between a tooth and the next one of the other
+// comb along x (0.2 across the teeth, which lean at 45 degrees), their height.
+constexpr double kDent = 0.2;
+constexpr double kJeu = 0.2 * 1.4142135623730951;
+constexpr double kHauteurDent = 20.0;
+constexpr double kPasDents = 2.0 * (kDent + kJeu);
+
+// A comb of t teeth on a bar below y = 0, counter-clockwise, teeth leaning right.
+std::vector<std::pair<double, double>> peigneDuBas(int t)
+{
+    double const largeur = t * kPasDents;
+    std::vector<std::pair<double, double>> c{{0.0, -1.0}, {largeur, -1.0}, {largeur, 0.0}};
+    for (int k = t - 1; k >= 0; --k) {
+        double const x = k * kPasDents;
+        c.push_back({x + kDent, 0.0});
+        c.push_back({x + kDent + kHauteurDent, kHauteurDent});
+        c.push_back({x + kHauteurDent, kHauteurDent});
+        c.push_back({x, 0.0});
+    }
+    return c;
+}
+
+// The comb whose teeth hang into the gaps of the other's, from a bar above them, kept
+// 0.2 above the other's bar and teeth.
+std::vector<std::pair<double, double>> peigneDuHaut(int t)
+{
+    double const y0 = 0.2;
+    double const y1 = kHauteurDent + y0;
+    auto const pied = [](int k) { return k * kPasDents + kDent + kJeu + 0.2; };
+    std::vector<std::pair<double, double>> c{{pied(0) + kHauteurDent, y1 + 1.0}, {pied(0) + kHauteurDent, y1}};
+    for (int k = 0; k < t; ++k) {
+        c.push_back({pied(k) + kHauteurDent, y1});
+        c.push_back({pied(k), y0});
+        c.push_back({pied(k) + kDent, y0});
+        c.push_back({pied(k) + kDent + kHauteurDent, y1});
+    }
+    c.push_back({pied(t - 1) + kDent + kHauteurDent, y1 + 1.0});
+    return c;
+}
+
+// r points round a circle whose edges are a sixteenth of the margin long, shifted
+// along x.
+std::vector<std::pair<double, double>> rond(int r, double decalage)
+{
+    double const pi = 3.14159265358979323846;
+    double const rayon = r * kMarge / 16.0 / (2.0 * pi);
+    std::vector<std::pair<double, double>> c;
+    for (int k = 0; k < r; ++k)
+        c.push_back({10.0 + decalage + rayon * std::cos(2.0 * pi * k / r), 10.0 + rayon * std::sin(2.0 * pi * k / r)});
+    return c;
+}
+
+struct MesurePaire
+{
+    int aretes = 0;
+    double test = 0.0;
+    double chaquePaire = 0.0;
+    long long rencontres = 0;
+    bool chevauchement = false;
+};
+
+MesurePaire mesurerPaire(Contour const& a, Contour const& b)
+{
+    auto boites = [](KivSystem::CDbVecteursObjectTable const& t) {
+        std::vector<std::array<double, 4>> v;
+        for (short i = 1; i < t.Get_Nb_Points(); ++i) {
+            auto const& p = t[static_cast<short>(i - 1)];
+            auto const& q = t[i];
+            v.push_back({std::min(p.x, q.x) - kMarge, std::min(p.y, q.y) - kMarge, std::max(p.x, q.x) + kMarge,
+                         std::max(p.y, q.y) + kMarge});
+        }
+        return v;
+    };
+    MesurePaire m;
+    m.test = secondes([&] { m.chevauchement = KivSystem::Liste_Vect_Chevauchement(a.liste, b.liste, a.rect, b.rect); });
+    auto const ba = boites(*a.liste);
+    auto const bb = boites(*b.liste);
+    m.aretes = static_cast<int>(ba.size() + bb.size());
+    m.chaquePaire = secondes([&] {
+        for (auto const& p : ba)
+            for (auto const& q : bb)
+                m.rencontres += p[0] <= q[2] && q[0] <= p[2] && p[1] <= q[3] && q[1] <= p[3];
+    });
+    return m;
+}
+
+// False when a pair that must not overlap did.
+bool tableauPaires(char const* titre, char const* taille, std::vector<int> const& tailles,
+                   std::function<MesurePaire(int)> const& mesure, bool separes)
+{
+    std::printf("\n%s\n%7s %7s %10s %6s %12s %6s %12s %8s\n", titre, taille, "edges", "pair_s", "log2",
+                "every_pair_s", "log2", "box_pairs", "overlap");
+    MesurePaire precedente;
+    bool propre = true;
+    for (std::size_t k = 0; k < tailles.size(); ++k) {
+        MesurePaire const m = mesure(tailles[k]);
+        bool const premier = k == 0;
+        double const rapport = premier ? 2.0 : static_cast<double>(tailles[k]) / tailles[k - 1];
+        std::printf("%7d %7d %10.4f %6s %12.4f %6s %12lld %8s\n", tailles[k], m.aretes, m.test,
+                    premier ? "-" : pente(precedente.test, m.test, rapport).c_str(), m.chaquePaire,
+                    premier ? "-" : pente(precedente.chaquePaire, m.chaquePaire, rapport).c_str(), m.rencontres,
+                    m.chevauchement ? "yes" : "no");
+        std::fflush(stdout);
+        propre = propre && !(separes && m.chevauchement);
+        precedente = m;
+    }
+    return propre;
+}
+
+std::vector<int> doublements(int jusqua, int premier)
+{
+    std::vector<int> v;
+    for (int n = jusqua; n >= premier && v.size() < 5; n /= 2)
+        v.insert(v.begin(), n);
+    return v;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -131,24 +288,27 @@ int main(int argc, char** argv)
     QStringList const arguments = application.arguments().mid(1);
     int strips = 100;
     int points = 1000;
-    for (int i = 0; i + 1 < arguments.size(); i += 2) {
+    int teeth = 400;
+    int ring = 800;
+    bool usage = arguments.size() % 2 != 0;
+    for (int i = 0; !usage && i + 1 < arguments.size(); i += 2) {
         bool ok = false;
         int const valeur = arguments[i + 1].toInt(&ok);
-        if (!ok || valeur < 2 || valeur > 30000) {
-            std::fprintf(stderr, "usage: overlapbench [--strips N] [--points P]\n");
-            return 2;
-        }
-        if (arguments[i] == QLatin1String("--strips"))
+        if (!ok || valeur < 2 || valeur > 30000)
+            usage = true;
+        else if (arguments[i] == QLatin1String("--strips"))
             strips = valeur;
         else if (arguments[i] == QLatin1String("--points"))
             points = valeur;
-        else {
-            std::fprintf(stderr, "usage: overlapbench [--strips N] [--points P]\n");
-            return 2;
-        }
+        else if (arguments[i] == QLatin1String("--teeth"))
+            teeth = valeur;
+        else if (arguments[i] == QLatin1String("--ring"))
+            ring = valeur;
+        else
+            usage = true;
     }
-    if (arguments.size() % 2 != 0) {
-        std::fprintf(stderr, "usage: overlapbench [--strips N] [--points P]\n");
+    if (usage) {
+        std::fprintf(stderr, "usage: overlapbench [--strips N] [--points P] [--teeth T] [--ring R]\n");
         return 2;
     }
     std::vector<std::pair<int, int>> parPoints;
@@ -159,5 +319,16 @@ int main(int argc, char** argv)
         parBandes.insert(parBandes.begin(), {n, points});
     bool const parPointsPropre = tableau("points doubling", parPoints);
     bool const parBandesPropre = tableau("strips doubling", parBandes);
-    return parPointsPropre && parBandesPropre ? 0 : 1;
+    bool const peignesPropres = tableauPaires("combs, teeth doubling", "teeth", doublements(teeth, 2), [](int t) {
+        Contour const a(peigneDuBas(t));
+        Contour const b(peigneDuHaut(t));
+        return mesurerPaire(a, b);
+    }, true);
+    bool const rondsPropres = tableauPaires("round outline against itself shifted, points doubling", "points",
+                                            doublements(ring, 8), [](int r) {
+                                                Contour const a(rond(r, 0.0));
+                                                Contour const b(rond(r, 0.3 * kMarge));
+                                                return mesurerPaire(a, b);
+                                            }, false);
+    return parPointsPropre && parBandesPropre && peignesPropres && rondsPropres ? 0 : 1;
 }

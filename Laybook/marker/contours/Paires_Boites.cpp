@@ -2,134 +2,190 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <limits>
 
 namespace KivSystem {
 
 namespace {
-
-// A half is tried box against box once the pairs it could hold are this few.
-constexpr std::size_t k_Paires_Essayees_Ensemble = 64;
-// Each halving halves one side; past this many the boxes left all reach the middle
-// (many edges through one point), and trying them together is what remains.
-constexpr int k_Profondeur_Max = 64;
-
-double bas(Boite_Arete const& b, int axe)
-{
-    return axe == 0 ? b.x0 : b.y0;
-}
-
-double haut(Boite_Arete const& b, int axe)
-{
-    return axe == 0 ? b.x1 : b.y1;
-}
 
 bool seRencontrent(Boite_Arete const& p, Boite_Arete const& q)
 {
     return p.x0 <= q.x1 && q.x0 <= p.x1 && p.y0 <= q.y1 && q.y0 <= p.y1;
 }
 
-// A half: the part of the plane it splits (lo, hi) and the part it answers for,
-// open below and closed above on each axis, so that the halves of one split share
-// no point.
-struct Moitie
+// A side that is not a number, or runs backwards, meets nothing: such a box is left
+// out of both searches alike.
+bool valide(Boite_Arete const& b)
 {
-    double lo[2];
-    double hi[2];
-    double deLo[2];
-    double aHi[2];
-};
+    return b.x0 <= b.x1 && b.y0 <= b.y1;
+}
 
-class Recherche
+// Below this many pairs per box, trying every pair costs no more than sorting and
+// sweeping would.
+bool peuDePaires(std::size_t n, std::size_t m)
+{
+    std::size_t const total = n + m;
+    std::size_t log2 = 1;
+    while ((std::size_t{1} << log2) < total && log2 < 63)
+        ++log2;
+    return n * m <= 8 * total * log2;
+}
+
+bool essayerChaquePaire(std::vector<Boite_Arete> const& a, std::vector<Boite_Arete> const& b,
+                        std::function<bool(int, int)> const& visit)
+{
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!valide(a[i]))
+            continue;
+        for (std::size_t j = 0; j < b.size(); ++j)
+            if (valide(b[j]) && seRencontrent(a[i], b[j]) && visit(static_cast<int>(i), static_cast<int>(j)))
+                return true;
+    }
+    return false;
+}
+
+// A sweep from left to right: the boxes enter in the order of their left sides, and
+// each entering box meets the boxes of the other list that entered before it and
+// still reach its left side, where their heights overlap. The heights are kept in two
+// trees over the ranks of every low and high side: a box is hung on the nodes that
+// cover its height (found by the low side of a box entering later, walking up from
+// its leaf), and on the nodes above its low side (found by the nodes that cover the
+// part of an entering box above its own low side). The two ways are exclusive, so a
+// pair is handed on once, when its second box enters. A box that ends left of the
+// sweep is unhooked when a walk passes it, once; so the sweep costs the boxes times
+// the trees' depth, plus the pairs that meet.
+class Balayage
 {
 public:
-    Recherche(std::vector<Boite_Arete> const& a, std::vector<Boite_Arete> const& b,
-              std::function<bool(int, int)> const& visit)
-        : mA(a), mB(b), mVisit(visit)
+    Balayage(std::vector<Boite_Arete> const& a, std::vector<Boite_Arete> const& b,
+             std::function<bool(int, int)> const& visit)
+        : mBoites{&a, &b}, mVisit(visit)
     {
     }
 
-    bool chercher(std::vector<int> const& ia, std::vector<int> const& ib, Moitie const& m, int profondeur)
+    bool balayer()
     {
-        if (ia.empty() || ib.empty())
-            return false;
-        if (ia.size() * ib.size() <= k_Paires_Essayees_Ensemble || profondeur >= k_Profondeur_Max)
-            return essayerEnsemble(ia, ib, m);
-        int const premier = m.hi[0] - m.lo[0] >= m.hi[1] - m.lo[1] ? 0 : 1;
-        for (int axe : {premier, 1 - premier}) {
-            double const milieu = m.lo[axe] + (m.hi[axe] - m.lo[axe]) / 2.0;
-            // A side too short to halve in doubles (or not a number) is left whole.
-            if (!(milieu > m.lo[axe] && milieu < m.hi[axe]))
-                continue;
-            std::vector<int> aBas, aHaut, bBas, bHaut;
-            partager(mA, ia, axe, milieu, &aBas, &aHaut);
-            partager(mB, ib, axe, milieu, &bBas, &bHaut);
-            // Every box across the middle: halving this side separates nothing.
-            if (aBas.size() == ia.size() && aHaut.size() == ia.size() && bBas.size() == ib.size()
-                && bHaut.size() == ib.size())
-                continue;
-            Moitie dessous = m;
-            dessous.hi[axe] = milieu;
-            dessous.aHi[axe] = milieu;
-            Moitie dessus = m;
-            dessus.lo[axe] = milieu;
-            dessus.deLo[axe] = milieu;
-            return chercher(aBas, bBas, dessous, profondeur + 1) || chercher(aHaut, bHaut, dessus, profondeur + 1);
-        }
-        return essayerEnsemble(ia, ib, m);
-    }
-
-private:
-    // A box goes below the middle when it starts at or before it, above when it ends
-    // past it: the lower left corner of what two boxes share then lies in a half that
-    // both reach.
-    static void partager(std::vector<Boite_Arete> const& boites, std::vector<int> const& indices, int axe,
-                         double milieu, std::vector<int>* dessous, std::vector<int>* dessus)
-    {
-        for (int i : indices) {
-            if (bas(boites[static_cast<std::size_t>(i)], axe) <= milieu)
-                dessous->push_back(i);
-            if (haut(boites[static_cast<std::size_t>(i)], axe) > milieu)
-                dessus->push_back(i);
-        }
-    }
-
-    bool essayerEnsemble(std::vector<int> const& ia, std::vector<int> const& ib, Moitie const& m)
-    {
-        for (int i : ia) {
-            Boite_Arete const& p = mA[static_cast<std::size_t>(i)];
-            for (int j : ib) {
-                Boite_Arete const& q = mB[static_cast<std::size_t>(j)];
-                if (!seRencontrent(p, q))
+        std::vector<Entree> entrees;
+        entrees.reserve(mBoites[0]->size() + mBoites[1]->size());
+        for (int liste : {0, 1}) {
+            std::vector<Boite_Arete> const& boites = *mBoites[liste];
+            for (std::size_t i = 0; i < boites.size(); ++i) {
+                if (!valide(boites[i]))
                     continue;
-                double const x = std::max(p.x0, q.x0);
-                double const y = std::max(p.y0, q.y0);
-                if (!(m.deLo[0] < x && x <= m.aHi[0] && m.deLo[1] < y && y <= m.aHi[1]))
-                    continue;
-                if (mVisit(i, j))
-                    return true;
+                entrees.push_back({boites[i].x0, liste, static_cast<int>(i)});
+                mHauteurs.push_back(boites[i].y0);
+                mHauteurs.push_back(boites[i].y1);
             }
+        }
+        std::sort(entrees.begin(), entrees.end(), [](Entree const& u, Entree const& v) {
+            if (u.x0 != v.x0)
+                return u.x0 < v.x0;
+            return u.liste != v.liste ? u.liste < v.liste : u.indice < v.indice;
+        });
+        std::sort(mHauteurs.begin(), mHauteurs.end());
+        mHauteurs.erase(std::unique(mHauteurs.begin(), mHauteurs.end()), mHauteurs.end());
+        mFeuilles = 1;
+        while (mFeuilles < mHauteurs.size())
+            mFeuilles *= 2;
+        for (int liste : {0, 1}) {
+            mCouvre[liste].assign(2 * mFeuilles, -1);
+            mAuDessus[liste].assign(2 * mFeuilles, -1);
+        }
+        for (Entree const& e : entrees) {
+            Boite_Arete const& q = (*mBoites[e.liste])[static_cast<std::size_t>(e.indice)];
+            std::size_t const r0 = rang(q.y0);
+            std::size_t const r1 = rang(q.y1);
+            int const autre = 1 - e.liste;
+            // The boxes of the other list whose height holds this box's low side.
+            for (std::size_t noeud = mFeuilles + r0; noeud >= 1; noeud /= 2)
+                if (parcourir(&mCouvre[autre][noeud], autre, e, q.x0))
+                    return true;
+            // Those whose low side lies above this box's low side, within its height.
+            bool arret = false;
+            pourLesNoeudsCouvrant(r0 + 1, r1, [&](std::size_t noeud) {
+                arret = arret || parcourir(&mAuDessus[autre][noeud], autre, e, q.x0);
+            });
+            if (arret)
+                return true;
+            pourLesNoeudsCouvrant(r0, r1, [&](std::size_t noeud) { accrocher(&mCouvre[e.liste][noeud], e.indice); });
+            for (std::size_t noeud = mFeuilles + r0; noeud >= 1; noeud /= 2)
+                accrocher(&mAuDessus[e.liste][noeud], e.indice);
         }
         return false;
     }
 
-    std::vector<Boite_Arete> const& mA;
-    std::vector<Boite_Arete> const& mB;
-    std::function<bool(int, int)> const& mVisit;
-};
+private:
+    struct Entree
+    {
+        double x0;
+        int liste;
+        int indice;
+    };
 
-// The extent of a list: lows and highs of its boxes.
-void etendue(std::vector<Boite_Arete> const& boites, double lo[2], double hi[2])
-{
-    lo[0] = lo[1] = std::numeric_limits<double>::infinity();
-    hi[0] = hi[1] = -std::numeric_limits<double>::infinity();
-    for (Boite_Arete const& b : boites) {
-        for (int axe : {0, 1}) {
-            lo[axe] = std::min(lo[axe], bas(b, axe));
-            hi[axe] = std::max(hi[axe], haut(b, axe));
+    struct Maillon
+    {
+        int boite;
+        int suivant;
+    };
+
+    std::size_t rang(double y) const
+    {
+        return static_cast<std::size_t>(std::lower_bound(mHauteurs.begin(), mHauteurs.end(), y) - mHauteurs.begin());
+    }
+
+    // The nodes whose leaves make up the ranks lo to hi, both included.
+    template <typename F>
+    void pourLesNoeudsCouvrant(std::size_t lo, std::size_t hi, F const& f) const
+    {
+        if (lo > hi)
+            return;
+        std::size_t l = lo + mFeuilles;
+        std::size_t r = hi + mFeuilles + 1;
+        while (l < r) {
+            if (l & 1)
+                f(l++);
+            if (r & 1)
+                f(--r);
+            l /= 2;
+            r /= 2;
         }
     }
-}
+
+    void accrocher(int* tete, int boite)
+    {
+        mMaillons.push_back({boite, *tete});
+        *tete = static_cast<int>(mMaillons.size() - 1);
+    }
+
+    // Hands on every box of the chain still reaching x, each with the entering box,
+    // unhooking the others; true when the visit asks to stop.
+    bool parcourir(int* tete, int liste, Entree const& e, double x)
+    {
+        std::vector<Boite_Arete> const& boites = *mBoites[liste];
+        int* lien = tete;
+        while (*lien >= 0) {
+            Maillon const& maillon = mMaillons[static_cast<std::size_t>(*lien)];
+            if (boites[static_cast<std::size_t>(maillon.boite)].x1 < x) {
+                *lien = maillon.suivant;
+                continue;
+            }
+            int const i = liste == 0 ? maillon.boite : e.indice;
+            int const j = liste == 0 ? e.indice : maillon.boite;
+            if (mVisit(i, j))
+                return true;
+            lien = &mMaillons[static_cast<std::size_t>(*lien)].suivant;
+        }
+        return false;
+    }
+
+    std::vector<Boite_Arete> const* mBoites[2];
+    std::function<bool(int, int)> const& mVisit;
+    std::vector<double> mHauteurs;
+    std::size_t mFeuilles = 1;
+    // Per list, the head of each node's chain (-1: none), in the two trees.
+    std::vector<int> mCouvre[2];
+    std::vector<int> mAuDessus[2];
+    std::vector<Maillon> mMaillons;
+};
 
 } // namespace
 
@@ -138,28 +194,9 @@ bool Chercher_Paires_De_Boites(std::vector<Boite_Arete> const& a, std::vector<Bo
 {
     if (a.empty() || b.empty())
         return false;
-    double loA[2], hiA[2], loB[2], hiB[2];
-    etendue(a, loA, hiA);
-    etendue(b, loB, hiB);
-    // Halving splits what both lists cover; every pair that meets lies there. The
-    // first halves answer for the whole plane, so no pair falls outside them.
-    double const infini = std::numeric_limits<double>::infinity();
-    Moitie m{};
-    for (int axe : {0, 1}) {
-        m.lo[axe] = std::max(loA[axe], loB[axe]);
-        m.hi[axe] = std::min(hiA[axe], hiB[axe]);
-        if (m.lo[axe] > m.hi[axe])
-            return false;
-        m.deLo[axe] = -infini;
-        m.aHi[axe] = infini;
-    }
-    std::vector<int> ia(a.size());
-    std::vector<int> ib(b.size());
-    for (std::size_t i = 0; i < a.size(); ++i)
-        ia[i] = static_cast<int>(i);
-    for (std::size_t j = 0; j < b.size(); ++j)
-        ib[j] = static_cast<int>(j);
-    return Recherche(a, b, visit).chercher(ia, ib, m, 0);
+    if (peuDePaires(a.size(), b.size()))
+        return essayerChaquePaire(a, b, visit);
+    return Balayage(a, b, visit).balayer();
 }
 
 } // namespace KivSystem

@@ -20,15 +20,15 @@ struct Boite_Arete
 };
 
 // Hands visit(i, j) every pair of a box a[i] and a box b[j] that meet, borders
-// included, once each, until visit answers true; answers whether it did. The order
-// is the search's, the same for the same boxes.
+// included, once each, until visit answers true; answers whether it did. A box with a
+// side that is not a number or runs backwards meets nothing. The order is the
+// search's, the same for the same boxes; the callers do not depend on it.
 //
-// The area both lists cover is halved along its longer side, again and again, each
-// box going to the halves it reaches, until a half holds few boxes of one list or
-// none of the other; there the boxes are tried against each other. A pair is handed
-// on only in the half that holds the lower left corner of the part the two boxes
-// share, so never twice. Outlines whose edges are short beside the outlines cost
-// about their edges times the depth of the halving, plus the pairs whose boxes meet.
+// Lists whose every pair costs little are tried pair by pair; larger ones are swept
+// from left to right, the boxes the sweep holds indexed by their heights. The search
+// costs about the boxes times the logarithm of their number, plus the pairs that
+// meet, and never more than trying every pair, however the boxes lie (long edges
+// across one another, teeth of combs, edges shorter than the margin).
 bool Chercher_Paires_De_Boites(std::vector<Boite_Arete> const& a, std::vector<Boite_Arete> const& b,
                                std::function<bool(int, int)> const& visit);
 
