@@ -1,13 +1,16 @@
-// overlapbench [--strips N] [--points P] [--teeth T] [--ring R]: processor time of the overlap checks of one
-// layer on N thin strips of P points each, laid along one diagonal: their rectangles
-// all overlap, and their outlines never come within 0.2 of each other. One table
-// doubles the points of each strip up to P with N strips, the other doubles the strips
-// up to N with P points each; the log2 columns give the growth per doubling.
+// overlapbench [--strips N] [--points P] [--teeth T] [--ring R] [--square S]: processor time of the overlap checks of
+// one layer on N thin strips of P points each, laid along one diagonal: their rectangles all overlap, and their
+// outlines never come within 0.2 of each other. One table doubles the points of each strip up to P with N strips, the
+// other doubles the strips up to N with P points each; the log2 columns give the growth per doubling.
 //
 // Columns: the layer's full check (what the marker update, Tallyra's write-back and a
 // marker read after a change run), the pairs the compaction net compares before and
 // after a compaction, and the net around a compaction that moves nothing; then the
 // marks found (none: the strips are apart).
+//
+// A third table lays S strips of four points (S doubling up to --square) leaning at
+// 45 degrees in one square, so that every rectangle meets every other: the layer's
+// outlines are still compared pair by pair wherever their rectangles meet.
 //
 // Two more tables time the test of one pair of outlines, where most edges' boxes meet
 // most others: two interleaved combs of T teeth leaning at 45 degrees, 0.2 apart
@@ -72,6 +75,30 @@ KivSystem::CDbPolygone* bande(int i, int p)
     return polygon;
 }
 
+// Strip i of n, four points, in a square of side kLongueur: a band leaning at 45
+// degrees from (i * pas, 0) to the right side, pas / 2 high, every band's rectangle
+// holding the point (60, 30), the bands pas / 2 apart.
+KivSystem::CDbPolygone* bandeDuCarre(int i, int n)
+{
+    double const pas = 0.4 * kLongueur / n;
+    double const a = i * pas;
+    double const h = pas / 2.0;
+    auto* l = KivSystem::Nouvelle_Liste_De_N_Vecteurs(5);
+    double const coins[5][2] = {{a, 0.0}, {kLongueur, kLongueur - a}, {kLongueur, kLongueur - a + h}, {a, h}, {a, 0.0}};
+    for (short k = 0; k < 5; ++k) {
+        (*l)[k].x = coins[k][0];
+        (*l)[k].y = coins[k][1];
+    }
+    auto* polygon = new KivSystem::CDbPolygone(0, 1, 0, 0);
+    KivSystem::Detruire_Liste_De_Vecteurs(&polygon->Liste_Vect_Contour[0]);
+    polygon->Liste_Vect_Contour[0] = l;
+    (*polygon->Liste_Vect_Internes)[0].x = (a + kLongueur) / 2.0;
+    (*polygon->Liste_Vect_Internes)[0].y = (kLongueur - a) / 2.0;
+    KivSystem::CDbTextObject::Detruire_Liste_De_Textes(&polygon->Textes);
+    polygon->Calc_Rect_Englobant_Selon_Dernier_Contour(true);
+    return polygon;
+}
+
 double secondes(std::function<void()> const& f)
 {
     std::clock_t const debut = std::clock();
@@ -87,12 +114,13 @@ struct Mesure
     bool marques = false;
 };
 
+// p = 0: the strips of the crowded square, four points each.
 Mesure mesurer(int n, int p)
 {
     LaybookTest::MarkerFixture f;
     f.layer(1, 1)->Largeur = kLongueur + n * kPas + 1.0;
     for (int i = 0; i < n; ++i)
-        f.group(1, 1, {bande(i, p)});
+        f.group(1, 1, {p == 0 ? bandeDuCarre(i, n) : bande(i, p)});
     Mesure m;
     m.complet = secondes([&] { m.marques = f.drawing().Full_Check_Overlap_Layer(1, f.fabric(1), 1); });
     m.paires = secondes([&] { KivSystem::Paires_En_Chevauchement(1, f.fabric(1)->Premier_GrPolys_Layer(1)); });
@@ -124,9 +152,10 @@ bool tableau(char const* titre, std::vector<std::pair<int, int>> const& tailles)
         Mesure const m = mesurer(tailles[k].first, tailles[k].second);
         bool const premier = k == 0;
         double const rapport = premier ? 2.0
-                                       : static_cast<double>(tailles[k].first) * tailles[k].second
-                / (static_cast<double>(tailles[k - 1].first) * tailles[k - 1].second);
-        std::printf("%7d %7d %10.3f %6s %10.3f %6s %10.3f %6s %6s\n", tailles[k].first, tailles[k].second, m.complet,
+                                       : static_cast<double>(tailles[k].first) * std::max(1, tailles[k].second)
+                / (static_cast<double>(tailles[k - 1].first) * std::max(1, tailles[k - 1].second));
+        std::printf("%7d %7d %10.3f %6s %10.3f %6s %10.3f %6s %6s\n", tailles[k].first,
+                    tailles[k].second == 0 ? 4 : tailles[k].second, m.complet,
                     premier ? "-" : pente(precedente.complet, m.complet, rapport).c_str(), m.paires,
                     premier ? "-" : pente(precedente.paires, m.paires, rapport).c_str(), m.filet,
                     premier ? "-" : pente(precedente.filet, m.filet, rapport).c_str(), m.marques ? "yes" : "no");
@@ -253,8 +282,8 @@ MesurePaire mesurerPaire(Contour const& a, Contour const& b)
 bool tableauPaires(char const* titre, char const* taille, std::vector<int> const& tailles,
                    std::function<MesurePaire(int)> const& mesure, bool separes)
 {
-    std::printf("\n%s\n%7s %7s %10s %6s %12s %6s %12s %8s\n", titre, taille, "edges", "pair_s", "log2",
-                "every_pair_s", "log2", "box_pairs", "overlap");
+    std::printf("\n%s\n%7s %7s %10s %6s %12s %6s %12s %8s\n", titre, taille, "edges", "pair_s", "log2", "every_pair_s",
+                "log2", "box_pairs", "overlap");
     MesurePaire precedente;
     bool propre = true;
     for (std::size_t k = 0; k < tailles.size(); ++k) {
@@ -290,6 +319,7 @@ int main(int argc, char** argv)
     int points = 1000;
     int teeth = 400;
     int ring = 800;
+    int square = 1000;
     bool usage = arguments.size() % 2 != 0;
     for (int i = 0; !usage && i + 1 < arguments.size(); i += 2) {
         bool ok = false;
@@ -304,11 +334,13 @@ int main(int argc, char** argv)
             teeth = valeur;
         else if (arguments[i] == QLatin1String("--ring"))
             ring = valeur;
+        else if (arguments[i] == QLatin1String("--square"))
+            square = valeur;
         else
             usage = true;
     }
     if (usage) {
-        std::fprintf(stderr, "usage: overlapbench [--strips N] [--points P] [--teeth T] [--ring R]\n");
+        std::fprintf(stderr, "usage: overlapbench [--strips N] [--points P] [--teeth T] [--ring R] [--square S]\n");
         return 2;
     }
     std::vector<std::pair<int, int>> parPoints;
@@ -319,16 +351,25 @@ int main(int argc, char** argv)
         parBandes.insert(parBandes.begin(), {n, points});
     bool const parPointsPropre = tableau("points doubling", parPoints);
     bool const parBandesPropre = tableau("strips doubling", parBandes);
-    bool const peignesPropres = tableauPaires("combs, teeth doubling", "teeth", doublements(teeth, 2), [](int t) {
-        Contour const a(peigneDuBas(t));
-        Contour const b(peigneDuHaut(t));
-        return mesurerPaire(a, b);
-    }, true);
-    bool const rondsPropres = tableauPaires("round outline against itself shifted, points doubling", "points",
-                                            doublements(ring, 8), [](int r) {
-                                                Contour const a(rond(r, 0.0));
-                                                Contour const b(rond(r, 0.3 * kMarge));
-                                                return mesurerPaire(a, b);
-                                            }, false);
-    return parPointsPropre && parBandesPropre && peignesPropres && rondsPropres ? 0 : 1;
+    std::vector<std::pair<int, int>> carre;
+    for (int n = square; n >= 4 && carre.size() < 4; n /= 2)
+        carre.insert(carre.begin(), {n, 0});
+    bool const carrePropre = tableau("strips of four points in one square, every rectangle meeting every other", carre);
+    bool const peignesPropres = tableauPaires(
+        "combs, teeth doubling", "teeth", doublements(teeth, 2),
+        [](int t) {
+            Contour const a(peigneDuBas(t));
+            Contour const b(peigneDuHaut(t));
+            return mesurerPaire(a, b);
+        },
+        true);
+    bool const rondsPropres = tableauPaires(
+        "round outline against itself shifted, points doubling", "points", doublements(ring, 8),
+        [](int r) {
+            Contour const a(rond(r, 0.0));
+            Contour const b(rond(r, 0.3 * kMarge));
+            return mesurerPaire(a, b);
+        },
+        false);
+    return parPointsPropre && parBandesPropre && carrePropre && peignesPropres && rondsPropres ? 0 : 1;
 }

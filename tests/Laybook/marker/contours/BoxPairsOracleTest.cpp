@@ -92,8 +92,8 @@ Boites parUnPoint(std::mt19937& g, int n, double cx, double cy)
         double const t = angle(g);
         double const l = longueur(g);
         double const depart = travers(g) == 1 ? -l : 0.0;
-        b.push_back(boite(cx + depart * std::cos(t), cy + depart * std::sin(t), cx + l * std::cos(t),
-                          cy + l * std::sin(t)));
+        b.push_back(
+            boite(cx + depart * std::cos(t), cy + depart * std::sin(t), cx + l * std::cos(t), cy + l * std::sin(t)));
     }
     return b;
 }
@@ -156,18 +156,30 @@ struct Cas
 std::vector<Cas> const& cas()
 {
     static std::vector<Cas> const tous{
-        {"few random boxes", [](std::mt19937& g) { return std::make_pair(auHasard(g, 6, 10, 4), auHasard(g, 9, 10, 4)); }},
-        {"one box against many", [](std::mt19937& g) { return std::make_pair(auHasard(g, 1, 10, 6), auHasard(g, 900, 10, 1)); }},
-        {"many random boxes", [](std::mt19937& g) { return std::make_pair(auHasard(g, 700, 100, 6), auHasard(g, 500, 100, 6)); }},
-        {"large boxes all meeting", [](std::mt19937& g) { return std::make_pair(auHasard(g, 300, 10, 20), auHasard(g, 300, 10, 20)); }},
-        {"grid-aligned", [](std::mt19937& g) { return std::make_pair(surUneGrille(g, 600, 30), surUneGrille(g, 600, 30)); }},
-        {"grid-aligned, crowded", [](std::mt19937& g) { return std::make_pair(surUneGrille(g, 500, 4), surUneGrille(g, 400, 4)); }},
-        {"all through one point", [](std::mt19937& g) { return std::make_pair(parUnPoint(g, 400, 3, -2), parUnPoint(g, 400, 3, -2)); }},
-        {"through one point, against a fan elsewhere", [](std::mt19937& g) { return std::make_pair(parUnPoint(g, 300, 0, 0), parUnPoint(g, 300, 4, 4)); }},
-        {"long and thin, across", [](std::mt19937& g) { return std::make_pair(longuesEtFines(g, 300, true), longuesEtFines(g, 300, false)); }},
-        {"long and thin, along", [](std::mt19937& g) { return std::make_pair(longuesEtFines(g, 300, true), longuesEtFines(g, 300, true)); }},
-        {"interleaved combs", [](std::mt19937&) { return std::make_pair(peigne(120, false, 1e-5), peigne(120, true, 1e-5)); }},
-        {"edges shorter than the margin", [](std::mt19937&) { return std::make_pair(rondMinuscule(400, 0.0, 1e-5), rondMinuscule(400, 3e-6, 1e-5)); }},
+        {"few random boxes",
+         [](std::mt19937& g) { return std::make_pair(auHasard(g, 6, 10, 4), auHasard(g, 9, 10, 4)); }},
+        {"one box against many",
+         [](std::mt19937& g) { return std::make_pair(auHasard(g, 1, 10, 6), auHasard(g, 900, 10, 1)); }},
+        {"many random boxes",
+         [](std::mt19937& g) { return std::make_pair(auHasard(g, 700, 100, 6), auHasard(g, 500, 100, 6)); }},
+        {"large boxes all meeting",
+         [](std::mt19937& g) { return std::make_pair(auHasard(g, 300, 10, 20), auHasard(g, 300, 10, 20)); }},
+        {"grid-aligned",
+         [](std::mt19937& g) { return std::make_pair(surUneGrille(g, 600, 30), surUneGrille(g, 600, 30)); }},
+        {"grid-aligned, crowded",
+         [](std::mt19937& g) { return std::make_pair(surUneGrille(g, 500, 4), surUneGrille(g, 400, 4)); }},
+        {"all through one point",
+         [](std::mt19937& g) { return std::make_pair(parUnPoint(g, 400, 3, -2), parUnPoint(g, 400, 3, -2)); }},
+        {"through one point, against a fan elsewhere",
+         [](std::mt19937& g) { return std::make_pair(parUnPoint(g, 300, 0, 0), parUnPoint(g, 300, 4, 4)); }},
+        {"long and thin, across",
+         [](std::mt19937& g) { return std::make_pair(longuesEtFines(g, 300, true), longuesEtFines(g, 300, false)); }},
+        {"long and thin, along",
+         [](std::mt19937& g) { return std::make_pair(longuesEtFines(g, 300, true), longuesEtFines(g, 300, true)); }},
+        {"interleaved combs",
+         [](std::mt19937&) { return std::make_pair(peigne(120, false, 1e-5), peigne(120, true, 1e-5)); }},
+        {"edges shorter than the margin",
+         [](std::mt19937&) { return std::make_pair(rondMinuscule(400, 0.0, 1e-5), rondMinuscule(400, 3e-6, 1e-5)); }},
     };
     return tous;
 }
