@@ -19,8 +19,8 @@ bool valide(Boite_Arete const& b)
     return b.x0 <= b.x1 && b.y0 <= b.y1;
 }
 
-// Below this many pairs per box, trying every pair costs no more than sorting and
-// sweeping would.
+// Whether the pairs are few beside the boxes times their logarithm: trying every pair
+// then costs no more than sorting and sweeping would.
 bool peuDePaires(std::size_t n, std::size_t m)
 {
     std::size_t const total = n + m;
@@ -48,8 +48,8 @@ bool essayerChaquePaire(std::vector<Boite_Arete> const& a, std::vector<Boite_Are
 // still reach its left side, where their heights overlap. The heights are kept in two
 // trees over the ranks of every low and high side: a box is hung on the nodes that
 // cover its height (found by the low side of a box entering later, walking up from
-// its leaf), and on the nodes above its low side (found by the nodes that cover the
-// part of an entering box above its own low side). The two ways are exclusive, so a
+// its leaf), and on every node above the leaf of its low side (found by the nodes
+// that cover the part of an entering box above its own low side). The two ways are exclusive, so a
 // pair is handed on once, when its second box enters. A box that ends left of the
 // sweep is unhooked when a walk passes it, once; so the sweep costs the boxes times
 // the trees' depth, plus the pairs that meet.
