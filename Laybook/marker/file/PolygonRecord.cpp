@@ -29,6 +29,7 @@
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/file/MarkerDirectWriter.h"
+#include "Laybook/marker/file/MarkerFileWrapper.h"
 #include "Laybook/marker/file/MarkerRecords_p.h"
 #include "Laybook/marker/links/LienObject.h"
 #include "Laybook/marker/links/Liens_Continus.h"
@@ -376,7 +377,42 @@ void lireListeDans(QDataStream& s, short version, CDbVecteursObjectTable* liste)
     exigerFlux(s);
 }
 
+// The points a placement made from its piece size holds: its outline and internal
+// points, the lists that grow with the piece.
+qint64 pointsDesListes(CDbVecteursObjectTable const* contour, CDbVecteursObjectTable const* internes)
+{
+    return qint64(contour != nullptr ? contour->Get_Nb_Points() : 0)
+           + (internes != nullptr ? internes->Get_Nb_Points() : 0);
+}
+
+thread_local MarkerRecords::PoidsPointsPlaces* t_Poids_Ouvert = nullptr;
+
 } // namespace
+
+MarkerRecords::PoidsPointsPlaces::PoidsPointsPlaces(qint64& tally, qint64 bound)
+    : mTally(tally), mBound(bound), mPrevious(t_Poids_Ouvert)
+{
+    t_Poids_Ouvert = this;
+}
+
+MarkerRecords::PoidsPointsPlaces::~PoidsPointsPlaces()
+{
+    t_Poids_Ouvert = mPrevious;
+}
+
+void MarkerRecords::PoidsPointsPlaces::peser(qint64 points)
+{
+    PoidsPointsPlaces* const ouvert = t_Poids_Ouvert;
+    qint64 const deja = ouvert != nullptr ? ouvert->mTally : 0;
+    qint64 const borne = ouvert != nullptr ? ouvert->mBound : kMarkerPlacedPointLimit;
+    if (points > borne - deja)
+        KIV_THROW(FatalError(
+            appText("Cannot read the file: its placed pieces would hold more than %1 outline points, more than a "
+                    "marker may hold in memory (each placed piece holds its piece's points).")
+                .arg(borne)));
+    if (ouvert != nullptr)
+        ouvert->mTally = deja + points;
+}
 
 void CDbPolygone::write(QDataStream& stream, CDbMarkerDrawing const* drawing, CDbTissusObject* fabric, short version)
 {
@@ -595,10 +631,20 @@ void CDbPolygone::read(QDataStream& stream, short version, CDbMarkerDrawing* dra
             Calc_Rect_Englobant_Selon_Dernier_Contour(false);
         listesDuFichier = true;
     } else if (!modeFichier) {
+        // The small record stands for its piece size's lists: they are weighed before
+        // they are made. A size that stores no lists has them computed from the
+        // pattern, whose count is known only then: such a placement is weighed as
+        // soon as it is made.
+        CDbPieceGrandeurObject const* const grandeur = pieceContour->Get_Piece_Grandeur(grandeurContour);
+        bool const listesDeLaGrandeur = grandeur->Contour != nullptr && grandeur->Internes != nullptr;
+        if (listesDeLaGrandeur)
+            MarkerRecords::PoidsPointsPlaces::peser(pointsDesListes(grandeur->Contour, grandeur->Internes));
         short code = 0;
         Generer_Listes_Dans_Polys_De_Piece_Grandeur(drawing, pieceContour, grandeurContour, this, &code, nullptr);
         if (code != 0)
             KIV_FAIL("Unexpected error:invalid generate list.");
+        if (!listesDeLaGrandeur)
+            MarkerRecords::PoidsPointsPlaces::peser(pointsDesListes(Liste_Vect_Contour[0], Liste_Vect_Internes));
         short debut = 0;
         short fin = 0;
         if (Est_Portion_Contour_Symetrique(Liste_Vect_Contour[0], &debut, &fin) && debut != Cut_Info.Get_Index_Depart())
