@@ -191,6 +191,20 @@ bool pieceLisible(CDbPolygone const& p, CDbTissusObject& fabric, bool hybride)
            && p.Index_Grandeur <= piece->Get_Nombre_De_Grandeurs_Piece();
 }
 
+// The contour the links of a polygon end on: level 0, or the piece rebuilt after a
+// cut with an angle when level 0 was emptied for it.
+CDbVecteursObjectTable* contourDesLiens(CDbPolygone const& p)
+{
+    CDbVecteursObjectTable* contour = p.Liste_Vect_Contour[0];
+    if (contour != nullptr && contour->Get_Nb_Points() > 0)
+        return contour;
+    for (short niveau = 1; niveau <= p.Index_Transfo; ++niveau) {
+        if (p.Sorte_liste_vect_poly[niveau] == k_Sorte_Partie_Coupee && p.Liste_Vect_Contour[niveau] != nullptr)
+            return p.Liste_Vect_Contour[niveau];
+    }
+    return contour;
+}
+
 Ecriture preparerEcriture(CDbPolygone& p, CDbTissusObject& fabric, short version)
 {
     KIV_ASSERT(p.Index_Transfo >= 0 && p.Index_Transfo <= CDbPolygone::Max_Transfo_Poly_Marker_Auto());
@@ -207,8 +221,14 @@ Ecriture preparerEcriture(CDbPolygone& p, CDbTissusObject& fabric, short version
         CMarkerDirectWriter::requireWritablePoints(p.Liste_Vect_Internes);
     Ecriture e;
     e.Listes = listes;
-    if (e.Listes)
+    if (e.Listes) {
         KIV_ASSERT(p.Liste_Vect_Internes != nullptr && p.Liens != nullptr);
+        // The reader follows the ends of stored links only to points the record holds.
+        if (!Extremites_Liens_Valides(p.Liens, contourDesLiens(p), p.Liste_Vect_Internes))
+            MarkerRecords::refuserEcriture(
+                appText("The piece placed at (%1, %2) has a link whose end names a point it does not hold.")
+                    .arg(numberInFull(p.Centre.x), numberInFull(p.Centre.y)));
+    }
     // A released letter is negated inside a marker update; only positive ones are saved.
     if (p.Bundle_Lettre > 0 && !hybride) {
         short code = 0;
@@ -349,20 +369,6 @@ CDbBlockingObject lireBlocking(QDataStream& s, short version, CDbBlockingObject 
     return b;
 }
 
-// The contour the links of a polygon end on: level 0, or the piece rebuilt after a
-// cut with an angle when level 0 was emptied for it.
-CDbVecteursObjectTable* contourDesLiens(CDbPolygone const& p)
-{
-    CDbVecteursObjectTable* contour = p.Liste_Vect_Contour[0];
-    if (contour != nullptr && contour->Get_Nb_Points() > 0)
-        return contour;
-    for (short niveau = 1; niveau <= p.Index_Transfo; ++niveau) {
-        if (p.Sorte_liste_vect_poly[niveau] == k_Sorte_Partie_Coupee && p.Liste_Vect_Contour[niveau] != nullptr)
-            return p.Liste_Vect_Contour[niveau];
-    }
-    return contour;
-}
-
 CDbVecteursObjectTable* lireNouvelleListe(QDataStream& s, short version)
 {
     std::unique_ptr<CDbVecteursObjectTable> liste(new CDbVecteursObjectTable());
@@ -423,6 +429,12 @@ void CDbPolygone::write(QDataStream& stream, CDbMarkerDrawing const* drawing, CD
     if (Poly_Cut_Down != nullptr) {
         // The reader refuses a companion of a companion.
         KIV_ASSERT(Poly_Cut_Down->Poly_Cut_Down == nullptr);
+        // A polygon that stores no lists is cut down again as it is read, by its
+        // cut-down position: without one its reader refuses the couple.
+        if (!propre.Listes && Pos_Cut_Down == nullptr)
+            MarkerRecords::refuserEcriture(
+                appText("The piece placed at (%1, %2) has a cut-down part but no cut-down position.")
+                    .arg(numberInFull(Centre.x), numberInFull(Centre.y)));
         compagnon = preparerEcriture(*Poly_Cut_Down, *fabric, version);
     }
     ecrireEnregistrement(*this, propre, compagnon ? &*compagnon : nullptr, stream, *drawing, *fabric, version);
