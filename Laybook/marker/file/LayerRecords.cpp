@@ -205,6 +205,7 @@ void CMarkerDirectReader::readLayersForTissu(CDbStyleObjectTable* styles, CDbTis
     QDataStream& s = Flux;
     short const v = Version;
     int const nbLayers = v > k_V_Tous_Les_Layers ? layers->size() : std::min(1, static_cast<int>(layers->size()));
+    MarkerRecords::PoidsPointsPlaces const poids(Points_Places, Points_Places_Max);
     for (int position = 0; position < nbLayers; ++position) {
         CDbLayerTissuObject* l = (*layers)[static_cast<short>(position)];
         KIV_ASSERT(l != nullptr);

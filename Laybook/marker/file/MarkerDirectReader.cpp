@@ -163,6 +163,7 @@ std::unique_ptr<CDbMarkerDrawing> CMarkerDirectReader::readBody(QByteArray const
     Nb_Styles = 0;
     Nb_Layers = 0;
     Nb_Tissus = 0;
+    Points_Places = 0;
     QBuffer buffer;
     buffer.setData(body);
     buffer.open(QIODevice::ReadOnly);

@@ -8,6 +8,8 @@
 //
 // The password given to readDiskFile never reaches a log or an exception text.
 
+#include "Laybook/marker/file/MarkerFileWrapper.h"
+
 #include <QByteArray>
 #include <QDataStream>
 #include <QObject>
@@ -92,6 +94,10 @@ public:
     // When set, why a file was refused goes there instead of the log: for a caller
     // that reports the failure itself, in one message.
     QString* Refus = nullptr;
+    // The outline points the placed pieces read so far hold (from zero at each
+    // readBody), and the most they may hold (kMarkerPlacedPointLimit; tests lower it).
+    qint64 Points_Places = 0;
+    qint64 Points_Places_Max = kMarkerPlacedPointLimit;
 };
 
 // Whether the link is one of the fabric's sewing links, on its first or second side.

@@ -59,6 +59,22 @@ inline constexpr qint64 kPatternFileByteLimit = qint64(64) * 1024 * 1024;
 // the one and sixteen times above the other, and still reads within seconds.
 inline constexpr qint64 kMarkerFileByteLimit = qint64(512) * 1024 * 1024;
 
+// The most outline points that the placed pieces of one marker may hold once read.
+// The byte bound does not bound them: a placed piece's record is some 130 bytes, but
+// unless it stores lists of its own the reader gives it a copy of its piece size's
+// outline and internal points, so a file of a few megabytes (1,000 placements of a
+// piece of 32,000 points: 5.6 MB) would make 32 million points and take gigabytes.
+// A point read so costs some 110 bytes of memory in all (the point itself, its
+// share of the lists and levels the placed piece keeps): a real marker of 300
+// placements of 3,000 points holds 0.9 million and its reading takes some 100 MB.
+// The large marker the byte bound is reasoned from holds 5,000 placed pieces of 400
+// points: 2 million. 4 million lies twice above the one and more than four times
+// above the other, and holds a reading short of it to some 450 MB and a few seconds
+// (bench/markerfile, KivPlacedPointsBench). Every reading weighs each placement's
+// points before making them (CDbPolygone::read) and refuses the marker as soon as
+// they would pass this.
+inline constexpr qint64 kMarkerPlacedPointLimit = qint64(4) * 1000 * 1000;
+
 // The file bytes of a body in their two parts, the password line then the body: for
 // an empty password no line and the body itself, otherwise the line and the body
 // enciphered with the password. A writer writes them one after the other.

@@ -50,4 +50,28 @@ inline short compteEcrit(long n)
     KIV_THROW(FatalError(appText("Unexpected error:can not write this file!") + QLatin1Char(' ') + raison));
 }
 
+// The outline points that the placed pieces of one reading hold, weighed as each
+// placement is made: a placed polygon's record is small, but a plain one is given a
+// copy of its piece size's lists. The reader opens a scope over its tally around the
+// placed groups it reads (one per thread, the innermost counting); the polygon reader
+// weighs each placement in it and refuses, before making it, the first that would
+// take the tally past the bound. A polygon read outside any scope is weighed alone.
+class PoidsPointsPlaces
+{
+public:
+    PoidsPointsPlaces(qint64& tally, qint64 bound);
+    ~PoidsPointsPlaces();
+    PoidsPointsPlaces(PoidsPointsPlaces const&) = delete;
+    PoidsPointsPlaces& operator=(PoidsPointsPlaces const&) = delete;
+
+    // Adds the points to the open scope's tally; FatalError (the file named unread,
+    // and why) when they take it past the bound, the tally left as it was.
+    static void peser(qint64 points);
+
+private:
+    qint64& mTally;
+    qint64 const mBound;
+    PoidsPointsPlaces* const mPrevious;
+};
+
 } // namespace KivSystem::MarkerRecords

@@ -29,6 +29,7 @@
 #include "Laybook/marker/document/MarkerDrawing.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/file/MarkerDirectWriter.h"
+#include "Laybook/marker/file/MarkerFileWrapper.h"
 #include "Laybook/marker/file/MarkerRecords_p.h"
 #include "Laybook/marker/links/LienObject.h"
 #include "Laybook/marker/links/Liens_Continus.h"
@@ -190,6 +191,20 @@ bool pieceLisible(CDbPolygone const& p, CDbTissusObject& fabric, bool hybride)
            && p.Index_Grandeur <= piece->Get_Nombre_De_Grandeurs_Piece();
 }
 
+// The contour the links of a polygon end on: level 0, or the piece rebuilt after a
+// cut with an angle when level 0 was emptied for it.
+CDbVecteursObjectTable* contourDesLiens(CDbPolygone const& p)
+{
+    CDbVecteursObjectTable* contour = p.Liste_Vect_Contour[0];
+    if (contour != nullptr && contour->Get_Nb_Points() > 0)
+        return contour;
+    for (short niveau = 1; niveau <= p.Index_Transfo; ++niveau) {
+        if (p.Sorte_liste_vect_poly[niveau] == k_Sorte_Partie_Coupee && p.Liste_Vect_Contour[niveau] != nullptr)
+            return p.Liste_Vect_Contour[niveau];
+    }
+    return contour;
+}
+
 Ecriture preparerEcriture(CDbPolygone& p, CDbTissusObject& fabric, short version)
 {
     KIV_ASSERT(p.Index_Transfo >= 0 && p.Index_Transfo <= CDbPolygone::Max_Transfo_Poly_Marker_Auto());
@@ -206,8 +221,14 @@ Ecriture preparerEcriture(CDbPolygone& p, CDbTissusObject& fabric, short version
         CMarkerDirectWriter::requireWritablePoints(p.Liste_Vect_Internes);
     Ecriture e;
     e.Listes = listes;
-    if (e.Listes)
+    if (e.Listes) {
         KIV_ASSERT(p.Liste_Vect_Internes != nullptr && p.Liens != nullptr);
+        // The reader follows the ends of stored links only to points the record holds.
+        if (!Extremites_Liens_Valides(p.Liens, contourDesLiens(p), p.Liste_Vect_Internes))
+            MarkerRecords::refuserEcriture(
+                appText("The piece placed at (%1, %2) has a link whose end names a point it does not hold.")
+                    .arg(numberInFull(p.Centre.x), numberInFull(p.Centre.y)));
+    }
     // A released letter is negated inside a marker update; only positive ones are saved.
     if (p.Bundle_Lettre > 0 && !hybride) {
         short code = 0;
@@ -348,20 +369,6 @@ CDbBlockingObject lireBlocking(QDataStream& s, short version, CDbBlockingObject 
     return b;
 }
 
-// The contour the links of a polygon end on: level 0, or the piece rebuilt after a
-// cut with an angle when level 0 was emptied for it.
-CDbVecteursObjectTable* contourDesLiens(CDbPolygone const& p)
-{
-    CDbVecteursObjectTable* contour = p.Liste_Vect_Contour[0];
-    if (contour != nullptr && contour->Get_Nb_Points() > 0)
-        return contour;
-    for (short niveau = 1; niveau <= p.Index_Transfo; ++niveau) {
-        if (p.Sorte_liste_vect_poly[niveau] == k_Sorte_Partie_Coupee && p.Liste_Vect_Contour[niveau] != nullptr)
-            return p.Liste_Vect_Contour[niveau];
-    }
-    return contour;
-}
-
 CDbVecteursObjectTable* lireNouvelleListe(QDataStream& s, short version)
 {
     std::unique_ptr<CDbVecteursObjectTable> liste(new CDbVecteursObjectTable());
@@ -376,7 +383,42 @@ void lireListeDans(QDataStream& s, short version, CDbVecteursObjectTable* liste)
     exigerFlux(s);
 }
 
+// The points a placement made from its piece size holds: its outline and internal
+// points, the lists that grow with the piece.
+qint64 pointsDesListes(CDbVecteursObjectTable const* contour, CDbVecteursObjectTable const* internes)
+{
+    return qint64(contour != nullptr ? contour->Get_Nb_Points() : 0)
+           + (internes != nullptr ? internes->Get_Nb_Points() : 0);
+}
+
+thread_local MarkerRecords::PoidsPointsPlaces* t_Poids_Ouvert = nullptr;
+
 } // namespace
+
+MarkerRecords::PoidsPointsPlaces::PoidsPointsPlaces(qint64& tally, qint64 bound)
+    : mTally(tally), mBound(bound), mPrevious(t_Poids_Ouvert)
+{
+    t_Poids_Ouvert = this;
+}
+
+MarkerRecords::PoidsPointsPlaces::~PoidsPointsPlaces()
+{
+    t_Poids_Ouvert = mPrevious;
+}
+
+void MarkerRecords::PoidsPointsPlaces::peser(qint64 points)
+{
+    PoidsPointsPlaces* const ouvert = t_Poids_Ouvert;
+    qint64 const deja = ouvert != nullptr ? ouvert->mTally : 0;
+    qint64 const borne = ouvert != nullptr ? ouvert->mBound : kMarkerPlacedPointLimit;
+    if (points > borne - deja)
+        KIV_THROW(FatalError(
+            appText("Cannot read the file: its placed pieces would hold more than %1 outline points, more than a "
+                    "marker may hold in memory (each placed piece holds its piece's points).")
+                .arg(borne)));
+    if (ouvert != nullptr)
+        ouvert->mTally = deja + points;
+}
 
 void CDbPolygone::write(QDataStream& stream, CDbMarkerDrawing const* drawing, CDbTissusObject* fabric, short version)
 {
@@ -387,6 +429,12 @@ void CDbPolygone::write(QDataStream& stream, CDbMarkerDrawing const* drawing, CD
     if (Poly_Cut_Down != nullptr) {
         // The reader refuses a companion of a companion.
         KIV_ASSERT(Poly_Cut_Down->Poly_Cut_Down == nullptr);
+        // A polygon that stores no lists is cut down again as it is read, by its
+        // cut-down position: without one its reader refuses the couple.
+        if (!propre.Listes && Pos_Cut_Down == nullptr)
+            MarkerRecords::refuserEcriture(
+                appText("The piece placed at (%1, %2) has a cut-down part but no cut-down position.")
+                    .arg(numberInFull(Centre.x), numberInFull(Centre.y)));
         compagnon = preparerEcriture(*Poly_Cut_Down, *fabric, version);
     }
     ecrireEnregistrement(*this, propre, compagnon ? &*compagnon : nullptr, stream, *drawing, *fabric, version);
@@ -595,10 +643,20 @@ void CDbPolygone::read(QDataStream& stream, short version, CDbMarkerDrawing* dra
             Calc_Rect_Englobant_Selon_Dernier_Contour(false);
         listesDuFichier = true;
     } else if (!modeFichier) {
+        // The small record stands for its piece size's lists: they are weighed before
+        // they are made. A size that stores no lists has them computed from the
+        // pattern, whose count is known only then: such a placement is weighed as
+        // soon as it is made.
+        CDbPieceGrandeurObject const* const grandeur = pieceContour->Get_Piece_Grandeur(grandeurContour);
+        bool const listesDeLaGrandeur = grandeur->Contour != nullptr && grandeur->Internes != nullptr;
+        if (listesDeLaGrandeur)
+            MarkerRecords::PoidsPointsPlaces::peser(pointsDesListes(grandeur->Contour, grandeur->Internes));
         short code = 0;
         Generer_Listes_Dans_Polys_De_Piece_Grandeur(drawing, pieceContour, grandeurContour, this, &code, nullptr);
         if (code != 0)
             KIV_FAIL("Unexpected error:invalid generate list.");
+        if (!listesDeLaGrandeur)
+            MarkerRecords::PoidsPointsPlaces::peser(pointsDesListes(Liste_Vect_Contour[0], Liste_Vect_Internes));
         short debut = 0;
         short fin = 0;
         if (Est_Portion_Contour_Symetrique(Liste_Vect_Contour[0], &debut, &fin) && debut != Cut_Info.Get_Index_Depart())

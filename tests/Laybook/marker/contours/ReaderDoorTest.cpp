@@ -1,6 +1,7 @@
 // The door of the readers of outside bytes: every family of exception the libraries
 // raise on damaged bytes becomes the reader's refusal, with its text and whether it was
-// a fatal error; anything else passes on unchanged.
+// a fatal error; memory that runs out becomes lack of memory; anything else passes on
+// unchanged.
 
 #include "Laybook/marker/contours/ReaderDoor.h"
 
@@ -51,7 +52,6 @@ TEST(ReaderDoor, EveryFamilyTheLibrariesRaiseIsRefused)
         {"out of range", [] { throw std::out_of_range("list"); }, "list", false},
         {"numeric cast", [] { (void)boost::numeric_cast<short>(1e9); }, "bad numeric conversion: positive overflow",
          false},
-        {"allocation", [] { throw std::bad_alloc(); }, "std::bad_alloc", false},
     };
     for (Row const& r : rows) {
         SCOPED_TRACE(r.name);
@@ -82,6 +82,45 @@ TEST(ReaderDoor, AReadingThatEndsAnswersItsOwnValue)
                                 }),
               7);
     EXPECT_FALSE(refused);
+}
+
+// Memory that runs out is no refusal of the bytes: whatever allocation failed, it leaves
+// the innermost door as lack of memory, and outer doors pass it on as it is.
+TEST(ReaderDoor, RunningOutOfMemoryIsNeverARefusal)
+{
+    struct Row
+    {
+        char const* name;
+        std::function<void()> raise;
+    } const rows[] = {
+        {"allocation", [] { throw std::bad_alloc(); }},
+        {"array length", [] { throw std::bad_array_new_length(); }},
+        {"already lack of memory", [] { throw ReadingOutOfMemory(); }},
+    };
+    for (Row const& r : rows) {
+        SCOPED_TRACE(r.name);
+        int refusals = 0;
+        auto const refuse = [&refusals](ReadingRefusal const&) {
+            ++refusals;
+            return 2;
+        };
+        try {
+            throughReaderDoor(
+                [&] {
+                    return throughReaderDoor(
+                        [&r] {
+                            r.raise();
+                            return 1;
+                        },
+                        refuse);
+                },
+                refuse);
+            ADD_FAILURE() << "nothing passed";
+        } catch (ReadingOutOfMemory const& e) {
+            EXPECT_STREQ(e.what(), "Cannot read the file: the memory ran out while reading it.");
+        }
+        EXPECT_EQ(refusals, 0);
+    }
 }
 
 // A type no library raises passes the door as it is, and the refusal is not made.

@@ -28,6 +28,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 #include <string>
 #include <utility>
 
@@ -81,16 +82,35 @@ TEST_F(PolygonRecord, HostileRecordsAreRefused)
     for (Row const& row : rows)
         EXPECT_EQ(refusal(row.bytes, hybrid()), "Read error.") << row.name;
 
-    // Link ends beyond the contour or the internal points.
-    for (auto const& ends : {std::pair<bool, short>{true, 6}, {true, 0}, {false, 1}}) {
+    // Link ends beyond the contour or the internal points. The writer refuses such a
+    // link, so the end of a written one is changed in its bytes: its index is the byte
+    // where two records that differ only in it hold 2 and 3 (the link's identifiers
+    // may differ too), and its side flag (a link stores both flags, then both indexes,
+    // each in 16 bits) lies four bytes before.
+    auto linkedBytes = [&](short end) {
         auto linked = triangle();
         CDbLienObject link;
         link.V1_Sur_Contour = true;
         link.Index_V1 = 1;
-        link.V2_Sur_Contour = ends.first;
-        link.Index_V2 = ends.second;
+        link.V2_Sur_Contour = true;
+        link.Index_V2 = end;
         linked->Liens->getLienObjectTable().append(link);
-        EXPECT_EQ(refusal(write(*linked, hybrid()), hybrid()), "Read error.") << ends.second;
+        return write(*linked, hybrid());
+    };
+    QByteArray const valid = linkedBytes(2);
+    QByteArray const other = linkedBytes(3);
+    std::vector<int> endAt;
+    for (int i = 0; i < valid.size(); ++i) {
+        if (valid[i] == char(2) && other[i] == char(3) && valid[i - 1] == char(0))
+            endAt.push_back(i);
+    }
+    ASSERT_EQ(endAt.size(), 1u);
+    ASSERT_EQ(valid[endAt.front() - 4], char(1));
+    for (auto const& ends : {std::pair<bool, short>{true, 6}, {true, 0}, {false, 1}}) {
+        QByteArray hostile = valid;
+        hostile[endAt.front()] = char(ends.second);
+        hostile[endAt.front() - 4] = char(ends.first ? 1 : 0);
+        EXPECT_EQ(refusal(hostile, hybrid()), "Read error.") << ends.second;
     }
 
     // A piece that is not there.
@@ -239,6 +259,34 @@ TEST_F(PolygonRecord, AValueItsReaderWouldRefuseIsNotWritten)
          "The piece placed at (10, 20) does not match a piece and size of its fabric."},
         {"a piece on a fabric without pieces", false, [](CDbPolygone& p) { p.Index_Piece = 1; },
          "The piece placed at (1, 1) does not match a piece and size of its fabric."},
+        // The reader follows a stored link's ends to the points the record holds.
+        {"a stored link to an internal point not there", false,
+         [](CDbPolygone& p) {
+             CDbLienObject link;
+             link.V1_Sur_Contour = true;
+             link.Index_V1 = 1;
+             link.V2_Sur_Contour = false;
+             link.Index_V2 = 1;
+             p.Liens->getLienObjectTable().append(link);
+         },
+         "The piece placed at (1, 1) has a link whose end names a point it does not hold."},
+        {"a stored link past the contour", false,
+         [](CDbPolygone& p) {
+             CDbLienObject link;
+             link.V1_Sur_Contour = true;
+             link.Index_V1 = short(p.Liste_Vect_Contour[0]->Get_Nb_Points() + 2);
+             link.V2_Sur_Contour = true;
+             link.Index_V2 = 1;
+             p.Liens->getLienObjectTable().append(link);
+         },
+         "The piece placed at (1, 1) has a link whose end names a point it does not hold."},
+        // A plain polygon is cut down again as it is read, by its cut-down position.
+        {"a plain polygon's companion without a cut-down position", true,
+         [](CDbPolygone& p) {
+             p.Poly_Cut_Down = plainPolygon().release();
+             Detruire_Le_Cut_Down_Hdl(&p.Pos_Cut_Down);
+         },
+         "The piece placed at (10, 20) has a cut-down part but no cut-down position."},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);

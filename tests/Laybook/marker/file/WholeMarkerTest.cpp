@@ -4,6 +4,7 @@
 // written again, in memory and through real files, byte for byte.
 
 #include "KivCore/core/Exceptions.h"
+#include "KivCore/core/Numeric.h"
 #include "Laybook/marker/contours/ContourObject.h"
 #include "Laybook/marker/fabrics/TissuStylesObjectTable.h"
 #include "Laybook/marker/file/MarkerDirectReader.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -259,6 +261,75 @@ TEST_F(WholeMarker, APolygonCentreFarOutIsNeitherReadNorSaved)
                   .toStdString());
     EXPECT_EQ(fileBytes(path), kept);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.mkr")});
+}
+
+// Two states of a placed polygon that its reader refuses are never saved either: a
+// link of stored lists that ends on an internal point the polygon does not hold, and a
+// plain polygon's cut-down part without the cut-down position it is cut again by. The
+// save fails with the reason, the old file stays, and once mended the marker saves.
+TEST_F(WholeMarker, APolygonItsReaderWouldRefuseIsNotSaved)
+{
+    CDbPolygone* const placed = marker.layer(1, 1)->Groupes_Places->Premier_Poly;
+    ASSERT_NE(placed, nullptr);
+    struct Row
+    {
+        char const* name;
+        std::function<void(CDbPolygone&)> spoil;
+        std::function<void(CDbPolygone&)> mend;
+        char const* reason;
+    } const rows[] = {
+        {"a stored link to an internal point not there",
+         [](CDbPolygone& p) {
+             p.Etat_Conversion_Notch = 1;
+             CDbLienObject link;
+             link.V1_Sur_Contour = true;
+             link.Index_V1 = 1;
+             link.V2_Sur_Contour = false;
+             link.Index_V2 = short(p.Liste_Vect_Internes->Get_Nb_Points() + 1);
+             p.Liens->getLienObjectTable().append(link);
+         },
+         [](CDbPolygone& p) {
+             p.Liens->getLienObjectTable().clear();
+             p.Etat_Conversion_Notch = 0;
+         },
+         "has a link whose end names a point it does not hold."},
+        {"a cut-down part without its position",
+         [this](CDbPolygone& p) {
+             CDbPieceObject* const piece = marker.fabric(1)->Premiere_Piece;
+             p.Poly_Cut_Down = marker.polygonOf(1, LaybookTest::Chosen{piece, 1, {}}).release();
+             Detruire_Le_Cut_Down_Hdl(&p.Pos_Cut_Down);
+         },
+         [](CDbPolygone& p) {
+             delete p.Poly_Cut_Down;
+             p.Poly_Cut_Down = nullptr;
+         },
+         "has a cut-down part but no cut-down position."},
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString const path = folder.filePath(QStringLiteral("kept.mkr"));
+    ASSERT_TRUE(CMarkerDirectWriter(&marker.drawing()).writeDiskFile(path, 0, QString()));
+    QByteArray const kept = fileBytes(path);
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.spoil(*placed);
+        std::string const line = QStringLiteral("Unexpected error:can not write this file! The piece placed at "
+                                                "(%1, %2) %3")
+                                     .arg(numberInFull(placed->Centre.x), numberInFull(placed->Centre.y),
+                                          QString::fromLatin1(row.reason))
+                                     .toStdString();
+        for (short version : {short(0), short(4800)}) {
+            EXPECT_EQ(KivTest::thrownText<FatalError>(
+                          [&] { CMarkerDirectWriter(&marker.drawing()).writeDiskFile(path, version, QString()); }),
+                      line)
+                << version;
+        }
+        EXPECT_EQ(fileBytes(path), kept);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.mkr")});
+        row.mend(*placed);
+        ASSERT_TRUE(CMarkerDirectWriter(&marker.drawing()).writeDiskFile(path, 0, QString()));
+        EXPECT_EQ(fileBytes(path), kept);
+    }
 }
 
 // Cuts of the whole marker, and 16-bit fields of it set to -1, end in no content or
