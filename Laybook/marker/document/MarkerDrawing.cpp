@@ -231,8 +231,9 @@ void CDbMarkerDrawing::Fermer_Table_Porteurs_Liens()
 {
     if (Table_Liens_Ouverte == nullptr)
         return;
-    Table_Liens_Ouverte->Drawing = nullptr;
+    CDbTablePorteursLiens* const table = Table_Liens_Ouverte;
     Table_Liens_Ouverte = nullptr;
+    table->Detacher();
 }
 
 CDbTissusObject* CDbMarkerDrawing::Avoir_Tissu_Courant() const

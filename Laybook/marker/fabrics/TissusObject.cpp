@@ -18,6 +18,7 @@
 #include "Laybook/marker/fabrics/TissuStylesObjectTable.h"
 #include "Laybook/marker/fabrics/TissusObject_p.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
+#include "Laybook/marker/links/IndexPorteursLiens.h"
 #include "Laybook/marker/groups/GroupeUtility.h"
 #include "Laybook/marker/objects/LineObject.h"
 #include "Laybook/marker/objects/Polygone.h"
@@ -73,7 +74,7 @@ t_Notch_Table_Conversion& Table_De_Notches(CDbTissusObject& fabric)
 
 CDbTissusObject::~CDbTissusObject()
 {
-    Fermer_Table_Pieces();
+    Fermer_Tables_Chaine();
     Detruire_Liste_Pieces(&Premiere_Piece);
     if (Layers != nullptr) {
         for (CDbLayerTissuObject* layer : *Layers)
@@ -229,6 +230,13 @@ void CDbTissusObject::Fermer_Table_Pieces()
         return;
     Table_Ouverte->Tissu = nullptr;
     Table_Ouverte = nullptr;
+}
+
+void CDbTissusObject::Fermer_Tables_Chaine()
+{
+    Fermer_Table_Pieces();
+    if (Table_Porteurs != nullptr)
+        Table_Porteurs->Fermer();
 }
 
 CDbPieceObject* CDbTissusObject::Premiere_Piece_Style_Tissu(short style, short* error)
@@ -622,7 +630,7 @@ short Ajoute_Une_Piece_Dans_Tissus_Selon_Aire(CDbTissusObject* fabric, CDbPieceO
         courante = courante->Get_Piece_Suivante();
         ++place;
     }
-    fabric->Fermer_Table_Pieces();
+    fabric->Fermer_Tables_Chaine();
     piece->Set_Piece_Suivante(courante);
     if (precedente == nullptr)
         fabric->Premiere_Piece = piece;
@@ -644,7 +652,7 @@ bool DeletePieceDansTissu(CDbTissusObject* fabric, CDbPieceObject* piece)
     }
     if (courante == nullptr)
         return false;
-    fabric->Fermer_Table_Pieces();
+    fabric->Fermer_Tables_Chaine();
     if (precedente == nullptr)
         fabric->Premiere_Piece = piece->Get_Piece_Suivante();
     else

@@ -54,6 +54,7 @@ class CDbStyleObject;
 class CDbStyleObjectTable;
 class CDbTissuStylesObjectTable;
 struct CDbTablePiecesTissu;
+class CDbTablePorteursLiens;
 class CDbLienDeuxPiecesObject;
 class Document;
 
@@ -105,8 +106,12 @@ public:
     CDbPieceObject* Trouve_Piece_Selon_Index(short index, short* error);
     // The table an open index keeps of the chain, or null.
     CDbTablePiecesTissu const* Table_Pieces() const { return Table_Ouverte; }
-    // Before the chain changes: the lookups walk it again.
+    // Closes the fabric's own table: the lookups walk the chain again.
     void Fermer_Table_Pieces();
+    // Before the chain changes or is freed: closes every table kept over it, the
+    // fabric's own and the drawing's table of link holders once it followed this
+    // chain (IndexPorteursLiens.h), so that none answers from a piece moved or freed.
+    void Fermer_Tables_Chaine();
     // From the table too while an index is open.
     CDbPieceObject* Premiere_Piece_Style_Tissu(short style, short* error);
     bool Tissu_Implique_par_Style(short style);
@@ -269,8 +274,11 @@ public:
 
 private:
     friend class CDbIndexPiecesTissu;
+    friend class CDbTablePorteursLiens;
     // Not owned: the open index owns it.
     CDbTablePiecesTissu* Table_Ouverte = nullptr;
+    // Not owned: the drawing's open table of link holders, once it followed the chain.
+    CDbTablePorteursLiens* Table_Porteurs = nullptr;
 };
 
 // The drawing's fabrics in fabric-number order. It destroys no fabric by itself.

@@ -16,12 +16,18 @@ CDbTablePorteursLiens::CDbTablePorteursLiens(CDbMarkerDrawing& drawing) : Drawin
     // The fabrics there now, missing ones passed over as the walk passes them; those
     // that come later only in their order (Rattraper).
     short const fabrics = drawing.Get_Nb_Tissus();
-    for (short f = 0; f < fabrics; ++f) {
-        if (drawing.Avoir_Tissu(f) == nullptr)
-            continue;
-        Tissu_Suivi = f;
-        Derniere = nullptr;
-        Suivre_Tissu();
+    try {
+        for (short f = 0; f < fabrics; ++f) {
+            if (drawing.Avoir_Tissu(f) == nullptr)
+                continue;
+            Tissu_Suivi = f;
+            Derniere = nullptr;
+            Suivre_Tissu();
+        }
+    } catch (...) {
+        // The fabrics followed so far would name a table that never was.
+        Detacher();
+        throw;
     }
 }
 
@@ -39,14 +45,36 @@ void CDbTablePorteursLiens::Rattraper()
 
 void CDbTablePorteursLiens::Suivre_Tissu()
 {
-    CDbTissusObject const* const fabric = Drawing->Avoir_Tissu(Tissu_Suivi);
+    CDbTissusObject* const fabric = Drawing->Avoir_Tissu(Tissu_Suivi);
     if (fabric == nullptr)
         return;
+    if (fabric->Table_Porteurs != this) {
+        Tissus_Suivis.push_back(fabric);
+        fabric->Table_Porteurs = this;
+    }
     for (CDbPieceObject const* piece = Derniere != nullptr ? Derniere->Get_Piece_Suivante() : fabric->Premiere_Piece;
          piece != nullptr; piece = piece->Get_Piece_Suivante()) {
         Prendre(*piece);
         Derniere = piece;
     }
+}
+
+void CDbTablePorteursLiens::Fermer()
+{
+    if (Drawing != nullptr)
+        Drawing->Fermer_Table_Porteurs_Liens();
+}
+
+void CDbTablePorteursLiens::Detacher()
+{
+    // A fabric freed while the table was open closed it first, so every fabric here
+    // is still alive.
+    for (CDbTissusObject* fabric : Tissus_Suivis) {
+        if (fabric->Table_Porteurs == this)
+            fabric->Table_Porteurs = nullptr;
+    }
+    Tissus_Suivis.clear();
+    Drawing = nullptr;
 }
 
 void CDbTablePorteursLiens::Prendre(CDbPieceObject const& piece)
@@ -162,8 +190,8 @@ CDbIndexPorteursLiens::CDbIndexPorteursLiens(CDbMarkerDrawing& drawing)
 
 CDbIndexPorteursLiens::~CDbIndexPorteursLiens()
 {
-    if (Table != nullptr && Table->Drawing != nullptr)
-        Table->Drawing->Fermer_Table_Porteurs_Liens();
+    if (Table != nullptr)
+        Table->Fermer();
 }
 
 } // namespace KivSystem

@@ -20,6 +20,11 @@
 // walk would see at that moment. A piece taken in keeps its identifier, style, links
 // and place while the index is open, and nothing is inserted before it.
 // Opened on a drawing that has a table already, an index leaves that one in place.
+//
+// The table keeps pointers into the chains it followed, so every fabric it follows
+// knows it: the fabric's own steps that change or free its chain (a piece inserted or
+// removed, the fabric destroyed, as when a reader replaces a fabric of a drawing that
+// holds pieces) close it with the fabric's piece table, and the searches walk again.
 
 #include "Laybook/base/CDbID.h"
 
@@ -36,6 +41,7 @@ namespace KivSystem {
 
 class CDbMarkerDrawing;
 class CDbPieceObject;
+class CDbTissusObject;
 
 class CDbTablePorteursLiens
 {
@@ -49,6 +55,11 @@ public:
     // The link a line info record naming the piece, the link and the holder's style
     // finds, or null.
     Lien_Objet* Lien_Nomme(CDbID piece, CDbID link, short style);
+
+    // Closes the table on its drawing, if still open.
+    void Fermer();
+    // The drawing's part of closing: no fabric names the table any more.
+    void Detacher();
 
     // Null once the drawing closed the table or was destroyed.
     CDbMarkerDrawing* Drawing = nullptr;
@@ -69,6 +80,8 @@ private:
     Lien_Objet* Premier_Lien(int position, CDbID link) const;
     int Premier_Arret(std::vector<int> const& positions, CDbID piece, CDbID link, short style, int from, int to) const;
 
+    // The fabrics followed, each naming the table until it closes.
+    std::vector<CDbTissusObject*> Tissus_Suivis;
     // The fabric followed, -1 before the first, and its last piece taken in.
     short Tissu_Suivi = -1;
     CDbPieceObject const* Derniere = nullptr;

@@ -355,8 +355,12 @@ void ecrireRecord(Groupe_Objet& groupe, Ecriture const& e, int version)
                  [&](t_Point_KIV* point) { point->write(s, version); });
     ecrireChaine(s, groupe.Premier_Gabarit, &Gabarit_Objet::Gabarit_Suivant,
                  [&](Gabarit_Objet* gabarit) { gabarit->write(s, version, &groupe); });
-    ecrireChaine(s, groupe.Premier_Lien, &Lien_Objet::Lien_Suivant,
-                 [&](Lien_Objet* lien) { lien->write(s, version, &groupe); });
+    {
+        // The links' ends are written by their places, found through one table of them.
+        t_Lieux_Groupe lieux(groupe);
+        ecrireChaine(s, groupe.Premier_Lien, &Lien_Objet::Lien_Suivant,
+                     [&](Lien_Objet* lien) { lien->write(s, version, lieux); });
+    }
     ecrireChaine(s, groupe.Premiere_Pince_Interne, &t_Pince_Interne::Pince_Suivante,
                  [&](t_Pince_Interne* pince) { pince->write(s, version, &groupe); });
     // The skeleton is no longer kept.
@@ -487,13 +491,18 @@ void Groupe_Objet::Read(t_Gradation const* nid, QString style, QDataStream& stre
         }
     }
 
-    for (qint16 n = lireCompte(stream); n > 0; --n) {
-        std::unique_ptr<Lien_Objet, Lien_Detruit> lien(Nouveau_Lien());
-        lien->read(stream, version, this);
-        Exiger_Flux(stream);
-        // A link from a vector to itself draws nothing.
-        if (lien->V1 != lien->V2)
-            G_Ajouter_Un_Lien_Fin(this, lien.release());
+    {
+        // The links' ends are found by their places through one table of them, which
+        // ends with the links: reading them adds no vector and no outline.
+        t_Lieux_Groupe lieux(*this);
+        for (qint16 n = lireCompte(stream); n > 0; --n) {
+            std::unique_ptr<Lien_Objet, Lien_Detruit> lien(Nouveau_Lien());
+            lien->read(stream, version, lieux);
+            Exiger_Flux(stream);
+            // A link from a vector to itself draws nothing.
+            if (lien->V1 != lien->V2)
+                G_Ajouter_Un_Lien_Fin(this, lien.release());
+        }
     }
 
     if (version >= k_Version_Pinces_Internes) {

@@ -92,6 +92,119 @@ t_Point_KIV* Gr_Avoir_Vecteur_Selon_Index(bool lecture, Groupe_Objet const& grou
     refusee(lecture, "Unexpected error.");
 }
 
+t_Lieux_Groupe::t_Lieux_Groupe(Groupe_Objet const& groupe) : Groupe(groupe) {}
+
+t_Lieux_Groupe::~t_Lieux_Groupe() = default;
+
+t_Lieux_Groupe::Liste& t_Lieux_Groupe::Libres()
+{
+    if (Points_Libres == nullptr) {
+        Points_Libres = std::make_unique<Liste>();
+        Points_Libres->Points = G_Liste_Des_Vecteurs(Groupe.Premier_Vecteur);
+    }
+    return *Points_Libres;
+}
+
+// Null past the group's outlines.
+Gabarit_Objet* t_Lieux_Groupe::Gabarit(short numero)
+{
+    if (!Gabarits_Pris) {
+        pourChaque<t_Iter_Gabarit, Gabarit_Objet>(&Groupe, [this](Gabarit_Objet* g) { Gabarits.push_back(g); });
+        Contours.resize(Gabarits.size());
+        Interieurs.resize(Gabarits.size());
+        Gabarits_Pris = true;
+    }
+    if (numero < 1 || std::size_t(numero) > Gabarits.size())
+        return nullptr;
+    return Gabarits[std::size_t(numero - 1)];
+}
+
+t_Lieux_Groupe::Liste& t_Lieux_Groupe::Contour(short numero)
+{
+    std::unique_ptr<Liste>& liste = Contours[std::size_t(numero - 1)];
+    if (liste == nullptr) {
+        liste = std::make_unique<Liste>();
+        liste->Points = G_Liste_Des_Vecteurs(Gabarits[std::size_t(numero - 1)]->Premier_Vecteur);
+    }
+    return *liste;
+}
+
+t_Lieux_Groupe::Liste& t_Lieux_Groupe::Internes(short numero)
+{
+    std::unique_ptr<Liste>& liste = Interieurs[std::size_t(numero - 1)];
+    if (liste == nullptr) {
+        liste = std::make_unique<Liste>();
+        liste->Points = Gabarits[std::size_t(numero - 1)]->Points_Internes_En_Ordre();
+    }
+    return *liste;
+}
+
+// The point at a 1-based place, null outside the list.
+t_Point_KIV* t_Lieux_Groupe::Au_Rang(Liste const& liste, short index)
+{
+    if (index < 1 || std::size_t(index) > liste.Points.size())
+        return nullptr;
+    return liste.Points[std::size_t(index - 1)];
+}
+
+// The walks count their places in 16 bits and answer a point's first place.
+short t_Lieux_Groupe::Place(Liste& liste, t_Point_KIV const& vecteur)
+{
+    if (liste.Places.empty() && !liste.Points.empty()) {
+        liste.Places.reserve(liste.Points.size());
+        short place = 0;
+        for (t_Point_KIV const* p : liste.Points)
+            liste.Places.emplace(p, ++place);
+    }
+    auto const trouve = liste.Places.find(&vecteur);
+    return trouve != liste.Places.end() ? trouve->second : short(0);
+}
+
+void t_Lieux_Groupe::Avoir_Index(t_Point_KIV const& vecteur, short* gabarit, e_Lieu_Point* lieu, short* index,
+                                 short* index_groupe)
+{
+    KIV_ASSERT(gabarit != nullptr && lieu != nullptr && index != nullptr && index_groupe != nullptr);
+    *gabarit = 0;
+    *lieu = e_Lieu_Aucun;
+    *index = 0;
+    *index_groupe = 0;
+    short const libre = Place(Libres(), vecteur);
+    if (libre != 0) {
+        *index_groupe = libre;
+        *lieu = e_Lieu_Groupe;
+        return;
+    }
+    for (short numero = 1; Gabarit(numero) != nullptr; ++numero) {
+        if (short const i = Place(Contour(numero), vecteur)) {
+            *gabarit = numero;
+            *lieu = e_Lieu_Contour;
+            *index = i;
+            return;
+        }
+        if (short const i = Place(Internes(numero), vecteur)) {
+            *gabarit = numero;
+            *lieu = e_Lieu_Interne;
+            *index = i;
+            return;
+        }
+    }
+}
+
+t_Point_KIV* t_Lieux_Groupe::Avoir_Vecteur(bool lecture, short gabarit, e_Lieu_Point lieu, short index,
+                                           short index_groupe)
+{
+    t_Point_KIV* trouve = nullptr;
+    if (index_groupe > 0)
+        trouve = Au_Rang(Libres(), index_groupe);
+    else if (gabarit > 0 && Gabarit(gabarit) != nullptr && lieu == e_Lieu_Contour)
+        trouve = Au_Rang(Contour(gabarit), index);
+    else if (gabarit > 0 && Gabarit(gabarit) != nullptr && lieu == e_Lieu_Interne)
+        trouve = Au_Rang(Internes(gabarit), index);
+    if (trouve != nullptr)
+        return trouve;
+    return Gr_Avoir_Vecteur_Selon_Index(lecture, Groupe, gabarit, lieu, index, index_groupe);
+}
+
 t_Point_KIV* Trouve_Vecteur_Selon_Index(Groupe_Objet const* groupe, short gabarit, short index_contour,
                                         short index_courbe, short index_groupe, short index_lien, bool lecture)
 {

@@ -8,6 +8,10 @@
 
 #include "Laybook/pattern/outlines/Lieu_Point_Type.h"
 
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
 class Gabarit_Objet;
 class Groupe_Objet;
 class t_Objet_KIV;
@@ -23,6 +27,51 @@ void Gr_Avoir_Index_Vecteur(Groupe_Objet const& groupe, t_Point_KIV const& vecte
 // The group index wins over the outline number.
 t_Point_KIV* Gr_Avoir_Vecteur_Selon_Index(bool lecture, Groupe_Objet const& groupe, short gabarit,
                                           e_Lieu_Point lieu, short index, short index_groupe);
+// The locations of a group's vectors for a pass that names many of them, the reading
+// and the writing of the group's links: each list (the free points, an outline's
+// contour, its internal points) is walked once, on its first question, instead of
+// once per end. The answers and refusals are those of the two functions above; a
+// location past a list goes to Gr_Avoir_Vecteur_Selon_Index for its refusal.
+// The table keeps pointers into the group's lists: it lives for the one pass, during
+// which no vector or outline of the group is added, removed or freed.
+class t_Lieux_Groupe
+{
+public:
+    explicit t_Lieux_Groupe(Groupe_Objet const& groupe);
+    t_Lieux_Groupe(t_Lieux_Groupe const&) = delete;
+    t_Lieux_Groupe& operator=(t_Lieux_Groupe const&) = delete;
+    ~t_Lieux_Groupe();
+
+    // As Gr_Avoir_Index_Vecteur.
+    void Avoir_Index(t_Point_KIV const& vecteur, short* gabarit, e_Lieu_Point* lieu, short* index,
+                     short* index_groupe);
+    // As Gr_Avoir_Vecteur_Selon_Index.
+    t_Point_KIV* Avoir_Vecteur(bool lecture, short gabarit, e_Lieu_Point lieu, short index, short index_groupe);
+
+private:
+    struct Liste
+    {
+        std::vector<t_Point_KIV*> Points;
+        // Each point's first 1-based place, once a place is asked for.
+        std::unordered_map<t_Point_KIV const*, short> Places;
+    };
+
+    Liste& Libres();
+    Gabarit_Objet* Gabarit(short numero);
+    Liste& Contour(short numero);
+    Liste& Internes(short numero);
+    static t_Point_KIV* Au_Rang(Liste const& liste, short index);
+    static short Place(Liste& liste, t_Point_KIV const& vecteur);
+
+    Groupe_Objet const& Groupe;
+    std::unique_ptr<Liste> Points_Libres;
+    // The outlines in the group's order, taken on the first question about one.
+    std::vector<Gabarit_Objet*> Gabarits;
+    bool Gabarits_Pris = false;
+    std::vector<std::unique_ptr<Liste>> Contours;
+    std::vector<std::unique_ptr<Liste>> Interieurs;
+};
+
 // Extended reference of the marker links: outline, contour index, curve index,
 // group index, link index. It can name the control vector of a contour curve or of
 // a link's curve.

@@ -32,7 +32,7 @@ bool memePosition(t_Point_KIV const* a, t_Point_KIV const* b, double delta)
     return Egal_Vecteur_Delta(a, b, delta);
 }
 
-t_Point_KIV* lireLieuEtTrouverVecteur(QDataStream& stream, int version, Groupe_Objet const& groupe)
+t_Point_KIV* lireLieuEtTrouverVecteur(QDataStream& stream, int version, t_Lieux_Groupe& lieux)
 {
     qint16 index_groupe = 0;
     qint16 gabarit = 0;
@@ -43,8 +43,7 @@ t_Point_KIV* lireLieuEtTrouverVecteur(QDataStream& stream, int version, Groupe_O
     else
         stream >> index_groupe >> gabarit >> index;
     Exiger_Flux(stream);
-    return Exiger_Trouve(
-        Gr_Avoir_Vecteur_Selon_Index(true, groupe, gabarit, static_cast<e_Lieu_Point>(lieu), index, index_groupe));
+    return Exiger_Trouve(lieux.Avoir_Vecteur(true, gabarit, static_cast<e_Lieu_Point>(lieu), index, index_groupe));
 }
 
 // Slots 2 to 9 get empty vectors: the group's recalculation places them.
@@ -223,6 +222,26 @@ bool Lien_Objet::Est_Nul()
     return V1->x == V2->x && V1->y == V2->y;
 }
 
+namespace {
+
+void ecrireLieu(QDataStream& stream, short gabarit, e_Lieu_Point lieu, short index, short index_groupe)
+{
+    stream << qint16(index_groupe) << qint16(gabarit) << qint16(lieu) << qint16(index);
+}
+
+void ecrireLieu(QDataStream& stream, t_Lieux_Groupe& lieux, t_Point_KIV const* vecteur)
+{
+    short gabarit = 0;
+    e_Lieu_Point lieu = e_Lieu_Aucun;
+    short index = 0;
+    short index_groupe = 0;
+    if (vecteur != nullptr)
+        lieux.Avoir_Index(*vecteur, &gabarit, &lieu, &index, &index_groupe);
+    ecrireLieu(stream, gabarit, lieu, index, index_groupe);
+}
+
+} // namespace
+
 void writePointIndex(QDataStream& stream, Groupe_Objet const* groupe, t_Point_KIV const* vecteur)
 {
     short gabarit = 0;
@@ -231,15 +250,21 @@ void writePointIndex(QDataStream& stream, Groupe_Objet const* groupe, t_Point_KI
     short index_groupe = 0;
     if (vecteur != nullptr)
         Gr_Avoir_Index_Vecteur(*groupe, *vecteur, &gabarit, &lieu, &index, &index_groupe);
-    stream << qint16(index_groupe) << qint16(gabarit) << qint16(lieu) << qint16(index);
+    ecrireLieu(stream, gabarit, lieu, index, index_groupe);
 }
 
 void Lien_Objet::write(QDataStream& stream, int version, Groupe_Objet const* groupe)
 {
     KIV_ASSERT(groupe != nullptr);
+    t_Lieux_Groupe lieux(*groupe);
+    write(stream, version, lieux);
+}
+
+void Lien_Objet::write(QDataStream& stream, int version, t_Lieux_Groupe& lieux)
+{
     Write_ID(stream);
-    writePointIndex(stream, groupe, V1);
-    writePointIndex(stream, groupe, V2);
+    ecrireLieu(stream, lieux, V1);
+    ecrireLieu(stream, lieux, V2);
     if (Courbe != nullptr) {
         stream << qint16(1);
         Courbe->Write_ID(stream);
@@ -255,6 +280,12 @@ void Lien_Objet::write(QDataStream& stream, int version, Groupe_Objet const* gro
 void Lien_Objet::read(QDataStream& stream, int version, Groupe_Objet const* groupe)
 {
     KIV_ASSERT(groupe != nullptr);
+    t_Lieux_Groupe lieux(*groupe);
+    read(stream, version, lieux);
+}
+
+void Lien_Objet::read(QDataStream& stream, int version, t_Lieux_Groupe& lieux)
+{
     // Read aside, committed at the end: a refused record leaves the link as it was
     // and frees the curve it had begun.
     CDbID id = Get_Num_ID();
@@ -262,8 +293,8 @@ void Lien_Objet::read(QDataStream& stream, int version, Groupe_Objet const* grou
         id = CDbID::read(stream);
         Exiger_Flux(stream);
     }
-    t_Point_KIV* premier = lireLieuEtTrouverVecteur(stream, version, *groupe);
-    t_Point_KIV* second = lireLieuEtTrouverVecteur(stream, version, *groupe);
+    t_Point_KIV* premier = lireLieuEtTrouverVecteur(stream, version, lieux);
+    t_Point_KIV* second = lireLieuEtTrouverVecteur(stream, version, lieux);
     qint16 const drapeau = Lire_Entier_Exige(stream);
     std::unique_ptr<Courbe_Objet, void (*)(Courbe_Objet*)> courbe(nullptr, &Vider_Et_Detruire_Courbe);
     if (drapeau != 0)

@@ -17,6 +17,7 @@ class Gabarit_Objet;
 class Groupe_Objet;
 class QDataStream;
 class Rect_Reel;
+class t_Lieux_Groupe;
 class t_Point_KIV;
 struct t_Nb_Break_Pour_Index;
 template <class T>
@@ -65,6 +66,10 @@ public:
     // The record; the ends are stored by their location in the group.
     void write(QDataStream& stream, int version, Groupe_Objet const* groupe);
     void read(QDataStream& stream, int version, Groupe_Objet const* groupe);
+    // The same for one of many links of the group, with the locations of its vectors
+    // taken once for them all (Lieu_Point.h).
+    void write(QDataStream& stream, int version, t_Lieux_Groupe& lieux);
+    void read(QDataStream& stream, int version, t_Lieux_Groupe& lieux);
     static void skip(QDataStream& stream, int version);
 
     // Next link of the group's chain; not owning.

@@ -454,6 +454,11 @@ int Gabarit_Objet::Get_Nb_Points_Internes() const
     return Points_Internes->Get_Nb_Points_Internes();
 }
 
+std::vector<t_Point_KIV*> Gabarit_Objet::Points_Internes_En_Ordre() const
+{
+    return pointsInternes(*Points_Internes);
+}
+
 short Gabarit_Objet::Avoir_Index_Vecteur_Interne(t_Point_KIV const* point) const
 {
     short index = 1;

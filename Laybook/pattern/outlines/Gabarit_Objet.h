@@ -19,6 +19,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <vector>
 
 class Courbe_Objet;
 enum e_Sens_Horaire_Gabarit : std::int32_t;
@@ -91,6 +92,8 @@ public:
     void Ajoute_Point_Interne(t_Point_KIV* point);
     void Retire_Point_Interne(t_Point_KIV* point);
     int Get_Nb_Points_Internes() const;
+    // All of them in that order, index 1 first.
+    std::vector<t_Point_KIV*> Points_Internes_En_Ordre() const;
     // 0 when the point is not one.
     short Avoir_Index_Vecteur_Interne(t_Point_KIV const* point) const;
     bool Est_Vecteur_Interne(t_Point_KIV const* point) const;

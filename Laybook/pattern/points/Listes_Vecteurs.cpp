@@ -194,6 +194,16 @@ t_Point_KIV* G_Dernier_Vecteur_Groupe(Groupe_Objet* groupe)
     return dernier;
 }
 
+std::vector<t_Point_KIV*> G_Liste_Des_Vecteurs(t_Point_KIV* premier)
+{
+    std::vector<t_Point_KIV*> liste;
+    parcourir(premier, [&liste](t_Point_KIV* p) {
+        liste.push_back(p);
+        return false;
+    });
+    return liste;
+}
+
 short G_Nb_De_Vecteur_Groupe(Groupe_Objet const* groupe)
 {
     KIV_ASSERT(groupe != nullptr);

@@ -8,6 +8,8 @@
 //
 // A null owner or a null point the function reads raises AssertionError.
 
+#include <vector>
+
 template <class T>
 class t_NIntListe;
 class Gabarit_Objet;
@@ -32,6 +34,11 @@ bool G_Est_Vecteur_Groupe(Groupe_Objet const* groupe, t_Point_KIV const* point);
 t_Point_KIV* G_Avoir_Vecteur_Groupe(Groupe_Objet const* groupe, short n);
 // A point not in the group clears the cursor, then raises AssertionError.
 void G_Ajuster_Vecteur_Courant_Groupe(Groupe_Objet* groupe, t_Point_KIV const* point);
+
+// Every point of either list from its first (the group's first free point or the
+// outline's first contour point), in the order and within the bound of the walks
+// here, for a pass that names many of them by their place.
+std::vector<t_Point_KIV*> G_Liste_Des_Vecteurs(t_Point_KIV* premier);
 
 // Contour of an outline.
 t_Point_KIV* G_Vecteurs_Contour(Gabarit_Objet const* gabarit);

@@ -20,15 +20,19 @@
 #include "Laybook/marker/styles/MarkSensVetement.h"
 #include "Laybook/marker/styles/StyleObject.h"
 #include "Laybook/pattern/grading/Gradation.h"
+#include "Laybook/pattern/iterators/Iter_KIVSt.h"
+#include "Laybook/pattern/links/Lien_Objet.h"
 #include "Laybook/pattern/points/Listes_Vecteurs.h"
 #include "tests/Laybook/LaybookTestSupport.h"
 #include "tests/Laybook/MarkerFixture.h"
 #include "tests/Laybook/marker/file/MarkerFileFixtures.h"
+#include "tests/Laybook/marker/links/LinkTestSupport.h"
 
 #include <QBuffer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -741,6 +745,88 @@ TEST(FabricRecord, PiecesAndCutDownHalvesComeBack)
     EXPECT_EQ(first->Get_Piece_Suivante()->Get_Piece_Suivante(), nullptr);
     EXPECT_TRUE(first->A_CutDown_Piece() || first->Get_Piece_Suivante()->A_CutDown_Piece());
     EXPECT_EQ(hexText(writeFabrics(g, 5000).bytes), hexText(bytes));
+}
+
+// A fabric record read into a marker whose fabric holds pieces already, as a reader of
+// fabrics into a populated drawing does: the reader frees the old fabric with its
+// pieces, and the table of link holders it opened over the drawing had taken those in.
+// Every line read after that finds the pattern line of the piece read, and nothing
+// freed is walked (the sanitizer would see it).
+TEST(FabricRecord, LinesReadIntoAMarkerThatHoldsPiecesFindTheirPiecesRead)
+{
+    auto const shape = [](MarkerFixture& m) {
+        plainFabric(m);
+        m.addStyle(QStringLiteral("A"), {{36, QStringLiteral("S"), {1}}, {38, QStringLiteral("M"), {1}}});
+    };
+    // Every piece holds a pattern line; its sizes and its placed polygon draw it.
+    auto const lined = [](CDbPieceObject* piece) {
+        Lien_Objet* const line = LinkTest::patternLine(piece);
+        for (short k = 1; k <= 2; ++k)
+            piece->Get_Piece_Grandeur(k)->Liens->getLienObjectTable().append(LinkTest::drawnAs(line));
+        return line;
+    };
+    // The line of a piece read, found by the identifier it was written with.
+    auto const lineOf = [](CDbPieceObject const* piece, CDbID id) {
+        t_Iter_Lien iter(piece);
+        Lien_Objet* link = nullptr;
+        while (iter.Suivant(link)) {
+            if (link->Get_Num_ID() == id)
+                return link;
+        }
+        return static_cast<Lien_Objet*>(nullptr);
+    };
+    MarkerFixture f;
+    shape(f);
+    std::vector<CDbID> lines;
+    for (double width : {12.0, 10.0}) {
+        CDbPieceObject* const piece = f.addPiece(1, 1, width, 20);
+        Lien_Objet* const line = lined(piece);
+        lines.push_back(line->Get_Num_ID());
+        // Stored with its lists.
+        CDbPolygone* const polygon = f.place(1, 1, piece, 1)->Premier_Poly;
+        polygon->Etat_Conversion_Notch = 1;
+        polygon->Liens->getLienObjectTable().append(LinkTest::drawnAs(line));
+    }
+    LaybookTest::settleForSaving(f);
+    QByteArray const bytes = writeFabrics(f, 5000).bytes;
+
+    struct Row
+    {
+        char const* name;
+        bool cutDown;
+    };
+    for (Row const row : {Row{"pieces with lines", false}, Row{"and one with cut-down halves", true}}) {
+        SCOPED_TRACE(row.name);
+        MarkerFixture g;
+        shape(g);
+        lined(g.addPiece(1, 1, 14, 20));
+        CDbPieceObject* const held = g.addPiece(1, 1, 8, 30);
+        lined(held);
+        if (row.cutDown) {
+            held->Set_Piece_CutDown_Un(new CDbPieceObject(held, false, 0));
+            held->Set_Piece_CutDown_Deux(new CDbPieceObject(held, false, 0));
+        }
+        LaybookTest::settleForSaving(g);
+        EXPECT_EQ(readFabrics(g, bytes, 5000), bytes.size());
+        std::vector<Lien_Objet const*> found;
+        for (CDbPieceObject* piece = g.fabric(1)->Premiere_Piece; piece != nullptr;
+             piece = piece->Get_Piece_Suivante()) {
+            ASSERT_LT(found.size(), lines.size());
+            Lien_Objet const* const line = lineOf(piece, lines[found.size()]);
+            ASSERT_NE(line, nullptr);
+            for (short k = 1; k <= 2; ++k)
+                EXPECT_EQ(piece->Get_Piece_Grandeur(k)->Liens->getLienObjectTable().at(0).Trait_Info.Lien_KIV, line);
+            found.push_back(line);
+        }
+        ASSERT_EQ(found.size(), lines.size());
+        std::vector<Lien_Objet const*> drawn;
+        for (CDbGrPolysObject const* group = g.layer(1, 1)->Groupes_Places; group != nullptr; group = group->Suivant)
+            drawn.push_back(group->Premier_Poly->Liens->getLienObjectTable().at(0).Trait_Info.Lien_KIV);
+        std::sort(drawn.begin(), drawn.end());
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(drawn, found);
+        EXPECT_EQ(hexText(writeFabrics(g, 5000).bytes), hexText(bytes));
+    }
 }
 
 // Every byte of the golden inverted, and one bit of it flipped: the read is refused,

@@ -9,12 +9,14 @@
 
 #include "tests/Laybook/marker/links/LinkTestSupport.h"
 
+#include "Laybook/marker/fabrics/TissusObject.h"
 #include "Laybook/marker/links/IndexPorteursLiens.h"
 #include "Laybook/marker/links/TraitInfo.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -298,6 +300,73 @@ TEST(LinkHolderIndex, TheTableFollowsTheChainsAsTheReaderFillsThem)
             EXPECT_TRUE(answersOf(indexed, c) == answersOf(walked, c));
             ++steps;
         } while (walked.step() && indexed.step());
+    }
+}
+
+// A step that frees what the table took in closes it, whatever index opened it: the
+// searches walk the chains again and give the walk's answers, and nothing freed is
+// read (the sanitizer would see it). Each step is made alike on both drawings.
+TEST(LinkHolderIndex, AFabricOrPieceFreedClosesTheTable)
+{
+    // The links belong to the case: a piece or fabric freed here lets go of them first.
+    auto const unhook = [](CDbPieceObject* piece) {
+        piece->Premier_Lien = nullptr;
+        piece->Lien_Courant = nullptr;
+    };
+    struct Step
+    {
+        char const* label;
+        std::function<void(SmallDrawing&)> make;
+    };
+    Step const steps[] = {
+        {"the first fabric replaced by an empty one, as a reader of fabrics does",
+         [&](SmallDrawing& d) {
+             CDbTissusObjectTable& fabrics = d.drawing->getTissusTable();
+             for (CDbPieceObject* p = fabrics[0]->Premiere_Piece; p != nullptr; p = p->Get_Piece_Suivante())
+                 unhook(p);
+             delete fabrics[0];
+             fabrics[0] = new CDbTissusObject();
+         }},
+        {"the last fabric freed and its slot emptied",
+         [&](SmallDrawing& d) {
+             CDbTissusObjectTable& fabrics = d.drawing->getTissusTable();
+             for (CDbPieceObject* p = fabrics.back()->Premiere_Piece; p != nullptr; p = p->Get_Piece_Suivante())
+                 unhook(p);
+             delete fabrics.back();
+             fabrics.back() = nullptr;
+         }},
+        {"the first piece of the first fabric removed",
+         [&](SmallDrawing& d) {
+             CDbTissusObject* const fabric = d.drawing->Avoir_Tissu(0);
+             unhook(fabric->Premiere_Piece);
+             EXPECT_TRUE(DeletePieceDansTissu(fabric, fabric->Premiere_Piece));
+         }},
+        {"the last piece of the last fabric removed",
+         [&](SmallDrawing& d) {
+             CDbTissusObject* const fabric = d.drawing->getTissusTable().back();
+             CDbPieceObject* last = fabric->Premiere_Piece;
+             while (last->Get_Piece_Suivante() != nullptr)
+                 last = last->Get_Piece_Suivante();
+             unhook(last);
+             EXPECT_TRUE(DeletePieceDansTissu(fabric, last));
+         }},
+    };
+    Case const& two = cases()[7]; // two fabrics, pieces of one identifier with and without the link
+    for (Step const& step : steps) {
+        SCOPED_TRACE(step.label);
+        Grown walked(two, false);
+        Grown indexed(two, false);
+        for (Grown* g : {&walked, &indexed}) {
+            g->build();
+            g->d.newLink(7);
+        }
+        CDbIndexPorteursLiens const index(*indexed.d.drawing);
+        // The table takes every piece in.
+        EXPECT_TRUE(answersOf(indexed, two) == answersOf(walked, two));
+        step.make(walked.d);
+        step.make(indexed.d);
+        EXPECT_EQ(indexed.d.drawing->Table_Porteurs_Liens(), nullptr);
+        EXPECT_TRUE(answersOf(indexed, two) == answersOf(walked, two));
     }
 }
 

@@ -38,6 +38,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace LaybookTest;
@@ -198,6 +199,59 @@ TEST(GroupRecord, FreePointsAndLinkGoldenBytes)
     EXPECT_EQ(lu->Premier_Lien->V2, points[1]);
     EXPECT_EQ(skipFresh(attendu, 5000).consumed, attendu.size());
     expectEveryCutRefused(attendu, 5000);
+}
+
+// Many free points, each joined to the next and to the first: each link's ends are
+// written at the places the single lookup gives, in the group's link order, and read
+// back onto the same points; the group read writes the same bytes.
+TEST(GroupRecord, ManyLinksWriteTheirEndsAtTheirPlacesAndComeBack)
+{
+    PatternFixture f;
+    GroupPtr g = plainGroup();
+    int const n = 300;
+    std::vector<t_Point_KIV*> points;
+    for (int i = 0; i < n; ++i) {
+        points.push_back(pointAt(0.5 * i, i % 3));
+        G_Ajouter_Un_Vecteur_Groupe(g.get(), points.back());
+    }
+    std::vector<std::pair<int, int>> ends;
+    for (int i = 1; i < n; ++i) {
+        ends.emplace_back(i - 1, i);
+        if (i % 7 == 0)
+            ends.emplace_back(i, 0);
+    }
+    for (auto const& [from, to] : ends) {
+        Lien_Objet* lien = Nouveau_Lien();
+        L_Set_V1_V2(lien, points[std::size_t(from)], points[std::size_t(to)]);
+        G_Ajouter_Un_Lien_Fin(g.get(), lien);
+    }
+    QByteArray const bytes = written(g.get(), 5000);
+    QByteArray const links = recordBytes([&](QDataStream& s) {
+        s << qint16(ends.size());
+        for (Lien_Objet* lien = g->Premier_Lien; lien != nullptr; lien = lien->Lien_Suivant) {
+            lien->Write_ID(s);
+            writePointIndex(s, g.get(), lien->V1);
+            writePointIndex(s, g.get(), lien->V2);
+            s << qint16(0) << qint16(lien->Type);
+            lien->Trait->write(s);
+        }
+    });
+    EXPECT_TRUE(bytes.contains(links));
+
+    GroupPtr lu(Nouveau_Groupe(false));
+    Outcome const o = readInto(lu.get(), bytes, 5000);
+    ASSERT_EQ(o.failure, "none");
+    EXPECT_EQ(o.consumed, bytes.size());
+    std::vector<t_Point_KIV*> const read = PatternFixture::chain(lu.get());
+    ASSERT_EQ(read.size(), points.size());
+    std::size_t k = 0;
+    for (Lien_Objet const* lien = lu->Premier_Lien; lien != nullptr; lien = lien->Lien_Suivant, ++k) {
+        ASSERT_LT(k, ends.size());
+        EXPECT_EQ(lien->V1, read[std::size_t(ends[k].first)]) << k;
+        EXPECT_EQ(lien->V2, read[std::size_t(ends[k].second)]) << k;
+    }
+    EXPECT_EQ(k, ends.size());
+    EXPECT_EQ(hexText(written(lu.get(), 5000)), hexText(bytes));
 }
 
 namespace {

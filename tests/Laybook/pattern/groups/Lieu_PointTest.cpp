@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 using KivSystem::AssertionError;
@@ -163,6 +165,65 @@ TEST(GroupVectors, LocationsThatLeadNowhere)
     // The group index wins; the kind is not read for a free point.
     EXPECT_EQ(Gr_Avoir_Vecteur_Selon_Index(false, *groupe, 2, e_Lieu_Contour, 3, 3), t.libres[2]);
     EXPECT_EQ(Gr_Avoir_Vecteur_Selon_Index(true, *groupe, 0, e_Lieu_Aucun, 0, 1), t.libres[0]);
+}
+
+// The table a pass over many links takes of the group's places answers every vector
+// and every stored location, whatever it leads to, as the single lookups do, asked in
+// any order and again.
+TEST(GroupVectors, TheTableOfPlacesAnswersAsTheSingleLookups)
+{
+    Groupe t;
+    Groupe_Objet* groupe = t.f.group();
+    t_Point_KIV* const libre = t.f.pattern().loosePoint(0, 0);
+    std::vector<t_Point_KIV*> vecteurs = t.libres;
+    for (auto const* liste : {&t.contour1, &t.contour2, &t.internes})
+        vecteurs.insert(vecteurs.end(), liste->begin(), liste->end());
+    vecteurs.push_back(t.courbe1->Vecteurs[1]);
+    vecteurs.push_back(libre);
+    // Backwards too: a list taken in late answers as one taken first.
+    std::vector<t_Point_KIV*> ordres = vecteurs;
+    ordres.insert(ordres.end(), vecteurs.rbegin(), vecteurs.rend());
+    {
+        t_Lieux_Groupe lieux(*groupe);
+        for (t_Point_KIV const* v : ordres) {
+            Lieu const attendu = lieuDe(groupe, v);
+            Lieu l{-1, e_Lieu_Interne, -1, -1};
+            lieux.Avoir_Index(*v, &l.gabarit, &l.lieu, &l.index, &l.index_groupe);
+            EXPECT_EQ(l.gabarit, attendu.gabarit);
+            EXPECT_EQ(l.lieu, attendu.lieu);
+            EXPECT_EQ(l.index, attendu.index);
+            EXPECT_EQ(l.index_groupe, attendu.index_groupe);
+        }
+    }
+
+    // Every location, those that lead nowhere included, in both modes.
+    std::vector<Lieu> lieux_lus;
+    for (short gabarit : {-1, 0, 1, 2, 3})
+        for (e_Lieu_Point lieu : {e_Lieu_Aucun, e_Lieu_Groupe, e_Lieu_Contour, e_Lieu_Interne})
+            for (short index : {-1, 0, 1, 2, 3, 4, 5, 6, 9})
+                for (short index_groupe : {-1, 0, 1, 3, 4})
+                    lieux_lus.push_back({gabarit, lieu, index, index_groupe});
+    auto const reponse = [](auto&& chercher) {
+        t_Point_KIV* trouve = nullptr;
+        std::string const e = echec([&] { trouve = chercher(); });
+        return std::make_pair(e, trouve);
+    };
+    for (bool lecture : {false, true}) {
+        t_Lieux_Groupe lieux(*groupe);
+        for (int tour = 0; tour < 2; ++tour) {
+            for (Lieu const& l : lieux_lus) {
+                SCOPED_TRACE(std::to_string(l.gabarit) + " " + std::to_string(l.lieu) + " " + std::to_string(l.index)
+                             + " " + std::to_string(l.index_groupe) + (lecture ? " reading" : ""));
+                EXPECT_EQ(reponse([&] {
+                              return lieux.Avoir_Vecteur(lecture, l.gabarit, l.lieu, l.index, l.index_groupe);
+                          }),
+                          reponse([&] {
+                              return Gr_Avoir_Vecteur_Selon_Index(lecture, *groupe, l.gabarit, l.lieu, l.index,
+                                                                  l.index_groupe);
+                          }));
+            }
+        }
+    }
 }
 
 TEST(GroupVectors, ExtendedReferences)
