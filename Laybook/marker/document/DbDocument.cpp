@@ -129,8 +129,10 @@ void SummaryInfo::write(QDataStream& stream, int version, t_Table_Index* index, 
         oldComments = oldFileCodec()->fromUnicode(comments);
         if (oldComments.size() > std::numeric_limits<quint16>::max())
             MarkerRecords::refuserEcriture(
-                appText("The summary's comments, with the line a copy adds, take %1 bytes, more than the %2 a "
-                        "file of version %3 can hold.")
+                appText(saveCopy ? "The summary's comments, with the line a copy adds, take %1 bytes, more than "
+                                   "the %2 a file of version %3 can hold."
+                                 : "The summary's comments take %1 bytes, more than the %2 a file of version %3 "
+                                   "can hold.")
                     .arg(oldComments.size())
                     .arg(std::numeric_limits<quint16>::max())
                     .arg(formatVersion(version)));
