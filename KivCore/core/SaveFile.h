@@ -43,7 +43,8 @@ namespace Detail {
 inline void (*beforeRenameForTests)() = nullptr;
 // For the tests alone: called once the check of a save over a file it read has read
 // that file through its descriptor, before it looks at the name again, so that a test
-// can rename another file over the target while the check reads. Programs leave it null.
+// can rename another file over the target, or remove it and make a new one, while the
+// check reads. Programs leave it null.
 inline void (*whileCheckingForTests)() = nullptr;
 
 } // namespace Detail
@@ -344,19 +345,18 @@ private:
         struct stat opened{};
         const bool same = ::fstat(fd, &opened) == 0 && opened.st_dev == target.st_dev && opened.st_ino == target.st_ino;
         const ContentStamp now = same ? ContentStamp::ofOpenFile(fd, mRead->size()) : ContentStamp();
-        ::close(fd);
         if (Detail::whileCheckingForTests != nullptr)
             Detail::whileCheckingForTests();
-        if (now != *mRead)
-            return fileChangedReason();
         // The read of a large file takes seconds, and a file another program renamed
         // over the name meanwhile was never read: the name must still lead to the file
-        // read, the one the rename replaces.
+        // read, the one the rename replaces. The file read stays open until then: closed,
+        // a file removed meanwhile frees its inode number, and a file made anew at the
+        // name may take it and pass for the one read.
         struct stat after{};
-        if (::stat(QFile::encodeName(mFinal).constData(), &after) != 0 || after.st_dev != opened.st_dev
-            || after.st_ino != opened.st_ino)
-            return fileChangedReason();
-        return QString();
+        const bool stillThere = now == *mRead && ::stat(QFile::encodeName(mFinal).constData(), &after) == 0
+                                && after.st_dev == opened.st_dev && after.st_ino == opened.st_ino;
+        ::close(fd);
+        return stillThere ? QString() : fileChangedReason();
     }
 
     // Closes and removes the temporary file, if there is one. The error number of

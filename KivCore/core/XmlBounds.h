@@ -31,6 +31,19 @@
 // what a writer may add and costs the reader at most 2,016 comparisons per element, a
 // few per byte of the document.
 //
+// Its nodes: the DOM the readers build gives every element with attributes a table of
+// its own, some 2 KB however few it holds, so a document's memory follows how many
+// elements, attributes and other nodes it holds far more than its bytes: 2 MiB of
+// elements of one empty attribute each (`<x a=""/>`, 233,000 of them) took 595 MB and
+// several seconds, against 225 MB for the costliest shape without attributes. No
+// document of the system holds many: a job a dozen preferences and five elements for
+// each section, one per bundle it places apart (5,000 sections, more than a job can
+// use, make 25,000); a configuration a few dozen modules and entries of up to eight
+// attributes each; the update information one element. 65,536 elements, attributes,
+// comments, processing instructions and character data sections leave room for twice
+// those sections or 7,000 such entries, and cost the DOM at most some 90 MB and under
+// a second whatever their shape, the text between them included (bench/xmlbounds).
+//
 // The characters checked are those Qt reads: the bytes decoded as Qt decodes them (a
 // byte order mark or the first "<" choosing UTF-16 or UTF-32, UTF-8 otherwise), and
 // from the end of an XML declaration that names an encoding on, decoded again in that
@@ -50,6 +63,7 @@ namespace KivSystem {
 
 constexpr int kMaxXmlDepth = 64;
 constexpr int kMaxXmlAttributes = 64;
+constexpr int kMaxXmlNodes = 65536;
 
 namespace XmlBoundsDetail {
 
@@ -207,17 +221,23 @@ public:
                 i = close < 0 ? mText.size() : close + 1;
                 --depth;
             } else if (isAt(i, "<?")) {
+                if (!node(i + 2))
+                    return false;
                 i = past(i + 2, "?>");
             } else if (isAt(i, "<!--")) {
+                if (!node(i + 4))
+                    return false;
                 i = past(i + 4, "-->");
             } else if (isAt(i, "<![CDATA[")) {
+                if (!node(i + 9))
+                    return false;
                 i = past(i + 9, "]]>");
             } else if (isAt(i, "<!DOCTYPE")) {
                 if (!documentType(i + 9, &i))
                     return false;
             } else if (isAt(i, "<!")) {
                 i = past(i + 2, ">");
-            } else if (!startTag(i + 1, &i, &depth)) {
+            } else if (!node(i + 1) || !startTag(i + 1, &i, &depth)) {
                 return false;
             }
         }
@@ -270,6 +290,18 @@ private:
         return false;
     }
 
+    // Counts one more element, attribute, comment, processing instruction or character
+    // data section; refused at the place given when there are more than the bound.
+    // The text between them makes at most one node more each.
+    bool node(qsizetype place)
+    {
+        if (++mNodes <= kMaxXmlNodes)
+            return true;
+        return refuse(place,
+                      QStringLiteral("The document holds more than %1 elements, attributes and other nodes.")
+                          .arg(kMaxXmlNodes));
+    }
+
     // From just past "<" to just past the tag's '>'. Within a well-formed tag every
     // attribute and every namespace declaration has exactly one quoted value, and a
     // value may hold '>', '=' and the other quote.
@@ -287,6 +319,8 @@ private:
                                       QStringLiteral("An element carries more than %1 attributes and "
                                                      "namespace declarations.")
                                           .arg(kMaxXmlAttributes));
+                    if (!node(i + 1))
+                        return false;
                 }
             } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
                 quote = c;
@@ -360,6 +394,7 @@ private:
     }
 
     QStringView mText;
+    int mNodes = 0;
     qsizetype mPlace = 0;
     QString mWhy;
 };
@@ -367,8 +402,10 @@ private:
 } // namespace XmlBoundsDetail
 
 // False at a document type whose internal subset declares anything, at the first
-// element nested deeper than kMaxXmlDepth levels and at the first attribute or
-// namespace declaration past kMaxXmlAttributes on one element, with the line, column
+// element nested deeper than kMaxXmlDepth levels, at the first attribute or
+// namespace declaration past kMaxXmlAttributes on one element and at the first
+// element, attribute, comment, processing instruction or character data section past
+// kMaxXmlNodes in the document, with the line, column
 // and a message in the form of a parser's. Anything else passes, errors of syntax
 // included: the parser that follows reports those as it always has. The check reads
 // each character once and stops at a refusal, in time and memory linear in the bytes.

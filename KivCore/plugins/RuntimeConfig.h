@@ -60,7 +60,9 @@ public:
     // The most a configuration file may hold. It is read anew and parsed whole by every
     // reader (tool boxes, key pads, tool bars, the plug-in loader), and names a few dozen
     // modules and entries of some hundred bytes each: a few kilobytes. 1 MiB leaves room
-    // for some ten thousand such entries and still reads in a moment.
+    // for some ten thousand such entries; with the count of nodes the XML bounds keep
+    // (KivCore/core/XmlBounds.h), a file within both reads in under half a second and
+    // some 115 MB whatever its shape (bench/xmlbounds).
     static constexpr qint64 kMaxFileBytes = qint64(1024) * 1024;
 
     // Empty, as a configuration that could not be read.

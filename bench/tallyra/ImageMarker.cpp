@@ -22,7 +22,11 @@ namespace n_Banc {
 
 namespace {
 
+// The picture fits in this many pixels each way, whatever the marker's proportions:
+// a long marker keeps the whole width, a short one on a wide fabric the whole height,
+// and no picture takes more than some 23 MB.
 constexpr int k_largeurImage = 2400;
+constexpr int k_hauteurImage = 2400;
 constexpr double k_marge = 2.0;
 
 // The pen lines of a plot document: "path" elements hold "M x y L x y ..." as text,
@@ -96,8 +100,9 @@ QByteArray Svg(QVector<QPolygonF> const& traits, QRectF const& cadre)
 
 QImage Png(QVector<QPolygonF> const& traits, QRectF const& cadre)
 {
-    const double echelle = k_largeurImage / cadre.width();
-    QImage image(k_largeurImage, std::max(1, int(cadre.height() * echelle + 0.5)), QImage::Format_RGB32);
+    const double echelle = std::min(k_largeurImage / cadre.width(), k_hauteurImage / cadre.height());
+    QImage image(std::clamp(int(cadre.width() * echelle + 0.5), 1, k_largeurImage),
+                 std::clamp(int(cadre.height() * echelle + 0.5), 1, k_hauteurImage), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter peintre(&image);
     peintre.setRenderHint(QPainter::Antialiasing);

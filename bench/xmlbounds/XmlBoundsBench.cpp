@@ -1,5 +1,6 @@
 // xmlboundsbench: what the readers of XML documents from outside cost at their byte
-// bound, whatever the document's shape (see bench/README.md). Each document is read in
+// bound, or at the count of nodes the XML bounds let through where that comes first,
+// whatever the document's shape (see bench/README.md). Each document is read in
 // a process of its own, so that its peak memory is its own. The updater compiles in
 // the messenger that the framework's library holds too, so its reader is measured by
 // a program of its own, this source built with KIV_XMLBOUNDS_UPDATE.
@@ -16,6 +17,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #endif
+
+#include "KivCore/core/XmlBounds.h"
 
 #include <QProcess>
 
@@ -107,18 +110,37 @@ struct Shape
     QByteArray tail = QByteArray();
 };
 
+// The document of the shape `size` bytes long: the shape's content filled into as
+// much of the room as the XML bounds let through by their count of nodes, then spaces.
+// A shape the bounds refuse for another reason is filled to the size and refused.
 QByteArray document(Reader const& reader, Shape const& shape, qint64 size)
 {
     const QByteArray head = shape.prolog + (shape.head.isEmpty() ? reader.head : shape.head) + shape.open;
     const QByteArray tail = shape.close + (shape.tail.isEmpty() ? reader.tail : shape.tail);
     const qint64 room = size - head.size() - tail.size();
-    QByteArray body;
-    if (shape.generate) {
-        body = shape.generate(room);
-    } else {
-        body = shape.unit.repeated(int(room / shape.unit.size()));
+    const auto filled = [&](qint64 used) {
+        const QByteArray body
+            = shape.generate ? shape.generate(used) : shape.unit.repeated(int(used / shape.unit.size()));
+        return head + body + QByteArray(int(room - body.size()), ' ') + tail;
+    };
+    const auto tooManyNodes = [](QByteArray const& bytes) {
+        QString message;
+        int line = 0;
+        int column = 0;
+        return !KivSystem::xmlWithinBounds(bytes, &message, &line, &column)
+            && message.startsWith(QLatin1String("The document holds more than"));
+    };
+    QByteArray whole = filled(room);
+    if (!tooManyNodes(whole))
+        return whole;
+    // The most room whose content the count of nodes lets through.
+    qint64 within = 0;
+    qint64 past = room;
+    while (past - within > 1) {
+        const qint64 middle = within + (past - within) / 2;
+        (tooManyNodes(filled(middle)) ? past : within) = middle;
     }
-    return head + body + QByteArray(int(room - body.size()), ' ') + tail;
+    return filled(within);
 }
 
 // As many attributes numbered by the form as fit in the room.
@@ -174,6 +196,8 @@ std::vector<Shape> shapes()
     return {
         {"empty elements", "", "<a/>", ""},
         {"empty elements and text", "", "<a/>x", ""},
+        {"elements of one attribute", "", "<x a=\"\"/>", ""},
+        {"elements of one attribute and text", "", "<x a=\"\"/>x", ""},
         {"elements of 64 attributes", "", "<a" + attributes(64, "a%1=\"\"") + "/>", ""},
         {"elements of 64 long attribute names", "", longNames, ""},
         {"text", "", "x", ""},

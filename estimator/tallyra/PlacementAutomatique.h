@@ -80,9 +80,10 @@ void parseCoordinate(QDomElement const& element, QString& x, QString& y);
 // few kilobytes. A section per placed piece of the large marker the marker bound is
 // reckoned from (5,000 of them, Laybook/marker/file/MarkerFileWrapper.h), more than a
 // job can use since a bundle holds pieces, still makes 1 MB; 2 MiB lies twice above.
-// The DOM holds up to some 100 bytes for each byte of a job (empty elements between
-// characters of text; 16 MiB of them took 1.6 GB), so a job at the bound costs its
-// reader at most some 230 MB and about a second (bench/xmlbounds).
+// What the DOM holds follows the job's nodes more than its bytes (2 MiB of elements of
+// one attribute each took 595 MB), so the XML bounds also count them
+// (KivCore/core/XmlBounds.h): a job within both costs its reader at most some 130 MB
+// and about a second, whatever its shape (bench/xmlbounds).
 constexpr qint64 k_OctetsMaxTache = 2 * 1024 * 1024;
 // The longest time limit a job may ask, in processor seconds: a year.
 constexpr double k_TempsLimiteMax = 365.0 * 24.0 * 3600.0;

@@ -7,6 +7,7 @@
 #include "Laybook/marker/contours/Nettoyage_Liste_Vect.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace KivSystem {
@@ -97,20 +98,23 @@ void t_Splitter_Liste_Vect::Split_Listes(CDbVecteursObjectTable** lowerSide, CDb
 {
     KIV_ASSERT(lowerSide != nullptr && upperSide != nullptr);
     short const n = Liste->Get_Nb_Points();
-    short const place = static_cast<short>(n + n / 2);
+    // Reckoned in int: half as much again of a list of more than 21,845 points would
+    // wrap round as a short and refuse a contour the sides can hold.
+    short const place = static_cast<short>(std::min(n + n / 2, k_Points_Max_Liste));
     Liste_Partagee dessus(Nouvelle_Liste_De_N_Vecteurs(place));
     Liste_Partagee dessous(Nouvelle_Liste_De_N_Vecteurs(place));
     short nbDessus = 0;
     short nbDessous = 0;
 
     // A point within the tolerance of the line is on it, whichever side it leans to.
-    auto const cote = [this](short k) {
-        if (Coord_Egale_Split(k))
+    auto const cote = [this](int k) {
+        if (Coord_Egale_Split(static_cast<short>(k)))
             return CoteLigne::Sur_Ligne;
-        return Coord_Superieure_A_Split(k) ? CoteLigne::Dessus : CoteLigne::Dessous;
+        return Coord_Superieure_A_Split(static_cast<short>(k)) ? CoteLigne::Dessus : CoteLigne::Dessous;
     };
 
-    short k = 1;
+    // Counted in int: a short would wrap round past the last point of a full list.
+    int k = 1;
     while (k <= n) {
         CoteLigne const courant = cote(k);
         if (courant == CoteLigne::Sur_Ligne) {
@@ -126,7 +130,7 @@ void t_Splitter_Liste_Vect::Split_Listes(CDbVecteursObjectTable** lowerSide, CDb
             Ecrire_Point(cible, nbCible, (*Liste)[static_cast<short>(k - 1)]);
         if (k <= n && cote(k) != CoteLigne::Sur_Ligne) {
             CDbMarkPointObject croisement;
-            Calc_Pt_Inter(k, &croisement);
+            Calc_Pt_Inter(static_cast<short>(k), &croisement);
             Ajouter_Croisement(dessus.get(), &nbDessus, croisement);
             Ajouter_Croisement(dessous.get(), &nbDessous, croisement);
         }

@@ -7,6 +7,7 @@
 #include "Laybook/io/KivIO.h"
 #include "Laybook/io/Table_Index.h"
 #include "Laybook/marker/document/Impression.h"
+#include "Laybook/marker/file/MarkerRecords_p.h"
 #include "Laybook/marker/settings/GeneralPlotOptions.h"
 
 #include <QCoreApplication>
@@ -127,7 +128,14 @@ void SummaryInfo::write(QDataStream& stream, int version, t_Table_Index* index, 
     if (version < kQtStringsVersion) {
         oldComments = oldFileCodec()->fromUnicode(comments);
         if (oldComments.size() > std::numeric_limits<quint16>::max())
-            KIV_FAIL("Unexpected error.");
+            MarkerRecords::refuserEcriture(
+                appText(saveCopy ? "The summary's comments, with the line a copy adds, take %1 bytes, more than "
+                                   "the %2 a file of version %3 can hold."
+                                 : "The summary's comments take %1 bytes, more than the %2 a file of version %3 "
+                                   "can hold.")
+                    .arg(oldComments.size())
+                    .arg(std::numeric_limits<quint16>::max())
+                    .arg(formatVersion(version)));
     }
 
     noteIndex(index, 2, stream);

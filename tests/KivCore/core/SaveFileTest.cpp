@@ -340,6 +340,16 @@ void renameAnotherOverIt()
         ::rename(QFile::encodeName(beside).constData(), QFile::encodeName(gTarget).constData());
 }
 
+// As a program that writes its file afresh does: the old one removed, a new one made
+// at the name. On most disks the new file may take the inode number the old one freed.
+void removeAndRemakeIt()
+{
+    QFile::remove(gTarget);
+    QFile file(gTarget);
+    if (file.open(QIODevice::WriteOnly))
+        file.write("A NEW FILE!");
+}
+
 // When the change happens during the save.
 enum class When {
     OnceOpen, // once the temporary file is made
@@ -407,6 +417,8 @@ TEST(SaveFile, ASaveOverAFileReadReplacesItOnlyWhileItHoldsWhatWasRead)
         {"another renamed over it while the check read it", renameAnotherOverIt, When::WhileChecked, true,
          "OTHER FILE!"},
         {"removed while the check read it", removeIt, When::WhileChecked, true, nullptr},
+        {"removed and made anew while the check read it", removeAndRemakeIt, When::WhileChecked, true,
+         "A NEW FILE!"},
     };
     QByteArray const old("old content");
     for (Row const& row : rows) {

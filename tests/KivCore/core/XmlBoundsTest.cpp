@@ -50,6 +50,7 @@ struct Row
 
 const QString kAttributes = QStringLiteral("An element carries more than 64 attributes and namespace declarations.");
 const QString kDeep = QStringLiteral("Elements are nested deeper than 64 levels.");
+const QString kNodes = QStringLiteral("The document holds more than 65536 elements, attributes and other nodes.");
 const QString kEntities = QStringLiteral("The document type declares entities, which are not accepted.");
 
 QString declares(char const* what)
@@ -185,3 +186,34 @@ TEST(XmlBounds, NestingPastSixtyFourLevelsIsRefused)
 }
 
 } // namespace
+
+// The DOM's memory follows the nodes a document holds: 2 MiB of elements of one empty
+// attribute each took 595 MB. More than 65,536 elements, attributes, namespace
+// declarations, comments, processing instructions and character data sections are
+// refused at the first past the bound; the text between them, end tags and the
+// document type are not counted.
+TEST(XmlBounds, DocumentsOfMoreThan65536NodesAreRefused)
+{
+    const QByteArray oneAttribute = QByteArray("<x a=\"\"/>").repeated(32767);
+    const auto in = [](QByteArray const& content) { return "<c>" + content + "</c>"; };
+    const std::vector<Row> rows = {
+        {"65,536: an element, 32,767 of one attribute and one more", in(oneAttribute + "<y/>"), QString(), 0, 0},
+        {"65,537", in(oneAttribute + "<y/><y/>"), kNodes, 1, int(3 + oneAttribute.size() + 4 + 1)},
+        {"an attribute the 65,537th", in(oneAttribute + "<y b='1'/>"), kNodes, 1,
+         int(3 + oneAttribute.size() + 8)},
+        {"text between every two and a document type", "<!DOCTYPE c>" + in(QByteArray("<y/>x").repeated(65535)),
+         QString(), 0, 0},
+        {"65,537 comments", in(QByteArray("<!---->").repeated(65536)), kNodes, 1, 3 + 65535 * 7 + 4},
+        {"65,537 processing instructions", in(QByteArray("<?p?>").repeated(65536)), kNodes, 1, 3 + 65535 * 5 + 2},
+        {"65,537 character data sections", in(QByteArray("<![CDATA[]]>").repeated(65536)), kNodes, 1,
+         3 + 65535 * 12 + 9},
+        {"namespace declarations counted as attributes", in(QByteArray("<x xmlns:p='u'/>").repeated(32768)), kNodes,
+         1, 3 + 32767 * 16 + 14},
+        // As a job at its byte bound of 2 MiB once held: 233,000 such elements.
+        {"a job's preferences of elements of one attribute",
+         "<!DOCTYPE kivaex>\n<Content><Preferences>" + QByteArray("<x a=\"\"/>").repeated(233000)
+             + "</Preferences></Content>\n",
+         kNodes, 2, 22 + 32767 * 9 + 1},
+    };
+    expectRows(rows);
+}

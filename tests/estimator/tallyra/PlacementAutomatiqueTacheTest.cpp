@@ -536,6 +536,11 @@ TEST_F(JobFileTest, BadJobFilesBuildNoJobData)
         {"PaddedToTheBound",
          [](QString const& folder) { return rawFile(folder, filledJob(n_Placeur::k_OctetsMaxTache, " ")); },
          QString()},
+        // The DOM gives every element with attributes a table of its own: a job of
+        // these at its byte bound once took 595 MB and several seconds.
+        {"ElementsOfOneAttributeToTheBound",
+         [](QString const& folder) { return rawFile(folder, filledJob(n_Placeur::k_OctetsMaxTache, "<x a=\"\"/>")); },
+         "The document holds more than 65536 elements, attributes and other nodes. at line 2 column 294926"},
         {"EmptyElementsPastTheBound",
          [](QString const& folder) { return rawFile(folder, filledJob(4 * 1024 * 1024, "<a/>")); },
          "it is larger than 2097152 bytes"},

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 
@@ -102,6 +103,35 @@ TEST_F(SplitterTest, SquareSplitsIntoClosedHalvesOnEachSide)
         EXPECT_GT(h.first->Aire(), 0.0);
         EXPECT_GT(h.second->Aire(), 0.0);
         EXPECT_EQ(pointsOf(*src), before);
+    }
+}
+
+// The sides are lists of the contour's own kind: a contour of more than 21,845 points
+// once made them refuse it (half as much room again wrapped round as a 16-bit count),
+// and a full list of 32,767 walked past its last point. The estimating program's
+// symmetry check halves every piece, and ended on "Unexpected error." for any that
+// dense.
+TEST_F(SplitterTest, DenseContoursUpToAFullListAreHalved)
+{
+    for (int const n : {21844, 21845, 24000, 32766}) {
+        SCOPED_TRACE(n);
+        Corners circle;
+        for (int i = 0; i < n; ++i) {
+            double const a = 2.0 * M_PI * i / n;
+            circle.emplace_back(10.0 + 10.0 * std::cos(a), 10.0 + 10.0 * std::sin(a));
+        }
+        auto src = owned(closedList(circle));
+        double const whole = src->Aire();
+        for (bool const alongX : {false, true}) {
+            SCOPED_TRACE(alongX ? "x = 10" : "y = 10");
+            Halves h = alongX ? splitX(src.get(), 10.0) : splitY(src.get(), 10.0, false);
+            for (ListPtr const* side : {&h.first, &h.second}) {
+                CDbVecteursObjectTable const& list = **side;
+                ASSERT_GT(list.Get_Nb_Points(), n / 2);
+                EXPECT_EQ(pointsOf(list).front(), pointsOf(list).back());
+                EXPECT_NEAR(list.Aire(), whole / 2, 1e-9 * whole);
+            }
+        }
     }
 }
 

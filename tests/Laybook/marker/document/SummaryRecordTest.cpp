@@ -181,7 +181,8 @@ TEST_F(SummaryRecord, OldCommentCountUsesAllSixteenBits)
     QByteArray out;
     QDataStream stream(&out, QIODevice::WriteOnly);
     expectThrow<FatalError>([&] { summary.write(stream, kSummaryOld, &index, false); },
-                            QCoreApplication::translate("QCoreApplication", "Unexpected error.").toStdString());
+                            "Unexpected error:can not write this file! The summary's comments take 65536 bytes, "
+                            "more than the 65535 a file of version 4.9 can hold.");
     EXPECT_TRUE(out.isEmpty());
     EXPECT_EQ(index.Position_Mots_Cles, 77);
 }

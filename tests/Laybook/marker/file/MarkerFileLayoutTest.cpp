@@ -27,6 +27,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -210,6 +211,54 @@ TEST_F(MarkerFile, OnlyAnExplicitVersionNotesTheCopy)
     EXPECT_TRUE(fromCopy->summaryInfo()->Commentaires.startsWith(QStringLiteral("kept\nSave a copy : ")));
     // The summary in memory is not changed by the note.
     EXPECT_EQ(drawing->summaryInfo()->Commentaires, QStringLiteral("kept"));
+}
+
+// The copy's comments are counted in 16 bits: comments that pass 65,535 bytes once
+// the copy's line is added fail the copy with a line that names them, and the old
+// file stays; comments that fit with the line read back.
+TEST_F(MarkerFile, CommentsACopyCannotHoldFailItNamingThem)
+{
+    QString const note = QStringLiteral("\nSave a copy : %1 -> 4.8 - %2")
+                             .arg(formatVersion(KivApplication::instance()->version()),
+                                  QDateTime::currentDateTime().toString(Qt::TextDate));
+    int const room = 65535 - int(note.size());
+    struct Row
+    {
+        char const* what;
+        int length; // of the comments, in characters of one byte
+        bool saved;
+    } const rows[] = {
+        {"some way below the bound with the line", room - 100, true},
+        {"past the bound with the line only", room + 10, false},
+        {"past the bound by themselves", 70000, false},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.what);
+        writeFile(path(), "old");
+        std::unique_ptr<CDbMarkerDrawing> drawing = emptyMarker();
+        drawing->summaryInfo()->Commentaires = QString(row.length, QLatin1Char('c'));
+        if (row.saved) {
+            std::unique_ptr<CDbMarkerDrawing> back = read(CMarkerDirectWriter(drawing.get()).writeBody(4800));
+            ASSERT_NE(back, nullptr);
+            EXPECT_TRUE(back->summaryInfo()->Commentaires.startsWith(drawing->summaryInfo()->Commentaires + '\n'));
+            continue;
+        }
+        bool refused = false;
+        try {
+            CMarkerDirectWriter(drawing.get()).writeDiskFile(path(), 4800, QString());
+        } catch (FatalError const& e) {
+            refused = true;
+            QString const said = QString::fromStdString(e.what());
+            EXPECT_TRUE(said.startsWith(QStringLiteral("Unexpected error:can not write this file! The summary's "
+                                                       "comments, with the line a copy adds, take ")))
+                << e.what();
+            EXPECT_TRUE(said.endsWith(QStringLiteral(" bytes, more than the 65535 a file of version 4.8 can hold.")))
+                << e.what();
+        }
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(fileBytes(path()), QByteArray("old"));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("marker.mkr")});
+    }
 }
 
 TEST_F(MarkerFile, OtherVersionsAreRefusedBeforeTheFileIsOpened)
