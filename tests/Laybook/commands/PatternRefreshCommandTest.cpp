@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -367,21 +368,41 @@ TEST(PatternRefreshStart, StartThenCancelThroughTheDocument)
 
 // On a linked-block marker whose master lies on the fabric and another blocked piece on
 // the stand-by area, a refresh, cancelled or applied, rebuilds every polygon of the
-// current fabric from its piece: a blocked polygon built without its margin takes the
-// margin of 1 its blocking gives (stand-by 0,0-10,4 becomes -1,-1-11,5, as a blocked
-// polygon laid by the program already is), and the master's slave goes with its
-// groups. Both lengths of every layer are then the ones its groups give, so a
-// collapse afterwards, which measures again, gives the same bytes back on undo.
+// current fabric from its piece: a blocked polygon whose blocking level was never built
+// (as the fixture lays it) takes the margin of 1 its blocking gives, stand-by 0,0-10,4
+// becoming -1,-1-11,5; one laid with its blocking level, as the program lays it, keeps
+// its rectangle. The master's slave goes with its groups. Both lengths of every layer
+// are then the ones its groups give, so a collapse afterwards, which measures again,
+// gives the same bytes back on undo.
 TEST(PatternRefreshFinish, LayersKeepTheLengthsTheirGroupsGive)
 {
-    for (bool apply : {false, true}) {
-        SCOPED_TRACE(apply ? "applied" : "cancelled");
+    struct Row
+    {
+        bool apply;
+        bool blockingBuilt;
+    };
+    for (Row const r : {Row{false, false}, Row{true, false}, Row{false, true}, Row{true, true}}) {
+        SCOPED_TRACE(std::string(r.apply ? "applied" : "cancelled")
+                     + (r.blockingBuilt ? ", blocking level built" : ", blocking level missing"));
+        bool const apply = r.apply;
         LaybookTest::LinkedBlockMarker b(true, false);
         for (short f : {short(1), short(2)})
             b.m.fabric(f)->Set_Largeur_Layer_Tissu(1, 100.0);
         b.m.fabric(2)->setTissusName(QStringLiteral("Block Fabric"));
         CDbGrPolysObject* const waiting = b.m.place(1, 1, b.front, 1, LaybookTest::placedAt(0.0, 0.0, false, 2));
         LaybookTest::blocked(waiting->Premier_Poly->Blocking, 1, 2, 6);
+        if (r.blockingBuilt) {
+            for (CDbGrPolysObject* g : {waiting, b.master}) {
+                short err = 0;
+                g->Premier_Poly->Refaire_le_Blocking(&err);
+                ASSERT_EQ(err, 0);
+                g->Eval_Rect(&err);
+                ASSERT_EQ(err, 0);
+            }
+            short err = 0;
+            b.m.fabric(1)->Recalculer_Longueur_Du_Layer(1, &err);
+            EXPECT_NEAR(waiting->Get_Rect_Englobant_GrPolys().Gauche, -1.0, 1e-3);
+        }
         b.open();
         ASSERT_EQ(PatternRefreshCommand::PatternRefresh(b.document, false, apply), 0);
         CDbPatternRefreshObject* const record = b.m.drawing().Pattern_Refresh;
@@ -410,9 +431,9 @@ TEST(PatternRefreshFinish, LayersKeepTheLengthsTheirGroupsGive)
                 occupied = std::max(occupied, g->Get_Rect_Englobant_GrPolys().Droite);
         }
         ASSERT_NE(onStandBy, nullptr);
-        Rect_Reel const r = onStandBy->Get_Rect_Englobant_GrPolys();
-        EXPECT_NEAR(r.Gauche, -1.0, 1e-3);
-        EXPECT_NEAR(r.Droite, 11.0, 1e-3);
+        Rect_Reel const rect = onStandBy->Get_Rect_Englobant_GrPolys();
+        EXPECT_NEAR(rect.Gauche, -1.0, 1e-3);
+        EXPECT_NEAR(rect.Droite, 11.0, 1e-3);
         EXPECT_DOUBLE_EQ(fabric->Get_Longueur_Occupee_Stand_By(1), fabric->Recalculer_Longueur_Du_Layer_Stand_By(1));
         EXPECT_NEAR(fabric->Get_Longueur_Occupee_Stand_By(1), 11.0, 1e-3);
         EXPECT_DOUBLE_EQ(b.m.layer(1, 1)->Longueur_Occupee, occupied);
