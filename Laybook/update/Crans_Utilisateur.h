@@ -12,7 +12,8 @@
 //
 // Several names repeat those of the pattern layer's notch geometry, which lives in
 // the global namespace with other tolerances and other errors; calls are qualified.
-// Every AssertionError here carries "Invalid Operation".
+// Every AssertionError here carries "Invalid Operation", but for the refusal of an
+// outline past the bound of V and U notches (CutNotchBoundError, below).
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/geo/Point2D.h"
