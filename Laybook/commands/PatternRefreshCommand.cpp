@@ -364,6 +364,47 @@ bool stillPlaced(CDbTissusObject* fabric, short layer, CDbGrPolysObject const* g
     return false;
 }
 
+// The last steps of a refresh change what lies on the layers after its pieces were
+// laid: the conversion rebuilds every polygon of the current fabric from its piece (a
+// blocked polygon takes the margin its blocking gives) and leaves the lengths of the
+// layer the host shows to the host, and slaves leave with their groups. Every layer is
+// measured once nothing more changes, so the marker keeps the lengths its groups give
+// and the next step's undo, which measures again, gives the same bytes back.
+void measureEveryLayer(CDbMarkerDrawing* drawing)
+{
+    for (short k = 1; k <= drawing->Get_Nb_Tissus(); ++k) {
+        CDbTissusObject* const fabric = drawing->Avoir_Tissu(short(k - 1));
+        if (fabric == nullptr)
+            continue;
+        for (short l = 1; l <= Nombre_Layers_Tissu(*fabric); ++l) {
+            short code = 0;
+            fabric->Recalculer_Longueur_Du_Layer(l, &code);
+        }
+    }
+}
+
+// The conversion of the current fabric's notches and the slaves of the masters on the
+// layer shown; layer is that layer.
+void convertAndFreeSlaves(CDbMarkerDrawing* drawing, short layer)
+{
+    CDbTissusObject* const fabric = drawing->Avoir_Tissu_Courant();
+    if (fabric == nullptr)
+        return;
+    NotchConvertCommand::Convert_Notches_Dans_Tissu(drawing, fabric, fabric->Avoir_Table_Conversion(),
+                                                    e_Conversion_Reconvertir);
+    if (layer < 1 || layer > Nombre_Layers_Tissu(*fabric))
+        return;
+    std::vector<CDbGrPolysObject*> groups;
+    for (CDbGrPolysObject* g = fabric->Premier_GrPolys_Layer(layer); g != nullptr; g = g->Suivant)
+        groups.push_back(g);
+    for (CDbGrPolysObject* group : groups) {
+        if (!stillPlaced(fabric, layer, group))
+            continue;
+        short code = 0;
+        DbCommun::Eliminer_Piece_Esclave_Si_Le_GrPolys_Est_Maitre(drawing, fabric, group, true, true, true, &code);
+    }
+}
+
 void finish(CDbMarkerDrawing* drawing)
 {
     short code = 0;
@@ -384,22 +425,8 @@ void finish(CDbMarkerDrawing* drawing)
                 showRefreshError();
         }
     }
-    CDbTissusObject* const fabric = drawing->Avoir_Tissu_Courant();
-    if (fabric == nullptr)
-        return;
-    NotchConvertCommand::Convert_Notches_Dans_Tissu(drawing, fabric, fabric->Avoir_Table_Conversion(),
-                                                    e_Conversion_Reconvertir);
-    if (layer < 1 || layer > Nombre_Layers_Tissu(*fabric))
-        return;
-    std::vector<CDbGrPolysObject*> groups;
-    for (CDbGrPolysObject* g = fabric->Premier_GrPolys_Layer(layer); g != nullptr; g = g->Suivant)
-        groups.push_back(g);
-    for (CDbGrPolysObject* group : groups) {
-        if (!stillPlaced(fabric, layer, group))
-            continue;
-        code = 0;
-        DbCommun::Eliminer_Piece_Esclave_Si_Le_GrPolys_Est_Maitre(drawing, fabric, group, true, true, true, &code);
-    }
+    convertAndFreeSlaves(drawing, layer);
+    measureEveryLayer(drawing);
 }
 
 int start(CDbMarkerDrawing* drawing)

@@ -21,6 +21,7 @@
 #include "Laybook/pattern/grading/Gradation.h"
 #include "Laybook/pattern/groups/Groupe_Objet.h"
 #include "Laybook/support/LibStrings.h"
+#include "Laybook/update/Crans_Utilisateur.h"
 #include "Laybook/update/LinkedPatternReader.h"
 #include "Laybook/update/MatchPatternDialog.h"
 #include "Laybook/update/PatternPieceScrap.h"
@@ -316,8 +317,13 @@ void PatternRefreshCommand::RefreshOpenPattern(CDbMarkerDrawing* drawing, QStrin
     // grading's base size below one, an unknown identifier): from a file every kind is
     // damage, and the file is refused with the usual message.
     const RefreshReading::RefreshOutputs out{undefinedNest, noPiece, desizing, notDone};
+    // A piece past the bound of V and U notches is refused with its own line, which
+    // names it.
     throughReaderDoor([&] { RefreshReading::readAfterHeader(drawing, path, stream, walk, out, parent); },
-                      [](ReadingRefusal const&) { RefreshReading::showError(RefreshReading::invalidFormatText()); });
+                      [](ReadingRefusal const& refusal) {
+                          RefreshReading::showError(Est_Refus_Crans_Coupes() ? refusal.reason
+                                                                             : RefreshReading::invalidFormatText());
+                      });
 }
 
 bool PatternRefreshCommand::LoadStyFile(QString path, CDbNewTissusObjectTableTable* fabricLists,

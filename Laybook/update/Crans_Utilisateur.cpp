@@ -1,5 +1,6 @@
 #include "Laybook/update/Crans_Utilisateur.h"
 
+#include "KivCore/core/Cite.h"
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/base/MarkerNumeric.h"
@@ -704,9 +705,67 @@ bool construireUnCran(CDbPieceObject* piece, t_Gradation const* nid)
 
 } // namespace
 
+bool Est_Refus_Crans_Coupes()
+{
+    try {
+        throw;
+    } catch (CutNotchBoundError const&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+namespace {
+
+// The V and U notches that the walks of construireUnCran will cut into the outline.
+int cransACouper(Gabarit_Objet const* gabarit)
+{
+    int compte = 0;
+    for (t_Point_KIV const* v : Vecteurs_Contour_En_Ordre(gabarit)) {
+        if (v->Caracteristique >= 10 && estDroit(v) && !Egal_Zero_KIV(v->Inside_Notch.Reel_2))
+            ++compte;
+    }
+    return compte;
+}
+
+// Each V or U notch is cut by itself and the piece is rebuilt after it, so a notch
+// costs about the whole piece's points, and an outline's notches its points times
+// their number. Real pieces carry a few dozen: a piece of 3,000 points with 40 V
+// notches reads in about 43 ms, while an outline whose every point was one took 1.56 s
+// at 1,000 points and 179 s at 8,000. The bound, k_Max_Crans_Coupes_Par_Contour (500),
+// is more than twelve times the real piece's count, and keeps the worst outline a
+// pattern can hold within seconds: 500 V notches on 30,000 points (with their sides,
+// near the most points an outline takes) read in about 4.5 s, on 3,750 points in about
+// 0.3 s (bench/pattern, KivUserNotchReadBench --bound). The cuts stay one by one,
+// each followed by the rebuild, because each cut reads the contour, curves and seams
+// the rebuild before it left: cut together, the piece would have to come out the same
+// to the byte, which nothing here shows.
+void refuserAuDelaDeLaBorne(CDbPieceObject* piece)
+{
+    int compte = 0;
+    bool const au_dela = Chaine_Jusqu_A(piece->Premier_Gabarit, &Gabarit_Objet::Gabarit_Suivant,
+                                        [&compte](Gabarit_Objet* gabarit) {
+                                            compte = cransACouper(gabarit);
+                                            return compte > k_Max_Crans_Coupes_Par_Contour;
+                                        });
+    if (!au_dela)
+        return;
+    KIV_THROW(CutNotchBoundError(
+        appText("The piece \"%1\" is not read: one of its outlines carries %2 V and U notches, more than the %3 an "
+                "outline may carry.")
+            // In one pass: a "%2" in the name stays as it is.
+            .arg(cite(piece->Get_KIV_Piece_String(CDbPieceInfo::e_Info_Nom)), QString::number(compte),
+                 QString::number(k_Max_Crans_Coupes_Par_Contour))));
+}
+
+} // namespace
+
 void CDbPieceObject::Construct_User_Notch_Sur_Groupe(t_Gradation const* nest)
 {
     KIV_ASSERT(nest != nullptr);
+    // Refused before any notch is built: the piece stays as it was read.
+    refuserAuDelaDeLaBorne(this);
     // Each pass clears the mark of the notch it cuts, so the passes end.
     while (construireUnCran(this, nest)) {
     }

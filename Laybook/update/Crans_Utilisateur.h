@@ -12,8 +12,10 @@
 //
 // Several names repeat those of the pattern layer's notch geometry, which lives in
 // the global namespace with other tolerances and other errors; calls are qualified.
-// Every AssertionError here carries "Invalid Operation".
+// Every AssertionError here carries "Invalid Operation", but for the refusal of an
+// outline past the bound of V and U notches (CutNotchBoundError, below).
 
+#include "KivCore/core/Exceptions.h"
 #include "Laybook/geo/Point2D.h"
 #include "Laybook/geo/Segment.h"
 #include "Laybook/pattern/grading/Grad_Reguliere.h"
@@ -29,6 +31,22 @@ class t_Point_Caract;
 class t_Point_KIV;
 
 namespace KivSystem {
+
+// The V and U notches one outline may carry (see the source for the reasoning), and
+// the refusal of a piece that carries more: the piece is refused before any notch is
+// built, with a line that names it. The readers of pattern files let this refusal
+// through their doors as it is, where every other one becomes their usual "invalid
+// format": that line would not say which piece or why.
+constexpr int k_Max_Crans_Coupes_Par_Contour = 500;
+
+class CutNotchBoundError : public FormatError
+{
+public:
+    explicit CutNotchBoundError(QString const& message) : FormatError(message) {}
+};
+
+// Only inside a handler (catch (...)): the exception being handled is that refusal.
+bool Est_Refus_Crans_Coupes();
 
 // A straight edge of the contour as it stood before a notch was cut: two
 // consecutive contour points, both of vector type 1 or 2.

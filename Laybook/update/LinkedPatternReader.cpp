@@ -17,6 +17,7 @@
 #include "Laybook/pattern/iterators/Iter_KIVSt.h"
 #include "Laybook/pattern/outlines/Skip_Frames.h"
 #include "Laybook/pattern/points/Point_KIV.h"
+#include "Laybook/update/Crans_Utilisateur.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -302,13 +303,18 @@ bool Lecture_De_Pieces_Linked_Pattern(CDbMarkerDrawing* drawing, short styleNumb
     if (!Document::getDecryptedFileData(data, path, password))
         return false;
     // Whatever the records raise on the file's bytes is the file's damage, refused as
-    // one; the table keeps only whole pieces.
+    // one; the table keeps only whole pieces. A piece past the bound of V and U notches
+    // is refused with its own line, which names it.
     return throughReaderDoor(
         [&] {
             return readLinkedPattern(drawing, style, checkOnly, data, nest, table, undefinedNest, noPiece, desizing,
                                      otherSizeCount, noFabric, notConvertible);
         },
-        [](ReadingRefusal const&) -> bool { throwInvalidPatternFormat(); });
+        [](ReadingRefusal const&) -> bool {
+            if (Est_Refus_Crans_Coupes())
+                throw;
+            throwInvalidPatternFormat();
+        });
 }
 
 bool CDbMarkerDrawing::Traite_Open_Link_Pattern(short style, QString* path, bool* undefinedNest, bool* noPiece,

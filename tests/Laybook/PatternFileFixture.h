@@ -51,6 +51,11 @@ struct PatternPiece
     t_Point2D gradedOffset{};
     // An outline without a single point: the rest above is not used.
     bool noContour = false;
+    // V notches, 0.04 mm wide, on as many points added along the last edge of an
+    // anticlockwise outline, after the five others.
+    int vNotches = 0;
+    // The piece's name.
+    QString name = QString();
 };
 
 // What grading may add to a point, as files both readers refuse or read: offsets up to
@@ -119,6 +124,8 @@ inline std::unique_ptr<KivSystem::CDbPieceObject> patternPiece(PatternPiece cons
     std::unique_ptr<KivSystem::CDbPieceObject> piece(KivSystem::CDbPieceObject::Create_Piece_Vide());
     Gabarit_Objet* outline = Nouveau_Gabarit();
     std::vector<t_Point2D> corners = {{0, 0}, {p.width / 2, 0}, {p.width, 0}, {p.width, p.height}, {0, p.height}};
+    for (int i = 0; i < p.vNotches && !p.clockwise; ++i)
+        corners.push_back({0, p.height * (p.vNotches - i) / (p.vNotches + 1)});
     if (p.clockwise)
         corners = {{0, 0}, {0, p.height}, {p.width, p.height}, {p.width, 0}, {p.width / 2, 0}};
     if (p.noContour)
@@ -140,7 +147,16 @@ inline std::unique_ptr<KivSystem::CDbPieceObject> patternPiece(PatternPiece cons
         notch->Inside_Notch.Reel_1 = 1.0;
         Set_Vecteur_Direction_Notch(notch, 0.0f, 1.0f);
     }
+    for (int i = 0; i < p.vNotches && !p.clockwise && !p.noContour; ++i) {
+        t_Point_KIV* notch = points[std::size_t(5 + i)];
+        notch->Caracteristique = 10;
+        notch->Inside_Notch.Reel_1 = 0.002;
+        notch->Inside_Notch.Reel_2 = 0.004;
+        Set_Vecteur_Direction_Notch(notch, 1.0f, 0.0f);
+    }
     piece->Set_KIV_Piece_String(CDbPieceInfo::e_Info_Tissu, p.fabric);
+    if (!p.name.isEmpty())
+        piece->Set_KIV_Piece_String(CDbPieceInfo::e_Info_Nom, p.name);
     if (p.perGarment > 0)
         piece->Set_KIV_Piece_Quantite(p.perGarment);
     return piece;

@@ -5,6 +5,7 @@
 
 #include "KivCore/app/ModalHook.h"
 #include "KivCore/core/Exceptions.h"
+#include "Laybook/commands/CollapseCommand.h"
 #include "Laybook/commands/CopyPasteCommand.h"
 #include "Laybook/commands/CopyPasteCommand_p.h"
 #include "Laybook/editing/PrivateScrap.h"
@@ -401,6 +402,60 @@ TEST(CopyPasteCut, AMasterWhoseSlaveLiesOnItsLayerIsCutWithoutReadingTheSlaveFre
         EXPECT_EQ(b.stack->count(), 0);
         EXPECT_EQ(b.slave(), nullptr);
         EXPECT_EQ(b.m.layer(1, 1)->Groupes_Places, nullptr);
+        EXPECT_TRUE(b.shown.isEmpty()) << b.shown.join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
+// Cutting a master for good takes its slave's groups off whichever layers and sections
+// they lie on, the furthest ones among them: every layer keeps the lengths its groups
+// give, so a collapse afterwards, which measures again, gives the same bytes back.
+TEST(CopyPasteCut, AMasterCutForGoodLeavesTheLengthsItsGroupsGive)
+{
+    struct Row
+    {
+        char const* name;
+        short slaveOn;
+        short slaveSection;
+    };
+    Row const rows[] = {
+        {"the slave on its own fabric, on the fabric", 2, 1},
+        {"the slave on its own fabric, in the stand-by area", 2, 2},
+        {"the slave on the master's layer, on the fabric", 1, 1},
+        {"the slave on the master's layer, in the stand-by area", 1, 2},
+    };
+    for (Row const& r : rows) {
+        SCOPED_TRACE(r.name);
+        CopyPasteScrapReset scrapReset;
+        LaybookTest::LinkedBlockMarker b(true, true, r.slaveOn);
+        for (short f : {short(1), short(2)})
+            b.m.fabric(f)->Set_Largeur_Layer_Tissu(1, 100.0);
+        // The slave's groups reach furthest in their section; what stays ends short of them.
+        b.slaveGroup->setWorkSection(r.slaveSection);
+        b.m.place(r.slaveOn, 1, b.block, 1, LaybookTest::placedAt(130.0, 50.0, false, r.slaveSection));
+        for (short section : {short(1), short(2)})
+            b.m.place(1, 1, b.front, 1, LaybookTest::placedAt(5.0, 70.0, false, section));
+        CDbPieceObject* const other = b.m.addPiece(2, b.style, 8.0, 8.0);
+        for (short section : {short(1), short(2)})
+            b.m.place(2, 1, other, 1, LaybookTest::placedAt(5.0, 80.0, false, section));
+        b.open();
+        CopyPasteCommand::Cut(b.document);
+        ASSERT_EQ(b.slave(), nullptr);
+        for (short f = 1; f <= b.m.drawing().Get_Nb_Tissus(); ++f) {
+            CDbTissusObject* const fabric = b.m.fabric(f);
+            double occupied = 0.0;
+            for (CDbGrPolysObject const* g = fabric->Premier_GrPolys_Layer(1); g != nullptr; g = g->Suivant) {
+                if (g->getWorkSection() == 1)
+                    occupied = std::max(occupied, g->Get_Rect_Englobant_GrPolys().Droite);
+            }
+            EXPECT_DOUBLE_EQ(b.m.layer(f, 1)->Longueur_Occupee, occupied) << "fabric " << f;
+            EXPECT_DOUBLE_EQ(fabric->Get_Longueur_Occupee_Stand_By(1), fabric->Recalculer_Longueur_Du_Layer_Stand_By(1))
+                << "fabric " << f;
+        }
+        LaybookTest::expectRoundTrip(b.m.drawing(), *b.stack, [&] {
+            auto* collapse = new CCollapseCommand(b.document);
+            ASSERT_TRUE(collapse->Collapse(CCollapseCommand::e_Collapse_X));
+            b.stack->push(collapse);
+        });
         EXPECT_TRUE(b.shown.isEmpty()) << b.shown.join(QStringLiteral(" | ")).toStdString();
     }
 }

@@ -1,10 +1,11 @@
 // Finishing a pattern refresh: the confirmation of a refresh that empties the marker,
 // pieces replaced in place or sent off, pieces of a generated style, fabrics left
 // empty, the compaction's net, errors that still end the refresh, the cancel and the
-// undo history.
+// undo history, and the layers' lengths once the refresh is over.
 
 #include "Laybook/commands/PatternRefreshCommand.h"
 
+#include "Laybook/commands/CollapseCommand.h"
 #include "Laybook/commands/TransFineCommand.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
@@ -17,6 +18,8 @@
 #include "Laybook/marker/styles/StyleObject.h"
 #include "tests/Laybook/CommandMarker.h"
 #include "tests/Laybook/CrowdedLayer.h"
+#include "tests/Laybook/LinkedBlockMarker.h"
+#include "tests/Laybook/MarkerRoundTrip.h"
 #include "tests/Laybook/placement/PlacementOracle.h"
 
 #include <QAbstractButton>
@@ -24,8 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -359,4 +364,84 @@ TEST(PatternRefreshStart, StartThenCancelThroughTheDocument)
     EXPECT_EQ(PatternRefreshCommand::PatternRefresh(c.document, false, false), 0);
     EXPECT_EQ(c.drawing().Pattern_Refresh, nullptr);
     EXPECT_EQ(c.fabric()->Premiere_Piece, c.piece);
+}
+
+// On a linked-block marker whose master lies on the fabric and another blocked piece on
+// the stand-by area, a refresh, cancelled or applied, rebuilds every polygon of the
+// current fabric from its piece: a blocked polygon whose blocking level was never built
+// (as the fixture lays it) takes the margin of 1 its blocking gives, stand-by 0,0-10,4
+// becoming -1,-1-11,5; one laid with its blocking level, as the program lays it, keeps
+// its rectangle. The master's slave goes with its groups. Both lengths of every layer
+// are then the ones its groups give, so a collapse afterwards, which measures again,
+// gives the same bytes back on undo.
+TEST(PatternRefreshFinish, LayersKeepTheLengthsTheirGroupsGive)
+{
+    struct Row
+    {
+        bool apply;
+        bool blockingBuilt;
+    };
+    for (Row const r : {Row{false, false}, Row{true, false}, Row{false, true}, Row{true, true}}) {
+        SCOPED_TRACE(std::string(r.apply ? "applied" : "cancelled")
+                     + (r.blockingBuilt ? ", blocking level built" : ", blocking level missing"));
+        bool const apply = r.apply;
+        LaybookTest::LinkedBlockMarker b(true, false);
+        for (short f : {short(1), short(2)})
+            b.m.fabric(f)->Set_Largeur_Layer_Tissu(1, 100.0);
+        b.m.fabric(2)->setTissusName(QStringLiteral("Block Fabric"));
+        CDbGrPolysObject* const waiting = b.m.place(1, 1, b.front, 1, LaybookTest::placedAt(0.0, 0.0, false, 2));
+        LaybookTest::blocked(waiting->Premier_Poly->Blocking, 1, 2, 6);
+        if (r.blockingBuilt) {
+            for (CDbGrPolysObject* g : {waiting, b.master}) {
+                short err = 0;
+                g->Premier_Poly->Refaire_le_Blocking(&err);
+                ASSERT_EQ(err, 0);
+                g->Eval_Rect(&err);
+                ASSERT_EQ(err, 0);
+            }
+            short err = 0;
+            b.m.fabric(1)->Recalculer_Longueur_Du_Layer(1, &err);
+            EXPECT_NEAR(waiting->Get_Rect_Englobant_GrPolys().Gauche, -1.0, 1e-3);
+        }
+        b.open();
+        ASSERT_EQ(PatternRefreshCommand::PatternRefresh(b.document, false, apply), 0);
+        CDbPatternRefreshObject* const record = b.m.drawing().Pattern_Refresh;
+        ASSERT_NE(record, nullptr);
+        if (apply) {
+            CDbPieceRefreshObject* entry = record->Tissus.at(0)->Pieces;
+            while (entry != nullptr && entry->Ancienne_Piece != b.front)
+                entry = entry->Suivant;
+            ASSERT_NE(entry, nullptr);
+            CDbPieceObject* const pattern = b.m.newPiece(b.style, 10.0, 4.0).release();
+            record->Pieces_Ouvertes.append(pattern);
+            entry->Change = true;
+            entry->Nouvelle_Piece = pattern;
+        }
+        ASSERT_EQ(PatternRefreshCommand::PatternRefresh(b.document, false, apply), 0);
+        EXPECT_TRUE(b.shown.isEmpty()) << b.shown.join('|').toStdString();
+        ASSERT_EQ(b.m.drawing().Pattern_Refresh, nullptr);
+
+        CDbTissusObject* const fabric = b.m.fabric(1);
+        CDbGrPolysObject const* onStandBy = nullptr;
+        double occupied = 0.0;
+        for (CDbGrPolysObject const* g = fabric->Premier_GrPolys_Layer(1); g != nullptr; g = g->Suivant) {
+            if (g->getWorkSection() == 2)
+                onStandBy = g;
+            else
+                occupied = std::max(occupied, g->Get_Rect_Englobant_GrPolys().Droite);
+        }
+        ASSERT_NE(onStandBy, nullptr);
+        Rect_Reel const rect = onStandBy->Get_Rect_Englobant_GrPolys();
+        EXPECT_NEAR(rect.Gauche, -1.0, 1e-3);
+        EXPECT_NEAR(rect.Droite, 11.0, 1e-3);
+        EXPECT_DOUBLE_EQ(fabric->Get_Longueur_Occupee_Stand_By(1), fabric->Recalculer_Longueur_Du_Layer_Stand_By(1));
+        EXPECT_NEAR(fabric->Get_Longueur_Occupee_Stand_By(1), 11.0, 1e-3);
+        EXPECT_DOUBLE_EQ(b.m.layer(1, 1)->Longueur_Occupee, occupied);
+
+        LaybookTest::expectRoundTrip(b.m.drawing(), *b.stack, [&] {
+            auto* collapse = new CCollapseCommand(b.document);
+            ASSERT_TRUE(collapse->Collapse(CCollapseCommand::e_Collapse_X));
+            b.stack->push(collapse);
+        });
+    }
 }

@@ -3,6 +3,7 @@
 // keeps of it, damaged files, and the style and fabric descriptions of a style file.
 
 #include "Laybook/commands/PatternRefreshCommand.h"
+#include "Laybook/update/Crans_Utilisateur.h"
 
 #include "KivCore/app/ModalHook.h"
 #include "Laybook/base/LegacyExceptions.h"
@@ -450,6 +451,27 @@ TEST_F(RefreshReaders, GradedSizesBeyondTheCoordinateBoundAreDamage)
         }
         finishAndSave(m.drawing());
     }
+}
+
+// A piece past the bound of V and U notches an outline may carry: the refresh shows
+// the line that names it instead of the usual one, and keeps nothing of the file.
+TEST_F(RefreshReaders, APiecePastTheBoundOfCutNotchesIsRefusedByItsName)
+{
+    PatternFileSpec spec = withPieces(5000);
+    PatternPiece notched = cotton();
+    notched.clockwise = false;
+    notched.vNotches = KivSystem::k_Max_Crans_Coupes_Par_Contour + 1;
+    notched.name = QStringLiteral("Yoke");
+    spec.pieces = {cotton(), notched};
+    Opened const o = open(spec);
+    EXPECT_EQ(o.raised, "none");
+    EXPECT_EQ(o.flags(), "0001");
+    EXPECT_EQ(notices, QStringList(QStringLiteral("The piece \"Yoke\" is not read: one of its outlines carries %1 V "
+                                                  "and U notches, more than the %2 an outline may carry.")
+                                       .arg(notched.vNotches)
+                                       .arg(KivSystem::k_Max_Crans_Coupes_Par_Contour)));
+    EXPECT_EQ(record().Pieces_Ouvertes.size(), 0);
+    EXPECT_EQ(record().Style_Genere, nullptr);
 }
 
 // Hostile pattern files: every flipped byte of a good file (cut files are the rows

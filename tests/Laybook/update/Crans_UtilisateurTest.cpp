@@ -13,6 +13,7 @@
 #include "Laybook/pattern/outlines/Courbe_Objet.h"
 #include "Laybook/pattern/outlines/Courbes_Gabarit.h"
 #include "Laybook/pattern/outlines/Gabarit_Objet.h"
+#include "Laybook/pattern/outlines/Parcours_Contour.h"
 #include "Laybook/pattern/points/Listes_Vecteurs.h"
 #include "Laybook/pattern/points/Point_KIV.h"
 #include "Laybook/pattern/seams/Couture.h"
@@ -357,6 +358,78 @@ TEST(UserNotchPiece, OnlyContourPointsOfTypeOneOrTwoAreNotches)
     EXPECT_TRUE(ringAt(p->outline, {{0, 0}, {10, 0}, {20, 0}, {20, 20}, {0, 20}}));
     EXPECT_EQ(P->Caracteristique, 10);
     EXPECT_FALSE(P->Inside_Notch.Actif);
+}
+
+// Each V or U notch rebuilds the piece, so an outline carries at most
+// k_Max_Crans_Coupes_Par_Contour of them; past it the piece is refused before any
+// notch is built, with a line that names it (escaped as every quoted value is, a "%2"
+// in it kept). Slits and T notches cost no rebuild and are not counted, and the bound
+// is per outline: the piece's first outline, a square, carries one V notch of its own.
+TEST(UserNotchPiece, OutlinesPastTheBoundOfCutNotchesAreRefusedBeforeAnyChange)
+{
+    int const bound = KivSystem::k_Max_Crans_Coupes_Par_Contour;
+    struct Row
+    {
+        char const* name;
+        int cut;
+        double bottom;
+        int slits;
+        bool refused;
+    };
+    Row const rows[] = {
+        {"one V notch past the bound", bound + 1, 0.0, 0, true},
+        {"one U notch past the bound", bound + 1, 0.002, 0, true},
+        {"the bound's V notches", bound, 0.0, 0, false},
+        {"slits past the bound beside a V notch", 1, 0.0, bound + 1, false},
+    };
+    for (Row const& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto p = std::make_unique<NotchPiece>();
+        p->piece->Set_KIV_Piece_String(CDbPieceInfo::e_Info_Nom, QStringLiteral("Back\t%2 yoke"));
+        Gabarit_Objet* const square = addOutline(p.get(), {{300, 0}, {310, 0}, {320, 0}, {320, 20}, {300, 20}});
+        markNotch(p->points[1], 3, 2, 0);
+        // A circle of 100 whose notches, spread over its points, point at its centre; its
+        // ring is longer than the fixture's walks go.
+        int const points = 2 * bound + 2;
+        Gabarit_Objet* const round = Nouveau_Gabarit();
+        std::vector<t_Point_KIV*> circle;
+        for (int i = 0; i < points; ++i) {
+            double const angle = 2 * M_PI * i / points;
+            t_Point_KIV* point = Nouveau_Vecteur_Objet();
+            *point = t_Point2D(100 * std::cos(angle), 100 * std::sin(angle));
+            point->Type_Vecteur = 1;
+            G_Ajouter_Un_Vecteur_Contour(round, point, nullptr);
+            circle.push_back(point);
+        }
+        Ajouter_Un_Gabarit_Au_Groupe(p->piece.get(), round);
+        int const notches = r.cut + r.slits;
+        for (int i = 0; i < notches; ++i) {
+            t_Point_KIV* const point = circle[std::size_t(i * points / notches)];
+            t_Point2D const centre(-point->x / 100, -point->y / 100);
+            if (i < r.cut)
+                markNotch(point, 0.002, 0.004, r.bottom, centre);
+            else
+                markNotch(point, 1, 0, 0, centre);
+        }
+        std::size_t const squareBefore = PatternFixture::ring(square).size();
+        std::vector<t_Point_KIV*> const roundBefore = Vecteurs_Contour_En_Ordre(round);
+        t_Gradation const nest = threeSizes();
+        if (r.refused) {
+            expectThrow<KivSystem::CutNotchBoundError>(
+                [&] { p->piece->Construct_User_Notch_Sur_Groupe(&nest); },
+                "The piece \"Back\\t%2 yoke\" is not read: one of its outlines carries " + std::to_string(r.cut)
+                    + " V and U notches, more than the " + std::to_string(bound) + " an outline may carry.");
+            EXPECT_EQ(PatternFixture::ring(square).size(), squareBefore);
+            EXPECT_EQ(Vecteurs_Contour_En_Ordre(round), roundBefore);
+            EXPECT_EQ(p->points[1]->Caracteristique, 10);
+            for (t_Point_KIV const* v : roundBefore)
+                EXPECT_FALSE(v->Inside_Notch.Actif);
+        } else {
+            p->piece->Construct_User_Notch_Sur_Groupe(&nest);
+            EXPECT_EQ(PatternFixture::ring(square).size(), squareBefore + 2);
+            EXPECT_EQ(Vecteurs_Contour_En_Ordre(round).size(), roundBefore.size() + 2 * std::size_t(r.cut));
+        }
+    }
 }
 
 TEST(UserNotchPiece, NullNestIsRefused)

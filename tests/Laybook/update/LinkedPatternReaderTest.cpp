@@ -9,6 +9,7 @@
 #include "KivCore/app/ModalHook.h"
 #include "Laybook/base/CoordinateBound.h"
 #include "Laybook/pattern/outlines/Gabarit_Geometrie.h"
+#include "Laybook/update/Crans_Utilisateur.h"
 #include "tests/Laybook/IrregularGrading.h"
 #include "tests/Laybook/KeptPatternFiles.h"
 #include "tests/Laybook/MarkerFixture.h"
@@ -395,6 +396,34 @@ TEST_F(LinkedReader, GradedSizesBeyondTheCoordinateBoundAreDamage)
             EXPECT_EQ(o.pieces, 2);
         } else {
             EXPECT_EQ(o.raised, "format: Cannot open, the document has an invalid format.");
+            EXPECT_EQ(o.pieces, 1);
+            EXPECT_FALSE(o.nest);
+        }
+    }
+}
+
+// A piece whose outline carries more V and U notches than an outline may is refused
+// with its own line, which names it, where other damage gives the usual one; at the
+// bound it is read.
+TEST_F(LinkedReader, APiecePastTheBoundOfCutNotchesIsRefusedByItsName)
+{
+    for (int notches : {KivSystem::k_Max_Crans_Coupes_Par_Contour, KivSystem::k_Max_Crans_Coupes_Par_Contour + 1}) {
+        SCOPED_TRACE(notches);
+        PatternFileSpec spec;
+        PatternPiece notched = cotton();
+        notched.clockwise = false;
+        notched.vNotches = notches;
+        notched.name = QStringLiteral("Yoke");
+        spec.pieces = {cotton(), notched};
+        Outcome const o = read(spec);
+        if (notches <= KivSystem::k_Max_Crans_Coupes_Par_Contour) {
+            EXPECT_EQ(o.raised, "none");
+            EXPECT_EQ(o.pieces, 2);
+        } else {
+            EXPECT_EQ(o.raised, "format: The piece \"Yoke\" is not read: one of its outlines carries "
+                                    + std::to_string(notches) + " V and U notches, more than the "
+                                    + std::to_string(KivSystem::k_Max_Crans_Coupes_Par_Contour)
+                                    + " an outline may carry.");
             EXPECT_EQ(o.pieces, 1);
             EXPECT_FALSE(o.nest);
         }
