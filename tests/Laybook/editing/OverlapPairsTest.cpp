@@ -186,6 +186,10 @@ std::vector<Row> rows()
     Ring const strip{{kAway, kAway}, {kAway + kFu, kAway}, {kAway + kFu, kAway + 1.0}, {kAway, kAway + 1.0}};
     all.push_back({"strips overlapping by 3e-5", strip, shifted(strip, 0.0, 1.0 - 3e-5), true});
     all.push_back({"strips overlapping by 5e-6", strip, shifted(strip, 0.0, 1.0 - 5e-6), false});
+    // Shallower than the measure of touching, yet along all their length.
+    all.push_back({"strips overlapping by 8e-5", strip, shifted(strip, 0.0, 1.0 - 8e-5), true});
+    all.push_back({"strips overlapping by 8e-5 along half their length", strip, shifted(strip, kFu / 2.0, 1.0 - 8e-5),
+                   true});
     all.push_back({"square inside another touching its side", square(30.0), shifted(square(10.0), 5.0, 0.0), true});
     all.push_back({"square inside another in its corner", square(30.0), square(10.0), true});
     // Wedges that share their tip, the angle given between their edges there.
