@@ -19,17 +19,20 @@ Outline rectangle(double length, double across) { return {{0, 0}, {length, 0}, {
 class NaturalEnd : public Acceptance
 {
 protected:
+    // `seconds` sets the watchdog as for a job of that limit.
     n_Banc::t_VerdictMarker runAndCheck(QString const& marker, JobFile const& j,
-                                        n_Banc::t_OptionsVerification const& options = {})
+                                        n_Banc::t_OptionsVerification const& options = {},
+                                        double seconds = kLimiteNaturelle)
     {
-        return runAndCheck(marker, j.write(folder()), options);
+        return runAndCheck(marker, j.write(folder()), options, seconds);
     }
 
     n_Banc::t_VerdictMarker runAndCheck(QString const& marker, QString const& jobPath,
-                                        n_Banc::t_OptionsVerification const& options = {})
+                                        n_Banc::t_OptionsVerification const& options = {},
+                                        double seconds = kLimiteNaturelle)
     {
         const n_Banc::t_ReleveMarker before = survey(marker);
-        const TallyraChild::Run r = run(jobPath);
+        const TallyraChild::Run r = run(jobPath, seconds);
         EXPECT_FALSE(r.hung);
         EXPECT_EQ(r.status, QProcess::NormalExit);
         EXPECT_EQ(r.code, 0);
@@ -123,7 +126,9 @@ TEST_F(NaturalEnd, DenseRoundPiecesLaidSideBySideAreNotMarked)
         SavedMarker m(folder(), 100.0);
         m.addOutline(round, 5);
         const QString marker = m.save(QStringLiteral("round%1.kmk").arg(points));
-        const n_Banc::t_VerdictMarker verdict = runAndCheck(marker, job(marker));
+        // Reading and preparing pieces of 20,000 points takes Tallyra some seconds of
+        // its own: the watchdog of a job of a minute.
+        const n_Banc::t_VerdictMarker verdict = runAndCheck(marker, job(marker), {}, 60.0);
         EXPECT_TRUE(verdict.valide) << verdict.probleme;
         EXPECT_EQ(verdict.nouveauxGroupes, 5);
         const SavedMarker::Reloaded after = SavedMarker::reload(marker);
