@@ -149,6 +149,20 @@ std::vector<t_Point2D> gentleArc()
     return ring;
 }
 
+// The same strip with its top edge dipping instead, digitised every 0.005 mm: a
+// hollow run, whose chords lie outside the outline.
+std::vector<t_Point2D> gentleDip()
+{
+    const double radius = 1000.0;
+    const double base = std::sqrt(radius * radius - 50.0 * 50.0);
+    std::vector<t_Point2D> ring = {{0, -10}, {100, -10}};
+    for (int i = 20000; i >= 0; --i) {
+        const double x = 0.005 * i;
+        ring.emplace_back(x, base - std::sqrt(radius * radius - (x - 50.0) * (x - 50.0)));
+    }
+    return ring;
+}
+
 // A 10 x 5 rectangle with points every 0.01 cm along its sides: 3,000 points.
 std::vector<t_Point2D> denseRectangle()
 {
@@ -209,6 +223,7 @@ TEST(ContourPolygon, DenseOutlinesKeepTheirShapeAndStraightRunsOnlyTheirEnds)
         {"a circle of 10 cm of 20,000 points run clockwise", clockwise(circle(20000, 10.0)), 0, 1000},
         // Once a rectangle: the arc went whole, 1.25 cm of the piece with it.
         {"a long gentle arc", gentleArc(), 0, 0},
+        {"a long gentle dip", gentleDip(), 0, 0},
         {"straight sides digitised densely", denseRectangle(), 4, 0},
         {"a star whose tips are 0.1 mm deep", fineStar(2000), 2000, 0},
     };
