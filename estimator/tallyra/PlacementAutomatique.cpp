@@ -456,15 +456,15 @@ t_PolygonePlacement* t_PlacementAutomatique::CreerPolygoneSelonContour(bool doub
                 dernierGarde = i;
             }
         }
-        std::vector<t_Point2D> lus;
-        lus.reserve(std::size_t(anneau));
+        std::vector<t_Point2D> anneauLu;
+        anneauLu.reserve(std::size_t(anneau));
         double aire = 0.0;
         for (short i = 0; i < anneau; ++i) {
-            lus.push_back(point(i));
+            anneauLu.push_back(point(i));
             aire += point(i).x * point(short(i + 1)).y - point(short(i + 1)).x * point(i).y;
         }
         if (std::count(garde.begin(), garde.end(), true) >= 3)
-            points = cordesDehors(lus, garde, aire >= 0.0 ? 1.0 : -1.0);
+            points = cordesDehors(anneauLu, garde, aire >= 0.0 ? 1.0 : -1.0);
         else
             for (short i = 0; i < anneau; ++i)
                 if (garde[std::size_t(i)])
