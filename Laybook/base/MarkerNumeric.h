@@ -8,6 +8,17 @@
 // The library tolerance for reals compared with zero or with each other.
 constexpr double kToleranceKIV = 0.00001;
 
+// The measure of touching: outlines that come no nearer than this into each other
+// only touch. Pieces are laid side by side less exactly than the library tolerance.
+// A placed piece's angle is saved as a float (24 bits, half a unit is up to 2.4e-7
+// radians), so at 100 cm from its centre a point read back may lie 2.4e-5 from where
+// it was laid, and two neighbours rounded towards each other meet twice as deep; the
+// turns and moves that lay a piece against another end up to 6e-5 inside it. The
+// overlap marks call touching what lies no deeper than this, and the outline the
+// estimator nests stays near enough to the piece's that two such neighbours do too.
+// It is also the model's tolerance for equal points.
+constexpr double kDistanceContact = 0.0001;
+
 bool Egal_Zero(double const& x, double tol);
 bool Egal_Zero_Flou(double const& x, double const& tol);
 bool Egal_Zero_KIV(double const& x);

@@ -6,6 +6,7 @@
 #include "Laybook/base/CoordinateBound.h"
 #include "Laybook/base/FailureText.h"
 #include "Laybook/base/LegacyExceptions.h"
+#include "Laybook/base/MarkerNumeric.h"
 #include "Laybook/editing/Pliage.h"
 #include "Laybook/marker/contours/ContourObject.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
@@ -340,6 +341,78 @@ t_PolygonePlacement* t_PlacementAutomatique::ajouterGroupeFixe(KivSystem::CDbGrP
     return enregistrer(std::move(composite), groupe);
 }
 
+namespace {
+
+// How far inside the outline read the outline the engine nests may lie. Two pieces
+// nested side by side lie each at most this far inside their nested outlines, and the
+// engine lets outlines overlap by its own 1e-5: together they stay within the measure
+// of touching, with room for the rounding of the angle the result is saved with.
+constexpr double kEcartCorde = kDistanceContact / 4.0;
+// Where moving a corner to the meeting of its two moved edges would take it farther
+// than this many times their larger move (edges nearly in line, or a sharp corner),
+// each edge keeps its own end and a short edge joins them.
+constexpr double kPorteeCoin = 4.0;
+
+// The kept corners of a ring, each kept edge moved out past the points dropped along
+// it that lie farther outside its chord than kEcartCorde (sens: +1 when the ring runs
+// counter-clockwise). Only an edge that moves changes its corners.
+std::vector<t_Point> cordesDehors(std::vector<t_Point2D> const& anneau, std::vector<bool> const& garde, double sens)
+{
+    std::vector<std::size_t> coins;
+    for (std::size_t i = 0; i < anneau.size(); ++i)
+        if (garde[i])
+            coins.push_back(i);
+    const std::size_t n = coins.size();
+    // Per kept edge from corner k to corner k + 1: its outward unit normal and how far
+    // out it moves.
+    std::vector<double> nx(n), ny(n), ecart(n, 0.0);
+    for (std::size_t k = 0; k < n; ++k) {
+        t_Point2D const& a = anneau[coins[k]];
+        t_Point2D const& b = anneau[coins[(k + 1) % n]];
+        const double l = std::hypot(b.x - a.x, b.y - a.y);
+        if (l == 0.0) {
+            nx[k] = ny[k] = 0.0;
+            continue;
+        }
+        // Outward: to the right of a counter-clockwise ring.
+        nx[k] = sens * (b.y - a.y) / l;
+        ny[k] = sens * (a.x - b.x) / l;
+        double plusLoin = 0.0;
+        for (std::size_t i = (coins[k] + 1) % anneau.size(); i != coins[(k + 1) % n]; i = (i + 1) % anneau.size())
+            plusLoin = std::max(plusLoin, (anneau[i].x - a.x) * nx[k] + (anneau[i].y - a.y) * ny[k]);
+        if (plusLoin > kEcartCorde)
+            ecart[k] = plusLoin;
+    }
+    std::vector<t_Point> points;
+    points.reserve(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t avant = (k + n - 1) % n;
+        t_Point2D const& v = anneau[coins[k]];
+        const double eAvant = ecart[avant];
+        const double eApres = ecart[k];
+        if (eAvant == 0.0 && eApres == 0.0) {
+            points.emplace_back(v.x, v.y, 0.0);
+            continue;
+        }
+        // The meeting of the two moved edges' lines: v + u with u . n = e for both.
+        const double det = nx[avant] * ny[k] - ny[avant] * nx[k];
+        const double plusGrand = std::max(eAvant, eApres);
+        if (det != 0.0) {
+            const double ux = (eAvant * ny[k] - eApres * ny[avant]) / det;
+            const double uy = (nx[avant] * eApres - nx[k] * eAvant) / det;
+            if (std::hypot(ux, uy) <= kPorteeCoin * plusGrand) {
+                points.emplace_back(v.x + ux, v.y + uy, 0.0);
+                continue;
+            }
+        }
+        points.emplace_back(v.x + eAvant * nx[avant], v.y + eAvant * ny[avant], 0.0);
+        points.emplace_back(v.x + eApres * nx[k], v.y + eApres * ny[k], 0.0);
+    }
+    return points;
+}
+
+} // namespace
+
 t_PolygonePlacement* t_PlacementAutomatique::CreerPolygoneSelonContour(bool double_, bool espace,
                                                                      KivSystem::CDbContourObject* contour)
 {
@@ -362,7 +435,10 @@ t_PolygonePlacement* t_PlacementAutomatique::CreerPolygoneSelonContour(bool doub
         // a run of points goes only as far as it stays on one line, so the outline
         // left follows the one read. The walk starts at a corner (off the line of its
         // two neighbours), which stays: at the first one, or at point 0 when every
-        // point lies on the line of its neighbours.
+        // point lies on the line of its neighbours. On a dense curve the chords grow
+        // long and pass inside it (up to 0.008 mm at 20,000 points round 10 cm), and
+        // pieces nested against them would overlap: each chord is then moved out past
+        // the points it left (cordesDehors).
         short debut = 0;
         for (short i = 0; i < anneau; ++i) {
             if (!colineaire(point(i == 0 ? short(anneau - 1) : short(i - 1)), point(i), point(short(i + 1)))) {
@@ -380,10 +456,19 @@ t_PolygonePlacement* t_PlacementAutomatique::CreerPolygoneSelonContour(bool doub
                 dernierGarde = i;
             }
         }
+        std::vector<t_Point2D> anneauLu;
+        anneauLu.reserve(std::size_t(anneau));
+        double aire = 0.0;
         for (short i = 0; i < anneau; ++i) {
-            if (garde[std::size_t(i)])
-                points.emplace_back(point(i).x, point(i).y, 0.0);
+            anneauLu.push_back(point(i));
+            aire += point(i).x * point(short(i + 1)).y - point(short(i + 1)).x * point(i).y;
         }
+        if (std::count(garde.begin(), garde.end(), true) >= 3)
+            points = cordesDehors(anneauLu, garde, aire >= 0.0 ? 1.0 : -1.0);
+        else
+            for (short i = 0; i < anneau; ++i)
+                if (garde[std::size_t(i)])
+                    points.emplace_back(point(i).x, point(i).y, 0.0);
     }
     if (points.size() < 3) {
         const int lus = std::max(0, n - 1);

@@ -222,7 +222,10 @@ public:
     // top level, or of the level below when `espace` says the top one is the
     // spacing level; twice that when doubled. The caller owns it. A point on the
     // line from the last point kept to the point after it goes (colineaire), so
-    // straight runs leave their ends and a densely digitised curve keeps its shape.
+    // straight runs leave their ends and a densely digitised curve keeps its shape;
+    // an edge whose dropped points lie outside it by more than a quarter of the
+    // measure of touching (kDistanceContact) is moved out past them, so the outline
+    // nested never lies inside the one read by more than that.
     // t_ContourRefuse when the top level is missing or fewer than three points
     // remain; t_Exception_Oper_Invalide without a contour.
     static t_PolygonePlacement* CreerPolygoneSelonContour(bool double_, bool espace,

@@ -24,13 +24,21 @@ using namespace GeometrieListeVect;
 
 namespace {
 
-// Boundaries nearer than this touch: the library tolerance for reals. Outlines that
-// only touch, or overlap by less, share no area for the marks.
-constexpr double k_Marge = kToleranceKIV;
+// Boundaries nearer than this touch: the measure of touching, which the steps that
+// lay pieces side by side keep. Outlines that only touch, or lie in each other no
+// deeper, share no area for the marks unless the sliver between them is long.
+constexpr double k_Marge = kDistanceContact;
 // Boundaries that run along each other, within the margin and with both interiors
 // on the same side, overlap once they do so for this long; at a corner where two
-// pieces meet side by side they do so for about the margin.
+// pieces meet side by side they do so for about the margin. Where one of the two is
+// itself thinner than twice the margin (a tip, a flat sliver), its boundary comes back
+// along the other's edge and its interior lies between: that stretch is no common run.
 constexpr double k_Longueur_Commune = 4.0 * k_Marge;
+// A sliver no deeper than the margin overlaps when it holds more area than a band
+// this wide along the smaller perimeter (the placement oracle's measure): two strips
+// overlapping by 3e-5 along 43 cm do, a piece turned 2e-5 into its neighbour's side
+// does not.
+constexpr double k_Largeur_Tranche = kToleranceKIV;
 // An outline enclosing less than this has no interior.
 constexpr double k_Aire_Min = k_Marge * k_Marge;
 // Consecutive corners nearer than this are one corner: an edge needs a direction.
@@ -71,6 +79,13 @@ struct Anneau
     double sens = 1.0;
 
     int aretes() const { return static_cast<int>(coins.size()); }
+    double perimetre() const
+    {
+        double l = 0.0;
+        for (int i = 0; i < aretes(); ++i)
+            l += longueur(fin(i) - debut(i));
+        return l;
+    }
     Pt debut(int i) const { return coins[static_cast<std::size_t>(i)]; }
     Pt fin(int i) const { return coins[static_cast<std::size_t>((i + 1) % aretes())]; }
     Pt point(int i, double t) const
@@ -159,6 +174,25 @@ bool contact(Pt p, Pt q, Pt a, Pt b, double h0, double h1, double* t0, double* t
         && restreindre(scalaire(d, p - a) / l, scalaire(d, q - a) / l, -k_Marge, l + k_Marge, t0, t1);
 }
 
+// The area by which edge pq lies inside the other outline across its edge ab, no
+// deeper than the margin: the depth of pq's points on ab's interior side (h0, h1 the
+// signed distances of p and q from ab's line, sens the side of ab's interior),
+// integrated over the part of pq that lies over ab, not past its ends, so that a
+// sliver along a chain of edges counts about once.
+double tranche(Pt p, Pt q, Pt a, Pt b, double h0, double h1, double sens)
+{
+    Pt const d = b - a;
+    double const l = longueur(d);
+    double const e0 = sens * h0;
+    double const e1 = sens * h1;
+    double t0 = 0.0;
+    double t1 = 1.0;
+    if (!restreindre(e0, e1, 0.0, k_Marge, &t0, &t1)
+        || !restreindre(scalaire(d, p - a) / l, scalaire(d, q - a) / l, 0.0, l, &t0, &t1))
+        return 0.0;
+    return (e0 + (e1 - e0) * 0.5 * (t0 + t1)) * (t1 - t0) * longueur(q - p);
+}
+
 bool deChaqueCote(double h0, double h1)
 {
     return (h0 > k_Marge && h1 < -k_Marge) || (h0 < -k_Marge && h1 > k_Marge);
@@ -188,6 +222,85 @@ std::vector<Troncon> fusionnes(std::vector<Troncon> troncons)
             out.push_back(t);
     }
     return out;
+}
+
+// The parameters on edge oe of the points of edge pq from t0 to t1, in order.
+std::pair<double, double> projete(Pt p, Pt q, double t0, double t1, Pt o, Pt e)
+{
+    Pt const de = e - o;
+    double const l2 = scalaire(de, de);
+    auto s = [&](double t) { return scalaire(Pt{p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)} - o, de) / l2; };
+    double const a = s(t0);
+    double const b = s(t1);
+    return a <= b ? std::make_pair(a, b) : std::make_pair(b, a);
+}
+
+// What is left of [t0, t1] once the intervals are taken out: all of it when there are
+// none.
+std::vector<std::pair<double, double>> reste(double t0, double t1, std::vector<std::pair<double, double>> retires)
+{
+    std::vector<std::pair<double, double>> out;
+    if (retires.empty()) {
+        out.emplace_back(t0, t1);
+        return out;
+    }
+    std::sort(retires.begin(), retires.end());
+    double debut = t0;
+    for (auto const& r : retires) {
+        if (r.second < debut)
+            continue;
+        if (r.first > t1)
+            break;
+        if (r.first > debut)
+            out.emplace_back(debut, r.first);
+        debut = std::max(debut, r.second);
+    }
+    if (debut < t1)
+        out.emplace_back(debut, t1);
+    return out;
+}
+
+// The intervals of merged stretches (sorted edge by edge, disjoint) on one edge that
+// reach [lo, hi].
+template <typename F>
+void pourChaqueTroncon(std::vector<Troncon> const& t, int arete, double lo, double hi, F f)
+{
+    auto it = std::lower_bound(t.begin(), t.end(), Troncon{arete, 0.0, lo},
+                               [](Troncon const& u, Troncon const& v) {
+                                   return u.arete != v.arete ? u.arete < v.arete : u.t1 < v.t1;
+                               });
+    for (; it != t.end() && it->arete == arete && it->t0 <= hi; ++it)
+        f(*it);
+}
+
+// An edge pair within the margin whose interiors lie to the same side: the stretch of
+// each edge near the other.
+struct PaireMemeSens
+{
+    int i;
+    int j;
+    bool surA;
+    double ta, tb;
+    bool surB;
+    double sa, sb;
+};
+
+// The stretch [t0, t1] of edge i of one outline near edge j of the other, both
+// interiors to one side, less where either outline is thin there: where this
+// outline's edge i has an edge of the other running the opposite way near it
+// (`finesIci`, stretches on this outline's edges), or the other's edge j has one of
+// this outline's (`finesLa`, on the other's edges).
+void communSansFinesses(Anneau const& ici, int i, double t0, double t1, std::vector<Troncon> const& finesIci,
+                        Anneau const& la, int j, std::vector<Troncon> const& finesLa, std::vector<Troncon>* out)
+{
+    std::vector<std::pair<double, double>> retires;
+    pourChaqueTroncon(finesIci, i, t0, t1, [&](Troncon const& u) { retires.emplace_back(u.t0, u.t1); });
+    std::pair<double, double> const s = projete(ici.debut(i), ici.fin(i), t0, t1, la.debut(j), la.fin(j));
+    pourChaqueTroncon(finesLa, j, s.first, s.second, [&](Troncon const& u) {
+        retires.push_back(projete(la.debut(j), la.fin(j), u.t0, u.t1, ici.debut(i), ici.fin(i)));
+    });
+    for (auto const& r : reste(t0, t1, std::move(retires)))
+        out->push_back({i, r.first, r.second});
 }
 
 // What the pairs of near edges found on one outline against the other.
@@ -349,6 +462,13 @@ bool Liste_Vect_Chevauchement(t_Acces_Liste_Vecteurs const& l1, t_Acces_Liste_Ve
     std::vector<Boite_Arete> const boitesB = boites(b, commun, &indicesB);
     Rencontres ra;
     Rencontres rb;
+    std::vector<PaireMemeSens> memes;
+    // Stretches near an edge of the other outline that runs the opposite way, on each
+    // outline's edges.
+    std::vector<Troncon> inversesA;
+    std::vector<Troncon> inversesB;
+    double trancheA = 0.0;
+    double trancheB = 0.0;
     bool const croisement = Chercher_Paires_De_Boites(boitesA, boitesB, [&](int ia, int ib) {
         int const i = indicesA[static_cast<std::size_t>(ia)];
         int const j = indicesB[static_cast<std::size_t>(ib)];
@@ -380,18 +500,35 @@ bool Liste_Vect_Chevauchement(t_Acces_Liste_Vecteurs const& l1, t_Acces_Liste_Ve
             rb.contacts.push_back({j, sa, sb});
         // Each interior to the same side of its edge: where the edges run along each
         // other, the interiors lie on one another.
-        if (a.sens * b.sens * scalaire(dp, dc) > 0.0) {
+        double const sens = a.sens * b.sens * scalaire(dp, dc);
+        if (sens > 0.0) {
+            memes.push_back({i, j, surA, ta, tb, surB, sa, sb});
+        } else if (sens < 0.0) {
+            // Edges that face each other: a sliver lies between them where each lies
+            // in the other.
+            trancheA += tranche(p, q, c, d, hp, hq, b.sens);
+            trancheB += tranche(c, d, p, q, hc, hd, a.sens);
             if (surA)
-                ra.memeSens.push_back({i, ta, tb});
+                inversesA.push_back({i, ta, tb});
             if (surB)
-                rb.memeSens.push_back({j, sa, sb});
+                inversesB.push_back({j, sa, sb});
         }
         return false;
     });
     if (croisement)
         return true;
+    inversesA = fusionnes(std::move(inversesA));
+    inversesB = fusionnes(std::move(inversesB));
+    for (PaireMemeSens const& m : memes) {
+        if (m.surA)
+            communSansFinesses(a, m.i, m.ta, m.tb, inversesA, b, m.j, inversesB, &ra.memeSens);
+        if (m.surB)
+            communSansFinesses(b, m.j, m.sa, m.sb, inversesB, a, m.i, inversesA, &rb.memeSens);
+    }
     if (plusLongueCommune(a, ra.memeSens) > k_Longueur_Commune
         || plusLongueCommune(b, rb.memeSens) > k_Longueur_Commune)
+        return true;
+    if (std::max(trancheA, trancheB) > k_Largeur_Tranche * std::min(a.perimetre(), b.perimetre()))
         return true;
     return bordEntreDans(a, ra, b) || bordEntreDans(b, rb, a);
 }

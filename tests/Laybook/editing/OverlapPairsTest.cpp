@@ -116,6 +116,32 @@ Ring aUnitInside(Ring r)
     return r;
 }
 
+// Turned counter-clockwise by the angle given (radians) about a point.
+Ring turnedAbout(Ring r, XY c, double angle)
+{
+    double const cs = std::cos(angle);
+    double const sn = std::sin(angle);
+    for (XY& p : r) {
+        double const dx = p.first - c.first;
+        double const dy = p.second - c.second;
+        p = {c.first + cs * dx - sn * dy, c.second + sn * dx + cs * dy};
+    }
+    return r;
+}
+
+XY const kTip{kAway + 20.0, kAway + 20.0};
+
+// A triangle 20 long from its tip, between the directions given (degrees,
+// counter-clockwise).
+Ring wedge(XY tip, double from, double to)
+{
+    auto at = [&tip](double degrees) {
+        double const a = degrees * M_PI / 180.0;
+        return XY{tip.first + 20.0 * std::cos(a), tip.second + 20.0 * std::sin(a)};
+    };
+    return {tip, at(from), at(to)};
+}
+
 struct Row
 {
     std::string name;
@@ -160,8 +186,56 @@ std::vector<Row> rows()
     Ring const strip{{kAway, kAway}, {kAway + kFu, kAway}, {kAway + kFu, kAway + 1.0}, {kAway, kAway + 1.0}};
     all.push_back({"strips overlapping by 3e-5", strip, shifted(strip, 0.0, 1.0 - 3e-5), true});
     all.push_back({"strips overlapping by 5e-6", strip, shifted(strip, 0.0, 1.0 - 5e-6), false});
+    // Shallower than the measure of touching, yet along all their length.
+    all.push_back({"strips overlapping by 8e-5", strip, shifted(strip, 0.0, 1.0 - 8e-5), true});
+    all.push_back({"strips overlapping by 8e-5 along half their length", strip, shifted(strip, kFu / 2.0, 1.0 - 8e-5),
+                   true});
     all.push_back({"square inside another touching its side", square(30.0), shifted(square(10.0), 5.0, 0.0), true});
     all.push_back({"square inside another in its corner", square(30.0), square(10.0), true});
+    // Wedges that share their tip, the angle given between their edges there.
+    for (double gap : {10.0, 5.0, 1.0, 0.1}) {
+        std::string const g = std::to_string(gap);
+        all.push_back({"a thin wedge beside a wide one, tip to tip, " + g + " degrees apart", wedge(kTip, 0.0, 5.0),
+                       wedge(kTip, 5.0 + gap, 40.0), false});
+        all.push_back({"wide wedges tip to tip, " + g + " degrees apart", wedge(kTip, 0.0, 40.0),
+                       wedge(kTip, 40.0 + gap, 80.0), false});
+        // A thin tip on the top side of a square, lying along it outside.
+        all.push_back({"a thin tip on an edge, " + g + " degrees off it", square(30.0),
+                       wedge({kAway + 5.0, kAway + 30.0}, gap, gap + 3.0), false});
+        all.push_back({"a thin tip on an edge, " + g + " degrees off it, pointing back", square(30.0),
+                       wedge({kAway + 25.0, kAway + 30.0}, 180.0 - gap - 3.0, 180.0 - gap), false});
+    }
+    for (double height : {1e-3, 1e-4, 1e-5}) {
+        std::string const h = std::to_string(height);
+        all.push_back({"a flat triangle " + h + " high outside against an edge", square(10.0),
+                       {{kAway + 2.0, kAway + 10.0}, {kAway + 8.0, kAway + 10.0}, {kAway + 5.0, kAway + 10.0 + height}},
+                       false});
+    }
+    // What the steps that lay pieces side by side leave behind: a piece turned or moved
+    // onto its neighbour's side ends a few hundred-thousandths inside it.
+    Ring const piece{{kAway, kAway}, {kAway + 19.0, kAway}, {kAway + 19.0, kAway + 8.0}, {kAway, kAway + 8.0}};
+    all.push_back({"moved onto a side, 1.9e-5 inside along it", piece, shifted(piece, 0.0, 8.0 - 1.9e-5), false});
+    all.push_back({"moved along x onto half a side, 6e-5 inside along it", piece,
+                   shifted(piece, 19.0 - 6e-5, 4.0), false});
+    for (double depth : {1.6e-5, 3e-5, 6e-5}) {
+        std::string const d = std::to_string(depth);
+        if (depth < 5e-5) {
+            all.push_back({"turned onto a side, a corner " + d + " inside", piece,
+                           turnedAbout(shifted(piece, 0.0, 8.0), {kAway + 19.0, kAway + 8.0}, depth / 19.0), false});
+            all.push_back({"turned onto a side from the other end, a corner " + d + " inside", piece,
+                           turnedAbout(shifted(piece, 0.0, 8.0), {kAway, kAway + 8.0}, -depth / 19.0), false});
+        }
+        double const h = 3.0;
+        double const bottom = kAway + 8.0 - depth;
+        all.push_back({"a square turned by an eighth, its corner " + d + " inside an edge", piece,
+                       {{kAway + 8.0, bottom}, {kAway + 8.0 + h, bottom + h}, {kAway + 8.0, bottom + 2.0 * h},
+                        {kAway + 8.0 - h, bottom + h}},
+                       false});
+    }
+    // Past what the steps leave, a turn that buries a corner along a long side is an
+    // overlap again.
+    all.push_back({"turned onto a side, a corner 1e-3 inside", piece,
+                   turnedAbout(shifted(piece, 0.0, 8.0), {kAway + 19.0, kAway + 8.0}, 1e-3 / 19.0), true});
     return all;
 }
 

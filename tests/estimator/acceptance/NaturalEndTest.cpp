@@ -19,17 +19,20 @@ Outline rectangle(double length, double across) { return {{0, 0}, {length, 0}, {
 class NaturalEnd : public Acceptance
 {
 protected:
+    // `seconds` sets the watchdog as for a job of that limit.
     n_Banc::t_VerdictMarker runAndCheck(QString const& marker, JobFile const& j,
-                                        n_Banc::t_OptionsVerification const& options = {})
+                                        n_Banc::t_OptionsVerification const& options = {},
+                                        double seconds = kLimiteNaturelle)
     {
-        return runAndCheck(marker, j.write(folder()), options);
+        return runAndCheck(marker, j.write(folder()), options, seconds);
     }
 
     n_Banc::t_VerdictMarker runAndCheck(QString const& marker, QString const& jobPath,
-                                        n_Banc::t_OptionsVerification const& options = {})
+                                        n_Banc::t_OptionsVerification const& options = {},
+                                        double seconds = kLimiteNaturelle)
     {
         const n_Banc::t_ReleveMarker before = survey(marker);
-        const TallyraChild::Run r = run(jobPath);
+        const TallyraChild::Run r = run(jobPath, seconds);
         EXPECT_FALSE(r.hung);
         EXPECT_EQ(r.status, QProcess::NormalExit);
         EXPECT_EQ(r.code, 0);
@@ -106,6 +109,37 @@ TEST_F(NaturalEnd, ADenselyDigitisedRoundPieceIsPlaced)
     const n_Banc::t_VerdictMarker verdict = runAndCheck(marker, job(marker));
     EXPECT_TRUE(verdict.valide) << verdict.probleme;
     EXPECT_EQ(verdict.nouveauxGroupes, 2);
+}
+
+// Five copies of a round piece digitised more densely still: laid side by side from
+// outlines that dropped points, they once came back overlapping by a lens 0.001 deep,
+// every piece marked. None is marked, and the checker finds them apart.
+TEST_F(NaturalEnd, DenseRoundPiecesLaidSideBySideAreNotMarked)
+{
+    for (int points : {7000, 20000}) {
+        SCOPED_TRACE(points);
+        KivSystem::CDbMarkerShareGlobales::Reset_Instance();
+        Outline round;
+        for (int i = 0; i < points; ++i)
+            round.emplace_back(10.0 + 10.0 * std::cos(2.0 * M_PI * i / points),
+                               10.0 + 10.0 * std::sin(2.0 * M_PI * i / points));
+        SavedMarker m(folder(), 100.0);
+        m.addOutline(round, 5);
+        const QString marker = m.save(QStringLiteral("round%1.kmk").arg(points));
+        // Reading and preparing pieces of 20,000 points takes Tallyra some seconds of
+        // its own: the watchdog of a job of a minute.
+        const n_Banc::t_VerdictMarker verdict = runAndCheck(marker, job(marker), {}, 60.0);
+        EXPECT_TRUE(verdict.valide) << verdict.probleme;
+        EXPECT_EQ(verdict.nouveauxGroupes, 5);
+        const SavedMarker::Reloaded after = SavedMarker::reload(marker);
+        ASSERT_TRUE(after.document);
+        KivSystem::CDbTissusObject* fabric = after.document->drawing()->Avoir_Tissu_Courant();
+        ASSERT_NE(fabric, nullptr);
+        int groups = 0;
+        for (KivSystem::CDbGrPolysObject* g = fabric->Premier_GrPolys_Layer(1); g; g = g->Suivant, ++groups)
+            EXPECT_FALSE(g->Get_Marque_Intersect_Polys()) << "group " << groups;
+        EXPECT_EQ(groups, 5);
+    }
 }
 
 // Groups already on the marker stay where they lie; the waiting pieces go round them.

@@ -102,6 +102,30 @@ double farthestFrom(std::vector<t_Point2D> const& ring, t_PolygonePlacement cons
     return farthest;
 }
 
+// How far the outline kept lies inside the ring at most: the distance from the
+// outline of the farthest point of the ring outside it.
+double deepestInside(std::vector<t_Point2D> const& ring, t_PolygonePlacement const& outline)
+{
+    std::vector<t_Point2D> corners;
+    for (auto const& point : outline.avoirPoints())
+        corners.emplace_back(point.x, point.y);
+    double deepest = 0.0;
+    for (t_Point2D const& p : ring) {
+        bool inside = false;
+        double nearest = std::numeric_limits<double>::infinity();
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            t_Point2D const& a = corners[i];
+            t_Point2D const& b = corners[(i + 1) % corners.size()];
+            if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y))
+                inside = !inside;
+            nearest = std::min(nearest, distanceToSegment(p, a, b));
+        }
+        if (!inside)
+            deepest = std::max(deepest, nearest);
+    }
+    return deepest;
+}
+
 // n points on a circle of the radius given, counterclockwise from angle 0.
 std::vector<t_Point2D> circle(int n, double radius)
 {
@@ -125,6 +149,20 @@ std::vector<t_Point2D> gentleArc()
     return ring;
 }
 
+// The same strip with its top edge dipping instead, digitised every 0.005 mm: a
+// hollow run, whose chords lie outside the outline.
+std::vector<t_Point2D> gentleDip()
+{
+    const double radius = 1000.0;
+    const double base = std::sqrt(radius * radius - 50.0 * 50.0);
+    std::vector<t_Point2D> ring = {{0, -10}, {100, -10}};
+    for (int i = 20000; i >= 0; --i) {
+        const double x = 0.005 * i;
+        ring.emplace_back(x, base - std::sqrt(radius * radius - (x - 50.0) * (x - 50.0)));
+    }
+    return ring;
+}
+
 // A 10 x 5 rectangle with points every 0.01 cm along its sides: 3,000 points.
 std::vector<t_Point2D> denseRectangle()
 {
@@ -140,8 +178,29 @@ std::vector<t_Point2D> denseRectangle()
     return ring;
 }
 
+std::vector<t_Point2D> clockwise(std::vector<t_Point2D> ring)
+{
+    std::reverse(ring.begin(), ring.end());
+    return ring;
+}
+
+// A star of the points given, its tips 10 cm and its valleys 9.99 cm from its centre:
+// turns inwards and outwards too small to see, every one a corner.
+std::vector<t_Point2D> fineStar(int n)
+{
+    std::vector<t_Point2D> ring;
+    for (int i = 0; i < n; ++i) {
+        const double r = i % 2 == 0 ? 10.0 : 9.99;
+        ring.emplace_back(r * std::cos(2.0 * M_PI * i / n), r * std::sin(2.0 * M_PI * i / n));
+    }
+    return ring;
+}
+
 // A point goes only while the outline left stays on the one read: a densely digitised
-// curve keeps its shape and its area, a straight run keeps its two ends.
+// curve keeps its shape and its area, a straight run keeps its two ends, and however
+// dense the outline the one kept lies no deeper inside the one read than a quarter of
+// the measure of touching, so that two pieces nested side by side only
+// touch.
 TEST(ContourPolygon, DenseOutlinesKeepTheirShapeAndStraightRunsOnlyTheirEnds)
 {
     const struct
@@ -149,14 +208,24 @@ TEST(ContourPolygon, DenseOutlinesKeepTheirShapeAndStraightRunsOnlyTheirEnds)
         const char* what;
         std::vector<t_Point2D> ring;
         std::size_t corners; // 0: any number
+        std::size_t atMost;  // 0: any number
     } rows[] = {
         // Once refused whole: every point lay on the line of its two neighbours, so
         // every one went. 1,500 points 0.4 mm apart.
-        {"a circle of 10 cm digitised densely", circle(1500, 10.0), 0},
-        {"a circle of 10 cm digitised every 0.06 mm", circle(10000, 10.0), 0},
+        {"a circle of 10 cm digitised densely", circle(1500, 10.0), 0, 0},
+        // Once judged by the area of the last point kept, the point and the next: the
+        // denser the circle, the longer the chords, up to 0.008 mm inside at 20,000
+        // points, and five such pieces nested side by side overlapped.
+        {"a circle of 10 cm digitised every 0.06 mm", circle(10000, 10.0), 0, 1000},
+        {"a circle of 10 cm of 7,000 points", circle(7000, 10.0), 0, 1000},
+        {"a circle of 10 cm of 12,001 points", circle(12001, 10.0), 0, 1000},
+        {"a circle of 10 cm of 20,000 points", circle(20000, 10.0), 0, 1000},
+        {"a circle of 10 cm of 20,000 points run clockwise", clockwise(circle(20000, 10.0)), 0, 1000},
         // Once a rectangle: the arc went whole, 1.25 cm of the piece with it.
-        {"a long gentle arc", gentleArc(), 0},
-        {"straight sides digitised densely", denseRectangle(), 4},
+        {"a long gentle arc", gentleArc(), 0, 0},
+        {"a long gentle dip", gentleDip(), 0, 0},
+        {"straight sides digitised densely", denseRectangle(), 4, 0},
+        {"a star whose tips are 0.1 mm deep", fineStar(2000), 2000, 0},
     };
     for (auto const& row : rows) {
         SCOPED_TRACE(row.what);
@@ -166,7 +235,11 @@ TEST(ContourPolygon, DenseOutlinesKeepTheirShapeAndStraightRunsOnlyTheirEnds)
         if (row.corners != 0) {
             EXPECT_EQ(p->avoirPoints().size(), row.corners);
         }
+        if (row.atMost != 0) {
+            EXPECT_LE(p->avoirPoints().size(), row.atMost);
+        }
         EXPECT_LT(farthestFrom(row.ring, *p), 0.001);
+        EXPECT_LE(deepestInside(row.ring, *p), kDistanceContact / 4.0);
         double read = 0.0;
         double kept = 0.0;
         for (std::size_t i = 0; i < row.ring.size(); ++i) {
@@ -180,7 +253,8 @@ TEST(ContourPolygon, DenseOutlinesKeepTheirShapeAndStraightRunsOnlyTheirEnds)
             auto const& b = points[(i + 1) % points.size()];
             kept += a.x * b.y - a.y * b.x;
         }
-        EXPECT_NEAR(kept / read, 1.0, 1e-4);
+        // The engine may run the outline the other way round.
+        EXPECT_NEAR(std::fabs(kept / read), 1.0, 1e-4);
     }
 }
 
