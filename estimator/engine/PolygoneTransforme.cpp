@@ -1,5 +1,7 @@
 #include "estimator/engine/PolygoneTransforme.h"
 
+#include "estimator/engine/IndexAretes.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -134,13 +136,15 @@ void t_PolygoneTransforme::ajouterPositionInsertion(t_PolygonePlacement const& p
     const t_Point k = t_PositionInsertion::AvoirPositionCoin(partie.avoirRectangleEnglobant(), coin);
     const double seuil = k_partAireMinimale * partie.avoirAire();
     t_Rectangle meilleur = rectangleNul();
+    // Every rectangle tried is compared with the edges near it only.
+    const t_IndexAretes index(partie.avoirPoints());
 
     const auto essayer = [&](t_Point const& q) {
         t_Rectangle r(t_Rect2D(k, q));
         const double surface = r.avoirSurface();
         if (surface > meilleur.avoirSurface() && surface > seuil) {
             retrecir(r);
-            if (!partie.estSuperpose(r))
+            if (!partie.estSuperpose(r, &index))
                 meilleur = r;
         }
     };
@@ -161,7 +165,7 @@ void t_PolygoneTransforme::ajouterPositionInsertion(t_PolygonePlacement const& p
         }
     }
 
-    const t_Rectangle grille = ChercherRectangleOptimal(partie, xs, ys, 1, 1, k_ProgressionXY);
+    const t_Rectangle grille = ChercherRectangleOptimal(partie, xs, ys, 1, 1, k_ProgressionXY, &index);
     if (grille.avoirSurface() > meilleur.avoirSurface())
         meilleur = grille;
 
@@ -180,7 +184,8 @@ void t_PolygoneTransforme::ajouterPositionInsertion(t_PolygonePlacement const& p
 t_Rectangle t_PolygoneTransforme::ChercherRectangleOptimal(t_PolygonePlacement const& partie,
                                                            std::vector<double> const& xs, std::vector<double> const& ys,
                                                            std::size_t ix, std::size_t iy,
-                                                           e_Direction_Progression progression) const
+                                                           e_Direction_Progression progression,
+                                                           t_IndexAretes const* index) const
 {
     if (ix >= xs.size() || iy >= ys.size())
         return rectangleNul();
@@ -188,7 +193,7 @@ t_Rectangle t_PolygoneTransforme::ChercherRectangleOptimal(t_PolygonePlacement c
     retrecir(r);
     // A rectangle that meets the part ends this branch: growing it further cannot
     // free it again.
-    if (partie.estSuperpose(r))
+    if (partie.estSuperpose(r, index))
         return rectangleNul();
 
     t_Rectangle meilleur = r;
@@ -197,11 +202,11 @@ t_Rectangle t_PolygoneTransforme::ChercherRectangleOptimal(t_PolygonePlacement c
             meilleur = candidat;
     };
     if (progression == k_ProgressionXY)
-        garderSiPlusGrand(ChercherRectangleOptimal(partie, xs, ys, ix + 1, iy + 1, k_ProgressionXY));
+        garderSiPlusGrand(ChercherRectangleOptimal(partie, xs, ys, ix + 1, iy + 1, k_ProgressionXY, index));
     if (progression == k_ProgressionX || progression == k_ProgressionXY)
-        garderSiPlusGrand(ChercherRectangleOptimal(partie, xs, ys, ix + 1, iy, k_ProgressionX));
+        garderSiPlusGrand(ChercherRectangleOptimal(partie, xs, ys, ix + 1, iy, k_ProgressionX, index));
     if (progression == k_ProgressionY || progression == k_ProgressionXY)
-        garderSiPlusGrand(ChercherRectangleOptimal(partie, xs, ys, ix, iy + 1, k_ProgressionY));
+        garderSiPlusGrand(ChercherRectangleOptimal(partie, xs, ys, ix, iy + 1, k_ProgressionY, index));
     return meilleur;
 }
 

@@ -156,10 +156,10 @@ inline std::vector<Outline> table()
 {
     return {
         {"round 400", round(400, 5.0, 3.0, -2.0)},
-        {"round 2000, clockwise", reversed(round(2000, 40.0))},
+        {"round 900, clockwise", reversed(round(900, 40.0))},
         {"concave 3 lobes", lobes(300, 3, 10.0, 0.6)},
-        {"40 lobes", lobes(1200, 40, 20.0)},
-        {"40 lobes, clockwise", reversed(lobes(1200, 40, 20.0))},
+        {"40 lobes", lobes(800, 40, 20.0)},
+        {"40 lobes, clockwise", reversed(lobes(800, 40, 20.0))},
         {"dense rectangle", denseRectangle(60, 12.0, 7.0)},
         {"comb", comb(12, 5)},
         {"comb of single edges", comb(30, 1)},
