@@ -459,6 +459,12 @@ bool t_PolygonePlacement::estInclus(t_Point const& p) const
     return contientPoint(points.data(), points.size(), rectangle, p);
 }
 
+bool t_PolygonePlacement::estInclusSelonIndex(t_Point const& p, t_IndexAretes const& index) const
+{
+    assert(index.avoirNombreAretes() == points.size());
+    return contientPoint(points.data(), points.size(), rectangle, p, &index);
+}
+
 bool t_PolygonePlacement::estSuperpose(t_PolygonePlacement const& o) const
 {
     return !SontSepares(rectangle, o.rectangle) && estSuperposeRectanglesVus(o);

@@ -1,13 +1,15 @@
 // The empty corner rectangles of a part found through an index of its edges,
 // against the same searches walking the whole outline for every rectangle: the
-// same answer for every rectangle tried and the same bits for every corner's best
-// rectangle, on the preparation table's outlines, as built and turned.
+// same answer for every rectangle tried, the same bits for every corner's best
+// rectangle and for the positions kept, on the preparation table's outlines, as
+// built and turned.
 
 #include "estimator/engine/IndexAretes.h"
 #include "estimator/engine/Matrice4x4.h"
 #include "estimator/engine/PolygonePlacement.h"
 #include "estimator/engine/PolygoneTransforme.h"
 
+#include "tests/estimator/engine/CornerSearchOracle.h"
 #include "tests/support/PreparationOutlines.h"
 
 #include <gtest/gtest.h>
@@ -106,9 +108,14 @@ void comparerGrille(t_PolygoneTransforme const& t, t_PolygonePlacement const& pa
             std::reverse(ys.begin(), ys.end());
         if (coin == 2)
             std::reverse(xs.begin(), xs.end());
-        auto const xy = t_PolygoneTransforme::k_ProgressionXY;
-        expectSameRectangle(t.ChercherRectangleOptimal(partie, xs, ys, 1, 1, xy, &index),
-                            t.ChercherRectangleOptimal(partie, xs, ys, 1, 1, xy), quoi + ", corner " + std::to_string(coin));
+        for (auto const progression : {t_PolygoneTransforme::k_ProgressionXY, t_PolygoneTransforme::k_ProgressionX,
+                                       t_PolygoneTransforme::k_ProgressionY}) {
+            std::string const cas = quoi + ", corner " + std::to_string(coin) + ", progression "
+                                    + std::to_string(static_cast<int>(progression));
+            t_Rectangle const attendu = CornerSearchOracle::grid(partie, xs, ys, 1, 1, progression);
+            expectSameRectangle(t.ChercherRectangleOptimal(partie, xs, ys, 1, 1, progression, &index), attendu, cas);
+            expectSameRectangle(t.ChercherRectangleOptimal(partie, xs, ys, 1, 1, progression), attendu, cas);
+        }
     }
 }
 
@@ -123,6 +130,15 @@ void comparer(std::vector<t_Point> const& points, std::string const& quoi, std::
     for (t_Rectangle const& r : rectanglesEssayes(partie, graine))
         EXPECT_EQ(partie.estSuperpose(r, &index), partie.estSuperpose(r)) << quoi << ", rectangle " << i++;
     comparerGrille(t, partie, index, quoi);
+
+    std::vector<t_PositionInsertion> const trouvees = t.avoirPositionsInsertionsInternes();
+    std::vector<t_PositionInsertion> const attendues = CornerSearchOracle::positions(t);
+    ASSERT_EQ(trouvees.size(), attendues.size()) << quoi;
+    for (std::size_t k = 0; k < trouvees.size(); ++k) {
+        EXPECT_EQ(bitsOf(trouvees[k].point.x), bitsOf(attendues[k].point.x)) << quoi << ", position " << k;
+        EXPECT_EQ(bitsOf(trouvees[k].point.y), bitsOf(attendues[k].point.y)) << quoi << ", position " << k;
+        EXPECT_EQ(trouvees[k].coin, attendues[k].coin) << quoi << ", position " << k;
+    }
 }
 
 } // namespace
