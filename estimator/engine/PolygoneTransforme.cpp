@@ -36,8 +36,8 @@ void retrecir(t_Rect2D& r)
 // can be: when no edge box comes within a margin of the box holding the batch's
 // rectangles and the part's first point lies outside it, no edge can cross any of
 // them and every corner they start from is on the same side of the outline; the
-// margin, a billionth of the part's size, is far beyond the rounding of the ray
-// test's crossings, so the ray test gives that side for each of them. Each
+// margin, a billionth of the part's largest coordinate, is far beyond the rounding
+// of the ray test's crossings, so the ray test gives that side for each of them. Each
 // rectangle then meets the part exactly when its rectangle and the part's are not
 // apart and its bottom-left corner is inside: what estSuperpose answers for it. A
 // batch that proves nothing is judged cell by cell.
@@ -100,7 +100,7 @@ public:
     }
 
 private:
-    // Shares of the part's size: the margin of a batch, and the shrinking of a cell.
+    // The margin of a batch, as a share of the part's largest coordinate.
     static constexpr double k_margeLots = 1e-9;
 
     t_Rectangle cellule(std::size_t cx, std::size_t cy) const
