@@ -1,6 +1,7 @@
 #include "estimator/engine/PolygonePlacement.h"
 
 #include "estimator/engine/Calcul.h"
+#include "estimator/engine/IndexAretes.h"
 #include "estimator/engine/Rect2D.h"
 
 #include <algorithm>
@@ -35,22 +36,45 @@ double vectoriel(t_Point const& e, t_Point const& f)
     return e.x * f.y - e.y * f.x;
 }
 
+// Whether the edge from q0 to q1, half-open, crosses the horizontal ray from p
+// toward increasing x.
+bool croiseRayon(t_Point const* q0, t_Point const* q1, t_Point const& p)
+{
+    if ((q1->y <= p.y && p.y < q0->y) || (q0->y <= p.y && p.y < q1->y)) {
+        const double x = q1->x + (q0->x - q1->x) * (p.y - q1->y) / (q0->y - q1->y);
+        return x > p.x;
+    }
+    return false;
+}
+
+// The point before point i of a closed outline of n points.
+std::size_t precedent(std::size_t i, std::size_t n)
+{
+    return i == 0 ? n - 1 : i - 1;
+}
+
 // Point in polygon by the crossings of a horizontal ray toward increasing x, with
 // half-open edges: points on bottom and left edges are inside, on top and right
-// edges outside.
-bool contientPoint(t_Point const* points, std::size_t n, t_Rect2D const& rectangle, t_Point const& p)
+// edges outside. With an index of the outline's edges, only the edges across p's
+// height are counted: no other can cross the ray.
+bool contientPoint(t_Point const* points, std::size_t n, t_Rect2D const& rectangle, t_Point const& p,
+                   t_IndexAretes const* index = nullptr)
 {
     if (n == 0 || !rectangle.estInclus(p))
         return false;
     bool dedans = false;
+    if (index != nullptr && index->estUtilisable()) {
+        index->pourChaqueAHauteur(p.y, [&](std::size_t i) {
+            if (croiseRayon(&points[precedent(i, n)], &points[i], p))
+                dedans = !dedans;
+        });
+        return dedans;
+    }
     t_Point const* q0 = &points[n - 1];
     for (std::size_t i = 0; i < n; ++i) {
         t_Point const* q1 = &points[i];
-        if ((q1->y <= p.y && p.y < q0->y) || (q0->y <= p.y && p.y < q1->y)) {
-            const double x = q1->x + (q0->x - q1->x) * (p.y - q1->y) / (q0->y - q1->y);
-            if (x > p.x)
-                dedans = !dedans;
-        }
+        if (croiseRayon(q0, q1, p))
+            dedans = !dedans;
         q0 = q1;
     }
     return dedans;
@@ -62,32 +86,45 @@ enum class e_Verdict { Separes, Croises, Indecis };
 // common window of the two bounding rectangles (rectangles that are not apart).
 // Touching edges, and collinear edges even when apart on their line, count as
 // crossing.
-bool aretesSeCroisent(t_Point const* a, std::size_t na, t_Point const* b, std::size_t nb, t_Rectangle const& fenetre)
+bool areteCroise(t_Point const* a0, t_Point const* a1, t_Point const* b, std::size_t nb, t_Rectangle const& fenetre)
+{
+    if (!t_Rect2D(*a0, *a1).intersecte(fenetre))
+        return false;
+    const t_Point u = *a1 - *a0;
+    // The side of a's line each vertex of b lies on, computed once per vertex:
+    // an edge's end is the next edge's start.
+    t_Point const* c = &b[nb - 1];
+    double cotec = vectoriel(u, *c - *a0);
+    for (std::size_t j = 0; j < nb; ++j) {
+        t_Point const* d = &b[j];
+        const double coted = vectoriel(u, *d - *a0);
+        if (cotec * coted < k_seuilCroisement) {
+            const t_Point v = *d - *c;
+            if (vectoriel(v, *a0 - *c) * vectoriel(v, *a1 - *c) < k_seuilCroisement)
+                return true;
+        }
+        c = d;
+        cotec = coted;
+    }
+    return false;
+}
+
+// With an index of a's edges, only the edges whose box may meet the window are tried.
+bool aretesSeCroisent(t_Point const* a, std::size_t na, t_Point const* b, std::size_t nb, t_Rectangle const& fenetre,
+                      t_IndexAretes const* index = nullptr)
 {
     if (na == 0 || nb == 0)
         return false;
+    if (index != nullptr && index->estUtilisable())
+        return index->chercherPres(fenetre, [&](std::size_t i) {
+            return areteCroise(&a[precedent(i, na)], &a[i], b, nb, fenetre);
+        });
 
     t_Point const* a0 = &a[na - 1];
     for (std::size_t i = 0; i < na; ++i) {
         t_Point const* a1 = &a[i];
-        if (t_Rect2D(*a0, *a1).intersecte(fenetre)) {
-            const t_Point u = *a1 - *a0;
-            // The side of a's line each vertex of b lies on, computed once per vertex:
-            // an edge's end is the next edge's start.
-            t_Point const* c = &b[nb - 1];
-            double cotec = vectoriel(u, *c - *a0);
-            for (std::size_t j = 0; j < nb; ++j) {
-                t_Point const* d = &b[j];
-                const double coted = vectoriel(u, *d - *a0);
-                if (cotec * coted < k_seuilCroisement) {
-                    const t_Point v = *d - *c;
-                    if (vectoriel(v, *a0 - *c) * vectoriel(v, *a1 - *c) < k_seuilCroisement)
-                        return true;
-                }
-                c = d;
-                cotec = coted;
-            }
-        }
+        if (areteCroise(a0, a1, b, nb, fenetre))
+            return true;
         a0 = a1;
     }
     return false;
@@ -96,11 +133,12 @@ bool aretesSeCroisent(t_Point const* a, std::size_t na, t_Point const* b, std::s
 // The cheap parts of the overlap of two simple polygons: apart bounding rectangles,
 // then crossing edges. Indecis leaves the containment test to the caller.
 e_Verdict comparerAretes(t_Point const* a, std::size_t na, t_Rectangle const& ra, t_Point const* b, std::size_t nb,
-                         t_Rect2D const& rb)
+                         t_Rect2D const& rb, t_IndexAretes const* indexA)
 {
     if (t_PolygonePlacement::SontSepares(ra, rb))
         return e_Verdict::Separes;
-    return aretesSeCroisent(a, na, b, nb, ra.avoirChevauchement(rb)) ? e_Verdict::Croises : e_Verdict::Indecis;
+    return aretesSeCroisent(a, na, b, nb, ra.avoirChevauchement(rb), indexA) ? e_Verdict::Croises
+                                                                               : e_Verdict::Indecis;
 }
 
 // Motion and cross coordinates of a collision distance along an axis.
@@ -421,6 +459,12 @@ bool t_PolygonePlacement::estInclus(t_Point const& p) const
     return contientPoint(points.data(), points.size(), rectangle, p);
 }
 
+bool t_PolygonePlacement::estInclusSelonIndex(t_Point const& p, t_IndexAretes const& index) const
+{
+    assert(index.avoirNombreAretes() == points.size());
+    return contientPoint(points.data(), points.size(), rectangle, p, &index);
+}
+
 bool t_PolygonePlacement::estSuperpose(t_PolygonePlacement const& o) const
 {
     return !SontSepares(rectangle, o.rectangle) && estSuperposeRectanglesVus(o);
@@ -436,8 +480,9 @@ bool t_PolygonePlacement::estSuperposeRectanglesVus(t_PolygonePlacement const& o
     return (!o.points.empty() && estInclus(o.points.front())) || (!points.empty() && o.estInclus(points.front()));
 }
 
-bool t_PolygonePlacement::estSuperpose(t_Rectangle const& r) const
+bool t_PolygonePlacement::estSuperpose(t_Rectangle const& r, t_IndexAretes const* index) const
 {
+    assert(index == nullptr || index->avoirNombreAretes() == points.size());
     // The rectangle as a four-corner polygon, built in place: bottom-left,
     // bottom-right, top-right, top-left, reversed if that comes out clockwise.
     t_Point coins[4]
@@ -448,10 +493,12 @@ bool t_PolygonePlacement::estSuperpose(t_Rectangle const& r) const
     for (t_Point const& p : coins)
         cadre.englober(p);
 
-    const e_Verdict verdict = comparerAretes(points.data(), points.size(), rectangle, coins, 4, cadre);
+    const e_Verdict verdict = comparerAretes(points.data(), points.size(), rectangle, coins, 4, cadre, index);
     if (verdict != e_Verdict::Indecis)
         return verdict == e_Verdict::Croises;
-    return estInclus(coins[0]) || (!points.empty() && contientPoint(coins, 4, cadre, points.front()));
+    const bool coinDedans
+        = index != nullptr ? contientPoint(points.data(), points.size(), rectangle, coins[0], index) : estInclus(coins[0]);
+    return coinDedans || (!points.empty() && contientPoint(coins, 4, cadre, points.front()));
 }
 
 double t_PolygonePlacement::avoirDistanceCollision(t_PolygonePlacement const& o, e_Axe axe) const

@@ -11,6 +11,8 @@
 
 namespace n_Placeur {
 
+class t_IndexAretes;
+
 // Which piece of which size, and on which side, an outline stands for.
 struct t_PieceInfo
 {
@@ -67,7 +69,12 @@ public:
     virtual t_PolygonePlacement* copier() const;
     virtual void calculerRectangleEnglobant();
 
-    bool estSuperpose(t_Rectangle const& r) const;
+    // With index, an index of this polygon's edges as they stand, the same answer
+    // found from the edges near r alone.
+    bool estSuperpose(t_Rectangle const& r, t_IndexAretes const* index = nullptr) const;
+    // estInclus(p) of this simple polygon, counting only the edges of index (an index
+    // of its edges as they stand) across p's height.
+    bool estInclusSelonIndex(t_Point const& p, t_IndexAretes const& index) const;
     // estSuperpose(o) of two simple polygons for a caller that has already found
     // their bounding rectangles not apart: the same answer without that test.
     bool estSuperposeRectanglesVus(t_PolygonePlacement const& o) const;

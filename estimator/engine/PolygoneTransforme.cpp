@@ -1,6 +1,9 @@
 #include "estimator/engine/PolygoneTransforme.h"
 
+#include "estimator/engine/IndexAretes.h"
+
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace n_Placeur {
@@ -24,6 +27,132 @@ void retrecir(t_Rect2D& r)
 {
     r.agrandir(-k_retrait * r.avoirLargeur(), -k_retrait * r.avoirHauteur());
 }
+
+// The free cells of a run of the grid search, in order: the rectangles from
+// (xs[0], ys[0]) to (xs[jx], ys[jy]), shrunk, stepping by (dx, dy), up to the first
+// that meets the part or leaves the grid.
+//
+// With an index of the part's edges, cells are judged a batch at a time where they
+// can be: when no edge box comes within a margin of the box holding the batch's
+// rectangles and the part's first point lies outside it, no edge can cross any of
+// them and every corner they start from is on the same side of the outline; the
+// margin, a billionth of the part's largest coordinate, is far beyond the rounding
+// of the ray test's crossings, so the ray test gives that side for each of them. Each
+// rectangle then meets the part exactly when its rectangle and the part's are not
+// apart and its bottom-left corner is inside: what estSuperpose answers for it. A
+// batch that proves nothing is judged cell by cell.
+class t_CellulesLibres
+{
+public:
+    t_CellulesLibres(t_PolygonePlacement const& partie_, std::vector<double> const& xs_, std::vector<double> const& ys_,
+                     t_IndexAretes const* index_)
+        : partie(partie_), xs(xs_), ys(ys_), index(index_ != nullptr && index_->estUtilisable() ? index_ : nullptr)
+    {
+        t_Rect2D const& cadre = partie.avoirRectangleEnglobant();
+        const double taille = std::max({std::fabs(cadre.avoirGauche()), std::fabs(cadre.avoirDroite()),
+                                        std::fabs(cadre.avoirBas()), std::fabs(cadre.avoirHaut())});
+        marge = k_margeLots * (1.0 + taille);
+        // Without a finite size the margin proves nothing.
+        if (!std::isfinite(marge))
+            index = nullptr;
+    }
+
+    std::vector<t_Rectangle> suite(std::size_t jx, std::size_t jy, std::size_t dx, std::size_t dy) const
+    {
+        std::vector<t_Rectangle> libres;
+        std::vector<t_Rectangle> lot;
+        std::size_t pris = 0;
+        std::size_t taille = 1;
+        for (;;) {
+            lot.clear();
+            for (std::size_t k = 0; k < taille; ++k) {
+                const std::size_t cx = jx + (pris + k) * dx;
+                const std::size_t cy = jy + (pris + k) * dy;
+                if (cx >= xs.size() || cy >= ys.size())
+                    break;
+                lot.push_back(cellule(cx, cy));
+            }
+            if (lot.empty())
+                return libres;
+            bool dedans = false;
+            if (lot.size() > 1 && lotSansArete(lot, &dedans)) {
+                t_Rect2D const& cadre = partie.avoirRectangleEnglobant();
+                for (t_Rectangle const& r : lot) {
+                    if (!t_PolygonePlacement::SontSepares(cadre, r) && dedans
+                        && cadre.estInclus(r.avoirPointBasGauche()))
+                        return libres;
+                    libres.push_back(r);
+                }
+                pris += lot.size();
+                taille *= 2;
+                continue;
+            }
+            if (lot.size() > 1) {
+                taille = 1;
+                continue;
+            }
+            if (partie.estSuperpose(lot.front(), index))
+                return libres;
+            libres.push_back(lot.front());
+            ++pris;
+            taille = 2;
+        }
+    }
+
+private:
+    // The margin of a batch, as a share of the part's largest coordinate.
+    static constexpr double k_margeLots = 1e-9;
+
+    t_Rectangle cellule(std::size_t cx, std::size_t cy) const
+    {
+        t_Rectangle r(t_Rect2D(t_Point(xs[0], ys[0]), t_Point(xs[cx], ys[cy])));
+        retrecir(r);
+        return r;
+    }
+
+    // Whether the batch is proven free of edges; *dedans then tells whether the
+    // corners of its rectangles are inside the part.
+    bool lotSansArete(std::vector<t_Rectangle> const& lot, bool* dedans) const
+    {
+        if (index == nullptr)
+            return false;
+        double gauche = lot.front().avoirGauche();
+        double bas = lot.front().avoirBas();
+        double droite = lot.front().avoirDroite();
+        double haut = lot.front().avoirHaut();
+        for (t_Rectangle const& r : lot) {
+            gauche = std::min(gauche, r.avoirGauche());
+            bas = std::min(bas, r.avoirBas());
+            droite = std::max(droite, r.avoirDroite());
+            haut = std::max(haut, r.avoirHaut());
+        }
+        const t_Rect2D zone(gauche - marge, haut + marge, droite + marge, bas - marge);
+        std::vector<t_Point> const& points = partie.avoirPoints();
+        if (points.empty() || zone.estInclus(points.front()))
+            return false;
+        const std::size_t n = points.size();
+        const bool touchee = index->chercherPres(zone, [&](std::size_t i) {
+            return t_Rect2D(points[i == 0 ? n - 1 : i - 1], points[i]).intersecte(zone);
+        });
+        if (touchee)
+            return false;
+        *dedans = false;
+        t_Rect2D const& cadre = partie.avoirRectangleEnglobant();
+        for (t_Rectangle const& r : lot) {
+            if (cadre.estInclus(r.avoirPointBasGauche())) {
+                *dedans = partie.estInclusSelonIndex(r.avoirPointBasGauche(), *index);
+                break;
+            }
+        }
+        return true;
+    }
+
+    t_PolygonePlacement const& partie;
+    std::vector<double> const& xs;
+    std::vector<double> const& ys;
+    t_IndexAretes const* index;
+    double marge = 0.0;
+};
 
 } // namespace
 
@@ -134,13 +263,15 @@ void t_PolygoneTransforme::ajouterPositionInsertion(t_PolygonePlacement const& p
     const t_Point k = t_PositionInsertion::AvoirPositionCoin(partie.avoirRectangleEnglobant(), coin);
     const double seuil = k_partAireMinimale * partie.avoirAire();
     t_Rectangle meilleur = rectangleNul();
+    // Every rectangle tried is compared with the edges near it only.
+    const t_IndexAretes index(partie.avoirPoints());
 
     const auto essayer = [&](t_Point const& q) {
         t_Rectangle r(t_Rect2D(k, q));
         const double surface = r.avoirSurface();
         if (surface > meilleur.avoirSurface() && surface > seuil) {
             retrecir(r);
-            if (!partie.estSuperpose(r))
+            if (!partie.estSuperpose(r, &index))
                 meilleur = r;
         }
     };
@@ -161,7 +292,7 @@ void t_PolygoneTransforme::ajouterPositionInsertion(t_PolygonePlacement const& p
         }
     }
 
-    const t_Rectangle grille = ChercherRectangleOptimal(partie, xs, ys, 1, 1, k_ProgressionXY);
+    const t_Rectangle grille = ChercherRectangleOptimal(partie, xs, ys, 1, 1, k_ProgressionXY, &index);
     if (grille.avoirSurface() > meilleur.avoirSurface())
         meilleur = grille;
 
@@ -180,29 +311,49 @@ void t_PolygoneTransforme::ajouterPositionInsertion(t_PolygonePlacement const& p
 t_Rectangle t_PolygoneTransforme::ChercherRectangleOptimal(t_PolygonePlacement const& partie,
                                                            std::vector<double> const& xs, std::vector<double> const& ys,
                                                            std::size_t ix, std::size_t iy,
-                                                           e_Direction_Progression progression) const
+                                                           e_Direction_Progression progression,
+                                                           t_IndexAretes const* index) const
 {
-    if (ix >= xs.size() || iy >= ys.size())
-        return rectangleNul();
-    t_Rectangle r(t_Rect2D(t_Point(xs[0], ys[0]), t_Point(xs[ix], ys[iy])));
-    retrecir(r);
-    // A rectangle that meets the part ends this branch: growing it further cannot
-    // free it again.
-    if (partie.estSuperpose(r))
-        return rectangleNul();
-
-    t_Rectangle meilleur = r;
-    const auto garderSiPlusGrand = [&meilleur](t_Rectangle const& candidat) {
-        if (candidat.avoirSurface() > meilleur.avoirSurface())
-            meilleur = candidat;
+    // The grid is walked from (ix, iy): along the diagonal while the rectangles are
+    // free, and from each free diagonal cell along x (the cell to its right) and
+    // along y (the cell above it) while they are free, each run stopping at its first
+    // rectangle that meets the part. A run's best is the first of its largest; the
+    // diagonal cell keeps its own rectangle unless the next diagonal cell's best, its
+    // run along x, then its run along y is strictly larger, in that order.
+    const t_CellulesLibres cellules(partie, xs, ys, index);
+    const auto meilleurDe = [](std::vector<t_Rectangle> const& suite) {
+        // From the last, a later rectangle only when strictly larger.
+        t_Rectangle meilleur = suite.back();
+        for (std::size_t k = suite.size() - 1; k-- > 0;)
+            if (!(meilleur.avoirSurface() > suite[k].avoirSurface()))
+                meilleur = suite[k];
+        return meilleur;
     };
-    if (progression == k_ProgressionXY)
-        garderSiPlusGrand(ChercherRectangleOptimal(partie, xs, ys, ix + 1, iy + 1, k_ProgressionXY));
-    if (progression == k_ProgressionX || progression == k_ProgressionXY)
-        garderSiPlusGrand(ChercherRectangleOptimal(partie, xs, ys, ix + 1, iy, k_ProgressionX));
-    if (progression == k_ProgressionY || progression == k_ProgressionXY)
-        garderSiPlusGrand(ChercherRectangleOptimal(partie, xs, ys, ix, iy + 1, k_ProgressionY));
-    return meilleur;
+    const auto suite = [&](std::size_t jx, std::size_t jy, std::size_t dx, std::size_t dy) {
+        std::vector<t_Rectangle> const libres = cellules.suite(jx, jy, dx, dy);
+        return libres.empty() ? rectangleNul() : meilleurDe(libres);
+    };
+    if (progression == k_ProgressionX)
+        return suite(ix, iy, 1, 0);
+    if (progression == k_ProgressionY)
+        return suite(ix, iy, 0, 1);
+
+    std::vector<t_Rectangle> const diagonale = cellules.suite(ix, iy, 1, 1);
+    if (diagonale.empty())
+        return rectangleNul();
+    t_Rectangle suivant = rectangleNul();
+    for (std::size_t k = diagonale.size(); k-- > 0;) {
+        t_Rectangle meilleur = diagonale[k];
+        const auto garderSiPlusGrand = [&meilleur](t_Rectangle const& candidat) {
+            if (candidat.avoirSurface() > meilleur.avoirSurface())
+                meilleur = candidat;
+        };
+        garderSiPlusGrand(suivant);
+        garderSiPlusGrand(suite(ix + k + 1, iy + k, 1, 0));
+        garderSiPlusGrand(suite(ix + k, iy + k + 1, 0, 1));
+        suivant = meilleur;
+    }
+    return suivant;
 }
 
 std::vector<t_PositionInsertion> t_PolygoneTransforme::avoirPositionsInsertionsInternes() const

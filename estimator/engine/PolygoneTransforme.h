@@ -87,9 +87,11 @@ public:
                                   std::vector<double> const& xs, std::vector<double> const& ys);
     // Largest empty rectangle of the grid spanned from (xs[0], ys[0]) toward
     // (xs[ix], ys[iy]) and beyond; a flagged rectangle of zero coordinates when none.
+    // index, when given, indexes the part's edges (t_PolygonePlacement::estSuperpose).
     t_Rectangle ChercherRectangleOptimal(t_PolygonePlacement const& partie, std::vector<double> const& xs,
                                          std::vector<double> const& ys, std::size_t ix, std::size_t iy,
-                                         e_Direction_Progression progression) const;
+                                         e_Direction_Progression progression,
+                                         t_IndexAretes const* index = nullptr) const;
 
     // The stored positions, put back relative to the current bounding rectangle.
     std::vector<t_PositionInsertion> avoirPositionsInsertionsInternes() const;

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 namespace KivSystem {
 
@@ -60,6 +62,92 @@ double trapeze(CoteRect cote, Rect_Reel const& rect, t_Point2D const& q0, t_Poin
     }
 }
 
+// The edges of a closed point list that a line across one axis meets: those whose
+// closed span along that axis holds the line's coordinate. A probe parallel to the
+// other axis can cross no other edge, since Est_Inter refuses an edge whose box
+// misses the probe's before it computes anything; nor an edge parallel to the probe,
+// whose two orientation products are then exactly zero (finite coordinates). The
+// edges are sorted by the start of their span, over a tree of the greatest span end,
+// so a line costs the logarithm of the edges plus the edges it meets.
+class AretesTraversees
+{
+public:
+    AretesTraversees(std::vector<t_Point2D> const& points, bool lignesHorizontales)
+    {
+        auto const coordonnee = [lignesHorizontales](t_Point2D const& p) { return lignesHorizontales ? p.y : p.x; };
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            double const a = coordonnee(points[i]);
+            double const b = coordonnee(points[i + 1]);
+            if (a != b)
+                aretes.push_back(Arete{std::min(a, b), std::max(a, b), static_cast<int>(i)});
+        }
+        std::sort(aretes.begin(), aretes.end(), [](Arete const& u, Arete const& v) {
+            return u.debut < v.debut || (u.debut == v.debut && u.indice < v.indice);
+        });
+        if (!aretes.empty()) {
+            finMax.assign(4 * aretes.size(), 0.0);
+            construire(1, 0, aretes.size());
+        }
+    }
+
+    // Hands visit(i) each edge from point i to point i + 1 whose span holds v, until
+    // visit answers true; answers whether it did.
+    template <class Visite>
+    bool chercher(double v, Visite const& visit) const
+    {
+        auto const fin = std::upper_bound(aretes.begin(), aretes.end(), v,
+                                          [](double w, Arete const& a) { return w < a.debut; });
+        std::size_t const nombre = static_cast<std::size_t>(fin - aretes.begin());
+        return nombre > 0 && parcourir(1, 0, aretes.size(), nombre, v, visit);
+    }
+
+private:
+    struct Arete
+    {
+        double debut;
+        double fin;
+        int indice;
+    };
+
+    void construire(std::size_t noeud, std::size_t bas, std::size_t haut)
+    {
+        if (haut - bas == 1) {
+            finMax[noeud] = aretes[bas].fin;
+            return;
+        }
+        std::size_t const milieu = bas + (haut - bas) / 2;
+        construire(2 * noeud, bas, milieu);
+        construire(2 * noeud + 1, milieu, haut);
+        finMax[noeud] = std::max(finMax[2 * noeud], finMax[2 * noeud + 1]);
+    }
+
+    // The edges of [bas, haut) among the first `nombre`, whose span ends at v or beyond.
+    template <class Visite>
+    bool parcourir(std::size_t noeud, std::size_t bas, std::size_t haut, std::size_t nombre, double v,
+                   Visite const& visit) const
+    {
+        if (bas >= nombre || finMax[noeud] < v)
+            return false;
+        if (haut - bas == 1)
+            return visit(aretes[bas].indice);
+        std::size_t const milieu = bas + (haut - bas) / 2;
+        return parcourir(2 * noeud, bas, milieu, nombre, v, visit)
+               || parcourir(2 * noeud + 1, milieu, haut, nombre, v, visit);
+    }
+
+    std::vector<Arete> aretes;
+    std::vector<double> finMax;
+};
+
+bool tousFinis(std::vector<t_Point2D> const& points, Rect_Reel const& rect)
+{
+    for (double const v : {rect.Droite, rect.Haut, rect.Gauche, rect.Bas})
+        if (!std::isfinite(v))
+            return false;
+    return std::all_of(points.begin(), points.end(),
+                       [](t_Point2D const& p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+}
+
 } // namespace
 
 void CDbVecteursObjectTable::Extraire_Aires_Recuperables_Du_Profil_Contour(Rect_Reel rect, bool right, bool top,
@@ -87,6 +175,29 @@ void CDbVecteursObjectTable::Extraire_Aires_Recuperables_Du_Profil_Contour(Rect_
         {top, CoteRect::Haut, iMaxX},
         {left, CoteRect::Gauche, iMaxY},
         {bottom, CoteRect::Bas, iMinX},
+    };
+
+    std::vector<t_Point2D> points;
+    points.reserve(static_cast<std::size_t>(Get_Nb_Points()));
+    for (short i = 0; i < Get_Nb_Points(); ++i)
+        points.emplace_back((*this)[i].x, (*this)[i].y);
+    // Without finite coordinates the index could leave out an edge that Est_Inter
+    // takes: every edge is then tried.
+    bool const indexe = tousFinis(points, rect);
+    AretesTraversees const horizontales(points, true);
+    AretesTraversees const verticales(points, false);
+    // Seen from the side when nothing of the contour itself stands between.
+    auto const visible = [&](t_Point2D const& sonde, t_Point2D const& pied, bool sondeHorizontale) {
+        auto const croise = [&](int i) {
+            return Est_Inter(sonde, pied, points[static_cast<std::size_t>(i)], points[static_cast<std::size_t>(i) + 1]);
+        };
+        if (!indexe) {
+            for (std::size_t i = 0; i + 1 < points.size(); ++i)
+                if (croise(static_cast<int>(i)))
+                    return false;
+            return true;
+        }
+        return sondeHorizontale ? !horizontales.chercher(sonde.y, croise) : !verticales.chercher(sonde.x, croise);
     };
 
     for (Demande const& demande : demandes) {
@@ -126,8 +237,8 @@ void CDbVecteursObjectTable::Extraire_Aires_Recuperables_Du_Profil_Contour(Rect_
                 ecart = q.y - rect.Bas;
                 break;
             }
-            // Seen from the side when nothing of the contour itself stands between.
-            if (!Segment_En_Dehors_De_Liste_Vect(sonde, pied, this))
+            bool const horizontale = demande.cote == CoteRect::Droite || demande.cote == CoteRect::Gauche;
+            if (!visible(sonde, pied, horizontale))
                 continue;
             if (ecart > profondeur)
                 profondeur = ecart;

@@ -9,12 +9,14 @@
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/marker/contours/Geometrie_Liste_Vect.h"
 #include "Laybook/marker/contours/MarkPointObject.h"
+#include "Laybook/marker/contours/Paires_Boites.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
 #include "Laybook/pattern/points/Geom_Vecteurs.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -269,20 +271,89 @@ void Garantit_Premier_Et_Dernier_Vecteurs_Identiques(CDbVecteursObjectTable* lis
 
 // Validity.
 
+namespace {
+
+bool pointsFinis(CDbVecteursObjectTable const& l)
+{
+    for (short i = 0; i < l.Get_Nb_Points(); ++i)
+        if (!std::isfinite(l[i].x) || !std::isfinite(l[i].y))
+            return false;
+    return true;
+}
+
+// Every pair of two lists of boxes that meet, handed on as visit(i, j) with i < j,
+// each once, until visit answers true; answers whether it did.
+bool pourPairesOrdonnees(std::vector<Boite_Arete> const& a, std::vector<Boite_Arete> const& b,
+                         std::function<bool(short, short)> const& visit)
+{
+    return Chercher_Paires_De_Boites(a, b, [&](int i, int j) {
+        return i < j && visit(static_cast<short>(i), static_cast<short>(j));
+    });
+}
+
+// The pairs of edges (point i - 1 to point i, and k - 1 to k, i < k) whose boxes
+// meet, as visit(i, k), each once, until visit answers true. Two edges can cross
+// (Est_Inter) or come within reach (Inter_Possible) only when their closed boxes
+// meet. Without finite coordinates a box proves nothing: every pair is handed on.
+bool pourAretesProches(CDbVecteursObjectTable const& l, std::function<bool(short, short)> const& visit)
+{
+    short const n = l.Get_Nb_Points();
+    if (!pointsFinis(l)) {
+        for (short i = 1; i < n; ++i)
+            for (short k = static_cast<short>(i + 1); k < n; ++k)
+                if (visit(i, k))
+                    return true;
+        return false;
+    }
+    std::vector<Boite_Arete> boites;
+    boites.reserve(static_cast<std::size_t>(std::max<short>(n, 1) - 1));
+    for (short i = 1; i < n; ++i) {
+        t_Point2D const& a = l[static_cast<short>(i - 1)];
+        t_Point2D const& b = l[i];
+        boites.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+    }
+    return pourPairesOrdonnees(boites, boites, [&](short i, short k) {
+        return visit(static_cast<short>(i + 1), static_cast<short>(k + 1));
+    });
+}
+
+// The pairs of points i < j that may be equal within `tol` (t_Point2D::equal), as
+// visit(i, j), each once. A point's box grown by tol meets every point nearer than
+// tol on both axes: rounding the grown sides never passes a point that is.
+void pourPointsProches(CDbVecteursObjectTable const& l, double tol, std::function<bool(short, short)> const& visit)
+{
+    short const n = l.Get_Nb_Points();
+    if (!pointsFinis(l)) {
+        for (short i = 0; i < n; ++i)
+            for (short j = static_cast<short>(i + 1); j < n; ++j)
+                visit(i, j);
+        return;
+    }
+    std::vector<Boite_Arete> grandies;
+    std::vector<Boite_Arete> points;
+    for (short i = 0; i < n; ++i) {
+        t_Point2D const& p = l[i];
+        grandies.push_back({p.x - tol, p.y - tol, p.x + tol, p.y + tol});
+        points.push_back({p.x, p.y, p.x, p.y});
+    }
+    pourPairesOrdonnees(grandies, points, visit);
+}
+
+} // namespace
+
 bool CDbVecteursObjectTable::Intersections_Dans_Liste_Vect() const
 {
     short const n = Get_Nb_Points();
     if (n <= 3)
         return false;
     CDbVecteursObjectTable const& l = *this;
-    for (short i = 1; i <= n - 3; ++i) {
+    // Edges that follow each other share a point and are not compared, nor the first
+    // with the closing one.
+    return pourAretesProches(l, [&](short i, short k) {
         short const dernier = i == 1 ? static_cast<short>(n - 2) : static_cast<short>(n - 1);
-        for (short k = static_cast<short>(i + 2); k <= dernier; ++k) {
-            if (Est_Inter(l[static_cast<short>(i - 1)], l[i], l[static_cast<short>(k - 1)], l[k]))
-                return true;
-        }
-    }
-    return false;
+        return k >= i + 2 && k <= dernier
+               && Est_Inter(l[static_cast<short>(i - 1)], l[i], l[static_cast<short>(k - 1)], l[k]);
+    });
 }
 
 bool CDbVecteursObjectTable::Verifier_Deux_fois_Si_Polygone() const
@@ -315,39 +386,58 @@ bool Est_Un_Polygone_KIV(t_Acces_Liste_Vecteurs const& list, short* code)
         return false;
     }
     // Segment A runs from point i - 1 to point i and never takes the closing one;
-    // segment B starts at A's end and stops short of the closing point.
-    for (short i = 1; i < n && !l[i].equal(p0, k_Tol_Egal); ++i) {
+    // segment B, from point j - 1 to point j, starts at A's end and stops short of
+    // the closing point: i from 1 up to the first point back on p0, j after i up to
+    // that point and before the last two.
+    short fin = 1;
+    while (fin < n && !l[fin].equal(p0, k_Tol_Egal))
+        ++fin;
+    short const jMax = std::min<short>(fin, static_cast<short>(n - 2));
+    // The first fault in that order, where a pair is faulty: B ends on A's end, or
+    // the two overlap along one line, or they cross or touch away from their shared
+    // ends.
+    auto const defaut = [&](short i, short j) -> short {
         CDbMarkPointObject const& pl = l[static_cast<short>(i - 1)];
         CDbMarkPointObject const& pm = l[i];
-        for (short j = static_cast<short>(i + 1); j < n - 1; ++j) {
-            CDbMarkPointObject const& pn = l[static_cast<short>(j - 1)];
-            CDbMarkPointObject const& po = l[j];
-            if (pn.equal(p0, k_Tol_Egal))
-                break;
-            if (pm.equal(po, k_Tol_Egal)) {
-                *code = 2;
-                return false;
-            }
-            if (!Inter_Possible(&pl, &pm, &pn, &po))
-                continue;
-            t_Point2D const a = pl - pm;
-            if (Egal_Zero(t_Point2D::ProdVect(a, pn - po), k_Tol_Egal)) {
-                if (Egal_Zero(t_Point2D::ProdVect(a, pn - pm), k_Tol_Egal)
-                    && (Exclusivement_Entre_KIV(pl, pn, pm) || Exclusivement_Entre_KIV(pl, po, pm))) {
-                    *code = 3;
-                    return false;
-                }
-                continue;
-            }
-            CDbMarkPointObject q;
-            Inter_Ligne_KIV(pl, pm, pn, po, &q);
-            bool const dansA = Exclusivement_Entre_KIV(pl, q, pm);
-            bool const dansB = Exclusivement_Entre_KIV(pn, q, po);
-            if ((dansA && (q.equal(pn, k_Tol_Egal) || q.equal(po, k_Tol_Egal) || dansB))
-                || (dansB && (q.equal(pl, k_Tol_Egal) || q.equal(pm, k_Tol_Egal)))) {
-                *code = 4;
-                return false;
-            }
+        CDbMarkPointObject const& pn = l[static_cast<short>(j - 1)];
+        CDbMarkPointObject const& po = l[j];
+        if (pm.equal(po, k_Tol_Egal))
+            return 2;
+        if (!Inter_Possible(&pl, &pm, &pn, &po))
+            return 0;
+        t_Point2D const a = pl - pm;
+        if (Egal_Zero(t_Point2D::ProdVect(a, pn - po), k_Tol_Egal)) {
+            if (Egal_Zero(t_Point2D::ProdVect(a, pn - pm), k_Tol_Egal)
+                && (Exclusivement_Entre_KIV(pl, pn, pm) || Exclusivement_Entre_KIV(pl, po, pm)))
+                return 3;
+            return 0;
+        }
+        CDbMarkPointObject q;
+        Inter_Ligne_KIV(pl, pm, pn, po, &q);
+        bool const dansA = Exclusivement_Entre_KIV(pl, q, pm);
+        bool const dansB = Exclusivement_Entre_KIV(pn, q, po);
+        if ((dansA && (q.equal(pn, k_Tol_Egal) || q.equal(po, k_Tol_Egal) || dansB))
+            || (dansB && (q.equal(pl, k_Tol_Egal) || q.equal(pm, k_Tol_Egal))))
+            return 4;
+        return 0;
+    };
+    // Only pairs whose ends are equal or whose boxes meet can be faulty: those are
+    // found by their boxes and tried in the loop's order.
+    std::vector<std::pair<short, short>> paires;
+    auto const garder = [&](short i, short j) {
+        if (i >= 1 && i < fin && j > i && j <= jMax)
+            paires.emplace_back(i, j);
+        return false;
+    };
+    pourAretesProches(l, garder);
+    pourPointsProches(l, k_Tol_Egal, garder);
+    std::sort(paires.begin(), paires.end());
+    paires.erase(std::unique(paires.begin(), paires.end()), paires.end());
+    for (auto const& [i, j] : paires) {
+        short const c = defaut(i, j);
+        if (c != 0) {
+            *code = c;
+            return false;
         }
     }
     return true;

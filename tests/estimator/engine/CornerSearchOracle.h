@@ -1,0 +1,124 @@
+#pragma once
+
+// The empty corner rectangles of a polygon's parts as they were found before the
+// parts' edges were indexed: every rectangle tried walks the whole outline. Kept
+// only to check the indexed search against, in the tests and the preparation
+// benchmark. Gives the positions t_PolygoneTransforme keeps, in its order.
+
+#include "estimator/engine/PolygonePlacement.h"
+#include "estimator/engine/PolygoneTransforme.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+namespace CornerSearchOracle {
+
+// The grid search from (xs[0], ys[0]) as it recursed: each rectangle tried walks the
+// whole outline.
+inline n_Placeur::t_Rectangle grid(n_Placeur::t_PolygonePlacement const& part, std::vector<double> const& xs,
+                                   std::vector<double> const& ys, std::size_t ix, std::size_t iy, int progression)
+{
+    using namespace n_Placeur;
+    if (ix >= xs.size() || iy >= ys.size()) {
+        t_Rectangle none(0.0, 0.0, 0.0, 0.0);
+        none.mettreANeant();
+        return none;
+    }
+    t_Rectangle r(t_Rect2D(t_Point(xs[0], ys[0]), t_Point(xs[ix], ys[iy])));
+    r.agrandir(-0.01 * r.avoirLargeur(), -0.01 * r.avoirHauteur());
+    if (part.estSuperpose(r)) {
+        t_Rectangle none(0.0, 0.0, 0.0, 0.0);
+        none.mettreANeant();
+        return none;
+    }
+    t_Rectangle best = r;
+    auto keep = [&best](t_Rectangle const& candidate) {
+        if (candidate.avoirSurface() > best.avoirSurface())
+            best = candidate;
+    };
+    constexpr int x = t_PolygoneTransforme::k_ProgressionX;
+    constexpr int y = t_PolygoneTransforme::k_ProgressionY;
+    constexpr int xy = t_PolygoneTransforme::k_ProgressionXY;
+    if (progression == xy)
+        keep(grid(part, xs, ys, ix + 1, iy + 1, xy));
+    if (progression == x || progression == xy)
+        keep(grid(part, xs, ys, ix + 1, iy, x));
+    if (progression == y || progression == xy)
+        keep(grid(part, xs, ys, ix, iy + 1, y));
+    return best;
+}
+
+inline std::vector<n_Placeur::t_PositionInsertion> positions(n_Placeur::t_PolygoneTransforme const& t)
+{
+    using namespace n_Placeur;
+    constexpr double k_minimumShare = 0.01;
+    constexpr double k_shrink = 0.01;
+    auto shrink = [](t_Rect2D& r) { r.agrandir(-k_shrink * r.avoirLargeur(), -k_shrink * r.avoirHauteur()); };
+    auto none = [] {
+        t_Rectangle r(0.0, 0.0, 0.0, 0.0);
+        r.mettreANeant();
+        return r;
+    };
+    std::vector<t_PositionInsertion> out;
+    for (auto const& part : t.avoirPolygones()) {
+        std::vector<double> xs;
+        std::vector<double> ys;
+        for (t_Point const& p : part->avoirPoints()) {
+            xs.push_back(p.x);
+            ys.push_back(p.y);
+        }
+        std::sort(xs.begin(), xs.end(), std::greater<double>());
+        xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+        std::sort(ys.begin(), ys.end(), std::greater<double>());
+        ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+        auto corner = [&](t_PositionInsertion::e_Coin coin) {
+            t_Point const k = t_PositionInsertion::AvoirPositionCoin(part->avoirRectangleEnglobant(), coin);
+            double const threshold = k_minimumShare * part->avoirAire();
+            t_Rectangle best = none();
+            auto attempt = [&](t_Point const& q) {
+                t_Rectangle r(t_Rect2D(k, q));
+                double const area = r.avoirSurface();
+                if (area > best.avoirSurface() && area > threshold) {
+                    shrink(r);
+                    if (!part->estSuperpose(r))
+                        best = r;
+                }
+            };
+            std::vector<t_Point> const& points = part->avoirPoints();
+            if (!points.empty()) {
+                t_Point const* q0 = &points.back();
+                for (t_Point const& q1 : points) {
+                    attempt(q1);
+                    double const s = -((q0->y - k.y) / (q1.y - q0->y) + (q0->x - k.x) / (q1.x - q0->x)) / 2.0;
+                    if (0.0 <= s && s <= 1.0)
+                        attempt(*q0 + s * (q1 - *q0));
+                    q0 = &q1;
+                }
+            }
+            t_Rectangle const g = grid(*part, xs, ys, 1, 1, t_PolygoneTransforme::k_ProgressionXY);
+            if (g.avoirSurface() > best.avoirSurface())
+                best = g;
+            if (best.avoirSurface() > threshold) {
+                auto const opposite = t_PositionInsertion::AvoirCoinOppose(coin);
+                out.emplace_back(t_PositionInsertion::AvoirPositionCoin(best, opposite)
+                                     - t.avoirRectangleEnglobant().avoirPointBasGauche(),
+                                 opposite);
+            }
+        };
+        corner(t_PositionInsertion::k_HautDroit);
+        std::reverse(ys.begin(), ys.end());
+        corner(t_PositionInsertion::k_BasDroit);
+        std::reverse(xs.begin(), xs.end());
+        corner(t_PositionInsertion::k_BasGauche);
+        std::reverse(ys.begin(), ys.end());
+        corner(t_PositionInsertion::k_HautGauche);
+    }
+    // Back relative to the current rectangle, as avoirPositionsInsertionsInternes gives them.
+    for (t_PositionInsertion& p : out)
+        p.point = p.point + t.avoirRectangleEnglobant().avoirPointBasGauche();
+    return out;
+}
+
+} // namespace CornerSearchOracle
