@@ -20,6 +20,12 @@ public:
     std::int32_t code;
 };
 
+// Thrown by a step that heard a stop request between two pieces: the work ends
+// there, and what it was building is dropped.
+class t_Interruption
+{
+};
+
 // A placement result: the placed polygons section by section, each with the matrix
 // its placement gave it, and running totals of the length used and the area placed.
 // The polygons belong to their treatment polygons; a result never owns them.
@@ -39,6 +45,9 @@ public:
     // Appends p to the last section (opened when there is none). The length takes
     // in the right edge the polygon has now.
     void ajouterPolygonePlace(t_Placee const& p);
+    // Appends a section that holds nothing: a group cut short before its first
+    // piece still has its section, so that each later section stays its group's.
+    void ajouterSectionVide() { sections.emplace_back(); }
 
     std::vector<t_Section> const& avoirSections() const { return sections; }
     // The greatest right edge of every polygon or section added; 0 when empty.

@@ -16,18 +16,32 @@ namespace {
 // The clock's ticks per second, as the estimates and the search count them.
 constexpr double k_ticksParSeconde = 1000000.0;
 
-// Clears the stop request when start returns, however it returns.
+// Clears the stop request, and the moment it was heard, when start returns, however
+// it returns.
 class t_EffaceurArret
 {
 public:
-    explicit t_EffaceurArret(std::atomic<bool>& arret_) : arret(arret_) {}
+    t_EffaceurArret(std::atomic<bool>& arret_, bool& entendu_) : arret(arret_), entendu(entendu_) {}
     t_EffaceurArret(t_EffaceurArret const&) = delete;
     t_EffaceurArret& operator=(t_EffaceurArret const&) = delete;
-    ~t_EffaceurArret() { arret.store(false); }
+    ~t_EffaceurArret()
+    {
+        entendu = false;
+        arret.store(false);
+    }
 
 private:
     std::atomic<bool>& arret;
+    bool& entendu;
 };
+
+std::size_t nombrePieces(t_InfoPlacement const& info)
+{
+    std::size_t n = 0;
+    for (t_InfoPlacement::t_Section const& section : info.avoirSections())
+        n += section.size();
+    return n;
+}
 
 } // namespace
 
@@ -46,8 +60,16 @@ bool ParvexEngine::initialize(t_ConfigurationDePlacement const& configuration_, 
                               std::vector<t_PolygonePlacement*> const& fixes)
 {
     configuration = configuration_;
-    generateurs.initialize(configuration, groupes);
-    generateursFixes.initialize(configuration, fixes);
+    const auto parPiece = [this]() {
+        if (arretEntendu())
+            throw t_Interruption();
+    };
+    try {
+        generateurs.initialize(configuration, groupes, parPiece);
+        generateursFixes.initialize(configuration, fixes, parPiece);
+    } catch (t_Interruption const&) {
+        return false;
+    }
 
     const std::vector<double> limites
         = AvoirTempsLimites(generateurs.avoirPolygonesDeTraitements(), configuration.tempsLimite);
@@ -65,7 +87,7 @@ bool ParvexEngine::initialize(t_ConfigurationDePlacement const& configuration_, 
 
 bool ParvexEngine::start()
 {
-    const t_EffaceurArret effaceur(arretDemande);
+    const t_EffaceurArret effaceur(arretDemande, arretVu);
     if (!(configuration.largeur > k_presqueRien)) {
         codeErreur = 3;
         return false;
@@ -89,8 +111,16 @@ bool ParvexEngine::start()
     };
     if (configuration.type == t_ConfigurationDePlacement::PasseEtRecherche) {
         creerPlacementSelonType(t_ConfigurationDePlacement::MeilleurePasse);
-        demarrer();
-        creerPlacementSelonType(t_ConfigurationDePlacement::RechercheTemporisee);
+        // A stop during the pass keeps what the pass laid: the search starts again
+        // from nothing. One that comes as the search starts may leave it less than
+        // the pass laid, and the pass's result stands then.
+        if (!arretDemande.load()) {
+            const t_InfoPlacement passe = meilleurPlacement;
+            demarrer();
+            creerPlacementSelonType(t_ConfigurationDePlacement::RechercheTemporisee);
+            if (arretDemande.load() && codeErreur == 0 && nombrePieces(meilleurPlacement) < nombrePieces(passe))
+                meilleurPlacement = passe;
+        }
     } else {
         demarrer();
         creerPlacementSelonType(configuration.type);
@@ -189,6 +219,31 @@ double ParvexEngine::secondesDepuis(std::clock_t debut) const
 void ParvexEngine::fixerHorloge(t_Horloge horloge_)
 {
     horloge = horloge_ ? std::move(horloge_) : t_Horloge(&std::clock);
+}
+
+void ParvexEngine::fixerEcoute(std::function<void()> ecoute_)
+{
+    ecoute = std::move(ecoute_);
+}
+
+bool ParvexEngine::arretApresDelai()
+{
+    if (!arretDemande.load())
+        return false;
+    const std::clock_t maintenant = horloge();
+    if (!arretVu) {
+        arretVu = true;
+        arretVuA = maintenant;
+        return false;
+    }
+    return !(static_cast<double>(maintenant - arretVuA) / k_ticksParSeconde <= k_secondesApresArret);
+}
+
+bool ParvexEngine::arretEntendu()
+{
+    if (ecoute)
+        ecoute();
+    return arretApresDelai();
 }
 
 void ParvexEngine::ReinitialiserGenerateursAleatoires()

@@ -36,6 +36,8 @@ extern boost::random::mt19937 g_generateur_nombres_aleatoires;
 constexpr std::int32_t k_entier_maximal = 2147483646;
 // A width, a time or an area at or below this is nothing.
 constexpr double k_presqueRien = 1e-5;
+// Processor seconds the passes go on laying pieces after a stop request.
+constexpr double k_secondesApresArret = 1.0;
 
 // The nesting engine as the estimating program sees it. Given the groups of pieces
 // still to place (each piece with its alternative forms, their starting states and
@@ -52,7 +54,10 @@ constexpr double k_presqueRien = 1e-5;
 // and the containers are read only after the worker has finished.
 //
 // Times are processor seconds of the whole process from the clock (std::clock by
-// default, replaceable for tests), never wall-clock time.
+// default, replaceable for tests), never wall-clock time. A group's time limit counts
+// from the start of its group, its candidates' first passes included, and is looked
+// at before every piece a timed pass lays; a stop request at every position a piece
+// tries, in every pass. Either ends the work within one piece.
 //
 // The input polygons stay the caller's and must outlive the engine's use of them.
 //
@@ -106,7 +111,9 @@ public:
     virtual std::vector<t_PolygonePlace> avoirPlacement() const;
     // Copies the configuration and builds the engine's input: per group, per piece,
     // the alternative forms; and the pieces already on the fabric. Meant to be
-    // called once: a second call adds to the groups and the fixed pieces.
+    // called once: a second call adds to the groups and the fixed pieces. It runs on
+    // the caller's thread and listens at every piece (arretEntendu): false when a
+    // stop ended it, and the engine is then not to be started.
     virtual bool initialize(t_ConfigurationDePlacement const& configuration, std::vector<t_Groupe> const& groupes,
                             std::vector<t_PolygonePlacement*> const& fixes);
 
@@ -116,7 +123,11 @@ public Q_SLOTS:
     // also when the work recorded a failure in the outcome code.
     virtual bool start();
     // Asks the work to end at its next poll; safe from any thread, before a run as
-    // well as during one. Does not wait.
+    // well as during one. Does not wait. The search ends at once; the building of
+    // the input and the passes go on laying the pieces that have no place yet for
+    // k_secondesApresArret from the moment the request is first heard, so that a
+    // small job still comes back whole, and then end within a piece: a group cut
+    // short keeps its best whole candidate, or what its first candidate laid.
     virtual void stop();
 
 public:
@@ -143,9 +154,11 @@ public:
     // Whether the copies of one paired piece are better placed side first; leaves
     // them in side-first order. Inverted for placement type 1.
     bool estMetriqueAvecPariteOptimale(t_Sequence& paire);
-    // The timed search of one group over its candidates (the caller's); the best
-    // result found.
-    t_InfoPlacement rechercherPlacementOptimal(double tempsLimite, std::vector<t_PlacementSection*> const& candidats);
+    // The timed search of one group over its candidates (the caller's, built with a
+    // veille that ends their builds at the time limit counted from debut, the
+    // group's start); the best result found.
+    t_InfoPlacement rechercherPlacementOptimal(double tempsLimite, std::vector<t_PlacementSection*> const& candidats,
+                                               std::clock_t debut);
     // An input match point as it lies on t: turned and mirrored with it; for an edge
     // piece measured from the middle of its height toward its edge.
     static t_Point AvoirPointDeMatchTransforme(t_Point const& point, t_PolygoneTransforme const& t);
@@ -179,6 +192,14 @@ public:
     // Test hooks; production keeps std::clock and the generators' default seeds.
     // An injected clock must advance on every call: the timed loops end on it.
     void fixerHorloge(t_Horloge horloge);
+
+    // Called before the stop flag is read by the work done on the caller's thread
+    // (initialize, and the caller's own preparation through arretEntendu), so that a
+    // caller whose stop requests come as events lets them in. None by default.
+    void fixerEcoute(std::function<void()> ecoute_);
+    // The caller's requests let in (fixerEcoute), whether the work must end for a
+    // stop (arretApresDelai). The caller's thread, before the run starts.
+    bool arretEntendu();
     // Puts all three generators of the engine back to their start: the search's,
     // the moves' and the orientation draws'.
     static void ReinitialiserGenerateursAleatoires();
@@ -186,6 +207,10 @@ public:
 private:
     // The work goes on: running, and no stop asked for.
     bool continuer() const { return enCours.load() && !arretDemande.load(); }
+    // Whether the work must end for a stop: once it has been heard for
+    // k_secondesApresArret. Reads the clock only after a stop. The building on the
+    // caller's thread, then the run on the worker, never both at once.
+    bool arretApresDelai();
     // Processor seconds since debut.
     double secondesDepuis(std::clock_t debut) const;
     void fixerTempsLimite(std::size_t groupe, double valeur);
@@ -207,9 +232,14 @@ private:
     // Set by stop and cleared when start returns: a stop that comes before the work
     // sets the running flag, or between the two passes of type 3, is not lost.
     std::atomic<bool> arretDemande{false};
+    // The clock when the stop request was first heard (arretApresDelai); cleared
+    // with the request when start returns.
+    bool arretVu = false;
+    std::clock_t arretVuA = 0;
     std::int32_t codeErreur = 0;
     QString cheminTache;
     t_Horloge horloge;
+    std::function<void()> ecoute;
 };
 
 } // namespace n_Placeur

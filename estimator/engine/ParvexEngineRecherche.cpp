@@ -187,22 +187,41 @@ void ParvexEngine::creerPlacementSelonType(t_ConfigurationDePlacement::e_TypePla
             const t_ContraintesDeMotif<t_PolygoneTransforme> motif
                 = CreerContraintesDeMotif(g, configuration.contraintesMotif);
             const std::clock_t t0 = horloge();
+            const bool temporise = type == t_ConfigurationDePlacement::RechercheTemporisee;
+            const double limite = temporise && i < tempsLimites.size() ? tempsLimites[i].load() : 0.0;
+            // The group's time runs from its start: its first passes take from it.
+            t_Veille veille;
+            veille.arret = [this]() { return arretApresDelai(); };
+            if (temporise) {
+                const double T = std::isnan(limite) ? 0.0 : limite;
+                veille.echue = [this, t0, T]() { return !(secondesDepuis(t0) <= T); };
+            }
             const std::vector<t_Sequence> ordres = avoirSequences(g);
             std::vector<std::unique_ptr<t_PlacementSection>> candidats;
             std::vector<t_PlacementSection*> pointeurs;
             for (t_Sequence const& ordre : ordres) {
-                candidats.push_back(std::make_unique<t_PlacementSection>(frontiere, motif, ordre));
+                candidats.push_back(std::make_unique<t_PlacementSection>(frontiere, motif, ordre, veille));
+                if (candidats.back()->estInterrompue())
+                    break;
                 pointeurs.push_back(candidats.back().get());
             }
 
+            // Cut short in its first passes: the best whole candidate (the worst for
+            // the worst pass) or, when none is whole, what the first one laid.
+            const bool coupe = !candidats.empty() && candidats.back()->estInterrompue();
             t_InfoPlacement resultat;
-            if (type == t_ConfigurationDePlacement::RechercheTemporisee) {
-                const double limite = i < tempsLimites.size() ? tempsLimites[i].load() : 0.0;
-                resultat = rechercherPlacementOptimal(limite, pointeurs);
+            if (coupe && pointeurs.empty()) {
+                resultat = candidats.front()->avoirPlacementEssai();
+                if (resultat.avoirSections().empty())
+                    resultat.ajouterSectionVide();
+            } else if (temporise && !coupe) {
+                resultat = rechercherPlacementOptimal(limite, pointeurs, t0);
             } else {
-                // Processor seconds per candidate, the placing orders included.
-                const double x = secondesDepuis(t0) / static_cast<double>(candidats.size());
-                fixerTempsLimite(i, EstimerTempsLimite(x, static_cast<unsigned int>(g.size())));
+                if (!coupe) {
+                    // Processor seconds per candidate, the placing orders included.
+                    const double x = secondesDepuis(t0) / static_cast<double>(candidats.size());
+                    fixerTempsLimite(i, EstimerTempsLimite(x, static_cast<unsigned int>(g.size())));
+                }
                 std::vector<t_InfoPlacement const*> resultats;
                 for (t_PlacementSection const* c : pointeurs)
                     resultats.push_back(&c->avoirPlacementEssai());
@@ -210,6 +229,10 @@ void ParvexEngine::creerPlacementSelonType(t_ConfigurationDePlacement::e_TypePla
                 resultat = *resultats[choisi];
             }
             meilleurPlacement.ajouterSection(resultat);
+            // Past the time a stop leaves the passes, the groups after this one
+            // would lay nothing.
+            if (coupe && arretDemande.load())
+                break;
         }
     } catch (t_ExceptionPlacement const& e) {
         codeErreur = e.code;
@@ -222,7 +245,8 @@ void ParvexEngine::creerPlacementSelonType(t_ConfigurationDePlacement::e_TypePla
 }
 
 t_InfoPlacement ParvexEngine::rechercherPlacementOptimal(double tempsLimite,
-                                                         std::vector<t_PlacementSection*> const& candidats)
+                                                         std::vector<t_PlacementSection*> const& candidats,
+                                                         std::clock_t debut)
 {
     if (candidats.empty())
         return t_InfoPlacement();
@@ -239,10 +263,12 @@ t_InfoPlacement ParvexEngine::rechercherPlacementOptimal(double tempsLimite,
     t_PlacementSection const& b0 = *candidats[ChoisirParRatio(resultats(candidats), false)];
     efficaciteCourante.store(avoirEfficacite(b0.avoirPlacementEssai()));
     const std::uint32_t k = AvoirCadenceAbandon(T, candidats.size());
-    const std::clock_t t0 = horloge();
+    const std::clock_t t0 = debut;
     std::vector<t_PlacementSection*> actifs = candidats;
     std::uint32_t compteur = 1;
     bool fini = false;
+    // A rebuild ended by the limit or a stop: the search ends with what it had.
+    bool interrompue = false;
 
     // Phase 1: every candidate in turn, as long as it is in its systematic stage,
     // keeps only the moves that improve it; the poorest is dropped every k rounds.
@@ -264,6 +290,10 @@ t_InfoPlacement ParvexEngine::rechercherPlacementOptimal(double tempsLimite,
                 double nouveau;
                 if (p->avoirPlacementEssai().avoirSections().empty() || !p->perturber()) {
                     p->undoPerturbation();
+                    if (p->estInterrompue()) {
+                        interrompue = true;
+                        break;
+                    }
                     nouveau = courant;
                 } else {
                     nouveau = p->avoirEfficacite();
@@ -282,7 +312,11 @@ t_InfoPlacement ParvexEngine::rechercherPlacementOptimal(double tempsLimite,
                     break;
                 courant = nouveau;
             }
+            if (interrompue)
+                break;
         }
+        if (interrompue)
+            break;
         if (n > 1) {
             if (compteur < k) {
                 ++compteur;
@@ -307,10 +341,12 @@ t_InfoPlacement ParvexEngine::rechercherPlacementOptimal(double tempsLimite,
     const std::clock_t t2 = horloge();
     double meilleur = courant;
     boost::random::uniform_int_distribution<std::int32_t> tirage(0, k_entier_maximal);
-    while (continuer() && b.estPerturbationAleatoire()) {
+    while (!interrompue && continuer() && b.estPerturbationAleatoire()) {
         double nouveau;
         if (b.avoirPlacementEssai().avoirSections().empty() || !b.perturber()) {
             b.undoPerturbation();
+            if (b.estInterrompue())
+                break;
             nouveau = courant;
         } else {
             nouveau = b.avoirEfficacite();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstdint>
+#include <utility>
 
 namespace n_Placeur {
 
@@ -19,10 +20,12 @@ constexpr double k_longueurMinimale = 1e-5;
 } // namespace
 
 template <class F>
-t_Placement<F>::t_Placement(F const& frontiere, t_ContraintesDeMotif<T> const& contraintes, t_Sequence const& sequence)
+t_Placement<F>::t_Placement(F const& frontiere, t_ContraintesDeMotif<T> const& contraintes, t_Sequence const& sequence,
+                            t_Veille veille_)
     : geometrie(frontiere),
       contraintesMotif(contraintes),
-      perturbation(std::make_unique<t_PerturbationBlocage>(sequence))
+      perturbation(std::make_unique<t_PerturbationBlocage>(sequence)),
+      veille(std::move(veille_))
 {
     // Half the smallest extent of any orientation of any piece: how close two
     // places may be and still be told apart.
@@ -42,8 +45,9 @@ t_Placement<F>::t_Placement(F const& frontiere, t_ContraintesDeMotif<T> const& c
         placeur = std::make_unique<t_PlaceurMotif<G>>(geometrie, contraintesMotif, tolerance, k_nombreCandidatsMax);
     else
         placeur = std::make_unique<t_PlaceurStandard<G>>(geometrie, tolerance, k_nombreCandidatsMax);
+    placeur->fixerArret(veille.arret);
 
-    if (!genererPlacement())
+    if (!genererPlacement() && !interrompue)
         throw t_ExceptionPlacement(1);
     placementReference = placementEssai;
     placesReference = placesEssai;
@@ -96,16 +100,27 @@ void t_Placement<F>::initialiser()
 template <class F>
 bool t_Placement<F>::genererPlacement()
 {
+    interrompue = false;
     initialiser();
     const t_Evaluateur<G> evaluateur(geometrie);
     t_Sequence const& sequence = perturbation->avoirSequence();
     for (std::size_t n = avoirPremierePositionChangee(); n < sequence.size(); ++n) {
+        if (veille.doitFinir()) {
+            interrompue = true;
+            return false;
+        }
         t_PolygoneDeTraitement* p = sequence[n];
         orientations.clear();
         perturbation->avoirPolygonesTransformes(*p, orientations);
         candidats.clear();
         for (T* t : orientations)
             placeur->placerPiece(*t, candidats);
+        // The placer gives up its walk when a stop comes: what it gathered is not
+        // every candidate, so the piece is not laid.
+        if (veille.arretDemande()) {
+            interrompue = true;
+            return false;
+        }
         if (candidats.empty())
             return false;
 

@@ -7,6 +7,7 @@
 #include "estimator/engine/PlaceurStandard.h"
 #include "estimator/engine/PolygoneTransforme.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -15,6 +16,21 @@ namespace n_Placeur {
 
 class t_PerturbationBase;
 class t_PolygoneDeTraitement;
+
+// What a build looks at so that the work ends within about one piece of a stop
+// request or a time limit: arret at every position a piece tries (the search of one
+// piece among many fixed ones may be long), echue before every piece. Either may be
+// absent; the untimed passes read no clock until a stop comes.
+struct t_Veille
+{
+    // Whether the work must end for a stop request.
+    std::function<bool()> arret;
+    // Whether the time given to the work has run out.
+    std::function<bool()> echue;
+
+    bool arretDemande() const { return arret && arret(); }
+    bool doitFinir() const { return arretDemande() || (echue && echue()); }
+};
 
 // One candidate placement of one group of pieces: lays the pieces of a placing
 // order on the strip one after the other and takes part in the local search, by
@@ -46,8 +62,10 @@ public:
 
     // Every piece of the sequence must have at least one orientation. Builds the
     // first placement with every orientation tried; throws t_ExceptionPlacement
-    // (code 1) when a piece gets no candidate.
-    t_Placement(F const& frontiere, t_ContraintesDeMotif<T> const& contraintes, t_Sequence const& sequence);
+    // (code 1) when a piece gets no candidate. A build the veille ends early keeps
+    // the pieces it laid (estInterrompue).
+    t_Placement(F const& frontiere, t_ContraintesDeMotif<T> const& contraintes, t_Sequence const& sequence,
+                t_Veille veille = {});
     t_Placement(t_Placement const&) = delete;
     t_Placement& operator=(t_Placement const&) = delete;
     ~t_Placement();
@@ -56,7 +74,8 @@ public:
     // positions before the first one the current move changed.
     void initialiser();
     // Rebuilds the trial from the first changed position; false when a piece got no
-    // candidate (the trial is then partly built).
+    // candidate, or the veille ended the build (estInterrompue); the trial is then
+    // partly built.
     bool genererPlacement();
     // Applies a new move and rebuilds. The systematic move, once exhausted, gives
     // way here to the random one.
@@ -72,6 +91,8 @@ public:
     t_PerturbationBase const& avoirPerturbation() const { return *perturbation; }
     // The move is the random one (the search's second stage).
     bool estPerturbationAleatoire() const;
+    // The last build was ended by a stop request or the time limit.
+    bool estInterrompue() const { return interrompue; }
     t_InfoPlacement const& avoirPlacementEssai() const { return placementEssai; }
     t_InfoPlacement const& avoirPlacementReference() const { return placementReference; }
     t_Places const& avoirPlacesEssai() const { return placesEssai; }
@@ -90,6 +111,8 @@ private:
     t_Places placesEssai;
     t_Places placesReference;
     std::unique_ptr<t_PlaceurStandard<G>> placeur;
+    t_Veille veille;
+    bool interrompue = false;
 
     // Scratch kept from piece to piece and rebuild to rebuild.
     std::vector<T*> orientations;

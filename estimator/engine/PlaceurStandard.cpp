@@ -205,6 +205,8 @@ void t_PlaceurStandard<G>::placerPieceStandard(X const& x, T& t, t_Candidats& ca
     curseur = 0;
     t_PositionInsertion p(t_Point(0.0, 0.0, 0.0), t_PositionInsertion::k_BasGauche);
     for (;;) {
+        if (arret && arret())
+            break;
         if (!avoirPointSuivantStandard(t, p))
             break;
         // Tested before the position is used: a position may add two candidates, so

@@ -7,6 +7,7 @@
 #include "estimator/engine/Rect2D.h"
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -83,6 +84,9 @@ public:
     virtual void ajouterPiece(T const& t);
     // Back to the frontier's positions only, for a rebuild.
     virtual void initialiser();
+    // Whether the work must end (or none): once it says so, the walk over the open
+    // positions ends at the next one, with the candidates gathered so far.
+    void fixerArret(std::function<bool()> arret_) { arret = std::move(arret_); }
 
     void ajouterPositionsInsertionsRegion();
     // A copy of p moved away from its corner by s_point_epsilon, unless an equivalent
@@ -138,6 +142,7 @@ protected:
     // The next position of the walk, an index into positionsInsertion.
     std::size_t curseur = 0;
     t_Point tolerance;
+    std::function<bool()> arret;
 };
 
 // Chooses the best of the candidates gathered for a piece: the one whose

@@ -243,24 +243,32 @@ void t_PolygoneDeTraitement::ReinitialiserGenerateurAleatoire()
 // t_ConteneurGenerateurPolygonesDeTraitements::t_GenerateurPolygonesDeTraitements
 
 t_ConteneurGenerateurPolygonesDeTraitements::t_GenerateurPolygonesDeTraitements::t_GenerateurPolygonesDeTraitements(
-    t_ConfigurationDePlacement const& configuration, std::vector<t_Piece> const& pieces)
+    t_ConfigurationDePlacement const& configuration, std::vector<t_Piece> const& pieces,
+    std::function<void()> const& parPiece)
 {
     polygones.reserve(pieces.size());
-    for (t_Piece const& piece : pieces)
+    for (t_Piece const& piece : pieces) {
+        if (parPiece)
+            parPiece();
         polygones.push_back(std::make_unique<t_PolygoneDeTraitement>(piece, configuration.largeur));
+    }
 }
 
 t_ConteneurGenerateurPolygonesDeTraitements::t_GenerateurPolygonesDeTraitements::t_GenerateurPolygonesDeTraitements(
-    t_ConfigurationDePlacement const&, std::vector<t_PolygonePlacement*> const& places)
+    t_ConfigurationDePlacement const&, std::vector<t_PolygonePlacement*> const& places,
+    std::function<void()> const& parPiece)
 {
     // A piece already on the fabric is an obstacle whatever its height: leaving out
     // one as high as the strip would leave it without any orientation, where the
     // engine reads its first. No height bound keeps its one orientation.
     const double sansBorne = std::numeric_limits<double>::infinity();
     polygones.reserve(places.size());
-    for (t_PolygonePlacement* p : places)
+    for (t_PolygonePlacement* p : places) {
+        if (parPiece)
+            parPiece();
         polygones.push_back(std::make_unique<t_PolygoneDeTraitement>(
             std::vector<t_Forme>{t_Forme(p, {t_EtatDePlacement(), t_ContraintesDePlacement()})}, sansBorne));
+    }
 }
 
 t_ConteneurGenerateurPolygonesDeTraitements::t_GenerateurPolygonesDeTraitements::~t_GenerateurPolygonesDeTraitements()
@@ -305,22 +313,24 @@ t_ConteneurGenerateurPolygonesDeTraitements::t_ConteneurGenerateurPolygonesDeTra
 t_ConteneurGenerateurPolygonesDeTraitements::~t_ConteneurGenerateurPolygonesDeTraitements() = default;
 
 void t_ConteneurGenerateurPolygonesDeTraitements::initialize(t_ConfigurationDePlacement const& configuration,
-                                                             std::vector<t_Groupe> const& groupes)
+                                                             std::vector<t_Groupe> const& groupes,
+                                                             std::function<void()> const& parPiece)
 {
     // Every group built before any is kept: a failure leaves the container as it was.
     std::vector<std::unique_ptr<t_GenerateurPolygonesDeTraitements>> nouveaux;
     nouveaux.reserve(groupes.size());
     for (t_Groupe const& groupe : groupes)
-        nouveaux.push_back(std::make_unique<t_GenerateurPolygonesDeTraitements>(configuration, groupe));
+        nouveaux.push_back(std::make_unique<t_GenerateurPolygonesDeTraitements>(configuration, groupe, parPiece));
     generateurs.reserve(generateurs.size() + nouveaux.size());
     for (auto& g : nouveaux)
         generateurs.push_back(std::move(g));
 }
 
 void t_ConteneurGenerateurPolygonesDeTraitements::initialize(t_ConfigurationDePlacement const& configuration,
-                                                             std::vector<t_PolygonePlacement*> const& polygones)
+                                                             std::vector<t_PolygonePlacement*> const& polygones,
+                                                             std::function<void()> const& parPiece)
 {
-    generateurs.push_back(std::make_unique<t_GenerateurPolygonesDeTraitements>(configuration, polygones));
+    generateurs.push_back(std::make_unique<t_GenerateurPolygonesDeTraitements>(configuration, polygones, parPiece));
 }
 
 std::vector<std::vector<t_PolygoneDeTraitement*>>

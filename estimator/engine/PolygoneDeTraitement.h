@@ -6,6 +6,7 @@
 #include "estimator/engine/Rect2D.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -96,12 +97,16 @@ public:
     {
     public:
         // One treatment polygon per piece, no higher than the strip is wide.
+        // parPiece, when given, is called before each piece and may throw to end the
+        // building (t_Interruption for a stop request).
         t_GenerateurPolygonesDeTraitements(t_ConfigurationDePlacement const& configuration,
-                                           std::vector<t_Piece> const& pieces);
+                                           std::vector<t_Piece> const& pieces,
+                                           std::function<void()> const& parPiece = {});
         // One treatment polygon per polygon already placed: the polygon as it lies,
         // whatever its height, since it is an obstacle and never a candidate.
         t_GenerateurPolygonesDeTraitements(t_ConfigurationDePlacement const& configuration,
-                                           std::vector<t_PolygonePlacement*> const& polygones);
+                                           std::vector<t_PolygonePlacement*> const& polygones,
+                                           std::function<void()> const& parPiece = {});
         t_GenerateurPolygonesDeTraitements(t_GenerateurPolygonesDeTraitements const&) = delete;
         t_GenerateurPolygonesDeTraitements& operator=(t_GenerateurPolygonesDeTraitements const&) = delete;
         ~t_GenerateurPolygonesDeTraitements();
@@ -124,11 +129,12 @@ public:
     t_ConteneurGenerateurPolygonesDeTraitements& operator=(t_ConteneurGenerateurPolygonesDeTraitements const&) = delete;
     ~t_ConteneurGenerateurPolygonesDeTraitements();
 
-    // Appends one generator per group, in order.
-    void initialize(t_ConfigurationDePlacement const& configuration, std::vector<t_Groupe> const& groupes);
+    // Appends one generator per group, in order; parPiece as the generators take it.
+    void initialize(t_ConfigurationDePlacement const& configuration, std::vector<t_Groupe> const& groupes,
+                    std::function<void()> const& parPiece = {});
     // Appends one generator for the polygons already placed.
     void initialize(t_ConfigurationDePlacement const& configuration,
-                    std::vector<t_PolygonePlacement*> const& polygones);
+                    std::vector<t_PolygonePlacement*> const& polygones, std::function<void()> const& parPiece = {});
 
     // Per generator, its treatment polygons; they stay the generators'.
     std::vector<std::vector<t_PolygoneDeTraitement*>> avoirPolygonesDeTraitements() const;

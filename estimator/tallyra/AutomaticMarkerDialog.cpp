@@ -19,7 +19,9 @@
 #include <QTimer>
 
 #include <exception>
+#include <functional>
 #include <numeric>
+#include <utility>
 
 // The library is static: its resources reach the program only when named.
 static void initialiserRessourcesTallyra()
@@ -33,6 +35,34 @@ namespace {
 
 constexpr int kIntervallePollMs = 1000;
 constexpr double kTicksParSeconde = 1000000.0;
+// How often the bridge's preparation lets the events in: a stop is heard well within
+// a second, and a preparation of many small pieces does not spend its time there.
+constexpr qint64 kIntervalleEcouteMs = 100;
+
+// The engine lets the dialog's events in while the bridge is built, and no longer.
+class t_EcoutePreparation
+{
+public:
+    t_EcoutePreparation(ParvexEngine* moteur_, ParvexEngine*& enPreparation_, std::function<void()> ecoute)
+        : moteur(moteur_), enPreparation(enPreparation_)
+    {
+        enPreparation = moteur;
+        if (moteur)
+            moteur->fixerEcoute(std::move(ecoute));
+    }
+    t_EcoutePreparation(t_EcoutePreparation const&) = delete;
+    t_EcoutePreparation& operator=(t_EcoutePreparation const&) = delete;
+    ~t_EcoutePreparation()
+    {
+        if (moteur)
+            moteur->fixerEcoute({});
+        enPreparation = nullptr;
+    }
+
+private:
+    ParvexEngine* moteur;
+    ParvexEngine*& enPreparation;
+};
 
 } // namespace
 
@@ -106,6 +136,7 @@ bool AutomaticMarkerDialog::startPlace(ParvexEngine* moteur)
     mMoteur = nullptr;
     mThread = nullptr;
     try {
+        const t_EcoutePreparation ecoute(moteur, mMoteurEnPreparation, [this]() { ecouterPendantPreparation(); });
         mPlacement = std::make_unique<t_PlacementAutomatique>(moteur);
     } catch (...) {
         KivSystem::DefaultLogger(2) << "The job" << (moteur ? KivSystem::cite(moteur->avoirCheminTache()) : QString())
@@ -128,6 +159,14 @@ bool AutomaticMarkerDialog::startPlace(ParvexEngine* moteur)
     mTimer->setInterval(kIntervallePollMs);
     mTimer->start();
     return true;
+}
+
+void AutomaticMarkerDialog::ecouterPendantPreparation()
+{
+    if (mDerniereEcoute.isValid() && mDerniereEcoute.elapsed() < kIntervalleEcouteMs)
+        return;
+    mDerniereEcoute.start();
+    QCoreApplication::processEvents();
 }
 
 void AutomaticMarkerDialog::onThreadStart()
@@ -194,6 +233,8 @@ void AutomaticMarkerDialog::arreter()
     changeMessage(sMessageResource(e_ArretNestora) + QStringLiteral("..."));
     if (mPlacement)
         mPlacement->stop();
+    else if (mMoteurEnPreparation)
+        mMoteurEnPreparation->stop();
     accept();
 }
 

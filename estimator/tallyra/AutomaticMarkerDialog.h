@@ -5,9 +5,12 @@
 // the engine once a second (time left by processor time, efficiency reached),
 // and stops, writes back and saves on request: the Stop button, the Esc key, or
 // a "close_all" message from another instance. The end of the worker thread ends
-// the event loop.
+// the event loop. The bridge is built on this thread before the loop: the building
+// lets the events in every tenth of a second, so that a request made then ends it
+// (the job then saves nothing).
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
 
 #include <ctime>
@@ -44,7 +47,8 @@ public:
     ~AutomaticMarkerDialog() override;
 
     // Builds the bridge for the engine's job and starts the search and the
-    // polling. False when the job cannot be run: nothing is started then.
+    // polling. False when the job cannot be run, or was stopped while the bridge
+    // was built: nothing is started then.
     bool startPlace(ParvexEngine* moteur);
 
     // The progress text of the number, translated; "" for any other number.
@@ -76,14 +80,21 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // The Stop button's work: the stopping text, then stop, write back and save.
+    // The Stop button's work: the stopping text, then stop, write back and save;
+    // while the bridge is built, the engine's stop alone, which ends the building.
     void arreter();
+    // The engine's ear while the bridge is built on this thread: lets the pending
+    // events in, at most every tenth of a second.
+    void ecouterPendantPreparation();
 
     std::unique_ptr<t_PlacementAutomatique> mPlacement;
     std::unique_ptr<QTimer> mTimer;
     // Processor ticks at construction, then at the start of the worker thread.
     std::clock_t mDebut = 0;
     ParvexEngine* mMoteur = nullptr;
+    // The engine while the bridge is being built, null otherwise.
+    ParvexEngine* mMoteurEnPreparation = nullptr;
+    QElapsedTimer mDerniereEcoute;
     CMarkerThread* mThread = nullptr;
     bool mIntervalleFixe = false;
     bool mFermetureTraitee = false;

@@ -60,7 +60,7 @@ bool espacementPousseUnNiveau(KivSystem::CDbTissusObject* tissu)
 // --- pre-processing
 
 void Evaluer_Le_Profil_Des_Pieces(KivSystem::CDbMarkerDrawing* dessin, KivSystem::CDbTissusObject* tissu, short,
-                                  short* erreur)
+                                  short* erreur, std::function<void()> const& parPiece)
 {
     *erreur = 0;
     KivSystem::CDbMarkPointObject point = KivSystem::CDbMarkerShareGlobales::instance()->getOriginePoint();
@@ -68,6 +68,8 @@ void Evaluer_Le_Profil_Des_Pieces(KivSystem::CDbMarkerDrawing* dessin, KivSystem
     KivSystem::CDbPieceObject* piece = tissu->Premiere_Piece;
     const short tissuCourant = short(dessin->Tissus.indexOf(dessin->Avoir_Tissu_Courant()) + 1);
     for (short n = 0; n < nombre && piece; ++n, piece = piece->Get_Piece_Suivante()) {
+        if (parPiece)
+            parPiece();
         short code = 0;
         KivSystem::CDbLayerGrandeursObjectTable* grandeurs =
             dessin->Trouver_Liste_Grandeurs_Layer(short(piece->Get_No_Style_Piece() - 1), tissuCourant, &code);
@@ -115,11 +117,11 @@ void Evaluer_Le_Profil_Des_Pieces(KivSystem::CDbMarkerDrawing* dessin, KivSystem
 void Faire_Pretraitement_Avant_Placement(KivSystem::CDbMarkerDrawing* dessin, KivSystem::CDbTissusObject* tissu,
                                          short layer, bool rotation, bool symetrieX, bool symetrieY,
                                          short degreRotation, short typePlacement, short* erreur,
-                                         KivSystem::CDbPolygoneTable** table)
+                                         KivSystem::CDbPolygoneTable** table, std::function<void()> const& parPiece)
 {
     *erreur = 0;
     tissu->Allocation_Listes_De_Polys_Pieces_Grandeurs();
-    Evaluer_Le_Profil_Des_Pieces(dessin, tissu, layer, erreur);
+    Evaluer_Le_Profil_Des_Pieces(dessin, tissu, layer, erreur, parPiece);
     if (*erreur != 0)
         return;
     KivSystem::SemiAutomatic::Construire_Liste_De_Polys_A_Placer(dessin, 1, tissu, layer, 0.0, 0.0, erreur, table);
@@ -165,6 +167,12 @@ void t_PlacementAutomatique::abandonnerEntree()
 {
     mMoteurConfigure = nullptr;
     mThread.reset();
+}
+
+void t_PlacementAutomatique::ecouterArret()
+{
+    if (mMoteur && mMoteur->arretEntendu())
+        throw t_Interruption();
 }
 
 bool t_PlacementAutomatique::chargerMarker()
@@ -219,6 +227,9 @@ bool t_PlacementAutomatique::construireEntree()
             return false;
         configurerMoteur();
         return true;
+    } catch (t_Interruption const&) {
+        abandonnerEntree();
+        return arret(QStringLiteral("it was stopped before its search began"));
     } catch (...) {
         // Nothing was started: the run ends without writing anything.
         abandonnerEntree();
@@ -233,7 +244,7 @@ bool t_PlacementAutomatique::preparerEntree()
     mListesAllouees = true;
     Faire_Pretraitement_Avant_Placement(mDessin, mTissu, mLayer, mTache.rotationOn, mTache.symetrieX,
                                         mTache.symetrieY, degre, short(mTache.placementType), &erreur,
-                                        &mTableAPlacer);
+                                        &mTableAPlacer, [this]() { ecouterArret(); });
     if (erreur != 0)
         return arret(QStringLiteral("code %1 while its pieces were prepared").arg(erreur));
 
@@ -312,6 +323,7 @@ std::vector<t_PolygonePlacement*> t_PlacementAutomatique::ajouterGroupesPlaces()
          groupe = groupe->Suivant) {
         if (groupe->getWorkSection() != 1)
             continue;
+        ecouterArret();
         ajouterSpacingAGroupe(groupe);
         fixes.push_back(ajouterGroupeFixe(groupe));
     }
@@ -572,6 +584,7 @@ void t_PlacementAutomatique::ajouterPolygonesAPlacer(KivSystem::CDbPolygoneTable
     if (!table)
         return;
     for (KivSystem::CDbPolygone* polygone : *table) {
+        ecouterArret();
         KivSystem::CDbGrPolysObject* groupe = creerGroupe(polygone);
         groupe->setWorkSection(1);
         ajouterGroupe(groupe);
@@ -598,6 +611,7 @@ void t_PlacementAutomatique::ajouterGroupesSurfaceAttente()
          groupe = groupe->Suivant) {
         if (groupe->getWorkSection() != 2)
             continue;
+        ecouterArret();
         ajouterSpacingAGroupe(groupe);
         ajouterGroupe(groupe);
         groupe->Set_Selection(true);

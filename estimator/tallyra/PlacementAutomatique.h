@@ -20,6 +20,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -59,16 +60,18 @@ bool espacementPousseUnNiveau(KivSystem::CDbTissusObject* tissu);
 // Readies the fabric for a placement run: the per-size lists, the piece profiles,
 // the list of polygons still to place on the layer (*table, the caller's), the
 // strip and hole counts and the automatic piece information. *erreur is the first
-// failure's code, 0 on success.
+// failure's code, 0 on success. parPiece, when given, is called before each piece
+// profiled and may throw to end the preparation (a stop request).
 void Faire_Pretraitement_Avant_Placement(KivSystem::CDbMarkerDrawing* dessin, KivSystem::CDbTissusObject* tissu,
                                          short layer, bool rotation, bool symetrieX, bool symetrieY,
                                          short degreRotation, short typePlacement, short* erreur,
-                                         KivSystem::CDbPolygoneTable** table);
+                                         KivSystem::CDbPolygoneTable** table,
+                                         std::function<void()> const& parPiece = {});
 // The recoverable areas, hollow distances and symmetries of every piece of the
 // fabric, from its largest size that is not cut down. 3047 when a style has no
-// breakdown for the current fabric. The layer is not used.
+// breakdown for the current fabric. The layer is not used. parPiece as above.
 void Evaluer_Le_Profil_Des_Pieces(KivSystem::CDbMarkerDrawing* dessin, KivSystem::CDbTissusObject* tissu,
-                                  short layer, short* erreur);
+                                  short layer, short* erreur, std::function<void()> const& parPiece = {});
 
 // Sets x to the text of the element's child "X" and y to that of its child "Y"; a
 // later child of the same name wins, a missing one leaves its string empty.
@@ -182,6 +185,8 @@ public:
     // fixed polygons, the groups to place, the constraints and configuration;
     // then initialises the engine and makes the worker thread. A job whose sections
     // could lay pieces past the marker's coordinate bound stops before the engine.
+    // A stop request heard meanwhile (the engine's arretEntendu, at every piece)
+    // ends it too: no engine, and nothing is written.
     bool construireEntree();
     // Writes the engine's placement back into the marker, at most once per run;
     // false when the marker may not be saved.
@@ -274,6 +279,8 @@ private:
     // holding pieces.
     double avoirPortee(int* sections);
     void configurerMoteur();
+    // Throws t_Interruption when the engine hears a stop request.
+    void ecouterArret();
     // The piece of a marker polygon as a line names it: its number on the fabric,
     // its name when it has one (cut, as a line quotes it) and its size number.
     QString nommerPiece(KivSystem::CDbPolygone const* polygone) const;

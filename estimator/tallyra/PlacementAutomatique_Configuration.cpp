@@ -191,7 +191,9 @@ void t_PlacementAutomatique::configurerMoteur()
             std::move(section.begin(), section.end(), std::back_inserter(tous));
         mGroupesAPlacer.assign(1, std::move(tous));
     }
-    mMoteur->initialize(mConfiguration, mGroupesAPlacer, mPolygonesFixes);
+    // The engine says false only for a stop it heard while it built its input.
+    if (!mMoteur->initialize(mConfiguration, mGroupesAPlacer, mPolygonesFixes))
+        throw t_Interruption();
     mMoteurConfigure = mMoteur;
     mThread = std::make_unique<CMarkerThread>(mMoteur, nullptr);
 }

@@ -9,6 +9,7 @@
 #include "Laybook/marker/fabrics/IndexPiecesTissu.h"
 #include "Laybook/marker/fabrics/LayerTissuObject.h"
 #include "Laybook/marker/fabrics/TissusObject.h"
+#include "Laybook/marker/file/PolygoneRelu.h"
 #include "Laybook/marker/groups/GrPolysObject.h"
 #include "Laybook/marker/groups/GroupeUtility.h"
 #include "Laybook/marker/objects/Polygone.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <vector>
 
 namespace n_Placeur {
 
@@ -120,10 +122,12 @@ bool t_PlacementAutomatique::ecrire()
 {
     // Every group placed goes back counted against its piece.
     const KivSystem::CDbIndexPiecesTissu pieceTable(*mTissu);
+    std::vector<KivSystem::CDbGrPolysObject*> places;
     for (ParvexEngine::t_PolygonePlace const& place : mMoteurConfigure->avoirPlacement()) {
         KivSystem::CDbGrPolysObject* groupe = groupeDe(place.first);
         if (!groupe)
             throw t_Exception_Oper_Invalide();
+        places.push_back(groupe);
         const short section = groupe->getWorkSection();
         if (section == 1) {
             insererGroupeDansTissu(groupe);
@@ -171,6 +175,19 @@ bool t_PlacementAutomatique::ecrire()
             }
             mTissu->Recalculer_Aire_GrPolys_Place(mLayer, groupe);
         }
+    }
+
+    // Each placed piece as the marker's reader will make it from what the save
+    // stores: its centre and rectangle are then those a reading gives, so the saved
+    // marker read back saves again to the same bytes.
+    for (KivSystem::CDbGrPolysObject* groupe : places) {
+        bool refait = false;
+        for (KivSystem::CDbPolygone* p = groupe->Premier_Poly; p; p = p->Poly_Suivant)
+            refait = KivSystem::Refaire_Comme_A_La_Lecture(*p, mDessin, mTissu) || refait;
+        if (!refait)
+            continue;
+        groupe->Calcul_Rect_Englobant_Groupe();
+        mTissu->Recalculer_Aire_GrPolys_Place(mLayer, groupe);
     }
 
     // Both lengths: the stand-by groups the engine did not place still lie there.

@@ -31,6 +31,7 @@
 #include "Laybook/marker/file/MarkerDirectWriter.h"
 #include "Laybook/marker/file/MarkerFileWrapper.h"
 #include "Laybook/marker/file/MarkerRecords_p.h"
+#include "Laybook/marker/file/PolygoneRelu.h"
 #include "Laybook/marker/links/LienObject.h"
 #include "Laybook/marker/links/Liens_Continus.h"
 #include "Laybook/marker/pieces/CutDownObject.h"
@@ -393,6 +394,106 @@ qint64 pointsDesListes(CDbVecteursObjectTable const* contour, CDbVecteursObjectT
 
 thread_local MarkerRecords::PoidsPointsPlaces* t_Poids_Ouvert = nullptr;
 
+// The piece and size a polygon's outline is made from: a cut-down piece's part (the
+// companion's the second), or the size that is not cut down.
+void pieceDuContour(CDbPieceObject* piece, CDbPolygone const& p, bool companion, CDbPieceObject** pieceContour,
+                    short* grandeurContour)
+{
+    *pieceContour = piece;
+    *grandeurContour = p.Index_Grandeur;
+    if (piece->A_CutDown_Piece()) {
+        *pieceContour = companion ? piece->Get_Piece_CutDown_Deux() : piece->Get_Piece_CutDown_Un();
+        KIV_ASSERT(*pieceContour != nullptr && (*pieceContour)->Get_Piece_Grandeur(*grandeurContour) != nullptr);
+        return;
+    }
+    CDbPieceGrandeurObject const* record = piece->Get_Piece_Grandeur(*grandeurContour);
+    KIV_ASSERT(record != nullptr);
+    if (record->Valeur_CD != CDbPieceObject::Valeur_Initiale_Grandeur_CD()) {
+        short code = 0;
+        *grandeurContour = piece->Trouve_Piece_Index_Grandeur(p.No_Grandeur,
+                                                              CDbPieceObject::Valeur_Initiale_Grandeur_CD(), &code);
+        if (code != 0)
+            KIV_FAIL("Unexpected error:fail to find the index size pieces.");
+        KIV_ASSERT(piece->Get_Piece_Grandeur(*grandeurContour) != nullptr);
+    }
+}
+
+// New lists of those sizes in place of the polygon's.
+void listesNeuves(CDbPolygone& p, CDbPolygone::Comptes_Listes const& tailles)
+{
+    p.Remplace_Contour(0, Nouvelle_Liste_De_N_Vecteurs(tailles.Points));
+    Detruire_Liste_De_Vecteurs(&p.Liste_Vect_Internes);
+    p.Liste_Vect_Internes = Nouvelle_Liste_De_N_Vecteurs(tailles.Internes);
+    delete p.Liens;
+    p.Liens = Nouvelle_Liste_De_N_Liens(tailles.Liens);
+    CDbTextObject::Detruire_Liste_De_Textes(&p.Textes);
+    p.Textes = Nouvelle_Liste_De_N_Textes(tailles.Textes);
+}
+
+// A plain polygon's lists made again from its piece size, its outline started where
+// its cut starts.
+void regenererListes(CDbPolygone& p, CDbMarkerDrawing* drawing, CDbPieceObject* pieceContour, short grandeurContour)
+{
+    short code = 0;
+    Generer_Listes_Dans_Polys_De_Piece_Grandeur(drawing, pieceContour, grandeurContour, &p, &code, nullptr);
+    if (code != 0)
+        KIV_FAIL("Unexpected error:invalid generate list.");
+    short debut = 0;
+    short fin = 0;
+    if (Est_Portion_Contour_Symetrique(p.Liste_Vect_Contour[0], &debut, &fin) && debut != p.Cut_Info.Get_Index_Depart())
+        Annuler_Portion_Contour_Symetrique(p.Liste_Vect_Contour[0]);
+    p.Calc_Rect_Englobant_Selon_Dernier_Contour(false);
+}
+
+// A rebuilt plain polygon turned as its flags say. The stored margins are already the
+// placed polygon's: turning the rebuilt piece must not carry them round a second
+// time, or every save and load of a mirrored piece would exchange its sides.
+void orienterRebati(CDbPolygone& p, bool symX, bool symY, bool anciensFlags, int quarts, int rotations, double angle)
+{
+    CDbBlockingObject const blockingLu = p.Blocking;
+    p.Sym_X = false;
+    p.Sym_Y = false;
+    p.Nb_Rotations_45 = 0;
+    p.Angle_Fin = 0.0;
+    if (symX)
+        p.Sym_X_Poly(p.Centre.y);
+    if (symY)
+        p.Sym_Y_Poly(p.Centre.x);
+    if (anciensFlags) {
+        for (int i = 0; i < quarts; ++i)
+            p.Rot_Poly_90(t_Point2D(p.Centre.x, p.Centre.y));
+    } else {
+        for (int i = 0; i < std::abs(rotations); ++i)
+            p.Rot_Poly_45(rotations > 0);
+    }
+    if (angle != 0.0)
+        p.Rot_Fine_Poly(angle);
+    p.Blocking = blockingLu;
+}
+
+// A rebuilt plain polygon's margins made again, and the polygon moved to the stored
+// centre by the difference of the two centres: its centre is then the stored one give
+// or take the rounding of that difference, and reading it again leaves it there.
+void placerRebati(CDbPolygone& p, t_Point2D const& centre)
+{
+    short code = 0;
+    p.Refaire_le_Blocking(&code);
+    if (code != 0)
+        KIV_FAIL("Unexpected error:fail to repeat block.");
+    p.Translate_Poly(t_Point2D(centre.x - p.Centre.x, centre.y - p.Centre.y));
+}
+
+// Where the polygon's cut starts, on the contour it is cut along; the stored start
+// stands unless it names no point of the contour, and so does the stored direction.
+void reprendreDecoupe(CDbPolygone& p)
+{
+    CDbVecteursObjectTable* actif = p.Liste_Contour_Active_Du_Poly_A_Decouper();
+    p.Cut_Info.Borner_Index_Depart(actif->Get_Nb_Points());
+    bool const horaire = p.Cut_Info.Sens_Horaire;
+    p.Cut_Info.Initialise(actif, false);
+    p.Cut_Info.Sens_Horaire = horaire;
+}
+
 } // namespace
 
 MarkerRecords::PoidsPointsPlaces::PoidsPointsPlaces(qint64& tally, qint64 bound)
@@ -557,21 +658,7 @@ void CDbPolygone::read(QDataStream& stream, short version, CDbMarkerDrawing* dra
     CDbPieceObject* pieceContour = piece;
     short grandeurContour = Index_Grandeur;
     if (!modeFichier && !hybride) {
-        if (piece->A_CutDown_Piece()) {
-            pieceContour = companion ? piece->Get_Piece_CutDown_Deux() : piece->Get_Piece_CutDown_Un();
-            KIV_ASSERT(pieceContour != nullptr && pieceContour->Get_Piece_Grandeur(grandeurContour) != nullptr);
-        } else {
-            CDbPieceGrandeurObject const* record = piece->Get_Piece_Grandeur(grandeurContour);
-            KIV_ASSERT(record != nullptr);
-            if (record->Valeur_CD != CDbPieceObject::Valeur_Initiale_Grandeur_CD()) {
-                short code = 0;
-                grandeurContour = piece->Trouve_Piece_Index_Grandeur(
-                    No_Grandeur, CDbPieceObject::Valeur_Initiale_Grandeur_CD(), &code);
-                if (code != 0)
-                    KIV_FAIL("Unexpected error:fail to find the index size pieces.");
-                KIV_ASSERT(piece->Get_Piece_Grandeur(grandeurContour) != nullptr);
-            }
-        }
+        pieceDuContour(piece, *this, companion, &pieceContour, &grandeurContour);
         if (V >= k_V_Restaurer_Bundle) {
             short code = 0;
             Restaurer_Bundle(this, fabric, layer, &code);
@@ -594,13 +681,7 @@ void CDbPolygone::read(QDataStream& stream, short version, CDbMarkerDrawing* dra
     Comptes_Listes tailles = counts;
     if (!listesStockees)
         tailles = Comptes_Listes{short(modeFichier ? 1 : 0), 0, 0, 0};
-    Remplace_Contour(0, Nouvelle_Liste_De_N_Vecteurs(tailles.Points));
-    Detruire_Liste_De_Vecteurs(&Liste_Vect_Internes);
-    Liste_Vect_Internes = Nouvelle_Liste_De_N_Vecteurs(tailles.Internes);
-    delete Liens;
-    Liens = Nouvelle_Liste_De_N_Liens(tailles.Liens);
-    CDbTextObject::Detruire_Liste_De_Textes(&Textes);
-    Textes = Nouvelle_Liste_De_N_Textes(tailles.Textes);
+    listesNeuves(*this, tailles);
     // Links resolve their pattern lines in the drawing; a file listed without its
     // pieces has none to resolve, and an empty drawing says so.
     std::unique_ptr<CDbMarkerDrawing> sansPieces;
@@ -651,17 +732,9 @@ void CDbPolygone::read(QDataStream& stream, short version, CDbMarkerDrawing* dra
         bool const listesDeLaGrandeur = grandeur->Contour != nullptr && grandeur->Internes != nullptr;
         if (listesDeLaGrandeur)
             MarkerRecords::PoidsPointsPlaces::peser(pointsDesListes(grandeur->Contour, grandeur->Internes));
-        short code = 0;
-        Generer_Listes_Dans_Polys_De_Piece_Grandeur(drawing, pieceContour, grandeurContour, this, &code, nullptr);
-        if (code != 0)
-            KIV_FAIL("Unexpected error:invalid generate list.");
+        regenererListes(*this, drawing, pieceContour, grandeurContour);
         if (!listesDeLaGrandeur)
             MarkerRecords::PoidsPointsPlaces::peser(pointsDesListes(Liste_Vect_Contour[0], Liste_Vect_Internes));
-        short debut = 0;
-        short fin = 0;
-        if (Est_Portion_Contour_Symetrique(Liste_Vect_Contour[0], &debut, &fin) && debut != Cut_Info.Get_Index_Depart())
-            Annuler_Portion_Contour_Symetrique(Liste_Vect_Contour[0]);
-        Calc_Rect_Englobant_Selon_Dernier_Contour(false);
     }
 
     // Fields 18 to 23.
@@ -712,28 +785,7 @@ void CDbPolygone::read(QDataStream& stream, short version, CDbMarkerDrawing* dra
 
     // The orientation.
     if (plain && Partie_Coupee == -1) {
-        // The stored margins are already the placed polygon's: turning the rebuilt
-        // piece must not carry them round a second time, or every save and load of a
-        // mirrored piece would exchange its sides.
-        CDbBlockingObject const blockingLu = Blocking;
-        Sym_X = false;
-        Sym_Y = false;
-        Nb_Rotations_45 = 0;
-        Angle_Fin = 0.0;
-        if (symX)
-            Sym_X_Poly(Centre.y);
-        if (symY)
-            Sym_Y_Poly(Centre.x);
-        if (anciensFlags) {
-            for (int i = 0; i < quarts; ++i)
-                Rot_Poly_90(t_Point2D(Centre.x, Centre.y));
-        } else {
-            for (int i = 0; i < std::abs(rotations); ++i)
-                Rot_Poly_45(rotations > 0);
-        }
-        if (angle != 0.0)
-            Rot_Fine_Poly(angle);
-        Blocking = blockingLu;
+        orienterRebati(*this, symX, symY, anciensFlags, quarts, rotations, angle);
     } else {
         Sym_X = symX;
         Sym_Y = symY;
@@ -775,11 +827,7 @@ void CDbPolygone::read(QDataStream& stream, short version, CDbMarkerDrawing* dra
 
     if (plain) {
         if (!modeFichier) {
-            short code = 0;
-            Refaire_le_Blocking(&code);
-            if (code != 0)
-                KIV_FAIL("Unexpected error:fail to repeat block.");
-            Translate_Poly(t_Point2D(centre.x - Centre.x, centre.y - Centre.y));
+            placerRebati(*this, centre);
         } else {
             Centre.x = centre.x;
             Centre.y = centre.y;
@@ -834,12 +882,47 @@ void CDbPolygone::read(QDataStream& stream, short version, CDbMarkerDrawing* dra
     }
 
     Rect_Englobant = rect;
-    CDbVecteursObjectTable* actif = Liste_Contour_Active_Du_Poly_A_Decouper();
-    // The start read stands unless it names no point of the contour.
-    Cut_Info.Borner_Index_Depart(actif->Get_Nb_Points());
-    bool const horaire = Cut_Info.Sens_Horaire;
-    Cut_Info.Initialise(actif, false);
-    Cut_Info.Sens_Horaire = horaire;
+    reprendreDecoupe(*this);
+}
+
+bool Refaire_Comme_A_La_Lecture(CDbPolygone& p, CDbMarkerDrawing* drawing, CDbTissusObject* fabric)
+{
+    KIV_ASSERT(drawing != nullptr && fabric != nullptr);
+    // What the reader rebuilds: a polygon its writer saves plain, whole, on a fabric of
+    // pieces, with nothing the rebuilding would add a level for.
+    if (p.Index_Transfo != 0 || p.Scale.Est_En_Scale() || p.Etat_Conversion_Notch != 0 || fabric->Est_Tissu_Hybride()
+        || p.Partie_Coupee != -1 || p.Poly_Cut_Down != nullptr || p.Pos_Cut_Down != nullptr || p.Sur_Pli
+        || p.Blocking.Un_Blocking_Existe())
+        return false;
+    short code = 0;
+    CDbPieceObject* piece = fabric->Trouve_Piece_Selon_Index(p.Index_Piece, &code);
+    if (code != 0 || piece == nullptr)
+        return false;
+    CDbPieceObject* pieceContour = piece;
+    short grandeurContour = p.Index_Grandeur;
+    pieceDuContour(piece, p, false, &pieceContour, &grandeurContour);
+    // The fields the record stores apart from the outline, which the reader reads
+    // after it has placed the polygon.
+    float const notchX = p.Centre.Direction_Notch_X;
+    float const notchY = p.Centre.Direction_Notch_Y;
+    short const caracteristique = p.Centre.Caracteristique;
+    bool const symX = p.Sym_X;
+    bool const symY = p.Sym_Y;
+    int const rotations = p.Nb_Rotations_45;
+    double const angle = p.Angle_Fin;
+
+    t_Point2D const centre(p.Centre.x, p.Centre.y);
+    listesNeuves(p, CDbPolygone::Comptes_Listes{0, 0, 0, 0});
+    regenererListes(p, drawing, pieceContour, grandeurContour);
+    orienterRebati(p, symX, symY, false, 0, rotations, angle);
+    p.Angle_Fin = angle;
+    placerRebati(p, centre);
+    p.Calculer_Aire_Du_Poly(fabric->Mode_Pli != 0);
+    p.Centre.Direction_Notch_X = notchX;
+    p.Centre.Direction_Notch_Y = notchY;
+    p.Centre.Caracteristique = caracteristique;
+    reprendreDecoupe(p);
+    return true;
 }
 
 } // namespace KivSystem

@@ -145,8 +145,11 @@ TEST(BoutEnBout, PlacementsArePinned)
     EXPECT_EQ(empreinte(entree, passe), 0x6e47698d74d0ad45ull) << std::hex << empreinte(entree, passe);
     // The search's value moved when a vertex a rounding error past an edge stopped
     // counting as touching it unless the edge faces the moving piece: trials that
-    // were held up under an overhang slide on now.
-    EXPECT_EQ(empreinte(entree, recherche), 0x3266249c032dff36ull) << std::hex << empreinte(entree, recherche);
+    // were held up under an overhang slide on now. It moved again when the search
+    // began to read its clock before every piece it lays, its group's first passes
+    // included: the test's clock moves on at every reading, so the same 2 s now
+    // hold fewer trials.
+    EXPECT_EQ(empreinte(entree, recherche), 0x63053e4ba37b131eull) << std::hex << empreinte(entree, recherche);
 }
 
 TEST(BoutEnBout, SmallInstancePassesArePinned)
@@ -277,7 +280,9 @@ TEST(BoutEnBout, StopDuringTheFirstPassOfTypeThreeKeepsThatPass)
     ParvexEngine::ReinitialiserGenerateursAleatoires();
     ParvexEngine moteur(QStringLiteral("job"));
     entree.initialiser(moteur, configuration(t_ConfigurationDePlacement::PasseEtRecherche, k_largeur, 0.0));
-    Horloge horloge(500000);
+    // Steps of 10 us: the second the passes go on laying pieces after a stop holds
+    // every place this pass tries.
+    Horloge horloge(10);
     // The first reading of the clock is the first pass timing its first group.
     horloge.fixerCrochet([&moteur](long appel) {
         if (appel == 1)
@@ -292,7 +297,9 @@ TEST(BoutEnBout, StopDuringTheFirstPassOfTypeThreeKeepsThatPass)
     // does not start, and hands back the pass's best candidates.
     for (const double limite : moteur.avoirTempsLimites())
         EXPECT_EQ(std::fmod(limite, 60.0), 0.0) << limite;
-    EXPECT_LT(horloge.appels(), 20);
+    // Once the stop has come the pass reads the clock at every place it tries; the
+    // search would have read it for the minutes it estimated.
+    EXPECT_LT(horloge.appels(), 10000);
     // The same choice as a single pass; the pieces start from where the pass left
     // them, so their matrices add up the same moves in other sums.
     const std::vector<ParvexEngine::t_PolygonePlace> placement = moteur.avoirPlacement();

@@ -189,7 +189,9 @@ TEST_F(Moteur, StopBeforeStartIsNotLost)
 
     moteur.stop();
     EXPECT_TRUE(moteur.start());
-    EXPECT_LT(horloge.appels(), 100);
+    // The passes read the clock at every place they try once a stop has come; a
+    // search would have read it until the hook ended it.
+    EXPECT_LT(horloge.appels(), 10000);
     EXPECT_FALSE(moteur.estEnCours());
     EXPECT_EQ(moteur.avoirCodeErreur(), 0);
     // Placed all the same, without any search.

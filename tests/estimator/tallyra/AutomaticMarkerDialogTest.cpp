@@ -357,4 +357,68 @@ TEST_F(DialogRun, StopAndEscWriteBackAndSaveOnce)
     EXPECT_EQ(TallyraTest::SavedMarker::file(path), saved);
 }
 
+// The bridge is built on the GUI thread before the event loop runs; a request made
+// meanwhile (here posted before the building starts, so that the building's first
+// look at the events takes it) leaves the building a second of the engine's clock.
+// At 0.6 s a reading that second is over two pieces later: the engine is never
+// given its input, nothing is started and the marker stays as it was.
+TEST_F(DialogRun, AStopWhileALongBuildingGoesOnEndsItAndSavesNothing)
+{
+    const struct
+    {
+        char const* name;
+        std::function<void(AutomaticMarkerDialog&)> post;
+    } rows[] = {
+        {"close_all",
+         [](AutomaticMarkerDialog& d) {
+             QMetaObject::invokeMethod(&d, "on_recvProcessMsg", Qt::QueuedConnection,
+                                       Q_ARG(QString, QStringLiteral("close_all:")));
+         }},
+        {"Esc", [](AutomaticMarkerDialog& d) {
+             QCoreApplication::postEvent(&d, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+         }},
+        {"Stop", [](AutomaticMarkerDialog& d) {
+             QMetaObject::invokeMethod(&d, "on_pushButtonStop_clicked", Qt::QueuedConnection);
+         }},
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = waitingMarker();
+        const QByteArray before = TallyraTest::SavedMarker::bytes(path);
+        TallyraTest::RecordingEngine engine(jobFor(path, "1", "100000"));
+        engine.fixerHorloge(KivTest::Horloge(600000));
+        {
+            AutomaticMarkerDialog dialog;
+            dialog.show();
+            row.post(dialog);
+            EXPECT_FALSE(dialog.startPlace(&engine));
+            EXPECT_EQ(engine.initialisations, 0);
+            EXPECT_FALSE(dialog.isVisible());
+            ASSERT_NE(dialog.placement(), nullptr);
+            EXPECT_EQ(dialog.placement()->moteur(), nullptr);
+        }
+        EXPECT_EQ(TallyraTest::SavedMarker::bytes(path), before);
+    }
+}
+
+// A small job stopped while its bridge is built still lays its pieces within the
+// second the stop leaves it, and saves them.
+TEST_F(DialogRun, AStopWhileASmallJobIsBuiltStillSavesItsPieces)
+{
+    const QString path = waitingMarker();
+    n_Placeur::ParvexEngine engine(jobFor(path, "1", "100000"));
+    engine.fixerHorloge(mClock);
+    {
+        AutomaticMarkerDialog dialog;
+        dialog.show();
+        QMetaObject::invokeMethod(&dialog, "on_recvProcessMsg", Qt::QueuedConnection,
+                                  Q_ARG(QString, QStringLiteral("close_all:")));
+        ASSERT_TRUE(dialog.startPlace(&engine));
+        QEventLoop loop;
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        EXPECT_EQ(loop.exec(), 0); // ended by the end of the worker thread
+    }
+    EXPECT_EQ(TallyraTest::SavedMarker::reload(path).groups, 3);
+}
+
 } // namespace
