@@ -4,20 +4,26 @@
 // links through one table of them. Beside them, the step they took before: each end
 // looked up on its own (`Gr_Avoir_Index_Vecteur` writing, `Gr_Avoir_Vecteur_Selon_Index`
 // reading), each walking the free points from the first, is timed beside the same
-// places found through the table ("ends out" and "ends in"). The exponents are the
+// places found through the table ("ends out" and "ends in"). The links are hung in the
+// group's chain and line-pattern trees as the reader hangs them, in one run through an
+// index of the trees ("hang"), and one by one, each append walking the chain and the
+// trees ("old hang"); both must give the same trees. The exponents are the
 // growth of the time against the points from the row before (log of the ratios):
 // about 1 while a step is linear, about 2 when each end walks the points. Times are
 // the thread's processor milliseconds, the best of the rounds.
 //
 // Usage: KivLinkedPointsBench [largest number of points] [largest for the old step] [rounds]
-//        (default 30000, 15000 and 3; the old step at 30,000 points takes about a minute)
+//        (default 30000, 15000 and 3; the old steps at 30,000 points take minutes)
 
+#include "Laybook/containers/NIntListe.h"
 #include "Laybook/io/KivIO.h"
 #include "Laybook/pattern/grading/Gradation.h"
 #include "Laybook/pattern/groups/Groupe_Liens.h"
 #include "Laybook/pattern/groups/Groupe_Objet.h"
 #include "Laybook/pattern/groups/Lieu_Point.h"
 #include "Laybook/pattern/links/Lien_Objet.h"
+#include "Laybook/pattern/links/Trait_Arbre.h"
+#include "Laybook/pattern/links/Trait_Info.h"
 #include "Laybook/pattern/outlines/Parcours_Contour.h"
 #include "Laybook/pattern/points/Listes_Vecteurs.h"
 #include "Laybook/pattern/points/Point_KIV.h"
@@ -31,6 +37,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -53,8 +60,9 @@ double processorMilliseconds()
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-// A group of n free points along a line, each joined to the next.
-std::unique_ptr<Groupe_Objet> linkedPoints(int n)
+// A group of n free points along a line, each joined to the next; the links hung in one
+// run, or one by one, the time of hanging them written to hang when asked.
+std::unique_ptr<Groupe_Objet> linkedPoints(int n, bool oneByOne = false, double* hang = nullptr)
 {
     std::unique_ptr<Groupe_Objet> groupe(Nouveau_Groupe(false));
     std::vector<t_Point_KIV*> points;
@@ -65,12 +73,50 @@ std::unique_ptr<Groupe_Objet> linkedPoints(int n)
         G_Ajouter_Un_Vecteur_Groupe(groupe.get(), point);
         points.push_back(point);
     }
+    std::vector<Lien_Objet*> liens;
     for (int i = 1; i < n; ++i) {
-        Lien_Objet* lien = Nouveau_Lien();
-        L_Set_V1_V2(lien, points[std::size_t(i - 1)], points[std::size_t(i)]);
-        G_Ajouter_Un_Lien_Fin(groupe.get(), lien);
+        liens.push_back(Nouveau_Lien());
+        L_Set_V1_V2(liens.back(), points[std::size_t(i - 1)], points[std::size_t(i)]);
     }
+    double const start = processorMilliseconds();
+    if (oneByOne) {
+        for (Lien_Objet* lien : liens)
+            G_Ajouter_Un_Lien_Fin(groupe.get(), lien);
+    } else {
+        t_Liens_En_Fin run(*groupe);
+        for (Lien_Objet* lien : liens)
+            run.Ajouter(lien);
+    }
+    if (hang != nullptr)
+        *hang = processorMilliseconds() - start;
     return groupe;
+}
+
+// The trees walked depth first from each root in turn: for each node, its link's and its
+// trunk's places in the chain and its link's direction.
+std::vector<long> treesOf(Groupe_Objet const& groupe)
+{
+    std::unordered_map<Lien_Objet const*, long> place;
+    long k = 0;
+    for (Lien_Objet const* lien = groupe.Premier_Lien; lien != nullptr; lien = lien->Lien_Suivant)
+        place[lien] = k++;
+    std::vector<long> forme;
+    t_NIntListe<t_Trait_Arbre*> const& racines = *groupe.Arbres_Traits;
+    for (t_Elem<t_Trait_Arbre*>* r = racines.Get_Premier_Elem(); r != nullptr; r = racines.Get_Suivant(r)) {
+        std::vector<t_Trait_Arbre const*> pile{r->Valeur};
+        while (!pile.empty()) {
+            t_Trait_Arbre const* noeud = pile.back();
+            pile.pop_back();
+            forme.push_back(place.at(noeud->Lien));
+            forme.push_back(noeud->Tronc != nullptr ? place.at(noeud->Tronc->Lien) : -1);
+            forme.push_back(noeud->Lien->Trait != nullptr ? noeud->Lien->Trait->Sens : -1);
+            std::vector<t_Trait_Arbre const*> branches;
+            for (t_Elem<t_Trait_Arbre*>* b = noeud->Branches->Get_Premier_Elem(); b != nullptr; b = b->Suivant)
+                branches.push_back(b->Valeur);
+            pile.insert(pile.end(), branches.rbegin(), branches.rend());
+        }
+    }
+    return forme;
 }
 
 QByteArray written(Groupe_Objet& groupe)
@@ -90,6 +136,8 @@ struct Row
     double tableRead = -1;
     double oldWrite = -1;
     double oldRead = -1;
+    double hang = -1;
+    double oldHang = -1;
 };
 
 // The free-point place of every link end, in link order, as the lookup gives it.
@@ -127,7 +175,8 @@ bool endsAt(Groupe_Objet const& groupe, std::vector<short> const& places, Lookup
 // One round; false when the group read is not the one written.
 bool measure(t_Gradation const& nid, int n, bool old, Row* row)
 {
-    std::unique_ptr<Groupe_Objet> groupe = linkedPoints(n);
+    double hang = -1;
+    std::unique_ptr<Groupe_Objet> groupe = linkedPoints(n, false, &hang);
     double start = processorMilliseconds();
     QByteArray const bytes = written(*groupe);
     double const write = processorMilliseconds() - start;
@@ -164,7 +213,10 @@ bool measure(t_Gradation const& nid, int n, bool old, Row* row)
 
     double oldWrite = -1;
     double oldRead = -1;
+    double oldHang = -1;
     if (old) {
+        if (treesOf(*linkedPoints(n, true, &oldHang)) != treesOf(*groupe))
+            return false;
         start = processorMilliseconds();
         std::vector<short> const oldPlaces
             = placesOf(*groupe, [&](t_Point_KIV const& v, short* g, e_Lieu_Point* l, short* i, short* ig) {
@@ -189,6 +241,8 @@ bool measure(t_Gradation const& nid, int n, bool old, Row* row)
     best(tableRead, row->tableRead);
     best(oldWrite, row->oldWrite);
     best(oldRead, row->oldRead);
+    best(hang, row->hang);
+    best(oldHang, row->oldHang);
     return true;
 }
 
@@ -207,9 +261,9 @@ int main(int argc, char** argv)
     t_Gradation const nid = nest();
     Row warm;
     measure(nid, 2000, false, &warm);
-    std::printf("%7s %6s | %9s %5s %9s %5s | %12s %5s %11s %5s | %12s %5s %11s %5s\n", "points", "MB", "write ms",
-                "exp", "read ms", "exp", "ends out ms", "exp", "ends in ms", "exp", "old out ms", "exp", "old in ms",
-                "exp");
+    std::printf("%7s %6s | %9s %5s %9s %5s | %12s %5s %11s %5s | %9s %5s | %12s %5s %11s %5s %12s %5s\n", "points",
+                "MB", "write ms", "exp", "read ms", "exp", "ends out ms", "exp", "ends in ms", "exp", "hang ms", "exp",
+                "old out ms", "exp", "old in ms", "exp", "old hang ms", "exp");
     long const sizes[] = {2000, 3750, 7500, 15000, 30000};
     Row before;
     long previous = 0;
@@ -230,11 +284,13 @@ int main(int argc, char** argv)
         std::printf("%7ld %6.2f | %9.1f %5.2f %9.1f %5.2f | %12.2f %5.2f %11.2f %5.2f", n, megabytes, row.write,
                     exponent(row.write, before.write), row.read, exponent(row.read, before.read), row.tableWrite,
                     exponent(row.tableWrite, before.tableWrite), row.tableRead, exponent(row.tableRead, before.tableRead));
+        std::printf(" | %9.1f %5.2f", row.hang, exponent(row.hang, before.hang));
         if (row.oldWrite >= 0)
-            std::printf(" | %12.1f %5.2f %11.1f %5.2f\n", row.oldWrite, exponent(row.oldWrite, before.oldWrite),
-                        row.oldRead, exponent(row.oldRead, before.oldRead));
+            std::printf(" | %12.1f %5.2f %11.1f %5.2f %12.1f %5.2f\n", row.oldWrite,
+                        exponent(row.oldWrite, before.oldWrite), row.oldRead, exponent(row.oldRead, before.oldRead),
+                        row.oldHang, exponent(row.oldHang, before.oldHang));
         else
-            std::printf(" | %12s %5s %11s %5s\n", "-", "", "-", "");
+            std::printf(" | %12s %5s %11s %5s %12s %5s\n", "-", "", "-", "", "-", "");
         std::fflush(stdout);
         before = row;
         previous = n;

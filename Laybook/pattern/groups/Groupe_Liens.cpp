@@ -170,17 +170,49 @@ bool G_Ajouter_Un_Lien(Groupe_Objet* groupe, Lien_Objet* lien)
     return true;
 }
 
-void G_Ajouter_Un_Lien_Fin(Groupe_Objet* groupe, Lien_Objet* lien)
+namespace {
+
+// Whether the link is listed already and which link ends the chain come from the
+// caller, who may know them without walking the chain.
+template <class EstListe, class Dernier>
+void ajouterEnFin(Groupe_Objet* groupe, Lien_Objet* lien, EstListe const& estDejaListe, Dernier const& dernierLien,
+                  t_Index_Traits* index)
 {
     KIV_ASSERT(groupe != nullptr && lien != nullptr);
     if (lien->V1 == lien->V2)
         KIV_FAIL("Unexpected error.");
     // A link already listed, or one still leading to others, would ring or cut the chain.
-    KIV_ASSERT(lien->Lien_Suivant == nullptr && !estListe(groupe, lien));
-    Lien_Objet* const dernier = G_Dernier_Lien(groupe);
+    KIV_ASSERT(lien->Lien_Suivant == nullptr && !estDejaListe());
+    Lien_Objet* const dernier = dernierLien();
     (dernier != nullptr ? dernier->Lien_Suivant : groupe->Premier_Lien) = lien;
     groupe->Lien_Courant = lien;
-    Recense_Lien_Dans_Arbres_De_Traits(groupe, lien);
+    Recense_Lien_Dans_Arbres_De_Traits(groupe, lien, index);
+}
+
+} // namespace
+
+void G_Ajouter_Un_Lien_Fin(Groupe_Objet* groupe, Lien_Objet* lien)
+{
+    ajouterEnFin(
+        groupe, lien, [&] { return estListe(groupe, lien); }, [&] { return G_Dernier_Lien(groupe); }, nullptr);
+}
+
+t_Liens_En_Fin::t_Liens_En_Fin(Groupe_Objet& groupe) : m_Groupe(groupe), m_Index(groupe.Arbres_Traits)
+{
+    for (Lien_Objet* l = groupe.Premier_Lien; l != nullptr; l = l->Lien_Suivant) {
+        m_Listes.insert(l);
+        m_Dernier = l;
+    }
+}
+
+t_Liens_En_Fin::~t_Liens_En_Fin() = default;
+
+void t_Liens_En_Fin::Ajouter(Lien_Objet* lien)
+{
+    ajouterEnFin(
+        &m_Groupe, lien, [&] { return m_Listes.count(lien) != 0; }, [&] { return m_Dernier; }, &m_Index);
+    m_Listes.insert(lien);
+    m_Dernier = lien;
 }
 
 void G_Retirer_Un_Lien(Groupe_Objet* groupe, Lien_Objet* lien)
@@ -427,17 +459,21 @@ bool Groupe_Objet::Transformer_Gabarits_En_Liens()
 // ---------------------------------------------------------------------------------
 // Trait trees.
 
-void Recense_Lien_Dans_Arbres_De_Traits(Groupe_Objet* groupe, Lien_Objet* lien)
+void Recense_Lien_Dans_Arbres_De_Traits(Groupe_Objet* groupe, Lien_Objet* lien, t_Index_Traits* index)
 {
     KIV_ASSERT(groupe != nullptr && lien != nullptr);
-    if (Obtenir_Trait_De_Groupe(groupe, lien) != nullptr)
+    if ((index != nullptr ? index->Noeud(lien) : Obtenir_Trait_De_Groupe(groupe, lien)) != nullptr)
         return;
     std::unique_ptr<t_Trait_Arbre> noeud(new t_Trait_Arbre(lien));
-    Ajouter_Trait_Dans_Groupe(groupe, noeud.get());
+    if (index != nullptr)
+        index->Nouveau(noeud.get());
+    Ajouter_Trait_Dans_Groupe(groupe, noeud.get(), index);
+    if (index != nullptr)
+        index->Fin_Connue(noeud.get());
     noeud.release();
 }
 
-void Ajouter_Trait_Dans_Groupe(Groupe_Objet* groupe, t_Trait_Arbre* noeud)
+void Ajouter_Trait_Dans_Groupe(Groupe_Objet* groupe, t_Trait_Arbre* noeud, t_Index_Traits* index)
 {
     KIV_ASSERT(groupe != nullptr && noeud != nullptr);
     t_NIntListe<t_Trait_Arbre*>* const racines = groupe->Arbres_Traits;
@@ -454,6 +490,8 @@ void Ajouter_Trait_Dans_Groupe(Groupe_Objet* groupe, t_Trait_Arbre* noeud)
                 if (memePosition(l->V1, depart))
                     Avoir_Trait_Info(*l)->Sens = 1;
                 racine->Set_Trait_Tronc(noeud);
+                if (index != nullptr)
+                    index->Unir(noeud, racine);
                 racines->Retirer(racine);
                 if (noeud->Tronc == nullptr)
                     racines->Ajouter_Debut(noeud);
@@ -461,7 +499,7 @@ void Ajouter_Trait_Dans_Groupe(Groupe_Objet* groupe, t_Trait_Arbre* noeud)
                 continue;
             }
         }
-        if (!insere && racine->Ajouter_Trait_Dans_Arbre(noeud, racines))
+        if (!insere && racine->Ajouter_Trait_Dans_Arbre(noeud, racines, index))
             insere = true;
     }
     if (!attache && !insere)

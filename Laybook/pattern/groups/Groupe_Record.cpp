@@ -278,9 +278,11 @@ void garderStringsVides(Groupe_Objet* groupe, QString const (&infos)[7])
 // The free points where files from 311 on keep them, appended to the group.
 void lirePointsLibres(Groupe_Objet* groupe, QDataStream& stream, int version)
 {
+    t_Point_KIV* dernier = G_Dernier_Vecteur_Groupe(groupe);
     for (qint16 n = lireCompte(stream); n > 0; --n) {
         t_Point_KIV* point = Nouveau_Vecteur_Objet();
-        G_Ajouter_Un_Vecteur_Groupe(groupe, point);
+        G_Ajouter_Un_Vecteur_Groupe_Apres_Dernier(groupe, point, dernier);
+        dernier = point;
         point->read(stream, version);
         Exiger_Flux(stream);
     }
@@ -492,16 +494,18 @@ void Groupe_Objet::Read(t_Gradation const* nid, QString style, QDataStream& stre
     }
 
     {
-        // The links' ends are found by their places through one table of them, which
-        // ends with the links: reading them adds no vector and no outline.
+        // The links' ends are found by their places through one table of them, and the
+        // links hung through one index of the chain and its trees, both ending with the
+        // links: reading them adds no vector and no outline, and touches no other link.
         t_Lieux_Groupe lieux(*this);
+        t_Liens_En_Fin liens(*this);
         for (qint16 n = lireCompte(stream); n > 0; --n) {
             std::unique_ptr<Lien_Objet, Lien_Detruit> lien(Nouveau_Lien());
             lien->read(stream, version, lieux);
             Exiger_Flux(stream);
             // A link from a vector to itself draws nothing.
             if (lien->V1 != lien->V2)
-                G_Ajouter_Un_Lien_Fin(this, lien.release());
+                liens.Ajouter(lien.release());
         }
     }
 

@@ -145,24 +145,30 @@ void t_Trait_Arbre::Retire_Trait_Branche(t_Trait_Arbre* branche)
         KIV_FAIL("Remove fail.");
 }
 
-bool t_Trait_Arbre::Ajouter_Trait_Dans_Arbre(t_Trait_Arbre* noeud, t_NIntListe<t_Trait_Arbre*>* racines)
+t_Trait_Arbre* t_Trait_Arbre::Trouver_Tronc(Lien_Objet const* lien)
+{
+    std::vector<t_Trait_Arbre*> pile{this};
+    while (!pile.empty()) {
+        t_Trait_Arbre* candidat = pile.back();
+        pile.pop_back();
+        if (brancheAPourExtremite(lien, extremiteDeParcours(candidat->Lien)))
+            return candidat;
+        empilerBranches(candidat, pile);
+    }
+    return nullptr;
+}
+
+bool t_Trait_Arbre::Ajouter_Trait_Dans_Arbre(t_Trait_Arbre* noeud, t_NIntListe<t_Trait_Arbre*>* racines,
+                                             t_Index_Traits* index)
 {
     KIV_ASSERT(noeud != nullptr);
     Lien_Objet* lien = noeud->Lien;
 
-    // The first node, depth first, whose travel end is an end of the node's link.
-    t_Trait_Arbre* tronc = nullptr;
-    std::vector<t_Trait_Arbre*> pile{this};
-    while (!pile.empty() && tronc == nullptr) {
-        t_Trait_Arbre* candidat = pile.back();
-        pile.pop_back();
-        if (brancheAPourExtremite(lien, extremiteDeParcours(candidat->Lien)))
-            tronc = candidat;
-        else
-            empilerBranches(candidat, pile);
-    }
+    t_Trait_Arbre* const tronc = index != nullptr ? index->Tronc(this, lien) : Trouver_Tronc(lien);
     if (tronc == nullptr)
         return false;
+    if (index != nullptr)
+        index->Unir(tronc, noeud);
 
     t_Point_KIV const* extremite = extremiteDeParcours(tronc->Lien);
     if (lien->V2 != nullptr && lien->Trait != nullptr && Egal_Vecteur(*lien->V2, *extremite))
@@ -252,4 +258,83 @@ t_Point2D t_Trait_Arbre::Avoir_Vecteur_Longitudinal(t_Trait_Arbre* branche)
         enfant = noeud;
     }
     return t_Point2D::Point2D_Nul;
+}
+
+t_Index_Traits::t_Index_Traits(t_NIntListe<t_Trait_Arbre*> const* racines)
+{
+    if (racines == nullptr)
+        return;
+    for (t_Elem<t_Trait_Arbre*>* c = racines->Get_Premier_Elem(); c != nullptr; c = racines->Get_Suivant(c)) {
+        std::vector<t_Trait_Arbre*> pile{c->Valeur};
+        while (!pile.empty()) {
+            t_Trait_Arbre* noeud = pile.back();
+            pile.pop_back();
+            Nouveau(noeud);
+            Fin_Connue(noeud);
+            Unir(c->Valeur, noeud);
+            empilerBranches(noeud, pile);
+        }
+    }
+}
+
+t_Trait_Arbre* t_Index_Traits::Noeud(Lien_Objet const* lien) const
+{
+    auto const trouve = m_Noeuds.find(lien);
+    return trouve != m_Noeuds.end() ? trouve->second : nullptr;
+}
+
+t_Trait_Arbre* t_Index_Traits::Tronc(t_Trait_Arbre* racine, Lien_Objet const* lien)
+{
+    KIV_ASSERT(racine != nullptr && lien != nullptr);
+    t_Trait_Arbre* const arbre = representant(racine);
+    t_Trait_Arbre* seul = nullptr;
+    for (t_Point_KIV const* bout : {lien->V1, lien->V2}) {
+        auto const fins = m_Par_Fin.find(bout);
+        if (bout == nullptr || fins == m_Par_Fin.end())
+            continue;
+        for (t_Trait_Arbre* candidat : fins->second) {
+            if (representant(candidat) != arbre)
+                continue;
+            if (seul != nullptr)
+                return racine->Trouver_Tronc(lien);
+            seul = candidat;
+        }
+    }
+    return seul;
+}
+
+void t_Index_Traits::Nouveau(t_Trait_Arbre* noeud)
+{
+    KIV_ASSERT(noeud != nullptr);
+    m_Noeuds[noeud->Lien] = noeud;
+    m_Parent.emplace(noeud, noeud);
+}
+
+void t_Index_Traits::Fin_Connue(t_Trait_Arbre* noeud)
+{
+    KIV_ASSERT(noeud != nullptr);
+    if (t_Point_KIV const* fin = extremiteDeParcours(noeud->Lien))
+        m_Par_Fin[fin].push_back(noeud);
+}
+
+void t_Index_Traits::Unir(t_Trait_Arbre* a, t_Trait_Arbre* b)
+{
+    t_Trait_Arbre* const ra = representant(a);
+    t_Trait_Arbre* const rb = representant(b);
+    if (ra != rb)
+        m_Parent[rb] = ra;
+}
+
+t_Trait_Arbre* t_Index_Traits::representant(t_Trait_Arbre* noeud)
+{
+    // Halving the path as it goes keeps each question near constant over a run.
+    auto parent = m_Parent.find(noeud);
+    KIV_ASSERT(parent != m_Parent.end());
+    while (parent->second != noeud) {
+        auto grand = m_Parent.find(parent->second);
+        parent->second = grand->second;
+        noeud = grand->second;
+        parent = m_Parent.find(noeud);
+    }
+    return noeud;
 }

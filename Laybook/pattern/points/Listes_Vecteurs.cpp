@@ -420,7 +420,15 @@ bool G_Sont_Consecutifs_Dur(t_Point_KIV* a, t_Point_KIV* b)
 void G_Ajouter_Un_Vecteur_Groupe(Groupe_Objet* groupe, t_Point_KIV* point)
 {
     KIV_ASSERT(groupe != nullptr && point != nullptr);
-    t_Point_KIV* const dernier = G_Dernier_Vecteur_Groupe(groupe);
+    G_Ajouter_Un_Vecteur_Groupe_Apres_Dernier(groupe, point, G_Dernier_Vecteur_Groupe(groupe));
+}
+
+void G_Ajouter_Un_Vecteur_Groupe_Apres_Dernier(Groupe_Objet* groupe, t_Point_KIV* point, t_Point_KIV* dernier)
+{
+    KIV_ASSERT(groupe != nullptr && point != nullptr);
+    // Anything but the list's end would cut the list.
+    KIV_ASSERT(dernier != nullptr ? dernier->Vecteur_Suivant == nullptr && groupe->Premier_Vecteur != nullptr
+                                  : groupe->Premier_Vecteur == nullptr);
     point->Vecteur_Suivant = nullptr;
     point->Vecteur_Precedent = dernier;
     if (dernier != nullptr)

@@ -69,6 +69,9 @@ bool G_Sont_Consecutifs_Dur(t_Point_KIV* a, t_Point_KIV* b);
 
 // Insertion and removal. The group argument of the contour forms is not used.
 void G_Ajouter_Un_Vecteur_Groupe(Groupe_Objet* groupe, t_Point_KIV* point);
+// The same for a caller that knows the group's last free point (null when it has none),
+// as a loop appending many does.
+void G_Ajouter_Un_Vecteur_Groupe_Apres_Dernier(Groupe_Objet* groupe, t_Point_KIV* point, t_Point_KIV* dernier);
 void G_Ajouter_Un_Vecteur_Groupe_Avant(Groupe_Objet* groupe, t_Point_KIV* point, t_Point_KIV* reference);
 void G_Retirer_Un_Vecteur_Groupe(Groupe_Objet* groupe, t_Point_KIV* point);
 void G_Ajouter_Un_Vecteur_Contour(Gabarit_Objet* gabarit, t_Point_KIV* point, Groupe_Objet* groupe);

@@ -148,6 +148,31 @@ TEST_F(ThreeAndThree, AppendingInsertingAndRemovingFreePoints)
     EXPECT_EQ(only->Vecteur_Suivant, nullptr);
 }
 
+// A loop appending many free points hands on the last one; any other point, or none
+// while the group holds some, would cut the chain, and is refused before any link.
+TEST_F(ThreeAndThree, AppendingAfterTheLastFreePointTheCallerKnows)
+{
+    t_Point_KIV* d = fixture.loosePoint(3, 0);
+    for (t_Point_KIV* wrong : {a, b, static_cast<t_Point_KIV*>(nullptr)}) {
+        EXPECT_THROW(G_Ajouter_Un_Vecteur_Groupe_Apres_Dernier(group, d, wrong), AssertionError);
+        EXPECT_EQ(PatternFixture::chain(group), (Points{a, b, c}));
+        EXPECT_EQ(d->Vecteur_Precedent, nullptr);
+    }
+    G_Ajouter_Un_Vecteur_Groupe_Apres_Dernier(group, d, c);
+    t_Point_KIV* e = fixture.loosePoint(4, 0);
+    G_Ajouter_Un_Vecteur_Groupe_Apres_Dernier(group, e, d);
+    EXPECT_EQ(PatternFixture::chain(group), (Points{a, b, c, d, e}));
+    EXPECT_EQ(e->Vecteur_Precedent, d);
+    EXPECT_EQ(group->Vecteur_Courant, e);
+
+    PatternFixture empty;
+    t_Point_KIV* only = empty.loosePoint(0, 0);
+    EXPECT_THROW(G_Ajouter_Un_Vecteur_Groupe_Apres_Dernier(empty.group(), only, a), AssertionError);
+    G_Ajouter_Un_Vecteur_Groupe_Apres_Dernier(empty.group(), only, nullptr);
+    EXPECT_EQ(empty.group()->Premier_Vecteur, only);
+    EXPECT_EQ(only->Vecteur_Suivant, nullptr);
+}
+
 TEST_F(ThreeAndThree, CopyingTheFreePointsToAListSkipsThoseItHolds)
 {
     t_NIntListe<t_Point_KIV*> list;
