@@ -134,7 +134,8 @@ void FixerHorlogeAPas(n_Placeur::ParvexEngine& moteur, long pas)
     if (pas <= 0)
         return;
     auto ticks = std::make_shared<std::clock_t>(0);
-    moteur.fixerHorloge([ticks, pas]() { return *ticks += static_cast<std::clock_t>(pas); });
+    moteur.fixerHorloge([ticks, pas]() { return *ticks += static_cast<std::clock_t>(pas); },
+                        n_Placeur::ParvexEngine::e_LecturesHorloge::EntreLesCoups);
 }
 
 // The largest x of the placed outlines, moved by the engine's matrices.
