@@ -124,9 +124,14 @@ void Faire_Pretraitement_Avant_Placement(KivSystem::CDbMarkerDrawing* dessin, Ki
     Evaluer_Le_Profil_Des_Pieces(dessin, tissu, layer, erreur, parPiece);
     if (*erreur != 0)
         return;
-    KivSystem::SemiAutomatic::Construire_Liste_De_Polys_A_Placer(dessin, 1, tissu, layer, 0.0, 0.0, erreur, table);
+    KivSystem::SemiAutomatic::Construire_Liste_De_Polys_A_Placer(dessin, 1, tissu, layer, 0.0, 0.0, erreur, table,
+                                                                 parPiece);
     if (*erreur != 0)
         return;
+    // The classing and the permissions read a few fields of each piece of the chain,
+    // some 30,000 at most: no stop waits on them longer than on one polygon built.
+    if (parPiece)
+        parPiece();
     short bandes = 0;
     short trous = 0;
     if (typePlacement == 1 || typePlacement == 2)
