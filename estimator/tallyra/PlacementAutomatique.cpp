@@ -186,6 +186,9 @@ bool t_PlacementAutomatique::chargerMarker()
         return false;
     try {
         return chargerDocument();
+    } catch (t_Interruption const&) {
+        mDocument.reset();
+        return arret(QStringLiteral("it was stopped before its search began"));
     } catch (...) {
         return arret(KivSystem::caughtExceptionText());
     }
@@ -200,7 +203,10 @@ bool t_PlacementAutomatique::chargerDocument()
     if (!pasFichier.isEmpty())
         return arret(pasFichier);
     QString refus;
-    mDocument = KivSystem::Document::load(chemin, QStringLiteral(""), &refus);
+    mDocument = KivSystem::Document::load(chemin, QStringLiteral(""), &refus, [this]() { ecouterArret(); });
+    // The load says no more than that it failed: a stop it heard ends the job as such.
+    if (!mDocument)
+        ecouterArret();
     // A job gives no password, so a marker that asks for one is never opened.
     if (!mDocument
         && refus == QLatin1String(KivSystem::Detail::describeFailure(KivSystem::Detail::UnwrapFailure::WrongPassword)))

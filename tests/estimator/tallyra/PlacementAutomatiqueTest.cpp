@@ -361,6 +361,59 @@ TEST_F(BridgeTest, AStopWhileTheWaitingPolygonsAreBuiltEndsThePreparation)
     }
 }
 
+// The marker's reader listens before each piece record and each placed group
+// record: one piece and four placed copies make five looks while it loads, the
+// piece's profile the sixth. A stop heard in the load ends it one reading of 1.1 s
+// later with no document (the load answers only that it failed: the bridge asks
+// once more, and hears the stop); one heard at its last record ends the preparation
+// that follows. Nothing is saved either way.
+TEST_F(BridgeTest, AStopWhileTheMarkerLoadsEndsTheLoad)
+{
+    const struct
+    {
+        char const* name;
+        int stopAt;
+        bool loaded;
+        int looks;
+    } rows[] = {
+        {"at the piece record", 1, false, 3},
+        {"at the third placed group", 4, false, 6},
+        {"at the last placed group", 5, true, 6},
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.name);
+        Globales::Reset_Instance();
+        SavedMarker marker(mFolder.path());
+        marker.waiting(1);
+        for (int k = 0; k < 4; ++k)
+            marker.fixture().place(1, 1, marker.piece, 1, LaybookTest::placedAt(20.0 + 12.0 * k, 10.0));
+        const QString path = marker.save();
+        const QByteArray before = SavedMarker::bytes(path);
+        RecordingEngine engine(write(job(path)));
+        engine.fixerHorloge(KivTest::Horloge(1100000));
+        int looks = 0;
+        engine.fixerEcoute([&engine, &looks, &row]() {
+            if (++looks == row.stopAt)
+                engine.stop();
+        });
+        KivTest::WarningCatcher log;
+        {
+            t_PlacementAutomatique bridge(&engine, t_PlacementAutomatique::t_ParEtapes());
+            ASSERT_TRUE(bridge.lireTache());
+            EXPECT_EQ(bridge.chargerMarker(), row.loaded);
+            EXPECT_EQ(bridge.dessin() != nullptr, row.loaded);
+            EXPECT_FALSE(bridge.construireEntree());
+            EXPECT_EQ(bridge.moteur(), nullptr);
+        }
+        EXPECT_EQ(looks, row.looks);
+        EXPECT_EQ(engine.initialisations, 0);
+        EXPECT_EQ(SavedMarker::bytes(path), before);
+        EXPECT_EQ(log.lines().filter(QStringLiteral("not estimated")).size(), 1) << log.lines().join('|').toStdString();
+        EXPECT_TRUE(log.saw(QStringLiteral("it was stopped before its search began")))
+            << log.lines().join('|').toStdString();
+    }
+}
+
 // A write-back that cannot finish saves nothing and says why once; a save that
 // fails says so once.
 TEST_F(BridgeTest, AWriteBackThatFailsSavesNothing)
