@@ -97,7 +97,8 @@ void CDbTissusObject::Desallocation_Listes_De_Polys_Pieces_Grandeurs()
 namespace SemiAutomatic {
 
 void Construire_Liste_De_Polys_A_Placer(CDbMarkerDrawing* drawing, short section, CDbTissusObject* fabric,
-                                        short layer, double spacing, double step, short* err, CDbPolygoneTable** list)
+                                        short layer, double spacing, double step, short* err, CDbPolygoneTable** list,
+                                        std::function<void()> const& parPolygone)
 {
     KIV_ASSERT(drawing != nullptr && fabric != nullptr && err != nullptr && list != nullptr);
     *err = 0;
@@ -113,6 +114,8 @@ void Construire_Liste_De_Polys_A_Placer(CDbMarkerDrawing* drawing, short section
             CDbPieceGrandeurObject* const taille = piece->Get_Piece_Grandeur(s);
             QuantitesRetablies const retablies(piece, s, layer);
             auto const attendre = [&](bool droite) {
+                if (parPolygone)
+                    parPolygone();
                 CDbPolygone* p = nullptr;
                 Retourner_Un_Poly_Avec_Toutes_Transformations_Charte(drawing, section, fabric, layer, piece, s,
                                                                      indexPiece, droite, spacing, step, err, &p);

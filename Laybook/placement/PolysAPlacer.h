@@ -7,6 +7,8 @@
 // quantity bookkeeping when a waiting polygon is placed; and the pairing of a single
 // piece with a second copy on a folded fabric.
 
+#include <functional>
+
 namespace KivSystem {
 
 class CDbGrPolysObject;
@@ -25,8 +27,12 @@ namespace SemiAutomatic {
 // size's right-hand or left-hand list, which must have been allocated. The quantities
 // read the same afterwards, also when a build fails: *err is then its code and the
 // polygons built so far stay listed. spacing and step go to the chart builder.
+// parPolygone, when given, is called before each polygon is built and may throw to
+// end the build (the estimating program's stop request): the quantities are put back
+// and what was built stays listed, as for a failed build.
 void Construire_Liste_De_Polys_A_Placer(CDbMarkerDrawing* drawing, short section, CDbTissusObject* fabric,
-                                        short layer, double spacing, double step, short* err, CDbPolygoneTable** list);
+                                        short layer, double spacing, double step, short* err, CDbPolygoneTable** list,
+                                        std::function<void()> const& parPolygone = {});
 
 } // namespace SemiAutomatic
 

@@ -64,7 +64,8 @@ bool executer(n_Banc::t_Instance const& instance, t_ConfigurationDePlacement::e_
     ParvexEngine moteur(QString::fromStdString(instance.fichier));
     if (pas > 0) {
         auto ticks = std::make_shared<std::clock_t>(0);
-        moteur.fixerHorloge([ticks, pas]() { return *ticks += static_cast<std::clock_t>(pas); });
+        moteur.fixerHorloge([ticks, pas]() { return *ticks += static_cast<std::clock_t>(pas); },
+                            ParvexEngine::e_LecturesHorloge::EntreLesCoups);
     }
     // The engine alone: reading the instance and checking the result stay outside.
     const std::clock_t debut = std::clock();

@@ -3,6 +3,7 @@
 //
 //     tallyrabench --type N --time S [--clock-step T] FILE|FOLDER...
 //     tallyrabench --convert FILE --out FOLDER
+//     tallyrabench --fixed [--largest N] [--old-limit SECONDS]
 //
 // Beside the program's own run, the bench drives the program's bridge in process,
 // stage by stage (job read, marker load, engine input, write-back, save: each
@@ -24,6 +25,8 @@
 #include "estimator/engine/ParvexEngine.h"
 #include "estimator/engine/PolygonePlacement.h"
 #include "estimator/tallyra/PlacementAutomatique.h"
+#include "tests/estimator/JobFile.h"
+#include "tests/estimator/tallyra/TallyraMarker.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -134,7 +137,8 @@ void FixerHorlogeAPas(n_Placeur::ParvexEngine& moteur, long pas)
     if (pas <= 0)
         return;
     auto ticks = std::make_shared<std::clock_t>(0);
-    moteur.fixerHorloge([ticks, pas]() { return *ticks += static_cast<std::clock_t>(pas); });
+    moteur.fixerHorloge([ticks, pas]() { return *ticks += static_cast<std::clock_t>(pas); },
+                        n_Placeur::ParvexEngine::e_LecturesHorloge::EntreLesCoups);
 }
 
 // The largest x of the placed outlines, moved by the engine's matrices.
@@ -239,6 +243,171 @@ t_EnProcessus MesurerEnProcessus(QString const& tache, long pasHorloge)
     return mesure;
 }
 
+// --- timed searches on markers crowded with fixed pieces
+
+// A strip 0.5 wide and `hauteur` high whose long sides hold `points` points in all,
+// each a little off the line so that none is dropped as collinear.
+std::vector<t_Point2D> Bande(int points, double hauteur)
+{
+    std::vector<t_Point2D> coins;
+    const int cote = std::max(2, points / 2);
+    for (int k = 0; k < cote; ++k)
+        coins.emplace_back(0.5 - (k % 2) * 0.01, hauteur * k / (cote - 1));
+    for (int k = 0; k < cote; ++k)
+        coins.emplace_back((k % 2) * 0.01, hauteur * (cote - 1 - k) / (cote - 1));
+    return coins;
+}
+
+std::vector<t_Point2D> Rectangle(double l, double h) { return {{0, 0}, {l, 0}, {l, h}, {0, h}}; }
+
+struct t_MarkerFixe
+{
+    // Fixed strips of that many points (4: plain rectangles), that high on a fabric
+    // 150 wide, one every centimetre along x.
+    int bandes = 0;
+    int pointsBande = 4;
+    double hauteurBande = 100.0;
+    // Fixed 6 x 4 rectangles above the strips, and 5 x 3 rectangles waiting.
+    int rectanglesFixes = 0;
+    int attente = 1;
+};
+
+// The marker and its job (PlacementType 1, TimeLimit 1, the waiting pieces only)
+// in the folder; the job's path.
+QString EcrireMarkerFixe(t_MarkerFixe const& m, QString const& dossier)
+{
+    TallyraTest::SavedMarker marker(dossier, 150.0);
+    // Every piece is in the chain before anything is placed: placed polygons name
+    // their pieces by rank in the chain.
+    KivSystem::CDbPieceObject* bande = marker.addOutline(Bande(m.pointsBande, m.hauteurBande), 0);
+    KivSystem::CDbPieceObject* fixe = marker.addOutline(Rectangle(6.0, 4.0), 0);
+    marker.addOutline(Rectangle(5.0, 3.0), static_cast<short>(m.attente));
+    for (int k = 0; k < m.bandes; ++k)
+        marker.fixture().place(1, 1, bande, 1, LaybookTest::placedAt(1.0 * k, 0.0));
+    // Rows of rectangles between y = 104 and 144, over the strips.
+    for (int k = 0; k < m.rectanglesFixes; ++k)
+        marker.fixture().place(1, 1, fixe, 1, LaybookTest::placedAt(7.0 * (k / 8), 104.0 + 5.0 * (k % 8)));
+    const QString chemin = marker.save(QStringLiteral("fixed.kmk"));
+    if (chemin.isEmpty())
+        throw t_ErreurLecture("the marker of fixed pieces could not be saved in " + dossier.toStdString());
+    TallyraTest::JobFile job;
+    job.preference(QStringLiteral("TimeLimit"), QStringLiteral("1"));
+    job.preference(QStringLiteral("PlacementType"), QStringLiteral("1"));
+    job.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
+    job.preference(QStringLiteral("MarkerPiecesInStandby"), QStringLiteral("0"));
+    job.preference(QStringLiteral("StepDigitalCourbe"), QStringLiteral("0"));
+    job.preference(QStringLiteral("EspaceNoOverlap"), QStringLiteral("0"));
+    job.markerPath(QFileInfo(chemin).absoluteFilePath());
+    return QFileInfo(job.write(dossier, QStringLiteral("fixed.xml"))).absoluteFilePath();
+}
+
+struct t_Recherche
+{
+    bool faite = false;
+    // The preparation (job read, marker load, engine input), then the search.
+    t_Chrono preparation;
+    t_Chrono recherche;
+    std::size_t posees = 0;
+};
+
+// The bridge up to the engine's input, then the engine's run on this thread, timed.
+// entreLesCoups: the passes do not read the clock (a stop is still heard), as the
+// search was before it looked at the time inside a pass.
+t_Recherche RechercherSurMarkerFixe(QString const& tache, bool entreLesCoups)
+{
+    t_Recherche r;
+    KivSystem::CDbMarkerShareGlobales::Reset_Instance();
+    n_Placeur::ParvexEngine moteur(tache);
+    if (entreLesCoups)
+        moteur.fixerHorloge({}, n_Placeur::ParvexEngine::e_LecturesHorloge::EntreLesCoups);
+    n_Placeur::t_PlacementAutomatique pont(&moteur, n_Placeur::t_PlacementAutomatique::t_ParEtapes{});
+    if (!Chronometrer(r.preparation,
+                      [&] { return pont.lireTache() && pont.chargerMarker() && pont.construireEntree(); }))
+        return r;
+    n_Placeur::ParvexEngine::ReinitialiserGenerateursAleatoires();
+    r.faite = Chronometrer(r.recherche, [&] { return moteur.start(); }) && moteur.avoirCodeErreur() == 0;
+    r.posees = moteur.avoirPlacement().size();
+    return r;
+}
+
+// Rows of timed searches (PlacementType 1, TimeLimit 1) on markers of many fixed
+// pieces: the search's processor and wall seconds and its overrun of the limit, with
+// the passes looking at the clock at every piece and, up to a row that took more than
+// limiteAncien, with the clock read between moves only, beside.
+int MesurerMarkersFixes(int plusGrand, double limiteAncien)
+{
+    struct t_Serie
+    {
+        const char* nom;
+        std::function<t_MarkerFixe(int)> marker;
+        int premier;
+    };
+    const t_Serie series[] = {
+        // Too high for the waiting piece to pass over them or between them: it is
+        // laid after the last one.
+        {"strips of 4 points, one waiting",
+         [](int n) {
+             t_MarkerFixe m;
+             m.bandes = n;
+             m.hauteurBande = 148.0;
+             return m;
+         },
+         250},
+        {"strips of 250 points, 4n rectangles fixed, 5n+1 waiting",
+         [](int n) {
+             t_MarkerFixe m;
+             m.bandes = n;
+             m.pointsBande = 250;
+             m.rectanglesFixes = 4 * n;
+             m.attente = 5 * n + 1;
+             return m;
+         },
+         6},
+    };
+    std::printf("marker,n,fixed,waiting,prep_cpu_s,cpu_s,wall_s,overrun_s,log2,laid,"
+                "old_cpu_s,old_wall_s,old_overrun_s,old_log2,old_laid\n");
+    for (t_Serie const& serie : series) {
+        double precedent = 0.0;
+        double precedentAncien = 0.0;
+        bool ancien = true;
+        const int dernier = serie.premier == 250 ? plusGrand : std::max(serie.premier, plusGrand / 20);
+        for (int n = serie.premier; n <= dernier; n *= 2) {
+            QTemporaryDir dossier;
+            if (!dossier.isValid())
+                throw t_ErreurLecture("no temporary folder");
+            const t_MarkerFixe m = serie.marker(n);
+            // The bridge saves its result over the marker: each run has a copy of its own.
+            QDir(dossier.path()).mkdir(QStringLiteral("old"));
+            const t_Recherche nouveau = RechercherSurMarkerFixe(EcrireMarkerFixe(m, dossier.path()), false);
+            if (!nouveau.faite)
+                throw t_ErreurLecture(std::string(serie.nom) + ": the search failed at n = " + std::to_string(n));
+            const double cpu = nouveau.recherche.processeur;
+            std::printf("%s,%d,%d,%d,%.3f,%.3f,%.3f,%.3f,", serie.nom, n, m.bandes + m.rectanglesFixes, m.attente,
+                        nouveau.preparation.processeur, cpu, nouveau.recherche.murale, cpu - 1.0);
+            if (precedent > 0.0)
+                std::printf("%.2f", std::log2(cpu / precedent));
+            std::printf(",%zu,", nouveau.posees);
+            precedent = cpu;
+            if (ancien) {
+                const t_Recherche vieux
+                    = RechercherSurMarkerFixe(EcrireMarkerFixe(m, dossier.filePath(QStringLiteral("old"))), true);
+                const double cpuAncien = vieux.recherche.processeur;
+                std::printf("%.3f,%.3f,%.3f,", cpuAncien, vieux.recherche.murale, cpuAncien - 1.0);
+                if (precedentAncien > 0.0)
+                    std::printf("%.2f", std::log2(cpuAncien / precedentAncien));
+                std::printf(",%zu", vieux.posees);
+                precedentAncien = cpuAncien;
+                ancien = cpuAncien <= limiteAncien;
+            } else {
+                std::printf(",,,,");
+            }
+            std::printf("\n");
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}
+
 std::vector<QString> Fichiers(std::vector<QString> const& arguments)
 {
     std::vector<QString> fichiers;
@@ -258,7 +427,8 @@ std::vector<QString> Fichiers(std::vector<QString> const& arguments)
 int Usage()
 {
     std::cerr << "usage: tallyrabench --type N --time SECONDS [--clock-step TICKS] FILE|FOLDER...\n"
-                 "       tallyrabench --convert FILE --out FOLDER\n";
+                 "       tallyrabench --convert FILE --out FOLDER\n"
+                 "       tallyrabench --fixed [--largest N] [--old-limit SECONDS]\n";
     return 2;
 }
 
@@ -371,6 +541,9 @@ int main(int argc, char** argv)
     long pasHorloge = 0;
     QString convertir;
     QString sortie;
+    bool fixes = false;
+    int plusGrand = 2000;
+    double limiteAncien = 30.0;
     std::vector<QString> chemins;
     for (int i = 1; i < arguments.size(); ++i) {
         const QString a = arguments.at(i);
@@ -386,6 +559,12 @@ int main(int argc, char** argv)
             convertir = arguments.at(++i);
         else if (a == QLatin1String("--out") && suivant)
             sortie = arguments.at(++i);
+        else if (a == QLatin1String("--fixed"))
+            fixes = true;
+        else if (a == QLatin1String("--largest") && suivant)
+            plusGrand = arguments.at(++i).toInt(&ok);
+        else if (a == QLatin1String("--old-limit") && suivant)
+            limiteAncien = arguments.at(++i).toDouble(&ok);
         else if (a.startsWith(QLatin1String("--")))
             return Usage();
         else
@@ -395,6 +574,8 @@ int main(int argc, char** argv)
     }
 
     try {
+        if (fixes)
+            return MesurerMarkersFixes(plusGrand, limiteAncien);
         if (!convertir.isEmpty()) {
             if (sortie.isEmpty() || !QDir().mkpath(sortie))
                 return Usage();

@@ -216,9 +216,10 @@ double ParvexEngine::secondesDepuis(std::clock_t debut) const
     return static_cast<double>(horloge() - debut) / k_ticksParSeconde;
 }
 
-void ParvexEngine::fixerHorloge(t_Horloge horloge_)
+void ParvexEngine::fixerHorloge(t_Horloge horloge_, e_LecturesHorloge lectures)
 {
     horloge = horloge_ ? std::move(horloge_) : t_Horloge(&std::clock);
+    lecturesHorloge = lectures;
 }
 
 void ParvexEngine::fixerEcoute(std::function<void()> ecoute_)

@@ -189,9 +189,22 @@ public:
     t_InfoPlacement const& avoirPlacementInitial() const { return placementInitial; }
     t_ConteneurGenerateurPolygonesDeTraitements const& avoirGenerateurs() const { return generateurs; }
 
-    // Test hooks; production keeps std::clock and the generators' default seeds.
-    // An injected clock must advance on every call: the timed loops end on it.
-    void fixerHorloge(t_Horloge horloge);
+    // Where a timed search reads its clock: before every piece of its passes and
+    // between its moves, or between its moves alone, as it did before the passes
+    // looked at the time.
+    enum class e_LecturesHorloge
+    {
+        AChaquePiece,
+        EntreLesCoups
+    };
+    // Test hooks; production keeps std::clock, read at every piece, and the
+    // generators' default seeds. An injected clock must advance on every call: the
+    // timed loops end on it. A step clock that stands for the work by counting the
+    // search's readings between moves (the benchmarks' and the pinned layouts') is
+    // read there alone: a pass then takes none of its time, and its searches take the
+    // steps they took before the passes read the clock. A stop is heard in the passes
+    // either way.
+    void fixerHorloge(t_Horloge horloge, e_LecturesHorloge lectures = e_LecturesHorloge::AChaquePiece);
 
     // Called before the stop flag is read by the work done on the caller's thread
     // (initialize, and the caller's own preparation through arretEntendu), so that a
@@ -239,6 +252,7 @@ private:
     std::int32_t codeErreur = 0;
     QString cheminTache;
     t_Horloge horloge;
+    e_LecturesHorloge lecturesHorloge = e_LecturesHorloge::AChaquePiece;
     std::function<void()> ecoute;
 };
 

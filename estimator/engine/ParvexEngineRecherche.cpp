@@ -192,7 +192,7 @@ void ParvexEngine::creerPlacementSelonType(t_ConfigurationDePlacement::e_TypePla
             // The group's time runs from its start: its first passes take from it.
             t_Veille veille;
             veille.arret = [this]() { return arretApresDelai(); };
-            if (temporise) {
+            if (temporise && lecturesHorloge == e_LecturesHorloge::AChaquePiece) {
                 const double T = std::isnan(limite) ? 0.0 : limite;
                 veille.echue = [this, t0, T]() { return !(secondesDepuis(t0) <= T); };
             }

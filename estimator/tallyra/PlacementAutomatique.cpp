@@ -124,9 +124,14 @@ void Faire_Pretraitement_Avant_Placement(KivSystem::CDbMarkerDrawing* dessin, Ki
     Evaluer_Le_Profil_Des_Pieces(dessin, tissu, layer, erreur, parPiece);
     if (*erreur != 0)
         return;
-    KivSystem::SemiAutomatic::Construire_Liste_De_Polys_A_Placer(dessin, 1, tissu, layer, 0.0, 0.0, erreur, table);
+    KivSystem::SemiAutomatic::Construire_Liste_De_Polys_A_Placer(dessin, 1, tissu, layer, 0.0, 0.0, erreur, table,
+                                                                 parPiece);
     if (*erreur != 0)
         return;
+    // The classing and the permissions read a few fields of each piece of the chain,
+    // some 30,000 at most: no stop waits on them longer than on one polygon built.
+    if (parPiece)
+        parPiece();
     short bandes = 0;
     short trous = 0;
     if (typePlacement == 1 || typePlacement == 2)
@@ -181,6 +186,9 @@ bool t_PlacementAutomatique::chargerMarker()
         return false;
     try {
         return chargerDocument();
+    } catch (t_Interruption const&) {
+        mDocument.reset();
+        return arret(QStringLiteral("it was stopped before its search began"));
     } catch (...) {
         return arret(KivSystem::caughtExceptionText());
     }
@@ -195,7 +203,10 @@ bool t_PlacementAutomatique::chargerDocument()
     if (!pasFichier.isEmpty())
         return arret(pasFichier);
     QString refus;
-    mDocument = KivSystem::Document::load(chemin, QStringLiteral(""), &refus);
+    mDocument = KivSystem::Document::load(chemin, QStringLiteral(""), &refus, [this]() { ecouterArret(); });
+    // The load says no more than that it failed: a stop it heard ends the job as such.
+    if (!mDocument)
+        ecouterArret();
     // A job gives no password, so a marker that asks for one is never opened.
     if (!mDocument
         && refus == QLatin1String(KivSystem::Detail::describeFailure(KivSystem::Detail::UnwrapFailure::WrongPassword)))

@@ -61,7 +61,8 @@ bool espacementPousseUnNiveau(KivSystem::CDbTissusObject* tissu);
 // the list of polygons still to place on the layer (*table, the caller's), the
 // strip and hole counts and the automatic piece information. *erreur is the first
 // failure's code, 0 on success. parPiece, when given, is called before each piece
-// profiled and may throw to end the preparation (a stop request).
+// profiled, before each waiting polygon built, and before the classing, and may
+// throw to end the preparation (a stop request).
 void Faire_Pretraitement_Avant_Placement(KivSystem::CDbMarkerDrawing* dessin, KivSystem::CDbTissusObject* tissu,
                                          short layer, bool rotation, bool symetrieX, bool symetrieY,
                                          short degreRotation, short typePlacement, short* erreur,

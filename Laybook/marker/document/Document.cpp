@@ -183,7 +183,8 @@ void Document::emitPieceRemoved(KivSystem::CDbMarkerObject* pObject)
 }
 
 
-boost::shared_ptr<Document> Document::load(QString const& path, QString const& password, QString* refusal)
+boost::shared_ptr<Document> Document::load(QString const& path, QString const& password, QString* refusal,
+                                           std::function<void()> const& ecoute)
 {
     auto refuse = [refusal](QString const& reason) {
         if (refusal != nullptr)
@@ -197,9 +198,11 @@ boost::shared_ptr<Document> Document::load(QString const& path, QString const& p
             return boost::shared_ptr<Document>();
         boost::shared_ptr<Document> document = create(false);
         document->d->Reader->Refus = refusal;
+        document->d->Reader->Ecoute = ecoute;
         document->d->Drawing.reset(document->d->Reader->readDiskFile(path, password, &document->d->Contenu_Lu));
         document->d->Selection->Contenu_Document = document->d->Drawing.get();
         document->d->Reader->Refus = nullptr;
+        document->d->Reader->Ecoute = nullptr;
         if (!document->d->Drawing)
             return boost::shared_ptr<Document>();
         QFileInfo const read(path);

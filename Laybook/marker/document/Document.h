@@ -20,6 +20,7 @@
 #include <boost/scoped_ptr.hpp>
 #include <boost/shared_ptr.hpp>
 
+#include <functional>
 #include <utility>
 
 class QByteArray;
@@ -62,9 +63,11 @@ public:
     // With content: a new empty marker drawing.
     static boost::shared_ptr<Document> create(bool withContent);
     // Null when the file is missing, unreadable or refused. Why the reader refused it
-    // is logged, or handed to a caller that reports the failure itself.
+    // is logged, or handed to a caller that reports the failure itself. ecoute, when
+    // given, is called before each piece and placed group record read, and may throw
+    // to end the load (the estimating program's stop request): null then too.
     static boost::shared_ptr<Document> load(QString const& path, QString const& password,
-                                            QString* refusal = nullptr);
+                                            QString* refusal = nullptr, std::function<void()> const& ecoute = {});
     // The plain body of a pattern file (a regular file of at most 64 MiB, in any of the
     // wrapper's forms); data is left alone on failure, which is logged, not shown.
     static bool getDecryptedFileData(QByteArray& data, QString const& path, QString const& password);

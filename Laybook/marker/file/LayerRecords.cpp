@@ -225,6 +225,8 @@ void CMarkerDirectReader::readLayersForTissu(CDbStyleObjectTable* styles, CDbTis
         }
         CDbGrPolysObject* dernier = nullptr;
         for (short i = 0; i < nbGroupes; ++i) {
+            if (Ecoute)
+                Ecoute();
             // Linked before it is read: a refused group goes with the layer.
             auto* g = new CDbGrPolysObject();
             if (dernier == nullptr) {

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace KivSystem {
@@ -94,6 +95,11 @@ public:
     // When set, why a file was refused goes there instead of the log: for a caller
     // that reports the failure itself, in one message.
     QString* Refus = nullptr;
+    // When set, called before each piece record and each placed group record: a
+    // caller whose stop requests come as events lets them in there (the estimating
+    // program). What it throws is the caller's, which the reader's door lets through;
+    // nothing half read survives it.
+    std::function<void()> Ecoute;
     // The outline points the placed pieces read so far hold (from zero at each
     // readBody), and the most they may hold (kMarkerPlacedPointLimit; tests lower it).
     qint64 Points_Places = 0;

@@ -297,6 +297,8 @@ void CMarkerDirectReader::readTissusTable()
             return piece;
         };
         for (qint16 p = 0; p < pieces; ++p) {
+            if (Ecoute)
+                Ecoute();
             qint16 const sizes = Lire_Entier_Exige(Flux);
             if (sizes < 1)
                 refuse();

@@ -53,12 +53,13 @@ struct Resultat
     n_Banc::t_Verdict verdict;
 };
 
-Resultat executer(Entree const& entree, t_ConfigurationDePlacement const& c, std::clock_t pas)
+Resultat executer(Entree const& entree, t_ConfigurationDePlacement const& c, std::clock_t pas,
+                  ParvexEngine::e_LecturesHorloge lectures = ParvexEngine::e_LecturesHorloge::AChaquePiece)
 {
     ParvexEngine::ReinitialiserGenerateursAleatoires();
     ParvexEngine moteur(QStringLiteral("job"));
     entree.initialiser(moteur, c);
-    moteur.fixerHorloge(Horloge(pas));
+    moteur.fixerHorloge(Horloge(pas), lectures);
     EXPECT_TRUE(moteur.start());
     Resultat r;
     r.code = moteur.avoirCodeErreur();
@@ -140,16 +141,16 @@ TEST(BoutEnBout, PlacementsArePinned)
     remplir(entree);
     const Resultat passe
         = executer(entree, configuration(t_ConfigurationDePlacement::MeilleurePasse, k_largeur, 0.0), 1000);
+    // The search's clock counts its readings between moves, as the benchmarks'
+    // step clock does: the same steps whether or not its passes look at the time.
     const Resultat recherche
-        = executer(entree, configuration(t_ConfigurationDePlacement::RechercheTemporisee, k_largeur, 2.0), 5000);
+        = executer(entree, configuration(t_ConfigurationDePlacement::RechercheTemporisee, k_largeur, 2.0), 5000,
+                   ParvexEngine::e_LecturesHorloge::EntreLesCoups);
     EXPECT_EQ(empreinte(entree, passe), 0x6e47698d74d0ad45ull) << std::hex << empreinte(entree, passe);
     // The search's value moved when a vertex a rounding error past an edge stopped
     // counting as touching it unless the edge faces the moving piece: trials that
-    // were held up under an overhang slide on now. It moved again when the search
-    // began to read its clock before every piece it lays, its group's first passes
-    // included: the test's clock moves on at every reading, so the same 2 s now
-    // hold fewer trials.
-    EXPECT_EQ(empreinte(entree, recherche), 0x63053e4ba37b131eull) << std::hex << empreinte(entree, recherche);
+    // were held up under an overhang slide on now.
+    EXPECT_EQ(empreinte(entree, recherche), 0x3266249c032dff36ull) << std::hex << empreinte(entree, recherche);
 }
 
 TEST(BoutEnBout, SmallInstancePassesArePinned)

@@ -16,6 +16,7 @@
 #include "estimator/engine/Matrice4x4.h"
 #include "tests/estimator/JobFile.h"
 #include "tests/estimator/tallyra/TallyraMarker.h"
+#include "tests/support/HorlogePasAPas.h"
 #include "tests/support/WarningCatcher.h"
 
 #include <QDir>
@@ -311,6 +312,105 @@ TEST_F(BridgeTest, AMarkerThatFailsWhileItIsPreparedStopsTheRun)
         EXPECT_EQ(SavedMarker::bytes(path), before);
         EXPECT_EQ(log.lines().filter(QStringLiteral("not estimated")).size(), 1) << log.lines().join('|').toStdString();
         EXPECT_TRUE(log.saw(QString::fromLatin1(row.said))) << log.lines().join('|').toStdString();
+    }
+}
+
+// The preparation listens before each piece it profiles, each waiting polygon it
+// builds and the classing of the pieces: a stop heard there ends it one reading of
+// 1.1 s later, past the second it leaves, with nothing handed to the engine and
+// nothing saved. One piece with six waiting copies: its profile is the first look,
+// the copies the next six, the classing the eighth.
+TEST_F(BridgeTest, AStopWhileTheWaitingPolygonsAreBuiltEndsThePreparation)
+{
+    const struct
+    {
+        char const* name;
+        int stopAt;
+    } rows[] = {
+        {"at the first waiting polygon", 2},
+        {"at the last waiting polygon", 7},
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.name);
+        Globales::Reset_Instance();
+        SavedMarker marker(mFolder.path());
+        marker.waiting(6);
+        const QString path = marker.save();
+        const QByteArray before = SavedMarker::bytes(path);
+        RecordingEngine engine(write(job(path)));
+        engine.fixerHorloge(KivTest::Horloge(1100000));
+        int looks = 0;
+        engine.fixerEcoute([&engine, &looks, &row]() {
+            if (++looks == row.stopAt)
+                engine.stop();
+        });
+        KivTest::WarningCatcher log;
+        {
+            t_PlacementAutomatique bridge(&engine, t_PlacementAutomatique::t_ParEtapes());
+            ASSERT_TRUE(bridge.lireTache());
+            ASSERT_TRUE(bridge.chargerMarker());
+            EXPECT_FALSE(bridge.construireEntree());
+            EXPECT_EQ(bridge.moteur(), nullptr);
+            EXPECT_FALSE(bridge.ecrireResultat());
+        }
+        EXPECT_EQ(looks, row.stopAt + 1);
+        EXPECT_EQ(engine.initialisations, 0);
+        EXPECT_EQ(SavedMarker::bytes(path), before);
+        EXPECT_TRUE(log.saw(QStringLiteral("it was stopped before its search began")))
+            << log.lines().join('|').toStdString();
+    }
+}
+
+// The marker's reader listens before each piece record and each placed group
+// record: one piece and four placed copies make five looks while it loads, the
+// piece's profile the sixth. A stop heard in the load ends it one reading of 1.1 s
+// later with no document (the load answers only that it failed: the bridge asks
+// once more, and hears the stop); one heard at its last record ends the preparation
+// that follows. Nothing is saved either way.
+TEST_F(BridgeTest, AStopWhileTheMarkerLoadsEndsTheLoad)
+{
+    const struct
+    {
+        char const* name;
+        int stopAt;
+        bool loaded;
+        int looks;
+    } rows[] = {
+        {"at the piece record", 1, false, 3},
+        {"at the third placed group", 4, false, 6},
+        {"at the last placed group", 5, true, 6},
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.name);
+        Globales::Reset_Instance();
+        SavedMarker marker(mFolder.path());
+        marker.waiting(1);
+        for (int k = 0; k < 4; ++k)
+            marker.fixture().place(1, 1, marker.piece, 1, LaybookTest::placedAt(20.0 + 12.0 * k, 10.0));
+        const QString path = marker.save();
+        const QByteArray before = SavedMarker::bytes(path);
+        RecordingEngine engine(write(job(path)));
+        engine.fixerHorloge(KivTest::Horloge(1100000));
+        int looks = 0;
+        engine.fixerEcoute([&engine, &looks, &row]() {
+            if (++looks == row.stopAt)
+                engine.stop();
+        });
+        KivTest::WarningCatcher log;
+        {
+            t_PlacementAutomatique bridge(&engine, t_PlacementAutomatique::t_ParEtapes());
+            ASSERT_TRUE(bridge.lireTache());
+            EXPECT_EQ(bridge.chargerMarker(), row.loaded);
+            EXPECT_EQ(bridge.dessin() != nullptr, row.loaded);
+            EXPECT_FALSE(bridge.construireEntree());
+            EXPECT_EQ(bridge.moteur(), nullptr);
+        }
+        EXPECT_EQ(looks, row.looks);
+        EXPECT_EQ(engine.initialisations, 0);
+        EXPECT_EQ(SavedMarker::bytes(path), before);
+        EXPECT_EQ(log.lines().filter(QStringLiteral("not estimated")).size(), 1) << log.lines().join('|').toStdString();
+        EXPECT_TRUE(log.saw(QStringLiteral("it was stopped before its search began")))
+            << log.lines().join('|').toStdString();
     }
 }
 
