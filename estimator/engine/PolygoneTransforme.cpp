@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace n_Placeur {
@@ -244,7 +245,13 @@ private:
         if (touchee || !cadre.estInclus(premier.avoirPointBasGauche()))
             return false;
         *bloquee = fin;
-        if (!partie.estInclusSelonIndex(premier.avoirPointBasGauche(), *index))
+        // Two proven boxes that meet make one region no edge crosses, whose points
+        // all lie on one side of the outline: the side found for the last box serves.
+        if (!dernierLot || !dernierLot->first.intersecte(zone))
+            dernierLot.emplace(zone, partie.estInclusSelonIndex(premier.avoirPointBasGauche(), *index));
+        else
+            dernierLot->first = zone;
+        if (!dernierLot->second)
             return true;
         // Inside the part: a cell meets it unless apart from the part's rectangle.
         if (dx + dy == 1 && estSepareSurAxeFixe(premier, dx == 1))
@@ -302,6 +309,9 @@ private:
     double tailleY = 0.0;
     // Whether runs may be judged and searched without looking at each cell.
     bool paresseux = false;
+    // The box of the last batch proven free of edges, and whether its cells' corners
+    // are inside the part: a cache of the ray test, kept across runs.
+    mutable std::optional<std::pair<t_Rect2D, bool>> dernierLot;
 };
 
 } // namespace

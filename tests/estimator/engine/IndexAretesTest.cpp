@@ -228,6 +228,19 @@ std::vector<t_Point> coinsMinces()
     return p;
 }
 
+// A square of side 10 with a slot 0.03 wide cut down its right side from the top to
+// y = 2, and vertices on its bottom side below the slot: a run from the top-right
+// corner crosses the slot's empty cells, a batch at a time, then comes to cells in
+// the part that no edge comes near, whose batch is apart from the slot's.
+std::vector<t_Point> fenteADroite()
+{
+    std::vector<t_Point> p{{0.0, 0.0}, {5.0, 0.0}};
+    for (double const x : {9.985, 9.99, 9.995, 9.998, 9.999})
+        p.emplace_back(x, 0.0);
+    p.insert(p.end(), {{10.0, 0.0}, {10.0, 2.0}, {9.97, 2.0}, {9.97, 10.0}, {0.0, 10.0}, {0.0, 6.0}});
+    return p;
+}
+
 std::vector<t_Point> mettreALEchelle(std::vector<t_Point> points, double echelle, double decalage = 0.0)
 {
     for (t_Point& q : points)
@@ -288,6 +301,7 @@ TEST(IndexAretes, CornerRunsJudgedByBatchAgreeWithTheWalkCellByCell)
         {"zigzag cut, many ulps apart, far from the origin", entailleEnZigzag(-3e7, 2e5, 60, 200), true},
         {"side wavering by less than the ignored overlap", coteFrange(50), true},
         {"vertices closer to the corners than the ignored overlap", coinsMinces(), true},
+        {"slot down the right side", fenteADroite(), true},
         // Beyond the sizes whose areas the search bounds: walked cell by cell.
         {"L at 1e160", mettreALEchelle(formes::formeL(), 1e160), true},
         {"L at 1e-160", mettreALEchelle(formes::formeL(), 1e-160), true},
