@@ -302,10 +302,11 @@ TEST(IndexAretes, CornerRunsJudgedByBatchAgreeWithTheWalkCellByCell)
         {"side wavering by less than the ignored overlap", coteFrange(50), true},
         {"vertices closer to the corners than the ignored overlap", coinsMinces(), true},
         {"slot down the right side", fenteADroite(), true},
-        // Beyond the sizes whose areas the search bounds: walked cell by cell.
+        // Beyond the sizes whose rounding the search bounds, every cell looked at; at
+        // the edge of them, the areas of the thinnest rows below what it bounds.
         {"L at 1e160", mettreALEchelle(formes::formeL(), 1e160), true},
         {"L at 1e-160", mettreALEchelle(formes::formeL(), 1e-160), true},
-        {"round 200 at 1e-140", mettreALEchelle(enPoints(PreparationOutlines::round(200, 1.0)), 1e-140), true},
+        {"round 200 at 1e-149", mettreALEchelle(enPoints(PreparationOutlines::round(200, 1.0)), 1e-149), true},
     };
     for (t_Cas const& c : cas) {
         for (bool const tourne : {false, true}) {
