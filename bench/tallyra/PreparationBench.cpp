@@ -9,7 +9,9 @@
 // contour's checks of its own edges. Each row times the step and the step as it was
 // (its test oracle), says whether both gave the same bits, and prints the growth
 // exponent per doubling. The old step stops once one of its rows took more than the
-// limit (30 s by default).
+// limit (30 s by default). Then the corner rectangles' grid search alone, up to
+// 32,000 points and on outlines of many shallow lobes too, beside the same search
+// walked cell by cell, with the cells that walk judges.
 //
 // Markers, through the estimating program's bridge on a job of PlacementType 2 and
 // TimeLimit 1 with nothing else waiting: job read, marker load and engine input
@@ -24,6 +26,7 @@
 #include "Laybook/marker/contours/Nettoyage_Liste_Vect.h"
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/settings/MarkerShareGlobales.h"
+#include "estimator/engine/IndexAretes.h"
 #include "estimator/engine/ParvexEngine.h"
 #include "estimator/engine/PolygonePlacement.h"
 #include "estimator/engine/PolygoneTransforme.h"
@@ -36,6 +39,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -84,6 +88,13 @@ bool memesBits(Rect_Reel const& a, Rect_Reel const& b)
 {
     return memesBits(a.Droite, b.Droite) && memesBits(a.Haut, b.Haut) && memesBits(a.Gauche, b.Gauche)
            && memesBits(a.Bas, b.Bas);
+}
+
+bool memesBits(n_Placeur::t_Rect2D const& a, n_Placeur::t_Rect2D const& b)
+{
+    return a.estNeant() == b.estNeant() && memesBits(a.avoirGauche(), b.avoirGauche())
+           && memesBits(a.avoirBas(), b.avoirBas()) && memesBits(a.avoirDroite(), b.avoirDroite())
+           && memesBits(a.avoirHaut(), b.avoirHaut());
 }
 
 // One step on one outline: the new step's seconds, the old one's when it ran, and
@@ -181,17 +192,29 @@ std::string exposant(double avant, double apres)
     return texte;
 }
 
-// Returns false when a step's old and new answers differ.
-bool mesurerEtapes(std::vector<int> const& tailles, double limiteAncien)
+// The outlines the steps are measured on, by their number of points: round, 40 lobes
+// and, when asked, as many shallow lobes as twentieths of the points.
+struct t_Forme
 {
-    struct t_Forme
-    {
-        char const* nom;
-        std::function<Points(int)> faire;
-    } const formes[] = {
+    char const* nom;
+    std::function<Points(int)> faire;
+};
+
+std::vector<t_Forme> formesMesurees(bool lobesPeuProfonds)
+{
+    std::vector<t_Forme> formes = {
         {"round", [](int n) { return PreparationOutlines::round(n, 50.0); }},
         {"40 lobes", [](int n) { return PreparationOutlines::lobes(n, 40, 50.0); }},
     };
+    if (lobesPeuProfonds)
+        formes.push_back({"n/20 lobes", [](int n) { return PreparationOutlines::lobes(n, n / 20, 50.0, 0.1); }});
+    return formes;
+}
+
+// Returns false when a step's old and new answers differ.
+bool mesurerEtapes(std::vector<int> const& tailles, double limiteAncien)
+{
+    std::vector<t_Forme> const formes = formesMesurees(false);
     struct
     {
         char const* nom;
@@ -220,6 +243,81 @@ bool mesurerEtapes(std::vector<int> const& tailles, double limiteAncien)
                     avecAncien = false;
                 precedente = m;
             }
+        }
+    }
+    return tousMemes;
+}
+
+// The grid search for the empty corner rectangle alone, from the four corners of a
+// part as its insertion positions search them, beside the same search walked cell
+// by cell in the old order (every cell of every run judged through the edge index,
+// the cost of the step before runs were judged a batch at a time): the cells that
+// walk judges, both times, and whether every corner gave the same bits. Returns
+// false when they differ.
+bool mesurerGrille(std::vector<int> const& tailles, double limiteAncien)
+{
+    using namespace n_Placeur;
+    std::vector<t_Forme> const formes = formesMesurees(true);
+    bool tousMemes = true;
+    std::cout << "grid,shape,points,cells,new_s,new_log2,old_s,old_log2,same\n";
+    for (t_Forme const& forme : formes) {
+        std::optional<t_Mesure> precedente;
+        bool avecAncien = true;
+        for (int n : tailles) {
+            std::vector<t_Point> sommets;
+            for (auto const& [x, y] : forme.faire(n))
+                sommets.emplace_back(x, y);
+            const t_PolygoneCompositePlacement source{t_PolygonePlacement(sommets)};
+            const t_PolygoneTransforme t(source, std::make_pair(t_EtatDePlacement(), t_Matrice4x4()));
+            t_PolygonePlacement const& partie = *t.avoirPolygones().front();
+            auto const [xs, ys] = t_PolygoneTransforme::AvoirGrille(partie);
+            const t_IndexAretes index(partie.avoirPoints());
+            // The four corners' grids, in the order calculerPositionsInsertions takes them.
+            auto coins = [&](auto const& chercher) {
+                std::vector<t_Rectangle> trouves;
+                std::vector<double> x = xs;
+                std::vector<double> y = ys;
+                trouves.push_back(chercher(x, y));
+                std::reverse(y.begin(), y.end());
+                trouves.push_back(chercher(x, y));
+                std::reverse(x.begin(), x.end());
+                trouves.push_back(chercher(x, y));
+                std::reverse(y.begin(), y.end());
+                trouves.push_back(chercher(x, y));
+                return trouves;
+            };
+            t_Mesure m;
+            std::vector<t_Rectangle> apres;
+            m.nouveau = chronometrer([&] {
+                apres = coins([&](std::vector<double> const& x, std::vector<double> const& y) {
+                    return t.ChercherRectangleOptimal(partie, x, y, 1, 1, t_PolygoneTransforme::k_ProgressionXY,
+                                                      &index);
+                });
+            });
+            std::size_t cellules = 0;
+            if (avecAncien) {
+                std::vector<t_Rectangle> avant;
+                m.ancien = chronometrer([&] {
+                    avant = coins([&](std::vector<double> const& x, std::vector<double> const& y) {
+                        std::size_t c = 0;
+                        t_Rectangle const r
+                            = CornerSearchOracle::walk(partie, x, y, t_PolygoneTransforme::k_ProgressionXY, &index, &c);
+                        cellules += c;
+                        return r;
+                    });
+                });
+                for (std::size_t i = 0; i < apres.size(); ++i)
+                    m.memes = m.memes && memesBits(apres[i], avant[i]);
+            }
+            tousMemes = tousMemes && m.memes;
+            std::cout << "grid," << forme.nom << ',' << n << ',' << (m.ancien ? std::to_string(cellules) : "") << ','
+                      << secondes(m.nouveau) << ',' << (precedente ? exposant(precedente->nouveau, m.nouveau) : "")
+                      << ',' << (m.ancien ? secondes(*m.ancien) : "") << ','
+                      << (m.ancien && precedente && precedente->ancien ? exposant(*precedente->ancien, *m.ancien) : "")
+                      << ',' << (m.ancien ? (m.memes ? "yes" : "no") : "") << std::endl;
+            if (m.ancien && *m.ancien > limiteAncien)
+                avecAncien = false;
+            precedente = m;
         }
     }
     return tousMemes;
@@ -304,8 +402,11 @@ int main(int argc, char** argv)
         const bool memes = mesurerEtapes(rapide ? std::vector<int>{250, 500, 1000}
                                                 : std::vector<int>{1000, 2000, 4000, 8000, 16000},
                                          limiteAncien);
+        const bool memesGrilles = mesurerGrille(rapide ? std::vector<int>{250, 500, 1000}
+                                                       : std::vector<int>{1000, 2000, 4000, 8000, 16000, 32000},
+                                                limiteAncien);
         mesurerMarkers(rapide);
-        return memes ? 0 : 1;
+        return memes && memesGrilles ? 0 : 1;
     } catch (n_Banc::t_ErreurLecture const& e) {
         std::cerr << e.texte << '\n';
         return 1;

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <optional>
+#include <utility>
 
 namespace n_Placeur {
 
@@ -28,9 +31,23 @@ void retrecir(t_Rect2D& r)
     r.agrandir(-k_retrait * r.avoirLargeur(), -k_retrait * r.avoirHauteur());
 }
 
-// The free cells of a run of the grid search, in order: the rectangles from
-// (xs[0], ys[0]) to (xs[jx], ys[jy]), shrunk, stepping by (dx, dy), up to the first
-// that meets the part or leaves the grid.
+// The first of the largest of the cells debut to fin - 1: from the last back, an
+// earlier one whenever it is not smaller.
+template <typename Cellule>
+t_Rectangle premierDesPlusGrands(std::size_t debut, std::size_t fin, Cellule const& cellule)
+{
+    t_Rectangle meilleur = cellule(fin - 1);
+    for (std::size_t k = fin - 1; k-- > debut;) {
+        t_Rectangle const r = cellule(k);
+        if (!(meilleur.avoirSurface() > r.avoirSurface()))
+            meilleur = r;
+    }
+    return meilleur;
+}
+
+// The free cells of the runs of the grid search: the rectangles from (xs[0], ys[0])
+// to (xs[jx], ys[jy]), shrunk, then stepping by (dx, dy), up to the first that meets
+// the part or leaves the grid.
 //
 // With an index of the part's edges, cells are judged a batch at a time where they
 // can be: when no edge box comes within a margin of the box holding the batch's
@@ -40,7 +57,16 @@ void retrecir(t_Rect2D& r)
 // of the ray test's crossings, so the ray test gives that side for each of them. Each
 // rectangle then meets the part exactly when its rectangle and the part's are not
 // apart and its bottom-left corner is inside: what estSuperpose answers for it. A
-// batch that proves nothing is judged cell by cell.
+// batch that proves nothing is halved, down to single cells that estSuperpose
+// judges. So every cell of a run gets estSuperpose's answer and a run ends where the
+// walk cell by cell ended it, whatever the outline; the batches only decide the cost,
+// about the logarithm of a run's length on outlines whose edges near a run are short.
+//
+// The box of a batch comes from its first and last cells. Without rounding, each side
+// of the shrunk rectangle moves one way as the cell moves away from the corner (the
+// grid's coordinates are strictly monotone, which the constructor checks), so those
+// two hold every other; rounding moves a side by a few units in the last place of
+// the grid's largest coordinate, far less than the slack added to the margin.
 class t_CellulesLibres
 {
 public:
@@ -55,53 +81,76 @@ public:
         // Without a finite size the margin proves nothing.
         if (!std::isfinite(marge))
             index = nullptr;
+        tailleX = plusGrandeValeur(xs);
+        tailleY = plusGrandeValeur(ys);
+        const double tailleGrille = std::max({taille, tailleX, tailleY});
+        glissement = 8.0 * std::numeric_limits<double>::epsilon() * tailleGrille;
+        // The bounds on rounding below hold for monotone grids of finite coordinates
+        // whose squares neither overflow nor underflow.
+        paresseux = index != nullptr && estStrictementMonotone(xs) && estStrictementMonotone(ys)
+                    && tailleGrille <= k_tailleExtreme && std::min(tailleX, tailleY) >= 1.0 / k_tailleExtreme;
     }
 
+    // The free cells of the run, in order.
     std::vector<t_Rectangle> suite(std::size_t jx, std::size_t jy, std::size_t dx, std::size_t dy) const
     {
         std::vector<t_Rectangle> libres;
-        std::vector<t_Rectangle> lot;
-        std::size_t pris = 0;
-        std::size_t taille = 1;
-        for (;;) {
-            lot.clear();
-            for (std::size_t k = 0; k < taille; ++k) {
-                const std::size_t cx = jx + (pris + k) * dx;
-                const std::size_t cy = jy + (pris + k) * dy;
-                if (cx >= xs.size() || cy >= ys.size())
-                    break;
-                lot.push_back(cellule(cx, cy));
-            }
-            if (lot.empty())
-                return libres;
-            bool dedans = false;
-            if (lot.size() > 1 && lotSansArete(lot, &dedans)) {
-                t_Rect2D const& cadre = partie.avoirRectangleEnglobant();
-                for (t_Rectangle const& r : lot) {
-                    if (!t_PolygonePlacement::SontSepares(cadre, r) && dedans
-                        && cadre.estInclus(r.avoirPointBasGauche()))
-                        return libres;
-                    libres.push_back(r);
-                }
-                pris += lot.size();
-                taille *= 2;
-                continue;
-            }
-            if (lot.size() > 1) {
-                taille = 1;
-                continue;
-            }
-            if (partie.estSuperpose(lot.front(), index))
-                return libres;
-            libres.push_back(lot.front());
-            ++pris;
-            taille = 2;
+        parcourir(jx, jy, dx, dy, [&](std::size_t debut, std::size_t fin) {
+            for (std::size_t k = debut; k < fin; ++k)
+                libres.push_back(cellule(jx + k * dx, jy + k * dy));
+        });
+        return libres;
+    }
+
+    // The first of the largest free cells of a run along x (dx = 1, dy = 0) or along
+    // y (dx = 0, dy = 1), as premierDesPlusGrands finds it among all of them; a flagged
+    // rectangle when the run has none.
+    t_Rectangle meilleurDeSuite(std::size_t jx, std::size_t jy, std::size_t dx, std::size_t dy) const
+    {
+        if (!paresseux) {
+            std::vector<t_Rectangle> const libres = suite(jx, jy, dx, dy);
+            return libres.empty() ? rectangleNul()
+                                  : premierDesPlusGrands(0, libres.size(), [&](std::size_t k) { return libres[k]; });
         }
+        // Merging the batches forward, a later batch's best only when strictly larger,
+        // keeps the first of the largest: areas here are finite, so ordered.
+        t_Rectangle meilleur = rectangleNul();
+        bool vide = true;
+        parcourir(jx, jy, dx, dy, [&](std::size_t debut, std::size_t fin) {
+            t_Rectangle const r = meilleurDuLot(jx, jy, dx, dy, debut, fin);
+            if (vide || r.avoirSurface() > meilleur.avoirSurface())
+                meilleur = r;
+            vide = false;
+        });
+        return meilleur;
     }
 
 private:
     // The margin of a batch, as a share of the part's largest coordinate.
     static constexpr double k_margeLots = 1e-9;
+    // Beyond this size (or below its inverse) a grid is walked cell by cell.
+    static constexpr double k_tailleExtreme = 1e150;
+    // Below this, an area may have lost its relative precision to underflow.
+    static constexpr double k_aireNormale = 0x1p-1000;
+
+    static double plusGrandeValeur(std::vector<double> const& v)
+    {
+        double plus = 0.0;
+        for (double const x : v)
+            plus = std::max(plus, std::fabs(x));
+        return plus;
+    }
+
+    static bool estStrictementMonotone(std::vector<double> const& v)
+    {
+        if (!std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); }))
+            return false;
+        const bool croissant = v.size() > 1 && v[0] < v[1];
+        for (std::size_t k = 0; k + 1 < v.size(); ++k)
+            if (croissant ? !(v[k] < v[k + 1]) : !(v[k] > v[k + 1]))
+                return false;
+        return true;
+    }
 
     t_Rectangle cellule(std::size_t cx, std::size_t cy) const
     {
@@ -110,23 +159,81 @@ private:
         return r;
     }
 
-    // Whether the batch is proven free of edges; *dedans then tells whether the
-    // corners of its rectangles are inside the part.
-    bool lotSansArete(std::vector<t_Rectangle> const& lot, bool* dedans) const
+    // Whether r is apart from the part's rectangle by the tests of SontSepares on
+    // the axis that a run along the other axis leaves alone.
+    bool estSepareSurAxeFixe(t_Rect2D const& r, bool suiteEnX) const
     {
-        if (index == nullptr)
-            return false;
-        double gauche = lot.front().avoirGauche();
-        double bas = lot.front().avoirBas();
-        double droite = lot.front().avoirDroite();
-        double haut = lot.front().avoirHaut();
-        for (t_Rectangle const& r : lot) {
-            gauche = std::min(gauche, r.avoirGauche());
-            bas = std::min(bas, r.avoirBas());
-            droite = std::max(droite, r.avoirDroite());
-            haut = std::max(haut, r.avoirHaut());
+        t_Rect2D const& cadre = partie.avoirRectangleEnglobant();
+        if (suiteEnX)
+            return cadre.avoirHaut() - r.avoirBas() <= k_chevauchementMinimal
+                   || r.avoirHaut() - cadre.avoirBas() <= k_chevauchementMinimal;
+        return cadre.avoirDroite() - r.avoirGauche() <= k_chevauchementMinimal
+               || r.avoirDroite() - cadre.avoirGauche() <= k_chevauchementMinimal;
+    }
+
+    // Hands libres(debut, fin) each stretch of free cells of the run, in order, the
+    // cells counted from (jx, jy).
+    template <typename Libres>
+    void parcourir(std::size_t jx, std::size_t jy, std::size_t dx, std::size_t dy, Libres const& libres) const
+    {
+        if (jx >= xs.size() || jy >= ys.size() || (dx == 0 && dy == 0))
+            return;
+        std::size_t n = std::numeric_limits<std::size_t>::max();
+        if (dx != 0)
+            n = std::min(n, (xs.size() - jx + dx - 1) / dx);
+        if (dy != 0)
+            n = std::min(n, (ys.size() - jy + dy - 1) / dy);
+        // A run along one axis keeps its cells' sides on the other, to the bit: when
+        // those sides alone put the cells apart from the part's rectangle,
+        // estSuperpose frees every one of them.
+        if (paresseux && dx + dy == 1 && estSepareSurAxeFixe(cellule(jx, jy), dx == 1)) {
+            libres(0, n);
+            return;
         }
-        const t_Rect2D zone(gauche - marge, haut + marge, droite + marge, bas - marge);
+        std::size_t k = 0;
+        std::size_t taille = 1;
+        bool descente = false;
+        while (k < n) {
+            const std::size_t fin = std::min(n, k + taille);
+            if (fin - k == 1) {
+                if (partie.estSuperpose(cellule(jx + k * dx, jy + k * dy), index))
+                    return;
+                libres(k, k + 1);
+                ++k;
+                taille = 2;
+                descente = false;
+                continue;
+            }
+            std::size_t bloquee = fin;
+            if (!lotSansArete(jx, jy, dx, dy, k, fin, &bloquee)) {
+                // What follows is near an edge: its end is looked for by halving.
+                taille = (fin - k) / 2;
+                descente = true;
+                continue;
+            }
+            if (bloquee > k)
+                libres(k, bloquee);
+            if (bloquee < fin)
+                return;
+            k = fin;
+            taille = descente ? std::max<std::size_t>(1, taille / 2) : 2 * taille;
+        }
+    }
+
+    // Whether the cells debut to fin - 1 of the run are judged together; *bloquee is
+    // then the first that meets the part, or fin.
+    bool lotSansArete(std::size_t jx, std::size_t jy, std::size_t dx, std::size_t dy, std::size_t debut,
+                      std::size_t fin, std::size_t* bloquee) const
+    {
+        if (!paresseux)
+            return false;
+        t_Rectangle const premier = cellule(jx + debut * dx, jy + debut * dy);
+        t_Rectangle const dernier = cellule(jx + (fin - 1) * dx, jy + (fin - 1) * dy);
+        const double m = marge + glissement;
+        const t_Rect2D zone(std::min(premier.avoirGauche(), dernier.avoirGauche()) - m,
+                            std::max(premier.avoirHaut(), dernier.avoirHaut()) + m,
+                            std::max(premier.avoirDroite(), dernier.avoirDroite()) + m,
+                            std::min(premier.avoirBas(), dernier.avoirBas()) - m);
         std::vector<t_Point> const& points = partie.avoirPoints();
         if (points.empty() || zone.estInclus(points.front()))
             return false;
@@ -134,17 +241,62 @@ private:
         const bool touchee = index->chercherPres(zone, [&](std::size_t i) {
             return t_Rect2D(points[i == 0 ? n - 1 : i - 1], points[i]).intersecte(zone);
         });
-        if (touchee)
-            return false;
-        *dedans = false;
         t_Rect2D const& cadre = partie.avoirRectangleEnglobant();
-        for (t_Rectangle const& r : lot) {
-            if (cadre.estInclus(r.avoirPointBasGauche())) {
-                *dedans = partie.estInclusSelonIndex(r.avoirPointBasGauche(), *index);
+        if (touchee || !cadre.estInclus(premier.avoirPointBasGauche()))
+            return false;
+        *bloquee = fin;
+        // Two proven boxes that meet make one region no edge crosses, whose points
+        // all lie on one side of the outline: the side found for the last box serves.
+        if (!dernierLot || !dernierLot->first.intersecte(zone))
+            dernierLot.emplace(zone, partie.estInclusSelonIndex(premier.avoirPointBasGauche(), *index));
+        else
+            dernierLot->first = zone;
+        if (!dernierLot->second)
+            return true;
+        // Inside the part: a cell meets it unless apart from the part's rectangle.
+        if (dx + dy == 1 && estSepareSurAxeFixe(premier, dx == 1))
+            return true;
+        for (std::size_t k = debut; k < fin; ++k) {
+            t_Rectangle const r = cellule(jx + k * dx, jy + k * dy);
+            if (!t_PolygonePlacement::SontSepares(cadre, r) && cadre.estInclus(r.avoirPointBasGauche())) {
+                *bloquee = k;
                 break;
             }
         }
         return true;
+    }
+
+    // The first of the largest of the free cells debut to fin - 1 of a run along one
+    // axis, looking only at those that can equal the last one.
+    //
+    // Along such a run the height (or width) of the shrunk cells is the same double,
+    // and the width w' (or height) of cell c is within E = 4.2 u S of 0.98 of its
+    // exact distance d(c) from the corner (u = 2^-53, S the axis' largest |coordinate|:
+    // the two sides round by u |side| each, the shrink by a few u in its own size,
+    // the difference by u w'). Areas are w' h' rounded once, with b the last cell and
+    // area(b) at least 2^-1000: area(c) >= area(b) needs w'(c) >= w'(b)(1 - 2u), so
+    // 0.98 d(c) >= 0.98 d(b) - 2E - 4u S, that is d(b) - d(c) <= 12.4 u S. A cell
+    // farther from the last than 64 u S is therefore strictly smaller than the last,
+    // and never the first of the largest. The distances are exact differences of the
+    // grid's coordinates; a rounded distance within 64 u S keeps every cell within
+    // 12.4 u S. Smaller or non-finite areas give no such bound: all cells are looked at.
+    t_Rectangle meilleurDuLot(std::size_t jx, std::size_t jy, std::size_t dx, std::size_t dy, std::size_t debut,
+                              std::size_t fin) const
+    {
+        const auto cellulePas = [&](std::size_t k) { return cellule(jx + k * dx, jy + k * dy); };
+        std::size_t premier = debut;
+        const double aire = cellulePas(fin - 1).avoirSurface();
+        if (std::isnormal(aire) && aire >= k_aireNormale) {
+            std::vector<double> const& axe = dx == 1 ? xs : ys;
+            const std::size_t j = dx == 1 ? jx : jy;
+            const double fenetre
+                = 32.0 * std::numeric_limits<double>::epsilon() * (dx == 1 ? tailleX : tailleY);
+            const double bout = axe[j + fin - 1];
+            premier = fin - 1;
+            while (premier > debut && std::fabs(axe[j + premier - 1] - bout) <= fenetre)
+                --premier;
+        }
+        return premierDesPlusGrands(premier, fin, cellulePas);
     }
 
     t_PolygonePlacement const& partie;
@@ -152,6 +304,14 @@ private:
     std::vector<double> const& ys;
     t_IndexAretes const* index;
     double marge = 0.0;
+    double glissement = 0.0;
+    double tailleX = 0.0;
+    double tailleY = 0.0;
+    // Whether runs may be judged and searched without looking at each cell.
+    bool paresseux = false;
+    // The box of the last batch proven free of edges, and whether its cells' corners
+    // are inside the part: a cache of the ray test, kept across runs.
+    mutable std::optional<std::pair<t_Rect2D, bool>> dernierLot;
 };
 
 } // namespace
@@ -227,26 +387,28 @@ std::pair<t_EtatDePlacement, t_Matrice4x4> t_PolygoneTransforme::avoirEtatDeTran
     return {etat, matrice};
 }
 
+std::pair<std::vector<double>, std::vector<double>> t_PolygoneTransforme::AvoirGrille(t_PolygonePlacement const& partie)
+{
+    std::vector<double> xs;
+    std::vector<double> ys;
+    for (t_Point const& p : partie.avoirPoints()) {
+        xs.push_back(p.x);
+        ys.push_back(p.y);
+    }
+    // Decreasing and distinct; reversing later gives the increasing order. The
+    // first values are always those of the corner being searched.
+    std::sort(xs.begin(), xs.end(), std::greater<double>());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    std::sort(ys.begin(), ys.end(), std::greater<double>());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    return {std::move(xs), std::move(ys)};
+}
+
 void t_PolygoneTransforme::calculerPositionsInsertions()
 {
     positionsInternes.clear();
-    std::vector<double> xs;
-    std::vector<double> ys;
     for (auto const& partie : avoirPolygones()) {
-        std::vector<t_Point> const& points = partie->avoirPoints();
-        xs.clear();
-        ys.clear();
-        for (t_Point const& p : points) {
-            xs.push_back(p.x);
-            ys.push_back(p.y);
-        }
-        // Decreasing and distinct; reversing later gives the increasing order. The
-        // first values are always those of the corner being searched.
-        std::sort(xs.begin(), xs.end(), std::greater<double>());
-        xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-        std::sort(ys.begin(), ys.end(), std::greater<double>());
-        ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-
+        auto [xs, ys] = AvoirGrille(*partie);
         ajouterPositionInsertion(*partie, t_PositionInsertion::k_HautDroit, xs, ys);
         std::reverse(ys.begin(), ys.end());
         ajouterPositionInsertion(*partie, t_PositionInsertion::k_BasDroit, xs, ys);
@@ -321,22 +483,10 @@ t_Rectangle t_PolygoneTransforme::ChercherRectangleOptimal(t_PolygonePlacement c
     // diagonal cell keeps its own rectangle unless the next diagonal cell's best, its
     // run along x, then its run along y is strictly larger, in that order.
     const t_CellulesLibres cellules(partie, xs, ys, index);
-    const auto meilleurDe = [](std::vector<t_Rectangle> const& suite) {
-        // From the last, a later rectangle only when strictly larger.
-        t_Rectangle meilleur = suite.back();
-        for (std::size_t k = suite.size() - 1; k-- > 0;)
-            if (!(meilleur.avoirSurface() > suite[k].avoirSurface()))
-                meilleur = suite[k];
-        return meilleur;
-    };
-    const auto suite = [&](std::size_t jx, std::size_t jy, std::size_t dx, std::size_t dy) {
-        std::vector<t_Rectangle> const libres = cellules.suite(jx, jy, dx, dy);
-        return libres.empty() ? rectangleNul() : meilleurDe(libres);
-    };
     if (progression == k_ProgressionX)
-        return suite(ix, iy, 1, 0);
+        return cellules.meilleurDeSuite(ix, iy, 1, 0);
     if (progression == k_ProgressionY)
-        return suite(ix, iy, 0, 1);
+        return cellules.meilleurDeSuite(ix, iy, 0, 1);
 
     std::vector<t_Rectangle> const diagonale = cellules.suite(ix, iy, 1, 1);
     if (diagonale.empty())
@@ -349,8 +499,8 @@ t_Rectangle t_PolygoneTransforme::ChercherRectangleOptimal(t_PolygonePlacement c
                 meilleur = candidat;
         };
         garderSiPlusGrand(suivant);
-        garderSiPlusGrand(suite(ix + k + 1, iy + k, 1, 0));
-        garderSiPlusGrand(suite(ix + k, iy + k + 1, 0, 1));
+        garderSiPlusGrand(cellules.meilleurDeSuite(ix + k + 1, iy + k, 1, 0));
+        garderSiPlusGrand(cellules.meilleurDeSuite(ix + k, iy + k + 1, 0, 1));
         suivant = meilleur;
     }
     return suivant;

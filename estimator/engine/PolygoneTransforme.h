@@ -80,6 +80,10 @@ public:
     std::pair<t_EtatDePlacement, t_Matrice4x4> avoirEtatDeTransformation() const;
 
     void calculerPositionsInsertions();
+    // The distinct vertex coordinates of a part, each decreasing: the grid that
+    // ajouterPositionInsertion searches from the top-right corner, and reversed from
+    // the others.
+    static std::pair<std::vector<double>, std::vector<double>> AvoirGrille(t_PolygonePlacement const& partie);
     // Appends the inner corner of the largest empty rectangle found at one corner of
     // a part, if it is worth it. xs and ys hold the part's distinct vertex
     // coordinates, starting at that corner and moving inward.

@@ -5,6 +5,7 @@
 // only to check the indexed search against, in the tests and the preparation
 // benchmark. Gives the positions t_PolygoneTransforme keeps, in its order.
 
+#include "estimator/engine/IndexAretes.h"
 #include "estimator/engine/PolygonePlacement.h"
 #include "estimator/engine/PolygoneTransforme.h"
 
@@ -48,6 +49,67 @@ inline n_Placeur::t_Rectangle grid(n_Placeur::t_PolygonePlacement const& part, s
     if (progression == y || progression == xy)
         keep(grid(part, xs, ys, ix, iy + 1, y));
     return best;
+}
+
+// The same search walked cell by cell in the recursion's order, every rectangle of
+// every run judged by estSuperpose (through index when given): the recursion's
+// answer at one judgement a cell, so that it can check the search on outlines of
+// thousands of points. *cells, when given, receives the number of cells judged.
+inline n_Placeur::t_Rectangle walk(n_Placeur::t_PolygonePlacement const& part, std::vector<double> const& xs,
+                                   std::vector<double> const& ys, int progression,
+                                   n_Placeur::t_IndexAretes const* index, std::size_t* cells = nullptr)
+{
+    using namespace n_Placeur;
+    std::size_t judged = 0;
+    auto none = [] {
+        t_Rectangle r(0.0, 0.0, 0.0, 0.0);
+        r.mettreANeant();
+        return r;
+    };
+    // The free cells from (jx, jy) by (dx, dy), up to the first that meets the part.
+    auto run = [&](std::size_t jx, std::size_t jy, std::size_t dx, std::size_t dy) {
+        std::vector<t_Rectangle> free;
+        for (; jx < xs.size() && jy < ys.size(); jx += dx, jy += dy) {
+            t_Rectangle r(t_Rect2D(t_Point(xs[0], ys[0]), t_Point(xs[jx], ys[jy])));
+            r.agrandir(-0.01 * r.avoirLargeur(), -0.01 * r.avoirHauteur());
+            ++judged;
+            if (part.estSuperpose(r, index))
+                break;
+            free.push_back(r);
+        }
+        return free;
+    };
+    // The recursion along one axis keeps a later cell only when strictly larger.
+    auto bestOf = [&](std::vector<t_Rectangle> const& free) {
+        if (free.empty())
+            return none();
+        t_Rectangle best = free.front();
+        for (t_Rectangle const& r : free)
+            if (r.avoirSurface() > best.avoirSurface())
+                best = r;
+        return best;
+    };
+    if (progression == t_PolygoneTransforme::k_ProgressionX || progression == t_PolygoneTransforme::k_ProgressionY) {
+        bool const alongX = progression == t_PolygoneTransforme::k_ProgressionX;
+        t_Rectangle const best = bestOf(run(1, 1, alongX ? 1 : 0, alongX ? 0 : 1));
+        if (cells != nullptr)
+            *cells = judged;
+        return best;
+    }
+    std::vector<t_Rectangle> const diagonal = run(1, 1, 1, 1);
+    // Diagonal cell k keeps its own rectangle unless the best beyond it on the
+    // diagonal, then its run along x, then its run along y is strictly larger.
+    t_Rectangle beyond = none();
+    for (std::size_t k = diagonal.size(); k-- > 0;) {
+        t_Rectangle best = diagonal[k];
+        for (t_Rectangle const& candidate : {beyond, bestOf(run(k + 2, k + 1, 1, 0)), bestOf(run(k + 1, k + 2, 0, 1))})
+            if (candidate.avoirSurface() > best.avoirSurface())
+                best = candidate;
+        beyond = best;
+    }
+    if (cells != nullptr)
+        *cells = judged;
+    return diagonal.empty() ? none() : beyond;
 }
 
 inline std::vector<n_Placeur::t_PositionInsertion> positions(n_Placeur::t_PolygoneTransforme const& t)
