@@ -585,3 +585,47 @@ TEST_F(OverlapSweep, TheLayerCheckAgreesWithTheRectanglesLoop)
     }
     EXPECT_GT(pairs, 0u);
 }
+
+// Outlines the sweep cannot order are set aside for the caller's every-pair loop; the
+// others, among them, are swept.
+TEST_F(OverlapSweep, OutlinesItCannotOrderAreSetAside)
+{
+    using namespace OverlapSweepTest;
+    struct Row
+    {
+        char const* name;
+        Ring ring;
+        bool aside;
+    };
+    double const inf = std::numeric_limits<double>::infinity();
+    std::vector<Row> const rows = {
+        {"a square", rectangle(0.0, 0.0, 5.0, 5.0), false},
+        {"a square run backwards", backwards(rectangle(0.0, 0.0, 5.0, 5.0)), false},
+        {"a square closed on its first corner", {{0, 0}, {5, 0}, {5, 5}, {0, 5}, {0, 0}}, false},
+        {"a square with a corner repeated", {{0, 0}, {5, 0}, {5, 0}, {5, 5}, {0, 5}}, false},
+        {"a corner not a number", {{kNaN, 0}, {5, 0}, {5, 5}}, true},
+        {"an infinite corner", {{0, 0}, {inf, 0}, {5, 5}}, true},
+        {"a corner beyond any marker", {{0, 0}, {1e12, 0}, {5, 5}}, true},
+        {"no corner", {}, true},
+        {"two corners", {{0, 0}, {5, 5}}, true},
+        {"one corner three times", {{1, 1}, {1, 1}, {1, 1}}, true},
+        {"back and forth along a line", {{0, 0}, {5, 5}, {0, 0}}, true},
+        {"three corners on a line", {{0, 0}, {5, 5}, {2.5, 2.5}}, true},
+        {"a bow tie", {{0, 0}, {5, 5}, {5, 0}, {0, 5}}, true},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        Balayage_Contours sweep(4.0 * kDistanceContact);
+        for (int i = 0; i < 6; ++i)
+            sweep.Ajouter({{100.0 + 10.0 * i, 0.0}, {105.0 + 10.0 * i, 0.0}, {105.0 + 10.0 * i, 5.0}});
+        std::vector<Balayage_Contours::Coin> coins;
+        for (XY const& p : row.ring)
+            coins.push_back({p.first, p.second});
+        int const n = sweep.Ajouter(coins);
+        ASSERT_TRUE(sweep.Chercher());
+        EXPECT_EQ(sweep.A_Part(n), row.aside);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_FALSE(sweep.A_Part(i));
+        EXPECT_TRUE(sweep.Paires().empty());
+    }
+}
