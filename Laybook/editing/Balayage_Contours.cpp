@@ -101,6 +101,8 @@ struct Reglages
     double tau;
     // Edges within this height of a corner are near it.
     double fenetre;
+    // Near edges and corners looked at before the sweep gives up: an outline whose
+    // edges are all shorter than the margin, or many outlines lying on one another.
     long long budget;
 };
 

@@ -14,9 +14,10 @@ namespace KivSystem {
 // edges that a line across the layer meets, kept in their order along it, give at
 // each corner the edges near it and the edge directly above it, and that edge tells
 // which outlines hold the corner's outline. The order holds only while no edges
-// cross; where two edges cross or come too near to be told apart, their outlines are
-// set aside and the sweep runs again without them. The caller tries the outlines set
-// aside against every outline as it would without the sweep.
+// cross: where two edges would cross, or part too narrowly for their order to be
+// trusted, their outlines leave the line before they do, and the sweep runs again
+// without them so that what holds the others is read without them too. The caller
+// tries the outlines set aside against every outline as it would without the sweep.
 //
 // The sweep costs about the corners times the logarithm of their number, plus the
 // pairs of near edges and of outlines that hold one another.
