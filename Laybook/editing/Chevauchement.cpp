@@ -2,6 +2,8 @@
 
 #include "KivCore/core/Exceptions.h"
 #include "Laybook/base/IndexTypes.h"
+#include "Laybook/base/MarkerNumeric.h"
+#include "Laybook/editing/Balayage_Contours.h"
 #include "Laybook/geo/Rect_Reel.h"
 #include "Laybook/geo/Rect_Util_Marker.h"
 #include "Laybook/marker/contours/ContourObject.h"
@@ -104,36 +106,126 @@ bool A_Comparer(Element const& x, Element const& y, bool contoursDuMemeGroupe)
     return true;
 }
 
-// Hands on every pair of elements (by index, the first smaller) that the rule compares
-// and whose outlines overlap. The pair test runs only where the rectangles overlap: the
-// elements sorted by their left side, each is tried against those that start before
-// its right side.
-template <typename Visite>
-void Pour_Paires_En_Intersection(std::vector<Element> const& elements, bool contoursDuMemeGroupe, Visite visite)
+// The elements by their left side, as the rectangles' loop takes them. A rectangle
+// that is not a number meets nothing: it goes last and stops the loop.
+std::vector<std::size_t> Ordre_Par_Gauche(std::vector<Element> const& elements)
 {
     std::vector<std::size_t> ordre(elements.size());
     for (std::size_t i = 0; i < ordre.size(); ++i)
         ordre[i] = i;
-    // A rectangle that is not a number meets nothing: it goes last and stops the sweep.
     auto gauche = [&elements](std::size_t i) {
         double const g = elements[i].trace.rect.Gauche;
         return std::isnan(g) ? std::numeric_limits<double>::infinity() : g;
     };
     std::stable_sort(ordre.begin(), ordre.end(),
                      [&gauche](std::size_t u, std::size_t v) { return gauche(u) < gauche(v); });
+    return ordre;
+}
+
+// Hands essai(k, l) every pair of places k < l in the order whose rectangles' x-ranges
+// the loop lets meet: each element is tried against those that start before its
+// right side. Stops when essai answers false.
+template <typename Essai>
+void Pour_Rectangles_Successifs(std::vector<Element> const& elements, std::vector<std::size_t> const& ordre,
+                                Essai essai)
+{
     for (std::size_t k = 0; k < ordre.size(); ++k) {
         Element const& x = elements[ordre[k]];
         for (std::size_t l = k + 1; l < ordre.size(); ++l) {
-            Element const& y = elements[ordre[l]];
-            if (!(y.trace.rect.Gauche < x.trace.rect.Droite))
+            if (!(elements[ordre[l]].trace.rect.Gauche < x.trace.rect.Droite))
                 break;
-            if (!Deux_Rect_Intersection(&x.trace.rect, &y.trace.rect) || !A_Comparer(x, y, contoursDuMemeGroupe))
-                continue;
-            std::size_t const i = std::min(ordre[k], ordre[l]);
-            std::size_t const j = std::max(ordre[k], ordre[l]);
-            if (Traces_En_Intersection(elements[i].trace, elements[j].trace))
-                visite(elements[i], elements[j]);
+            if (!essai(k, l))
+                return;
         }
+    }
+}
+
+// Edges this near make two outlines a pair worth the exact test: the pair tests call
+// touching what comes within kDistanceContact, on each axis of an edge's box.
+constexpr double kMarge_Balayage = 4.0 * kDistanceContact;
+
+// Below this many pairs of x-ranges that meet per element, the rectangles' loop costs
+// less than the sweep.
+constexpr std::size_t kEssais_Par_Element = 8;
+
+std::vector<Balayage_Contours::Coin> Coins(CDbVecteursObjectTable const* liste)
+{
+    std::vector<Balayage_Contours::Coin> coins;
+    if (liste == nullptr)
+        return coins;
+    coins.reserve(static_cast<std::size_t>(std::max<short>(liste->Get_Nb_Points(), 0)));
+    for (short i = 0; i < liste->Get_Nb_Points(); ++i)
+        coins.push_back({(*liste)[i].x, (*liste)[i].y});
+    return coins;
+}
+
+// Hands on every pair of elements (by index, the first smaller) that the rule compares
+// and whose outlines overlap. The pair test runs only where the rectangles overlap:
+// with the rectangles' loop, on every such pair; with the sweep, only on those whose
+// outlines come near each other or hold one another (the others cannot overlap), and
+// on every such pair of an outline the sweep set aside. The same pairs are handed on
+// either way, in another order.
+template <typename Visite>
+void Pour_Paires_En_Intersection(std::vector<Element> const& elements, bool contoursDuMemeGroupe, Visite visite,
+                                 Recherche_Paires recherche)
+{
+    std::vector<std::size_t> const ordre = Ordre_Par_Gauche(elements);
+    auto const comparer = [&](std::size_t u, std::size_t v) {
+        // u comes before v in the order.
+        Element const& x = elements[u];
+        Element const& y = elements[v];
+        if (!Deux_Rect_Intersection(&x.trace.rect, &y.trace.rect) || !A_Comparer(x, y, contoursDuMemeGroupe))
+            return;
+        std::size_t const i = std::min(u, v);
+        std::size_t const j = std::max(u, v);
+        if (Traces_En_Intersection(elements[i].trace, elements[j].trace))
+            visite(elements[i], elements[j]);
+    };
+    auto const boucle = [&] {
+        Pour_Rectangles_Successifs(elements, ordre, [&](std::size_t k, std::size_t l) {
+            comparer(ordre[k], ordre[l]);
+            return true;
+        });
+    };
+    if (recherche == Recherche_Paires::Rectangles) {
+        boucle();
+        return;
+    }
+    if (recherche == Recherche_Paires::Auto) {
+        std::size_t const limite = kEssais_Par_Element * elements.size();
+        std::size_t essais = 0;
+        Pour_Rectangles_Successifs(elements, ordre, [&](std::size_t, std::size_t) { return ++essais <= limite; });
+        if (essais <= limite) {
+            boucle();
+            return;
+        }
+    }
+    Balayage_Contours balayage(kMarge_Balayage);
+    for (Element const& e : elements)
+        balayage.Ajouter(Coins(e.trace.liste));
+    if (!balayage.Chercher()) {
+        boucle();
+        return;
+    }
+    std::vector<std::size_t> rang(elements.size());
+    for (std::size_t k = 0; k < ordre.size(); ++k)
+        rang[ordre[k]] = k;
+    // The loop tries a pair when the later one's left side lies before the earlier
+    // one's right side.
+    auto const essayer = [&](std::size_t a, std::size_t b) {
+        std::size_t const u = rang[a] < rang[b] ? a : b;
+        std::size_t const v = rang[a] < rang[b] ? b : a;
+        if (elements[v].trace.rect.Gauche < elements[u].trace.rect.Droite)
+            comparer(u, v);
+    };
+    for (std::pair<int, int> const& p : balayage.Paires())
+        essayer(static_cast<std::size_t>(p.first), static_cast<std::size_t>(p.second));
+    for (std::size_t a = 0; a < elements.size(); ++a) {
+        if (!balayage.A_Part(static_cast<int>(a)))
+            continue;
+        for (std::size_t b = 0; b < elements.size(); ++b)
+            if (b != a && !(b < a && balayage.A_Part(static_cast<int>(b))))
+                essayer(a, b);
     }
 }
 
@@ -203,12 +295,16 @@ bool operator==(Piece_Chevauchement const& a, Piece_Chevauchement const& b)
     return a.Groupe == b.Groupe && a.Partie == b.Partie;
 }
 
-std::vector<Paire_Chevauchement> Paires_En_Chevauchement(short section, CDbGrPolysObject* first)
+std::vector<Paire_Chevauchement> Paires_En_Chevauchement(short section, CDbGrPolysObject* first,
+                                                         Recherche_Paires recherche)
 {
     std::vector<Paire_Chevauchement> paires;
-    Pour_Paires_En_Intersection(Elements_Section(section, first), false, [&paires](Element const& x, Element const& y) {
-        paires.emplace_back(std::min(x.cle, y.cle), std::max(x.cle, y.cle));
-    });
+    Pour_Paires_En_Intersection(
+        Elements_Section(section, first), false,
+        [&paires](Element const& x, Element const& y) {
+            paires.emplace_back(std::min(x.cle, y.cle), std::max(x.cle, y.cle));
+        },
+        recherche);
     std::sort(paires.begin(), paires.end());
     paires.erase(std::unique(paires.begin(), paires.end()), paires.end());
     return paires;
@@ -274,7 +370,7 @@ void Tester_Intersection_Avec_Bord_Du_Tissu(CDbGrPolysObject* group, CDbTissusOb
 }
 
 bool Full_Check_Overlap_Entre_Polys_Layer(CDbMarkerDrawing*, short section, CDbTissusObject* fabric, short layer,
-                                          CDbGrPolysObject* first, bool edges)
+                                          CDbGrPolysObject* first, bool edges, Recherche_Paires recherche)
 {
     for (CDbGrPolysObject* g = first; g != nullptr; g = g->Suivant)
         g->Set_Marque_Intersect_Polys(false);
@@ -282,10 +378,13 @@ bool Full_Check_Overlap_Entre_Polys_Layer(CDbMarkerDrawing*, short section, CDbT
         if (Dans_Section(g, section) && edges && !g->Plie)
             Tester_Intersection_Avec_Bord_Du_Tissu(g, fabric, layer);
     // Two contours of one fused group that overlap mark their group.
-    Pour_Paires_En_Intersection(Elements_Section(section, first), true, [](Element const& x, Element const& y) {
-        Marquer(x);
-        Marquer(y);
-    });
+    Pour_Paires_En_Intersection(
+        Elements_Section(section, first), true,
+        [](Element const& x, Element const& y) {
+            Marquer(x);
+            Marquer(y);
+        },
+        recherche);
     for (CDbGrPolysObject* g = first; g != nullptr; g = g->Suivant)
         if (g->Get_Marque_Intersect_Polys())
             return true;

@@ -31,9 +31,21 @@ bool operator<(Piece_Chevauchement const& a, Piece_Chevauchement const& b);
 bool operator==(Piece_Chevauchement const& a, Piece_Chevauchement const& b);
 typedef std::pair<Piece_Chevauchement, Piece_Chevauchement> Paire_Chevauchement;
 
+// How the full check finds the pairs of outlines it tests: Auto as the product runs it
+// (every pair of rectangles that meet while they are few, otherwise the sweep of
+// Balayage_Contours.h); the other two for the benchmark and the tests that set the
+// one against the other. Each finds the same overlapping pairs.
+enum class Recherche_Paires
+{
+    Auto,
+    Rectangles,
+    Balayage
+};
+
 // The pairs of the section's pieces that the full check would mark as crossing (the
 // fabric's edges left aside), each once, sorted. Marks nothing.
-std::vector<Paire_Chevauchement> Paires_En_Chevauchement(short section, CDbGrPolysObject* first);
+std::vector<Paire_Chevauchement> Paires_En_Chevauchement(short section, CDbGrPolysObject* first,
+                                                         Recherche_Paires recherche = Recherche_Paires::Auto);
 
 void Test_Set_Intersec_Polys_Avec_Poly(CDbPolygone* first, CDbPolygone* polygon);
 void Check_GrPolys_Inter(CDbGrPolysObject* group);
@@ -43,7 +55,8 @@ void Test_Set_Intersec_Contours_Avec_Contour(CDbGrPolysObject* a, CDbGrPolysObje
                                              CDbContourObject* contour);
 void Tester_Intersection_Avec_Bord_Du_Tissu(CDbGrPolysObject* group, CDbTissusObject* fabric, short layer);
 bool Full_Check_Overlap_Entre_Polys_Layer(CDbMarkerDrawing* drawing, short section, CDbTissusObject* fabric,
-                                          short layer, CDbGrPolysObject* first, bool edges);
+                                          short layer, CDbGrPolysObject* first, bool edges,
+                                          Recherche_Paires recherche = Recherche_Paires::Auto);
 void Check_Poly_Inter_2(short section, CDbGrPolysObject* first, CDbPolygone* polygon, QVector<Rect_Reel>* changed);
 void Check_Fusion_Inter_2(CDbGrPolysObject* first, CDbGrPolysObject* group, CDbContourObject* contour,
                           QVector<Rect_Reel>* changed);

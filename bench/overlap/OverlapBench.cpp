@@ -9,8 +9,10 @@
 // marks found (none: the strips are apart).
 //
 // A third table lays S strips of four points (S doubling up to --square) leaning at
-// 45 degrees in one square, so that every rectangle meets every other: the layer's
-// outlines are still compared pair by pair wherever their rectangles meet.
+// 45 degrees in one square, so that every rectangle meets every other: the full check
+// takes its pairs from the sweep of the outlines' edges; beside it, old_s, the same
+// check trying every pair of rectangles that meet (up to 8,000 strips: beyond, it
+// runs for minutes).
 //
 // Two more tables time the test of one pair of outlines, where most edges' boxes meet
 // most others: two interleaved combs of T teeth leaning at 45 degrees, 0.2 apart
@@ -109,10 +111,15 @@ double secondes(std::function<void()> const& f)
 struct Mesure
 {
     double complet = 0.0;
+    // The full check trying every pair of rectangles that meet; negative when not run.
+    double ancien = -1.0;
     double paires = 0.0;
     double filet = 0.0;
     bool marques = false;
 };
+
+// The most strips the every-pair check is timed on.
+constexpr int kAncienJusqua = 8000;
 
 // p = 0: the strips of the crowded square, four points each.
 Mesure mesurer(int n, int p)
@@ -123,6 +130,15 @@ Mesure mesurer(int n, int p)
         f.group(1, 1, {p == 0 ? bandeDuCarre(i, n) : bande(i, p)});
     Mesure m;
     m.complet = secondes([&] { m.marques = f.drawing().Full_Check_Overlap_Layer(1, f.fabric(1), 1); });
+    if (p == 0 && n <= kAncienJusqua) {
+        bool marques = false;
+        m.ancien = secondes([&] {
+            marques = KivSystem::Full_Check_Overlap_Entre_Polys_Layer(&f.drawing(), 1, f.fabric(1), 1,
+                                                                      f.fabric(1)->Premier_GrPolys_Layer(1), true,
+                                                                      KivSystem::Recherche_Paires::Rectangles);
+        });
+        m.marques = m.marques || marques;
+    }
     m.paires = secondes([&] { KivSystem::Paires_En_Chevauchement(1, f.fabric(1)->Premier_GrPolys_Layer(1)); });
     short err = 0;
     m.filet = secondes([&] {
@@ -144,8 +160,8 @@ std::string pente(double avant, double apres, double rapportTailles)
 
 bool tableau(char const* titre, std::vector<std::pair<int, int>> const& tailles)
 {
-    std::printf("\n%s\n%7s %7s %10s %6s %10s %6s %10s %6s %6s\n", titre, "strips", "points", "full_s", "log2",
-                "pairs_s", "log2", "net_s", "log2", "marks");
+    std::printf("\n%s\n%7s %7s %10s %6s %10s %6s %10s %6s %10s %6s %6s\n", titre, "strips", "points", "full_s", "log2",
+                "old_s", "log2", "pairs_s", "log2", "net_s", "log2", "marks");
     Mesure precedente;
     bool propre = true;
     for (std::size_t k = 0; k < tailles.size(); ++k) {
@@ -154,9 +170,13 @@ bool tableau(char const* titre, std::vector<std::pair<int, int>> const& tailles)
         double const rapport = premier ? 2.0
                                        : static_cast<double>(tailles[k].first) * std::max(1, tailles[k].second)
                 / (static_cast<double>(tailles[k - 1].first) * std::max(1, tailles[k - 1].second));
-        std::printf("%7d %7d %10.3f %6s %10.3f %6s %10.3f %6s %6s\n", tailles[k].first,
+        char ancien[32] = "-";
+        if (m.ancien >= 0.0)
+            std::snprintf(ancien, sizeof ancien, "%.3f", m.ancien);
+        std::printf("%7d %7d %10.3f %6s %10s %6s %10.3f %6s %10.3f %6s %6s\n", tailles[k].first,
                     tailles[k].second == 0 ? 4 : tailles[k].second, m.complet,
-                    premier ? "-" : pente(precedente.complet, m.complet, rapport).c_str(), m.paires,
+                    premier ? "-" : pente(precedente.complet, m.complet, rapport).c_str(), ancien,
+                    premier || m.ancien < 0.0 ? "-" : pente(precedente.ancien, m.ancien, rapport).c_str(), m.paires,
                     premier ? "-" : pente(precedente.paires, m.paires, rapport).c_str(), m.filet,
                     premier ? "-" : pente(precedente.filet, m.filet, rapport).c_str(), m.marques ? "yes" : "no");
         std::fflush(stdout);
@@ -352,7 +372,7 @@ int main(int argc, char** argv)
     bool const parPointsPropre = tableau("points doubling", parPoints);
     bool const parBandesPropre = tableau("strips doubling", parBandes);
     std::vector<std::pair<int, int>> carre;
-    for (int n = square; n >= 4 && carre.size() < 4; n /= 2)
+    for (int n = square; n >= 4 && carre.size() < 5; n /= 2)
         carre.insert(carre.begin(), {n, 0});
     bool const carrePropre = tableau("strips of four points in one square, every rectangle meeting every other", carre);
     bool const peignesPropres = tableauPaires(
