@@ -260,6 +260,13 @@ std::vector<t_Point2D> Bande(int points, double hauteur)
 
 std::vector<t_Point2D> Rectangle(double l, double h) { return {{0, 0}, {l, 0}, {l, h}, {0, h}}; }
 
+// A band of four points leaning at 45 degrees, `cote` along each axis and `epaisseur`
+// high.
+std::vector<t_Point2D> BandePenchee(double cote, double epaisseur)
+{
+    return {{0, 0}, {cote, cote}, {cote, cote + epaisseur}, {0, epaisseur}};
+}
+
 struct t_MarkerFixe
 {
     // Fixed strips of that many points (4: plain rectangles), that high on a fabric
@@ -270,20 +277,28 @@ struct t_MarkerFixe
     // Fixed 6 x 4 rectangles above the strips, and 5 x 3 rectangles waiting.
     int rectanglesFixes = 0;
     int attente = 1;
+    // The strips leaning at 45 degrees in a square of side 100 instead, 40 / bandes
+    // apart along x and half that high: every rectangle meets every other and no two
+    // outlines come near.
+    bool penchees = false;
+    // 1 the timed search; 2 the single pass, where the limit ends nothing.
+    int typePlacement = 1;
 };
 
-// The marker and its job (PlacementType 1, TimeLimit 1, the waiting pieces only)
-// in the folder; the job's path.
+// The marker and its job (TimeLimit 1, the waiting pieces only) in the folder; the
+// job's path.
 QString EcrireMarkerFixe(t_MarkerFixe const& m, QString const& dossier)
 {
     TallyraTest::SavedMarker marker(dossier, 150.0);
     // Every piece is in the chain before anything is placed: placed polygons name
     // their pieces by rank in the chain.
-    KivSystem::CDbPieceObject* bande = marker.addOutline(Bande(m.pointsBande, m.hauteurBande), 0);
+    const double pas = 40.0 / std::max(1, m.bandes);
+    KivSystem::CDbPieceObject* bande = marker.addOutline(
+        m.penchees ? BandePenchee(100.0, pas / 2.0) : Bande(m.pointsBande, m.hauteurBande), 0);
     KivSystem::CDbPieceObject* fixe = marker.addOutline(Rectangle(6.0, 4.0), 0);
     marker.addOutline(Rectangle(5.0, 3.0), static_cast<short>(m.attente));
     for (int k = 0; k < m.bandes; ++k)
-        marker.fixture().place(1, 1, bande, 1, LaybookTest::placedAt(1.0 * k, 0.0));
+        marker.fixture().place(1, 1, bande, 1, LaybookTest::placedAt(m.penchees ? pas * k : 1.0 * k, 0.0));
     // Rows of rectangles between y = 104 and 144, over the strips.
     for (int k = 0; k < m.rectanglesFixes; ++k)
         marker.fixture().place(1, 1, fixe, 1, LaybookTest::placedAt(7.0 * (k / 8), 104.0 + 5.0 * (k % 8)));
@@ -292,7 +307,7 @@ QString EcrireMarkerFixe(t_MarkerFixe const& m, QString const& dossier)
         throw t_ErreurLecture("the marker of fixed pieces could not be saved in " + dossier.toStdString());
     TallyraTest::JobFile job;
     job.preference(QStringLiteral("TimeLimit"), QStringLiteral("1"));
-    job.preference(QStringLiteral("PlacementType"), QStringLiteral("1"));
+    job.preference(QStringLiteral("PlacementType"), QString::number(m.typePlacement));
     job.preference(QStringLiteral("MarkerPiecesInCharte"), QStringLiteral("1"));
     job.preference(QStringLiteral("MarkerPiecesInStandby"), QStringLiteral("0"));
     job.preference(QStringLiteral("StepDigitalCourbe"), QStringLiteral("0"));
@@ -330,8 +345,7 @@ t_Recherche RechercherSurMarkerFixe(QString const& tache, bool entreLesCoups)
     return r;
 }
 
-// Rows of timed searches (PlacementType 1, TimeLimit 1) on markers of many fixed
-// pieces: the search's processor and wall seconds and its overrun of the limit, with
+// Rows of searches (TimeLimit 1) on markers of many fixed pieces: the search's processor and wall seconds and its overrun of the limit, with
 // the passes looking at the clock at every piece and, up to a row that took more than
 // limiteAncien, with the clock read between moves only, beside.
 int MesurerMarkersFixes(int plusGrand, double limiteAncien)
@@ -341,6 +355,9 @@ int MesurerMarkersFixes(int plusGrand, double limiteAncien)
         const char* nom;
         std::function<t_MarkerFixe(int)> marker;
         int premier;
+        int dernier;
+        // Beside it, the search with the clock read between moves only.
+        bool ancien;
     };
     const t_Serie series[] = {
         // Too high for the waiting piece to pass over them or between them: it is
@@ -352,7 +369,7 @@ int MesurerMarkersFixes(int plusGrand, double limiteAncien)
              m.hauteurBande = 148.0;
              return m;
          },
-         250},
+         250, plusGrand, true},
         {"strips of 250 points, 4n rectangles fixed, 5n+1 waiting",
          [](int n) {
              t_MarkerFixe m;
@@ -362,16 +379,27 @@ int MesurerMarkersFixes(int plusGrand, double limiteAncien)
              m.attente = 5 * n + 1;
              return m;
          },
-         6},
+         6, std::max(6, plusGrand / 20), true},
+        // The single pass reads no clock: the old column would repeat this one. The
+        // pass measures the waiting rectangle against the strips at every position
+        // it tries.
+        {"strips leaning at 45 degrees in a square, one waiting, single pass",
+         [](int n) {
+             t_MarkerFixe m;
+             m.bandes = n;
+             m.penchees = true;
+             m.typePlacement = 2;
+             return m;
+         },
+         500, 2 * plusGrand, false},
     };
     std::printf("marker,n,fixed,waiting,prep_cpu_s,cpu_s,wall_s,overrun_s,log2,laid,"
                 "old_cpu_s,old_wall_s,old_overrun_s,old_log2,old_laid\n");
     for (t_Serie const& serie : series) {
         double precedent = 0.0;
         double precedentAncien = 0.0;
-        bool ancien = true;
-        const int dernier = serie.premier == 250 ? plusGrand : std::max(serie.premier, plusGrand / 20);
-        for (int n = serie.premier; n <= dernier; n *= 2) {
+        bool ancien = serie.ancien;
+        for (int n = serie.premier; n <= serie.dernier; n *= 2) {
             QTemporaryDir dossier;
             if (!dossier.isValid())
                 throw t_ErreurLecture("no temporary folder");

@@ -53,14 +53,58 @@ t_PlaceurStandard<G>::~t_PlaceurStandard() = default;
 template <class G>
 void t_PlaceurStandard<G>::insererPosition(t_PositionInsertion const& p)
 {
+    if (enLot) {
+        lot.push_back(p);
+        return;
+    }
     const auto place = std::lower_bound(positionsInsertion.begin(), positionsInsertion.end(), p);
     if (place == positionsInsertion.end() || p < *place)
         positionsInsertion.insert(place, p);
 }
 
 template <class G>
+void t_PlaceurStandard<G>::insererLot()
+{
+    const auto nombres = [](t_PositionInsertion const& p) {
+        return !std::isnan(p.point.x) && !std::isnan(p.point.y) && !std::isnan(p.point.z);
+    };
+    // A coordinate that is not a number leaves the order without a strict weak
+    // ordering: the positions then go in one by one, as they always did.
+    if (!positionsInsertion.empty() || !std::all_of(lot.begin(), lot.end(), nombres)) {
+        std::vector<t_PositionInsertion> attente;
+        attente.swap(lot);
+        for (t_PositionInsertion const& p : attente)
+            insererPosition(p);
+        return;
+    }
+    // Sorted stably, the first of each run of equivalent positions is the one that
+    // went in first, which is the one inserting them one by one keeps.
+    std::stable_sort(lot.begin(), lot.end());
+    lot.erase(std::unique(lot.begin(), lot.end(),
+                          [](t_PositionInsertion const& a, t_PositionInsertion const& b) { return !(a < b || b < a); }),
+              lot.end());
+    positionsInsertion.swap(lot);
+    lot.clear();
+}
+
+template <class G>
 void t_PlaceurStandard<G>::ajouterPositionsInsertionsRegion()
 {
+    // The frontier's positions go in as one batch: inserted one by one into the
+    // ordered block, each would move those after it, the square of their number on
+    // a marker of many fixed pieces, and that again at every rebuild.
+    struct t_Lot
+    {
+        bool& enLot;
+        std::vector<t_PositionInsertion>& lot;
+        ~t_Lot()
+        {
+            enLot = false;
+            lot.clear();
+        }
+    } const garde{enLot, lot};
+    lot.clear();
+    enLot = true;
     for (t_PositionInsertion const& p : avoirPositionsFrontiere(*geometrie)) {
         ajouterPositionInsertion(p);
         ajouterValeursInsertions(p.point.x);
@@ -69,6 +113,8 @@ void t_PlaceurStandard<G>::ajouterPositionsInsertionsRegion()
     // onto what lies below, or back along the lower edge.
     ajouterPositionInsertion(
         t_PositionInsertion(t_Point(s_position_infinie, avoirLargeur(), 0.0), t_PositionInsertion::k_BasGauche));
+    enLot = false;
+    insererLot();
 }
 
 template <class G>

@@ -133,8 +133,11 @@ protected:
     bool estHorsCandidat(G const& g, T const& t) const;
     bool estHorsCandidat(t_Region const& r, T const& t) const;
 
-    // Adds p in its place unless an equivalent position is already there.
+    // Adds p in its place unless an equivalent position is already there; while a
+    // batch is gathered (enLot), appends it to the batch.
     void insererPosition(t_PositionInsertion const& p);
+    // Adds the batch gathered, as inserting its positions one by one in order would.
+    void insererLot();
 
     G* geometrie;
     std::uint32_t nombreCandidatsMax;
@@ -143,6 +146,8 @@ protected:
     std::size_t curseur = 0;
     t_Point tolerance;
     std::function<bool()> arret;
+    bool enLot = false;
+    std::vector<t_PositionInsertion> lot;
 };
 
 // Chooses the best of the candidates gathered for a piece: the one whose

@@ -1,6 +1,7 @@
 #include "estimator/engine/PlaceurStandard.h"
 
 #include "estimator/engine/InfoPlacement.h"
+#include "estimator/engine/Frontieres.h"
 
 #include "tests/estimator/engine/Etats.h"
 #include "tests/estimator/engine/Formes.h"
@@ -10,6 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 using namespace n_Placeur;
@@ -274,6 +278,92 @@ TEST_F(PlaceurStandard, EvaluatorPrefersContactPerLength)
     // Beside the block on the floor, or alone far along the floor.
     const t_Candidats c{candidat(t, 60, 0, 70, 10), candidat(t, 10.0001, 0, 20.0001, 10)};
     EXPECT_EQ(&evaluateur(c), &c[1]);
+}
+
+// The open positions a placer starts from over earlier sections' pieces, as adding
+// the frontier's positions one by one into the ordered block gives them: each moved
+// away from its corner, with the two edge places just right of it, then the far one.
+std::vector<t_PositionInsertion> unParUn(t_GeometrieSection const& g)
+{
+    std::vector<t_PositionInsertion> ouvertes;
+    const auto inserer = [&ouvertes](t_PositionInsertion const& p) {
+        const auto place = std::lower_bound(ouvertes.begin(), ouvertes.end(), p);
+        if (place == ouvertes.end() || p < *place)
+            ouvertes.insert(place, p);
+    };
+    const t_Point eps = t_PlaceurStandard<t_GeometrieSection>::s_point_epsilon;
+    const double largeur = g.avoirFrontiere().avoirLargeur();
+    const auto decale = [&eps](t_PositionInsertion q) {
+        q.translaterSelonDirection(eps);
+        return q;
+    };
+    for (t_PositionInsertion const& p : g.avoirFrontiere().avoirPositionsSection()) {
+        inserer(decale(p));
+        inserer(t_PositionInsertion(t_Point(p.point.x + eps.x, largeur, 0.0), t_PositionInsertion::k_HautGauche));
+        inserer(t_PositionInsertion(t_Point(p.point.x + eps.x, 0.0, 0.0), t_PositionInsertion::k_BasGauche));
+    }
+    inserer(decale(t_PositionInsertion(t_Point(t_PlaceurStandard<t_GeometrieSection>::s_position_infinie, largeur, 0.0),
+                                       t_PositionInsertion::k_BasGauche)));
+    return ouvertes;
+}
+
+bool memesBits(std::vector<t_PositionInsertion> const& a, std::vector<t_PositionInsertion> const& b)
+{
+    const auto bits = [](double v) {
+        std::uint64_t u;
+        std::memcpy(&u, &v, sizeof u);
+        return u;
+    };
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (bits(a[i].point.x) != bits(b[i].point.x) || bits(a[i].point.y) != bits(b[i].point.y)
+            || bits(a[i].point.z) != bits(b[i].point.z) || a[i].coin != b[i].coin)
+            return false;
+    return true;
+}
+
+// The frontier's positions go in as one batch; the block must be the one adding
+// them one by one gave, the first of equal positions kept, on earlier pieces that
+// repeat one another's corners, lie a rounding unit apart, or are not numbers.
+TEST(PlaceurStandardLot, StartsFromTheBlockThatAddingOneByOneGives)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double unite = std::nextafter(10.0, 20.0) - 10.0;
+    const struct
+    {
+        const char* nom;
+        std::vector<std::vector<double>> pieces; // x, y, w, h each
+    } lignes[] = {
+        {"no earlier piece", {}},
+        {"one piece", {{0, 0, 10, 10}}},
+        {"pieces side by side sharing corners", {{0, 0, 10, 10}, {10, 0, 10, 10}, {0, 10, 10, 10}}},
+        {"the same piece twice", {{3, 4, 5, 6}, {3, 4, 5, 6}}},
+        {"corners a rounding unit apart", {{0, 0, 10, 10}, {unite, 0, 10, 10}, {0, unite, 10, 10}}},
+        {"many in a row", [] {
+             std::vector<std::vector<double>> v;
+             for (int k = 0; k < 300; ++k)
+                 v.push_back({0.5 * k, (k % 7) * 3.0, 0.25 + (k % 3), 2.0});
+             return v;
+         }()},
+        {"a piece that is not a number", {{0, 0, 10, 10}, {nan, 0, 4, 4}, {20, 0, 10, 10}}},
+    };
+    for (auto const& ligne : lignes) {
+        SCOPED_TRACE(ligne.nom);
+        pieces::Stock stock;
+        std::vector<t_FrontiereSection<t_PolygoneTransforme>::t_Placee> section;
+        for (auto const& r : ligne.pieces)
+            section.push_back({&stock.rectangle(r[0], r[1], r[2], r[3]), t_Matrice4x4()});
+        const t_FrontiereSection<t_PolygoneTransforme> frontiere({section}, 40.0, t_Point(0.0, 0.0, 0.0));
+        t_GeometrieSection geometrie(frontiere);
+        t_PlaceurStandard<t_GeometrieSection> placeur(geometrie, t_Point(1.0, 1.0, 0.0), 5);
+        const std::vector<t_PositionInsertion> attendues = unParUn(geometrie);
+        EXPECT_TRUE(memesBits(placeur.avoirPositionsInsertion(), attendues))
+            << placeur.avoirPositionsInsertion().size() << " against " << attendues.size();
+        // And again at a rebuild.
+        placeur.initialiser();
+        EXPECT_TRUE(memesBits(placeur.avoirPositionsInsertion(), attendues));
+    }
 }
 
 } // namespace
