@@ -359,10 +359,11 @@ int MesurerMarkersFixes(int plusGrand, double limiteAncien)
         // Beside it, the search with the clock read between moves only.
         bool ancien;
     };
+    // The names are the rows' first column: no commas in them.
     const t_Serie series[] = {
         // Too high for the waiting piece to pass over them or between them: it is
         // laid after the last one.
-        {"strips of 4 points, one waiting",
+        {"strips of 4 points and one waiting",
          [](int n) {
              t_MarkerFixe m;
              m.bandes = n;
@@ -370,7 +371,7 @@ int MesurerMarkersFixes(int plusGrand, double limiteAncien)
              return m;
          },
          250, plusGrand, true},
-        {"strips of 250 points, 4n rectangles fixed, 5n+1 waiting",
+        {"strips of 250 points with 4n rectangles fixed and 5n+1 waiting",
          [](int n) {
              t_MarkerFixe m;
              m.bandes = n;
@@ -383,7 +384,7 @@ int MesurerMarkersFixes(int plusGrand, double limiteAncien)
         // The single pass reads no clock: the old column would repeat this one. The
         // pass measures the waiting rectangle against the strips at every position
         // it tries.
-        {"strips leaning at 45 degrees in a square, one waiting, single pass",
+        {"strips leaning at 45 degrees in a square and one waiting in a single pass",
          [](int n) {
              t_MarkerFixe m;
              m.bandes = n;

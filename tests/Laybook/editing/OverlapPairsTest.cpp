@@ -30,7 +30,11 @@ namespace OverlapPairsTest {
 
 namespace bg = boost::geometry;
 
+using ContourTest::backwards;
 using ContourTest::Ring;
+using ContourTest::scaledAbout;
+using ContourTest::shifted;
+using ContourTest::turnedAbout;
 typedef Ring::value_type XY;
 
 // The square of the nested fu marker: its 14 x 14 square scaled to 43.354 cm.
@@ -86,25 +90,9 @@ Ring startedAt(Ring r, int corner)
     return r;
 }
 
-Ring backwards(Ring r)
-{
-    std::reverse(r.begin(), r.end());
-    return r;
-}
-
-Ring shifted(Ring r, double dx, double dy)
-{
-    for (XY& p : r)
-        p = {p.first + dx, p.second + dy};
-    return r;
-}
-
 Ring scaled(Ring r, double k)
 {
-    XY const c = centre(r);
-    for (XY& p : r)
-        p = {c.first + (p.first - c.first) * k, c.second + (p.second - c.second) * k};
-    return r;
+    return scaledAbout(r, centre(r), k);
 }
 
 // Every corner one rounding unit towards the centre.
@@ -113,19 +101,6 @@ Ring aUnitInside(Ring r)
     XY const c = centre(r);
     for (XY& p : r)
         p = {std::nextafter(p.first, c.first), std::nextafter(p.second, c.second)};
-    return r;
-}
-
-// Turned counter-clockwise by the angle given (radians) about a point.
-Ring turnedAbout(Ring r, XY c, double angle)
-{
-    double const cs = std::cos(angle);
-    double const sn = std::sin(angle);
-    for (XY& p : r) {
-        double const dx = p.first - c.first;
-        double const dy = p.second - c.second;
-        p = {c.first + cs * dx - sn * dy, c.second + sn * dx + cs * dy};
-    }
     return r;
 }
 

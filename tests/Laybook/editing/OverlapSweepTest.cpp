@@ -15,6 +15,7 @@
 #include "Laybook/marker/contours/VecteursObjectTable.h"
 #include "Laybook/marker/text/TextObject.h"
 #include "tests/Laybook/MarkerFixture.h"
+#include "tests/Laybook/marker/contours/ContourTestSkylines.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +35,12 @@ using LaybookTest::MarkerFixture;
 
 namespace OverlapSweepTest {
 
-typedef std::pair<double, double> XY;
-typedef std::vector<XY> Ring;
+using ContourTest::backwards;
+using ContourTest::Ring;
+using ContourTest::scaledAbout;
+using ContourTest::shifted;
+using ContourTest::turnedAbout;
+typedef Ring::value_type XY;
 
 double const kPi = 3.14159265358979323846;
 double const kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -97,38 +102,6 @@ Ring combAbove(double x0, double y0, int t, double gap)
     }
     c.push_back({foot(t - 1) + tooth + 5.0, y0 + 5.0 + lift + 1.0});
     return c;
-}
-
-Ring shifted(Ring r, double dx, double dy)
-{
-    for (XY& p : r)
-        p = {p.first + dx, p.second + dy};
-    return r;
-}
-
-Ring scaledAbout(Ring r, XY c, double k)
-{
-    for (XY& p : r)
-        p = {c.first + (p.first - c.first) * k, c.second + (p.second - c.second) * k};
-    return r;
-}
-
-Ring turnedAbout(Ring r, XY c, double angle)
-{
-    double const cs = std::cos(angle);
-    double const sn = std::sin(angle);
-    for (XY& p : r) {
-        double const dx = p.first - c.first;
-        double const dy = p.second - c.second;
-        p = {c.first + cs * dx - sn * dy, c.second + sn * dx + cs * dy};
-    }
-    return r;
-}
-
-Ring backwards(Ring r)
-{
-    std::reverse(r.begin(), r.end());
-    return r;
 }
 
 // Depths and gaps round the measure of touching (kDistanceContact, 1e-4): into each

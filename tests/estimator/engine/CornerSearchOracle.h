@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace CornerSearchOracle {
@@ -125,16 +126,10 @@ inline std::vector<n_Placeur::t_PositionInsertion> positions(n_Placeur::t_Polygo
     };
     std::vector<t_PositionInsertion> out;
     for (auto const& part : t.avoirPolygones()) {
+        // The grid is the product's: what the oracle stands for is the search over it.
         std::vector<double> xs;
         std::vector<double> ys;
-        for (t_Point const& p : part->avoirPoints()) {
-            xs.push_back(p.x);
-            ys.push_back(p.y);
-        }
-        std::sort(xs.begin(), xs.end(), std::greater<double>());
-        xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-        std::sort(ys.begin(), ys.end(), std::greater<double>());
-        ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+        std::tie(xs, ys) = t_PolygoneTransforme::AvoirGrille(*part);
         auto corner = [&](t_PositionInsertion::e_Coin coin) {
             t_Point const k = t_PositionInsertion::AvoirPositionCoin(part->avoirRectangleEnglobant(), coin);
             double const threshold = k_minimumShare * part->avoirAire();

@@ -14,6 +14,8 @@
 
 #include <boost/geometry.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <utility>
 #include <vector>
@@ -22,6 +24,39 @@ namespace ContourTest {
 
 // Corners in order, counter-clockwise, the first not repeated.
 typedef std::vector<std::pair<double, double>> Ring;
+
+inline Ring shifted(Ring r, double dx, double dy)
+{
+    for (auto& p : r)
+        p = {p.first + dx, p.second + dy};
+    return r;
+}
+
+inline Ring backwards(Ring r)
+{
+    std::reverse(r.begin(), r.end());
+    return r;
+}
+
+inline Ring scaledAbout(Ring r, std::pair<double, double> c, double k)
+{
+    for (auto& p : r)
+        p = {c.first + (p.first - c.first) * k, c.second + (p.second - c.second) * k};
+    return r;
+}
+
+// Turned counter-clockwise by the angle given (radians) about a point.
+inline Ring turnedAbout(Ring r, std::pair<double, double> c, double angle)
+{
+    double const cs = std::cos(angle);
+    double const sn = std::sin(angle);
+    for (auto& p : r) {
+        double const dx = p.first - c.first;
+        double const dy = p.second - c.second;
+        p = {c.first + cs * dx - sn * dy, c.second + sn * dx + cs * dy};
+    }
+    return r;
+}
 
 // k columns over a base from (x, y), each 0.5 to 0.5 * tallest high.
 inline Ring skyline(std::mt19937& random, double x, double y, int k, int tallest)
